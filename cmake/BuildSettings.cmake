@@ -1,0 +1,10 @@
+set(LUMVANE_RUNTIME_VERSION 1.0.0)
+
+# The hosted service. With these empty everything local works and no request goes out.
+set(LUMVANE_BACKEND_URL "" CACHE STRING "Address of the hosted backend")
+set(LUMVANE_SITE_URL "" CACHE STRING "Address of the product's site")
+set(LUMVANE_PUBLISHABLE_KEY "" CACHE STRING "The backend's publishable key")
+set(LUMVANE_GOOGLE_CLIENT_ID "" CACHE STRING "OAuth client id for Google sign-in")
+set(LUMVANE_UPDATE_KEY "" CACHE STRING "Ed25519 public key of the update feed, in Base64")
+
+set(LUMVANE_NPM_REGISTRY "" CACHE STRING "Registry asked for tools' versions; when empty, the one npm is set to")

@@ -1,0 +1,15 @@
+#pragma once
+
+// What the build was configured with; see cmake/BuildSettings.cmake. The hosted service's are empty by default.
+namespace lumvane::BuildSettings {
+
+extern const char* const version;
+extern const char* const runtimeVersion;
+extern const char* const backendURL;
+extern const char* const siteURL;
+extern const char* const publishableKey;
+extern const char* const googleClientID;
+extern const char* const updateKey;
+extern const char* const npmRegistry;
+
+} // namespace lumvane::BuildSettings

@@ -1,0 +1,209 @@
+#include "base/Files.h"
+
+#include "base/Failure.h"
+#include "base/Paths.h"
+#include "base/Uuid.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumvane::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int usualMode = 0666;
+constexpr int mostLinks = 40;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+std::optional<struct stat> status(const QString& path)
+{
+    struct stat info{};
+    return ::stat(native(path).constData(), &info) == 0 ? std::optional(info) : std::nullopt;
+}
+
+[[noreturn]] void fail(const char* verb, const QString& path, int error = errno)
+{
+    throw Failure(QString("Couldn't %1 %2: %3.").arg(verb, Paths::abbreviatingHome(path), qt_error_string(error)));
+}
+
+// Where a chain of links ends, also when nothing is there yet.
+QString linkTarget(const QString& path)
+{
+    fs::path current = path.toStdString();
+    std::error_code error;
+    for (int links = 0; links < mostLinks && fs::is_symlink(current, error); ++links)
+        current = current.parent_path() / fs::read_symlink(current, error);
+    return QString::fromStdString(current.string());
+}
+
+bool writeAll(int file, QByteArrayView rest)
+{
+    while (!rest.isEmpty()) {
+        const ssize_t written = ::write(file, rest.data(), size_t(rest.size()));
+        if (written < 0 && errno != EINTR)
+            return false;
+        rest = rest.sliced(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+bool openRegular(QFile& file)
+{
+    return (file.fileName().startsWith(":/") || isFile(file.fileName()))
+        && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+} // namespace
+
+bool exists(const QString& path)
+{
+    return status(path).has_value();
+}
+
+bool isFile(const QString& path)
+{
+    const auto info = status(path);
+    return info && S_ISREG(info->st_mode);
+}
+
+bool isFolder(const QString& path)
+{
+    const auto info = status(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+bool isExecutable(const QString& path)
+{
+    return isFile(path) && ::access(native(path).constData(), X_OK) == 0;
+}
+
+bool isLink(const QString& path)
+{
+    std::error_code error;
+    return fs::is_symlink(path.toStdString(), error);
+}
+
+std::optional<QDateTime> modified(const QString& path)
+{
+    const auto info = status(path);
+    if (!info)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(info->st_mtim.tv_sec * 1000 + info->st_mtim.tv_nsec / 1'000'000, Qt::UTC);
+}
+
+std::optional<qint64> size(const QString& path)
+{
+    const auto info = status(path);
+    return info ? std::optional<qint64>(info->st_size) : std::nullopt;
+}
+
+QStringList list(const QString& folder)
+{
+    QStringList names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
+        names.append(QString::fromStdString(entry->path().filename().string()));
+    names.sort();
+    return names;
+}
+
+std::optional<QByteArray> read(const QString& path)
+{
+    QFile file(path);
+    if (!openRegular(file))
+        return std::nullopt;
+    const QByteArray content = file.readAll();
+    return file.error() == QFile::NoError ? std::optional(content) : std::nullopt;
+}
+
+std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 mostBytes)
+{
+    QFile file(path);
+    if (!openRegular(file) || !file.seek(offset))
+        return std::nullopt;
+    const qint64 length = file.size(); // 0 also for the kernel's files, which do hold something
+    const QByteArray content = file.read(length > 0 ? std::min(mostBytes, std::max(length - offset, 0LL)) : mostBytes);
+    return file.error() == QFile::NoError ? std::optional(content) : std::nullopt;
+}
+
+std::optional<QString> readText(const QString& path)
+{
+    const auto content = read(path);
+    return content ? std::optional(QString::fromUtf8(QByteArrayView(*content))) : std::nullopt;
+}
+
+void makeFolder(const QString& path, std::optional<int> mode)
+{
+    std::error_code error;
+    if (!path.isEmpty())
+        fs::create_directories(path.toStdString(), error);
+    if (error)
+        fail("create", path, error.value());
+    if (mode && ::chmod(native(path).constData(), *mode) != 0)
+        fail("protect", path);
+}
+
+void write(const QString& path, const QByteArray& content, std::optional<int> mode)
+{
+    const QString target = linkTarget(path);
+    const QString folder = Paths::parent(target);
+    makeFolder(folder);
+    if (const auto existing = status(target); existing && !mode)
+        mode = existing->st_mode & ALLPERMS;
+
+    const QByteArray temporary = native(Paths::join(folder, u'.' + Uuid::random().lower() + ".tmp"));
+    const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(usualMode));
+    if (file < 0)
+        fail("write", path);
+    const auto cleanUp = qScopeGuard([&] {
+        ::close(file);
+        ::unlink(temporary.constData());
+    });
+    if ((mode && ::fchmod(file, *mode) != 0) || !writeAll(file, content) || ::fdatasync(file) != 0
+        || ::rename(temporary.constData(), native(target).constData()) != 0)
+        fail("write", path);
+}
+
+void append(const QString& path, const QByteArray& content)
+{
+    makeFolder(Paths::parent(path));
+    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, usualMode);
+    if (file < 0)
+        fail("write", path);
+    const auto cleanUp = qScopeGuard([&] { ::close(file); });
+    if (!writeAll(file, content))
+        fail("write", path);
+}
+
+void move(const QString& from, const QString& to)
+{
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        fail("move", from);
+}
+
+bool remove(const QString& path)
+{
+    return ::remove(native(path).constData()) == 0 || errno == ENOENT;
+}
+
+void removeTree(const QString& path)
+{
+    // A trailing slash would make a link count as the folder behind it.
+    const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
+    std::error_code error;
+    fs::remove_all(entry.toStdString(), error);
+    if (error)
+        fail("remove", path, error.value());
+}
+
+} // namespace lumvane::Files

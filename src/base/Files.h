@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+
+// Reading and writing files, from any thread. Reads answer with nothing when they can't; writes throw a Failure.
+namespace lumvane::Files {
+
+bool exists(const QString& path); // these four follow links
+bool isFile(const QString& path);
+bool isFolder(const QString& path);
+bool isExecutable(const QString& path);
+bool isLink(const QString& path);
+
+std::optional<QDateTime> modified(const QString& path);
+std::optional<qint64> size(const QString& path);
+
+// The names in a folder, hidden ones too, sorted by code unit.
+QStringList list(const QString& folder);
+
+// Regular files and compiled-in resources (":/…") only, so that a pipe or device never blocks the reader.
+std::optional<QByteArray> read(const QString& path);
+std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 mostBytes);
+std::optional<QString> readText(const QString& path); // invalid UTF-8 becomes U+FFFD
+
+// Makes the folder and its parents; `mode` goes to the folder itself.
+void makeFolder(const QString& path, std::optional<int> mode = {});
+
+// Replaces the file atomically through a hidden file beside it, making its folder. A link stays a link, and without
+// `mode` an existing file keeps its own.
+void write(const QString& path, const QByteArray& content, std::optional<int> mode = {});
+
+// One O_APPEND write, which other writers cannot split.
+void append(const QString& path, const QByteArray& content);
+
+void move(const QString& from, const QString& to); // replaces a file at `to`
+
+// Both follow no link and are content when nothing is there.
+bool remove(const QString& path); // a file, link or empty folder; whether it is gone
+void removeTree(const QString& path);
+
+} // namespace lumvane::Files

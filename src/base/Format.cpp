@@ -1,0 +1,130 @@
+#include "base/Format.h"
+
+#include <array>
+#include <cmath>
+
+namespace lumvane::Format {
+namespace {
+
+QString size(qint64 bytes, double step)
+{
+    struct Unit {
+        const char* name;
+        int decimals;
+    };
+    static constexpr std::array<Unit, 5> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}}};
+
+    if (bytes == 0)
+        return "Zero KB";
+    if (std::abs(double(bytes)) < step)
+        return plural(bytes, "byte");
+    double value = double(bytes) / step;
+    auto unit = units.begin();
+    for (; unit + 1 != units.end() && std::abs(value) + 0.5 / std::pow(10, unit->decimals) >= step; ++unit)
+        value /= step;
+    return decimal(value, unit->decimals) + u' ' + unit->name;
+}
+
+struct TimeUnit {
+    qint64 seconds;
+    const char* name;
+    const char* abbreviation;
+    const char* previous;
+    const char* next;
+};
+
+constexpr qint64 oneDay = 86'400;
+constexpr std::array<TimeUnit, 7> timeUnits{{
+    {365 * oneDay, "year", "yr.", "last year", "next year"},
+    {30 * oneDay, "month", "mo.", "last month", "next month"},
+    {7 * oneDay, "week", "wk.", "last week", "next week"},
+    {oneDay, "day", nullptr, "yesterday", "tomorrow"},
+    {3600, "hour", "hr.", nullptr, nullptr},
+    {60, "minute", "min.", nullptr, nullptr},
+    {1, "second", "sec.", nullptr, nullptr},
+}};
+
+} // namespace
+
+QLocale locale()
+{
+    const QLocale current;
+    return current.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : current;
+}
+
+QString grouped(qint64 value)
+{
+    return locale().toString(value);
+}
+
+QString decimal(double value, int mostDecimals)
+{
+    const QLocale user = locale();
+    QString text = user.toString(value, 'f', mostDecimals);
+    if (!text.contains(user.decimalPoint()))
+        return text;
+    while (text.endsWith(user.zeroDigit()))
+        text.chop(user.zeroDigit().size());
+    return text.endsWith(user.decimalPoint()) ? text.chopped(user.decimalPoint().size()) : text;
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString exact(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString plural(qint64 count, const QString& one, const QString& many)
+{
+    const QString several = many.isEmpty() ? one + u's' : many;
+    return QString::number(count) + u' ' + (count == 1 ? one : several);
+}
+
+QString fileSize(qint64 bytes)
+{
+    return size(bytes, 1000);
+}
+
+QString memorySize(qint64 bytes)
+{
+    return size(bytes, 1024);
+}
+
+QString time(const QDateTime& date)
+{
+    return locale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QString day(const QDateTime& date)
+{
+    return locale().toString(date.toLocalTime().date(), "MMM d, yyyy");
+}
+
+QString dayAndTime(const QDateTime& date)
+{
+    return day(date) + " at " + time(date);
+}
+
+QString relative(const QDateTime& date, const QDateTime& now, Relative style)
+{
+    const qint64 elapsed = date.secsTo(now);
+    const qint64 distance = std::abs(elapsed);
+    if (distance == 0 && style == Relative::named)
+        return "now";
+
+    const TimeUnit& unit = *std::find_if(timeUnits.begin(), timeUnits.end() - 1,
+                                         [&](const TimeUnit& candidate) { return distance >= candidate.seconds; });
+    const qint64 count = distance / unit.seconds;
+    if (count == 1 && style == Relative::named && unit.previous)
+        return elapsed > 0 ? unit.previous : unit.next;
+    const QString amount = style == Relative::abbreviated && unit.abbreviation
+        ? QString::number(count) + u' ' + unit.abbreviation
+        : plural(count, unit.name);
+    return elapsed >= 0 ? amount + " ago" : "in " + amount;
+}
+
+} // namespace lumvane::Format

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// Numbers, sizes and times as the user reads them.
+namespace lumvane::Format {
+
+// The user's locale; American English in place of the C locale, which groups no digits and shows seconds.
+QLocale locale();
+
+QString grouped(qint64 value); // "12,345"
+QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
+QString fixed(double value, int decimals); // "1234.50", in any locale
+QString exact(double value); // the shortest text that reads back as the same number
+
+QString plural(qint64 count, const QString& one, const QString& many = {}); // "1 agent", "2 agents"
+
+QString fileSize(qint64 bytes); // by thousands: "12 KB", "3.4 MB", "1.25 GB"
+QString memorySize(qint64 bytes); // the same by 1,024s
+
+QString time(const QDateTime& date); // "3:04 PM"
+QString day(const QDateTime& date); // "Jan 2, 2026"
+QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM"
+
+enum class Relative {
+    numeric, // "1 day ago", "in 5 minutes"
+    named, // also "now", "yesterday", "last week"
+    abbreviated, // "5 min. ago"
+};
+QString relative(const QDateTime& date, const QDateTime& now, Relative style = Relative::numeric);
+
+} // namespace lumvane::Format

@@ -1,0 +1,204 @@
+#include "base/Json.h"
+
+#include "base/Dates.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace lumvane::Json {
+namespace {
+
+QString sentence(const QString& problem, const QString& path)
+{
+    return path.isEmpty() ? "The data " + problem + "." : "The field \"" + path + "\" " + problem + ".";
+}
+
+QString capitalized(const QString& word)
+{
+    QString result = word.toLower();
+    const auto letter = std::ranges::find_if(result, [](QChar character) { return character.isLetter(); });
+    if (letter != result.end())
+        *letter = letter->toUpper();
+    return result;
+}
+
+QString camelCase(const QString& key)
+{
+    const QStringList words = key.split(u'_', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return key;
+    QString name = key.left(key.indexOf(words.first())) + words.first().toLower();
+    for (const QString& word : words.sliced(1))
+        name += capitalized(word);
+    return name + key.mid(key.lastIndexOf(words.last()) + words.last().size());
+}
+
+void writePretty(QByteArray& text, const QJsonValue& value, int depth)
+{
+    const auto startLine = [&](int level) { text += '\n' + QByteArray(qsizetype(level) * 2, ' '); };
+    const auto close = [&](char bracket) {
+        text.chop(1);
+        startLine(depth);
+        text += bracket;
+    };
+    if (const QJsonObject object = value.toObject(); !object.isEmpty()) {
+        text += '{';
+        for (auto member = object.begin(); member != object.end(); ++member) {
+            startLine(depth + 1);
+            text += compact(member.key()) + ": ";
+            writePretty(text, member.value(), depth + 1);
+            text += ',';
+        }
+        close('}');
+    } else if (const QJsonArray array = value.toArray(); !array.isEmpty()) {
+        text += '[';
+        for (const QJsonValue item : array) {
+            startLine(depth + 1);
+            writePretty(text, item, depth + 1);
+            text += ',';
+        }
+        close(']');
+    } else {
+        text += compact(value);
+    }
+}
+
+} // namespace
+
+DecodingError::DecodingError(const QString& problem, const QString& path)
+    : Failure(sentence(problem, path))
+    , problem(problem)
+    , path(path)
+{
+}
+
+std::optional<QJsonValue> parse(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    if (document.isObject())
+        return document.object();
+    if (document.isArray())
+        return document.array();
+
+    // QJsonDocument takes only objects and arrays at the top.
+    const QByteArray bare = text.trimmed();
+    if (bare.startsWith('{') || bare.startsWith('['))
+        return std::nullopt;
+    const QJsonArray wrapped = QJsonDocument::fromJson('[' + bare + ']').array();
+    return wrapped.size() == 1 ? std::optional(wrapped.first()) : std::nullopt;
+}
+
+std::optional<QJsonObject> parseObject(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+QByteArray compact(const QJsonValue& value)
+{
+    QJsonArray wrapped;
+    wrapped.append(value);
+    return QJsonDocument(wrapped).toJson(QJsonDocument::Compact).sliced(1).chopped(1);
+}
+
+QByteArray pretty(const QJsonValue& value)
+{
+    QByteArray text;
+    writePretty(text, value, 0);
+    return text + '\n';
+}
+
+std::optional<QString> string(const QJsonValue& value)
+{
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+std::optional<qint64> integer(const QJsonValue& value)
+{
+    // toInteger() answers with its argument when the value is no whole 64-bit number.
+    const qint64 whole = value.toInteger(0);
+    return whole == value.toInteger(1) ? std::optional(whole) : std::nullopt;
+}
+
+std::optional<double> number(const QJsonValue& value)
+{
+    return value.isDouble() ? std::optional(value.toDouble()) : std::nullopt;
+}
+
+std::optional<bool> boolean(const QJsonValue& value)
+{
+    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
+}
+
+namespace detail {
+
+QStringList splitNames(const char* list)
+{
+    QStringList names = QString::fromLatin1(list).remove(u' ').split(u',');
+    for (QString& name : names) {
+        if (name.endsWith(u'_'))
+            name.chop(1);
+    }
+    return names;
+}
+
+QString keyFor(const QString& field, Style style)
+{
+    if (style.keys == Style::Keys::asDeclared)
+        return field;
+    QString key;
+    QChar previous;
+    for (const QChar character : field) {
+        if (character.isUpper() && !previous.isUpper())
+            key += u'_';
+        key += character.toLower();
+        previous = character;
+    }
+    return key;
+}
+
+QJsonObject byFieldName(const QJsonValue& value, Style style)
+{
+    if (!value.isObject())
+        mismatch(value, "an object");
+    const QJsonObject object = value.toObject();
+    if (style.keys == Style::Keys::asDeclared)
+        return object;
+    QJsonObject renamed;
+    for (auto member = object.begin(); member != object.end(); ++member)
+        renamed.insert(camelCase(member.key()), member.value());
+    return renamed;
+}
+
+void mismatch(const QJsonValue& found, const char* wanted)
+{
+    if (found.isUndefined() || found.isNull())
+        throw DecodingError("is missing");
+    throw DecodingError("is not " + QString::fromLatin1(wanted));
+}
+
+void rethrowUnder(const DecodingError& error, const QString& step)
+{
+    const bool needsDot = !error.path.isEmpty() && !error.path.startsWith(u'[');
+    throw DecodingError(error.problem, step + (needsDot ? "." : "") + error.path);
+}
+
+QDateTime decodeDate(const QJsonValue& value, Style style)
+{
+    if (style.dates == Style::Dates::iso)
+        return require(Dates::parseISO(value.toString()), value, "a date");
+    const double seconds = require(number(value), value, "a date");
+    return style.dates == Style::Dates::secondsSince1970 ? Dates::fromSeconds(seconds)
+                                                         : Dates::fromSeconds(seconds + Dates::secondsTo2001);
+}
+
+QJsonValue encodeDate(const QDateTime& date, Style style)
+{
+    if (style.dates == Style::Dates::iso)
+        return Dates::iso(date);
+    return Dates::seconds(date) - (style.dates == Style::Dates::secondsSince1970 ? 0 : Dates::secondsTo2001);
+}
+
+} // namespace detail
+} // namespace lumvane::Json

@@ -1,0 +1,73 @@
+#include "base/LoginEnvironment.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Subprocess.h"
+
+#include <array>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace lumvane::LoginEnvironment {
+namespace {
+
+QString accountShell()
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    std::array<char, 4096> buffer{};
+    ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    return found ? QString::fromLocal8Bit(found->pw_shell) : QString();
+}
+
+// The NUL-separated variables that the shell prints between two markers, among whatever its start-up files say.
+QString listedByShell()
+{
+    const QString marker = "__LUMVANE_ENV__";
+    const QString command = QString("printf '%1'; /usr/bin/env -0; printf '%1'").arg(marker);
+    try {
+        const QString output = Subprocess::run(shell(), {"-l", "-i", "-c", command}, {.timeout = 8s}).stdout;
+        const qsizetype start = output.indexOf(marker) + marker.size();
+        const qsizetype end = output.lastIndexOf(marker);
+        return end < start ? QString() : output.sliced(start, end - start);
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+QString completedPath(const Environment& environment)
+{
+    QString path = environment.value("PATH", "/usr/bin:/bin:/usr/sbin:/sbin");
+    const QStringList present = environment.value("PATH").split(u':');
+    for (const QString& folder : QStringList{Paths::home() + "/.local/bin", "/opt/homebrew/bin", "/usr/local/bin"}) {
+        if (!present.contains(folder))
+            path += u':' + folder;
+    }
+    return path;
+}
+
+} // namespace
+
+QString shell()
+{
+    for (const QString& candidate : {qEnvironmentVariable("SHELL"), accountShell()}) {
+        if (Files::isExecutable(candidate))
+            return candidate;
+    }
+    return "/bin/sh";
+}
+
+Environment load()
+{
+    Environment environment = processEnvironment();
+    for (const QString& variable : listedByShell().split(QChar::Null, Qt::SkipEmptyParts)) {
+        if (const qsizetype equals = variable.indexOf(u'='); equals > 0)
+            environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    for (const char* name : {"QX_TERMINAL_ID", "QX_TERMINAL_SOCKET", "QX_SOCKET", "LUMVANE_PARENT"})
+        environment.remove(name);
+    environment.insert("PATH", completedPath(environment));
+    return environment;
+}
+
+} // namespace lumvane::LoginEnvironment

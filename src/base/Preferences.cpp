@@ -1,0 +1,66 @@
+#include "base/Preferences.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Paths.h"
+
+#include <QFile>
+
+namespace lumvane {
+namespace {
+
+constexpr int ownerOnly = 0600;
+
+bool setAside(const QString& path)
+{
+    QString name = path + ".damaged";
+    for (int number = 2; Files::exists(name); ++number)
+        name = path + ".damaged-" + QString::number(number);
+    return QFile::rename(path, name);
+}
+
+} // namespace
+
+Preferences& Preferences::shared()
+{
+    static Preferences preferences;
+    return preferences;
+}
+
+QString Preferences::path()
+{
+    return Paths::join(Paths::configHome(), "lumvane/preferences.json");
+}
+
+void Preferences::set(const QString& key, const QJsonValue& value)
+{
+    const QJsonValue wanted = value.isNull() ? QJsonValue(QJsonValue::Undefined) : value;
+    if (m_values.value(key) == wanted)
+        return;
+    m_values.insert(key, wanted);
+    try {
+        save();
+    } catch (const Failure& failure) {
+        qWarning().noquote() << failure.message;
+        if (onSaveFailure)
+            onSaveFailure(failure.message);
+    }
+}
+
+void Preferences::reload()
+{
+    const auto values = Json::parseObject(Files::read(path()).value_or(""));
+    m_values = values.value_or(QJsonObject());
+    m_damagedFileRemains = !values && Files::exists(path()) && !setAside(path());
+    for (const auto& update : m_updates)
+        update();
+}
+
+void Preferences::save()
+{
+    if (m_damagedFileRemains)
+        throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
+    Files::write(path(), Json::pretty(m_values), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
+}
+
+} // namespace lumvane

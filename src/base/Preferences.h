@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace lumvane {
+
+// The preferences file: one JSON object. Keys that nobody declared are kept, and a file that doesn't parse is set
+// aside, never overwritten. Main thread only; read and written through Setting.
+class Preferences {
+public:
+    static Preferences& shared();
+    static QString path();
+
+    QJsonValue value(const QString& key) const { return m_values.value(key); }
+
+    // A null value removes the key.
+    void set(const QString& key, const QJsonValue& value);
+
+    // Reads the file again and brings every setting up to date.
+    void reload();
+    void onReload(std::function<void()> update) { m_updates.push_back(std::move(update)); }
+
+    // Told when a change couldn't be saved; it still holds until the application quits.
+    std::function<void(const QString& message)> onSaveFailure;
+
+private:
+    Preferences() { reload(); }
+    void save();
+
+    QJsonObject m_values;
+    bool m_damagedFileRemains = false;
+    std::vector<std::function<void()>> m_updates;
+};
+
+} // namespace lumvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Json.h"
+#include "base/Preferences.h"
+
+#include <QProperty>
+
+namespace lumvane {
+
+// One typed, observable preference, saved as it is set. A stored value of another type reads as the default.
+// Settings live as long as the process: they are declared in Settings.h.
+template <typename T>
+class Setting {
+public:
+    explicit Setting(const char* key, T fallback = {})
+        : m_key(key)
+        , m_fallback(std::move(fallback))
+    {
+        load();
+        Preferences::shared().onReload([this] { load(); });
+    }
+    Q_DISABLE_COPY_MOVE(Setting)
+
+    T value() const { return m_value.value(); }
+    T operator()() const { return value(); }
+
+    void setValue(T value)
+    {
+        Preferences::shared().set(m_key, Json::encode(value));
+        m_value = std::move(value);
+    }
+
+    // Forgets the stored value.
+    void reset()
+    {
+        Preferences::shared().set(m_key, QJsonValue());
+        m_value = m_fallback;
+    }
+
+private:
+    void load() { m_value = Json::tryDecode<T>(Preferences::shared().value(m_key)).value_or(m_fallback); }
+
+    QString m_key;
+    T m_fallback;
+    QProperty<T> m_value;
+};
+
+} // namespace lumvane

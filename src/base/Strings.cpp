@@ -1,0 +1,144 @@
+#include "base/Strings.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace lumvane::Strings {
+namespace {
+
+// Below U+0300 nothing combines, apart from CR LF.
+bool isOnePerUnit(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x300 && unit != u'\r'; });
+}
+
+bool isDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+// Takes the leading digits off `text` and returns them without their leading zeros.
+QStringView takeNumber(QStringView& text)
+{
+    const auto end = std::ranges::find_if_not(text, isDigit);
+    const auto start = std::find_if(text.begin(), end, [](QChar digit) { return digit != u'0'; });
+    text = QStringView(end, text.end());
+    return {start, end};
+}
+
+QString folded(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_D)
+        .removeIf([](QChar character) { return character.isMark(); })
+        .toCaseFolded();
+}
+
+} // namespace
+
+QStringList characters(const QString& text)
+{
+    QStringList result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = 0; (end = finder.toNextBoundary()) > 0; start = end)
+        result.append(text.sliced(start, end - start));
+    return result;
+}
+
+qsizetype count(const QString& text)
+{
+    if (isOnePerUnit(text))
+        return text.size();
+    qsizetype result = 0;
+    for (QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text); finder.toNextBoundary() > 0;)
+        ++result;
+    return result;
+}
+
+QString prefix(const QString& text, qsizetype count)
+{
+    count = std::max<qsizetype>(count, 0);
+    if (text.size() <= count || isOnePerUnit(QStringView(text).first(count + 1)))
+        return text.left(count);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (; count > 0; --count) {
+        if (finder.toNextBoundary() < 0)
+            return text;
+    }
+    return text.left(finder.position());
+}
+
+QString suffix(const QString& text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (finder.toEnd(); count > 0; --count) {
+        if (finder.toPreviousBoundary() < 0)
+            return text;
+    }
+    return text.mid(finder.position());
+}
+
+QString truncated(const QString& text, qsizetype count)
+{
+    const QString head = prefix(text, count);
+    return head.size() < text.size() ? head + "…" : text;
+}
+
+QString firstLine(const QString& text)
+{
+    const auto end = std::ranges::find_if(text, [](QChar unit) { return unit == u'\n' || unit == u'\r'; });
+    return text.left(end - text.begin());
+}
+
+QString capitalizedFirst(const QString& text)
+{
+    const QString first = prefix(text, 1);
+    return first.toUpper() + text.mid(first.size());
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+QString withoutControls(const QString& text)
+{
+    return QString(text).removeIf([](QChar unit) {
+        return unit.category() == QChar::Other_Control && unit != u'\t' && unit != u'\n' && unit != u'\r';
+    });
+}
+
+int compareNaturally(const QString& left, const QString& right)
+{
+    const int order = compareNumerically(folded(left), folded(right));
+    return order != 0 ? order : left.compare(right);
+}
+
+bool naturallyBefore(const QString& left, const QString& right)
+{
+    return compareNaturally(left, right) < 0;
+}
+
+int compareNumerically(QStringView left, QStringView right)
+{
+    while (!left.isEmpty() && !right.isEmpty()) {
+        if (isDigit(left.front()) && isDigit(right.front())) {
+            const QStringView first = takeNumber(left);
+            const QStringView second = takeNumber(right);
+            if (first.size() != second.size())
+                return first.size() < second.size() ? -1 : 1;
+            if (const int order = first.compare(second))
+                return order;
+        } else if (left.front() != right.front()) {
+            return left.front() < right.front() ? -1 : 1;
+        } else {
+            left = left.sliced(1);
+            right = right.sliced(1);
+        }
+    }
+    return int(!left.isEmpty()) - int(!right.isEmpty());
+}
+
+} // namespace lumvane::Strings

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+// Text as people see it: lengths and cuts count user-perceived characters.
+// To put values into text use `+`, or one .arg(a, b, c); a chain of .arg() substitutes inside the values.
+namespace lumvane::Strings {
+
+QStringList characters(const QString& text);
+qsizetype count(const QString& text);
+QString prefix(const QString& text, qsizetype count);
+QString suffix(const QString& text, qsizetype count);
+
+// The first `count` characters and "…" when there are more, else the text.
+QString truncated(const QString& text, qsizetype count);
+
+QString firstLine(const QString& text);
+QString capitalizedFirst(const QString& text);
+std::optional<QString> nonEmpty(const std::optional<QString>& text);
+
+// Drops control characters but for tab, line feed and carriage return, so that a terminal takes the rest as text.
+QString withoutControls(const QString& text);
+
+// The order of a file manager in any locale: case and accents count last, and "2" comes before "10".
+int compareNaturally(const QString& left, const QString& right);
+bool naturallyBefore(const QString& left, const QString& right);
+
+// Runs of digits compare as numbers and all else as it stands: "1.2.9" < "1.2.10" < "1.2.10-1".
+int compareNumerically(QStringView left, QStringView right);
+
+} // namespace lumvane::Strings

@@ -1,0 +1,123 @@
+#include "base/Subprocess.h"
+
+#include "base/Deferred.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace lumvane::Subprocess {
+namespace {
+
+constexpr Duration grace = 2s;
+
+// The child leads its group only from its setsid() on, so a very young one is signalled by itself.
+bool signalGroup(pid_t leader, int signal)
+{
+    return leader > 0 && ::kill(-leader, signal) == 0;
+}
+
+pid_t askToEnd(QProcess& process)
+{
+    const auto leader = pid_t(process.processId());
+    if (!signalGroup(leader, SIGTERM))
+        process.terminate();
+    return leader;
+}
+
+Failure startFailure(const QProcess& process)
+{
+    const QString folder = process.workingDirectory();
+    QString reason = process.errorString().section(": ", -1);
+    if (!folder.isEmpty() && !Files::isFolder(folder))
+        reason = "the folder " + Paths::abbreviatingHome(folder) + " doesn't exist";
+    return Failure("Couldn't start " + Paths::abbreviatingHome(process.program()) + ": " + reason + ".");
+}
+
+Output collect(QProcess& process, bool timedOut)
+{
+    const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(QByteArrayView(bytes)); };
+    const bool signalled = process.exitStatus() == QProcess::CrashExit;
+    return {timedOut && signalled ? SIGTERM : process.exitCode(), text(process.readAllStandardOutput()),
+            text(process.readAllStandardError())};
+}
+
+} // namespace
+
+void prepare(QProcess& process, const QString& executable, const QStringList& arguments, const Options& options)
+{
+    process.setProgram(executable.contains(u'/') ? executable : "./" + executable);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(options.cwd.value_or(QString()));
+    if (options.environment) {
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : options.environment->asKeyValueRange())
+            environment.insert(name, value);
+        process.setProcessEnvironment(environment);
+    }
+    process.setChildProcessModifier([] {
+        ::setsid(); // or an interactive shell seizes the terminal that we were started from
+        ::signal(SIGPIPE, SIG_DFL);
+    });
+}
+
+void stop(QProcess& process)
+{
+    if (const pid_t leader = askToEnd(process); leader > 0)
+        QTimer::singleShot(grace, QCoreApplication::instance(), [leader] { signalGroup(leader, SIGKILL); });
+}
+
+Output run(const QString& executable, const QStringList& arguments, const Options& options)
+{
+    QProcess process;
+    prepare(process, executable, arguments, options);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw startFailure(process);
+    if (process.waitForFinished(int(options.timeout.count())))
+        return collect(process, false);
+
+    const QDeadlineTimer deadline(grace);
+    const pid_t leader = askToEnd(process);
+    process.waitForFinished(int(grace.count()));
+    while (!deadline.hasExpired() && signalGroup(leader, 0))
+        QThread::msleep(20);
+    signalGroup(leader, SIGKILL);
+    process.waitForFinished(int(grace.count()));
+    return collect(process, true);
+}
+
+Task<Output> runAsync(QString executable, QStringList arguments, Options options, CancelToken token)
+{
+    token.throwIfCancelled();
+    const std::unique_ptr<QProcess, QScopedPointerDeleteLater> process(new QProcess);
+    prepare(*process, executable, arguments, options);
+    process->setStandardInputFile(QProcess::nullDevice());
+
+    const Deferred<> ended;
+    QObject::connect(process.get(), &QProcess::finished, [ended] { ended.resolve(); });
+    QObject::connect(process.get(), &QProcess::errorOccurred, [ended, child = process.get()](auto error) {
+        if (error == QProcess::FailedToStart)
+            ended.reject(startFailure(*child));
+    });
+
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.callOnTimeout([&] { stop(*process); });
+    limit.start(options.timeout);
+    process->start();
+    token.onCancel(&limit, [&] { stop(*process); });
+
+    co_await ended.wait();
+    token.throwIfCancelled();
+    co_return collect(*process, !limit.isActive());
+}
+
+} // namespace lumvane::Subprocess

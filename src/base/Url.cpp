@@ -1,0 +1,47 @@
+#include "base/Url.h"
+
+#include "base/Paths.h"
+
+namespace lumvane::Url {
+
+QByteArray encode(const Query& query)
+{
+    QByteArrayList items;
+    for (const auto& [name, value] : query)
+        items.append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+    return items.join('&');
+}
+
+QUrl withQuery(QUrl url, const Query& query)
+{
+    url.setQuery(query.isEmpty() ? QString() : QString::fromLatin1(encode(query)), QUrl::StrictMode);
+    return url;
+}
+
+std::optional<QString> queryValue(const QUrl& url, const QString& name)
+{
+    for (const QString& item : url.query(QUrl::FullyEncoded).split(u'&')) {
+        if (QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toLatin1()) == name)
+            return QUrl::fromPercentEncoding(item.section(u'=', 1).toLatin1());
+    }
+    return std::nullopt;
+}
+
+QUrl appending(QUrl url, const QString& path)
+{
+    url.setPath(Paths::join(url.path().isEmpty() ? "/" : url.path(), path), QUrl::DecodedMode);
+    return url;
+}
+
+bool isWeb(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+}
+
+bool sameOrigin(const QUrl& left, const QUrl& right)
+{
+    const int usual = left.scheme() == "https" ? 443 : 80;
+    return left.scheme() == right.scheme() && left.host() == right.host() && left.port(usual) == right.port(usual);
+}
+
+} // namespace lumvane::Url

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include <optional>
+
+// Addresses, without QUrlQuery's habit of leaving "+" bare and decoding "%41" in values.
+namespace lumvane::Url {
+
+using Query = QList<std::pair<QString, QString>>;
+
+// "a=1&b=x%20y"; also the body of a form.
+QByteArray encode(const Query& query);
+QUrl withQuery(QUrl url, const Query& query);
+std::optional<QString> queryValue(const QUrl& url, const QString& name);
+
+// `path` is plain text, joined to the address's own path by one slash.
+QUrl appending(QUrl url, const QString& path);
+
+bool isWeb(const QUrl& url); // http or https, with a host
+bool sameOrigin(const QUrl& left, const QUrl& right);
+
+} // namespace lumvane::Url

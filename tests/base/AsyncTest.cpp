@@ -1,0 +1,94 @@
+#include "base/Deferred.h"
+#include "base/Poller.h"
+#include "base/Watch.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(Watch, RunsOncePerTurnAndEndsWithItsOwner)
+{
+    QProperty<int> first;
+    QProperty<int> second;
+    QProperty<int> ignored;
+    QList<int> seen;
+    auto owner = std::make_unique<QObject>();
+    watch(owner.get(), [&] {
+        seen.append(first + second);
+        untracked([&] { ignored.value(); });
+    });
+
+    first = 1;
+    second = 2;
+    settle();
+    first = 1;
+    ignored = 1;
+    settle();
+    first = 5;
+    owner.reset();
+    settle();
+    EXPECT_EQ(seen, (QList{0, 3}));
+}
+
+TEST(Watch, AnInnerWatchDoesNotWakeTheOuter)
+{
+    QProperty<int> value;
+    QObject owner;
+    int outer = 0;
+    QList<int> halves;
+    watch(&owner, [&] {
+        ++outer;
+        onChange(&owner, [&] { return value / 2; }, [&](int half) { halves.append(half); });
+    });
+    for (const int next : {1, 2, 3}) {
+        value = next;
+        settle();
+    }
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(halves, QList{1});
+}
+
+TEST(Tasks, BackgroundWorkGivesItsValueOrFailure)
+{
+    EXPECT_EQ(await(background([] { return 7; })), 7);
+    QString reported;
+    launch(background([] { throw Failure("No."); }), [&](const QString& message) { reported = message; });
+    EXPECT_TRUE(waitUntil([&] { return reported == "No."; }));
+}
+
+TEST(Tasks, NothingComesBackToAnEndedScope)
+{
+    const Deferred<int> value;
+    const Deferred<> failure;
+    QStringList heard;
+    TaskScope scope;
+    scope.run(value.wait(), [&](int) { heard << "stale"; });
+    scope.launch(failure.wait(), [&](const QString& message) { heard << message; });
+    scope.restart();
+    scope.run(value.wait(), [&](int) { heard << "fresh"; });
+    value.resolve(1);
+    failure.reject(Failure("Late."));
+    EXPECT_EQ(heard, QStringList{"fresh"});
+}
+
+TEST(Poller, StepsNeverOverlapAndATriggerIsNotLost)
+{
+    Deferred<> step;
+    int started = 0;
+    Poller poller;
+    poller.start(1h, [&] {
+        ++started;
+        return step.wait();
+    });
+    poller.trigger();
+    poller.trigger();
+    EXPECT_EQ(started, 1);
+    step.resolve();
+    EXPECT_EQ(started, 2);
+
+    poller.start(1ms, [&] { ++started; });
+    EXPECT_TRUE(waitUntil([&] { return started > 5; }));
+}
+
+} // namespace
+} // namespace lumvane::test

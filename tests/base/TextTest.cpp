@@ -1,0 +1,92 @@
+#include "base/Dates.h"
+#include "base/Format.h"
+#include "base/ShellWords.h"
+#include "base/Strings.h"
+#include "base/Url.h"
+#include "base/Uuid.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(Strings, CutsBetweenPerceivedCharacters)
+{
+    const QString text = "e\u0301👨‍👩‍👧x";
+    EXPECT_EQ(Strings::count(text), 3);
+    EXPECT_EQ(Strings::prefix(text, 1), "e\u0301");
+    EXPECT_EQ(Strings::suffix(text, 2), "👨‍👩‍👧x");
+    EXPECT_EQ(Strings::truncated(text, 2), "e\u0301👨‍👩‍👧…");
+    EXPECT_EQ(Strings::truncated(text, 3), text);
+}
+
+TEST(Strings, OrdersNamesAndVersions)
+{
+    QStringList names{"Bob", "file10", "ada", "Émile", "file2"};
+    std::ranges::sort(names, Strings::naturallyBefore);
+    EXPECT_EQ(names, (QStringList{"ada", "Bob", "Émile", "file2", "file10"}));
+    EXPECT_LT(Strings::compareNumerically(u"1.2.9", u"1.2.10"), 0);
+    EXPECT_LT(Strings::compareNumerically(u"1.2.10", u"1.2.10-1"), 0);
+}
+
+TEST(Format, WordsSizesAndTimes)
+{
+    const std::pair<qint64, QString> sizes[] = {
+        {1, "1 byte"}, {12'400, "12 KB"}, {999'900, "1 MB"}, {3'440'000, "3.4 MB"}, {1'250'000'000, "1.25 GB"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(Format::fileSize(bytes), text);
+
+    const QDateTime now = *Dates::parseISO("2026-01-02T15:04:05Z");
+    EXPECT_EQ(Format::dayAndTime(now), "Jan 2, 2026 at 3:04 PM");
+    EXPECT_EQ(Format::relative(now.addSecs(300), now), "in 5 minutes");
+    EXPECT_EQ(Format::relative(now.addDays(-1), now, Format::Relative::named), "yesterday");
+    EXPECT_EQ(Format::exact(1234567.25), "1234567.25");
+}
+
+TEST(Url, QueriesSurviveARoundTrip)
+{
+    const QUrl url = Url::withQuery(Url::appending(QUrl("https://a.test"), "b c"), {{"q", "1+1=%41 &"}});
+    EXPECT_EQ(url.toEncoded(), "https://a.test/b%20c?q=1%2B1%3D%2541%20%26");
+    EXPECT_EQ(Url::queryValue(url, "q"), "1+1=%41 &");
+}
+
+TEST(Uuid, TakesOnlyThePlainForm)
+{
+    const Uuid id = Uuid::random();
+    EXPECT_EQ(Uuid::parse(id.upper()), id);
+    for (const QString& text : QStringList{id.lower() + "x", id.lower() + "\n", "{" + id.lower() + "}"})
+        EXPECT_FALSE(Uuid::parse(text));
+}
+
+TEST(ShellWords, SplitsLikeAShell)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {" \t", {}},
+        {R"(  claude  -p "fix the tests" )", {"claude", "-p", "fix the tests"}},
+        {R"('a\b' "a\b" "\"" a\ b c\)", {R"(a\b)", "ab", "\"", "a b", "c\\"}},
+        {R"("" a""b "open text)", {"", "ab", "open text"}},
+        {"a\u00A0b '", {"a", "b", ""}},
+        {"\"\u0301a b", {"\"\u0301a", "b"}},
+    };
+    for (const auto& [line, words] : cases)
+        EXPECT_EQ(ShellWords::words(line), words) << line;
+}
+
+TEST(ShellWords, QuotesOnlyWhatNeedsIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/a/b-c_d.é", "/a/b-c_d.é"}, {"", "''"}, {"$x", "'$x'"}, {"it's", R"('it'\''s')"}, {"a\n", "'a\n'"}};
+    for (const auto& [word, quoted] : cases)
+        EXPECT_EQ(ShellWords::quote(word), quoted);
+}
+
+TEST(ShellWords, NamesTheProgram)
+{
+    EXPECT_EQ(ShellWords::programName({"env", "FOO=bar", "/usr/local/bin/claude", "--resume"}), "claude");
+    EXPECT_EQ(ShellWords::programName({"/usr/bin/env", "claude"}), "env");
+    EXPECT_EQ(ShellWords::programName({"/opt/tool/"}), "tool");
+    EXPECT_EQ(ShellWords::programName({"1X=2"}), "1X=2");
+    EXPECT_EQ(ShellWords::programName({"env", "A=1"}), std::nullopt);
+}
+
+} // namespace
+} // namespace lumvane::test

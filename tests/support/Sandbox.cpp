@@ -1,0 +1,141 @@
+#include "support/Sandbox.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Preferences.h"
+#include "base/Subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace lumvane::test {
+namespace {
+
+class FreshHomeForEachTest : public testing::EmptyTestEventListener {
+public:
+    explicit FreshHomeForEachTest(Sandbox& sandbox)
+        : m_sandbox(sandbox)
+    {
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override { m_sandbox.reset(); }
+
+private:
+    Sandbox& m_sandbox;
+};
+
+} // namespace
+
+Sandbox::Sandbox()
+{
+    if (!m_folder.isValid())
+        qFatal("No temporary folder for the tests.");
+    ::signal(SIGPIPE, SIG_IGN);
+    setEnvironment();
+}
+
+Sandbox::~Sandbox()
+{
+    m_folder.setAutoRemove(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder.path().toStdString(), ignored);
+}
+
+int Sandbox::runTests(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeForEachTest(*this));
+    return RUN_ALL_TESTS();
+}
+
+void Sandbox::reset()
+{
+    finishBackgroundWork();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::error_code ignored;
+    for (const QString& name : Files::list(m_folder.path()))
+        std::filesystem::remove_all(m_folder.filePath(name).toStdString(), ignored);
+    setEnvironment();
+    Preferences::shared().reload();
+}
+
+void Sandbox::setEnvironment()
+{
+    for (const QString& name : processEnvironment().keys()) {
+        if (!name.startsWith("LUMVANE_TEST_") && !name.endsWith("SAN_OPTIONS") && !name.startsWith("QTWEBENGINE_"))
+            qunsetenv(qPrintable(name));
+    }
+
+    const QString home = m_folder.filePath("home");
+    const Environment environment{
+        {"HOME", home},
+        {"PATH", home + "/bin:/usr/bin:/bin"},
+        {"SHELL", "/bin/sh"},
+        {"LANG", "C.UTF-8"},
+        {"TZ", "UTC"},
+        {"TMPDIR", m_folder.filePath("tmp")},
+        {"XDG_RUNTIME_DIR", m_folder.filePath("run")},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_STATE_HOME", home + "/.local/state"},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"LUMVANE_HOME", home + "/.lumvane"},
+        {"CLAUDE_CONFIG_DIR", home + "/.claude"},
+        {"CODEX_HOME", home + "/.codex"},
+        {"GROK_HOME", home + "/.grok"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath("run/no-bus")},
+        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + m_folder.filePath("run/no-bus")},
+        {"DOCKER_HOST", "unix://" + m_folder.filePath("run/no-docker")},
+        {"GIT_CONFIG_NOSYSTEM", "1"},
+        {"QT_QPA_PLATFORM", qEnvironmentVariable("LUMVANE_TEST_DISPLAY").isEmpty() ? "offscreen" : "xcb"},
+    };
+    for (const auto& [name, value] : environment.asKeyValueRange())
+        qputenv(qPrintable(name), value.toUtf8());
+    if (const auto display = environmentValue("LUMVANE_TEST_DISPLAY"))
+        qputenv("DISPLAY", display->toUtf8());
+    for (const char* folder : {"home", "tmp", "run"})
+        Files::makeFolder(m_folder.filePath(folder), 0700);
+}
+
+QString inHome(const QString& relative)
+{
+    return Paths::join(Paths::home(), relative);
+}
+
+QString writeInHome(const QString& relative, const QByteArray& content)
+{
+    Files::write(inHome(relative), content);
+    return inHome(relative);
+}
+
+QString scriptProgram(const QString& name, const QByteArray& body)
+{
+    // Debian's /etc/profile sets PATH anew.
+    if (!Files::exists(inHome("bin")))
+        Files::append(inHome(".profile"), "export PATH=\"$HOME/bin:$PATH\"\n");
+    const QString path = inHome("bin/" + name);
+    Files::write(path, "#!/bin/sh\n" + body + '\n', 0755);
+    return path;
+}
+
+QString git(const QString& folder, const QStringList& arguments)
+{
+    const QStringList common{"-C", folder, "-c", "user.name=Ada", "-c", "user.email=ada@example.com"};
+    const auto output = Subprocess::run("/usr/bin/git", common + arguments);
+    if (output.status != 0)
+        throw Failure("git " + arguments.join(u' ') + " failed: " + output.stderr);
+    return output.stdout.trimmed();
+}
+
+QString makeRepository(const QString& relative)
+{
+    const QString folder = Paths::parent(writeInHome(relative + "/README.md", "# Sample\n"));
+    git(folder, {"init", "-q", "-b", "main"});
+    git(folder, {"add", "."});
+    git(folder, {"commit", "-q", "-m", "First commit"});
+    return folder;
+}
+
+} // namespace lumvane::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace lumvane::test {
+
+// The throw-away home of a test program; the first thing that every main() makes. It clears the environment, but for
+// LUMVANE_TEST_* and the sanitizers' variables, and points HOME, XDG_* and the agents' folders into a temporary one.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+
+    // Runs the tests, each in an emptied home with the environment and the settings as at the start.
+    int runTests(int argc, char** argv);
+    void reset();
+
+private:
+    void setEnvironment();
+
+    QTemporaryDir m_folder{"/tmp/lumvane-XXXXXX"};
+};
+
+// A path in the throw-away home.
+QString inHome(const QString& relative);
+
+// Writes a file there, making its folders, and returns its path.
+QString writeInHome(const QString& relative, const QByteArray& content);
+
+// Puts a shell script first on PATH, also for login shells, and returns its path.
+QString scriptProgram(const QString& name, const QByteArray& body);
+
+// Runs git, which must succeed, and returns its trimmed output.
+QString git(const QString& folder, const QStringList& arguments);
+
+// A repository in the home, on "main", with one commit of "README.md".
+QString makeRepository(const QString& relative);
+
+} // namespace lumvane::test

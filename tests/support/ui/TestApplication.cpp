@@ -1,0 +1,15 @@
+#include "support/ui/TestApplication.h"
+
+#include <unistd.h>
+
+namespace lumvane::test {
+
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
+{
+    if (::geteuid() == 0) // the web engine's sandbox refuses root
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace lumvane::test

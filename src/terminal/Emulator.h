@@ -40,10 +40,10 @@ struct Damage {
 
 // What a program says to the world outside its screen. Each may be empty; none may call feed() or resize().
 struct Callbacks {
-    std::function<void(std::string_view)> reply {}; // an answer to a query, to be written to the program
-    std::function<void(std::string_view)> title {}; // valid UTF-8, called when it changes
-    std::function<void(std::string_view)> status {}; // what follows "7501;" in an OSC; "?" is answered by reply
-    std::function<void(std::string_view)> clipboard {}; // the decoded bytes of an OSC 52
+    std::function<void(std::string_view)> reply{}; // an answer to a query, to be written to the program
+    std::function<void(std::string_view)> title{}; // valid UTF-8, called when it changes
+    std::function<void(std::string_view)> status{}; // what follows "7501;" in an OSC; "?" is answered by reply
+    std::function<void(std::string_view)> clipboard{}; // the decoded bytes of an OSC 52
 };
 
 // An xterm-like terminal without a view: takes a program's output and keeps screen, history and modes.

@@ -21,7 +21,7 @@ constexpr std::size_t mostBytesPerCell = 1 + sizeof(Style) + 2 + codeBytes * lon
 
 char* packStyle(char* out, const Style& style)
 {
-    if (style == Style {}) {
+    if (style == Style{}) {
         *out++ = plainStyle;
         return out;
     }

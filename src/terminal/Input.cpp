@@ -15,11 +15,11 @@ struct KeyCode {
 };
 
 constexpr KeyCode keyCodes[] = {
-    {Key::up, 1, 'A'},       {Key::down, 1, 'B'}, {Key::right, 1, 'C'},  {Key::left, 1, 'D'}, {Key::home, 1, 'H'},
-    {Key::end, 1, 'F'},      {Key::insert, 2, '~'}, {Key::del, 3, '~'},  {Key::pageUp, 5, '~'},
-    {Key::pageDown, 6, '~'}, {Key::f1, 1, 'P'},   {Key::f2, 1, 'Q'},     {Key::f3, 1, 'R'},   {Key::f4, 1, 'S'},
-    {Key::f5, 15, '~'},      {Key::f6, 17, '~'},  {Key::f7, 18, '~'},    {Key::f8, 19, '~'},  {Key::f9, 20, '~'},
-    {Key::f10, 21, '~'},     {Key::f11, 23, '~'}, {Key::f12, 24, '~'},
+    {Key::up, 1, 'A'},   {Key::down, 1, 'B'},   {Key::right, 1, 'C'}, {Key::left, 1, 'D'},   {Key::home, 1, 'H'},
+    {Key::end, 1, 'F'},  {Key::insert, 2, '~'}, {Key::del, 3, '~'},   {Key::pageUp, 5, '~'}, {Key::pageDown, 6, '~'},
+    {Key::f1, 1, 'P'},   {Key::f2, 1, 'Q'},     {Key::f3, 1, 'R'},    {Key::f4, 1, 'S'},     {Key::f5, 15, '~'},
+    {Key::f6, 17, '~'},  {Key::f7, 18, '~'},    {Key::f8, 19, '~'},   {Key::f9, 20, '~'},    {Key::f10, 21, '~'},
+    {Key::f11, 23, '~'}, {Key::f12, 24, '~'},
 };
 
 int modifierBits(Modifiers modifiers)
@@ -104,7 +104,11 @@ std::string encodeMouse(const MouseEvent& event, const Modes& modes)
     constexpr int offset = 32;
     if (std::max(x, y) + offset > 0xff)
         return {};
-    return {'\033', '[', 'M', static_cast<char>(code + offset), static_cast<char>(x + offset),
+    return {'\033',
+            '[',
+            'M',
+            static_cast<char>(code + offset),
+            static_cast<char>(x + offset),
             static_cast<char>(y + offset)};
 }
 

@@ -31,7 +31,7 @@ struct MouseEvent {
     Button button = Button::left; // for a move, the one held
     int row = 0; // on the screen, from 0
     int column = 0;
-    Modifiers modifiers {};
+    Modifiers modifiers{};
 };
 
 std::string encodeKey(Key key, Modifiers modifiers, const Modes& modes);

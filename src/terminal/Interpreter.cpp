@@ -255,10 +255,10 @@ void Interpreter::systemCommand(std::string_view text, std::string_view terminat
             m_callbacks.clipboard(*bytes);
         return;
     case 110:
-        m_screen.modes.foreground = Modes {}.foreground;
+        m_screen.modes.foreground = Modes{}.foreground;
         return m_screen.damageAll();
     case 111:
-        m_screen.modes.background = Modes {}.background;
+        m_screen.modes.background = Modes{}.background;
         return m_screen.damageAll();
     case 7501:
         if (text == "?")

@@ -49,7 +49,7 @@ private:
     void reset();
 
     Callbacks m_callbacks;
-    Parser m_parser {*this};
+    Parser m_parser{*this};
     Screen m_screen;
     Links m_links;
     std::string m_title;

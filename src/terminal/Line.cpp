@@ -43,10 +43,10 @@ void Line::write(int column, std::u32string_view characters, int width, Style st
 
 void Line::fill(int from, int to, Style style)
 {
-    if (to >= m_size && style == Style {})
+    if (to >= m_size && style == Style{})
         truncate(from);
     else
-        std::fill_n(overwrite(from, to), to - from, Cell {' ', 1, style});
+        std::fill_n(overwrite(from, to), to - from, Cell{' ', 1, style});
 }
 
 void Line::insert(int column, int count, Style style)
@@ -56,7 +56,7 @@ void Line::insert(int column, int count, Style style)
         reserve(m_size + count);
         Cell* gap = m_cells.data() + column;
         std::copy_backward(gap, m_cells.data() + m_size, m_cells.data() + m_size + count);
-        std::fill_n(gap, count, Cell {});
+        std::fill_n(gap, count, Cell{});
         m_size += count;
     }
     fill(column, column + count, style);

@@ -14,11 +14,11 @@ struct Cell {
 
     std::uint32_t code : 24 = ' '; // a code point, unless isCluster(): then ask Line::characters
     std::uint32_t width : 8 = 1; // 2 for a wide character, 0 for the cell that it covers
-    Style style {};
+    Style style{};
 
     bool isCluster() const { return code >= firstCluster; }
     bool isSpace() const { return code == ' ' && width == 1; }
-    bool isBlank() const { return isSpace() && style == Style {}; }
+    bool isBlank() const { return isSpace() && style == Style{}; }
 };
 
 // One row of cells. It stores them up to the last one written; those further right are blank.
@@ -28,7 +28,7 @@ public:
 
     int size() const { return m_size; }
     std::span<const Cell> cells() const { return {m_cells.data(), static_cast<std::size_t>(m_size)}; }
-    Cell at(int column) const { return column >= 0 && column < size() ? m_cells[column] : Cell {}; }
+    Cell at(int column) const { return column >= 0 && column < size() ? m_cells[column] : Cell{}; }
     // The code points drawn at a column; none in the second half of a wide character.
     std::u32string characters(int column) const;
     // UTF-8 of the stored cells in [from, to).

@@ -36,14 +36,10 @@ struct FlagMode {
 };
 
 inline constexpr FlagMode flagModes[] = {
-    {1, &Modes::applicationCursorKeys},
-    {7, &Modes::autoWrap},
-    {12, &Modes::cursorBlinks},
-    {25, &Modes::cursorVisible},
-    {1004, &Modes::focusReports},
-    {1006, &Modes::sgrMouse},
-    {2004, &Modes::bracketedPaste},
-    {2026, &Modes::synchronizedOutput},
+    {1, &Modes::applicationCursorKeys}, {7, &Modes::autoWrap},
+    {12, &Modes::cursorBlinks},         {25, &Modes::cursorVisible},
+    {1004, &Modes::focusReports},       {1006, &Modes::sgrMouse},
+    {2004, &Modes::bracketedPaste},     {2026, &Modes::synchronizedOutput},
 };
 
 struct MouseMode {

@@ -82,7 +82,7 @@ const char* Parser::readParameters(const char* next, const char* end)
         if (m_sequence.intermediate || (*next > '9' && m_sequence.count == Sequence::mostParameters)) {
             m_malformed = true;
         } else if (*next > '9') {
-            m_sequence.colons |= std::uint64_t {*next == ':'} << m_sequence.count;
+            m_sequence.colons |= std::uint64_t{*next == ':'} << m_sequence.count;
             m_sequence.values[static_cast<std::size_t>(m_sequence.count++)] = 0;
         } else {
             auto& value = m_sequence.values[static_cast<std::size_t>(m_sequence.count - 1)];

@@ -16,7 +16,7 @@ struct Sequence {
     char command = 0;
     int count = 1;
     std::uint64_t colons = 0;
-    std::array<std::uint16_t, mostParameters> values {};
+    std::array<std::uint16_t, mostParameters> values{};
 
     // An omitted parameter is 0.
     int at(int index) const { return index < count ? values[static_cast<std::size_t>(index)] : 0; }

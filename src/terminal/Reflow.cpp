@@ -27,6 +27,10 @@ public:
         while (!line.wrapped && end > 0 && line.at(end - 1).isSpace())
             --end;
 
+        // A shell whose input just fills a row counts on the cursor standing in the next.
+        if (cursorColumn && m_row.size() == m_columns)
+            wrapRow();
+
         for (int from = 0;;) {
             int to = std::min(line.size(), from + m_columns - m_row.size());
             if (line.at(to).width == 0)
@@ -38,8 +42,7 @@ public:
             m_row.append(line, from, to);
             if (to >= end)
                 break;
-            m_row.wrapped = true;
-            endRow();
+            wrapRow();
             from = to;
         }
         if (!line.wrapped)
@@ -59,6 +62,12 @@ public:
     }
 
 private:
+    void wrapRow()
+    {
+        m_row.wrapped = true;
+        endRow();
+    }
+
     void endRow()
     {
         m_screen.push_back(std::exchange(m_row, {}));

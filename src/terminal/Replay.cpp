@@ -12,6 +12,9 @@ namespace lumvane::terminal {
 
 namespace {
 
+// A few bytes of output can put a long address on every other cell.
+constexpr std::size_t mostBytesWithLinks = 8 << 20;
+
 class ReplayWriter {
 public:
     explicit ReplayWriter(const Interpreter& interpreter)
@@ -91,7 +94,8 @@ private:
     void writeStyle(Style style)
     {
         if (style.link != m_style.link) {
-            writeSystemCommand("8;;" + std::string(m_interpreter.links().address(style.link)));
+            const auto address = m_bytes.size() < mostBytesWithLinks ? m_interpreter.links().address(style.link) : "";
+            writeSystemCommand("8;;" + std::string(address));
             m_style.link = style.link;
         }
         if (style != m_style)
@@ -122,7 +126,8 @@ private:
 
     void writeCursor()
     {
-        m_bytes += "\033[" + std::to_string(m_screen.regionTop() + 1) + ';' + std::to_string(m_screen.regionEnd()) + 'r';
+        m_bytes +=
+            "\033[" + std::to_string(m_screen.regionTop() + 1) + ';' + std::to_string(m_screen.regionEnd()) + 'r';
         writePrivateMode(6, m_screen.modes.origin);
 
         // Only writing the last character again leaves the cursor past the edge.

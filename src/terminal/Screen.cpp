@@ -37,8 +37,8 @@ Grid cropped(Grid& grid, int columns, int rows)
 
 Screen::Screen(int columns, int rows, int historyLimit)
     : m_columns(clampedColumns(columns))
-    , m_page {Grid(clampedRows(rows))}
-    , m_hiddenPage {Grid()}
+    , m_page{Grid(clampedRows(rows))}
+    , m_hiddenPage{Grid()}
     , m_history(std::max(historyLimit, 0))
     , m_regionEnd(clampedRows(rows))
 {
@@ -55,7 +55,7 @@ Screen::TabStops Screen::standardTabStops()
 
 Damage Screen::takeDamage()
 {
-    Damage damage {{}, std::exchange(m_renumbered, false)};
+    Damage damage{{}, std::exchange(m_renumbered, false)};
     for (int row = 0; row < rows(); ++row) {
         if (std::exchange(m_damagedRows[static_cast<std::size_t>(row)], false))
             damage.rows.push_back(row);
@@ -153,7 +153,7 @@ void Screen::eraseRows(int from, int to)
 {
     for (int row = from; row < to; ++row) {
         m_page.grid[row].clear();
-        if (pen.style.background != Color {})
+        if (pen.style.background != Color{})
             m_page.grid[row].fill(0, m_columns, erasedStyle());
     }
     damage(from, to);
@@ -336,7 +336,7 @@ void Screen::shiftDown(int top, int count)
 
 void Screen::damage(int from, int to)
 {
-    std::fill(m_damagedRows.begin() + from, m_damagedRows.begin() + to, std::uint8_t {true});
+    std::fill(m_damagedRows.begin() + from, m_damagedRows.begin() + to, std::uint8_t{true});
 }
 
 void Screen::renumber()

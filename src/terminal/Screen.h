@@ -10,8 +10,8 @@ namespace lumvane::terminal {
 
 // How the next character is written.
 struct Pen {
-    Style style {};
-    std::array<bool, 2> lineDrawing {}; // for the character sets G0 and G1
+    Style style{};
+    std::array<bool, 2> lineDrawing{}; // for the character sets G0 and G1
     bool shiftedOut = false; // G1 is in use
 
     bool drawsLines() const { return lineDrawing[shiftedOut]; }
@@ -21,15 +21,15 @@ struct Pen {
 class Screen {
 public:
     struct SavedCursor {
-        WritePosition position {};
-        Pen pen {};
+        WritePosition position{};
+        Pen pen{};
         bool origin = false;
     };
 
     // The main or the alternate screen.
     struct Page {
         Grid grid;
-        SavedCursor saved {};
+        SavedCursor saved{};
     };
 
     using TabStops = std::bitset<Emulator::largestSide>;

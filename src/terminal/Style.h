@@ -33,8 +33,8 @@ enum class Attribute : std::uint8_t {
 
 // How a cell is drawn.
 struct Style {
-    Color foreground {};
-    Color background {};
+    Color foreground{};
+    Color background{};
     std::uint32_t attributes : 8 = 0;
     std::uint32_t link : 24 = 0; // see Emulator::link; 0 for none
 

@@ -33,8 +33,8 @@ std::u32string decodeUtf8(std::string_view text)
     std::u32string characters;
     while (!text.empty()) {
         utf8proc_int32_t character = 0;
-        const auto length
-            = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &character);
+        const auto length =
+            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &character);
         characters += length > 0 ? static_cast<char32_t>(character) : replacementCharacter;
         text.remove_prefix(length > 0 ? static_cast<std::size_t>(length) : 1);
     }

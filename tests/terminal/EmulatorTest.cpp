@@ -38,13 +38,16 @@ const ScreenCase screenCases[] = {
     {"origin", "\033[2;3r\033[?6h\033[9;2Hx", "\n\n x"},
     {"tabs", "a\tb\r\n\033[3g\033[4G\033H\r\tc\td\033[Ze", "a       b\n   e     d"},
     {"line drawing", "\033(0lqk\033(Bq\033)0\x0ex\x0fx", "┌─┐q│x"},
-    {"repeat", "\033[5ba\033[3b", "aaaa"},
     {"alternate screen", "ab\033[?1049h" + fourRows + "\r\n5", "2\n3\n4\n5"},
     {"back from it", "ab\033[?1049h" + fourRows + "\033[?1049lc", "abc"},
     {"saved cursor", "a\0337\033[3;3H\033[>1u\033[?ux\0338b", "ab\n\n  x"},
     {"unknown sequences", "a\033P+q54\033\\\033_G\033\\\033]1337;x\a\033[1;2$z\033#3b", "ab"},
     {"too many parameters", "a\033[" + std::string(200, ';') + "Hb", "ab"},
-    {"cancelled", "a\033[3\x18" "b\033]0;x\x1a" "c", "abc"},
+    {"cancelled",
+     "a\033[3\x18"
+     "b\033]0;x\x1a"
+     "c",
+     "abc"},
     {"reset", fourRows + "\r\n5\033[?1049h\033(0\033cq", "q"},
 };
 
@@ -63,17 +66,23 @@ TEST(Emulator, DrawsTheSameInAnyChunkingAndAfterAReplayAtAnyByte)
             viewer.feed("left over\033[?1049h\033]2;");
             viewer.feed(bytewise.replay());
             viewer.feed(output.substr(cut + 1));
-            if (std::string_view(name) != "repeat") // a replay doesn't say which character came last
-                ASSERT_EQ(snapshot(viewer), snapshot(whole)) << "replayed after byte " << cut;
+            ASSERT_EQ(snapshot(viewer), snapshot(whole)) << "replayed after byte " << cut;
         }
         EXPECT_EQ(snapshot(bytewise), snapshot(whole));
     }
 }
 
+TEST(Emulator, RepeatsOnlyACharacterThatWasJustWritten)
+{
+    Emulator emulator(10, 4);
+    emulator.feed("\033[5ba\033[3b\r\n\033[3b");
+    EXPECT_EQ(emulator.text(), "aaaa");
+}
+
 TEST(Emulator, KeepsAClusterInOneCellOnScreenAndInHistory)
 {
-    const std::pair<std::string, int> clusters[]
-        = {{"e\u0301", 1}, {"漢", 2}, {"❤", 1}, {"❤\ufe0f", 2}, {"👩🏽\u200d💻", 2}, {"🇩🇪", 2}, {"1\ufe0f\u20e3", 2}};
+    const std::pair<std::string, int> clusters[] = {
+        {"e\u0301", 1}, {"漢", 2}, {"❤", 1}, {"❤\ufe0f", 2}, {"👩🏽\u200d💻", 2}, {"🇩🇪", 2}, {"1\ufe0f\u20e3", 2}};
     for (const auto& [cluster, width] : clusters) {
         Emulator emulator(10, 1);
         emulator.feed(cluster + cluster);
@@ -103,7 +112,7 @@ TEST(Emulator, ReadsColoursAndAttributes)
         Emulator emulator(10, 1);
         emulator.feed("\033[" + parameters + "mx\r\n");
         EXPECT_EQ(emulator.line(0).at(0).style, style) << parameters;
-        EXPECT_EQ(emulator.line(1).at(9).style, Style {.background = style.background}) << parameters;
+        EXPECT_EQ(emulator.line(1).at(9).style, Style{.background = style.background}) << parameters;
     }
 }
 
@@ -137,9 +146,9 @@ TEST(Emulator, ReportsTitleStatusAndClipboard)
     emulator.feed("\033]0;a;b\a\033]2;a;b\a\033[22t\033]2;\xff\a\033[23t");
     emulator.feed("\033]7501;state=idle:app=x\033\\\033]52;c;aGk=\a\033]52;c;a*\a");
     emulator.feed("\033]2;" + std::string(2 << 20, 'x') + "\aok");
-    EXPECT_EQ(calls,
-              (std::vector<std::string> {"title a;b", "title \ufffd", "title a;b", "status state=idle:app=x",
-                                         "copy hi"}));
+    EXPECT_EQ(
+        calls,
+        (std::vector<std::string>{"title a;b", "title \ufffd", "title a;b", "status state=idle:app=x", "copy hi"}));
     EXPECT_EQ(emulator.text(), "ok");
 }
 
@@ -162,7 +171,7 @@ TEST(Emulator, ReplaysModesStylesAndLinksAndResetsThem)
     EXPECT_EQ(viewer.screenTop() - viewer.firstLine(), 1);
     viewer.feed("\033c");
     EXPECT_EQ(snapshot(viewer), snapshot(Emulator(10, 2)));
-    EXPECT_EQ(viewer.modes(), Modes {});
+    EXPECT_EQ(viewer.modes(), Modes{});
 }
 
 TEST(Emulator, LinesKeepTheirNumbersWhileTheHistoryOverflows)
@@ -183,7 +192,7 @@ TEST(Emulator, WrapsAnewOnResizeAndKeepsTheCursorWithItsText)
     const std::string before = snapshot(emulator);
     emulator.resize(6, 3);
     EXPECT_EQ(emulator.text(100), "old\nabcde\n漢字fg\nhij\n$ xy");
-    EXPECT_EQ(emulator.cursor(), (Cursor {2, 3}));
+    EXPECT_EQ(emulator.cursor(), (Cursor{2, 3}));
     emulator.resize(10, 3);
     EXPECT_EQ(snapshot(emulator), before);
 
@@ -191,6 +200,14 @@ TEST(Emulator, WrapsAnewOnResizeAndKeepsTheCursorWithItsText)
     emulator.resize(20, 5);
     emulator.feed("\033[?1049l!");
     EXPECT_EQ(emulator.text(), "old\nabcde漢字fghij\n$ x!");
+}
+
+TEST(Emulator, ACursorAloneOnAWrappedRowStaysThereWhenTheHeightChanges)
+{
+    Emulator emulator(4, 3);
+    emulator.feed("$ ab \r\033[K");
+    emulator.resize(4, 5);
+    EXPECT_EQ(emulator.cursor(), (Cursor{1, 0}));
 }
 
 TEST(Emulator, AClearedScreenStaysClearWhenItGrows)

@@ -7,7 +7,7 @@ namespace {
 
 TEST(TerminalInput, EncodesKeys)
 {
-    const Modes application {.applicationCursorKeys = true};
+    const Modes application{.applicationCursorKeys = true};
     EXPECT_EQ(encodeKey(Key::up, {}, {}), "\033[A");
     EXPECT_EQ(encodeKey(Key::up, {}, application), "\033OA");
     EXPECT_EQ(encodeKey(Key::left, {.shift = true, .control = true}, application), "\033[1;6D");
@@ -26,8 +26,8 @@ TEST(TerminalInput, ReportsOnlyWhatTheProgramAskedFor)
 {
     using enum MouseEvent::Action;
     using enum MouseEvent::Button;
-    const Modes drags {.sgrMouse = true, .mouseTracking = MouseTracking::drags};
-    const Modes legacy {.mouseTracking = MouseTracking::clicks};
+    const Modes drags{.sgrMouse = true, .mouseTracking = MouseTracking::drags};
+    const Modes legacy{.mouseTracking = MouseTracking::clicks};
     EXPECT_EQ(encodeMouse({press, left}, {}), "");
     EXPECT_EQ(encodeMouse({release, right, 4, 299}, drags), "\033[<2;300;5m");
     EXPECT_EQ(encodeMouse({move, left, 0, 0, {.control = true}}, drags), "\033[<48;1;1M");

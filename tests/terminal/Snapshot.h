@@ -16,7 +16,7 @@ inline std::string snapshot(const Emulator& emulator)
             if (cell.isBlank())
                 continue;
             text += std::to_string(column) + ':' + line.text(column, column + 1);
-            if (cell.style != Style {})
+            if (cell.style != Style{})
                 text += encodeSgr(cell.style).substr(1) + std::string(emulator.link(cell.style.link));
             text += ' ';
         }

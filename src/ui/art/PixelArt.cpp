@@ -1,0 +1,111 @@
+#include "ui/art/PixelArt.h"
+
+#include "base/Strings.h"
+
+#include <QCache>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace lumvane::PixelArt {
+namespace {
+
+constexpr int mostImages = 2048;
+
+template <typename Make>
+QImage cached(const QString& key, Make make)
+{
+    static QCache<QString, QImage> cache(mostImages);
+    if (const QImage* known = cache.object(key))
+        return *known;
+    const QImage made = make();
+    if (!made.isNull())
+        cache.insert(key, new QImage(made));
+    return made;
+}
+
+template <typename ColorOf>
+QImage render(const Sprite& rows, ColorOf colorOf)
+{
+    QList<QStringList> characters;
+    qsizetype width = 0;
+    for (const QString& row : rows) {
+        characters << Strings::characters(row);
+        width = std::max(width, characters.last().size());
+    }
+    if (width == 0)
+        return {};
+
+    QImage image(static_cast<int>(width), static_cast<int>(rows.size()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < characters.size(); ++y) {
+        for (int x = 0; x < characters[y].size(); ++x) {
+            if (const std::optional<QRgb> color = colorOf(characters[y][x]))
+                image.setPixel(x, y, *color | 0xFF000000);
+        }
+    }
+    return image;
+}
+
+QImage resampled(const QImage& image, QSize size)
+{
+    const QString key =
+        QString("%1@%2x%3")
+            .arg(QString::number(image.cacheKey()), QString::number(size.width()), QString::number(size.height()));
+    // Qt averages by area only when it shrinks.
+    return cached(key, [&] {
+        return image.scaled(image.size() * 4).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+}
+
+} // namespace
+
+QImage image(const Sprite& rows, const SpriteColors& colors, const QString& key, std::optional<QRgb> mono)
+{
+    return cached(key + u'|' + (mono ? QString::number(*mono) : QString()) + u'|' + rows.join(u'\n'), [&] {
+        return render(rows, [&](const QString& character) -> std::optional<QRgb> {
+            const auto color = colors.find(character);
+            return color == colors.end() ? std::nullopt : std::optional(mono.value_or(*color));
+        });
+    });
+}
+
+void paint(QPainter& painter, const QImage& image, const QRectF& rect)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF exact = toDevice.mapRect(rect);
+    const QRect snapped(exact.topLeft().toPoint(), exact.size().toSize());
+    if (image.isNull() || snapped.isEmpty())
+        return;
+
+    const bool tight = snapped.width() < 2 * image.width() && snapped.size() != image.size();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(snapped)), tight ? resampled(image, snapped.size()) : image);
+    painter.restore();
+}
+
+void paintCentered(QPainter& painter, const QImage& image, double scale, const QRectF& rect)
+{
+    QRectF place({}, QSizeF(image.size()) * scale);
+    place.moveCenter(rect.center());
+    paint(painter, image, place);
+}
+
+void paintGlyph(QPainter& painter, const Sprite& rows, double pixel, const QRectF& rect, const QColor& color)
+{
+    static const SpriteColors ink{{"#", 0}};
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * color.alphaF());
+    paintCentered(painter, image(rows, ink, "glyph", color.rgb()), pixel, rect);
+    painter.setOpacity(opacity);
+}
+
+QImage templateImage(const Sprite& rows, double pixel, const QColor& color)
+{
+    const QImage ink = render(
+        rows, [&](const QString& character) { return character == "." ? std::nullopt : std::optional(color.rgb()); });
+    return ink.isNull() ? ink : ink.scaled(ink.size() * pixel);
+}
+
+} // namespace lumvane::PixelArt

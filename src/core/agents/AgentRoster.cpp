@@ -1,0 +1,246 @@
+#include "core/agents/AgentRoster.h"
+
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Watch.h"
+#include "core/link/RuntimeJSON.h"
+
+namespace lumvane {
+namespace {
+
+template<typename T>
+std::optional<T> entry(const QMap<QString, T>& map, const QString& address)
+{
+    const auto found = map.find(address);
+    return found == map.end() ? std::nullopt : std::optional(*found);
+}
+
+template<typename T>
+void setEntry(QMap<QString, T>& map, const QString& address, const std::type_identity_t<std::optional<T>>& value)
+{
+    if (value)
+        map.insert(address, *value);
+    else
+        map.remove(address);
+}
+
+template<typename T>
+void setEntry(QProperty<QMap<QString, T>>& published, const QString& address,
+              const std::type_identity_t<std::optional<T>>& value)
+{
+    if (entry(published.value(), address) != value)
+        modify(published, [&](QMap<QString, T>& map) { setEntry(map, address, value); });
+}
+
+// The terminal as it is after an event that tells of some of its fields.
+RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJsonObject& data)
+{
+    if (type == u"finished") {
+        terminal.state = "finished";
+        terminal.exitCode = Json::integer(data["exit_code"]);
+        terminal.reason = Json::string(data["reason"]);
+        terminal.finishedMs = Json::number(data["finished_ms"]);
+    } else if (type == u"status") {
+        terminal.status = RuntimeJSON::tryDecode<AgentStatus>(data["status"]);
+    } else if (type == u"turn") {
+        terminal.turn = Json::integer(data["turn"]);
+    } else if (type == u"labels") {
+        terminal.labels = RuntimeJSON::tryDecode<RuntimeTerminal::Labels>(data["labels"]);
+    } else if (type == u"foreground") {
+        terminal.foreground = RuntimeJSON::tryDecode<RuntimeTerminal::Foreground>(data);
+    } else if (type == u"keep") {
+        terminal.keep = Json::boolean(data["keep"]);
+    }
+    return terminal;
+}
+
+AgentPhase phaseFor(const QString& state, const std::optional<QString>& kind)
+{
+    if (state == u"blocked")
+        return {AgentPhase::needs, kind.value_or("permission")};
+    if (state == u"error")
+        return {AgentPhase::needs, "error"};
+    if (state == u"working")
+        return AgentPhase::working;
+    return state == u"done" ? AgentPhase::done : AgentPhase::idle;
+}
+
+} // namespace
+
+AgentRoster::AgentRoster()
+{
+    m_agents.setBinding([this] { return sortedAgents(); });
+}
+
+std::optional<RuntimeTerminal> AgentRoster::terminal(const QString& address) const
+{
+    return entry(m_terminals.value(), address);
+}
+
+AgentPhase AgentRoster::phase(const RuntimeTerminal& terminal) const
+{
+    return m_phases.value().value(terminal.address, terminal.live() ? AgentPhase::idle : AgentPhase::ended);
+}
+
+int AgentRoster::needsYouCount() const
+{
+    return int(std::ranges::count_if(m_agents.value(), [this](const auto& agent) { return phase(agent).needsYou(); }));
+}
+
+bool AgentRoster::takesSessions() const
+{
+    return std::ranges::any_of(m_terminals.value(), [](const RuntimeTerminal& terminal) {
+        return terminal.live() && terminal.label("lumvane.role") == "up";
+    });
+}
+
+QSet<QString> AgentRoster::pinned() const
+{
+    const QStringList keys = Settings::pinnedAgents();
+    return {keys.begin(), keys.end()};
+}
+
+bool AgentRoster::isPinned(const RuntimeTerminal& terminal) const
+{
+    return Settings::pinnedAgents().contains(terminal.displayName());
+}
+
+void AgentRoster::togglePin(const RuntimeTerminal& terminal)
+{
+    modify(Settings::pinnedAgents, [key = terminal.displayName()](QStringList& keys) {
+        if (keys.removeAll(key) == 0)
+            keys.append(key);
+        keys.sort();
+    });
+}
+
+void AgentRoster::setWatching(std::optional<QString> address)
+{
+    m_watching = address;
+    if (address && m_unseen.remove(*address))
+        recompute(*address, Alert::ifDue);
+}
+
+void AgentRoster::apply(const RuntimeEvent& event)
+{
+    if (!event.terminal)
+        return;
+    const QString& address = *event.terminal;
+    const QJsonObject data = event.data.toObject();
+
+    if (event.type == u"created" || event.type == u"restarted") {
+        if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data))
+            store(address, *created, Alert::ifDue);
+    } else if (event.type == u"removed") {
+        forget(address);
+    } else if (event.type == u"title") {
+        setEntry(m_titles, address, Json::string(data["title"]));
+    } else if (const auto known = terminal(address)) {
+        if (event.type == u"finished")
+            m_detected.remove(address);
+        store(address, updated(*known, event.type, data), Alert::ifDue);
+    }
+}
+
+void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
+{
+    modify(m_terminals, [&](auto& terminals) {
+        terminals.removeIf([](auto known) { return known->live(); });
+        for (const RuntimeTerminal& terminal : listed)
+            terminals.insert(terminal.address, terminal);
+    });
+    modify(m_phases, [this](auto& phases) { phases.removeIf([this](auto known) { return !terminal(known.key()); }); });
+    for (const QString& address : terminals().keys())
+        recompute(address, Alert::never);
+}
+
+void AgentRoster::noteScreen(const QString& address, const std::optional<ScreenDetect::Detected>& detected,
+                             const std::optional<ScreenDetect::Question>& question)
+{
+    if (!m_terminals.value().contains(address))
+        return;
+    setEntry(m_questions, address, question); // first, so that an alert finds it
+    setEntry(m_detected, address, detected);
+    recompute(address, Alert::ifDue);
+}
+
+void AgentRoster::add(const RuntimeTerminal& terminal, Alert alert)
+{
+    if (!m_terminals.value().contains(terminal.address))
+        store(terminal.address, terminal, alert);
+}
+
+void AgentRoster::forget(const QString& address)
+{
+    setEntry(m_terminals, address, std::nullopt);
+    setEntry(m_phases, address, std::nullopt);
+    forgetQuestion(address);
+    m_detected.remove(address);
+    m_titles.remove(address);
+    m_unseen.remove(address);
+}
+
+void AgentRoster::forgetQuestion(const QString& address)
+{
+    setEntry(m_questions, address, std::nullopt);
+}
+
+QString AgentRoster::latestTitle(const RuntimeTerminal& terminal) const
+{
+    return m_titles.value(terminal.address, terminal.title.value_or(QString()));
+}
+
+void AgentRoster::store(const QString& address, const RuntimeTerminal& terminal, Alert alert)
+{
+    setEntry(m_terminals, address, terminal);
+    recompute(address, alert);
+}
+
+void AgentRoster::recompute(const QString& address, Alert alert)
+{
+    const auto agent = terminal(address);
+    if (!agent)
+        return;
+    const auto old = entry(m_phases.value(), address);
+    const bool leftWorking = alert == Alert::ifDue && old == AgentPhase::working && watching() != address;
+
+    AgentPhase next = rawPhase(*agent);
+    if (next == AgentPhase::idle) {
+        if (leftWorking)
+            m_unseen.insert(address);
+        if (m_unseen.contains(address))
+            next = AgentPhase::done;
+    } else if (next != AgentPhase::done) {
+        m_unseen.remove(address);
+    }
+    if (old == next)
+        return;
+    setEntry(m_phases, address, next);
+
+    const bool due = next.needsYou() || next == AgentPhase::done || (next == AgentPhase::ended && leftWorking);
+    if (due && alert == Alert::ifDue && !agent->isBackground() && onAttention)
+        onAttention(*agent, next);
+}
+
+// A prompt on the screen wins over the agent's own report, and that report over whatever else the screen shows.
+AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
+{
+    if (!terminal.live())
+        return AgentPhase::ended;
+    const ScreenDetect::Detected screen = m_detected.value(terminal.address);
+    if (terminal.status && screen.state != u"blocked")
+        return phaseFor(terminal.status->state, terminal.status->kind);
+    return phaseFor(screen.state, screen.kind);
+}
+
+QList<RuntimeTerminal> AgentRoster::sortedAgents() const
+{
+    const auto place = [this](const RuntimeTerminal& agent) {
+        return std::tuple(!isPinned(agent), phase(agent).rank(), -agent.createdMs.value_or(0));
+    };
+    auto agents = m_terminals.value().values();
+    agents.removeIf([](const RuntimeTerminal& terminal) { return terminal.isBackground(); });
+    return Lists::sorted(std::move(agents), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+}
+
+} // namespace lumvane

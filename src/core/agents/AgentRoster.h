@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/agents/AgentPhase.h"
+#include "core/agents/ScreenDetect.h"
+#include "core/link/RuntimeEvent.h"
+#include "core/link/RuntimeTerminal.h"
+
+#include <QProperty>
+
+#include <functional>
+
+namespace lumvane {
+
+// The runtime's terminals, and the rules that tell each agent's phase from its reports and its screen. It talks to
+// nobody: RuntimeStore feeds it. Maps are keyed by address, and every getter can be watched.
+class AgentRoster {
+public:
+    AgentRoster();
+    Q_DISABLE_COPY_MOVE(AgentRoster)
+
+    QMap<QString, RuntimeTerminal> terminals() const { return m_terminals; }
+    std::optional<RuntimeTerminal> terminal(const QString& address) const;
+
+    // Every terminal but the background ones: pinned first, then by phase, then newest first.
+    QList<RuntimeTerminal> agents() const { return m_agents; }
+
+    QMap<QString, AgentPhase> phases() const { return m_phases; }
+    AgentPhase phase(const RuntimeTerminal& terminal) const;
+    int needsYouCount() const;
+
+    // The numbered questions that the agents' screens show now.
+    QMap<QString, ScreenDetect::Question> questions() const { return m_questions; }
+
+    // Whether the background runner is live.
+    bool takesSessions() const;
+
+    // Pins hold display names, so that they outlast a restart of the agent.
+    QSet<QString> pinned() const;
+    bool isPinned(const RuntimeTerminal& terminal) const;
+    void togglePin(const RuntimeTerminal& terminal);
+
+    // The terminal that the user is looking at; a turn that ends there is not `done` but `idle`.
+    std::optional<QString> watching() const { return m_watching; }
+    void setWatching(std::optional<QString> address);
+
+    // An agent came to need the user, finished a turn, or ended in the middle of one.
+    std::function<void(const RuntimeTerminal&, const AgentPhase&)> onAttention;
+
+    void apply(const RuntimeEvent& event);
+
+    // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
+    void replace(const QList<RuntimeTerminal>& listed);
+
+    // Takes in what a terminal's screen shows.
+    void noteScreen(const QString& address, const std::optional<ScreenDetect::Detected>& detected,
+                    const std::optional<ScreenDetect::Question>& question);
+
+protected:
+    enum class Alert { ifDue, never };
+
+    // Leaves a known terminal as it is: its events are newer than any reply.
+    void add(const RuntimeTerminal& terminal, Alert alert);
+    void forget(const QString& address);
+    void forgetQuestion(const QString& address);
+    QString latestTitle(const RuntimeTerminal& terminal) const;
+
+private:
+    void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
+    void recompute(const QString& address, Alert alert);
+    AgentPhase rawPhase(const RuntimeTerminal& terminal) const;
+    QList<RuntimeTerminal> sortedAgents() const;
+
+    QProperty<QMap<QString, RuntimeTerminal>> m_terminals;
+    QProperty<QMap<QString, AgentPhase>> m_phases;
+    QProperty<QMap<QString, ScreenDetect::Question>> m_questions;
+    QProperty<QList<RuntimeTerminal>> m_agents;
+    QProperty<std::optional<QString>> m_watching;
+    QMap<QString, ScreenDetect::Detected> m_detected;
+    QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
+    QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
+};
+
+} // namespace lumvane

@@ -1,0 +1,412 @@
+#include "core/agents/RuntimeStore.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "core/link/RuntimeConnection.h"
+#include "core/link/RuntimeError.h"
+#include "core/link/RuntimeJSON.h"
+
+namespace lumvane {
+namespace {
+
+constexpr Duration betweenStopKeys = 300ms;
+constexpr int interruptSeconds = 3;
+constexpr int mostLooksAtInterrupted = 20;
+constexpr int looksToSettleAfterInterrupt = 6;
+constexpr int mostLooksBeforeTyping = 40;
+
+struct Screen {
+    std::optional<ScreenDetect::Detected> detected;
+    std::optional<ScreenDetect::Question> question;
+
+    bool blocked() const { return detected && detected->state == u"blocked"; }
+};
+
+Task<Screen> examine(QString program, QString text, QString title)
+{
+    return background([=] {
+        Screen screen{ScreenDetect::detect(program, text, title), {}};
+        if (screen.blocked())
+            screen.question = ScreenDetect::question(text);
+        return screen;
+    });
+}
+
+bool isSettingUp(const std::optional<RuntimeTerminal>& terminal)
+{
+    return terminal && terminal->live() && Files::exists(terminal->label("lumvane.setup").value_or(QString()));
+}
+
+} // namespace
+
+RuntimeStore::RuntimeStore()
+    : RuntimeStore(Options())
+{
+}
+
+RuntimeStore::RuntimeStore(Options options)
+    : m_options(std::move(options))
+    , m_session(Settings::runtimeSession().value_or(qEnvironmentVariable("QX_SESSION", "default")))
+{
+    m_retry.setSingleShot(true);
+    m_retry.callOnTimeout([this] { launch(connect()); });
+}
+
+Task<> RuntimeStore::start()
+{
+    m_phase = Phase(Phase::starting);
+    co_await prepareEnvironment();
+    const auto found = RuntimeInstall::find(environment());
+    if (!found) {
+        m_phase = Phase(Phase::missing);
+        co_return;
+    }
+    m_binary = *found;
+    const auto installed = co_await installedVersion();
+    if (installed && RuntimeInstall::isOutdated(*installed, RuntimeInstall::version()))
+        co_await attempt(installRuntime()); // an old runtime is better than none
+    co_await connect();
+}
+
+Task<> RuntimeStore::install()
+{
+    try {
+        co_await installRuntime();
+        co_await connect();
+    } catch (const std::exception& error) {
+        m_phase = Phase(Phase::failed, describe(error));
+    }
+}
+
+std::optional<QString> RuntimeStore::shortSocket(const QString& session, const Environment& environment)
+{
+    constexpr qsizetype socketAddressSize = 104;
+    constexpr qsizetype headroom = 9;
+
+    const auto value = [&](const char* name) { return Strings::nonEmpty(environment.value(name)); };
+    if (value("QX_SOCKET") || value("XDG_RUNTIME_DIR"))
+        return std::nullopt;
+    const QString home = value("HOME").value_or(Paths::home());
+    const QString state = value("XDG_STATE_HOME").value_or(Paths::join(home, ".local/state"));
+    const QString folder = Paths::join(Paths::join(state, "lumvane-runtime"), session);
+    if (Paths::join(folder, session + ".holder.sock").toUtf8().size() + headroom < socketAddressSize)
+        return std::nullopt;
+    return Paths::join(folder, "core.sock");
+}
+
+Task<> RuntimeStore::prepareEnvironment()
+{
+    if (!environment().isEmpty())
+        co_return;
+    Environment login = co_await m_scope(background(m_options.loginEnvironment));
+    login.insert("QX_SESSION", m_session);
+    if (const auto socket = shortSocket(m_session, login))
+        login.insert("QX_SOCKET", *socket);
+    m_environment = login;
+}
+
+Task<> RuntimeStore::installRuntime()
+{
+    m_phase = Phase(Phase::installing);
+    co_await prepareEnvironment();
+    m_binary = co_await m_scope(RuntimeInstall::install(environment(), m_options.archive()));
+}
+
+Task<std::optional<QString>> RuntimeStore::installedVersion()
+{
+    return m_scope(background([binary = m_binary] { return RuntimeInstall::installedVersion(binary); }));
+}
+
+Task<> RuntimeStore::connect()
+{
+    m_retry.stop();
+    auto link = std::make_shared<RuntimeConnection>(m_binary, environment());
+    try {
+        co_await m_scope(link->connect());
+    } catch (const std::exception& error) {
+        m_phase = Phase(Phase::failed, describe(error));
+        co_return;
+    }
+    link->onEvent = [this](const RuntimeEvent& event) { apply(event); };
+    link->onMissed = [this](const auto& listed) { missed(listed); };
+    link->onDisconnect = [this](const QString& message) { dropped(message); };
+    if (const auto earlier = std::exchange(m_connection, std::move(link)))
+        earlier->disconnect();
+    co_await synchronize(m_connection);
+}
+
+// Gives up without a word once `link` has dropped or been replaced: the phase is no longer its business.
+Task<> RuntimeStore::synchronize(std::weak_ptr<RuntimeConnection> link)
+{
+    const auto isCurrent = [&] { return m_connection && m_connection == link.lock(); };
+    try {
+        replace(co_await m_scope(connection().subscribe()));
+    } catch (const std::exception& error) {
+        if (isCurrent())
+            m_phase = Phase(Phase::failed, describe(error));
+        co_return;
+    }
+    const auto listed = co_await attempt(listTerminals());
+    for (const RuntimeTerminal& terminal : listed.value_or(QList<RuntimeTerminal>()))
+        add(terminal, Alert::ifDue);
+    m_version = co_await installedVersion();
+    if (!isCurrent())
+        co_return;
+    m_phase = Phase(Phase::ready);
+    m_poller.start(m_options.pollInterval, [this] { return readScreens(); });
+    co_await refreshExtras();
+}
+
+void RuntimeStore::missed(const std::optional<QList<RuntimeTerminal>>& listed)
+{
+    if (listed)
+        replace(*listed);
+    else
+        m_scope.run(listTerminals(), [this](const QList<RuntimeTerminal>& terminals) { replace(terminals); });
+}
+
+void RuntimeStore::dropped(const QString& message)
+{
+    m_connection.reset();
+    m_poller.stop();
+    m_phase = Phase(Phase::failed, message);
+    m_retry.start(m_options.retryDelay);
+}
+
+Task<> RuntimeStore::refreshExtras()
+{
+    if (const auto machines = co_await attempt(list<RuntimeMachine>("machine.list", "machines")))
+        m_machines = Lists::filtered(*machines, [](const RuntimeMachine& machine) { return machine.temporary != true; });
+    if (const auto templates = co_await attempt(list<RuntimeTemplate>("templates.list", "templates")))
+        m_templates = Lists::filtered(*templates, [](const RuntimeTemplate& item) { return !item.error; });
+}
+
+Task<> RuntimeStore::readScreens()
+{
+    const auto snapshot = terminals();
+    for (const RuntimeTerminal& listed : snapshot) {
+        if (!listed.live() || listed.isBackground())
+            continue;
+        const auto text = co_await attempt(read(listed.address));
+        const auto agent = terminal(listed.address);
+        if (!text || !agent)
+            continue;
+        const Screen screen = co_await m_scope(examine(agent->tool(), *text, latestTitle(*agent)));
+        noteScreen(listed.address, screen.detected, screen.question);
+    }
+}
+
+RuntimeConnection& RuntimeStore::connection() const
+{
+    if (!m_connection)
+        throw RuntimeError("The Lumvane Runtime isn't connected.");
+    return *m_connection;
+}
+
+Task<QJsonValue> RuntimeStore::call(QString method, QJsonObject params)
+{
+    co_return co_await m_scope(connection().call(method, params));
+}
+
+template<typename T>
+Task<QList<T>> RuntimeStore::list(QString method, QString key, QJsonObject params)
+{
+    co_return RuntimeJSON::list<T>(Json::decode<QJsonObject>(co_await call(method, params)), key);
+}
+
+Task<QList<RuntimeTerminal>> RuntimeStore::listTerminals()
+{
+    return list<RuntimeTerminal>("terminal.list", "terminals", {{"all", true}});
+}
+
+Task<QString> RuntimeStore::start(NewAgent agent, std::optional<AgentLauncher::Size> size)
+{
+    connection(); // without one, no worktree is to be made
+    QSet<QString> taken;
+    for (const RuntimeTerminal& terminal : terminals()) {
+        if (terminal.live() && terminal.name)
+            taken << *terminal.name;
+    }
+    QSet<QString> templateNames;
+    for (const RuntimeTemplate& offered : templates())
+        templateNames << offered.name;
+    const AgentLauncher::Plan plan = co_await m_scope(background([=, environment = environment()] {
+        return AgentLauncher::plan(agent, taken, templateNames, size, environment);
+    }));
+
+    RuntimeTerminal started;
+    try {
+        started = co_await run(plan.params);
+    } catch (...) {
+        if (plan.secretFile)
+            Files::remove(*plan.secretFile);
+        throw;
+    }
+    if (plan.pendingTask) {
+        m_scope.launch(typeWhenReady(started.address, *plan.pendingTask),
+                       noticeWith("Couldn't type the task into " + started.displayName() + "."));
+    }
+    co_return started.address;
+}
+
+Task<QString> RuntimeStore::startAgain(QString address)
+{
+    const auto old = terminal(address);
+    const auto agent = old ? AgentLauncher::resume(*old) : std::nullopt;
+    if (!agent)
+        throw RuntimeError("This one wasn't started by Lumvane, so there is nothing to start again.");
+    const QString started = co_await start(*agent);
+    try {
+        co_await remove(address);
+    } catch (const std::exception& error) {
+        noticeWith("Couldn't remove the earlier " + old->displayName() + ".")(describe(error));
+    }
+    co_return started;
+}
+
+Task<RuntimeTerminal> RuntimeStore::run(QJsonObject params)
+{
+    const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await call("terminal.run", params));
+    add(started, Alert::never);
+    co_return started;
+}
+
+Task<> RuntimeStore::typeWhenReady(QString address, QString task)
+{
+    while (isSettingUp(terminal(address)))
+        co_await m_scope.delay(m_options.readyInterval);
+
+    QString previous;
+    for (int looks = 1; looks <= mostLooksBeforeTyping; ++looks) {
+        co_await m_scope.delay(m_options.readyInterval);
+        const auto agent = terminal(address);
+        if (!agent || !agent->live())
+            throw RuntimeError("It ended before it was ready.");
+        const QString text = (co_await attempt(read(address))).value_or(QString());
+        const bool settled = std::exchange(previous, text) == text && !text.trimmed().isEmpty();
+
+        // The task's Enter would answer a start-up dialog in the user's name, so the wait begins after it.
+        if ((co_await m_scope(examine(agent->tool(), text, latestTitle(*agent)))).blocked())
+            looks = 0;
+        else if (settled && !ScreenDetect::isStartingUp(agent->tool(), text))
+            break;
+    }
+    co_await send(address, task);
+}
+
+FailureHandler RuntimeStore::noticeWith(const QString& lead)
+{
+    return [this, lead](const QString& reason) {
+        if (onNotice)
+            onNotice(lead + " " + reason);
+    };
+}
+
+Task<> RuntimeStore::send(QString address, QString text, bool force)
+{
+    QJsonObject params{{"terminal", address}, {"text", text}};
+    if (force)
+        params.insert("force", true);
+    co_await call("terminal.send", params);
+}
+
+Task<> RuntimeStore::keys(QString address, QStringList names)
+{
+    co_await call("terminal.keys", {{"terminal", address}, {"keys", Json::encode(names)}});
+}
+
+Task<QString> RuntimeStore::read(QString address, int lines)
+{
+    const QJsonValue reply = co_await call("terminal.read", {{"terminal", address}, {"lines", lines}});
+    co_return reply["text"].toString();
+}
+
+Task<> RuntimeStore::answer(QString address, ScreenDetect::Question question, int option)
+{
+    const bool offered = Lists::find(question.options, &ScreenDetect::Question::Option::number, option).has_value();
+    if (!offered || ScreenDetect::question(co_await read(address)) != question)
+        throw RuntimeError("That question is no longer on its screen, so nothing was sent.");
+    co_await keys(address, {QString::number(option)});
+    forgetQuestion(address);
+}
+
+Task<> RuntimeStore::interrupt(QString address)
+{
+    const auto agent = terminal(address);
+    const auto stopKeys = agent ? ScreenDetect::stopKeys(agent->tool()) : std::nullopt;
+    if (!stopKeys) {
+        co_await call("terminal.interrupt", {{"terminal", address}, {"timeout", interruptSeconds}});
+        co_return;
+    }
+    for (qsizetype index = 0; index < stopKeys->size(); ++index) {
+        if (index > 0)
+            co_await m_scope.delay(betweenStopKeys);
+        co_await keys(address, {stopKeys->at(index)});
+    }
+}
+
+Task<> RuntimeStore::interruptAndWait(QString address)
+{
+    const auto isWorking = [&] {
+        const auto agent = terminal(address);
+        return agent && phase(*agent) == AgentPhase::working;
+    };
+    if (!isWorking())
+        co_return;
+    co_await interrupt(address);
+    for (int looks = 0; looks < mostLooksAtInterrupted; ++looks) {
+        co_await m_scope.delay(m_options.stopInterval);
+        if (!isWorking())
+            break;
+    }
+    co_await m_scope.delay(looksToSettleAfterInterrupt * m_options.stopInterval);
+}
+
+Task<> RuntimeStore::stop(QString address)
+{
+    co_await call("terminal.kill", {{"terminal", address}});
+}
+
+Task<> RuntimeStore::label(QString address, RuntimeTerminal::Labels labels)
+{
+    co_await call("terminal.label", {{"terminal", address}, {"labels", Json::encode(labels)}});
+}
+
+Task<> RuntimeStore::remove(QString address)
+{
+    try {
+        co_await call("terminal.rm", {{"terminal", address}});
+    } catch (const RuntimeError& error) {
+        if (error.kind != "not_found")
+            throw;
+    }
+    forget(address);
+}
+
+Task<std::shared_ptr<TerminalStream>> RuntimeStore::attach(QString address, int cols, int rows, int history,
+                                                           bool observe, TerminalStream::DataHandler onData,
+                                                           TerminalStream::CloseHandler onClose)
+{
+    co_return co_await m_scope(
+        connection().attach(address, cols, rows, history, observe, std::move(onData), std::move(onClose)));
+}
+
+Task<> RuntimeStore::addMachine(QString target, std::optional<QString> name)
+{
+    QJsonObject params{{"target", target}};
+    if (Strings::nonEmpty(name))
+        params.insert("name", *name);
+    co_await call("machine.add", params);
+    co_await refreshExtras();
+}
+
+Task<> RuntimeStore::removeMachine(QString id)
+{
+    co_await call("machine.rm", {{"machine", id}});
+    co_await refreshExtras();
+}
+
+} // namespace lumvane

@@ -1,0 +1,54 @@
+#include "core/link/RuntimeTerminal.h"
+
+#include "base/Dates.h"
+#include "base/ShellWords.h"
+#include "base/Strings.h"
+
+namespace lumvane {
+
+QString RuntimeTerminal::displayName() const
+{
+    return Strings::nonEmpty(name).value_or(address);
+}
+
+std::optional<QString> RuntimeTerminal::machine() const
+{
+    const qsizetype slash = address.indexOf(u'/');
+    return slash < 0 ? std::nullopt : std::optional(address.left(slash));
+}
+
+bool RuntimeTerminal::live() const
+{
+    return state == u"live";
+}
+
+std::optional<QDateTime> RuntimeTerminal::created() const
+{
+    return createdMs ? std::optional(Dates::fromMilliseconds(*createdMs)) : std::nullopt;
+}
+
+std::optional<QString> RuntimeTerminal::label(const QString& key) const
+{
+    return labels && labels->contains(key) ? std::optional(labels->value(key)) : std::nullopt;
+}
+
+QString RuntimeTerminal::tool() const
+{
+    static const QStringList shells{"sh", "bash", "zsh", "fish"};
+
+    if (const auto labelled = Strings::nonEmpty(label("lumvane.tool")))
+        return *labelled;
+    const auto program = argv ? ShellWords::programName(*argv) : std::nullopt;
+    if (program && !shells.contains(*program))
+        return *program;
+    if (foreground && Strings::nonEmpty(foreground->name))
+        return *foreground->name;
+    return program.value_or("shell");
+}
+
+bool RuntimeTerminal::isBackground() const
+{
+    return label("lumvane.role") == "up" || label("lumvane.tool") == "changes";
+}
+
+} // namespace lumvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/link/AgentStatus.h"
+
+namespace lumvane {
+
+// One terminal of the runtime, on this computer or on another that the runtime reaches.
+struct RuntimeTerminal {
+    using Labels = QMap<QString, QString>;
+
+    struct Foreground {
+        std::optional<QString> name = {};
+        std::optional<QStringList> argv = {};
+        std::optional<QString> cwd = {};
+
+        LUMVANE_RECORD(Foreground, name, argv, cwd)
+    };
+
+    QString address; // "t7" here, "machine/t7" elsewhere
+    std::optional<QString> name = {};
+    QString state;
+    std::optional<AgentStatus> status = {};
+    std::optional<double> statusMs = {}; // times are milliseconds since 1970
+    std::optional<QStringList> argv = {};
+    std::optional<QString> cwd = {};
+    std::optional<QString> title = {};
+    std::optional<qint64> turn = {};
+    std::optional<Labels> labels = {};
+    std::optional<Foreground> foreground = {};
+    std::optional<double> createdMs = {};
+    std::optional<double> finishedMs = {};
+    std::optional<qint64> exitCode = {};
+    std::optional<QString> reason = {};
+    std::optional<QString> parent = {}; // the address of the terminal that it is listed under
+    std::optional<bool> keep = {};
+    std::optional<qint64> cols = {};
+    std::optional<qint64> rows = {};
+
+    QString id() const { return address; }
+    QString displayName() const;
+    std::optional<QString> machine() const;
+    bool live() const;
+    std::optional<QDateTime> created() const;
+    std::optional<QString> label(const QString& key) const;
+
+    // "claude", "codex", "vim", "zsh": what it was started as, or what runs in it when that is a shell.
+    QString tool() const;
+
+    // Whether the application runs it for its own ends; such a terminal is no agent.
+    bool isBackground() const;
+
+    LUMVANE_RECORD(RuntimeTerminal, address, name, state, status, statusMs, argv, cwd, title, turn, labels, foreground,
+                   createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows)
+};
+
+} // namespace lumvane

@@ -1,4 +1,4 @@
-set(LUMVANE_RUNTIME_VERSION 1.0.0)
+set(LUMVANE_RUNTIME_VERSION 0.1.23-1)
 
 # The hosted service. With these empty everything local works and no request goes out.
 set(LUMVANE_BACKEND_URL "" CACHE STRING "Address of the hosted backend")

@@ -1,6 +1,5 @@
 #include "core/agents/AgentRoster.h"
 
-#include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/link/RuntimeJSON.h"
@@ -8,14 +7,14 @@
 namespace lumvane {
 namespace {
 
-template<typename T>
+template <typename T>
 std::optional<T> entry(const QMap<QString, T>& map, const QString& address)
 {
     const auto found = map.find(address);
     return found == map.end() ? std::nullopt : std::optional(*found);
 }
 
-template<typename T>
+template <typename T>
 void setEntry(QMap<QString, T>& map, const QString& address, const std::type_identity_t<std::optional<T>>& value)
 {
     if (value)
@@ -24,7 +23,7 @@ void setEntry(QMap<QString, T>& map, const QString& address, const std::type_ide
         map.remove(address);
 }
 
-template<typename T>
+template <typename T>
 void setEntry(QProperty<QMap<QString, T>>& published, const QString& address,
               const std::type_identity_t<std::optional<T>>& value)
 {
@@ -96,18 +95,18 @@ bool AgentRoster::takesSessions() const
 
 QSet<QString> AgentRoster::pinned() const
 {
-    const QStringList keys = Settings::pinnedAgents();
+    const QStringList keys = settings().pinnedAgents();
     return {keys.begin(), keys.end()};
 }
 
 bool AgentRoster::isPinned(const RuntimeTerminal& terminal) const
 {
-    return Settings::pinnedAgents().contains(terminal.displayName());
+    return settings().pinnedAgents().contains(terminal.displayName());
 }
 
 void AgentRoster::togglePin(const RuntimeTerminal& terminal)
 {
-    modify(Settings::pinnedAgents, [key = terminal.displayName()](QStringList& keys) {
+    modify(settings().pinnedAgents, [key = terminal.displayName()](QStringList& keys) {
         if (keys.removeAll(key) == 0)
             keys.append(key);
         keys.sort();
@@ -236,11 +235,12 @@ AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
 QList<RuntimeTerminal> AgentRoster::sortedAgents() const
 {
     const auto place = [this](const RuntimeTerminal& agent) {
-        return std::tuple(!isPinned(agent), phase(agent).rank(), -agent.createdMs.value_or(0));
+        return std::tuple(!isPinned(agent), phase(agent).rank(), -agent.createdMs.value_or(0), agent.address);
     };
     auto agents = m_terminals.value().values();
     agents.removeIf([](const RuntimeTerminal& terminal) { return terminal.isBackground(); });
-    return Lists::sorted(std::move(agents), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+    std::ranges::sort(agents, {}, place);
+    return agents;
 }
 
 } // namespace lumvane

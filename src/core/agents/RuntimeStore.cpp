@@ -49,7 +49,7 @@ RuntimeStore::RuntimeStore()
 
 RuntimeStore::RuntimeStore(Options options)
     : m_options(std::move(options))
-    , m_session(Settings::runtimeSession().value_or(qEnvironmentVariable("QX_SESSION", "default")))
+    , m_session(settings().runtimeSession().value_or(qEnvironmentVariable("QX_SESSION", "default")))
 {
     m_retry.setSingleShot(true);
     m_retry.callOnTimeout([this] { launch(connect()); });
@@ -179,7 +179,8 @@ void RuntimeStore::dropped(const QString& message)
 Task<> RuntimeStore::refreshExtras()
 {
     if (const auto machines = co_await attempt(list<RuntimeMachine>("machine.list", "machines")))
-        m_machines = Lists::filtered(*machines, [](const RuntimeMachine& machine) { return machine.temporary != true; });
+        m_machines =
+            Lists::filtered(*machines, [](const RuntimeMachine& machine) { return machine.temporary != true; });
     if (const auto templates = co_await attempt(list<RuntimeTemplate>("templates.list", "templates")))
         m_templates = Lists::filtered(*templates, [](const RuntimeTemplate& item) { return !item.error; });
 }
@@ -211,7 +212,7 @@ Task<QJsonValue> RuntimeStore::call(QString method, QJsonObject params)
     co_return co_await m_scope(connection().call(method, params));
 }
 
-template<typename T>
+template <typename T>
 Task<QList<T>> RuntimeStore::list(QString method, QString key, QJsonObject params)
 {
     co_return RuntimeJSON::list<T>(Json::decode<QJsonObject>(co_await call(method, params)), key);

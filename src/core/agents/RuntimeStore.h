@@ -112,7 +112,7 @@ private:
 
     RuntimeConnection& connection() const;
     Task<QJsonValue> call(QString method, QJsonObject params = {});
-    template<typename T>
+    template <typename T>
     Task<QList<T>> list(QString method, QString key, QJsonObject params = {});
     Task<QList<RuntimeTerminal>> listTerminals();
 

@@ -58,8 +58,8 @@ QString installFrom(const QByteArray& body, const QString& sha256, const Environ
 
     Files::makeFolder(binDir(environment));
     const QString target = Paths::join(binDir(environment), programName);
-    const bool updating
-        = installedVersion(target) || Files::exists(Paths::join(Paths::home(), ".local/share/lumvane-runtime/current"));
+    const bool updating =
+        installedVersion(target) || Files::exists(Paths::join(Paths::home(), ".local/share/lumvane-runtime/current"));
 
     const Subprocess::Options options{.environment = environment};
     if (const auto bundle = Subprocess::run(program, {"--lumvane-install-bundle", program, target}, options);
@@ -81,7 +81,7 @@ QString version()
 
 Archive pinnedArchive()
 {
-    const QString site = Settings::siteURL();
+    const QString site = settings().siteURL().value_or(BuildSettings::siteURL);
     const QUrl url = site.isEmpty()
         ? QUrl::fromLocalFile(Paths::join(QCoreApplication::applicationDirPath(), RuntimeArchive::fileName))
         : QUrl(site).resolved(QUrl("/runtime/core/" + version() + "/" + RuntimeArchive::fileName));

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reads from the plain text of a terminal what its agent is doing, without the agent's help. Safe on any thread.
+namespace lumvane::ScreenDetect {
+
+struct Detected {
+    QString state; // "blocked", "working" or "idle"
+    std::optional<QString> kind = {}; // why it is blocked: "trust", "permission" or "question"
+
+    bool operator==(const Detected&) const = default;
+};
+
+// A question that one digit answers.
+struct Question {
+    struct Option {
+        int number = 0; // as shown: the numbers of a question may have gaps
+        QString label;
+
+        bool operator==(const Option&) const = default;
+    };
+
+    QString title;
+    QString detail;
+    QList<Option> options;
+
+    bool operator==(const Question&) const = default;
+};
+
+// The programs whose screens tell working from idle.
+const QSet<QString>& knownAgents();
+
+// The last `lines` lines that aren't blank, right-trimmed and in lower case.
+QString bottom(const QString& text, int lines);
+
+// Nothing when the program is no known agent and shows no prompt.
+std::optional<Detected> detect(const QString& program, const QString& screen, const QString& title);
+
+// The numbered question at the bottom of the screen.
+std::optional<Question> question(const QString& screen);
+
+// Whether the agent already draws its input box but would still drop what is submitted there.
+bool isStartingUp(const QString& program, const QString& screen);
+
+// The key presses that stop the tool's turn.
+std::optional<QStringList> stopKeys(const QString& tool);
+
+} // namespace lumvane::ScreenDetect

@@ -1,0 +1,218 @@
+#include "core/agents/ScreenDetect.h"
+
+#include "base/Regex.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace lumvane::ScreenDetect {
+namespace {
+
+constexpr int promptLines = 14;
+constexpr int maxLinesBelowOptions = 8;
+
+struct Blocker {
+    Regex pattern;
+    QString kind;
+};
+
+// The first row that matches decides.
+const QList<Blocker>& blockers()
+{
+    static const QList<Blocker> rows{
+        {Regex("is this a project you created or one you trust"), "trust"},
+        {Regex("yes, i trust this folder"), "trust"},
+        {Regex("do you trust the (contents of this directory|files in this folder)"), "trust"},
+        {Regex(R"(trust this folder\?)"), "trust"},
+        {Regex(R"(do you want to proceed\?)"), "permission"},
+        {Regex("do you want to (make this edit|create|run|allow)"), "permission"},
+        {Regex(R"(allow command\?)"), "permission"},
+        {Regex("allow execution"), "permission"},
+        {Regex("press enter to confirm or esc to cancel"), "permission"},
+        {Regex("waiting for user confirmation"), "permission"},
+        {Regex("permission required"), "permission"},
+        {Regex(R"(\[y/n\])"), "permission"},
+        {Regex("enter to submit answer"), "question"},
+        {Regex("enter to submit all"), "question"},
+
+        // The rows below hold a dialog's own key hints or whole lines, which an agent's reply is unlikely to contain.
+        // Claude Code: any other permission, a question, the dialogs of its start-up.
+        {Regex("tab to amend · esc to cancel"), "permission"},
+        {Regex("enter to (select|confirm) · (.* · )?esc to (cancel|exit)"), "question"},
+        {Regex(R"((?m)^\s*(choose the text style that looks best|select login method:|paste code here if prompted))"),
+         "question"},
+        // Codex: the review of hooks, a question (queued, then open), the dialogs of its start-up.
+        {Regex(R"((?m)^\s*hooks need review$)"), "trust"},
+        {Regex(R"(shift\+← to answer|enter submit +\^\] skip)"), "question"},
+        {Regex(R"(enter (confirm|continue) · esc \w|(?m)^\s*choose how you want to use codex)"), "question"},
+        {Regex(R"(press enter to continue\W*\z)"), "question"},
+        // opencode: a question.
+        {Regex(R"(enter \w+ +esc dismiss)"), "question"},
+    };
+    return rows;
+}
+
+bool showsWork(const QString& bottomLines, const QString& title)
+{
+    static const Regex titleSpinner(R"((?:^|\s)[⠁⠂⠄⠈⠐⠠⡀⢀⠋⠙⠹⠸⠼⠴⠦⠧⠇⠏◐◑](?:\s|$))");
+    static const QList<Regex> working{
+        Regex(R"(esc (again )?(to )?(interrupt|cancel)\b)"),
+        Regex(R"(\bresponding…|responding\.\.\.)"),
+        Regex(R"(\(\s*(?:\d+[hm]\s*)*\d+s\s*[•·])"),
+        Regex(R"(\binterrupt\))"),
+        Regex(R"(\bworking\.\.\.|thinking…|thinking\.\.\.)"),
+    };
+    return title.contains(titleSpinner)
+        || std::ranges::any_of(working, [&](const auto& pattern) { return bottomLines.contains(pattern); });
+}
+
+QString withoutFrame(QStringView line)
+{
+    constexpr QStringView frame = u"│┃|╭╮╰╯─━═╌┄ \t\r";
+    while (!line.isEmpty() && frame.contains(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && frame.contains(line.back()))
+        line.chop(1);
+    return line.toString();
+}
+
+struct NumberedList {
+    QList<Question::Option> options;
+    bool marked = false; // one of the options is shown as selected
+    qsizetype firstLine = 0;
+    qsizetype lastLine = 0;
+};
+
+NumberedList lastNumberedList(const QStringList& lines)
+{
+    static const Regex numbered(R"(^([❯›●]?)\s*([1-9])\.\s+(\S.*)$)");
+    NumberedList list;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const auto match = numbered.match(withoutFrame(lines[index]));
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(2).toInt();
+        if (number == 1)
+            list = {.options = {}, .firstLine = index};
+        if (number != list.options.size() + 1)
+            continue;
+        list.options.append({number, match.captured(3)});
+        list.marked |= match.capturedLength(1) > 0;
+        list.lastLine = index;
+    }
+    return list;
+}
+
+bool isLivePrompt(const NumberedList& list, const QStringList& lines)
+{
+    if (!list.marked || list.options.size() < 2)
+        return false;
+    const auto hasText = [](const QString& line) { return !withoutFrame(line).isEmpty(); };
+    return std::count_if(lines.begin() + list.lastLine + 1, lines.end(), hasText) <= maxLinesBelowOptions;
+}
+
+bool isCheckBox(const Question::Option& option)
+{
+    return QStringView(u"[☐☑").contains(option.label.front());
+}
+
+bool isFreeText(const Question::Option& option)
+{
+    const auto label = option.label.toLower();
+    return label.startsWith("type something") || label.startsWith("chat about this");
+}
+
+// The lines of text above a line, up to a rule or the top of a box.
+QStringList textAbove(const QStringList& lines, qsizetype end)
+{
+    QStringList text;
+    for (auto index = end - 1; index >= 0 && text.size() < promptLines; --index) {
+        const auto line = withoutFrame(lines[index]);
+        if (line.isEmpty() && (lines[index].contains(u"──") || lines[index].contains(u"━━")))
+            break;
+        if (!line.isEmpty() && !line.startsWith("Tip: "))
+            text.prepend(line);
+    }
+    return text;
+}
+
+QString takeTitle(QStringList& text)
+{
+    for (auto index = text.size() - 1; index >= 0; --index) {
+        if (text[index].endsWith('?'))
+            return text.takeAt(index);
+    }
+    return text.takeLast();
+}
+
+} // namespace
+
+const QSet<QString>& knownAgents()
+{
+    static const QSet<QString> programs{"claude", "codex",   "gemini", "agy",   "opencode", "cursor-agent", "amp",
+                                        "qwen",   "copilot", "kimi",   "droid", "crush",    "goose",        "pi",
+                                        "devin",  "vibe",    "mirror", "mini",  "zcode",    "dsh",          "grok"};
+    return programs;
+}
+
+QString bottom(const QString& text, int lines)
+{
+    const auto rows = QStringView(text).split(u'\n');
+    QStringList kept;
+    for (auto row = rows.rbegin(); row != rows.rend() && kept.size() < lines; ++row) {
+        auto line = *row;
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty())
+            kept.prepend(line.toString());
+    }
+    return kept.join('\n').toLower();
+}
+
+std::optional<Detected> detect(const QString& program, const QString& screen, const QString& title)
+{
+    const auto bottomLines = bottom(screen, promptLines);
+    for (const auto& blocker : blockers()) {
+        if (bottomLines.contains(blocker.pattern))
+            return Detected{"blocked", blocker.kind};
+    }
+    if (title.contains("action required", Qt::CaseInsensitive))
+        return Detected{"blocked", "permission"};
+    if (!knownAgents().contains(program))
+        return std::nullopt;
+    return Detected{showsWork(bottomLines, title) ? "working" : "idle"};
+}
+
+std::optional<Question> question(const QString& screen)
+{
+    const auto lines = screen.split('\n');
+    auto list = lastNumberedList(lines);
+    if (!isLivePrompt(list, lines) || std::ranges::any_of(list.options, isCheckBox))
+        return std::nullopt;
+    list.options.removeIf(isFreeText);
+
+    auto text = textAbove(lines, list.firstLine);
+    if (text.isEmpty() || list.options.isEmpty())
+        return std::nullopt;
+    const auto title = takeTitle(text);
+    return Question{title, text.join('\n'), list.options};
+}
+
+bool isStartingUp(const QString& program, const QString& screen)
+{
+    // Once Codex takes input, a line that names its model stands between the input box and this hint.
+    static const Regex bareFooter(R"(─\n\s*\? for shortcuts\z)");
+    return program == "codex" && bottom(screen, 2).contains(bareFooter);
+}
+
+std::optional<QStringList> stopKeys(const QString& tool)
+{
+    static const QMap<QString, QStringList> keys{
+        {"claude", {"esc"}}, {"codex", {"esc"}}, {"agy", {"esc"}},             {"antigravity", {"esc"}},
+        {"gemini", {"esc"}}, {"qwen", {"esc"}},  {"opencode", {"esc", "esc"}}, {"grok", {"ctrl+c"}},
+    };
+    return keys.contains(tool) ? std::optional(keys.value(tool)) : std::nullopt;
+}
+
+} // namespace lumvane::ScreenDetect

@@ -1,0 +1,111 @@
+#include "core/agents/ScreenDetect.h"
+
+#include "base/Files.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+using ScreenDetect::Question;
+
+// A screen of a real agent, named after the agent; the file's first line is the terminal's title.
+struct Captured {
+    explicit Captured(const QString& name)
+        : program(name.section(u'-', 0, 0))
+    {
+        const QString text = Files::readText(sourcePath("tests/support/screens/" + name + ".txt")).value();
+        title = text.section(u'\n', 0, 0);
+        screen = text.section(u'\n', 1);
+    }
+
+    QString program;
+    QString title;
+    QString screen;
+};
+
+// The kind of block, else the state, else "none".
+QString verdict(const QString& program, const QString& screen, const QString& title = {})
+{
+    const auto detected = ScreenDetect::detect(program, screen, title);
+    return detected ? detected->kind.value_or(detected->state) : "none";
+}
+
+TEST(ScreenDetect, ReadsTheRealAgentsScreens)
+{
+    const QMap<QString, QStringList> screens{
+        {"idle", {"claude-idle", "claude-interrupted", "codex-idle", "codex-interrupted", "codex-starting",
+                  "opencode-idle", "opencode-interrupted"}},
+        {"working", {"claude-working", "codex-working", "opencode-working"}},
+        {"permission", {"claude-permission", "codex-permission", "opencode-permission"}},
+        {"trust", {"claude-trust", "codex-trust", "codex-hooks"}},
+        {"question", {"claude-ask", "claude-api-key", "claude-bypass", "codex-ask", "codex-ask-open", "codex-sign-in",
+                      "opencode-ask"}},
+    };
+    for (const auto& [expected, names] : screens.asKeyValueRange()) {
+        for (const QString& name : names) {
+            const Captured shown(name);
+            EXPECT_EQ(verdict(shown.program, shown.screen, shown.title), expected) << name;
+            EXPECT_EQ(ScreenDetect::isStartingUp(shown.program, shown.screen), name == "codex-starting") << name;
+        }
+    }
+}
+
+TEST(ScreenDetect, SeesPromptsInAnyProgramButWorkOnlyInAgents)
+{
+    const QString prompt = "Do you want to proceed?\n";
+    const QList<std::array<QString, 4>> cases{
+        {"claude", "", "", "idle"},
+        {"bash", "", "", "none"},
+        {"bash", "Remove it? [Y/n]", "", "permission"},
+        {"bash", "Yes, I trust this folder\n" + prompt, "", "trust"},
+        {"bash", prompt + QString("text\n  \n").repeated(13), "", "permission"},
+        {"bash", prompt + QString("text\n").repeated(14), "", "none"},
+        {"vim", "", "Action Required: approve", "permission"},
+        {"vim", "", "⠋ Fixing tests", "none"},
+        {"codex", "", "⠋ Fixing tests", "working"},
+        {"codex", "", "Build⠋", "idle"},
+        {"claude", "", "◑ Claude Code", "working"},
+        {"claude", "(3m 12s · 40 tokens)", "", "working"},
+        {"claude", "(12s)", "", "idle"},
+        {"claude", "● Then press Enter to continue.\n❯ ", "", "idle"},
+    };
+    for (const auto& [program, screen, title, expected] : cases)
+        EXPECT_EQ(verdict(program, screen, title), expected) << program << ": " << screen << title;
+}
+
+TEST(ScreenDetect, ReadsAQuestionWithItsOptions)
+{
+    EXPECT_EQ(ScreenDetect::question(Captured("claude-ask").screen),
+              (Question{"Which colour should the button be?", "Ask · Colour", {{1, "Red"}, {2, "Blue"}}}));
+
+    const QString boxed = "1. An earlier list\n2. of no concern\n"
+                          "╭────────╮\n│ Which database? │\n│ Tip: press tab │\n│ Postgres is the default. │\n│ │\n"
+                          "│ 1. Chat about this │\n│ ❯ 2. Postgres │\n│ fast │\n│ 3. SQLite │\n│ 5. Skipped │\n╰────────╯";
+    EXPECT_EQ(ScreenDetect::question(boxed),
+              (Question{"Which database?", "Postgres is the default.", {{2, "Postgres"}, {3, "SQLite"}}}));
+
+    const auto unbounded = ScreenDetect::question(QString("text\n").repeated(20) + "Choose\n› 1. A\n2. B").value();
+    EXPECT_EQ(unbounded.title, "Choose");
+    EXPECT_EQ(unbounded.detail.split(u'\n').size(), 13);
+}
+
+TEST(ScreenDetect, FindsNoQuestionWhereOneKeyWouldNotAnswer)
+{
+    const QString live = "Pick?\n❯ 1. A\n2. B\n";
+    EXPECT_TRUE(ScreenDetect::question(live + QString("text\n").repeated(8)));
+    const QStringList screens{
+        live + QString("text\n").repeated(9),
+        "Pick?\n1. A\n2. B",
+        "Pick?\n❯ 1. Continue",
+        "Pick?\n❯ 1. [ ] A\n2. B",
+        "Pick?\n❯ 1. A\n2. ☐ B",
+        "Pick?\n❯ 1. Type something\n2. Chat about this",
+        "❯ 1. A\n2. B",
+        "❯ 2. B\n3. C",
+    };
+    for (const QString& screen : screens)
+        EXPECT_FALSE(ScreenDetect::question(screen)) << screen;
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Subprocess.h"
+#include "support/RealAgents.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,23 @@ void Sandbox::reset()
     Preferences::shared().reload();
 }
 
+bool Sandbox::keeps(const QString& variable)
+{
+    return variable.startsWith("LUMVANE_TEST_") || variable.endsWith("SAN_OPTIONS")
+        || variable.startsWith("QTWEBENGINE_");
+}
+
 void Sandbox::setEnvironment()
 {
-    for (const QString& name : processEnvironment().keys()) {
-        if (!name.startsWith("LUMVANE_TEST_") && !name.endsWith("SAN_OPTIONS") && !name.startsWith("QTWEBENGINE_"))
+    // The agents' rig has cleared the environment already, and has a throw-away home that the agents are set up in.
+    const bool inRig = insideAgentRig();
+    for (const QString& name : inRig ? QStringList() : processEnvironment().keys()) {
+        if (!keeps(name))
             qunsetenv(qPrintable(name));
     }
 
-    const QString home = m_folder.filePath("home");
-    const Environment environment{
+    const QString home = inRig ? Paths::home() : m_folder.filePath("home");
+    Environment environment{
         {"HOME", home},
         {"PATH", home + "/bin:/usr/bin:/bin"},
         {"SHELL", "/bin/sh"},
@@ -91,6 +100,10 @@ void Sandbox::setEnvironment()
         {"GIT_CONFIG_NOSYSTEM", "1"},
         {"QT_QPA_PLATFORM", qEnvironmentVariable("LUMVANE_TEST_DISPLAY").isEmpty() ? "offscreen" : "xcb"},
     };
+    if (inRig) {
+        environment["PATH"] += ":" + home + "/.local/bin";
+        environment.remove("CLAUDE_CONFIG_DIR");
+    }
     for (const auto& [name, value] : environment.asKeyValueRange())
         qputenv(qPrintable(name), value.toUtf8());
     if (const auto display = environmentValue("LUMVANE_TEST_DISPLAY"))

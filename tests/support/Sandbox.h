@@ -16,6 +16,8 @@ public:
     int runTests(int argc, char** argv);
     void reset();
 
+    static bool keeps(const QString& variable);
+
 private:
     void setEnvironment();
 

@@ -8,3 +8,18 @@ set(LUMVANE_GOOGLE_CLIENT_ID "" CACHE STRING "OAuth client id for Google sign-in
 set(LUMVANE_UPDATE_KEY "" CACHE STRING "Ed25519 public key of the update feed, in Base64")
 
 set(LUMVANE_NPM_REGISTRY "" CACHE STRING "Registry asked for tools' versions; when empty, the one npm is set to")
+
+# Where each coding tool's install script is fetched from. It is piped into a shell: a tool without a host here
+# can't be installed from the application.
+set(install_hosts
+    claude=claude.ai
+    codex=chatgpt.com
+    agy=antigravity.google
+    opencode=opencode.ai
+    vore=
+    kiro-cli=cli.kiro.dev
+    fx=
+    grok=x.ai
+    cursor-agent=cursor.com)
+set(LUMVANE_INSTALL_HOSTS "${install_hosts}" CACHE STRING "Hosts of the install scripts, as a list of tool=host")
+list(JOIN LUMVANE_INSTALL_HOSTS " " LUMVANE_INSTALL_HOST_LIST)

@@ -11,5 +11,6 @@ extern const char* const publishableKey;
 extern const char* const googleClientID;
 extern const char* const updateKey;
 extern const char* const npmRegistry;
+extern const char* const installHosts; // "tool=host", separated by blanks
 
 } // namespace lumvane::BuildSettings

@@ -1,0 +1,95 @@
+#include "core/setup/SignInCheck.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+
+namespace lumvane {
+namespace {
+
+using Answer = std::optional<bool>;
+
+Answer noOrYes(const QString& text, const Regex& no, const Regex& yes)
+{
+    if (no.foundIn(text))
+        return false;
+    return yes.foundIn(text) ? Answer(true) : std::nullopt;
+}
+
+Answer readGeneral(const QString& text)
+{
+    static const Regex loggedIn(R"("loggedIn"\s*:\s*(true|false))");
+    static const Regex noModels("(?i)no models available");
+    static const Regex modelTable(R"((?m)^provider\s+model\s+context\b.*\n\S)");
+    static const Regex account(R"("account"\s*:\s*(null|\{))");
+    static const Regex auth(R"re("auth"\s*:\s*"([^"]+)")re");
+    static const Regex no("(?i)not logged in");
+    static const Regex yes("(?i)logged in");
+
+    if (const auto value = loggedIn.capture(text))
+        return *value == "true";
+    if (const auto hasModels = noOrYes(text, noModels, modelTable))
+        return hasModels;
+    if (const auto value = account.capture(text))
+        return *value != "null";
+    if (const auto value = auth.capture(text))
+        return *value != "missing";
+    return noOrYes(text, no, yes);
+}
+
+Answer readGrok(const QString& text)
+{
+    static const Regex no("(?i)not authenticated|not signed in|invalid or expired");
+    static const Regex yes("(?i)signed in as|available models");
+    return noOrYes(text, no, yes);
+}
+
+Answer readAgy(const QString& text)
+{
+    static const Regex no("(?i)not logged in");
+    static const Regex modelRow(R"((?m)^[\w.-]+\t\S)");
+    return noOrYes(text, no, modelRow);
+}
+
+Answer readVore(const QString& text)
+{
+    static const Regex no("(?i)not logged in|vore login");
+    static const Regex usage("(?i)usage|allowance|remaining|limit");
+    static const Regex trouble("(?i)error|failed|unreachable|timed out");
+    const auto answer = noOrYes(text, no, usage);
+    return answer == true && trouble.foundIn(text) ? std::nullopt : answer;
+}
+
+Answer readOpencode(const QString& text)
+{
+    static const Regex credentials(R"((?i)(\d+)\s+credentials?\b)");
+    static const Regex keyInEnvironment(R"(\n[^\n]*\bEnvironment\b[^●]*●)");
+    bool counted = false;
+    const auto count = credentials.capture(text).value_or(QString()).toLongLong(&counted);
+    if (count > 0 || keyInEnvironment.foundIn(text))
+        return true;
+    return counted ? Answer(false) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<bool> SignInCheck::signedIn(const Environment& environment, const QString& home, const Run& run) const
+{
+    const auto isSet = [&](const QString& name) { return !environment.value(name).trimmed().isEmpty(); };
+    const auto exists = [&](const QString& path) { return Files::exists(Paths::join(home, path)); };
+    if (std::ranges::any_of(env, isSet) || std::ranges::any_of(files, exists))
+        return true;
+    return arguments ? read(reader, run(*arguments)) : std::nullopt;
+}
+
+std::optional<bool> SignInCheck::read(Reader reader, const QString& output)
+{
+    static const Regex escapeSequence(R"(\x{1B}\[[0-9;?]*[A-Za-z])");
+    static const QMap<Reader, Answer (*)(const QString&)> readers{
+        {Reader::loggedIn, readGeneral}, {Reader::grok, readGrok}, {Reader::opencode, readOpencode},
+        {Reader::agy, readAgy},          {Reader::vore, readVore},
+    };
+    return readers.value(reader)(QString(output).remove(escapeSequence));
+}
+
+} // namespace lumvane

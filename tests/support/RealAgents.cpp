@@ -40,7 +40,8 @@ void rerunInsideAgentRig()
     environment["AGENTS_CACHE"] = *cache;
     environment["PATH"] = "/usr/local/bin:/usr/bin:/bin";
 
-    const auto command = QStringList{"env"} + passedVariables() + QStringList{Paths::resolved("/proc/self/exe"), filter};
+    const auto command =
+        QStringList{"env"} + passedVariables() + QStringList{Paths::resolved("/proc/self/exe"), filter};
     const auto output = Subprocess::run(sourcePath("tests/support/agents/with-agents"), command,
                                         {.environment = environment, .timeout = 280s});
     EXPECT_EQ(output.status, 0) << output.stdout << output.stderr;

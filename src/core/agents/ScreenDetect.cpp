@@ -46,7 +46,7 @@ const QList<Blocker>& blockers()
         {Regex(R"((?m)^\s*hooks need review$)"), "trust"},
         {Regex(R"(shift\+← to answer|enter submit +\^\] skip)"), "question"},
         {Regex(R"(enter (confirm|continue) · esc \w|(?m)^\s*choose how you want to use codex)"), "question"},
-        {Regex(R"(press enter to continue\W*\z)"), "question"},
+        {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), "question"},
         // opencode: a question.
         {Regex(R"(enter \w+ +esc dismiss)"), "question"},
     };
@@ -57,10 +57,8 @@ bool showsWork(const QString& bottomLines, const QString& title)
 {
     static const Regex titleSpinner(R"((?:^|\s)[⠁⠂⠄⠈⠐⠠⡀⢀⠋⠙⠹⠸⠼⠴⠦⠧⠇⠏◐◑](?:\s|$))");
     static const QList<Regex> working{
-        Regex(R"(esc (again )?(to )?(interrupt|cancel)\b)"),
-        Regex(R"(\bresponding…|responding\.\.\.)"),
-        Regex(R"(\(\s*(?:\d+[hm]\s*)*\d+s\s*[•·])"),
-        Regex(R"(\binterrupt\))"),
+        Regex(R"(esc (again )?(to )?(interrupt|cancel)\b)"),  Regex(R"(\bresponding…|responding\.\.\.)"),
+        Regex(R"(\(\s*(?:\d+[hm]\s*)*\d+s\s*[•·])"),          Regex(R"(\binterrupt\))"),
         Regex(R"(\bworking\.\.\.|thinking…|thinking\.\.\.)"),
     };
     return title.contains(titleSpinner)
@@ -209,8 +207,9 @@ bool isStartingUp(const QString& program, const QString& screen)
 std::optional<QStringList> stopKeys(const QString& tool)
 {
     static const QMap<QString, QStringList> keys{
-        {"claude", {"esc"}}, {"codex", {"esc"}}, {"agy", {"esc"}},             {"antigravity", {"esc"}},
-        {"gemini", {"esc"}}, {"qwen", {"esc"}},  {"opencode", {"esc", "esc"}}, {"grok", {"ctrl+c"}},
+        {"claude", {"esc"}},          {"codex", {"esc"}},   {"agy", {"esc"}},
+        {"antigravity", {"esc"}},     {"gemini", {"esc"}},  {"qwen", {"esc"}},
+        {"opencode", {"esc", "esc"}}, {"grok", {"ctrl+c"}},
     };
     return keys.contains(tool) ? std::optional(keys.value(tool)) : std::nullopt;
 }

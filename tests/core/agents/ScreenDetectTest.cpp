@@ -33,13 +33,15 @@ QString verdict(const QString& program, const QString& screen, const QString& ti
 TEST(ScreenDetect, ReadsTheRealAgentsScreens)
 {
     const QMap<QString, QStringList> screens{
-        {"idle", {"claude-idle", "claude-interrupted", "codex-idle", "codex-interrupted", "codex-starting",
-                  "opencode-idle", "opencode-interrupted"}},
+        {"idle",
+         {"claude-idle", "claude-interrupted", "codex-idle", "codex-interrupted", "codex-starting", "opencode-idle",
+          "opencode-interrupted"}},
         {"working", {"claude-working", "codex-working", "opencode-working"}},
         {"permission", {"claude-permission", "codex-permission", "opencode-permission"}},
         {"trust", {"claude-trust", "codex-trust", "codex-hooks"}},
-        {"question", {"claude-ask", "claude-api-key", "claude-bypass", "codex-ask", "codex-ask-open", "codex-sign-in",
-                      "opencode-ask"}},
+        {"question",
+         {"claude-ask", "claude-api-key", "claude-bypass", "codex-ask", "codex-ask-open", "codex-sign-in",
+          "opencode-ask"}},
     };
     for (const auto& [expected, names] : screens.asKeyValueRange()) {
         for (const QString& name : names) {
@@ -78,9 +80,10 @@ TEST(ScreenDetect, ReadsAQuestionWithItsOptions)
     EXPECT_EQ(ScreenDetect::question(Captured("claude-ask").screen),
               (Question{"Which colour should the button be?", "Ask · Colour", {{1, "Red"}, {2, "Blue"}}}));
 
-    const QString boxed = "1. An earlier list\n2. of no concern\n"
-                          "╭────────╮\n│ Which database? │\n│ Tip: press tab │\n│ Postgres is the default. │\n│ │\n"
-                          "│ 1. Chat about this │\n│ ❯ 2. Postgres │\n│ fast │\n│ 3. SQLite │\n│ 5. Skipped │\n╰────────╯";
+    const QString boxed =
+        "1. An earlier list\n2. of no concern\n"
+        "╭────────╮\n│ Which database? │\n│ Tip: press tab │\n│ Postgres is the default. │\n│ │\n"
+        "│ 1. Chat about this │\n│ ❯ 2. Postgres │\n│ fast │\n│ 3. SQLite │\n│ 5. Skipped │\n╰────────╯";
     EXPECT_EQ(ScreenDetect::question(boxed),
               (Question{"Which database?", "Postgres is the default.", {{2, "Postgres"}, {3, "SQLite"}}}));
 

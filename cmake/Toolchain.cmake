@@ -14,6 +14,11 @@ if(LUMVANE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(LUMVANE_FUZZ "Build the fuzzers of tests/fuzz, and instrument the code for them" OFF)
+if(LUMVANE_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # With paths relative to the checkout, one cache serves every clone and worktree.
 find_program(CCACHE ccache)
 if(CCACHE)

@@ -1,0 +1,191 @@
+#include "core/charts/ChartData.h"
+
+#include "base/Dates.h"
+#include "base/Json.h"
+#include "base/JsonLists.h"
+#include "base/Lists.h"
+#include "base/Regex.h"
+
+namespace lumvane::ChartData {
+namespace {
+
+QString cellText(const QJsonValue& value)
+{
+    if (value.isString() || value.isNull())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? "1" : "0";
+    return QString::fromUtf8(Json::compact(value));
+}
+
+Rows jsonRows(const QJsonValue& document)
+{
+    if (const auto objects = JsonLists::objects(document))
+        return rows(*objects);
+    for (const QJsonObject members = document.toObject(); const QJsonValue member : members) {
+        if (const auto objects = JsonLists::objects(member))
+            return rows(*objects);
+    }
+    return {};
+}
+
+QStringList split(QStringView line, QChar separator)
+{
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (const QChar character : line) {
+        if (character == u'"')
+            quoted = !quoted;
+        else if (character == separator && !quoted)
+            cells.append(QString());
+        else
+            cells.last().append(character);
+    }
+    return Lists::mapped(cells, [](const QString& cell) { return cell.trimmed(); });
+}
+
+// One a side: a second pipe closes an empty cell.
+QStringView withoutOuterPipes(QStringView line)
+{
+    line = line.trimmed();
+    if (line.startsWith(u'|'))
+        line = line.sliced(1);
+    return line.endsWith(u'|') ? line.chopped(1) : line;
+}
+
+bool isRule(const QStringList& cells)
+{
+    static const Regex rule("[-:+ ]+");
+    return std::ranges::all_of(cells, [](const QString& cell) { return rule.matchesWhole(cell); });
+}
+
+QList<QStringList> tableCells(const QString& text)
+{
+    static const Regex lineBreak(R"([\n\x0B\f\r\x{85}\x{2028}\x{2029}])");
+    const QStringList lines = text.split(lineBreak, Qt::SkipEmptyParts);
+    for (const QChar separator : {u'|', u'\t', u','}) {
+        const QStringList separated = lines.filter(QString(separator));
+        if (separated.size() < 2)
+            continue;
+        QList<QStringList> table;
+        for (const QString& line : separator == u',' ? lines : separated) {
+            const QStringList cells = split(separator == u'|' ? withoutOuterPipes(line) : line, separator);
+            if (!isRule(cells))
+                table.append(cells);
+        }
+        return table;
+    }
+    return {};
+}
+
+std::optional<QDateTime> unixTime(double value)
+{
+    if (value >= 1e9 && value < 1e10)
+        return Dates::fromSeconds(value);
+    if (value >= 1e12 && value < 1e13)
+        return Dates::fromMilliseconds(value);
+    return std::nullopt;
+}
+
+int monthNumber(const QString& text)
+{
+    static const QStringList names = QString("jan feb mar apr may jun jul aug sep oct nov dec").split(u' ');
+    return text.front().isDigit() ? text.toInt() : int(names.indexOf(text.toLower())) + 1;
+}
+
+// A date without a zone is in the user's own.
+std::optional<QDateTime> localDate(const QString& text)
+{
+    static const Regex forms[] = {
+        Regex(R"(\A(?<year>\d{4})-(?<month>\d\d?)(?:-(?<day>\d\d?)(?:[ T](?<h>\d\d?):(?<m>\d\d)(?::(?<s>\d\d))?)?)?\z)"),
+        Regex(R"(\A(?<day>\d\d?) (?<month>[A-Za-z]{3}) (?<year>\d{4})\z)"),
+        Regex(R"(\A(?<month>[A-Za-z]{3}) (?<day>\d\d?), (?<year>\d{4})\z)"),
+    };
+    for (const Regex& form : forms) {
+        const auto found = form.match(text);
+        if (!found.hasMatch())
+            continue;
+        const auto field = [&](QStringView name) { return found.capturedView(name).toInt(); };
+        const QDate day(field(u"year"), monthNumber(found.captured(u"month")),
+                        found.hasCaptured(u"day") ? field(u"day") : 1);
+        const QTime time(field(u"h"), field(u"m"), field(u"s"));
+        const QDateTime date = found.hasCaptured(u"h") ? QDateTime(day, time) : day.startOfDay();
+        return date.isValid() && time.isValid() ? std::optional(date.toUTC()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Rows rows(const QList<QJsonObject>& objects)
+{
+    return Lists::mapped(objects, [](const QJsonObject& object) {
+        Row row;
+        for (auto member = object.begin(); member != object.end(); ++member)
+            row.insert(member.key(), cellText(member.value()));
+        return row;
+    });
+}
+
+Rows table(const QString& text)
+{
+    if (const auto document = Json::parse(text.toUtf8()))
+        return jsonRows(*document);
+
+    auto lines = tableCells(text);
+    if (lines.isEmpty())
+        return {};
+    QStringList header = lines.takeFirst();
+    if (header.removeDuplicates() > 0)
+        return {};
+    Rows result;
+    for (const QStringList& cells : std::as_const(lines)) {
+        if (cells.size() != header.size())
+            continue;
+        Row& row = result.emplaceBack();
+        for (qsizetype column = 0; column < cells.size(); ++column)
+            row.insert(header.at(column), cells.at(column));
+    }
+    return result;
+}
+
+Rows listed(const QString& text)
+{
+    Rows result;
+    for (const QString& line : text.split(u'\n')) {
+        const qsizetype colon = line.lastIndexOf(": ");
+        if (!line.startsWith("- ") || colon < 0)
+            continue;
+        if (const QString value = line.sliced(colon + 2); number(value))
+            result.append({{"x", line.first(colon).sliced(2)}, {"y", value}});
+    }
+    return result;
+}
+
+std::optional<double> number(const QString& text)
+{
+    static const Regex amount(R"(\A([-−]?)\s*+[$€£¥]?\s*+([-−]?\d[\d,]*+(?:\.\d++)?(?:[eE][-+]?\d++)?|\.\d++))"
+                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?\z)");
+    const auto found = amount.match(text);
+    bool readable = false;
+    const double value = found.captured(2).remove(u',').replace(u'−', u'-').toDouble(&readable);
+    if (!readable)
+        return std::nullopt;
+    return found.capturedLength(1) > 0 ? -value : value;
+}
+
+std::optional<QDateTime> date(const QString& text)
+{
+    constexpr qsizetype shortest = 7;
+    if (text.size() < shortest)
+        return std::nullopt;
+    bool isNumber = false;
+    if (const double value = text.toDouble(&isNumber); isNumber)
+        return unixTime(value);
+    if (!text.front().isNumber() && !text.contains(u','))
+        return std::nullopt;
+    const auto local = localDate(text);
+    return local ? local : Dates::parseISO(text);
+}
+
+} // namespace lumvane::ChartData

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/history/PastSession.h"
+
+#include <QList>
+
+namespace lumvane {
+
+// A project folder in which agents have held conversations.
+struct FoundProject {
+    QString path;
+    bool isRepository = false;
+    int conversations = 0;
+    QDateTime lastUsed;
+    QList<PastSession> sessions; // Newest first.
+
+    QString id() const { return path; }
+    QString name() const;
+    // Whether the project is used enough to be ticked for import.
+    bool suggested(const QDateTime& now) const;
+
+    bool operator==(const FoundProject&) const = default;
+};
+
+} // namespace lumvane

@@ -1,0 +1,136 @@
+#include "core/sessions/ClaudeSessions.h"
+
+#include "base/Dates.h"
+#include "base/Environment.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonFiles.h"
+#include "base/Lists.h"
+#include "base/LumvaneHome.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/sessions/GrokSessions.h"
+#include "core/sessions/OpenCodeSessions.h"
+
+namespace lumvane::ClaudeSessions {
+namespace {
+
+// Antigravity's app and editor outlive their conversations, so these are listed only for a while.
+constexpr qint64 antigravityListedSeconds = 12 * 60 * 60;
+
+QString agentFile(const char* variable, const QString& underHome, const QString& name)
+{
+    return Paths::join(environmentValue(variable).value_or(Paths::join(Paths::home(), underHome)), name);
+}
+
+std::optional<QDateTime> dateOf(const QJsonValue& milliseconds)
+{
+    const auto number = Json::number(milliseconds);
+    return number ? std::optional(Dates::fromMilliseconds(*number)) : std::nullopt;
+}
+
+QList<ClaudeSession> codex(const Titles& titles)
+{
+    auto sessions = running(codexDirectory());
+    for (ClaudeSession& session : sessions) {
+        if (const QString title = titles.value(session.sessionID); !title.isEmpty() && !Strings::nonEmpty(session.name))
+            session.name = title;
+    }
+    return sessions;
+}
+
+} // namespace
+
+QString directory()
+{
+    return agentFile("CLAUDE_CONFIG_DIR", ".claude", "sessions");
+}
+
+QString codexDirectory()
+{
+    return LumvaneHome::path("codex-sessions");
+}
+
+QString antigravityDirectory()
+{
+    return LumvaneHome::path("antigravity-sessions");
+}
+
+QString codexIndexURL()
+{
+    return agentFile("CODEX_HOME", ".codex", "session_index.jsonl");
+}
+
+std::optional<ClaudeSession> parse(const QByteArray& bytes)
+{
+    const QJsonObject record = Json::parseObject(bytes).value_or(QJsonObject());
+    const auto pid = SessionRecords::pid(record["pid"]);
+    const QString id = record["sessionId"].toString();
+    if (!pid || id.isEmpty() || record["kind"].toString("interactive") != "interactive")
+        return std::nullopt;
+    return ClaudeSession{
+        .pid = *pid,
+        .sessionID = id,
+        .name = Json::string(record["name"]),
+        .cwd = Json::string(record["cwd"]),
+        .status = Json::string(record["status"]),
+        .entrypoint = Json::string(record["entrypoint"]),
+        .startedAt = dateOf(record["startedAt"]),
+        .statusSince = dateOf(record["statusUpdatedAt"]),
+        .tool = record["tool"].toString("claude"),
+        .transcript = Json::string(record["transcript"]),
+        .hostID = Json::string(record["hostSessionId"]),
+    };
+}
+
+QList<ClaudeSession> running(const QString& folder, const SessionRecords::Liveness& isAlive)
+{
+    QList<ClaudeSession> sessions;
+    for (const QString& name : Files::list(folder)) {
+        const auto session = name.endsWith(".json") ? parse(JsonFiles::bytes(Paths::join(folder, name))) : std::nullopt;
+        if (session && isAlive(session->pid))
+            sessions.append(*session);
+    }
+    return SessionRecords::newestFirst(sessions);
+}
+
+QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles,
+                                 const SessionRecords::Liveness& isAlive)
+{
+    const QDateTime oldest = Dates::now().addSecs(-antigravityListedSeconds);
+    auto sessions = Lists::filtered(running(folder, isAlive), [&](const ClaudeSession& session) {
+        return session.entrypoint == "cli" || session.statusSince > oldest;
+    });
+    const auto entries = titles(Lists::mapped(sessions, &ClaudeSession::sessionID));
+    sessions.removeIf([&](const ClaudeSession& session) { return entries.value(session.sessionID).isChild; });
+    for (ClaudeSession& session : sessions) {
+        if (const QString title = entries.value(session.sessionID).title; !title.isEmpty())
+            session.name = title;
+    }
+    return sessions;
+}
+
+Titles codexTitles(const QString& index, qint64 lastBytes)
+{
+    const qint64 start = std::max<qint64>(Files::size(index).value_or(0) - lastBytes, 0);
+    Titles titles;
+    for (const QByteArray& line : Files::read(index, start, lastBytes).value_or(QByteArray()).split('\n')) {
+        const QJsonObject entry = Json::parseObject(line).value_or(QJsonObject());
+        if (entry["id"].isString() && entry["thread_name"].isString())
+            titles.insert(entry["id"].toString(), entry["thread_name"].toString());
+    }
+    return titles;
+}
+
+QList<ClaudeSession> all(const Titles& codexTitles)
+{
+    const auto antigravityTitles = [](const QStringList& ids) {
+        return AntigravityTitles::of(ids, Paths::join(Paths::home(), ".gemini"));
+    };
+    return SessionRecords::newestFirst(codex(codexTitles) + running(directory())
+                                       + antigravity(antigravityDirectory(), antigravityTitles)
+                                       + GrokSessions::running(GrokSessions::home())
+                                       + OpenCodeSessions::running(OpenCodeSessions::database()));
+}
+
+} // namespace lumvane::ClaudeSessions

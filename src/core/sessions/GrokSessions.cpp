@@ -1,0 +1,130 @@
+#include "core/sessions/GrokSessions.h"
+
+#include "base/Dates.h"
+#include "base/Environment.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonFiles.h"
+#include "base/JsonLists.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+
+namespace lumvane::GrokSessions {
+namespace {
+
+constexpr qint64 statusReach = 32'768;
+
+// A whole path as one folder name. Letters of every script stay as they are.
+QString encoded(const QString& cwd)
+{
+    QString name;
+    for (const char32_t code : cwd.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        const bool kept = QChar::isLetterOrNumber(code) || QChar::isMark(code);
+        name += kept ? character : QString::fromLatin1(QUrl::toPercentEncoding(character));
+    }
+    return name;
+}
+
+std::optional<QString> statusAfter(const QJsonObject& line)
+{
+    static const QHash<QString, QString> afterUpdate{
+        {"turn_completed", "idle"},      {"user_message_chunk", "busy"}, {"agent_message_chunk", "busy"},
+        {"agent_thought_chunk", "busy"}, {"tool_call", "busy"},          {"tool_call_update", "busy"},
+        {"plan", "busy"},
+    };
+    static const QHash<QString, QString> afterHook{
+        {"user_prompt_submit", "busy"}, {"pre_tool_use", "busy"}, {"post_tool_use", "busy"}, {"stop", "idle"},
+        {"session_start", "idle"},      {"session_end", "idle"},
+    };
+    const QJsonValue update = line["params"]["update"];
+    const QString kind = update["sessionUpdate"].toString();
+    if (kind.contains("permission"))
+        return "waiting";
+    return Strings::nonEmpty(kind == "hook_execution" ? afterHook.value(update["event_name"].toString())
+                                                      : afterUpdate.value(kind));
+}
+
+ClaudeSession sessionOf(const QJsonObject& entry, qint32 pid, const QString& home)
+{
+    ClaudeSession session;
+    session.pid = pid;
+    session.sessionID = entry["session_id"].toString();
+    session.cwd = Json::string(entry["cwd"]);
+    session.status = "idle";
+    session.entrypoint = Processes::tty(pid) ? "cli" : "grok-desktop";
+    session.startedAt = Dates::parseISO(entry["opened_at"].toString());
+    session.tool = "grok";
+    if (const auto found = folder(session.sessionID, session.cwd, home)) {
+        const QString updates = Paths::join(*found, "updates.jsonl");
+        session.name = title(*found);
+        session.status = status(updates);
+        session.statusSince = Files::modified(updates);
+        session.transcript = updates;
+    }
+    return session;
+}
+
+} // namespace
+
+QString home()
+{
+    return environmentValue("GROK_HOME").value_or(Paths::join(Paths::home(), ".grok"));
+}
+
+QList<ClaudeSession> running(const QString& home, const SessionRecords::Liveness& isAlive)
+{
+    const auto entries = JsonLists::objects(JsonFiles::read(Paths::join(home, "active_sessions.json")));
+    QList<ClaudeSession> sessions;
+    QSet<QString> seen;
+    for (const QJsonObject& entry : entries.value_or(QList<QJsonObject>())) {
+        const QString id = entry["session_id"].toString();
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (const auto pid = SessionRecords::pid(entry["pid"]); pid && isAlive(*pid))
+            sessions.append(sessionOf(entry, *pid, home));
+    }
+    return SessionRecords::newestFirst(sessions);
+}
+
+std::optional<QString> folder(const QString& sessionID, const std::optional<QString>& cwd, const QString& home)
+{
+    if (sessionID.contains(u'/') || sessionID == "..")
+        return std::nullopt;
+    const QString sessions = Paths::join(home, "sessions");
+    const auto under = [&](const QString& project) { return Paths::join(sessions, project + u'/' + sessionID); };
+    if (cwd && Files::exists(under(encoded(*cwd))))
+        return under(encoded(*cwd));
+    for (const QString& project : Files::list(sessions)) {
+        if (Files::exists(under(project)))
+            return under(project);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> title(const QString& folder)
+{
+    const QJsonValue summary = JsonFiles::read(Paths::join(folder, "summary.json"));
+    const QString generated = summary["generated_title"].toString();
+    return Strings::nonEmpty(generated.isEmpty() ? summary["session_summary"].toString() : generated);
+}
+
+QString status(const QString& updates)
+{
+    const QString word = JsonFiles::lastLine(updates, statusAfter, statusReach).value_or("idle");
+    const auto modified = Files::modified(updates);
+    return word == "busy" && modified && SessionRecords::isStale(*modified) ? "idle" : word;
+}
+
+std::optional<QString> lastReply(const ClaudeSession& session)
+{
+    const auto found = folder(session.sessionID, session.cwd, home());
+    if (!found)
+        return std::nullopt;
+    return JsonFiles::lastLine(Paths::join(*found, "chat_history.jsonl"), [](const QJsonObject& line) {
+        return line["type"] == "assistant" ? Strings::nonEmpty(line["content"].toString()) : std::nullopt;
+    });
+}
+
+} // namespace lumvane::GrokSessions

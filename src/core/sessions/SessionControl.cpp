@@ -1,0 +1,70 @@
+#include "core/sessions/SessionControl.h"
+
+#include "platform/Processes.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+
+namespace lumvane::SessionControl {
+namespace {
+
+constexpr Duration checkInterval = 100ms;
+constexpr qint64 startSlackSeconds = 5;
+
+// A process that began after the session's record was written has only inherited its id.
+bool isRunning(const ClaudeSession& session)
+{
+    const auto recorded = session.startedAt ? session.startedAt : session.statusSince;
+    const bool reused = recorded && Processes::started(session.pid) > recorded->addSecs(startSlackSeconds);
+    return Processes::isAlive(session.pid) && !reused;
+}
+
+} // namespace
+
+bool ownsTerminal(const ClaudeSession& session)
+{
+    return Processes::tty(session.pid).has_value();
+}
+
+std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession)
+{
+    if (!ownsTerminal(session) || Processes::environment("QX_SESSION", session.pid).value_or("default") != runtimeSession)
+        return std::nullopt;
+    return Processes::environment("QX_TERMINAL_ID", session.pid);
+}
+
+NewAgent resumed(const ClaudeSession& session)
+{
+    static const QHash<QString, QStringList> commands{
+        {"codex", {"codex", "resume"}},
+        {"agy", {"agy", "--conversation"}},
+        {"grok", {"grok", "--resume"}},
+        {"opencode", {"opencode", "--session"}},
+    };
+    return {
+        .argv = commands.value(session.tool, {"claude", "--resume"}) << session.sessionID,
+        .cwd = session.cwd,
+        .taskLabel = session.name,
+    };
+}
+
+Task<> end(ClaudeSession session, Duration timeout, CancelToken token)
+{
+    const QString name = session.displayName();
+    if (!isRunning(session))
+        throw Failure(name + " has already stopped.");
+    if (!ownsTerminal(session))
+        throw Failure(name + " runs in " + session.whereLabel() + ". Stop it there.");
+    if (!Processes::terminate(session.pid))
+        throw Failure("Couldn't stop " + name + ".");
+
+    for (const QDeadlineTimer deadline(timeout); Processes::isAlive(session.pid);) {
+        if (deadline.hasExpired()) {
+            throw Failure(name + " didn't stop. Close it in " + session.whereLabel()
+                          + ", then continue it from Past sessions.");
+        }
+        co_await delay(checkInterval, token);
+    }
+}
+
+} // namespace lumvane::SessionControl

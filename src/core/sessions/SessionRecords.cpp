@@ -1,0 +1,31 @@
+#include "core/sessions/SessionRecords.h"
+
+#include "base/Dates.h"
+#include "base/Json.h"
+
+#include <cmath>
+
+namespace lumvane::SessionRecords {
+
+std::optional<qint32> pid(const QJsonValue& value)
+{
+    const auto number = Json::number(value);
+    if (!number || std::abs(*number) > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(*number);
+}
+
+bool isStale(const QDateTime& lastActivity)
+{
+    constexpr double longestSilence = 30 * 60;
+    return Dates::secondsBetween(lastActivity, Dates::now()) > longestSilence;
+}
+
+QList<ClaudeSession> newestFirst(QList<ClaudeSession> sessions)
+{
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const ClaudeSession& left, const ClaudeSession& right) { return left.startedAt > right.startedAt; });
+    return sessions;
+}
+
+} // namespace lumvane::SessionRecords

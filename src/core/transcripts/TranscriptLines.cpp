@@ -1,0 +1,192 @@
+#include "core/transcripts/TranscriptLines.h"
+
+#include "base/Json.h"
+#include "base/JsonLists.h"
+#include "base/Regex.h"
+
+namespace lumvane::TranscriptLines {
+namespace {
+
+// The content of the first element of that name.
+std::optional<QString> element(const QString& text, const QString& name)
+{
+    const QString opening = u'<' + name + u'>';
+    const qsizetype start = text.indexOf(opening);
+    const qsizetype end = start < 0 ? -1 : text.indexOf("</" + name + u'>', start);
+    return end < 0 ? std::nullopt : std::optional(text.first(end).sliced(start + opening.size()));
+}
+
+std::optional<QString> slashCommand(const QString& text)
+{
+    const auto name = text.startsWith("<command-") ? element(text, "command-name") : std::nullopt;
+    if (!name)
+        return std::nullopt;
+    return QString(name->trimmed() + u' ' + element(text, "command-args").value_or("").trimmed()).trimmed();
+}
+
+// Closing tags are looked for by hand: one expression would search anew for each of many unclosed elements.
+QString withoutAdditions(const QString& text)
+{
+    static const Regex opening("<(system-reminder|task-notification|scheduled-task|artifact-view-context"
+                               "|environment_context|heartbeat|local-command-[a-z]+|bash-stdout|bash-stderr"
+                               "|side-sessions-event|ci-monitor-event|external_codex_[a-z_]+|skill)"
+                               R"((?:\s[^>]{0,4096}+)?>|</?pasted_content[^>]{0,4096}+>)");
+    QString kept;
+    QSet<QString> unclosed;
+    qsizetype position = 0;
+    for (const auto& tag : opening.globalMatch(text)) {
+        const QString closing = tag.hasCaptured(1) ? "</" + tag.captured(1) + u'>' : QString();
+        if (tag.capturedStart() < position || unclosed.contains(closing))
+            continue;
+        const qsizetype end = text.indexOf(closing, tag.capturedEnd());
+        if (end < 0) {
+            unclosed.insert(closing);
+            continue;
+        }
+        kept += text.sliced(position, tag.capturedStart() - position);
+        position = end + closing.size();
+    }
+    return kept + text.sliced(position);
+}
+
+std::optional<Message> fromPerson(const QString& text)
+{
+    const auto cleaned = typed(text);
+    return cleaned ? std::optional(Message{true, *cleaned}) : std::nullopt;
+}
+
+std::optional<Message> fromAgent(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(Message{false, text});
+}
+
+std::optional<Message> fromCodex(const QString& text)
+{
+    return text.startsWith("<heartbeat>") || text.startsWith("[external_agent_tool") ? std::nullopt : fromAgent(text);
+}
+
+bool isHuman(const QJsonValue& origin)
+{
+    return !origin.isObject() || origin["kind"] == "human";
+}
+
+QString userRequest(const QString& content)
+{
+    constexpr QStringView opening = u"<USER_REQUEST>";
+    const qsizetype start = content.indexOf(opening);
+    const qsizetype end = content.lastIndexOf("</USER_REQUEST>");
+    return start >= 0 && end > start ? content.first(end).sliced(start + opening.size()) : content;
+}
+
+const Regex& embed()
+{
+    static const Regex pattern(R"re(<agent-embed\s[^>]*?src="file://([^"]+)"[^>]*>(?:\s*</agent-embed>)?)re");
+    return pattern;
+}
+
+QString percentDecoded(const QString& path)
+{
+    static const Regex strayPercent("%(?![0-9A-Fa-f]{2})");
+    const QByteArray bytes = QByteArray::fromPercentEncoding(path.toUtf8());
+    return strayPercent.foundIn(path) || !bytes.isValidUtf8() ? path : QString::fromUtf8(bytes);
+}
+
+AgentVisual oneFile(const QString& path)
+{
+    return {AgentVisual::Files{{path}, std::nullopt}};
+}
+
+} // namespace
+
+QString words(const QJsonValue& value)
+{
+    const auto blocks = JsonLists::objects(value);
+    if (!blocks)
+        return value.toString().trimmed();
+    QStringList texts;
+    for (const QJsonObject& block : *blocks) {
+        if (block["type"].toString().toLower() == "text" && block["text"].isString())
+            texts.append(block["text"].toString());
+    }
+    return texts.join(u'\n').trimmed();
+}
+
+std::optional<QString> typed(const QString& text)
+{
+    if (const auto command = slashCommand(text))
+        return command;
+    if (const auto input = text.startsWith("<bash-input>") ? element(text, "bash-input") : std::nullopt)
+        return "! " + *input;
+    const QString rest = withoutAdditions(text).trimmed();
+    if (rest.isEmpty() || rest.startsWith("[Request interrupted by user") || rest.contains(wakeMark))
+        return std::nullopt;
+    return rest;
+}
+
+std::optional<Message> claudeMessage(const QJsonObject& line)
+{
+    if (line["isSidechain"].toBool() || line["isMeta"].toBool() || line["isCompactSummary"].toBool())
+        return std::nullopt;
+    const QJsonValue type = line["type"];
+    if (type == "assistant")
+        return fromAgent(words(line["message"]["content"]));
+    if (type == "user" && isHuman(line["origin"]))
+        return fromPerson(words(line["message"]["content"]));
+
+    const QJsonValue attachment = line["attachment"];
+    const bool queued = type == "attachment" && attachment["type"] == "queued_command"
+        && attachment["commandMode"] == "prompt" && !attachment["isMeta"].toBool() && isHuman(attachment["origin"]);
+    return queued ? fromPerson(words(attachment["prompt"])) : std::nullopt;
+}
+
+std::optional<Message> codexMessage(const QJsonObject& line)
+{
+    if (line["type"] != "event_msg")
+        return std::nullopt;
+    const QJsonValue payload = line["payload"];
+    const bool isItem = payload["type"] == "item_completed";
+    const QJsonValue kind = isItem ? payload["item"]["type"] : payload["type"];
+    const QJsonValue content = isItem ? payload["item"]["content"] : payload["message"];
+    if (kind == (isItem ? "UserMessage" : "user_message"))
+        return fromPerson(words(content));
+    if (kind == (isItem ? "AgentMessage" : "agent_message"))
+        return fromCodex(words(content));
+    return std::nullopt;
+}
+
+std::optional<Message> antigravityMessage(const QJsonObject& line)
+{
+    if (line["type"] == "USER_INPUT")
+        return fromPerson(userRequest(line["content"].toString()));
+    if (line["type"] == "PLANNER_RESPONSE")
+        return fromAgent(line["content"].toString().remove(embed()).trimmed());
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> codexPlanCall(const QJsonObject& line)
+{
+    const QJsonValue payload = line["payload"];
+    if (line["type"] != "response_item" || payload["type"] != "function_call" || payload["name"] != "update_plan")
+        return std::nullopt;
+    return Json::parseObject(payload["arguments"].toString().toUtf8());
+}
+
+QList<AgentVisual> codexVisuals(const QJsonObject& line)
+{
+    const QJsonValue item = line["payload"]["item"];
+    if (item["kind"] != "image_gen.generation" || !item["savedPath"].isString())
+        return {};
+    return {oneFile(item["savedPath"].toString())};
+}
+
+QList<AgentVisual> antigravityVisuals(const QJsonObject& line)
+{
+    if (line["type"] != "PLANNER_RESPONSE")
+        return {};
+    QList<AgentVisual> visuals;
+    for (const QString content = line["content"].toString(); const auto& tag : embed().globalMatch(content))
+        visuals.append(oneFile(percentDecoded(tag.captured(1))));
+    return visuals;
+}
+
+} // namespace lumvane::TranscriptLines

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/transcripts/AgentVisual.h"
+
+#include <QJsonObject>
+
+// What single lines of the agents' transcripts say. A line of any other shape says nothing.
+namespace lumvane::TranscriptLines {
+
+// Marks the prompts with which Lumvane wakes a session; they are no part of the conversation.
+inline constexpr QStringView wakeMark = u"sent you a message through Lumvane; it is in your context";
+
+struct Message {
+    bool fromPerson = false;
+    QString text;
+
+    bool operator==(const Message&) const = default;
+};
+
+// The trimmed text of a string, or of a list of content blocks.
+QString words(const QJsonValue& value);
+
+// What the person typed, without all that the tools add to a prompt.
+std::optional<QString> typed(const QString& text);
+
+std::optional<Message> claudeMessage(const QJsonObject& line);
+std::optional<Message> codexMessage(const QJsonObject& line);
+std::optional<Message> antigravityMessage(const QJsonObject& line);
+
+// The arguments of a call of Codex's plan tool.
+std::optional<QJsonObject> codexPlanCall(const QJsonObject& line);
+
+QList<AgentVisual> codexVisuals(const QJsonObject& line);
+QList<AgentVisual> antigravityVisuals(const QJsonObject& line);
+
+} // namespace lumvane::TranscriptLines

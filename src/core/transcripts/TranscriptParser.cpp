@@ -1,0 +1,190 @@
+#include "core/transcripts/TranscriptParser.h"
+
+#include "base/Dates.h"
+#include "base/Json.h"
+#include "base/JsonLists.h"
+#include "base/Lists.h"
+#include "core/transcripts/TranscriptLines.h"
+
+#include <cstring>
+
+namespace lumvane {
+namespace {
+
+constexpr qsizetype longestKeptResult = 65'535;
+constexpr qsizetype codexEventReach = 200;
+constexpr qsizetype codexPlanReach = 400;
+
+bool hasMark(QByteArrayView line, std::string_view mark, qsizetype reach = std::numeric_limits<qsizetype>::max())
+{
+    return ::memmem(line.data(), size_t(std::min(line.size(), reach)), mark.data(), mark.size()) != nullptr;
+}
+
+QDateTime timeOf(const QJsonObject& line)
+{
+    return Dates::parseISO(line["timestamp"].toString(line["created_at"].toString())).value_or(QDateTime());
+}
+
+std::optional<QString> suggestedReply(const QJsonObject& input)
+{
+    const auto reply = Lists::first(JsonLists::objects(input["actions"]).value_or(QList<QJsonObject>()),
+                                    [](const QJsonObject& action) { return !action.contains("action"); });
+    return reply ? Json::string(reply->value("label")) : std::nullopt;
+}
+
+QString withoutLeadingSpace(const QString& text)
+{
+    return text.sliced(std::ranges::find_if(text, [](QChar unit) { return !unit.isSpace(); }) - text.begin());
+}
+
+} // namespace
+
+TranscriptParser::TranscriptParser(const QString& tool)
+{
+    static const QHash<QString, Format> formats{
+        {"codex", Format::codex}, {"agy", Format::antigravity}, {"grok", Format::grok}};
+    m_format = formats.value(tool, Format::claude);
+}
+
+void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
+{
+    const auto line = mayMatter(bytes) ? Json::parseObject(bytes.toByteArray()) : std::nullopt;
+    if (!line)
+        return;
+
+    std::optional<TranscriptLines::Message> message;
+    QList<AgentVisual> visuals;
+    switch (m_format) {
+    case Format::claude:
+        message = TranscriptLines::claudeMessage(*line);
+        visuals = claudeVisuals(*line);
+        break;
+    case Format::codex:
+        if (const auto arguments = TranscriptLines::codexPlanCall(*line))
+            applyToPlan("update_plan", *arguments);
+        message = TranscriptLines::codexMessage(*line);
+        visuals = TranscriptLines::codexVisuals(*line);
+        break;
+    case Format::antigravity:
+        message = TranscriptLines::antigravityMessage(*line);
+        visuals = TranscriptLines::antigravityVisuals(*line);
+        break;
+    case Format::grok:
+        grokLine(*line, offset);
+        break;
+    }
+
+    if (message)
+        append({offset, timeOf(*line), message->fromPerson, message->text, std::nullopt});
+    for (const AgentVisual& visual : std::as_const(visuals))
+        append({++offset, timeOf(*line), false, {}, visual});
+}
+
+// A search for bytes spares most lines the JSON parser.
+bool TranscriptParser::mayMatter(QByteArrayView line) const
+{
+    switch (m_format) {
+    case Format::claude:
+        return hasMark(line, R"("type":"user")") || hasMark(line, R"("type":"assistant")")
+            || hasMark(line, R"("queued_command")");
+    case Format::codex:
+        return hasMark(line, R"("event_msg")", codexEventReach) || hasMark(line, R"("update_plan")", codexPlanReach);
+    case Format::antigravity:
+        return hasMark(line, "USER_INPUT") || hasMark(line, "PLANNER_RESPONSE");
+    case Format::grok:
+        break;
+    }
+    return true;
+}
+
+void TranscriptParser::append(TranscriptEntry entry)
+{
+    if (entry.fromPerson)
+        m_page.suggestion.reset();
+    m_page.entries.append(std::move(entry));
+}
+
+void TranscriptParser::applyToPlan(const QString& tool, const QJsonObject& input)
+{
+    if (auto plan = SessionPlan::applying(tool, input, m_page.plan))
+        m_page.plan = std::move(plan);
+}
+
+QList<AgentVisual> TranscriptParser::claudeVisuals(const QJsonObject& line)
+{
+    const auto items = JsonLists::objects(line["message"]["content"]);
+    if (!items || line["isSidechain"].toBool())
+        return {};
+    QList<AgentVisual> visuals;
+    for (const QJsonObject& item : *items) {
+        if (item["type"] == "tool_use")
+            toolUsed(item);
+        if (item["type"] != "tool_result")
+            continue;
+        if (const auto visual = toolAnswered(item, Json::string(line["cwd"])))
+            visuals.append(*visual);
+    }
+    return visuals;
+}
+
+void TranscriptParser::toolUsed(const QJsonObject& item)
+{
+    const auto id = Json::string(item["id"]);
+    if (!id || !item["input"].isObject())
+        return;
+    const QString tool = item["name"].toString();
+    const QJsonObject input = item["input"].toObject();
+    if (AgentVisual::shows(tool))
+        m_calls.insert(*id, {tool, input, m_lastResult});
+    applyToPlan(tool, input);
+    if (tool.endsWith("wrap_up"))
+        m_page.suggestion = suggestedReply(input);
+}
+
+std::optional<AgentVisual> TranscriptParser::toolAnswered(const QJsonObject& item, const std::optional<QString>& cwd)
+{
+    const QString result = TranscriptLines::words(item["content"]);
+    const bool fits = result.size() <= longestKeptResult && result.toUtf8().size() <= longestKeptResult;
+    m_lastResult = fits ? std::optional(result) : std::nullopt;
+
+    const Call call = m_calls.take(item["tool_use_id"].toString());
+    if (call.tool.isEmpty() || item["is_error"].toBool())
+        return std::nullopt;
+    return AgentVisual::of(call.tool, call.input, call.before, result, cwd);
+}
+
+void TranscriptParser::grokLine(const QJsonObject& line, quint64 offset)
+{
+    const QJsonValue update = line["params"]["update"];
+    const auto kind = Json::string(update["sessionUpdate"]);
+    if (!kind || kind == "hook_execution")
+        return;
+    if (kind == "user_message_chunk")
+        return grokChunk(Side::person, line, offset);
+    if (kind == "agent_message_chunk")
+        return grokChunk(Side::agent, line, offset);
+    m_grokOpen.reset();
+    if (kind == "plan")
+        applyToPlan("TodoWrite", {{"todos", update["entries"]}});
+}
+
+void TranscriptParser::grokChunk(Side side, const QJsonObject& line, quint64 offset)
+{
+    const QString chunk = line["params"]["update"]["content"]["text"].toString();
+    if (chunk.isEmpty())
+        return;
+    if (m_grokOpen == side && !m_page.entries.isEmpty()) {
+        m_page.entries.last().text += chunk;
+        return;
+    }
+    m_grokOpen.reset();
+    const bool fromPerson = side == Side::person;
+    const QString text = fromPerson ? TranscriptLines::typed(chunk).value_or("") : withoutLeadingSpace(chunk);
+    if (text.isEmpty())
+        return;
+    m_grokOpen = side;
+    const auto seconds = Json::number(line["timestamp"]);
+    append({offset, seconds ? Dates::fromSeconds(*seconds) : QDateTime(), fromPerson, text, std::nullopt});
+}
+
+} // namespace lumvane

@@ -1,0 +1,130 @@
+#include "core/transcripts/Transcripts.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonFiles.h"
+#include "base/JsonLists.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "core/sessions/GrokSessions.h"
+#include "core/sessions/OpenCodeSessions.h"
+#include "core/transcripts/OpenCodePages.h"
+#include "core/transcripts/TranscriptLines.h"
+
+#include <QDirIterator>
+
+namespace lumvane::Transcripts {
+namespace {
+
+constexpr qsizetype openCodeReplyReach = 20;
+
+std::optional<QString> newest(const QStringList& paths)
+{
+    std::optional<QString> best;
+    std::optional<QDateTime> latest;
+    for (const QString& path : paths) {
+        if (const auto date = Files::modified(path); date > latest) {
+            best = path;
+            latest = date;
+        }
+    }
+    return best;
+}
+
+std::optional<QString> claudeFile(const QString& sessionID)
+{
+    if (sessionID.contains(u'/'))
+        return std::nullopt;
+    const QString projects = Paths::join(Paths::parent(ClaudeSessions::directory()), "projects");
+    return newest(Lists::mapped(Files::list(projects), [&](const QString& project) {
+        return Paths::join(projects, project + u'/' + sessionID + ".jsonl");
+    }));
+}
+
+std::optional<QString> codexFile(const QString& sessionID)
+{
+    const QString ending = sessionID + ".jsonl";
+    const QString sessions = Paths::join(Paths::parent(ClaudeSessions::codexIndexURL()), "sessions");
+    QStringList candidates;
+    for (QDirIterator entry(sessions, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); entry.hasNext();) {
+        if (const QString path = entry.next(); path.endsWith(ending))
+            candidates.append(path);
+    }
+    return newest(candidates);
+}
+
+std::optional<QString> antigravityFile(const QString& transcript)
+{
+    return Lists::first(QStringList{Paths::join(Paths::parent(transcript), "transcript_full.jsonl"), transcript},
+                        Files::exists);
+}
+
+// The texts of content blocks, one a line; of one type of block when `type` is given.
+std::optional<QString> joinedTexts(const QJsonValue& content, const char* type = nullptr)
+{
+    QStringList texts;
+    for (const QJsonObject& block : JsonLists::objects(content).value_or(QList<QJsonObject>())) {
+        if (block["text"].isString() && (!type || block["type"] == type))
+            texts.append(block["text"].toString());
+    }
+    return Strings::nonEmpty(texts.join(u'\n'));
+}
+
+std::optional<QString> claudeAnswer(const QJsonObject& line)
+{
+    return line["type"] == "assistant" ? joinedTexts(line["message"]["content"], "text") : std::nullopt;
+}
+
+std::optional<QString> codexAnswer(const QJsonObject& line)
+{
+    const QJsonValue payload = line["payload"];
+    if (line["type"] == "event_msg" && payload["type"] == "agent_message")
+        return Json::string(payload["message"]);
+    if (line["type"] == "response_item" && payload["type"] == "message" && payload["role"] == "assistant")
+        return joinedTexts(payload["content"]);
+    return std::nullopt;
+}
+
+std::optional<QString> antigravityAnswer(const QJsonObject& line)
+{
+    const auto message = TranscriptLines::antigravityMessage(line);
+    return message && !message->fromPerson ? std::optional(message->text) : std::nullopt;
+}
+
+std::optional<QString> openCodeReply(const QString& sessionID)
+{
+    auto page = OpenCodePages::page(sessionID, OpenCodeSessions::database(), openCodeReplyReach).value_or(ConversationPage());
+    page.entries.removeIf([](const TranscriptEntry& entry) { return entry.fromPerson; });
+    return page.entries.isEmpty() ? std::nullopt : std::optional(page.entries.last().text);
+}
+
+} // namespace
+
+std::optional<QString> file(const ClaudeSession& session)
+{
+    if (session.isGrok())
+        return session.transcript;
+    if (session.isOpenCode())
+        return std::nullopt;
+    if (session.isAntigravity())
+        return session.transcript ? antigravityFile(*session.transcript) : std::nullopt;
+    return session.isCodex() ? codexFile(session.sessionID) : claudeFile(session.sessionID);
+}
+
+std::optional<QString> lastReply(const ClaudeSession& session)
+{
+    if (session.isGrok())
+        return GrokSessions::lastReply(session);
+    if (session.isOpenCode())
+        return openCodeReply(session.sessionID);
+    const auto path = file(session);
+    if (!path)
+        return std::nullopt;
+    if (session.isAntigravity())
+        return JsonFiles::lastLine(*path, antigravityAnswer);
+    return JsonFiles::lastLine(*path, session.isCodex() ? codexAnswer : claudeAnswer);
+}
+
+} // namespace lumvane::Transcripts

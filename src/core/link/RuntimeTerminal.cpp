@@ -1,5 +1,6 @@
 #include "core/link/RuntimeTerminal.h"
 
+#include "base/Regex.h"
 #include "base/Dates.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
@@ -49,6 +50,26 @@ QString RuntimeTerminal::tool() const
 bool RuntimeTerminal::isBackground() const
 {
     return label("lumvane.role") == "up" || label("lumvane.tool") == "changes";
+}
+
+std::optional<QString> RuntimeTerminal::conversationID() const
+{
+    if (const QString session = label("lumvane.session").value_or(""); !session.isEmpty())
+        return session;
+    const auto words = Json::tryRead<QStringList>(label("lumvane.argv").value_or("").toUtf8()).value_or(QStringList());
+    for (qsizetype index = 0; index + 1 < words.size(); ++index) {
+        if (words[index] == "--resume" || words[index] == "resume" || words[index] == "--session")
+            return words[index + 1];
+    }
+    return std::nullopt;
+}
+
+bool RuntimeTerminal::isNamedAfterTool() const
+{
+    static const Regex counter("(-[0-9]+)?");
+    const QString shown = displayName();
+    const QString program = tool();
+    return shown == address || (shown.startsWith(program) && counter.matchesWhole(shown.sliced(program.size())));
 }
 
 } // namespace lumvane

@@ -49,6 +49,12 @@ struct RuntimeTerminal {
     // Whether the application runs it for its own ends; such a terminal is no agent.
     bool isBackground() const;
 
+    // The agent's conversation, when the application started it on a known one.
+    std::optional<QString> conversationID() const;
+
+    // Whether its name says no more than "claude", "claude-2" or its address.
+    bool isNamedAfterTool() const;
+
     LUMVANE_RECORD(RuntimeTerminal, address, name, state, status, statusMs, argv, cwd, title, turn, labels, foreground,
                    createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows)
 };

@@ -1,0 +1,78 @@
+#include "core/history/ProjectSessions.h"
+
+#include "base/Lists.h"
+#include "base/Paths.h"
+
+namespace lumvane {
+namespace {
+
+std::optional<QString> folderOf(const RuntimeTerminal& terminal)
+{
+    if (const auto worktree = terminal.label("lumvane.worktree"))
+        return worktree;
+    return terminal.cwd || !terminal.foreground ? terminal.cwd : terminal.foreground->cwd;
+}
+
+// Projects whose folders have the same name are told apart by their parents.
+void giveNames(QMap<QString, ProjectSessions>& groups)
+{
+    QHash<QString, int> uses;
+    for (const QString& path : groups.keys())
+        ++uses[Paths::lastComponent(path)];
+    for (const auto& [path, group] : groups.asKeyValueRange()) {
+        const QString base = Paths::lastComponent(path);
+        group.path = path;
+        if (path.isEmpty())
+            group.name = "Other sessions";
+        else
+            group.name = uses[base] > 1 ? QString(Paths::lastComponent(Paths::parent(path)) + u'/' + base) : base;
+    }
+}
+
+} // namespace
+
+QDateTime ProjectSessions::lastUsed() const
+{
+    std::optional<QDateTime> latest;
+    for (const RuntimeTerminal& terminal : terminals)
+        latest = std::max(latest, terminal.created());
+    for (const ClaudeSession& session : outside)
+        latest = std::max(latest, session.startedAt);
+    for (const PastSession& session : past)
+        latest = std::max(latest, std::optional(session.lastUsed));
+    return latest.value_or(QDateTime());
+}
+
+QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& terminals,
+                                              const QList<ClaudeSession>& outside, const QList<PastSession>& past,
+                                              const QStringList& projects, const Lookup& project)
+{
+    QMap<QString, ProjectSessions> groups;
+    for (const QString& path : projects)
+        groups.insert(path, {});
+    const auto groupFor = [&](const std::optional<QString>& folder) -> ProjectSessions& {
+        return groups[folder ? project(*folder).value_or(QString()) : QString()];
+    };
+
+    QSet<QString> live;
+    for (const RuntimeTerminal& terminal : terminals) {
+        groupFor(folderOf(terminal)).terminals.append(terminal);
+        if (const auto id = terminal.conversationID())
+            live.insert(*id);
+    }
+    for (const ClaudeSession& session : outside) {
+        groupFor(session.cwd).outside.append(session);
+        live.insert(session.sessionID);
+    }
+    for (const PastSession& session : past) {
+        if (!live.contains(session.id))
+            groupFor(session.folder).past.append(session);
+    }
+    giveNames(groups);
+
+    // The map is in the order of the paths, which so breaks ties.
+    const auto rank = [](const ProjectSessions& group) { return std::pair(!group.path.isEmpty(), group.lastUsed()); };
+    return Lists::sorted(groups.values(), [&](const auto& left, const auto& right) { return rank(left) > rank(right); });
+}
+
+} // namespace lumvane

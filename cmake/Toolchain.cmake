@@ -5,6 +5,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # Designated initialisers leave fields to their defaults all over the code, hence the one exception.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+# libstdc++ 12 marks a function as deprecated that its own std::stable_sort calls.
+add_compile_options(-U__DEPRECATED)
 add_compile_options("SHELL:-Xclang -fno-pch-timestamp" -fdebug-compilation-dir=. -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 add_link_options(-fuse-ld=mold -Wl,--as-needed)
 

@@ -5,7 +5,7 @@
 namespace lumvane::JsonLists {
 namespace {
 
-template<typename T, typename Convert>
+template <typename T, typename Convert>
 std::optional<QList<T>> listOf(const QJsonValue& value, QJsonValue::Type type, Convert convert)
 {
     if (!value.isArray())

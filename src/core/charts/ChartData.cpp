@@ -97,7 +97,8 @@ int monthNumber(const QString& text)
 std::optional<QDateTime> localDate(const QString& text)
 {
     static const Regex forms[] = {
-        Regex(R"(\A(?<year>\d{4})-(?<month>\d\d?)(?:-(?<day>\d\d?)(?:[ T](?<h>\d\d?):(?<m>\d\d)(?::(?<s>\d\d))?)?)?\z)"),
+        Regex(
+            R"(\A(?<year>\d{4})-(?<month>\d\d?)(?:-(?<day>\d\d?)(?:[ T](?<h>\d\d?):(?<m>\d\d)(?::(?<s>\d\d))?)?)?\z)"),
         Regex(R"(\A(?<day>\d\d?) (?<month>[A-Za-z]{3}) (?<year>\d{4})\z)"),
         Regex(R"(\A(?<month>[A-Za-z]{3}) (?<day>\d\d?), (?<year>\d{4})\z)"),
     };

@@ -230,7 +230,8 @@ bool read(AgentChart& chart, const Rows& rows, const QJsonObject& input)
     if (chart.form == Form::bars || chart.form == Form::share)
         chart.left = orderByCategory(samples, categoryLimit(chart.form, input["top"]));
     else
-        std::ranges::stable_sort(samples, {}, [](const Sample& sample) { return sample.point.date->toMSecsSinceEpoch(); });
+        std::ranges::stable_sort(samples, {},
+                                 [](const Sample& sample) { return sample.point.date->toMSecsSinceEpoch(); });
 
     chart.plots = Lists::mapped(shared ? QStringList{QString()} : roles->values,
                                 [](const QString& name) { return AgentChart::Plot{name, {}, {}}; });

@@ -72,7 +72,8 @@ QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& term
 
     // The map is in the order of the paths, which so breaks ties.
     const auto rank = [](const ProjectSessions& group) { return std::pair(!group.path.isEmpty(), group.lastUsed()); };
-    return Lists::sorted(groups.values(), [&](const auto& left, const auto& right) { return rank(left) > rank(right); });
+    return Lists::sorted(groups.values(),
+                         [&](const auto& left, const auto& right) { return rank(left) > rank(right); });
 }
 
 } // namespace lumvane

@@ -1,7 +1,7 @@
 #include "core/link/RuntimeTerminal.h"
 
-#include "base/Regex.h"
 #include "base/Dates.h"
+#include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 

@@ -127,10 +127,9 @@ QList<ClaudeSession> all(const Titles& codexTitles)
     const auto antigravityTitles = [](const QStringList& ids) {
         return AntigravityTitles::of(ids, Paths::join(Paths::home(), ".gemini"));
     };
-    return SessionRecords::newestFirst(codex(codexTitles) + running(directory())
-                                       + antigravity(antigravityDirectory(), antigravityTitles)
-                                       + GrokSessions::running(GrokSessions::home())
-                                       + OpenCodeSessions::running(OpenCodeSessions::database()));
+    return SessionRecords::newestFirst(
+        codex(codexTitles) + running(directory()) + antigravity(antigravityDirectory(), antigravityTitles)
+        + GrokSessions::running(GrokSessions::home()) + OpenCodeSessions::running(OpenCodeSessions::database()));
 }
 
 } // namespace lumvane::ClaudeSessions

@@ -29,8 +29,12 @@ QString encoded(const QString& cwd)
 std::optional<QString> statusAfter(const QJsonObject& line)
 {
     static const QHash<QString, QString> afterUpdate{
-        {"turn_completed", "idle"},      {"user_message_chunk", "busy"}, {"agent_message_chunk", "busy"},
-        {"agent_thought_chunk", "busy"}, {"tool_call", "busy"},          {"tool_call_update", "busy"},
+        {"turn_completed", "idle"},
+        {"user_message_chunk", "busy"},
+        {"agent_message_chunk", "busy"},
+        {"agent_thought_chunk", "busy"},
+        {"tool_call", "busy"},
+        {"tool_call_update", "busy"},
         {"plan", "busy"},
     };
     static const QHash<QString, QString> afterHook{

@@ -24,9 +24,9 @@ struct Candidate {
 
 std::optional<Candidate> candidate(Processes::Pid pid)
 {
-    static const QStringList notInteractive{"run",       "serve",  "web",    "acp",     "mcp",      "debug",    "auth",
-                                            "models",    "export", "import", "session", "stats",    "upgrade",
-                                            "uninstall", "agent",  "github", "pr",      "generate", "providers"};
+    static const QStringList notInteractive{
+        "run",     "serve", "web",     "acp",       "mcp",   "debug",  "auth", "models",   "export",   "import",
+        "session", "stats", "upgrade", "uninstall", "agent", "github", "pr",   "generate", "providers"};
     if (Processes::name(pid) != "opencode" || !Processes::tty(pid))
         return std::nullopt;
     const auto arguments = Processes::arguments(pid);
@@ -63,8 +63,8 @@ std::optional<ClaudeSession> sessionOf(const Candidate& process, Database& datab
         session->tool = "opencode";
     };
 
-    const QByteArray select
-        = "SELECT id, title, directory, time_updated FROM session WHERE parent_id IS NULL AND time_archived IS NULL";
+    const QByteArray select =
+        "SELECT id, title, directory, time_updated FROM session WHERE parent_id IS NULL AND time_archived IS NULL";
     if (const auto id = namedSession(process.arguments)) {
         database.rows(select + " AND id = ?", {*id}, read);
         return session;
@@ -132,8 +132,8 @@ QString status(Database& database, const QString& sessionID)
                   [&](const Database::Row& row) { message = row.object(0); });
     const QJsonObject time = message.value("time").toObject();
     const auto created = Json::number(time["created"]);
-    const bool answering
-        = created && !time.contains("completed") && !SessionRecords::isStale(Dates::fromMilliseconds(*created));
+    const bool answering =
+        created && !time.contains("completed") && !SessionRecords::isStale(Dates::fromMilliseconds(*created));
     return answering || message.value("role") == "user" ? "busy" : "idle";
 }
 

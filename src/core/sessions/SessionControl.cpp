@@ -28,7 +28,8 @@ bool ownsTerminal(const ClaudeSession& session)
 
 std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession)
 {
-    if (!ownsTerminal(session) || Processes::environment("QX_SESSION", session.pid).value_or("default") != runtimeSession)
+    if (!ownsTerminal(session)
+        || Processes::environment("QX_SESSION", session.pid).value_or("default") != runtimeSession)
         return std::nullopt;
     return Processes::environment("QX_TERMINAL_ID", session.pid);
 }

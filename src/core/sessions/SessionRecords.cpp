@@ -23,8 +23,9 @@ bool isStale(const QDateTime& lastActivity)
 
 QList<ClaudeSession> newestFirst(QList<ClaudeSession> sessions)
 {
-    std::stable_sort(sessions.begin(), sessions.end(),
-                     [](const ClaudeSession& left, const ClaudeSession& right) { return left.startedAt > right.startedAt; });
+    std::stable_sort(sessions.begin(), sessions.end(), [](const ClaudeSession& left, const ClaudeSession& right) {
+        return left.startedAt > right.startedAt;
+    });
     return sessions;
 }
 

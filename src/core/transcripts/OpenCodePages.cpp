@@ -18,9 +18,10 @@ QString shownText(const QJsonObject& part, bool fromPerson)
 
 QList<TranscriptEntry> newestEntries(Database& database, const QString& sessionID, qint64 messages)
 {
-    constexpr auto query = "SELECT m.time_created, m.data, p.data FROM message m LEFT JOIN part p ON p.message_id = m.id\n"
-                           "WHERE m.id IN (SELECT id FROM message WHERE session_id = ? ORDER BY time_created DESC LIMIT ?)\n"
-                           "ORDER BY m.time_created, m.id, p.id";
+    constexpr auto query =
+        "SELECT m.time_created, m.data, p.data FROM message m LEFT JOIN part p ON p.message_id = m.id\n"
+        "WHERE m.id IN (SELECT id FROM message WHERE session_id = ? ORDER BY time_created DESC LIMIT ?)\n"
+        "ORDER BY m.time_created, m.id, p.id";
     QList<TranscriptEntry> entries;
     database.rows(query, {sessionID, messages}, [&](const Database::Row& row) {
         // The time is the entry's id, so messages of the same millisecond make one entry.

@@ -70,7 +70,8 @@ bool TranscriptFollower::continues(qint64 length) const
 {
     if (m_offset == 0 || m_offset > length || length - m_offset > largestWindow)
         return false;
-    return length == m_offset || Files::read(*m_file, m_offset - m_seam.size(), m_seam.size()).value_or(m_seam) == m_seam;
+    return length == m_offset
+        || Files::read(*m_file, m_offset - m_seam.size(), m_seam.size()).value_or(m_seam) == m_seam;
 }
 
 void TranscriptFollower::readEnd(qint64 end)

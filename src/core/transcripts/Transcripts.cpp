@@ -95,7 +95,8 @@ std::optional<QString> antigravityAnswer(const QJsonObject& line)
 
 std::optional<QString> openCodeReply(const QString& sessionID)
 {
-    auto page = OpenCodePages::page(sessionID, OpenCodeSessions::database(), openCodeReplyReach).value_or(ConversationPage());
+    auto page =
+        OpenCodePages::page(sessionID, OpenCodeSessions::database(), openCodeReplyReach).value_or(ConversationPage());
     page.entries.removeIf([](const TranscriptEntry& entry) { return entry.fromPerson; });
     return page.entries.isEmpty() ? std::nullopt : std::optional(page.entries.last().text);
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "runtime/Rpc.h"
+
+#include <optional>
+#include <sys/types.h>
+
+/// What the runtime tells about the programs in a terminal.
+namespace lumvane::runtime::Reports {
+
+/// The status in the text of an OSC 7501: null for "state=clear", none when it names no state.
+std::optional<Json> status(std::string_view text);
+/// The name, words and folder of a process; none when it is gone.
+std::optional<Json> process(pid_t pid);
+
+} // namespace lumvane::runtime::Reports

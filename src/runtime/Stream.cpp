@@ -1,0 +1,116 @@
+#include "runtime/Stream.h"
+
+#include "runtime/EventLoop.h"
+
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+
+namespace lumvane::runtime {
+
+struct Stream::State : std::enable_shared_from_this<State> {
+    State(EventLoop& loop, Descriptor descriptor, Handlers handlers)
+        : stream(loop.context(), descriptor.release())
+        , handlers(std::move(handlers))
+    {
+        stream.non_blocking(true);
+    }
+
+    template <typename Action>
+    void await(asio::posix::descriptor_base::wait_type readiness, Action action)
+    {
+        stream.async_wait(readiness, [self = shared_from_this(), action](std::error_code) {
+            if (self->stream.is_open())
+                action();
+        });
+    }
+
+    // One read a turn, so that a flood on one stream never starves the others.
+    void awaitInput()
+    {
+        await(stream.wait_read, [this] {
+            const std::error_code error = readOnce();
+            if (error && error != asio::error::would_block)
+                handlers.ended();
+            else if (stream.is_open())
+                awaitInput();
+        });
+    }
+
+    std::error_code readOnce()
+    {
+        std::array<char, 65536> buffer;
+        std::error_code error;
+        const std::size_t count = stream.read_some(asio::buffer(buffer), error);
+        if (!error)
+            handlers.received({buffer.data(), count});
+        return error;
+    }
+
+    /// How many bytes are done with. After an error that is all of them: the reading side reports the end.
+    std::size_t writeOnce(std::string_view bytes)
+    {
+        std::error_code error;
+        const std::size_t count = stream.write_some(asio::buffer(bytes), error);
+        return error && error != asio::error::would_block ? bytes.size() : count;
+    }
+
+    void awaitRoom()
+    {
+        await(stream.wait_write, [this] {
+            written += writeOnce(std::string_view(backlog).substr(written));
+            if (written > backlog.size() / 2)
+                backlog.substr(std::exchange(written, 0)).swap(backlog);
+            backlog.empty() ? handlers.drained() : awaitRoom();
+        });
+    }
+
+    asio::posix::stream_descriptor stream;
+    Handlers handlers;
+    std::string backlog;
+    std::size_t written = 0;
+};
+
+Stream::Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers)
+    : m_state(std::make_shared<State>(loop, std::move(descriptor), std::move(handlers)))
+{
+    m_state->awaitInput();
+}
+
+Stream::~Stream()
+{
+    std::error_code ignored;
+    m_state->stream.close(ignored);
+}
+
+int Stream::descriptor() const
+{
+    return m_state->stream.native_handle();
+}
+
+void Stream::write(std::string_view bytes)
+{
+    if (m_state->backlog.empty()) {
+        bytes.remove_prefix(m_state->writeOnce(bytes));
+        if (!bytes.empty())
+            m_state->awaitRoom();
+    }
+    m_state->backlog += bytes;
+}
+
+std::size_t Stream::backlog() const
+{
+    return m_state->backlog.size() - m_state->written;
+}
+
+void Stream::readWaiting()
+{
+    // More than the system buffers: a writer that never stops must not keep us here.
+    constexpr int mostReads = 256;
+    const auto state = m_state;
+    for (int reads = 0; reads < mostReads; ++reads) {
+        if (state->readOnce())
+            return;
+    }
+}
+
+} // namespace lumvane::runtime

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "runtime/Descriptor.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace lumvane::runtime {
+
+class EventLoop;
+
+/// Reads and writes a descriptor without ever waiting. A handler may destroy the stream, and none is called after that
+/// or from within write().
+class Stream {
+public:
+    struct Handlers {
+        std::function<void(std::string_view)> received;
+        std::function<void()> ended = [] {};
+        /// The backlog has all been written.
+        std::function<void()> drained = [] {};
+    };
+
+    Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers);
+    Stream(const Stream&) = delete;
+    ~Stream();
+
+    int descriptor() const;
+    /// What the other side doesn't take at once is kept; what it can never take is dropped.
+    void write(std::string_view bytes);
+    std::size_t backlog() const;
+    /// Delivers the bytes that already wait to be read.
+    void readWaiting();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace lumvane::runtime

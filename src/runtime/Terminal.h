@@ -1,0 +1,83 @@
+#pragma once
+
+#include "runtime/Launch.h"
+#include "runtime/Params.h"
+#include "runtime/Pty.h"
+#include "terminal/Emulator.h"
+
+namespace lumvane::runtime {
+
+class Viewer;
+
+/// Tells the subscribers that something of the given type happened to the terminal at an address.
+using Publish = std::function<void(std::string_view type, const std::string& address, const Json& data)>;
+
+/// A program on a pseudo-terminal and the screen that it draws. The record and the screen outlast the program.
+class Terminal {
+public:
+    struct Setup {
+        std::string id;
+        std::string name;
+        Labels labels;
+        Size size;
+        Launch launch;
+    };
+
+    Terminal(EventLoop& loop, Setup setup, Publish publish);
+    ~Terminal();
+
+    const Json& record() const { return m_record; }
+    const terminal::Emulator& screen() const { return m_screen; }
+    bool live() const { return m_pty.has_value(); }
+    bool stopping() const { return !m_stopWaiters.empty(); }
+    /// Fails with the kind "finished" unless the program runs.
+    void requireLive() const;
+
+    /// Pastes the text and presses Enter. Unless forced, never into a question that waits for the user.
+    void send(std::string_view text, bool force);
+    void press(const std::vector<std::string>& keys);
+    /// Raw input; dropped when the program takes none.
+    void write(std::string_view bytes);
+    void resize(Size size);
+    void label(const Labels& labels);
+    /// Ends the program and its process group, politely at first. `done` may destroy the terminal.
+    void stop(std::function<void()> done);
+
+    void add(Viewer& viewer);
+    void remove(Viewer& viewer);
+
+private:
+    void received(std::string_view bytes);
+    void type(std::string_view bytes);
+    void change(const char* field, Json value);
+    void reportStatus(std::string_view text);
+    void setStatus(Json status);
+    void publishTitle();
+    void watchForeground();
+    void scheduleLook(std::chrono::milliseconds delay);
+    void lookAtForeground();
+    void signalGroups(int signal);
+    void awaitStop(std::chrono::milliseconds graceLeft);
+    void finish();
+
+    EventLoop& m_loop;
+    const std::string m_id;
+    Publish m_publish;
+    Json m_record;
+    terminal::Emulator m_screen;
+    std::optional<Pty> m_pty;
+    std::vector<Viewer*> m_viewers;
+
+    pid_t m_pid = 0;
+    std::optional<int> m_exitCode;
+    /// The process group that was in the foreground when the status came.
+    pid_t m_statusGroup = 0;
+    Timer m_look;
+    bool m_lookingSoon = false;
+
+    std::vector<pid_t> m_stoppingGroups;
+    std::vector<std::function<void()>> m_stopWaiters;
+    Timer m_stopCheck;
+};
+
+} // namespace lumvane::runtime

@@ -1,0 +1,51 @@
+#include "support/RuntimeServers.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lumvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// 0 when nobody listens.
+pid_t listenerIn(const fs::path& folder)
+{
+    // Through a descriptor, as the path may be too long for an address.
+    const int place = ::open(folder.c_str(), O_PATH | O_CLOEXEC);
+    sockaddr_un address{AF_UNIX, {}};
+    ("/proc/self/fd/" + std::to_string(place) + "/core.sock").copy(address.sun_path, sizeof address.sun_path - 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size);
+    ::close(socket);
+    ::close(place);
+    return peer.pid;
+}
+
+} // namespace
+
+void stopRuntimeServers(const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; entry != end; entry.increment(error)) {
+        if (entry->path().filename() != "core.sock")
+            continue;
+        const fs::path place = entry->path().parent_path();
+        const pid_t pid = listenerIn(place);
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        ::kill(pid, SIGTERM);
+        for (int tries = 0; tries < 1000 && listenerIn(place) == pid; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+} // namespace lumvane

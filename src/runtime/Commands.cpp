@@ -133,7 +133,8 @@ int install(Arguments arguments)
 
 int version(Arguments)
 {
-    return Files::writeAll(STDOUT_FILENO, "lumvane-runtime " LUMVANE_RUNTIME_VERSION "\n") ? EXIT_SUCCESS : EXIT_FAILURE;
+    return Files::writeAll(STDOUT_FILENO, "lumvane-runtime " LUMVANE_RUNTIME_VERSION "\n") ? EXIT_SUCCESS
+                                                                                           : EXIT_FAILURE;
 }
 
 struct Command {

@@ -74,8 +74,8 @@ pid_t spawn(const Launch& launch)
     const Attributes process;
 
     pid_t pid = 0;
-    const int error
-        = posix_spawn(&pid, program.c_str(), &files.actions, &process.attributes, arguments.data(), variables.data());
+    const int error =
+        posix_spawn(&pid, program.c_str(), &files.actions, &process.attributes, arguments.data(), variables.data());
     if (error != 0)
         throw systemFailure("start " + launch.argv.front(), error);
     return pid;

@@ -165,21 +165,11 @@ void restart(const Request& request)
 }
 
 const std::map<std::string_view, void (*)(const Request&)> handlers{
-    {"events.subscribe", subscribe},
-    {"terminal.list", list},
-    {"terminal.run", run},
-    {"terminal.attach", attach},
-    {"terminal.read", read},
-    {"terminal.send", send},
-    {"terminal.keys", keys},
-    {"terminal.interrupt", interrupt},
-    {"terminal.label", label},
-    {"terminal.kill", kill},
-    {"terminal.rm", remove},
-    {"templates.list", listTemplates},
-    {"machine.list", listMachines},
-    {"machine.add", addMachine},
-    {"machine.rm", removeMachine},
+    {"events.subscribe", subscribe}, {"terminal.list", list},           {"terminal.run", run},
+    {"terminal.attach", attach},     {"terminal.read", read},           {"terminal.send", send},
+    {"terminal.keys", keys},         {"terminal.interrupt", interrupt}, {"terminal.label", label},
+    {"terminal.kill", kill},         {"terminal.rm", remove},           {"templates.list", listTemplates},
+    {"machine.list", listMachines},  {"machine.add", addMachine},       {"machine.rm", removeMachine},
     {"server.restart", restart},
 };
 

@@ -28,14 +28,14 @@ std::string shellWord(std::string_view text)
 
 // Its parameters are the runtime's size and the session. The socket is kept out of XDG_RUNTIME_DIR, which vanishes with
 // the user's last login, and the login shell gives the terminals the PATH that the user knows.
-constexpr std::string_view script
-    = R"(f="$HOME/.local/bin/lumvane-runtime"; )"
-      R"(if [ ! -x "$f" ]; then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
-      R"(&& head -c "$1" >"$f.$$" && [ $(wc -c <"$f.$$") -eq "$1" ] && chmod 755 "$f.$$" && mv -f "$f.$$" "$f" )"
-      R"(|| { rm -f "$f.$$"; exit 1; }; fi; )"
-      R"(export QX_SESSION="$2" QX_SOCKET="$HOME/.local/state/lumvane-runtime/$2/core.sock"; )"
-      R"(exec "${SHELL:-/bin/sh}" -l -c )"
-      R"('echo; echo lumvane-runtime-ready; exec "$HOME/.local/bin/lumvane-runtime" connect')";
+constexpr std::string_view script =
+    R"(f="$HOME/.local/bin/lumvane-runtime"; )"
+    R"(if [ ! -x "$f" ]; then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
+    R"(&& head -c "$1" >"$f.$$" && [ $(wc -c <"$f.$$") -eq "$1" ] && chmod 755 "$f.$$" && mv -f "$f.$$" "$f" )"
+    R"(|| { rm -f "$f.$$"; exit 1; }; fi; )"
+    R"(export QX_SESSION="$2" QX_SOCKET="$HOME/.local/state/lumvane-runtime/$2/core.sock"; )"
+    R"(exec "${SHELL:-/bin/sh}" -l -c )"
+    R"('echo; echo lumvane-runtime-ready; exec "$HOME/.local/bin/lumvane-runtime" connect')";
 
 std::vector<std::string> sshCommand(const std::string& target, const Environment& environment)
 {

@@ -16,9 +16,9 @@ class Stream {
 public:
     struct Handlers {
         std::function<void(std::string_view)> received;
-        std::function<void()> ended = [] {};
+        std::function<void()> ended = [] { };
         /// The backlog has all been written.
-        std::function<void()> drained = [] {};
+        std::function<void()> drained = [] { };
     };
 
     Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers);

@@ -29,7 +29,7 @@ struct OtherMachines : testing::Test {
 
     bool becomes(std::string_view state)
     {
-        return eventually([&] { return machine()["state"] == state; });
+        return test::waitUntil([&] { return machine()["state"] == state; });
     }
 
     std::string addingFails(const std::string& target)
@@ -37,7 +37,7 @@ struct OtherMachines : testing::Test {
         return peer->outcome(peer->ask("machine.add", {{"target", target}})).at("error").at("message");
     }
 
-    LoopbackSshd sshd;
+    test::LoopbackSshd sshd;
     Session session;
     std::optional<Peer> peer;
 };
@@ -45,10 +45,10 @@ struct OtherMachines : testing::Test {
 TEST_F(OtherMachines, KeepTheirShellsThroughADroppedLink)
 {
     Files::replace(sshd.home() / ".profile", "printf 'Welcome, without a line end'", 0600);
-    peer->call("machine.add", {{"target", LoopbackSshd::target}});
+    peer->call("machine.add", {{"target", test::LoopbackSshd::target}});
     EXPECT_EQ(machine()["id"], "faraway");
     EXPECT_EQ(machine()["version"], LUMVANE_RUNTIME_VERSION);
-    EXPECT_THAT(addingFails(LoopbackSshd::target), HasSubstr("already"));
+    EXPECT_THAT(addingFails(test::LoopbackSshd::target), HasSubstr("already"));
 
     const std::string address = peer->call("terminal.run", {{"on", "faraway"}, {"cwd", "~"}})["address"];
     EXPECT_THAT(address, StartsWith("faraway/"));
@@ -59,7 +59,7 @@ TEST_F(OtherMachines, KeepTheirShellsThroughADroppedLink)
 
     sshd.goOffline();
     peer->await([&] { return peer->closedChannels.contains(channel); });
-    EXPECT_TRUE(eventually([&] { return machine().value("why", "").find("refused") != std::string::npos; }));
+    EXPECT_TRUE(test::waitUntil([&] { return machine().value("why", "").find("refused") != std::string::npos; }));
     EXPECT_EQ(machine()["state"], "disconnected");
     EXPECT_EQ(peer->refusal("terminal.read", {{"terminal", address}}), "unreachable");
     EXPECT_EQ(peer->call("terminal.list")["terminals"][0]["address"], address);
@@ -76,10 +76,10 @@ TEST_F(OtherMachines, KeepTheirShellsThroughADroppedLink)
 
 TEST_F(OtherMachines, AreRememberedByTheNextServerUntilRemoved)
 {
-    peer->call("machine.add", {{"target", LoopbackSshd::target}, {"name", "build box"}});
+    peer->call("machine.add", {{"target", test::LoopbackSshd::target}, {"name", "build box"}});
     const auto address = peer->run("cat", {{"on", "build box"}});
 
-    stopRuntimeServers(session.home);
+    test::stopRuntimeServers(session.home);
     connect();
     ASSERT_TRUE(becomes("connected"));
     const auto channel = peer->attach(address);
@@ -87,7 +87,7 @@ TEST_F(OtherMachines, AreRememberedByTheNextServerUntilRemoved)
     peer->call("machine.rm", {{"machine", "build box"}});
     peer->takeEvent("removed", address);
     EXPECT_TRUE(peer->closedChannels.contains(channel));
-    stopRuntimeServers(session.home);
+    test::stopRuntimeServers(session.home);
     connect();
     EXPECT_TRUE(peer->call("machine.list")["machines"].empty());
 }

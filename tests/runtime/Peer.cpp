@@ -32,7 +32,7 @@ Peer::Peer(const Environment& environment)
         Descriptor itsOutput;
         std::tie(itsInput, m_input) = makePipe();
         std::tie(m_output, itsOutput) = makePipe();
-        m_bridge = spawn({.argv = {LUMVANE_RUNTIME_PROGRAM, "connect"},
+        m_bridge = spawn({.argv = {Session::program(), "connect"},
                           .environment = environment,
                           .streams = {itsInput.get(), itsOutput.get(), -1}});
     }
@@ -82,7 +82,7 @@ std::string Peer::read(const std::string& address, int lines)
 std::string Peer::awaitText(const std::string& address, std::string_view text)
 {
     std::string screen;
-    if (!eventually([&] { return (screen = read(address)).find(text) != screen.npos; }))
+    if (!test::waitUntil([&] { return (screen = read(address)).find(text) != screen.npos; }))
         throw std::runtime_error("No \"" + std::string(text) + "\" in:\n" + screen);
     return screen;
 }

@@ -103,7 +103,7 @@ TEST_F(Program, SaysWhyItCannotConnectAndOverwritesNothing)
 TEST_F(Program, InstallsItselfAndRunsOtherPrograms)
 {
     const fs::path target = session.home / ".local/bin/lumvane-runtime";
-    EXPECT_EQ(session.command({"--lumvane-install-bundle", LUMVANE_RUNTIME_PROGRAM, target}).status, 0);
+    EXPECT_EQ(session.command({"--lumvane-install-bundle", Session::program(), target}).status, 0);
     EXPECT_EQ(session.command({"--lumvane-install-bundle", "missing", target}).status, 1);
     EXPECT_EQ(session.execute({target, "--version"}).output, "lumvane-runtime " LUMVANE_RUNTIME_VERSION "\n");
 

@@ -1,35 +1,18 @@
 #include "Session.h"
 
-#include "runtime/Failure.h"
 #include "runtime/Files.h"
 #include "runtime/Launch.h"
 #include "runtime/LocalSocket.h"
+#include "support/PrivateRuntime.h"
 #include "support/RuntimeServers.h"
 
 #include <sys/wait.h>
-#include <thread>
 
 namespace lumvane::runtime {
 
-using namespace std::chrono_literals;
-
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 Session::Session()
+    : home(Environment::current().home())
 {
-    std::string folder = std::filesystem::temp_directory_path() / "runtime-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        throw systemFailure("make " + folder);
-    home = std::filesystem::canonical(folder);
     environment.set("HOME", home);
     environment.set("PATH", "/usr/bin:/bin");
     environment.set("SHELL", "/bin/sh");
@@ -38,9 +21,12 @@ Session::Session()
 
 Session::~Session()
 {
-    stopRuntimeServers(home);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    test::stopRuntimeServers(home);
+}
+
+std::string Session::program()
+{
+    return test::PrivateRuntime::program().toStdString();
 }
 
 Session::Outcome Session::execute(std::vector<std::string> argv) const
@@ -56,7 +42,7 @@ Session::Outcome Session::execute(std::vector<std::string> argv) const
 
 Session::Outcome Session::command(std::vector<std::string> arguments) const
 {
-    arguments.insert(arguments.begin(), LUMVANE_RUNTIME_PROGRAM);
+    arguments.insert(arguments.begin(), program());
     return execute(std::move(arguments));
 }
 

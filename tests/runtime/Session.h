@@ -1,15 +1,11 @@
 #pragma once
 
 #include "runtime/Environment.h"
-
-#include <functional>
+#include "support/Wait.h"
 
 namespace lumvane::runtime {
 
-/// Looks until the condition holds; false when it still doesn't after a long time.
-bool eventually(const std::function<bool()>& condition);
-
-/// A throw-away home folder for the real runtime program. Ends the servers that were started in it.
+/// The real runtime program in the sandbox's home. Ends the servers that were started in it.
 class Session {
 public:
     struct Outcome {
@@ -21,6 +17,8 @@ public:
     Session();
     Session(const Session&) = delete;
     ~Session();
+
+    static std::string program();
 
     /// Runs a program to its end in this session's environment.
     Outcome execute(std::vector<std::string> argv) const;

@@ -111,9 +111,9 @@ TEST_F(Terminals, TakeTextAsOnePasteAndOneEnter)
 
 TEST_F(Terminals, TakeNoTextWhileBlockedUnlessForced)
 {
-    const auto address
-        = peer.run("printf '\\033]7501;new=1:msg=SGkh:progress=40:kind=permission:state=blocked\\033\\\\'; "
-                   "read line; printf '\\033]7501;state=clear\\007got %s' $line; cat");
+    const auto address =
+        peer.run("printf '\\033]7501;new=1:msg=SGkh:progress=40:kind=permission:state=blocked\\033\\\\'; "
+                 "read line; printf '\\033]7501;state=clear\\007got %s' $line; cat");
 
     EXPECT_EQ(peer.takeEvent("status", address)["status"],
               Json({{"state", "blocked"}, {"kind", "permission"}, {"msg", "Hi!"}, {"progress", 40}}));
@@ -161,7 +161,7 @@ TEST_F(Terminals, AreKilledWithTheirStubbornChildren)
     peer.call("terminal.rm", {{"terminal", address}});
     EXPECT_TRUE(peer.outcome(kill).contains("result"));
     EXPECT_EQ(peer.takeEvent("finished", address)["reason"], "killed");
-    EXPECT_TRUE(eventually([&] { return !running(child); }));
+    EXPECT_TRUE(test::waitUntil([&] { return !running(child); }));
 }
 
 TEST_F(Terminals, RunTemplatesWithoutInterpretingTheTask)

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace lumvane {
+namespace lumvane::test {
 
 namespace fs = std::filesystem;
 
@@ -120,4 +120,4 @@ void LoopbackSshd::goOffline()
     }
 }
 
-} // namespace lumvane
+} // namespace lumvane::test

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sys/types.h>
 
-namespace lumvane {
+namespace lumvane::test {
 
 /// Another machine: a real sshd on loopback with its own keys and home folder. Put binFolder() first on the runtime's
 /// PATH and add the machine `target`; the ssh found there knows no other host and reads none of the user's files.
@@ -28,4 +28,4 @@ private:
     pid_t m_pid = 0;
 };
 
-} // namespace lumvane
+} // namespace lumvane::test

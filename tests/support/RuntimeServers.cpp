@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace lumvane {
+namespace lumvane::test {
 
 namespace fs = std::filesystem;
 
@@ -48,4 +48,4 @@ void stopRuntimeServers(const fs::path& folder)
     }
 }
 
-} // namespace lumvane
+} // namespace lumvane::test

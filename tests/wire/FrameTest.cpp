@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace lumvane {
+namespace lumvane::test {
 namespace {
 
 using namespace std::string_literals;
@@ -37,4 +37,4 @@ TEST(FrameDecoder, GivesTheSameFramesInAnyChunking)
 }
 
 } // namespace
-} // namespace lumvane
+} // namespace lumvane::test

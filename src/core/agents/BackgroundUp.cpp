@@ -1,0 +1,66 @@
+#include "core/agents/BackgroundUp.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Paths.h"
+#include "platform/Processes.h"
+
+namespace lumvane::BackgroundUp {
+namespace {
+
+std::optional<qint32> liveRunner(const QString& home)
+{
+    const qint32 pid = Files::readText(Paths::join(home, "runner.pid")).value_or(QString()).trimmed().toInt();
+    return pid >= 1 && Processes::isAlive(pid) ? std::optional(pid) : std::nullopt;
+}
+
+} // namespace
+
+Check read(const QString& home, const Environment& environment, bool running)
+{
+    const auto text = Files::read(Paths::join(home, "config.json")).value_or(QByteArray());
+    const auto config = Json::parseObject(text).value_or(QJsonObject());
+    return {
+        .linked = config["machine"].isObject(),
+        .off = Json::boolean(config["backgroundUp"]) == false,
+        .runnerPid = liveRunner(home),
+        .service = Files::exists(Paths::join(Paths::configHome(), "systemd/user/ai.lumvane.up.service")),
+        .running = running,
+        .cli = findCLI(environment),
+    };
+}
+
+std::optional<QString> findCLI(const Environment& environment)
+{
+    const QStringList folders{environment.value("PATH"), Paths::join(Paths::home(), ".local/bin"),
+                              Paths::join(Paths::home(), ".lumvane/bin"), "/opt/homebrew/bin", "/usr/local/bin"};
+    return findProgram("lumvane", {{"PATH", folders.join(u':')}});
+}
+
+std::optional<QString> skipReason(const Check& check)
+{
+    if (check.off)
+        return "Turned off";
+    if (!check.linked)
+        return "This Mac isn't linked to a workspace (lumvane login)";
+    if (check.runnerPid)
+        return "lumvane up already runs here (pid " + QString::number(*check.runnerPid) + ")";
+    if (check.service)
+        return "lumvane up runs as a service here";
+    if (check.running)
+        return "Already running";
+    if (!check.cli)
+        return "The lumvane command isn't installed";
+    return std::nullopt;
+}
+
+QJsonObject runParams(const QString& cli, const QString& home)
+{
+    return {{"name", name},
+            {"argv", QJsonArray{cli, "up", "--let-sleep"}},
+            {"cwd", home},
+            {"labels", QJsonObject{{label, "up"}}},
+            {"no_parent", true}};
+}
+
+} // namespace lumvane::BackgroundUp

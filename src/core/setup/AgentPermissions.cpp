@@ -1,0 +1,95 @@
+#include "core/setup/AgentPermissions.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Subprocess.h"
+#include "core/link/RuntimeInstall.h"
+
+#include <QCoreApplication>
+
+namespace lumvane {
+namespace {
+
+constexpr int firstMacOSWithOnePane = 27;
+
+struct Words {
+    const char* id;
+    const char* title;
+    const char* detail;
+    const char* pane;
+    const char* anchor;
+};
+
+Words wordsFor(AgentPermissions::Kind kind)
+{
+    if (kind == AgentPermissions::Kind::screen) {
+        return {"screen", "Screen recording", "Lets agents started in Lumvane take screenshots.",
+                "Screen & System Audio Recording", "ScreenCapture"};
+    }
+    return {"accessibility", "Accessibility", "Lets agents started in Lumvane click and type in other apps.",
+            "Accessibility", "Accessibility"};
+}
+
+} // namespace
+
+QString AgentPermissions::id(Kind kind)
+{
+    return wordsFor(kind).id;
+}
+
+QString AgentPermissions::title(Kind kind)
+{
+    return wordsFor(kind).title;
+}
+
+QString AgentPermissions::detail(Kind kind)
+{
+    return wordsFor(kind).detail;
+}
+
+QString AgentPermissions::place(Kind kind, int macOS)
+{
+    const QString pane = macOS >= firstMacOSWithOnePane ? "Device Control and Data Access" : wordsFor(kind).pane;
+    return "Privacy & Security > " + pane;
+}
+
+QUrl AgentPermissions::settings(Kind kind)
+{
+    return QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_" + QString(wordsFor(kind).anchor));
+}
+
+std::optional<QString> AgentPermissions::helper()
+{
+    const QString path = Paths::join(QCoreApplication::applicationDirPath(), "lumvane-permissions");
+    return Files::isExecutable(path) ? std::optional(path) : std::nullopt;
+}
+
+std::optional<AgentPermissions> AgentPermissions::parse(const QString& output)
+{
+    const auto valueOf = [&](Kind kind) { return Regex(R"(\b)" + id(kind) + "=(true|false)").capture(output); };
+    const auto screen = valueOf(Kind::screen);
+    const auto accessibility = valueOf(Kind::accessibility);
+    if (!screen || !accessibility)
+        return std::nullopt;
+    return AgentPermissions{*screen == "true", *accessibility == "true"};
+}
+
+std::optional<AgentPermissions> AgentPermissions::read(std::optional<Kind> asking, const Environment& environment,
+                                                       const std::optional<QString>& program)
+{
+    const auto runtime = RuntimeInstall::find(environment);
+    if (!program || !runtime)
+        return std::nullopt;
+
+    QStringList arguments{"exec", *program};
+    if (asking)
+        arguments << id(*asking);
+    try {
+        return parse(Subprocess::run(*runtime, arguments, {.environment = environment, .timeout = 15s}).stdout);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace lumvane

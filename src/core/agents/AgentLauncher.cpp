@@ -113,7 +113,8 @@ Plan plan(const NewAgent& agent, const QSet<QString>& taken, const QSet<QString>
     auto labels = labelsFor(agent, plan.worktree);
     const bool isTemplate = agent.argv.size() == 1 && templates.contains(agent.argv.first());
     if (isTemplate)
-        plan.params["argv"] = Json::encode(agent.task && !agent.typeTask ? agent.argv + QList{*agent.task} : agent.argv);
+        plan.params["argv"] =
+            Json::encode(agent.task && !agent.typeTask ? agent.argv + QList{*agent.task} : agent.argv);
     else if (!agent.argv.isEmpty())
         plan.params["line"] = prepareLine(agent, hook, plan, labels);
     if (isTemplate ? agent.typeTask : !taskArgument(agent))
@@ -135,8 +136,8 @@ QString agentName(const QString& wanted, const QSet<QString>& taken)
 {
     static const Regex extension(R"(\.[a-z]+$)");
     static const Regex unfit("[^a-z0-9_.-]");
-    const QString stem
-        = Strings::nonEmpty(wanted.toLower().remove(extension).remove(unfit).left(maxNameLength)).value_or("agent");
+    const QString stem =
+        Strings::nonEmpty(wanted.toLower().remove(extension).remove(unfit).left(maxNameLength)).value_or("agent");
     QString name = stem;
     for (int number = 2; taken.contains(name); ++number)
         name = stem + "-" + QString::number(number);

@@ -22,7 +22,7 @@ struct Check {
 };
 
 // Reads the command-line tool's files under `home`, the product's folder.
-Check read(const QString& home, const Environment& environment, bool running);
+Check read(const QString& home, const Environment& environment, bool running = false);
 
 std::optional<QString> findCLI(const Environment& environment);
 

@@ -49,7 +49,8 @@ std::optional<QString> summary(const QString& folder, const std::optional<QStrin
                                const Environment& environment)
 {
     const Git git{folder, environment};
-    const auto shortstat = git.output(ofRevision({"--no-optional-locks", "diff", "--shortstat"}, base.value_or("HEAD")));
+    const auto shortstat =
+        git.output(ofRevision({"--no-optional-locks", "diff", "--shortstat"}, base.value_or("HEAD")));
     if (!shortstat)
         return std::nullopt;
     const auto untracked = git.output({"--no-optional-locks", "ls-files", "--others", "--exclude-standard", ":/"});

@@ -2,9 +2,12 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "core/agents/BackgroundUp.h"
+#include "core/agents/Changes.h"
 #include "core/link/RuntimeConnection.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
@@ -408,6 +411,58 @@ Task<> RuntimeStore::removeMachine(QString id)
 {
     co_await call("machine.rm", {{"machine", id}});
     co_await refreshExtras();
+}
+
+Task<QString> RuntimeStore::changes(RuntimeTerminal terminal)
+{
+    const auto folder = Changes::folder(terminal);
+    if (!folder)
+        throw RuntimeError("Changes are shown for agents on this Mac.");
+    co_return co_await changes(*folder, terminal.label("lumvane.base"));
+}
+
+Task<QString> RuntimeStore::changes(QString folder, std::optional<QString> base)
+{
+    return background([=, environment = environment()] { return Changes::text(folder, base, environment); });
+}
+
+Task<std::optional<QString>> RuntimeStore::changeSummary(RuntimeTerminal terminal)
+{
+    const auto folder = Changes::folder(terminal);
+    if (!folder)
+        co_return std::nullopt;
+    co_return co_await changeSummary(*folder, terminal.label("lumvane.base"));
+}
+
+Task<std::optional<QString>> RuntimeStore::changeSummary(QString folder, std::optional<QString> base)
+{
+    return background([=, environment = environment()] { return Changes::summary(folder, base, environment); });
+}
+
+Task<> RuntimeStore::ensureBackgroundUp()
+{
+    if (!m_connection || phase() != Phase::ready) {
+        m_backgroundUpSkip = QString("The Lumvane Runtime isn't running");
+        co_return;
+    }
+    auto check = co_await m_scope(
+        background([environment = environment()] { return BackgroundUp::read(LumvaneHome::url(), environment); }));
+    // Asked only now, because an overlapping call may have started the runner meanwhile.
+    check.running = takesSessions() || m_startingRunner;
+    if (const auto reason = BackgroundUp::skipReason(check)) {
+        m_backgroundUpSkip = check.running ? std::nullopt : reason;
+        co_return;
+    }
+
+    std::optional<QString> failure;
+    m_startingRunner = true;
+    try {
+        co_await run(BackgroundUp::runParams(*check.cli, Paths::home()));
+    } catch (const std::exception& error) {
+        failure = describe(error);
+    }
+    m_startingRunner = false;
+    m_backgroundUpSkip = failure;
 }
 
 } // namespace lumvane

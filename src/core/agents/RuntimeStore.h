@@ -97,6 +97,18 @@ public:
     Task<> addMachine(QString target, std::optional<QString> name = {});
     Task<> removeMachine(QString id);
 
+    // What an agent has changed since its worktree was made, or a checkout since `base` or its last commit.
+    Task<QString> changes(RuntimeTerminal terminal);
+    Task<QString> changes(QString folder, std::optional<QString> base = {});
+
+    // The same in one line; nothing where there is no telling.
+    Task<std::optional<QString>> changeSummary(RuntimeTerminal terminal);
+    Task<std::optional<QString>> changeSummary(QString folder, std::optional<QString> base = {});
+
+    // Starts the background runner unless it runs already or there is a reason not to, which is then published.
+    Task<> ensureBackgroundUp();
+    std::optional<QString> backgroundUpSkip() const { return m_backgroundUpSkip; }
+
     // A shorter place for the runtime's socket, when its own choice would be too long for a socket address.
     static std::optional<QString> shortSocket(const QString& session, const Environment& environment);
 
@@ -127,6 +139,8 @@ private:
     QProperty<QList<RuntimeTemplate>> m_templates;
     QProperty<std::optional<QString>> m_version;
     QProperty<Environment> m_environment;
+    QProperty<std::optional<QString>> m_backgroundUpSkip;
+    bool m_startingRunner = false;
     QString m_binary;
     std::shared_ptr<RuntimeConnection> m_connection;
     Poller m_poller;

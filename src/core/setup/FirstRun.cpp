@@ -12,7 +12,8 @@ Decision decide(bool completed, bool signedIn, const RuntimeStore::Phase& phase,
         return Decision::pending;
 
     const auto isForSetup = [](const auto& name) { return name && name->startsWith(setupTerminal); };
-    return phase == Phase::missing || std::ranges::all_of(terminalNames, isForSetup) ? Decision::welcome : Decision::app;
+    return phase == Phase::missing || std::ranges::all_of(terminalNames, isForSetup) ? Decision::welcome
+                                                                                     : Decision::app;
 }
 
 } // namespace lumvane::FirstRun

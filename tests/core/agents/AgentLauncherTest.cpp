@@ -94,8 +94,11 @@ TEST(AgentLauncher, FillsInTheRunParams)
 TEST(AgentLauncher, NamesAnAgentPlainlyAndUniquely)
 {
     const QString longest(28, u'a');
-    const QMap<QString, QString> names{{"My Agent.py", "myagent"}, {"Ünïcode Tool", "ncodetool"}, {"", "agent"},
-                                       {"codex", "codex-3"},       {longest + "a", longest + "-2"}};
+    const QMap<QString, QString> names{{"My Agent.py", "myagent"},
+                                       {"Ünïcode Tool", "ncodetool"},
+                                       {"", "agent"},
+                                       {"codex", "codex-3"},
+                                       {longest + "a", longest + "-2"}};
     for (const auto& [wanted, name] : names.asKeyValueRange())
         EXPECT_EQ(AgentLauncher::agentName(wanted, {"codex", "codex-2", longest}), name);
 }

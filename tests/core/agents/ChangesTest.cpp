@@ -21,7 +21,8 @@ TEST(Changes, CountFromTheCommitThatTheAgentBranchedAt)
     EXPECT_EQ(await(store.changes(shop)), "Uncommitted\n  nothing\n\n\n");
     EXPECT_EQ(await(store.changeSummary(shop)), "No changes yet");
 
-    const RuntimeTerminal::Labels labels{{"lumvane.worktree", shop}, {"lumvane.base", git(shop, {"rev-parse", "HEAD"})}};
+    const RuntimeTerminal::Labels labels{{"lumvane.worktree", shop},
+                                         {"lumvane.base", git(shop, {"rev-parse", "HEAD"})}};
     const RuntimeTerminal agent{.address = "t1", .cwd = "/elsewhere", .labels = labels};
     writeInHome("shop/README.md", "# Sample\nMore\n");
     git(shop, {"commit", "-qam", "Say more"});

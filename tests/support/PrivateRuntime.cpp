@@ -1,5 +1,6 @@
 #include "support/PrivateRuntime.h"
 
+#include "core/link/RuntimeArchive.h"
 #include "core/link/RuntimeConnection.h"
 #include "core/link/RuntimeJSON.h"
 #include "support/Test.h"
@@ -39,9 +40,15 @@ QString PrivateRuntime::program()
     return buildPath("Lumvane/bin/lumvane-runtime");
 }
 
+RuntimeInstall::Archive PrivateRuntime::archive()
+{
+    return {QUrl::fromLocalFile(buildPath("Lumvane/bin/") + RuntimeArchive::fileName), RuntimeArchive::sha256};
+}
+
 RuntimeStore::Options PrivateRuntime::quickOptions()
 {
     return {.loginEnvironment = processEnvironment,
+            .archive = archive,
             .pollInterval = 30ms,
             .retryDelay = 50ms,
             .readyInterval = 100ms,

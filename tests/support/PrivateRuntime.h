@@ -13,6 +13,7 @@ public:
     Q_DISABLE_COPY_MOVE(PrivateRuntime)
 
     static QString program();
+    static RuntimeInstall::Archive archive();
 
     // Short intervals, and this process's environment in place of a login shell's.
     static RuntimeStore::Options quickOptions();

@@ -67,6 +67,9 @@ public:
     // Reads the machines and templates again.
     Task<> refreshExtras();
 
+    // Looks at every live agent's screen, one at a time. The store repeats this for as long as the link is up.
+    Task<> readScreens();
+
     // Both give the new terminal's address.
     Task<QString> start(NewAgent agent, std::optional<AgentLauncher::Size> size = {});
     Task<QString> startAgain(QString address);
@@ -120,7 +123,6 @@ private:
     Task<> synchronize(std::weak_ptr<RuntimeConnection> link);
     void missed(const std::optional<QList<RuntimeTerminal>>& listed);
     void dropped(const QString& message);
-    Task<> readScreens();
 
     RuntimeConnection& connection() const;
     Task<QJsonValue> call(QString method, QJsonObject params = {});

@@ -1,0 +1,175 @@
+#include "core/agents/AgentRoster.h"
+
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+using ScreenDetect::Detected;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const AgentPhase permission(AgentPhase::needs, "permission");
+const AgentPhase question(AgentPhase::needs, "question");
+
+class AgentRosterTest : public testing::Test {
+protected:
+    AgentRosterTest()
+    {
+        roster.onAttention = [this](const RuntimeTerminal&, const AgentPhase& phase) { alerts << phase; };
+    }
+
+    static RuntimeTerminal live(const QString& address, double createdMs = 0)
+    {
+        return {.address = address, .state = "live", .createdMs = createdMs};
+    }
+
+    void event(const QString& type, const QString& address, const QJsonValue& data = {})
+    {
+        roster.apply({.type = type, .terminal = address, .data = data});
+    }
+
+    void create(const RuntimeTerminal& terminal) { event("created", terminal.address, Json::encode(terminal)); }
+
+    void report(const QString& address, const QString& state, std::optional<QString> kind = {})
+    {
+        event("status", address, QJsonObject{{"status", Json::encode(AgentStatus{state, kind})}});
+    }
+
+    AgentPhase phase(const QString& address) const { return roster.phase(roster.terminal(address).value()); }
+    QStringList order() const { return Lists::mapped(roster.agents(), &RuntimeTerminal::address); }
+
+    AgentRoster roster;
+    QList<AgentPhase> alerts;
+};
+
+TEST_F(AgentRosterTest, WeighsTheStatusAgainstTheScreen)
+{
+    const struct {
+        std::optional<AgentStatus> status;
+        std::optional<Detected> screen;
+        AgentPhase phase;
+    } cases[] = {
+        {{}, {}, AgentPhase::idle},
+        {{}, Detected{"working"}, AgentPhase::working},
+        {AgentStatus{"idle"}, Detected{"working"}, AgentPhase::idle},
+        {AgentStatus{"starting"}, {}, AgentPhase::idle},
+        {AgentStatus{"done"}, {}, AgentPhase::done},
+        {AgentStatus{"working", "other"}, Detected{"blocked"}, permission},
+        {AgentStatus{"blocked", "question"}, Detected{"blocked", "trust"}, {AgentPhase::needs, "trust"}},
+        {AgentStatus{"blocked", "question"}, Detected{"idle"}, question},
+        {AgentStatus{"blocked"}, {}, permission},
+        {AgentStatus{"error", "question"}, {}, {AgentPhase::needs, "error"}},
+    };
+    for (const auto& row : cases) {
+        create({.address = "a", .state = "live", .status = row.status});
+        roster.noteScreen("a", row.screen, {});
+        EXPECT_EQ(phase("a"), row.phase) << "row " << &row - cases;
+        event("finished", "a");
+        EXPECT_EQ(phase("a"), AgentPhase::ended);
+        event("removed", "a");
+    }
+}
+
+TEST_F(AgentRosterTest, ATurnThatEndsUnseenIsDoneUntilTheUserLooks)
+{
+    create(live("a"));
+    report("a", "working");
+    report("a", "idle");
+    roster.replace({*roster.terminal("a")});
+    EXPECT_EQ(phase("a"), AgentPhase::done);
+
+    roster.setWatching("a");
+    EXPECT_EQ(phase("a"), AgentPhase::idle);
+    report("a", "working");
+    report("a", "idle");
+    EXPECT_EQ(phase("a"), AgentPhase::idle);
+    EXPECT_THAT(alerts, ElementsAre(AgentPhase::done));
+}
+
+TEST_F(AgentRosterTest, AlertsOncePerNeedAndForAnEndInTheMiddleOfATurn)
+{
+    create(live("a"));
+    report("a", "blocked");
+    roster.noteScreen("a", Detected{"blocked", "permission"}, {});
+    roster.noteScreen("a", Detected{"blocked", "question"}, {});
+    EXPECT_EQ(roster.needsYouCount(), 1);
+    event("finished", "a");
+    EXPECT_THAT(std::exchange(alerts, {}), ElementsAre(permission, question));
+
+    roster.setWatching("watched");
+    for (const char* address : {"watched", "unwatched"}) {
+        create(live(address));
+        report(address, "working");
+        event("finished", address, QJsonObject{{"exit_code", 2}, {"reason", 7}});
+    }
+    EXPECT_THAT(alerts, ElementsAre(AgentPhase::ended));
+    EXPECT_EQ(roster.terminal("watched")->exitCode, 2);
+    EXPECT_EQ(roster.terminal("watched")->reason, std::nullopt);
+}
+
+TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
+{
+    create(live("up"));
+    event("labels", "up", QJsonObject{{"labels", QJsonObject{{"lumvane.role", "up"}}}});
+    report("up", "error");
+    EXPECT_TRUE(roster.takesSessions());
+    EXPECT_EQ(roster.needsYouCount(), 0);
+    EXPECT_THAT(order(), IsEmpty());
+    EXPECT_THAT(alerts, IsEmpty());
+    event("finished", "up");
+    EXPECT_FALSE(roster.takesSessions());
+}
+
+TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)
+{
+    roster.replace({live("old", 1), live("new", 2), live("over", 9), live("busy"), live("asking")});
+    event("finished", "over");
+    report("busy", "working");
+    report("asking", "blocked");
+    EXPECT_THAT(order(), ElementsAre("asking", "busy", "new", "old", "over"));
+
+    roster.togglePin(live("over"));
+    roster.togglePin(live("old"));
+    EXPECT_THAT(order(), ElementsAre("old", "over", "asking", "busy", "new"));
+    EXPECT_THAT(settings().pinnedAgents(), ElementsAre("old", "over"));
+    roster.togglePin(live("over"));
+    EXPECT_EQ(order().last(), "over");
+}
+
+TEST_F(AgentRosterTest, AFullListKeepsFinishedTerminalsAndAlertsNobody)
+{
+    roster.replace({live("kept"), live("vanished"), live("back"), live("busy")});
+    event("finished", "kept");
+    event("finished", "back");
+    report("busy", "working");
+    roster.replace({live("back"), live("busy"), {.address = "new", .state = "live", .status = AgentStatus{"blocked"}}});
+
+    const QMap<QString, AgentPhase> expected{
+        {"kept", AgentPhase::ended}, {"back", AgentPhase::idle}, {"busy", AgentPhase::idle}, {"new", permission}};
+    EXPECT_EQ(roster.phases(), expected);
+    EXPECT_EQ(roster.terminals().keys(), expected.keys());
+    EXPECT_THAT(alerts, IsEmpty());
+}
+
+TEST_F(AgentRosterTest, ARemovedTerminalLeavesNothingBehind)
+{
+    const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
+    create(live("a"));
+    roster.noteScreen("a", Detected{"blocked"}, asked);
+    event("removed", "a");
+    roster.noteScreen("a", Detected{"blocked"}, asked);
+    report("a", "working");
+    event("created", "a", QJsonObject{{"address", "a"}});
+    EXPECT_THAT(roster.terminals(), IsEmpty());
+    EXPECT_THAT(roster.phases(), IsEmpty());
+    EXPECT_THAT(roster.questions(), IsEmpty());
+
+    create(live("a"));
+    EXPECT_EQ(phase("a"), AgentPhase::idle);
+}
+
+} // namespace
+} // namespace lumvane::test

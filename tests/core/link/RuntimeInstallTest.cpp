@@ -1,0 +1,99 @@
+#include "core/link/RuntimeInstall.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "base/Subprocess.h"
+#include "support/PrivateRuntime.h"
+#include "support/Test.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace lumvane::test {
+namespace {
+
+using RuntimeInstall::Archive;
+
+Archive archiveOf(const QByteArray& body)
+{
+    return {QUrl::fromLocalFile(writeInHome("archive.tar.gz", body)),
+            QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()};
+}
+
+Archive archiveWith(const QString& name, const QByteArray& script)
+{
+    Files::write(inHome("stage/" + name), "#!/bin/sh\n" + script, 0755);
+    Subprocess::run("/usr/bin/tar", {"-czf", "../packed", name}, {.cwd = inHome("stage")});
+    return archiveOf(*Files::read(inHome("packed")));
+}
+
+QString failureInstalling(const Archive& archive)
+{
+    const QString failure = failureOf(RuntimeInstall::install(processEnvironment(), archive));
+    EXPECT_THAT(Files::list(QDir::tempPath()), testing::IsEmpty());
+    return failure;
+}
+
+TEST(RuntimeInstallTest, FindsTheChosenProgramThenPathThenTheInstallFolder)
+{
+    const QString chosen = scriptProgram("chosen", "");
+    const QString onPath = scriptProgram("lumvane-runtime", "");
+    const QString installed = inHome(".local/bin/lumvane-runtime");
+    EXPECT_EQ(RuntimeInstall::find({}), std::nullopt);
+    Files::write(installed, "", 0755);
+    EXPECT_EQ(RuntimeInstall::find({{"QX_INSTALL_DIR", ""}}), installed);
+    EXPECT_EQ(RuntimeInstall::find({{"QX_INSTALL_DIR", inHome("bin")}}), onPath);
+    EXPECT_EQ(RuntimeInstall::find({{"LUMVANE_RUNTIME", inHome("bin")}, {"PATH", inHome("bin")}}), onPath);
+    EXPECT_EQ(RuntimeInstall::find({{"LUMVANE_RUNTIME", chosen}, {"PATH", inHome("bin")}}), chosen);
+}
+
+TEST(RuntimeInstallTest, ReadsAndComparesVersions)
+{
+    EXPECT_EQ(RuntimeInstall::installedVersion(PrivateRuntime::program()), RuntimeInstall::version());
+    for (const char* script : {"echo other 1.0", "echo lumvane-runtime", "echo lumvane-runtime 1.0; exit 1"})
+        EXPECT_EQ(RuntimeInstall::installedVersion(scriptProgram("runtime", script)), std::nullopt) << script;
+    for (const char* older : {"0.1.9", "0.1.23"})
+        EXPECT_TRUE(RuntimeInstall::isOutdated(older, "0.1.23-1")) << older;
+    for (const char* current : {"0.1.23-1", "0.1.23-2", "0.2.0"})
+        EXPECT_FALSE(RuntimeInstall::isOutdated(current, "0.1.23-1")) << current;
+}
+
+TEST(RuntimeInstallTest, InstallsTheArchiveOfThisBuild)
+{
+    const QString program = await(RuntimeInstall::install(processEnvironment(), PrivateRuntime::archive()));
+    EXPECT_EQ(program, inHome(".local/bin/lumvane-runtime"));
+    EXPECT_EQ(RuntimeInstall::installedVersion(program), RuntimeInstall::version());
+    EXPECT_THAT(Files::list(QDir::tempPath()), testing::IsEmpty());
+}
+
+TEST(RuntimeInstallTest, OneFlippedByteLeavesNoFiles)
+{
+    const Archive pinned = PrivateRuntime::archive();
+    QByteArray body = *Files::read(pinned.url.toLocalFile());
+    body[body.size() / 2] ^= 1;
+    EXPECT_EQ(failureInstalling({archiveOf(body).url, pinned.sha256}),
+              "The Lumvane Runtime download is damaged. Try again.");
+    EXPECT_THAT(Files::list(Paths::home()), testing::ElementsAre("archive.tar.gz"));
+}
+
+TEST(RuntimeInstallTest, SaysWhichStepFailed)
+{
+    EXPECT_EQ(failureInstalling({}), "The Lumvane Runtime isn't available for this Mac yet.");
+    EXPECT_TRUE(failureInstalling(archiveOf("no archive")).startsWith("Couldn't unpack the Lumvane Runtime: "));
+    EXPECT_EQ(failureInstalling(archiveWith("other", "")), "The Lumvane Runtime download has no app in it.");
+    EXPECT_EQ(failureInstalling(archiveWith("lumvane-runtime", "echo out; echo full >&2; exit 1")),
+              "Installing the Lumvane Runtime failed: full\nout\n");
+
+    // Only an update restarts the server.
+    const Archive stubborn = archiveWith("lumvane-runtime", R"(case $1 in
+        --version) echo lumvane-runtime 1 ;;
+        server) printf busy >&2; exit 1 ;;
+        *) cp "$2" "$3" ;;
+        esac)");
+    EXPECT_EQ(failureInstalling(stubborn), "");
+    EXPECT_EQ(failureInstalling(stubborn), "The Lumvane Runtime didn't restart: busy");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,66 @@
+#include "core/link/StatusHook.h"
+
+#include "base/Files.h"
+#include "base/ShellWords.h"
+#include "base/Subprocess.h"
+#include "support/RuntimeFixture.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(StatusHookTest, InstallsOnlyWhenTheScriptDiffers)
+{
+    const QString file = StatusHook::install(StatusHook::path());
+    ASSERT_TRUE(Files::isExecutable(file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(Files::isExecutable(StatusHook::install(file)));
+    Files::append(file, " ");
+    EXPECT_TRUE(Files::isExecutable(StatusHook::install(file)));
+}
+
+TEST(StatusHookTest, AddsItsSettingsToClaudeCodeOnly)
+{
+    const QString settings = " --settings " + ShellWords::quote(StatusHook::claudeSettings("/h"));
+    const std::pair<QString, QString> cases[] = {
+        {"claude", "claude" + settings},
+        {" FOO='a b'  /opt/claude \t --resume x ", "FOO='a b' /opt/claude" + settings + " --resume x"},
+        {"env TOOL=/x/claude '/my tools/claude'", "env TOOL=/x/claude '/my tools/claude'" + settings},
+        {" codex  claude", " codex  claude"},
+        {"claude-code", "claude-code"},
+        {"", ""},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(StatusHook::adding(line, "/h"), expected);
+}
+
+TEST(StatusHookTest, ATaskArrivesByteForByte)
+{
+    const QString task = QString("Fix  it's \"bug\":\n\n\tif (a\\b)\r\n  $x\n").repeated(2000);
+    const QString claude = scriptProgram("claude", R"(printf %s "$3")");
+    const QString line = StatusHook::adding(ShellWords::join({claude, task}), "/it's here");
+    EXPECT_TRUE(Subprocess::run("/bin/sh", {"-c", line}).stdout == task);
+}
+
+TEST(StatusHookTest, ItsCommandsReportToTheRuntimeFromAnyFolder)
+{
+    RuntimeFixture runtime;
+    const QString hook = StatusHook::install(inHome("Ada's $HOME/status"));
+    const QJsonValue events = (*Json::parse(StatusHook::claudeSettings(hook).toUtf8())).toObject().value("hooks");
+    // Like Claude Code, it starts each hook without a controlling terminal.
+    const auto firing = [&](const char* event, int entry) {
+        return R"(echo '{"session_id" : "ab-12"}' | setsid -w sh -c )"
+            + ShellWords::quote(events[event][entry]["hooks"][0]["command"].toString()) + "; ";
+    };
+    const QString address = runtime.run(firing("SessionStart", 0) + firing("Notification", 1) + "read answer; "
+                                        + firing("PreToolUse", 0) + "read more");
+
+    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "question"}));
+    EXPECT_TRUE(waitUntil([&] { return runtime.store.terminal(address)->label("lumvane.session") == "ab-12"; }));
+    await(runtime.store.send(address, "yes", true));
+    ASSERT_TRUE(runtime.waitForPhase(address, AgentPhase::working));
+    EXPECT_EQ(runtime.store.terminal(address)->status, (AgentStatus{.state = "working", .app = "claude-code"}));
+}
+
+} // namespace
+} // namespace lumvane::test

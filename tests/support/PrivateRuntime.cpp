@@ -1,29 +1,10 @@
 #include "support/PrivateRuntime.h"
 
 #include "core/link/RuntimeArchive.h"
-#include "core/link/RuntimeConnection.h"
-#include "core/link/RuntimeJSON.h"
-#include "support/Test.h"
+#include "support/BuildPaths.h"
+#include "support/RuntimeServers.h"
 
 namespace lumvane::test {
-namespace {
-
-// A server that is told to restart leaves as soon as no terminal is live, and nothing starts the next one.
-Task<> endServer()
-{
-    const auto link = std::make_shared<RuntimeConnection>(PrivateRuntime::program(), processEnvironment());
-    const Deferred<> gone;
-    link->onDisconnect = [gone](const QString&) { gone.resolve(); };
-    co_await link->connect();
-    const QJsonObject live = (co_await link->call("terminal.list")).toObject();
-    // All at once, and unawaited: one that has just ended by itself is no failure.
-    for (const RuntimeTerminal& terminal : RuntimeJSON::list<RuntimeTerminal>(live, "terminals"))
-        link->call("terminal.kill", {{"terminal", terminal.address}});
-    co_await link->call("server.restart");
-    co_await gone.wait();
-}
-
-} // namespace
 
 PrivateRuntime::PrivateRuntime()
 {
@@ -32,7 +13,7 @@ PrivateRuntime::PrivateRuntime()
 
 PrivateRuntime::~PrivateRuntime()
 {
-    EXPECT_NO_THROW(await(endServer()));
+    stopRuntimeServers(qgetenv("XDG_RUNTIME_DIR").toStdString());
 }
 
 QString PrivateRuntime::program()

@@ -66,14 +66,17 @@ AgentPhase phaseFor(const QString& state, const std::optional<QString>& kind)
 
 } // namespace
 
-AgentRoster::AgentRoster()
-{
-    m_agents.setBinding([this] { return sortedAgents(); });
-}
-
 std::optional<RuntimeTerminal> AgentRoster::terminal(const QString& address) const
 {
     return entry(m_terminals.value(), address);
+}
+
+QList<RuntimeTerminal> AgentRoster::agents() const
+{
+    const std::tuple sources(terminals(), phases(), settings().pinnedAgents());
+    if (std::exchange(m_sortedFrom, sources) != sources)
+        untracked([this] { m_sorted = sortedAgents(); });
+    return m_sorted;
 }
 
 AgentPhase AgentRoster::phase(const RuntimeTerminal& terminal) const
@@ -83,7 +86,7 @@ AgentPhase AgentRoster::phase(const RuntimeTerminal& terminal) const
 
 int AgentRoster::needsYouCount() const
 {
-    return int(std::ranges::count_if(m_agents.value(), [this](const auto& agent) { return phase(agent).needsYou(); }));
+    return int(std::ranges::count_if(agents(), [this](const auto& agent) { return phase(agent).needsYou(); }));
 }
 
 bool AgentRoster::takesSessions() const

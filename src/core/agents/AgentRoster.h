@@ -15,14 +15,11 @@ namespace lumvane {
 // nobody: RuntimeStore feeds it. Maps are keyed by address, and every getter can be watched.
 class AgentRoster {
 public:
-    AgentRoster();
-    Q_DISABLE_COPY_MOVE(AgentRoster)
-
     QMap<QString, RuntimeTerminal> terminals() const { return m_terminals; }
     std::optional<RuntimeTerminal> terminal(const QString& address) const;
 
     // Every terminal but the background ones: pinned first, then by phase, then newest first.
-    QList<RuntimeTerminal> agents() const { return m_agents; }
+    QList<RuntimeTerminal> agents() const;
 
     QMap<QString, AgentPhase> phases() const { return m_phases; }
     AgentPhase phase(const RuntimeTerminal& terminal) const;
@@ -73,11 +70,14 @@ private:
     QProperty<QMap<QString, RuntimeTerminal>> m_terminals;
     QProperty<QMap<QString, AgentPhase>> m_phases;
     QProperty<QMap<QString, ScreenDetect::Question>> m_questions;
-    QProperty<QList<RuntimeTerminal>> m_agents;
     QProperty<std::optional<QString>> m_watching;
     QMap<QString, ScreenDetect::Detected> m_detected;
     QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
     QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
+
+    // agents() is read on every redraw, so its answer is kept along with what it was made from.
+    mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;
+    mutable QList<RuntimeTerminal> m_sorted;
 };
 
 } // namespace lumvane

@@ -194,7 +194,8 @@ Task<> RuntimeStore::readScreens()
     for (const RuntimeTerminal& listed : snapshot) {
         if (!listed.live() || listed.isBackground())
             continue;
-        const auto text = co_await attempt(read(listed.address));
+        const auto reply = co_await attempt(call("terminal.read", {{"terminal", listed.address}, {"lines", 0}}));
+        const auto text = reply ? Json::string((*reply)["text"]) : std::nullopt;
         const auto agent = terminal(listed.address);
         if (!text || !agent)
             continue;

@@ -81,8 +81,8 @@ TEST(RuntimeStoreLink, AnOldRuntimeIsUpdatedOrElseUsed)
 TEST(RuntimeStoreLink, ComesBackWithTheSameAgentsWhenItsChildIsKilled)
 {
     const PrivateRuntime runtime;
-    const QByteArray recordingItsId = "[ $1 = connect ] && echo $$ >~/bridge; exec '"
-        + PrivateRuntime::program().toUtf8() + "' \"$@\"";
+    const QByteArray recordingItsId =
+        "[ $1 = connect ] && echo $$ >~/bridge; exec '" + PrivateRuntime::program().toUtf8() + "' \"$@\"";
     qputenv("LUMVANE_RUNTIME", scriptProgram("bridge", recordingItsId).toUtf8());
     RuntimeStore store(PrivateRuntime::quickOptions());
     await(store.start());
@@ -216,7 +216,8 @@ protected:
 
 TEST_F(RuntimeStoreTest, OutputArrivesWholeAndInOrderAndAResizeTakesHold)
 {
-    const QString address = run("stty -echo; echo ready; read go; seq 1 200000; echo over; read go; stty size; read go");
+    const QString address =
+        run("stty -echo; echo ready; read go; seq 1 200000; echo over; read go; stty size; read go");
     ASSERT_TRUE(waitForScreen(address, "ready"));
     QByteArray output;
     const auto stream = await(store.attach(address, 80, 24, 0, false, [&](const auto& data) { output += data; }, {}));
@@ -249,7 +250,7 @@ TEST_F(RuntimeStoreTest, FollowsATerminalThroughItsLife)
 TEST_F(RuntimeStoreTest, AnswersOnlyTheQuestionThatIsOnTheScreen)
 {
     const QString address = run(askToProceed + QString(R"(stty -icanon -echo
-        key=$(head -c 1); printf '\033[2J\033[Hchose %s\n' "$key"; echo "then $(head -c 1)"; read more)"));
+        key=$(head -c 1); printf '\033[2J\033[Hchose %s\n' "$key"; echo then $(head -c 1); read more)"));
     const auto question = waitForQuestion(address);
     ASSERT_TRUE(question);
     EXPECT_EQ(phase(address), AgentPhase(AgentPhase::needs, "permission"));
@@ -291,7 +292,8 @@ TEST_F(RuntimeStoreTest, PollingUnchangedScreensNotifiesNobody)
 TEST_F(RuntimeStoreTest, TypesATaskOnlyAfterTheUserHasAnsweredAStartUpDialog)
 {
     const QString address = startTyping(askToProceed + QString(R"(read answer
-        printf '\033[2J\033[Hready\n'; read task; echo "[$answer] [$task]"; read more)"), "fix it");
+        printf '\033[2J\033[Hready\n'; read task; echo "[$answer] [$task]"; read more)"),
+                                        "fix it");
     const QString witness = startTyping("sleep 0.3; echo ready; read task; echo got it; read more", "go");
     ASSERT_TRUE(waitForScreen(witness, "got it"));
     await(store.send(address, "1"));

@@ -73,8 +73,8 @@ protected:
     ScriptedRuntime runtime;
     QStringList log;
     QByteArray output;
-    std::shared_ptr<RuntimeConnection> link
-        = std::make_shared<RuntimeConnection>(runtime.program(), processEnvironment());
+    std::shared_ptr<RuntimeConnection> link =
+        std::make_shared<RuntimeConnection>(runtime.program(), processEnvironment());
 };
 
 TEST_F(RuntimeConnectionTest, RepliesFindTheirCallersInAnyOrder)
@@ -82,9 +82,14 @@ TEST_F(RuntimeConnectionTest, RepliesFindTheirCallersInAnyOrder)
     auto first = link->call("first");
     auto second = link->call("second");
     auto third = link->call("third");
-    runtime.write(bytes(0, R"({"id":4,"error":"no error"})" "\nnot json\n" R"({"id":99,"result":1})" "\n"
-                           R"({"id":3,"error":{"message":"Gone.","data":{"kind":"not_found"}}})" "\n"
-                           R"({"id":2,"result":"one"})"));
+    runtime.write(bytes(0,
+                        R"({"id":4,"error":"no error"})"
+                        "\nnot json\n"
+                        R"({"id":99,"result":1})"
+                        "\n"
+                        R"({"id":3,"error":{"message":"Gone.","data":{"kind":"not_found"}}})"
+                        "\n"
+                        R"({"id":2,"result":"one"})"));
     EXPECT_EQ(await(std::move(first)), "one");
     EXPECT_THAT([&] { await(std::move(second)); },
                 testing::Throws<RuntimeError>(testing::Field(&RuntimeError::kind, "not_found")));
@@ -95,7 +100,10 @@ TEST_F(RuntimeConnectionTest, ASubscriberHasItsListBeforeTheFirstEvent)
 {
     const auto subscribed = link->subscribe().then([this](const auto& list) { log << "list " + list[0].address; });
     runtime.write(bytes(0, R"({"id":2,"result":{"channel":5,"terminals":[{"address":"t1","state":"live"}]}})")
-                  + bytes(5, R"({"method":"event","params":{"type":"a"}})" "\n" R"({"method":"event","params":1})")
+                  + bytes(5,
+                          R"({"method":"event","params":{"type":"a"}})"
+                          "\n"
+                          R"({"method":"event","params":1})")
                   + bytes(5, R"({"method":"event","params":{"type":"b"}})", Frame::Kind::facts)
                   + bytes(5, R"({"method":"event","params":{"type":"c"}})"));
     ASSERT_TRUE(waitUntil([&] { return log.size() == 3; }));
@@ -104,7 +112,8 @@ TEST_F(RuntimeConnectionTest, ASubscriberHasItsListBeforeTheFirstEvent)
 
 TEST_F(RuntimeConnectionTest, AStreamGetsItsHistoryAndNothingAfterTheClose)
 {
-    attach(7, bytes(7, "history") + bytes(8, "stray") + bytes(7, R"({"why":"ended"})", Frame::Kind::close)
+    attach(7,
+           bytes(7, "history") + bytes(8, "stray") + bytes(7, R"({"why":"ended"})", Frame::Kind::close)
                + bytes(7, "late") + bytes(0, R"({"method":"event","params":{"type":"last"}})"));
     ASSERT_TRUE(waitUntil([&] { return log.size() == 2; }));
     EXPECT_THAT(log, ElementsAre("closed ended", "event last"));

@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 
+#include <httplib.h>
+
 namespace lumvane::test {
 namespace {
 
@@ -65,6 +67,24 @@ TEST(RuntimeInstallTest, InstallsTheArchiveOfThisBuild)
     EXPECT_EQ(program, inHome(".local/bin/lumvane-runtime"));
     EXPECT_EQ(RuntimeInstall::installedVersion(program), RuntimeInstall::version());
     EXPECT_THAT(Files::list(QDir::tempPath()), testing::IsEmpty());
+}
+
+TEST(RuntimeInstallTest, DownloadsFromTheSiteWhenThereIsOne)
+{
+    const QString shipped = PrivateRuntime::archive().url.toLocalFile();
+    httplib::Server site;
+    site.set_keep_alive_max_count(1);
+    site.set_mount_point("/runtime/core/" + RuntimeInstall::version().toStdString(),
+                         Paths::parent(shipped).toStdString());
+    const QString address = "http://127.0.0.1:" + QString::number(site.bind_to_any_port("127.0.0.1"));
+    const std::jthread serving([&] { site.listen_after_bind(); });
+    const auto stopping = qScopeGuard([&] { site.stop(); });
+
+    settings().siteURL.setValue(address);
+    const Archive archive = RuntimeInstall::pinnedArchive();
+    EXPECT_EQ(failureInstalling({QUrl(address + "/moved"), archive.sha256}),
+              "Couldn't download the Lumvane Runtime. Check your connection and try again.");
+    EXPECT_EQ(failureInstalling(archive), "");
 }
 
 TEST(RuntimeInstallTest, OneFlippedByteLeavesNoFiles)

@@ -8,7 +8,8 @@ namespace {
 
 std::optional<RuntimeTerminal> terminalWith(const QByteArray& members)
 {
-    return RuntimeJSON::tryDecode<RuntimeTerminal>(*Json::parse(R"({"address":"m1/t7","state":"live",)" + members + "}"));
+    return RuntimeJSON::tryDecode<RuntimeTerminal>(
+        *Json::parse(R"({"address":"m1/t7","state":"live",)" + members + "}"));
 }
 
 TEST(RuntimeTerminalTest, ReadsTheRuntimesRecord)

@@ -1,0 +1,189 @@
+#include "core/sessions/ClaudeSessions.h"
+
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Lists.h"
+#include "core/sessions/ClaudeApp.h"
+#include "core/sessions/GrokSessions.h"
+#include "support/SqliteFile.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+void enrol(const QString& registry, const QString& id, QJsonObject record = {}, qint32 pid = ::getpid())
+{
+    record.insert("pid", pid);
+    record.insert("sessionId", id);
+    Files::write(registry + u'/' + id + ".json", Json::compact(record));
+}
+
+QStringList listed(const ClaudeSessions::Titles& titles = {})
+{
+    return Lists::mapped(ClaudeSessions::all(titles), &ClaudeSession::displayName);
+}
+
+void age(const QString& path, int minutes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    file.setFileTime(Dates::now().addSecs(-minutes * 60), QFile::FileModificationTime);
+}
+
+TEST(ClaudeSessions, ListAProcessUntilItDies)
+{
+    TerminalProcess agent("read x");
+    enrol(ClaudeSessions::directory(), "abc",
+          {{"status", "waiting"}, {"cwd", "/w/app"}, {"entrypoint", "cli"}, {"startedAt", 1'700'000'000'000}}, agent.pid());
+
+    const auto sessions = ClaudeSessions::all({});
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(sessions[0].displayName(), "app");
+    EXPECT_EQ(sessions[0].activity(), ClaudeSession::Activity::needsYou);
+    EXPECT_EQ(sessions[0].statusWord(), "Needs you");
+    EXPECT_EQ(sessions[0].whereLabel(), "Terminal");
+    EXPECT_EQ(Dates::iso(sessions[0].startedAt.value()), "2023-11-14T22:13:20Z");
+
+    Processes::terminate(agent.pid());
+    ASSERT_TRUE(waitUntil([&] { return !Processes::isAlive(agent.pid()); }));
+    EXPECT_THAT(listed(), ElementsAre());
+}
+
+TEST(ClaudeSessions, BadRecordsHideNoOthers)
+{
+    const QByteArray pid = QByteArray::number(::getpid());
+    const QByteArrayList records{
+        R"({"pid":)" + pid + R"(,"sessionId":"half)",
+        R"({"pid":")" + pid + R"(","sessionId":"text-pid"})",
+        R"({"pid":)" + pid + R"(,"sessionId":""})",
+        R"({"pid":)" + pid + R"(,"sessionId":"batch","kind":"print"})",
+        R"({"pid":0,"sessionId":"zero"})",
+        R"({"pid":4294967297,"sessionId":"wraps-to-init"})",
+        "\xff\xfe[",
+    };
+    for (qsizetype index = 0; index < records.size(); ++index)
+        writeInHome(".claude/sessions/" + QString::number(index) + ".json", records[index]);
+    writeInHome(".claude/sessions/next.json.tmp", R"({"pid":)" + pid + R"(,"sessionId":"next"})");
+    ASSERT_EQ(::mkfifo(qPrintable(inHome(".claude/sessions/pipe.json")), 0600), 0);
+    ASSERT_TRUE(QFile::resize(writeInHome(".claude/sessions/huge.json", "{"), qint64(1) << 34));
+    enrol(ClaudeSessions::directory(), "0123456789", {{"name", 7}});
+
+    EXPECT_THAT(listed(), ElementsAre("Claude Code 01234567"));
+}
+
+TEST(ClaudeSessions, SortNewestFirstAndTakeCodexTitlesFromTheEndOfItsIndex)
+{
+    enrol(ClaudeSessions::directory(), "a", {{"name", "undated"}});
+    enrol(ClaudeSessions::directory(), "b", {{"name", "tie"}, {"startedAt", 1000}});
+    enrol(ClaudeSessions::codexDirectory(), "c", {{"name", ""}, {"startedAt", 1000}, {"tool", "codex"}});
+    enrol(ClaudeSessions::codexDirectory(), "d", {{"name", "own"}, {"startedAt", 2000}, {"tool", "codex"}});
+    const QString index = writeInHome(".codex/session_index.jsonl", R"({"id":"cut","thread_name":"x"}
+{"id":"c","thread_name":"first"}
+{"id":"d","thread_name":"unused"}
+{"id":"c","thread_name":"renamed"}
+)");
+
+    const auto titles = ClaudeSessions::codexTitles(ClaudeSessions::codexIndexURL(), *Files::size(index) - 5);
+    EXPECT_FALSE(titles.contains("cut"));
+    EXPECT_THAT(listed(titles), ElementsAre("own", "renamed", "tie", "undated"));
+}
+
+TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
+{
+    const auto add = [](const QString& id, const QString& entrypoint, int hoursAgo) {
+        const qint64 updated = Dates::now().addSecs(-hoursAgo * 3600).toMSecsSinceEpoch();
+        enrol(ClaudeSessions::antigravityDirectory(), id, {{"name", id}, {"entrypoint", entrypoint}, {"statusUpdatedAt", updated}});
+    };
+    add("app", "antigravity-desktop", 1);
+    add("child", "cli", 0);
+    add("stale", "antigravity-desktop", 13);
+    add("terminal", "cli", 99);
+    add("untitled", "cli", 0);
+    const QString table = "CREATE TABLE conversation_summaries (conversation_id, title, parent_conversation_id);"
+                          "INSERT INTO conversation_summaries VALUES ";
+    SqliteFile(inHome(".gemini/antigravity/conversation_summaries.db"), table + "('app','First',''), ('untitled',NULL,NULL)");
+    writeInHome(".gemini/antigravity-cli/conversation_summaries.db", QByteArray(5000, 'x'));
+    const SqliteFile open(inHome(".gemini/antigravity-ide/conversation_summaries.db"),
+        "PRAGMA journal_mode = WAL;" + table + "('app','Third',''), ('child','C','app'), ('terminal','In the log',NULL)");
+
+    EXPECT_THAT(listed(), ElementsAre("First", "In the log", "untitled"));
+}
+
+TEST(ClaudeSession, FallsBackToItsOwnWords)
+{
+    EXPECT_EQ(ClaudeSession{.status = "compacting the LOG"}.statusWord(), "Compacting The Log");
+    EXPECT_EQ(ClaudeSession().statusWord(), "Idle");
+    EXPECT_EQ(ClaudeSession{.entrypoint = "jetbrains-idea"}.whereLabel(), "JetBrains");
+    EXPECT_EQ(ClaudeSession{.entrypoint = "zed"}.whereLabel(), "zed");
+    EXPECT_EQ((ClaudeSession{.entrypoint = "", .tool = "agy"}.whereLabel()), "Antigravity");
+}
+
+TEST(GrokSessions, FindTheirFoldersAndCountEachIdOnce)
+{
+    writeInHome(".grok/active_sessions.json", R"([
+        {"session_id":"dead","pid":9}, {"session_id":"dead","pid":1},
+        {"session_id":"bare","pid":1}, {"session_id":"../sessions","pid":1},
+        {"session_id":"full","pid":1,"cwd":"/w/é b","opened_at":"2026-01-02T03:04:05.123456+00:00"}])");
+    writeInHome(".grok/sessions/!other/full/summary.json", R"({"generated_title":"Wrong folder"})");
+    writeInHome(".grok/sessions/!other/bare/summary.json", R"({"generated_title":"Searched"})");
+    writeInHome(".grok/sessions/%2Fw%2Fé%20b/full/summary.json", R"({"generated_title":"","session_summary":"Summary"})");
+    writeInHome(".grok/sessions/%2Fw%2Fé%20b/full/chat_history.jsonl",
+                R"({"type":"assistant","content":"Reply"})" "\n" R"({"type":"assistant","content":""})");
+
+    const auto sessions = GrokSessions::running(GrokSessions::home(), [](qint32 pid) { return pid == 1; });
+    ASSERT_EQ(sessions.size(), 3);
+    EXPECT_EQ(sessions[0].name, "Summary");
+    EXPECT_EQ(sessions[0].transcript, inHome(".grok/sessions/%2Fw%2Fé%20b/full/updates.jsonl"));
+    EXPECT_EQ(GrokSessions::lastReply(sessions[0]), "Reply");
+    EXPECT_EQ(sessions[1].name, "Searched");
+    EXPECT_EQ(sessions[2].transcript, std::nullopt);
+    EXPECT_EQ(sessions[2].status, "idle");
+}
+
+TEST(GrokSessions, TakeTheirStatusFromTheNewestTellingUpdate)
+{
+    const auto update = [](const QByteArray& kind, const QByteArray& event = {}) -> QByteArray {
+        return R"({"params":{"update":{"sessionUpdate":")" + kind + R"(","event_name":")" + event + "\"}}}\n";
+    };
+    const std::tuple<QByteArray, int, QString> cases[] = {
+        {update("turn_completed") + update("tool_call") + R"({"params":)", 29, "busy"},
+        {update("tool_call"), 31, "idle"},
+        {update("x_permission_request") + update("hook_execution", "other"), 99, "waiting"},
+        {update("tool_call") + update("hook_execution", "stop"), 0, "idle"},
+        {update("tool_call") + QByteArray(32'768, '\n'), 0, "idle"},
+    };
+    for (const auto& [log, minutes, expected] : cases) {
+        const QString path = writeInHome("updates.jsonl", log);
+        age(path, minutes);
+        EXPECT_EQ(GrokSessions::status(path), expected) << log.left(200).toStdString();
+    }
+}
+
+TEST(ClaudeApp, FindsSessionsAndSideChatParents)
+{
+    const auto write = [](const QString& id, const QByteArray& record, int minutes) {
+        age(writeInHome(".config/Claude/claude-code-sessions/a/b/" + id + ".json", record), minutes);
+    };
+    write("local_1", R"({"sessionId":"local_1","cliSessionId":"abc","spawnedFrom":{"sessionId":"local_0"}})", 3);
+    write("local_2", R"({"sessionId":"local_2","cliSessionId":"abc"})", 2);
+    write("local_3", R"({"sessionId":"local_3","note":"abc","spawnedFrom":{"btw":true,"sessionId":"local_2"}})", 1);
+    const QString folder = ClaudeApp::sessionsDirectory();
+
+    EXPECT_EQ(ClaudeApp::appSessionID("abc", folder), "local_2");
+    EXPECT_EQ(ClaudeApp::sideChatParents({"local_1", "local_3", "../b/local_3"}, folder),
+              (QHash<QString, QString>{{"local_3", "local_2"}}));
+    EXPECT_EQ(ClaudeApp::link("local_2"), QUrl("claude://code/continue?session=local_2"));
+    EXPECT_FALSE(ClaudeApp::link("local_2\n"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,80 @@
+#include "core/sessions/SessionControl.h"
+
+#include "base/Dates.h"
+#include "base/Subprocess.h"
+#include "platform/Processes.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+
+#include <QProcess>
+
+namespace lumvane::test {
+namespace {
+
+ClaudeSession sessionOf(TerminalProcess& process)
+{
+    EXPECT_TRUE(process.waitForOutput("ready"));
+    return {.pid = process.pid(), .sessionID = "abc", .name = "Fix", .entrypoint = "cli", .startedAt = Dates::now()};
+}
+
+TEST(SessionControl, EndsASessionOnce)
+{
+    TerminalProcess agent("echo ready; read x");
+    const auto session = sessionOf(agent);
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "");
+    EXPECT_FALSE(Processes::isAlive(agent.pid()));
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+}
+
+TEST(SessionControl, LeavesAStubbornSessionRunning)
+{
+    TerminalProcess agent("trap '' TERM; echo ready; read x");
+    const auto session = sessionOf(agent);
+    EXPECT_EQ(failureOf(SessionControl::end(session, 150ms)),
+              "Fix didn't stop. Close it in Terminal, then continue it from Past sessions.");
+
+    const CancelToken token;
+    auto waiting = SessionControl::end(session, 1h, token);
+    token.cancel();
+    EXPECT_THROW(await(std::move(waiting)), Cancelled);
+    EXPECT_TRUE(Processes::isAlive(agent.pid()));
+}
+
+TEST(SessionControl, NeverSignalsAReusedProcessId)
+{
+    TerminalProcess stranger("echo ready; read x");
+    auto session = sessionOf(stranger);
+    session.startedAt = Dates::now().addSecs(-600);
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+    std::swap(session.startedAt, session.statusSince);
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+    EXPECT_TRUE(Processes::isAlive(stranger.pid()));
+}
+
+TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)
+{
+    QProcess app;
+    Subprocess::prepare(app, "/bin/cat", {}, {});
+    app.start();
+    ASSERT_TRUE(app.waitForStarted());
+    const ClaudeSession session{.pid = qint32(app.processId()), .name = "Fix", .entrypoint = "claude-desktop"};
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix runs in Claude app. Stop it there.");
+    app.closeWriteChannel();
+    app.waitForFinished();
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(SessionControl, RecognisesTheRuntimesTerminalsAndResumes)
+{
+    TerminalProcess agent("QX_TERMINAL_ID=t7 exec sh -c 'echo ready; read x'");
+    auto session = sessionOf(agent);
+    EXPECT_EQ(SessionControl::runtimeTerminal(session, "default"), "t7");
+    EXPECT_EQ(SessionControl::runtimeTerminal(session, "other"), std::nullopt);
+
+    EXPECT_EQ(SessionControl::resumed(session), (NewAgent{.argv = {"claude", "--resume", "abc"}, .taskLabel = "Fix"}));
+    session.tool = "codex";
+    EXPECT_EQ(SessionControl::resumed(session).argv, (QStringList{"codex", "resume", "abc"}));
+}
+
+} // namespace
+} // namespace lumvane::test

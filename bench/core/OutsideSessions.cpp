@@ -34,8 +34,9 @@ QByteArray turn()
 {
     const QByteArray start = R"({"timestamp":"2026-01-02T03:04:05.678Z",)";
     return start + R"("type":"user","message":{"content":"Make the tests pass"}})" + '\n' + start
-        + R"("type":"user","message":{"content":[{"type":"tool_result","content":")" + QByteArray("a line of output\\n").repeated(400)
-        + "\"}]}}\n" + start + R"("type":"assistant","message":{"content":[{"type":"text","text":")"
+        + R"("type":"user","message":{"content":[{"type":"tool_result","content":")"
+        + QByteArray("a line of output\\n").repeated(400) + "\"}]}}\n" + start
+        + R"("type":"assistant","message":{"content":[{"type":"text","text":")"
         + QByteArray("Some words. ").repeated(60) + "\"}]}}\n";
 }
 
@@ -63,7 +64,8 @@ LUMVANE_BENCH(transcripts)
     const double large = newestPageTime("large");
     bench::report("Newest page of a 200 MB transcript", large, "ms");
     bench::report("Newest page, 200 MB against 2 MB", large / small, "×", bench::atMost(2));
-    bench::report("Newest page, more memory for 200 MB", (ownFigure("status", "VmHWM:") - peak) / 1024, "MB", bench::atMost(30));
+    bench::report("Newest page, more memory for 200 MB", (ownFigure("status", "VmHWM:") - peak) / 1024, "MB",
+                  bench::atMost(30));
 
     TranscriptFollower follower({.sessionID = "large"});
     follower.read();
@@ -93,17 +95,20 @@ LUMVANE_BENCH(sessionList)
     }
     for (const pid_t child : children.first(sessions)) {
         const QString id = QString::number(child);
-        test::writeInHome(".claude/sessions/" + id + ".json", Json::compact(QJsonObject{{"pid", child}, {"sessionId", id}}));
+        test::writeInHome(".claude/sessions/" + id + ".json",
+                          Json::compact(QJsonObject{{"pid", child}, {"sessionId", id}}));
     }
     // With this database present, every process is looked at.
     const test::SqliteFile database(OpenCodeSessions::database(), test::openCodeSchema);
 
     const double listing = bench::milliseconds([] { benchmark::DoNotOptimize(ClaudeSessions::all({})); }, 11);
-    const double ps = bench::milliseconds([] {
-        QProcess process;
-        process.start("ps", {"-ef"});
-        process.waitForFinished();
-    }, 11);
+    const double ps = bench::milliseconds(
+        [] {
+            QProcess process;
+            process.start("ps", {"-ef"});
+            process.waitForFinished();
+        },
+        11);
     bench::report("Listing 100 sessions among 1,000 processes", listing, "ms");
     bench::report("Listing sessions against ps -ef", listing / ps, "×", bench::atMost(1));
 }

@@ -19,7 +19,8 @@ TEST(Processes, DescribeAProcessWithAnAwkwardName)
     EXPECT_TRUE(Processes::isAlive(pid));
     EXPECT_TRUE(Processes::all().contains(pid));
     EXPECT_EQ(Processes::name(pid), "a) Z (b");
-    EXPECT_EQ(Processes::arguments(pid), (QStringList{"./a) Z (b", "-c", "tty; echo ready; read x", "", "OTHER=argument"}));
+    EXPECT_EQ(Processes::arguments(pid),
+              (QStringList{"./a) Z (b", "-c", "tty; echo ready; read x", "", "OTHER=argument"}));
     EXPECT_EQ(Processes::environment("MARK", pid), "a=\uFFFD");
     EXPECT_EQ(Processes::environment("OTHER", pid), std::nullopt);
     EXPECT_EQ(Processes::cwd(pid), qEnvironmentVariable("HOME"));

@@ -26,7 +26,8 @@ QString outline(const AgentChart& chart)
 TEST(AgentChart, ChoosesColumnsFormAndOrder)
 {
     const std::tuple<QByteArray, QString, QString> cases[] = {
-        {"{}", "M,b,a\n2024-02,300,30\n2024-01,1,2\n,5,5", "line [: a/2024-01=2 b/2024-01=1 a/2024-02=30 b/2024-02=300] 0"},
+        {"{}", "M,b,a\n2024-02,300,30\n2024-01,1,2\n,5,5",
+         "line [: a/2024-01=2 b/2024-01=1 a/2024-02=30 b/2024-02=300] 0"},
         {R"({"form":"columns"})", "M,b,a\n2024-02,301,30", "columns [a: a/2024-02=30] [b: b/2024-02=301] 0"},
         {R"({"form":"line","top":-1})", "k\tv\nA\t1\nB\t-9\nA\t5", "bars [: v/B=-9 v/A=5] 0"},
         {R"({"form":"share","top":1})", "k,v\nA,2\nB,3\nA,2", "share [: v/A=4] 1"},
@@ -34,7 +35,8 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
         {R"({"top":0})", "k,v\nA,2", "bars [:] 1"},
         {R"({"by":["g","h"],"y":["w","v"]})", "g,h,k,v,w\nN,B,A,1,2", "bars [: N · B · w/A=2 N · B · v/A=1] 0"},
         {R"({"data":[{"k":"A","v":3},{"k":"B","v":"4"},{"k":"C","v":null}]})", "", "bars [: v/B=4 v/A=3] 0"},
-        {R"({"data":7})", "Intro\n| k | v | w |\n|:--|--:|---|\n| A | 1 | |\n| | 2 | 3 |", "bars [: v/=2 w/=3 v/A=1] 0"},
+        {R"({"data":7})", "Intro\n| k | v | w |\n|:--|--:|---|\n| A | 1 | |\n| | 2 | 3 |",
+         "bars [: v/=2 w/=3 v/A=1] 0"},
         {R"({"data":"{\"rows\":[{\"k\":\"A\",\"v\":true}]}"})", "", "bars [: v/A=1] 0"},
         {"{}", "k,v\n\"A, B\",\"$1,200\"\nshort", "bars [: v/A, B=1200] 0"},
         {R"({"combine":"sum"})", "k,v\nA,1e308\nA,1e308\nB,1", "bars [: v/B=1] 0"},
@@ -44,7 +46,8 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
         {"{}", QString(100'000, u'['), "none"},
     };
     for (const auto& [input, before, expected] : cases)
-        EXPECT_EQ(outline(AgentChart::of(Json::parseObject(input).value(), before, "Drawn")), expected) << before.left(80);
+        EXPECT_EQ(outline(AgentChart::of(Json::parseObject(input).value(), before, "Drawn")), expected)
+            << before.left(80);
 
     EXPECT_EQ(outline(AgentChart::of({}, {}, "- Revenue: Q1: 7\n* no: 1\n- Beta: 12 ms\n- x: many\n- : 1")),
               "bars [: y/Beta=12 y/Revenue: Q1=7 y/=1] 0");
@@ -65,8 +68,9 @@ TEST(AgentChart, KeepsWhatFitsOfAHugeTable)
 TEST(ChartData, ReadsAmounts)
 {
     const std::pair<QString, std::optional<double>> cases[] = {
-        {"1,234.5", 1234.5}, {"-$5", -5}, {"$-5", -5}, {"−3", -3}, {"3.2 GB", 3.2}, {"12.5%", 12.5}, {".5", 0.5},
-        {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}}, {"1.2.3", {}}, {"", {}}, {"inf", {}},
+        {"1,234.5", 1234.5}, {"-$5", -5},   {"$-5", -5},           {"−3", -3}, {"3.2 GB", 3.2}, {"12.5%", 12.5},
+        {".5", 0.5},         {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}}, {"1.2.3", {}},   {"", {}},
+        {"inf", {}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ChartData::number(text), expected) << text;
@@ -76,11 +80,19 @@ TEST(ChartData, ReadsDates)
 {
     const QDate day(2024, 3, 5);
     const std::pair<QString, std::optional<QDateTime>> cases[] = {
-        {"2024-03-05", day.startOfDay()}, {"5 Mar 2024", day.startOfDay()}, {"Mar 5, 2024", day.startOfDay()},
-        {"2024-03", QDate(2024, 3, 1).startOfDay()}, {"2024-03-05 14:30", QDateTime(day, {14, 30})},
+        {"2024-03-05", day.startOfDay()},
+        {"5 Mar 2024", day.startOfDay()},
+        {"Mar 5, 2024", day.startOfDay()},
+        {"2024-03", QDate(2024, 3, 1).startOfDay()},
+        {"2024-03-05 14:30", QDateTime(day, {14, 30})},
         {"2024-03-05T14:30:00.5Z", QDateTime(day, {14, 30, 0, 500}, Qt::UTC)},
-        {"1700000000", Dates::fromSeconds(1.7e9)}, {"1700000000000", Dates::fromSeconds(1.7e9)},
-        {"20240305", {}}, {"March 2024", {}}, {"12/03/2024", {}}, {"2024-02-30", {}}, {"2024-03-05 25:00", {}},
+        {"1700000000", Dates::fromSeconds(1.7e9)},
+        {"1700000000000", Dates::fromSeconds(1.7e9)},
+        {"20240305", {}},
+        {"March 2024", {}},
+        {"12/03/2024", {}},
+        {"2024-02-30", {}},
+        {"2024-03-05 25:00", {}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ChartData::date(text), expected) << text;

@@ -18,8 +18,13 @@ using Labels = RuntimeTerminal::Labels;
 TEST(ProjectSessions, GroupByProjectAndLeaveOutPastSessionsThatRun)
 {
     const QList<RuntimeTerminal> terminals{
-        {.address = "t1", .cwd = "/w/api", .labels = Labels{{"lumvane.worktree", "/w/web"}, {"lumvane.session", "p1"}}, .createdMs = 5000},
-        {.address = "t2", .labels = Labels{{"lumvane.session", ""}, {"lumvane.argv", R"(["codex","resume","p2"])"}}, .createdMs = 9000},
+        {.address = "t1",
+         .cwd = "/w/api",
+         .labels = Labels{{"lumvane.worktree", "/w/web"}, {"lumvane.session", "p1"}},
+         .createdMs = 5000},
+        {.address = "t2",
+         .labels = Labels{{"lumvane.session", ""}, {"lumvane.argv", R"(["codex","resume","p2"])"}},
+         .createdMs = 9000},
     };
     const QList<ClaudeSession> outside{{.sessionID = "p3", .cwd = "/w/cli", .startedAt = Dates::fromSeconds(1)}};
     QList<PastSession> past;
@@ -28,7 +33,8 @@ TEST(ProjectSessions, GroupByProjectAndLeaveOutPastSessionsThatRun)
 
     const auto groups = ProjectSessions::group(terminals, outside, past, {"/w/api", "/v/api", "/w/api"},
                                                [](const QString& folder) { return folder; });
-    ASSERT_THAT(Lists::mapped(groups, &ProjectSessions::name), ElementsAre("cli", "web", "v/api", "w/api", "Other sessions"));
+    ASSERT_THAT(Lists::mapped(groups, &ProjectSessions::name),
+                ElementsAre("cli", "web", "v/api", "w/api", "Other sessions"));
     EXPECT_EQ(groups[0].outside, outside);
     EXPECT_EQ(groups[0].past, past.last(1));
     EXPECT_EQ(groups[1].terminals, terminals.first(1));
@@ -37,7 +43,8 @@ TEST(ProjectSessions, GroupByProjectAndLeaveOutPastSessionsThatRun)
 
 TEST(RuntimeTerminal, KnowsWhenItsNameIsOnlyItsTool)
 {
-    const std::pair<QString, bool> cases[] = {{"", true}, {"x.y", true}, {"x.y-12", true}, {"xzy", false}, {"x.y-", false}, {"x.y-1a", false}};
+    const std::pair<QString, bool> cases[] = {{"", true},     {"x.y", true},   {"x.y-12", true},
+                                              {"xzy", false}, {"x.y-", false}, {"x.y-1a", false}};
     for (const auto& [name, expected] : cases) {
         const RuntimeTerminal terminal{.address = "t1", .name = name, .labels = Labels{{"lumvane.tool", "x.y"}}};
         EXPECT_EQ(terminal.isNamedAfterTool(), expected) << name;
@@ -56,9 +63,16 @@ TEST(ProjectScan, FindsTheProjectOfAFolder)
 
     using Project = ProjectScan::Project;
     const std::pair<QString, std::optional<Project>> cases[] = {
-        {"app/src/deep", Project{app, true}}, {"shortcut", Project{app, true}}, {"linked", Project{app, true}},
-        {"app/module", Project{inHome("app/module"), true}}, {"notes", Project{inHome("notes"), false}},
-        {"orphan", {}}, {".hidden/notes", {}}, {"missing", {}}, {"", {}}, {"..", {}},
+        {"app/src/deep", Project{app, true}},
+        {"shortcut", Project{app, true}},
+        {"linked", Project{app, true}},
+        {"app/module", Project{inHome("app/module"), true}},
+        {"notes", Project{inHome("notes"), false}},
+        {"orphan", {}},
+        {".hidden/notes", {}},
+        {"missing", {}},
+        {"", {}},
+        {"..", {}},
     };
     for (const auto& [folder, expected] : cases)
         EXPECT_EQ(ProjectScan::project(inHome(folder), Paths::home()), expected) << folder;

@@ -43,7 +43,7 @@ TEST(ClaudeSessions, ListAProcessUntilItDies)
 {
     TerminalProcess agent("read x");
     enrol(ClaudeSessions::directory(), "abc",
-          {{"status", "waiting"}, {"cwd", "/w/app"}, {"entrypoint", "cli"}, {"startedAt", 1'700'000'000'000}}, agent.pid());
+          {{"status", "waiting"}, {"cwd", "/w/app"}, {"entrypoint", "cli"}, {"startedAt", 1.7e12}}, agent.pid());
 
     const auto sessions = ClaudeSessions::all({});
     ASSERT_EQ(sessions.size(), 1);
@@ -101,7 +101,8 @@ TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
 {
     const auto add = [](const QString& id, const QString& entrypoint, int hoursAgo) {
         const qint64 updated = Dates::now().addSecs(-hoursAgo * 3600).toMSecsSinceEpoch();
-        enrol(ClaudeSessions::antigravityDirectory(), id, {{"name", id}, {"entrypoint", entrypoint}, {"statusUpdatedAt", updated}});
+        enrol(ClaudeSessions::antigravityDirectory(), id,
+              {{"name", id}, {"entrypoint", entrypoint}, {"statusUpdatedAt", updated}});
     };
     add("app", "antigravity-desktop", 1);
     add("child", "cli", 0);
@@ -110,10 +111,12 @@ TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
     add("untitled", "cli", 0);
     const QString table = "CREATE TABLE conversation_summaries (conversation_id, title, parent_conversation_id);"
                           "INSERT INTO conversation_summaries VALUES ";
-    SqliteFile(inHome(".gemini/antigravity/conversation_summaries.db"), table + "('app','First',''), ('untitled',NULL,NULL)");
+    SqliteFile(inHome(".gemini/antigravity/conversation_summaries.db"),
+               table + "('app','First',''), ('untitled',NULL,NULL)");
     writeInHome(".gemini/antigravity-cli/conversation_summaries.db", QByteArray(5000, 'x'));
     const SqliteFile open(inHome(".gemini/antigravity-ide/conversation_summaries.db"),
-        "PRAGMA journal_mode = WAL;" + table + "('app','Third',''), ('child','C','app'), ('terminal','In the log',NULL)");
+                          "PRAGMA journal_mode = WAL;" + table
+                              + "('app','Third',''), ('child','C','app'), ('terminal','In the log',NULL)");
 
     EXPECT_THAT(listed(), ElementsAre("First", "In the log", "untitled"));
 }
@@ -135,9 +138,12 @@ TEST(GrokSessions, FindTheirFoldersAndCountEachIdOnce)
         {"session_id":"full","pid":1,"cwd":"/w/é b","opened_at":"2026-01-02T03:04:05.123456+00:00"}])");
     writeInHome(".grok/sessions/!other/full/summary.json", R"({"generated_title":"Wrong folder"})");
     writeInHome(".grok/sessions/!other/bare/summary.json", R"({"generated_title":"Searched"})");
-    writeInHome(".grok/sessions/%2Fw%2Fé%20b/full/summary.json", R"({"generated_title":"","session_summary":"Summary"})");
+    writeInHome(".grok/sessions/%2Fw%2Fé%20b/full/summary.json",
+                R"({"generated_title":"","session_summary":"Summary"})");
     writeInHome(".grok/sessions/%2Fw%2Fé%20b/full/chat_history.jsonl",
-                R"({"type":"assistant","content":"Reply"})" "\n" R"({"type":"assistant","content":""})");
+                R"({"type":"assistant","content":"Reply"})"
+                "\n"
+                R"({"type":"assistant","content":""})");
 
     const auto sessions = GrokSessions::running(GrokSessions::home(), [](qint32 pid) { return pid == 1; });
     ASSERT_EQ(sessions.size(), 3);

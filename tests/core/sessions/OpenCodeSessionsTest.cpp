@@ -12,6 +12,7 @@
 #include "support/Test.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace lumvane::test {
 namespace {
@@ -25,11 +26,16 @@ QString minutesAgo(int minutes)
 
 TEST(OpenCodeSessions, MatchProcessesWithSessions)
 {
-    scriptProgram("opencode", "echo ready; read x");
+    // A shell under opencode's name, which takes its first argument for a script.
+    ASSERT_TRUE(QFile::link("/bin/sh", inHome("opencode")));
+    for (const QString script : {"idle", "run"})
+        writeInHome(script, "echo ready; read x");
+    Files::makeFolder(inHome("bin"));
     Files::makeFolder(inHome("app"));
     SqliteFile database(OpenCodeSessions::database(), openCodeSchema);
     const auto add = [&](const QString& id, const QString& folder, int age, const QString& rest = "NULL, NULL") {
-        database.run(QString("INSERT INTO session VALUES ('%1', 'Title %1', '%2', %3, %4)").arg(id, folder, minutesAgo(age), rest));
+        database.run(QString("INSERT INTO session VALUES ('%1', 'Title %1', '%2', %3, %4)")
+                         .arg(id, folder, minutesAgo(age), rest));
     };
     const QString named = "named" + QString::number(QCoreApplication::applicationPid());
     add("old", inHome("app"), 60);
@@ -37,20 +43,20 @@ TEST(OpenCodeSessions, MatchProcessesWithSessions)
     add("archived", inHome("app"), 0, "NULL, 1");
     add(named, "/elsewhere", 600);
     const auto found = [](const QString& arguments) {
-        const QByteArray script = "cd; exec opencode " + arguments.toUtf8();
+        const QByteArray script = "cd; exec ./opencode " + arguments.toUtf8();
         TerminalProcess first(script);
         TerminalProcess second(script);
         EXPECT_TRUE(first.waitForOutput("ready") && second.waitForOutput("ready"));
         return Lists::mapped(OpenCodeSessions::running(OpenCodeSessions::database()), &ClaudeSession::sessionID);
     };
 
-    EXPECT_THAT(found("app"), ElementsAre());
-    EXPECT_THAT(found("--model bin --continue bin/../app"), ElementsAre("old"));
+    EXPECT_THAT(found("idle app"), ElementsAre());
+    EXPECT_THAT(found("idle --model bin --continue bin/../app"), ElementsAre("old"));
     EXPECT_THAT(found("run --continue app"), ElementsAre());
-    EXPECT_THAT(found("-s " + named), ElementsAre(named));
-    EXPECT_THAT(found("--session=" + named), ElementsAre(named));
+    EXPECT_THAT(found("idle -s " + named), ElementsAre(named));
+    EXPECT_THAT(found("idle --session=" + named), ElementsAre(named));
     add("fresh", inHome("app"), -1);
-    EXPECT_THAT(found("app -s"), ElementsAre("fresh"));
+    EXPECT_THAT(found("idle app -s"), ElementsAre("fresh"));
 }
 
 TEST(OpenCodeSessions, AreBusyWhileAnAnswerIsDue)

@@ -1,7 +1,7 @@
 #include "base/Environment.h"
 #include "base/Lists.h"
-#include "base/Subprocess.h"
 #include "base/Regex.h"
+#include "base/Subprocess.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/SessionControl.h"
 #include "core/transcripts/SessionTranscript.h"
@@ -62,7 +62,8 @@ TEST(RealSessions, Codex)
     WITH_REAL_AGENTS();
     const auto run = Subprocess::run(findProgram("codex", processEnvironment()).value(),
                                      {"exec", "--skip-git-repo-check", "plan"}, {.cwd = inHome("project")});
-    const ClaudeSession session{.sessionID = Regex(R"(session id: (\S+))").capture(run.stderr).value(), .tool = "codex"};
+    const ClaudeSession session{.sessionID = Regex(R"(session id: (\S+))").capture(run.stderr).value(),
+                                .tool = "codex"};
     expectPlanConversation(session);
     EXPECT_EQ(Transcripts::lastReply(session), "Done.");
 }

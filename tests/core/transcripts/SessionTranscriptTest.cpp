@@ -133,12 +133,14 @@ TEST_F(ClaudeTranscript, TurnsAnsweredCallsIntoVisuals)
     EXPECT_EQ(page.entries[0].visual, (AgentVisual{AgentVisual::Widget{"by month", "<b>"}}));
     EXPECT_EQ(page.entries[1].visual, (AgentVisual{AgentVisual::Files{{inHome("a"), "/w/b"}, {}}}));
     EXPECT_EQ(std::get<AgentChart>(page.entries[2].visual->content).plots.value(0).points.size(), 1);
-    EXPECT_EQ(page.entries[3].visual, (AgentVisual{AgentVisual::Page{"", QUrl("https://claude.ai/code/artifact/a-1")}}));
+    EXPECT_EQ(page.entries[3].visual,
+              (AgentVisual{AgentVisual::Page{"", QUrl("https://claude.ai/code/artifact/a-1")}}));
 }
 
 TEST_F(ClaudeTranscript, SuggestsAReplyUntilThePersonSpeaks)
 {
-    EXPECT_EQ(after(call("x__wrap_up", R"({"actions":[{"action":"open","label":"No"},{"label":"Ship"}]})")).suggestion, "Ship");
+    EXPECT_EQ(after(call("x__wrap_up", R"({"actions":[{"action":"open","label":"No"},{"label":"Ship"}]})")).suggestion,
+              "Ship");
     EXPECT_EQ(after(result("ok")).suggestion, "Ship");
     EXPECT_EQ(after(said("Wait")).suggestion, std::nullopt);
 }
@@ -154,7 +156,8 @@ TEST_F(ClaudeTranscript, GivesItsLastReplyHoweverFarBack)
 
 TEST(CodexTranscript, HoldsMessagesAPlanAndImages)
 {
-    writeInHome(".codex/sessions/2026/01/02/rollout-x-t1.jsonl", R"({"type":"event_msg","payload":{"type":"user_message","message":"Go"}}
+    writeInHome(".codex/sessions/2026/01/02/rollout-x-t1.jsonl",
+                R"({"type":"event_msg","payload":{"type":"user_message","message":"Go"}}
 {"type":"event_msg","payload":{"type":"agent_message","message":"<heartbeat>no"}}
 {"type":"response_item","payload":{"type":"function_call","name":"update_plan","arguments":"{\"plan\":[{\"step\":\"A\",\"status\":\"completed\"}]}"}}
 {"type":"event_msg","payload":{"type":"item_completed","item":{"type":"AgentMessage","content":[{"type":"Text","text":"Gone"}]}}}
@@ -171,7 +174,8 @@ TEST(CodexTranscript, HoldsMessagesAPlanAndImages)
 
 TEST(AntigravityTranscript, PrefersTheFullFileAndShowsEmbeds)
 {
-    writeInHome("logs/transcript_full.jsonl", R"({"type":"USER_INPUT","content":"<USER_REQUEST> Draw </USER_REQUEST>extra"}
+    writeInHome("logs/transcript_full.jsonl",
+                R"({"type":"USER_INPUT","content":"<USER_REQUEST> Draw </USER_REQUEST>extra"}
 {"type":"PLANNER_RESPONSE","content":"See <agent-embed src=\"file:///a%20b\"></agent-embed><agent-embed src=\"file:///5%\">"}
 )");
     const ClaudeSession session{.tool = "agy", .transcript = inHome("logs/transcript.jsonl")};
@@ -187,12 +191,15 @@ TEST(GrokTranscript, JoinsChunksAcrossReads)
 {
     const auto update = [](const QByteArray& kind, const QByteArray& text = {}) -> QByteArray {
         return R"({"timestamp":60,"params":{"update":{"sessionUpdate":")" + kind + R"(","content":{"text":")" + text
-            + R"("},"entries":[{"content":"Step"}]}}})" "\n";
+            + R"("},"entries":[{"content":"Step"}]}}})"
+              "\n";
     };
-    const QString path = writeInHome("updates.jsonl", update("user_message_chunk", "Hi") + update("agent_message_chunk", " One "));
+    const QString path =
+        writeInHome("updates.jsonl", update("user_message_chunk", "Hi") + update("agent_message_chunk", " One "));
     const SessionTranscript reader({.tool = "grok", .transcript = path});
     await(reader.read());
-    Files::append(path, update("hook_execution") + update("agent_message_chunk", "two") + update("plan")
+    Files::append(path,
+                  update("hook_execution") + update("agent_message_chunk", "two") + update("plan")
                       + update("agent_message_chunk", "Three"));
     const auto page = await(reader.read());
     ASSERT_THAT(texts(page), ElementsAre("Hi", "One two", "Three"));
@@ -204,10 +211,12 @@ TEST(TranscriptLines, KeepWhatThePersonTyped)
 {
     const QString unclosed = QString("<skill>").repeated(100'000);
     const std::pair<QString, std::optional<QString>> cases[] = {
-        {"<command-message>m</command-message><command-name>/model</command-name><command-args> big </command-args>", "/model big"},
+        {"<command-message>m</command-message><command-name>/model</command-name><command-args> big </command-args>",
+         "/model big"},
         {"<command-name>/clear</command-name>", "/clear"},
         {"<bash-input> ls</bash-input>", "!  ls"},
-        {"a<system-reminder id=\"1\">\n<skill></system-reminder>b<pasted_content n=1>c</pasted_content></skill>", "abc</skill>"},
+        {"a<system-reminder id=\"1\">\n<skill></system-reminder>b<pasted_content n=1>c</pasted_content></skill>",
+         "abc</skill>"},
         {"<skills>kept</skills>", "<skills>kept</skills>"},
         {unclosed, unclosed},
         {"<local-command-stdout>x</local-command-stdout>\n", {}},

@@ -20,6 +20,7 @@ constexpr int interruptSeconds = 3;
 constexpr int mostLooksAtInterrupted = 20;
 constexpr int looksToSettleAfterInterrupt = 6;
 constexpr int mostLooksBeforeTyping = 40;
+constexpr int mostLooksAtStartingAgent = 240; // it is known to drop the task's Enter until then
 
 struct Screen {
     std::optional<ScreenDetect::Detected> detected;
@@ -285,18 +286,19 @@ Task<> RuntimeStore::typeWhenReady(QString address, QString task)
         co_await m_scope.delay(m_options.readyInterval);
 
     QString previous;
-    for (int looks = 1; looks <= mostLooksBeforeTyping; ++looks) {
+    for (int looks = 1;; ++looks) {
         co_await m_scope.delay(m_options.readyInterval);
         const auto agent = terminal(address);
         if (!agent || !agent->live())
             throw RuntimeError("It ended before it was ready.");
         const QString text = (co_await attempt(read(address))).value_or(QString());
         const bool settled = std::exchange(previous, text) == text && !text.trimmed().isEmpty();
+        const bool starting = ScreenDetect::isStartingUp(agent->tool(), text);
 
         // The task's Enter would answer a start-up dialog in the user's name, so the wait begins after it.
         if ((co_await m_scope(examine(agent->tool(), text, latestTitle(*agent)))).blocked())
             looks = 0;
-        else if (settled && !ScreenDetect::isStartingUp(agent->tool(), text))
+        else if (starting ? looks >= mostLooksAtStartingAgent : settled || looks >= mostLooksBeforeTyping)
             break;
     }
     co_await send(address, task);

@@ -179,7 +179,8 @@ std::optional<Detected> detect(const QString& program, const QString& screen, co
         return Detected{"blocked", "permission"};
     if (!knownAgents().contains(program))
         return std::nullopt;
-    return Detected{showsWork(bottomLines, title) ? "working" : "idle"};
+    // A spinner during start-up is no turn, and must not end as a finished one.
+    return Detected{showsWork(bottomLines, title) && !isStartingUp(program, screen) ? "working" : "idle"};
 }
 
 std::optional<Question> question(const QString& screen)
@@ -199,9 +200,10 @@ std::optional<Question> question(const QString& screen)
 
 bool isStartingUp(const QString& program, const QString& screen)
 {
-    // Once Codex takes input, a line that names its model stands between the input box and this hint.
-    static const Regex bareFooter(R"(─\n\s*\? for shortcuts\z)");
-    return program == "codex" && bottom(screen, 2).contains(bareFooter);
+    // Once Codex takes input, a line that names its model stands between its hints and its input box, which ends in a
+    // rule only where the terminal doesn't tell its colours.
+    static const Regex footer(R"(\A[─›].*\n\s*\? for shortcuts\z|\n\s*waiting for startup ·)");
+    return program == "codex" && bottom(screen, 2).contains(footer);
 }
 
 std::optional<QStringList> stopKeys(const QString& tool)

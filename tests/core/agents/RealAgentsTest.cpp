@@ -44,11 +44,14 @@ public:
     // Agents ignore keys for a moment after a dialog opens, lest type-ahead answer it.
     void answerUntil(const ScreenDetect::Question& question, int option, const std::function<bool()>& taken)
     {
-        waitFor([&] { return await(attempt(store.answer(address, question, option))), waitUntil(taken, 2s); },
-                "the answer to be taken");
+        const auto answered = [&] {
+            await(attempt(store.answer(address, question, option)));
+            return waitUntil(taken, 2s);
+        };
+        waitFor(answered, "the answer to be taken");
     }
 
-    RuntimeFixture runtime;
+    RuntimeFixture runtime{RuntimeStore::Options{.pollInterval = 100ms}};
     RuntimeStore& store = runtime.store;
     QString address;
 };

@@ -65,6 +65,8 @@ TEST(ScreenDetect, SeesPromptsInAnyProgramButWorkOnlyInAgents)
         {"vim", "", "Action Required: approve", "permission"},
         {"vim", "", "⠋ Fixing tests", "none"},
         {"codex", "", "⠋ Fixing tests", "working"},
+        {"codex", "› Ask Codex to do anything\n\n  ? for shortcuts", "⠋ project", "idle"},
+        {"codex", "› fix it\n\n  Waiting for startup · esc cancel", "", "idle"},
         {"codex", "", "Build⠋", "idle"},
         {"claude", "", "◑ Claude Code", "working"},
         {"claude", "(3m 12s · 40 tokens)", "", "working"},

@@ -1,11 +1,13 @@
 #include "core/setup/CodingAgent.h"
 
+#include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Subprocess.h"
 #include "support/RealAgents.h"
 #include "support/Test.h"
 
 #include <QFile>
+#include <httplib.h>
 
 namespace lumvane::test {
 namespace {
@@ -95,6 +97,34 @@ TEST(CodingAgent, ReadsTheVersionAndKnowsAHomebrewInstall)
     Files::move(program, inHome("Cellar/codex"));
     QFile::link(inHome("Cellar/codex"), program);
     EXPECT_EQ(tool("codex").updateCommandIn(scripted()), "HOMEBREW_NO_ASK=1 brew upgrade codex");
+}
+
+TEST(CodingAgent, AsksTheRegistryThatNpmUsesForTheNewestVersion)
+{
+    if (*BuildSettings::npmRegistry)
+        GTEST_SKIP() << "This build names its own registry.";
+    EXPECT_FALSE(await(tool("claude").newestVersion(scripted())));
+
+    httplib::Server registry;
+    const std::map<std::string, std::string> tags{
+        {"@anthropic-ai/claude-code", R"({"latest": "2.1.0", "stable": "2.0.0"})"},
+        {"@openai/codex", R"({"latest": "0.5.0"})"},
+        {"opencode-ai", R"({"latest": "1.0.0", "stable": 1})"},
+    };
+    for (const auto& [package, body] : tags) {
+        registry.Get("/mirror/-/package/" + package + "/dist-tags",
+                     [body](const auto&, auto& response) { response.set_content(body, "application/json"); });
+    }
+    registry.set_keep_alive_max_count(1);
+    const int port = registry.bind_to_any_port("127.0.0.1");
+    const std::jthread serving([&] { registry.listen_after_bind(); });
+    const auto stop = qScopeGuard([&] { registry.stop(); });
+    scriptProgram("npm", "echo http://127.0.0.1:" + QByteArray::number(port) + "/mirror/");
+
+    EXPECT_EQ(await(tool("claude").newestVersion(scripted())), "2.0.0");
+    EXPECT_EQ(await(tool("codex").newestVersion(scripted())), "0.5.0");
+    for (const char* id : {"opencode", "pi", "grok"})
+        EXPECT_FALSE(await(tool(id).newestVersion(scripted()))) << id;
 }
 
 TEST(CodingAgent, AnInstallFailsWhenTheDownloadDoesOrThereIsNoHost)

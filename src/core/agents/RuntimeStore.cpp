@@ -293,12 +293,13 @@ Task<> RuntimeStore::typeWhenReady(QString address, QString task)
             throw RuntimeError("It ended before it was ready.");
         const QString text = (co_await attempt(read(address))).value_or(QString());
         const bool settled = std::exchange(previous, text) == text && !text.trimmed().isEmpty();
+        const bool ready = settled || ScreenDetect::isReady(agent->tool(), text);
         const bool starting = ScreenDetect::isStartingUp(agent->tool(), text);
 
         // The task's Enter would answer a start-up dialog in the user's name, so the wait begins after it.
         if ((co_await m_scope(examine(agent->tool(), text, latestTitle(*agent)))).blocked())
             looks = 0;
-        else if (starting ? looks >= mostLooksAtStartingAgent : settled || looks >= mostLooksBeforeTyping)
+        else if (starting ? looks >= mostLooksAtStartingAgent : ready || looks >= mostLooksBeforeTyping)
             break;
     }
     co_await send(address, task);

@@ -17,7 +17,8 @@ TEST(AgentStart, TwoWorktreeAgentsStayApartAndOutliveAFailingSetup)
 
     RuntimeFixture runtime;
     for (const QString name : {"helper", "helper-2"}) {
-        const auto address = await(runtime.store.start({.argv = {"helper"}, .task = "Go", .worktree = true, .cwd = shop}));
+        const auto address =
+            await(runtime.store.start({.argv = {"helper"}, .task = "Go", .worktree = true, .cwd = shop}));
         EXPECT_TRUE(runtime.waitForScreen(address, "Go on agent/" + name + ", PORT=80"));
         EXPECT_TRUE(runtime.waitForScreen(address, "Setup failed. Starting the agent anyway."));
         EXPECT_EQ(runtime.store.terminal(address)->cwd, LumvaneHome::path("worktrees/shop-" + name));

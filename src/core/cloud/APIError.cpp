@@ -1,0 +1,25 @@
+#include "core/cloud/APIError.h"
+
+#include "base/Json.h"
+#include "base/Lists.h"
+
+namespace lumvane::cloud {
+
+APIError::APIError(int status, QString message, std::optional<QString> hint, std::optional<QString> code)
+    : Failure(std::move(message))
+    , status(status)
+    , hint(std::move(hint))
+    , code(std::move(code))
+{
+}
+
+APIError APIError::fromReply(int status, const QByteArray& body)
+{
+    static const QStringList messageKeys{"message", "msg", "error_description", "error"};
+    const QJsonObject reply = Json::parseObject(body).value_or(QJsonObject());
+    const auto key = Lists::first(messageKeys, [&](const QString& name) { return reply.contains(name); });
+    const auto message = key ? Json::string(reply[*key]) : std::nullopt;
+    return {status, message.value_or("Request failed (" + QString::number(status) + ")."), Json::string(reply["hint"]), Json::string(reply["code"])};
+}
+
+} // namespace lumvane::cloud

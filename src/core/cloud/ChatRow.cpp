@@ -1,0 +1,51 @@
+#include "core/cloud/ChatRow.h"
+
+#include "base/Dates.h"
+
+namespace lumvane::cloud {
+namespace {
+
+constexpr double groupSeconds = 300;
+
+bool isFolded(const ChatMessage& message)
+{
+    static const QSet<QString> kinds{"started", "progress", "completed", "review", "joined", "left"};
+    return kinds.contains(message.kind);
+}
+
+bool continues(const ChatMessage& earlier, const ChatMessage& later)
+{
+    return !isFolded(earlier) && !isFolded(later) && earlier.senderType == later.senderType
+        && earlier.senderId == later.senderId && earlier.goalTitle == later.goalTitle
+        && Dates::secondsBetween(earlier.createdAt, later.createdAt) < groupSeconds;
+}
+
+} // namespace
+
+QList<ChatRow> ChatRow::rows(const QList<ChatMessage>& messages, const std::optional<Uuid>& me, bool shared)
+{
+    QList<ChatRow> rows;
+    rows.reserve(messages.size());
+    for (qsizetype index = 0; index < messages.size(); ++index) {
+        const ChatMessage& message = messages[index];
+        const bool mine = message.senderType == "human" && message.senderId == me;
+        const bool starts = rows.isEmpty() || rows.last().endsGroup;
+        rows.append({
+            .message = message,
+            .mine = mine,
+            .right = mine || (message.senderType == "leader" && !shared),
+            .startsGroup = starts,
+            .endsGroup = index + 1 == messages.size() || !continues(message, messages[index + 1]),
+            .tagsMe = !mine && me && message.tags({"human", *me}),
+            .goal = starts ? message.goalTitle : std::nullopt,
+        });
+    }
+    return rows;
+}
+
+bool ChatRow::folded() const
+{
+    return isFolded(message);
+}
+
+} // namespace lumvane::cloud

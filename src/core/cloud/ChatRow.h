@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/cloud/ChatMessage.h"
+
+namespace lumvane::cloud {
+
+// A message with its place in the chat: its side, and where its sender's run of messages starts and ends.
+struct ChatRow {
+    ChatMessage message;
+    bool mine = false;
+    bool right = false;
+    bool startsGroup = false;
+    bool endsGroup = false;
+    bool tagsMe = false;
+    std::optional<QString> goal;
+
+    bool operator==(const ChatRow&) const = default;
+
+    // `messages` come oldest first; `shared` is true in a group chat.
+    static QList<ChatRow> rows(const QList<ChatMessage>& messages, const std::optional<Uuid>& me, bool shared);
+
+    Uuid id() const { return message.id; }
+
+    // A status event, shown as one compact line.
+    bool folded() const;
+};
+
+} // namespace lumvane::cloud

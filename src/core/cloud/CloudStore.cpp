@@ -1,0 +1,242 @@
+#include "core/cloud/CloudStore.h"
+
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "core/cloud/SupabaseClient.h"
+#include "core/cloud/WebAuth.h"
+
+namespace lumvane::cloud {
+namespace {
+
+constexpr double secondsBetweenBoards = 60;
+constexpr qsizetype mostBoards = 16;
+
+} // namespace
+
+CloudStore::CloudStore()
+    : CloudStore(SupabaseClient::shared())
+{
+}
+
+CloudStore::CloudStore(SupabaseClient& db, Clock clock, Pause pause)
+    : m_db(db)
+    , m_clock(std::move(clock))
+    , m_pause(std::move(pause))
+{
+    launch(restore());
+    setWorkspaceID(Uuid::parse(settings().workspace().value_or("")));
+}
+
+std::optional<Workspace> CloudStore::workspace() const
+{
+    return Lists::find(workspaces(), &Workspace::id, workspaceID());
+}
+
+std::optional<Workspace> CloudStore::addTarget() const
+{
+    if (auto selected = workspace(); !selected || !selected->isGroupChat())
+        return selected;
+    if (auto personal = Lists::first(workspaces(), &Workspace::isPersonal))
+        return personal;
+    return Lists::first(workspaces(), std::not_fn(&Workspace::isGroupChat));
+}
+
+QList<CloudAgent> CloudStore::cloudAgents() const
+{
+    return Lists::filtered(agents(), [](const CloudAgent& agent) { return agent.mine && agent.hosted(); });
+}
+
+QList<CloudAgent> CloudStore::otherAgents() const
+{
+    return Lists::filtered(agents(), [](const CloudAgent& agent) { return agent.mine && !agent.hosted(); });
+}
+
+int CloudStore::needsYouCount() const
+{
+    return int(std::ranges::count_if(m_agents.value(), [](const CloudAgent& agent) { return agent.mine && agent.needsYou(); }));
+}
+
+Task<> CloudStore::restore()
+{
+    co_await m_scope(m_db.restored());
+    m_session = m_db.currentSession();
+    m_restored.resolve();
+}
+
+Task<> CloudStore::signIn()
+{
+    const CancelToken alive = m_scope.token();
+    ++m_attempts;
+    m_signingIn = true;
+    m_error = std::nullopt;
+    try {
+        co_await m_scope(m_db.signInWithGoogle());
+        WebAuth::cancelAll();
+        co_await finishSignIn();
+    } catch (const Cancelled&) {
+        alive.throwIfCancelled();
+    } catch (const std::exception& failure) {
+        if (!signedIn() && m_attempts == 1)
+            m_error = describe(failure);
+    }
+    m_signingIn = --m_attempts > 0;
+}
+
+Task<> CloudStore::signIn(QString email, QString password)
+{
+    m_signingIn = true;
+    try {
+        co_await m_scope(m_db.signInWithPassword(email, password));
+        co_await finishSignIn();
+    } catch (const std::exception& failure) {
+        m_error = describe(failure);
+    }
+    m_signingIn = m_attempts > 0;
+}
+
+Task<> CloudStore::finishSignIn()
+{
+    abandonPass();
+    m_session = m_db.currentSession();
+    m_error = std::nullopt;
+    return refresh();
+}
+
+void CloudStore::cancelSignIn()
+{
+    WebAuth::cancelAll();
+}
+
+Task<> CloudStore::signOut()
+{
+    abandonPass();
+    m_session = std::nullopt;
+    m_workspaces = QList<Workspace>();
+    clearWorkspace();
+    return m_db.signOut();
+}
+
+void CloudStore::setWorkspaceID(const std::optional<Uuid>& id)
+{
+    if (id == workspaceID())
+        return;
+    abandonPass();
+    select(id);
+    launch(refresh());
+}
+
+void CloudStore::select(const std::optional<Uuid>& id)
+{
+    if (id == workspaceID())
+        return;
+    clearWorkspace();
+    m_boards = Boards();
+    m_boardsAt.reset();
+    m_workspaceID = id;
+    if (id)
+        settings().workspace.setValue(id->upper());
+    else
+        settings().workspace.reset();
+}
+
+void CloudStore::clearWorkspace()
+{
+    m_agents = QList<CloudAgent>();
+    m_computers = QList<Computer>();
+    m_goals = QList<Goal>();
+    m_org = std::nullopt;
+}
+
+Uuid CloudStore::chosen(const std::optional<Uuid>& workspace)
+{
+    if (!workspace)
+        throw APIError(400, "Choose a workspace first.");
+    return *workspace;
+}
+
+// What a running pass brings would belong to another workspace or sign-in.
+void CloudStore::abandonPass()
+{
+    m_pass.restart();
+    m_refreshing = false;
+}
+
+Task<> CloudStore::refresh()
+{
+    const CancelToken alive = m_scope.token();
+    co_await m_scope(restored());
+    if (!signedIn() || std::exchange(m_refreshing, true))
+        co_return;
+    try {
+        co_await pass();
+    } catch (const Cancelled&) {
+        alive.throwIfCancelled();
+        co_return;
+    } catch (const APIError& failure) {
+        if (failure.isAuth())
+            m_session = m_db.currentSession();
+        m_error = failure.message;
+    } catch (const std::exception& failure) {
+        m_error = describe(failure);
+    }
+    m_refreshing = false;
+}
+
+Task<> CloudStore::pass()
+{
+    m_workspaces = co_await m_pass(m_db.rpc<QList<Workspace>>("my_workspaces"));
+    if (!workspace()) {
+        const auto all = workspaces();
+        select(all.isEmpty() ? std::nullopt : std::optional(Lists::first(all, &Workspace::isPersonal).value_or(all.first()).id));
+    }
+    if (const auto id = workspaceID()) {
+        co_await refreshWorkspace(*id);
+        co_await refreshBoards();
+    }
+}
+
+Task<> CloudStore::refreshWorkspace(Uuid id)
+{
+    const QJsonObject parameters{{"p_workspace", id.upper()}};
+    auto agentsCall = m_db.rpc<QList<CloudAgent>>("my_agents", parameters);
+    auto computersCall = m_db.rpc<QList<Computer>>("my_machines", parameters);
+    auto goalsCall = m_db.rpc<QList<Goal>>("my_goals", parameters);
+    auto chartCall = attempt(m_db.rpc<std::optional<OrgChart>>("org_chart", parameters));
+
+    const auto agents = co_await m_pass(std::move(agentsCall));
+    const auto computers = co_await m_pass(std::move(computersCall));
+    const auto goals = co_await m_pass(std::move(goalsCall));
+    const auto chart = co_await m_pass(std::move(chartCall));
+
+    if (chart && *chart)
+        m_org = *chart;
+    m_agents = agents;
+    m_computers = computers;
+    m_goals = Lists::filtered(goals, [](const Goal& goal) { return goal.status != "archived"; });
+    m_error = std::nullopt;
+}
+
+Task<> CloudStore::refreshBoards()
+{
+    if (m_boardsAt && Dates::secondsBetween(*m_boardsAt, m_clock()) <= secondsBetweenBoards)
+        co_return;
+    m_boardsAt = m_clock();
+
+    std::vector<std::pair<Uuid, Task<std::optional<QList<BoardTask>>>>> calls;
+    for (const Goal& goal : goals().mid(0, mostBoards))
+        calls.emplace_back(goal.id, attempt(board(goal.id)));
+
+    Boards boards;
+    for (auto& [goal, call] : calls) {
+        if (const auto tasks = co_await m_pass(std::move(call)))
+            boards.insert(goal, *tasks);
+    }
+    m_boards = boards;
+}
+
+Task<QList<BoardTask>> CloudStore::board(Uuid goal)
+{
+    return m_db.rpc<QList<BoardTask>>("goal_board", {{"p_goal", goal.upper()}});
+}
+
+} // namespace lumvane::cloud

@@ -1,0 +1,78 @@
+#include "core/cloud/Config.h"
+
+#include "base/BuildSettings.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "base/Url.h"
+
+#include <algorithm>
+
+namespace lumvane::cloud::Config {
+namespace {
+
+QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
+{
+    const QUrl url(preference.value_or(""), QUrl::StrictMode);
+    return Url::isWeb(url) ? url : builtIn;
+}
+
+} // namespace
+
+QUrl productionSupabaseURL()
+{
+    return QUrl(BuildSettings::backendURL);
+}
+
+QUrl supabaseURL()
+{
+    return overridden(settings().supabaseURL(), productionSupabaseURL());
+}
+
+bool isLocalStack()
+{
+    return supabaseURL() != productionSupabaseURL();
+}
+
+QString publishableKey()
+{
+    return Strings::nonEmpty(settings().publishableKey()).value_or(BuildSettings::publishableKey);
+}
+
+QUrl siteURL()
+{
+    return overridden(settings().siteURL(), QUrl(BuildSettings::siteURL));
+}
+
+QString siteName()
+{
+    return Strings::nonEmpty(siteURL().host()).value_or("the Lumvane site");
+}
+
+QUrl spriteURL(const QString& seed, const QString& runtime, int size)
+{
+    const QUrl site = siteURL();
+    if (site.isEmpty())
+        return {};
+    return Url::withQuery(Url::appending(site, "sprites/" + seed + ".png"), {{"runtime", runtime}, {"size", QString::number(size)}});
+}
+
+QString googleClientID()
+{
+    return BuildSettings::googleClientID;
+}
+
+QString googleScheme(const QString& clientID)
+{
+    QStringList labels = clientID.split(u'.');
+    std::reverse(labels.begin(), labels.end());
+    return labels.join(u'.');
+}
+
+QStringList callbackSchemes()
+{
+    QStringList schemes{googleScheme(googleClientID()), appScheme};
+    schemes.removeAll(QString());
+    return schemes;
+}
+
+} // namespace lumvane::cloud::Config

@@ -1,0 +1,32 @@
+#include "core/cloud/Pairing.h"
+
+#include "base/Format.h"
+#include "base/Strings.h"
+
+namespace lumvane::cloud {
+
+std::optional<QString> Pairing::wakeTestText(const QString& state)
+{
+    static const QHash<QString, QString> sentences{
+        {"scheduled", "Test wake goes out in about a minute."},
+        {"sent", "Test wake sent. Waiting for the computer to hear it."},
+        {"heard", "The computer heard the test wake. Waiting for the agent to check in."},
+        {"passed", "Wake-up verified: Lumvane sent a wake and the agent checked in."},
+        {"not_heard", "The computer didn't hear the test wake. The Lumvane CLI isn't running there, or the computer is asleep."},
+        {"not_answered", "The computer heard the test wake, but the agent didn't start. Its hook or start command isn't set up."},
+    };
+    return Strings::nonEmpty(sentences.value(state));
+}
+
+std::optional<QString> PairApproval::problem() const
+{
+    if (ok)
+        return std::nullopt;
+    if (error == "wrong_code")
+        return "That code doesn't match. " + Format::plural(triesLeft.value_or(0), "try", "tries") + " left.";
+    if (error == "expired")
+        return "That code ran out. Ask the agent to run the pairing command again.";
+    return "That request is gone. Ask the agent to run the pairing command again.";
+}
+
+} // namespace lumvane::cloud

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Json.h"
+
+namespace lumvane::cloud {
+
+// How far an agent's own computer has come in pairing with the workspace.
+struct Pairing {
+    struct Request {
+        Uuid id;
+        QString device;
+        QDateTime expiresAt;
+        qint64 triesLeft = 0;
+        LUMVANE_RECORD(Request, id, device, expiresAt, triesLeft)
+    };
+
+    struct Device {
+        QString device;
+        std::optional<QDateTime> at;
+        LUMVANE_RECORD(Device, device, at)
+    };
+
+    struct WakeTest {
+        QString state;
+        LUMVANE_RECORD(WakeTest, state)
+    };
+
+    QList<Request> requests;
+    std::optional<Device> paired;
+    std::optional<Device> approved; // has yet to collect the agent's key
+    std::optional<WakeTest> wakeTest;
+    LUMVANE_RECORD(Pairing, requests, paired, approved, wakeTest)
+
+    static std::optional<QString> wakeTestText(const QString& state);
+};
+
+// The backend's answer to a pairing code.
+struct PairApproval {
+    bool ok = false;
+    std::optional<QString> error;
+    std::optional<QString> device;
+    std::optional<qint64> triesLeft;
+    LUMVANE_RECORD(PairApproval, ok, error, device, triesLeft)
+
+    std::optional<QString> problem() const;
+};
+
+} // namespace lumvane::cloud

@@ -19,7 +19,8 @@ APIError APIError::fromReply(int status, const QByteArray& body)
     const QJsonObject reply = Json::parseObject(body).value_or(QJsonObject());
     const auto key = Lists::first(messageKeys, [&](const QString& name) { return reply.contains(name); });
     const auto message = key ? Json::string(reply[*key]) : std::nullopt;
-    return {status, message.value_or("Request failed (" + QString::number(status) + ")."), Json::string(reply["hint"]), Json::string(reply["code"])};
+    return {status, message.value_or("Request failed (" + QString::number(status) + ")."), Json::string(reply["hint"]),
+            Json::string(reply["code"])};
 }
 
 } // namespace lumvane::cloud

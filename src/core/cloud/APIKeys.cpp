@@ -41,7 +41,8 @@ std::optional<QString> variable(const QString& label, const QString& tool)
 {
     static const Regex variableName("[A-Z_][A-Z0-9_]*");
     static const QHash<QString, QString> defaults{
-        {"claude", "ANTHROPIC_API_KEY"}, {"codex", "OPENAI_API_KEY"}, {"gemini", "GEMINI_API_KEY"}, {"vore", "META_API_KEY"}, {"grok", "XAI_API_KEY"},
+        {"claude", "ANTHROPIC_API_KEY"}, {"codex", "OPENAI_API_KEY"}, {"gemini", "GEMINI_API_KEY"},
+        {"vore", "META_API_KEY"},        {"grok", "XAI_API_KEY"},
     };
     return variableName.matchesWhole(label) ? label : Strings::nonEmpty(defaults.value(tool));
 }

@@ -23,10 +23,14 @@ struct ChatMessage {
     std::optional<QString> goalTitle;
     std::optional<QString> spriteSeed;
     std::optional<QString> runtime;
-    LUMVANE_RECORD(ChatMessage, id, senderType, senderId, senderName, kind, body, createdAt, mentions, goalTitle, spriteSeed, runtime)
+    LUMVANE_RECORD(ChatMessage, id, senderType, senderId, senderName, kind, body, createdAt, mentions, goalTitle,
+                   spriteSeed, runtime)
 
     bool tags(const Mention& party) const { return mentions && mentions->contains(party); }
-    bool involves(const Uuid& agent) const { return (senderType == "agent" && senderId == agent) || tags({"agent", agent}); }
+    bool involves(const Uuid& agent) const
+    {
+        return (senderType == "agent" && senderId == agent) || tags({"agent", agent});
+    }
 };
 
 } // namespace lumvane::cloud

@@ -14,7 +14,8 @@ const QSet<QString>& CloudAgent::hostedRuntimes()
 QString CloudAgent::stateLabel() const
 {
     static const QHash<QString, QString> activities{
-        {"asleep", "Asleep"}, {"waiting_for_owner", "Needs you"}, {"working", "Working"}, {"thinking", "Thinking"}, {"blocked", "Blocked"},
+        {"asleep", "Asleep"},   {"waiting_for_owner", "Needs you"}, {"working", "Working"}, {"thinking", "Thinking"},
+        {"blocked", "Blocked"},
     };
     if (paused())
         return "Paused";
@@ -28,8 +29,12 @@ QString CloudAgent::stateLabel() const
 QString CloudAgent::healthLabel() const
 {
     static const QHash<QString, QString> labels{
-        {"healthy", "Checking in"}, {"new", "Not checked in yet"}, {"late", "Late to check in"},
-        {"silent", "No check-in for a day"}, {"abandoned", "No check-in for 2 weeks"}, {"paused", "Paused"},
+        {"healthy", "Checking in"},
+        {"new", "Not checked in yet"},
+        {"late", "Late to check in"},
+        {"silent", "No check-in for a day"},
+        {"abandoned", "No check-in for 2 weeks"},
+        {"paused", "Paused"},
     };
     return labels.value(health, Words::capitalized(health));
 }

@@ -21,7 +21,8 @@ struct CloudAgent {
     std::optional<QString> role;
     std::optional<bool> builder;
     std::optional<qint64> level;
-    LUMVANE_RECORD(CloudAgent, id, name, runtime, spriteSeed, mine, health, activity, lastSeenAt, doing, connection, goodAt, purpose, role, builder, level)
+    LUMVANE_RECORD(CloudAgent, id, name, runtime, spriteSeed, mine, health, activity, lastSeenAt, doing, connection,
+                   goodAt, purpose, role, builder, level)
 
     static const QSet<QString>& hostedRuntimes();
 

@@ -53,7 +53,8 @@ QList<CloudAgent> CloudStore::otherAgents() const
 
 int CloudStore::needsYouCount() const
 {
-    return int(std::ranges::count_if(m_agents.value(), [](const CloudAgent& agent) { return agent.mine && agent.needsYou(); }));
+    return int(std::ranges::count_if(m_agents.value(),
+                                     [](const CloudAgent& agent) { return agent.mine && agent.needsYou(); }));
 }
 
 Task<> CloudStore::restore()
@@ -187,7 +188,8 @@ Task<> CloudStore::pass()
     m_workspaces = co_await m_pass(m_db.rpc<QList<Workspace>>("my_workspaces"));
     if (!workspace()) {
         const auto all = workspaces();
-        select(all.isEmpty() ? std::nullopt : std::optional(Lists::first(all, &Workspace::isPersonal).value_or(all.first()).id));
+        select(all.isEmpty() ? std::nullopt
+                             : std::optional(Lists::first(all, &Workspace::isPersonal).value_or(all.first()).id));
     }
     if (const auto id = workspaceID()) {
         co_await refreshWorkspace(*id);

@@ -91,7 +91,8 @@ public:
     Task<std::optional<QString>> nextPrompt(QString tool, QList<NextPrompt::Turn> turns);
 
     // Machine sessions: CloudStoreSessions.cpp.
-    Task<Uuid> requestSession(Uuid computer, Uuid goal, std::optional<Uuid> task, QString runtime, QString note, bool supervised);
+    Task<Uuid> requestSession(Uuid computer, Uuid goal, std::optional<Uuid> task, QString runtime, QString note,
+                              bool supervised);
     Task<SessionDetail> sessionDetail(Uuid session);
     Task<TranscriptPage> transcript(Uuid session, std::optional<qint64> after);
     Task<QString> answerToolCall(Uuid call, bool allow);
@@ -107,7 +108,7 @@ public:
 
 private:
     struct Ask;
-    template<typename Result>
+    template <typename Result>
     struct TypedAsk;
 
     static Uuid chosen(const std::optional<Uuid>& workspace);
@@ -122,9 +123,9 @@ private:
     Task<> refreshBoards();
     Task<> postTo(Uuid workspace, QString text);
 
-    template<typename Result>
+    template <typename Result>
     Task<TypedAsk<Result>> ask(Ask ask, Duration interval, CancelToken token);
-    template<typename Result>
+    template <typename Result>
     Task<Result> toolAsk(Ask ask, CancelToken token);
 
     SupabaseClient& m_db;

@@ -30,7 +30,8 @@ Task<CreatedAgent> CloudStore::createAgent(QString name, QString runtime)
 {
     const auto target = addTarget();
     const Uuid workspace = chosen(target ? std::optional(target->id) : std::nullopt);
-    const QJsonObject body{{"workspace_id", workspace.lower()}, {"name", name}, {"runtime", runtime}, {"goal_ids", QJsonArray()}};
+    const QJsonObject body{
+        {"workspace_id", workspace.lower()}, {"name", name}, {"runtime", runtime}, {"goal_ids", QJsonArray()}};
     const auto created = co_await m_scope(m_db.site<CreatedAgent>("api/app/agents", body));
     co_await refresh();
     co_return created;

@@ -29,9 +29,11 @@ Task<QList<ChatMessage>> CloudStore::chat()
     const auto workspace = workspaceID();
     if (!workspace)
         co_return QList<ChatMessage>();
-    const QJsonObject parameters{{"p_workspace", workspace->upper()}, {"p_after", QJsonValue()}, {"p_limit", messagesPerPage}};
-    co_return Lists::sorted(co_await m_db.rpc<QList<ChatMessage>>("workspace_chat", parameters),
-                            [](const ChatMessage& left, const ChatMessage& right) { return left.createdAt < right.createdAt; });
+    const QJsonObject parameters{
+        {"p_workspace", workspace->upper()}, {"p_after", QJsonValue()}, {"p_limit", messagesPerPage}};
+    co_return Lists::sorted(
+        co_await m_db.rpc<QList<ChatMessage>>("workspace_chat", parameters),
+        [](const ChatMessage& left, const ChatMessage& right) { return left.createdAt < right.createdAt; });
 }
 
 Task<QList<ChatMessage>> CloudStore::conversation(CloudAgent agent)
@@ -50,14 +52,17 @@ Task<> CloudStore::message(CloudAgent agent, QString text)
     const QJsonObject parameters{{"p_workspace", workspace.upper()}, {"p_goal", QJsonValue()}};
     const auto handle = (co_await m_scope(m_db.rpc<ChatRoom>("chat_room", parameters))).handle(agent.id);
     if (!handle) {
-        throw APIError(400, agent.name + " can't be tagged in this workspace's chat. Add it to the chat on " + Config::siteName() + " first.");
+        throw APIError(400,
+                       agent.name + " can't be tagged in this workspace's chat. Add it to the chat on "
+                           + Config::siteName() + " first.");
     }
     co_await postTo(workspace, '@' + *handle + ' ' + text);
 }
 
 Task<> CloudStore::postTo(Uuid workspace, QString text)
 {
-    const QJsonObject body{{"workspace", workspace.lower()}, {"body", text}, {"client_message_id", Uuid::random().lower()}};
+    const QJsonObject body{
+        {"workspace", workspace.lower()}, {"body", text}, {"client_message_id", Uuid::random().lower()}};
     co_await m_db.site<Posted>("api/app/town/messages", body);
 }
 

@@ -21,7 +21,7 @@ struct CloudStore::Ask {
 };
 
 // A request as the backend, which relays it to the computer, reports it.
-template<typename Result>
+template <typename Result>
 struct CloudStore::TypedAsk {
     Uuid id;
     QString status;
@@ -33,7 +33,7 @@ struct CloudStore::TypedAsk {
 };
 
 // Files the request and polls it until it has finished or its time is up.
-template<typename Result>
+template <typename Result>
 Task<CloudStore::TypedAsk<Result>> CloudStore::ask(Ask ask, Duration interval, CancelToken token)
 {
     TypedAsk<Result> request;
@@ -47,12 +47,13 @@ Task<CloudStore::TypedAsk<Result>> CloudStore::ask(Ask ask, Duration interval, C
     const QDateTime deadline = m_clock().addMSecs(ask.wait.count());
     while (!request.finished() && m_clock() < deadline) {
         co_await m_scope(m_pause(interval, token));
-        request = co_await m_scope(m_db.rpc<TypedAsk<Result>>("my_computer_agent_request", {{"p_id", request.id.upper()}}));
+        request =
+            co_await m_scope(m_db.rpc<TypedAsk<Result>>("my_computer_agent_request", {{"p_id", request.id.upper()}}));
     }
     co_return request;
 }
 
-template<typename Result>
+template <typename Result>
 Task<Result> CloudStore::toolAsk(Ask wanted, CancelToken token)
 {
     const auto request = co_await ask<Result>(wanted, toolInterval, token);
@@ -61,7 +62,8 @@ Task<Result> CloudStore::toolAsk(Ask wanted, CancelToken token)
     if (request.status == "done" && request.result)
         co_return *request.result;
 
-    const QString problem = request.error.value_or(request.status == "expired" ? "The computer didn't answer in time" : couldNot);
+    const QString problem =
+        request.error.value_or(request.status == "expired" ? "The computer didn't answer in time" : couldNot);
     // An old CLI takes every verb for one that drives an agent.
     if (problem.contains("name an agent"))
         throw APIError(426, "Update the Lumvane CLI on this computer to look after its tools from here.");

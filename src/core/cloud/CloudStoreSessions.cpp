@@ -18,7 +18,8 @@ struct Answer {
 
 } // namespace
 
-Task<Uuid> CloudStore::requestSession(Uuid computer, Uuid goal, std::optional<Uuid> task, QString runtime, QString note, bool supervised)
+Task<Uuid> CloudStore::requestSession(Uuid computer, Uuid goal, std::optional<Uuid> task, QString runtime, QString note,
+                                      bool supervised)
 {
     QJsonObject parameters{
         {"p_machine", computer.upper()},
@@ -41,7 +42,9 @@ Task<SessionDetail> CloudStore::sessionDetail(Uuid session)
 
 Task<TranscriptPage> CloudStore::transcript(Uuid session, std::optional<qint64> after)
 {
-    return m_db.rpc<TranscriptPage>("my_machine_session_transcript", {{"p_session", session.upper()}, {"p_after", Json::encode(after)}, {"p_limit", eventsPerPage}});
+    return m_db.rpc<TranscriptPage>(
+        "my_machine_session_transcript",
+        {{"p_session", session.upper()}, {"p_after", Json::encode(after)}, {"p_limit", eventsPerPage}});
 }
 
 Task<QString> CloudStore::answerToolCall(Uuid call, bool allow)
@@ -57,7 +60,8 @@ Task<> CloudStore::cancelSession(Uuid session)
 
 Task<Uuid> CloudStore::retrySession(Uuid session, QString mode, QString note)
 {
-    const QJsonObject parameters{{"p_session", session.upper()}, {"p_mode", mode}, {"p_note", Strings::prefix(note, longestNote)}};
+    const QJsonObject parameters{
+        {"p_session", session.upper()}, {"p_mode", mode}, {"p_note", Strings::prefix(note, longestNote)}};
     const Uuid started = co_await m_scope(m_db.rpc<Uuid>("retry_machine_session", parameters));
     co_await refresh();
     co_return started;

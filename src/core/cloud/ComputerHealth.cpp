@@ -193,12 +193,17 @@ Level ComputerHealth::thermalLevel() const
 
 Level ComputerHealth::heatLevel() const
 {
-    return std::max({thermalLevel(), batteryHeatLevel(battery ? battery->tempC.value_or(0) : 0), cpuHeatLevel(cpuTempC.value_or(0))});
+    return std::max({thermalLevel(), batteryHeatLevel(battery ? battery->tempC.value_or(0) : 0),
+                     cpuHeatLevel(cpuTempC.value_or(0))});
 }
 
 Line ComputerHealth::thermalLabel() const
 {
-    return labelOf(thermal, {{"nominal", "Normal"}, {"moderate", "Warm, slightly throttled"}, {"heavy", "Hot, throttled"}, {"critical", "Very hot, heavily throttled"}});
+    return labelOf(thermal,
+                   {{"nominal", "Normal"},
+                    {"moderate", "Warm, slightly throttled"},
+                    {"heavy", "Hot, throttled"},
+                    {"critical", "Very hot, heavily throttled"}});
 }
 
 Line ComputerHealth::batteryLine() const

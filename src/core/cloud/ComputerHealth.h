@@ -39,7 +39,8 @@ struct ComputerHealth {
         std::optional<bool> sleepPrevented;
         std::optional<QString> cli;
         std::optional<QString> node;
-        LUMVANE_RECORD(System, os, arch, cpu, cores, uptimeS, load1M, load5M, load15M, memTotalMb, memUsedMb, memPressure, swapUsedMb, diskTotalGb, diskFreeGb, powerMode, sleepPrevented, cli, node)
+        LUMVANE_RECORD(System, os, arch, cpu, cores, uptimeS, load1M, load5M, load15M, memTotalMb, memUsedMb,
+                       memPressure, swapUsedMb, diskTotalGb, diskFreeGb, powerMode, sleepPrevented, cli, node)
 
         static QString gb(qint64 mb); // without the unit
         static QString size(double gb); // in GB or TB

@@ -53,7 +53,8 @@ QUrl spriteURL(const QString& seed, const QString& runtime, int size)
     const QUrl site = siteURL();
     if (site.isEmpty())
         return {};
-    return Url::withQuery(Url::appending(site, "sprites/" + seed + ".png"), {{"runtime", runtime}, {"size", QString::number(size)}});
+    return Url::withQuery(Url::appending(site, "sprites/" + seed + ".png"),
+                          {{"runtime", runtime}, {"size", QString::number(size)}});
 }
 
 QString googleClientID()

@@ -97,7 +97,8 @@ Task<Grant> direct(QString clientID, Endpoints endpoints)
         throw cancelled();
 
     const Url::Query form{
-        {"code", codeIn(callback)}, {"client_id", clientID}, {"redirect_uri", redirect}, {"grant_type", "authorization_code"}, {"code_verifier", verifier},
+        {"code", codeIn(callback)},           {"client_id", clientID},     {"redirect_uri", redirect},
+        {"grant_type", "authorization_code"}, {"code_verifier", verifier},
     };
     const QString idToken = co_await redeem(endpoints.token, form);
     co_return Grant{"id_token", {{"provider", "google"}, {"id_token", idToken}, {"nonce", nonce}}};

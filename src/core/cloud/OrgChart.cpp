@@ -86,7 +86,8 @@ Agent::Status Agent::status() const
 
 bool Unit::operator==(const Unit& other) const
 {
-    return agent == other.agent && std::equal(reports.begin(), reports.end(), other.reports.begin(), other.reports.end());
+    return agent == other.agent
+        && std::equal(reports.begin(), reports.end(), other.reports.begin(), other.reports.end());
 }
 
 QList<Unit> OrgChart::Lane::leads() const
@@ -101,7 +102,9 @@ QList<Unit> OrgChart::Lane::solo() const
 
 bool OrgChart::byStanding(const Agent& first, const Agent& second)
 {
-    const auto standing = [](const Agent& agent) { return std::pair(agent.score.value_or(0), agent.level.value_or(1)); };
+    const auto standing = [](const Agent& agent) {
+        return std::pair(agent.score.value_or(0), agent.level.value_or(1));
+    };
     if (standing(first) != standing(second))
         return standing(first) > standing(second);
     thread_local const QCollator collator(Format::locale());

@@ -42,7 +42,8 @@ struct OrgChart {
         std::optional<QString> doing;
         std::optional<qint64> level;
         std::optional<double> score;
-        LUMVANE_RECORD(Agent, id, name, label, runtime, spriteSeed, ownerMemberId, role, department, reportsTo, health, activity, paused, doing, level, score)
+        LUMVANE_RECORD(Agent, id, name, label, runtime, spriteSeed, ownerMemberId, role, department, reportsTo, health,
+                       activity, paused, doing, level, score)
 
         QString displayName() const;
         Status status() const;

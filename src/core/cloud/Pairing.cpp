@@ -12,8 +12,10 @@ std::optional<QString> Pairing::wakeTestText(const QString& state)
         {"sent", "Test wake sent. Waiting for the computer to hear it."},
         {"heard", "The computer heard the test wake. Waiting for the agent to check in."},
         {"passed", "Wake-up verified: Lumvane sent a wake and the agent checked in."},
-        {"not_heard", "The computer didn't hear the test wake. The Lumvane CLI isn't running there, or the computer is asleep."},
-        {"not_answered", "The computer heard the test wake, but the agent didn't start. Its hook or start command isn't set up."},
+        {"not_heard",
+         "The computer didn't hear the test wake. The Lumvane CLI isn't running there, or the computer is asleep."},
+        {"not_answered",
+         "The computer heard the test wake, but the agent didn't start. Its hook or start command isn't set up."},
     };
     return Strings::nonEmpty(sentences.value(state));
 }

@@ -7,11 +7,27 @@ namespace lumvane::cloud::Runtimes {
 const QHash<QString, QString>& names()
 {
     static const QHash<QString, QString> table{
-        {"claude_code", "Claude Code"}, {"codex", "Codex"}, {"vore_code", "Vore Code"}, {"grok_build", "Grok Build"},
-        {"instinct", "Instinct"}, {"vore", "Vore"}, {"cursor", "Cursor"}, {"vscode", "VS Code"},
-        {"gemini_cli", "Gemini CLI"}, {"poke", "Poke"}, {"grok", "Grok"}, {"grok_bot", "Grok Bot"},
-        {"openclaw", "OpenClaw"}, {"hermes", "Hermes"}, {"devin", "Devin"}, {"claude_duet", "Claude"},
-        {"dots", "Dots"}, {"hark", "Hark"}, {"opencode", "OpenCode"}, {"town", "Coordinator"}, {"other", "Other"},
+        {"claude_code", "Claude Code"},
+        {"codex", "Codex"},
+        {"vore_code", "Vore Code"},
+        {"grok_build", "Grok Build"},
+        {"instinct", "Instinct"},
+        {"vore", "Vore"},
+        {"cursor", "Cursor"},
+        {"vscode", "VS Code"},
+        {"gemini_cli", "Gemini CLI"},
+        {"poke", "Poke"},
+        {"grok", "Grok"},
+        {"grok_bot", "Grok Bot"},
+        {"openclaw", "OpenClaw"},
+        {"hermes", "Hermes"},
+        {"devin", "Devin"},
+        {"claude_duet", "Claude"},
+        {"dots", "Dots"},
+        {"hark", "Hark"},
+        {"opencode", "OpenCode"},
+        {"town", "Coordinator"},
+        {"other", "Other"},
     };
     return table;
 }

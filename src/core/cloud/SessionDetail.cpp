@@ -11,7 +11,8 @@ namespace lumvane::cloud {
 QString SessionDetail::ToolCall::kindLabel() const
 {
     static const QHash<QString, QString> labels{
-        {"execute", "Run a command"}, {"edit", "Change a file"}, {"delete", "Delete a file"}, {"move", "Move a file"}, {"fetch", "Reach the web"},
+        {"execute", "Run a command"}, {"edit", "Change a file"},  {"delete", "Delete a file"},
+        {"move", "Move a file"},      {"fetch", "Reach the web"},
     };
     return labels.value(kind, "Use a tool");
 }

@@ -58,7 +58,9 @@ struct SessionDetail {
     std::optional<bool> canFix;
     std::optional<bool> supervised;
     std::optional<QList<ToolCall>> toolCalls;
-    LUMVANE_RECORD(SessionDetail, id, status, runtime, note, summary, error, createdAt, startedAt, finishedAt, progress, branch, costMicros, inputTokens, outputTokens, model, machine, goal, task, canFix, supervised, toolCalls)
+    LUMVANE_RECORD(SessionDetail, id, status, runtime, note, summary, error, createdAt, startedAt, finishedAt, progress,
+                   branch, costMicros, inputTokens, outputTokens, model, machine, goal, task, canFix, supervised,
+                   toolCalls)
 
     bool active() const { return status == "queued" || status == "running"; }
     QString title() const;

@@ -33,7 +33,11 @@ APIError signedOut()
 
 Http::Request post(const QUrl& url, const QJsonObject& body)
 {
-    return {.url = url, .method = "POST", .headers = {{"Content-Type", "application/json"}}, .body = Json::compact(body), .timeout = 20s};
+    return {.url = url,
+            .method = "POST",
+            .headers = {{"Content-Type", "application/json"}},
+            .body = Json::compact(body),
+            .timeout = 20s};
 }
 
 Http::Request postToBackend(const QString& path, const QJsonObject& body)
@@ -112,8 +116,9 @@ void SupabaseClient::store(std::optional<Session> session)
 void SupabaseClient::keep(std::optional<Session> session)
 {
     m_session = std::move(session);
-    auto write = m_session ? Keychain::save(keychainService, keychainAccount, Json::compact(Json::encode(*m_session, keychainForm)))
-                           : Keychain::remove(keychainService, keychainAccount);
+    auto write = m_session
+        ? Keychain::save(keychainService, keychainAccount, Json::compact(Json::encode(*m_session, keychainForm)))
+        : Keychain::remove(keychainService, keychainAccount);
     m_scope.run(attempt(std::move(write)), [this](bool written) { m_keychainIsBehind = !written; });
 }
 
@@ -193,7 +198,8 @@ Task<Session> SupabaseClient::token(QString grant, QJsonObject body)
     request.url = Url::withQuery(request.url, {{"grant_type", grant}});
     const auto reply = decode<TokenResponse>(accepted(co_await Http::send(request, m_scope.token())));
 
-    Session session{reply.accessToken, reply.refreshToken, Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expiresIn), {}};
+    Session session{
+        reply.accessToken, reply.refreshToken, Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expiresIn), {}};
     if (reply.user && reply.user->email)
         session.email = reply.user->email;
     else if (m_session)
@@ -212,7 +218,8 @@ Task<Session> SupabaseClient::signInWithGoogle()
 {
     const QString clientID = Config::googleClientID();
     const bool direct = !clientID.isEmpty() && !Config::isLocalStack() && !Config::supabaseURL().isEmpty();
-    const auto grant = co_await m_scope(direct ? GoogleSignIn::direct(clientID) : GoogleSignIn::viaBackend(backendURL("auth/v1/authorize")));
+    const auto grant = co_await m_scope(direct ? GoogleSignIn::direct(clientID)
+                                               : GoogleSignIn::viaBackend(backendURL("auth/v1/authorize")));
     const Session session = co_await token(grant.type, grant.body);
     store(session);
     qCInfo(WebAuth::log) << "Signed in";

@@ -35,14 +35,14 @@ public:
 
     Task<QByteArray> rpcData(QString name, QJsonObject parameters = {});
 
-    template<typename Reply>
+    template <typename Reply>
     Task<Reply> rpc(QString name, QJsonObject parameters = {})
     {
         const QByteArray body = co_await rpcData(std::move(name), std::move(parameters));
         co_return decode<Reply>(body.isEmpty() ? "null" : body);
     }
 
-    template<typename Reply>
+    template <typename Reply>
     Task<Reply> site(QString path, QJsonObject body, Access access = Access::signedIn)
     {
         co_return decode<Reply>(co_await siteData(std::move(path), std::move(body), access));
@@ -52,7 +52,7 @@ public:
     static QUrl backendURL(const QString& path);
 
 private:
-    template<typename Reply>
+    template <typename Reply>
     static Reply decode(const QByteArray& body)
     {
         try {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int millisecondsToFinishAtExit = 2000;
 
-template<typename T, auto release = g_object_unref>
+template <typename T, auto release = g_object_unref>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(release), release>>;
 
 GCancellable* atExit()
@@ -24,7 +24,7 @@ GCancellable* atExit()
 }
 
 // Calls a blocking function of GLib's kind, which ends in a cancellable and an error.
-template<typename Function, typename... Arguments>
+template <typename Function, typename... Arguments>
 auto call(Function function, Arguments... arguments)
 {
     GError* raised = nullptr;
@@ -105,7 +105,8 @@ private:
     std::vector<Owned<SecretItem>> search() const
     {
         const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK);
-        const Owned<GList, g_list_free> found(call(secret_service_search_sync, m_service.get(), nullptr, m_attributes.get(), flags));
+        const Owned<GList, g_list_free> found(
+            call(secret_service_search_sync, m_service.get(), nullptr, m_attributes.get(), flags));
         std::vector<Owned<SecretItem>> items;
         for (const GList* link = found.get(); link; link = link->next)
             items.emplace_back(static_cast<SecretItem*>(link->data));
@@ -135,7 +136,7 @@ QThreadPool& queue()
     return *pool;
 }
 
-template<typename Work, typename Result = std::invoke_result_t<Work&>>
+template <typename Work, typename Result = std::invoke_result_t<Work&>>
 Task<Result> inTurn(Work work)
 {
     std::packaged_task<Result()> job(std::move(work));

@@ -17,7 +17,8 @@ bool hasHandler(const QUrl& link)
     if (!program || link.scheme().isEmpty())
         return false;
     try {
-        const auto output = Subprocess::run(*program, {"query", "default", "x-scheme-handler/" + link.scheme()}, {.timeout = 5s});
+        const auto output =
+            Subprocess::run(*program, {"query", "default", "x-scheme-handler/" + link.scheme()}, {.timeout = 5s});
         return output.status == 0 && !output.stdout.trimmed().isEmpty();
     } catch (const Failure&) {
         return false;

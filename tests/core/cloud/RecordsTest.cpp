@@ -1,0 +1,283 @@
+#include "core/cloud/ChatRoom.h"
+#include "core/cloud/ChatRow.h"
+#include "core/cloud/CloudAgent.h"
+#include "core/cloud/Computer.h"
+#include "core/cloud/ComputerTools.h"
+#include "core/cloud/ConnectLink.h"
+#include "core/cloud/LiveAgents.h"
+#include "core/cloud/OrgChart.h"
+#include "core/cloud/Runtimes.h"
+#include "core/cloud/SessionDetail.h"
+#include "core/cloud/ShortAgo.h"
+#include "core/cloud/Workspace.h"
+
+#include "base/Lists.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+using namespace cloud;
+using Level = ComputerHealth::Level;
+
+const QDateTime noon = *Dates::parseISO("2026-03-01T12:00:00Z");
+
+Uuid id(int number)
+{
+    return *Uuid::parse("abcdef00-0000-4000-8000-" + QString::number(number).rightJustified(12, u'0'));
+}
+
+template <typename Record>
+Record read(const QByteArray& text)
+{
+    return Json::read<Record>(text, Json::snakeCase);
+}
+
+TEST(CloudLabels, NameWorkspacesAndRuntimes)
+{
+    const Workspace team{id(1), "Team", "Personal", {}, true};
+    EXPECT_EQ(team.label(), "Team");
+    EXPECT_EQ(team.settingsPath(), "/w/abcdef00-0000-4000-8000-000000000001/settings#team");
+    EXPECT_EQ((Workspace{id(1), "Mine", "personal"}.label()), "Personal workspace");
+
+    const std::pair<const char*, const char*> runtimes[]{{"town", "Coordinator"},
+                                                         {"custom:my_Bot", "my_Bot"},
+                                                         {"custom:", ""},
+                                                         {"new_AI_tool", "New Ai Tool"},
+                                                         {"VSCODE", "Vscode"}};
+    for (const auto& [runtime, label] : runtimes)
+        EXPECT_EQ(Runtimes::label(runtime), label);
+}
+
+TEST(CloudLabels, AnAgentsHealthOutranksItsActivity)
+{
+    const struct {
+        const char* health;
+        const char* activity;
+        bool seen;
+        const char* label;
+        bool needsYou;
+    } cases[]{
+        {"paused", "blocked", false, "Paused", false},
+        {"new", "working", false, "Not checked in yet", false},
+        {"silent", "waiting_for_owner", true, "Asleep", true},
+        {"late", "blocked", true, "Blocked", true},
+        {"healthy", "waiting_for_owner", true, "Needs you", true},
+        {"healthy", "Working", true, "Idle", false},
+    };
+    for (const auto& [health, activity, seen, label, needsYou] : cases) {
+        const CloudAgent agent{
+            .health = health, .activity = activity, .lastSeenAt = seen ? std::optional(noon) : std::nullopt};
+        EXPECT_EQ(agent.stateLabel(), label);
+        EXPECT_EQ(agent.needsYou(), needsYou) << label;
+    }
+}
+
+TEST(CloudLabels, AComputerTellsItsLoadOrItsAge)
+{
+    Computer computer;
+    EXPECT_EQ(computer.stateLine(noon), "Hasn't run lumvane up yet");
+    computer.lastSeenAt = noon.addSecs(-90);
+    computer.sessions = {{.status = "failed"}};
+    EXPECT_EQ(computer.stateLine(noon), "Last seen 1 min ago");
+    computer.sessions += {{.status = "queued"}, {.status = "running"}, {.status = "queued"}};
+    EXPECT_EQ(computer.stateLine(noon), "1 running, 2 waiting");
+
+    const std::pair<int, const char*> ages[]{{-3600, "just now"}, {59, "just now"},     {3599, "59 min ago"},
+                                             {3600, "1 h ago"},   {86'399, "23 h ago"}, {172'800, "2 d ago"}};
+    for (const auto& [seconds, text] : ages)
+        EXPECT_EQ(shortAgo(noon.addSecs(-seconds), noon), text);
+}
+
+TEST(CloudLabels, ASessionSumsUpItsUsage)
+{
+    EXPECT_FALSE((SessionDetail{.model = ""}.usage()));
+    EXPECT_EQ((SessionDetail{.outputTokens = 999}.usage()), "999 tokens");
+    EXPECT_EQ((SessionDetail{.costMicros = 1'234'567, .inputTokens = 600, .outputTokens = 1399, .model = "m"}.usage()),
+              "$1.23 · 1k tokens · m");
+    EXPECT_EQ((SessionDetail{.inputTokens = INT64_MAX, .outputTokens = 1}.usage()), "9223372036854775k tokens");
+    EXPECT_EQ((SessionDetail{.status = "timed out"}.statusLabel()), "Timed Out");
+}
+
+TEST(ComputerHealth, DescribesTheSystem)
+{
+    const auto system = read<ComputerHealth::System>(R"({"os": "Linux", "cores": 1, "uptime_s": 90061, "load_1m": 1.5,
+        "load_15m": 0.25, "mem_total_mb": 10752, "mem_used_mb": 1536, "disk_total_gb": 1000, "disk_free_gb": 30})");
+    EXPECT_EQ(system.machineLine(), "Linux · 1 cores");
+    EXPECT_EQ(system.uptimeLine(), "1d 1h");
+    EXPECT_EQ(system.loadLine(), "1.50 · 0.25");
+    EXPECT_EQ(system.loadLevel(), Level::warn);
+    EXPECT_EQ(system.memLine(), "1.5 of 11 GB used");
+    EXPECT_EQ(system.diskLine(), "30.0 GB free of 1 TB");
+    EXPECT_EQ(system.diskLevel(), Level::bad);
+
+    const auto odd = read<ComputerHealth::System>(R"({"cores": 0, "load_1m": 9, "uptime_s": 3600, "mem_total_mb": 0,
+        "mem_used_mb": 1, "disk_free_gb": 15})");
+    EXPECT_EQ(odd.loadLevel(), Level::ok);
+    EXPECT_EQ(odd.uptimeLine(), "1h 0m");
+    EXPECT_FALSE(odd.memFraction());
+    EXPECT_EQ(odd.diskLevel(), Level::warn);
+}
+
+TEST(ComputerHealth, WarnsOfBatteryAndHeat)
+{
+    ComputerHealth health{
+        .battery = ComputerHealth::Battery{.percent = 19.5, .minutesLeft = 125}, .thermal = "nominal", .cpuTempC = 85};
+    EXPECT_EQ(health.batteryLine(), "20% · 2h 5m left");
+    EXPECT_EQ(health.alertLine(), "Battery 20% · Running warm");
+    health.battery->pluggedIn = true;
+    health.battery->tempC = 45;
+    EXPECT_EQ(health.alertLine(), "Running hot");
+    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_US")), "98°F");
+    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_GB")), "37°C");
+}
+
+TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)
+{
+    ChatRoom room{
+        .handles = {
+            {{"agent", id(1), "ab"}, {"agent", id(1), "abc"}, {"agent", id(1), "xyz"}, {"human", id(2), "me"}}}};
+    EXPECT_EQ(room.handle(id(1)), "abc");
+    EXPECT_FALSE(room.handle(id(2)));
+    room.agents = QList<ChatRoom::RoomAgent>{{id(1), "ab"}};
+    EXPECT_EQ(room.handle(id(1)), "ab");
+}
+
+TEST(ChatRow, GroupsRunsOfOneSender)
+{
+    const auto message = [](const char* sender, int second, const char* kind = "message", const char* goal = "Goal") {
+        return ChatMessage{.senderType = sender,
+                           .senderId = id(1),
+                           .kind = kind,
+                           .createdAt = noon.addSecs(second),
+                           .mentions = {{{"human", id(1)}}},
+                           .goalTitle = goal};
+    };
+    const QList<ChatMessage> messages{message("agent", 0),
+                                      message("agent", 299),
+                                      message("agent", 200),
+                                      message("agent", 500),
+                                      message("agent", 501, "progress"),
+                                      message("agent", 502),
+                                      message("agent", 503, "help", "Other"),
+                                      message("human", 504),
+                                      message("leader", 505)};
+    const auto sketch = [](const ChatRow& row) {
+        return QString(row.startsGroup ? "(" : "") + (row.goal ? "g" : "") + (row.right ? "R" : "L")
+            + (row.tagsMe ? "@" : "") + (row.endsGroup ? ")" : " ");
+    };
+    EXPECT_EQ(Lists::mapped(ChatRow::rows(messages, id(1), false), sketch).join(""),
+              "(gL@ L@ L@)(gL@)(gL@)(gL@)(gL@)(gR)(gR@)");
+    EXPECT_EQ(Lists::mapped(ChatRow::rows(messages.last(2), {}, true), sketch).join(""), "(gL)(gL)");
+}
+
+OrgChart::Agent agent(int number, const char* name, const char* department, int manager = 0, double score = 0)
+{
+    return {.id = id(number),
+            .name = name,
+            .ownerMemberId = id(100 + number),
+            .department = department,
+            .reportsTo = manager ? std::optional(id(manager)) : std::nullopt,
+            .score = score};
+}
+
+QString sketch(const QList<OrgChart::Unit>& units)
+{
+    return Lists::mapped(units,
+                         [](const OrgChart::Unit& unit) -> QString {
+                             return unit.reports.isEmpty() ? unit.agent.name
+                                                           : unit.agent.name + '(' + sketch(unit.reports) + ')';
+                         })
+        .join(u' ');
+}
+
+TEST(OrgChart, PlacesEveryAgentOnce)
+{
+    const OrgChart chart{
+        .departments = QStringList{"Design", "Eng", "Ops", "Eng"},
+        .agents = {{agent(1, "Star", "Eng", 0, 9), agent(2, "Lead", "Eng"), agent(3, "Bob", "Eng", 2),
+                    agent(4, "ada", "Eng", 2), agent(5, "Lent", "Eng", 6), agent(6, "A", "Ops", 7),
+                    agent(7, "B", "Ops", 6, 1), agent(8, "C", "Ops", 6), agent(9, "Self", "eng", 9)}},
+    };
+    const auto lanes = chart.lanes();
+    const auto line = [](const OrgChart::Lane& lane) {
+        return lane.name + ' ' + QString::number(lane.count) + ": " + sketch(lane.units);
+    };
+    EXPECT_THAT(Lists::mapped(lanes, line),
+                testing::ElementsAre("Eng 5: Lead(ada Bob) Star Lent", "Ops 3: B(A(C))", "No department yet 1: Self"));
+    EXPECT_EQ(lanes[0].owners, (QList{id(101), id(102)}));
+    EXPECT_EQ(sketch(lanes[0].solo()), "Star Lent");
+}
+
+TEST(OrgChart, AStatusPutsTroubleFirst)
+{
+    using Agent = OrgChart::Agent;
+    using enum Agent::Tone;
+    const std::pair<Agent, Agent::Status> cases[]{
+        {{.health = "quarantined", .paused = true}, {"Quarantined", alert}},
+        {{.health = "new", .paused = true}, {"Paused", off}},
+        {{.health = "new", .activity = "working"}, {"Not checked in yet", alert}},
+        {{.activity = "thinking", .doing = "tests"}, {"Working: tests", on}},
+        {{.activity = "idle", .doing = "tests"}, {"Idle", off}},
+    };
+    for (const auto& [agent, status] : cases)
+        EXPECT_EQ(agent.status(), status) << status.text;
+}
+
+TEST(ComputerTools, KnowVersionsAndProviders)
+{
+    EXPECT_TRUE((ComputerTools::Tool{.version = "1.9.2", .latest = "1.10.0"}.outdated()));
+    EXPECT_FALSE((ComputerTools::Tool{.version = "1.9.2"}.outdated()));
+
+    const auto list = read<ToolModelList>(
+        R"({"id": "t", "models": [], "truncated": false, "providers": {"open_router": false, "local": null}})");
+    EXPECT_EQ(list.hasKey("/open_router//x"), std::optional(false));
+    for (const char* unknown : {"local/x", "other", "/"})
+        EXPECT_FALSE(list.hasKey(unknown).has_value()) << unknown;
+}
+
+TEST(LiveAgents, MakeSentencesOfErrors)
+{
+    EXPECT_EQ(LiveAgents::sentence(" agent not found\n"), "Agent not found.");
+    EXPECT_EQ(LiveAgents::sentence("why?"), "Why?");
+    EXPECT_EQ(LiveAgents::sentence("  "), "");
+    EXPECT_EQ(LiveAgents::sentence(APIError(400, "bad", "wait a little")), "Wait a little.");
+}
+
+ConnectApp app(const char* name)
+{
+    return *Lists::find(ConnectApp::all(), &ConnectApp::id, name);
+}
+
+TEST(ConnectApp, NumbersANameThatIsTaken)
+{
+    EXPECT_EQ(app("codex").agentName({"other"}), "Codex");
+    EXPECT_EQ(app("codex").agentName({"codex", "CODEX 2"}), "Codex 3");
+}
+
+TEST(ConnectLink, KeepsAnAgentsKeyOutOfWebAddresses)
+{
+    const auto outcome = [](const char* name, const QString& prompt, bool opens) -> QString {
+        const auto launch = ConnectLink::launch(app(name), prompt, [=](const QUrl&) { return opens; });
+        return (launch.kind == ConnectLaunch::Kind::prefilled ? "prefilled " : "pasted ")
+            + launch.link.value_or(QUrl()).toString(QUrl::FullyEncoded);
+    };
+    EXPECT_EQ(outcome("claude", "use lva_k", true), "prefilled claude://claude.ai/new?q=use%20lva_k");
+    EXPECT_EQ(outcome("claude", "use lva_k", false), "pasted https://claude.ai/new");
+    EXPECT_EQ(outcome("chatgpt", "xlva_k a-b&c+%41\né", false),
+              "prefilled https://chatgpt.com/?q=xlva_k%20a-b%26c%2B%2541%0A%C3%A9");
+    EXPECT_EQ(outcome("chatgpt", QString(8000, u'a'), true), "pasted https://chatgpt.com/");
+    EXPECT_EQ(outcome("vscode", "hello", true), "pasted vscode://");
+    EXPECT_EQ(outcome("vscode", "hello", false), "pasted ");
+    EXPECT_EQ(ConnectLink::label("use lva_k"), "Connect to Lumvane");
+}
+
+TEST(ConnectLink, AsksTheDesktopWhoOpensAScheme)
+{
+    scriptProgram("xdg-mime", R"([ "$*" = "query default x-scheme-handler/cursor" ] && echo cursor.desktop; exit 0)");
+    EXPECT_EQ(await(ConnectLink::launch(app("cursor"), "lva_k")).kind, ConnectLaunch::Kind::prefilled);
+    EXPECT_EQ(await(ConnectLink::launch(app("claude"), "lva_k")).kind, ConnectLaunch::Kind::pasted);
+}
+
+} // namespace
+} // namespace lumvane::test

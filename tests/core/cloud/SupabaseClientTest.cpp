@@ -1,0 +1,315 @@
+#include "core/cloud/SupabaseClient.h"
+
+#include "base/Files.h"
+#include "base/Settings.h"
+#include "base/Url.h"
+#include "core/cloud/APIKeys.h"
+#include "core/cloud/Config.h"
+#include "core/cloud/GoogleSignIn.h"
+#include "core/cloud/WebAuth.h"
+#include "platform/Keychain.h"
+#include "support/PrivateBus.h"
+#include "support/StandInBackend.h"
+#include "support/StandInBrowser.h"
+#include "support/Test.h"
+
+#include <QDirIterator>
+
+namespace lumvane::test {
+namespace {
+
+using namespace cloud;
+using Access = SupabaseClient::Access;
+
+constexpr char sessionService[] = "ai.lumvane.desktop.session";
+
+struct BackendClient : testing::Test {
+    StandInBackend backend;
+    QDateTime now = Dates::now();
+    std::unique_ptr<SupabaseClient> client;
+
+    BackendClient() { backend.use(); }
+    void SetUp() override { client = restarted(); }
+
+    std::unique_ptr<SupabaseClient> restarted()
+    {
+        auto fresh = std::make_unique<SupabaseClient>([this] { return now; });
+        await(fresh->restored());
+        return fresh;
+    }
+
+    Session signIn() { return await(client->signInWithPassword(StandInBackend::email, StandInBackend::password)); }
+    void leaveSeconds(int seconds) { now = client->currentSession()->expiresAt.addSecs(-seconds); }
+    Task<QByteArray> call() { return client->rpcData("my_workspaces"); }
+};
+
+struct BackendClientWithKeyring : BackendClient {
+    PrivateBus bus;
+
+    BackendClientWithKeyring() { bus.startKeyring(); }
+};
+
+TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
+{
+    settings().supabaseURL.setValue("not an address");
+    EXPECT_FALSE(Config::isLocalStack());
+    StandInBrowser browser;
+    SupabaseClient client;
+    EXPECT_EQ(failureOf(client.signInWithPassword("a", "b")), "No backend is set up for this copy of Lumvane.");
+    EXPECT_EQ(failureOf(client.signInWithGoogle()), "No backend is set up for this copy of Lumvane.");
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_THAT([&] { await(client.site<QJsonObject>("api/bugs", {}, Access::anyone)); },
+                testing::Throws<APIError>(
+                    testing::AllOf(testing::Field(&APIError::status, 0),
+                                   testing::Field(&APIError::message, "No site is set up for this copy of Lumvane."))));
+
+    settings().siteURL.setValue("https://example.com/");
+    EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
+              QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));
+}
+
+TEST(APIError, TakesItsSentenceFromTheFirstKeyPresent)
+{
+    const std::pair<const char*, const char*> cases[]{
+        {R"({"error": "last", "msg": "first"})", "first"},
+        {R"({"message": 7, "error": "ignored"})", "Request failed (502)."},
+        {"<html>", "Request failed (502)."},
+    };
+    for (const auto& [body, message] : cases)
+        EXPECT_EQ(APIError::fromReply(502, body).message, message);
+}
+
+TEST_F(BackendClient, TenCallsWithAnExpiringTokenShareOneRefresh)
+{
+    signIn();
+    leaveSeconds(61);
+    await(call());
+    EXPECT_EQ(backend.count("refresh_token"), 0);
+
+    leaveSeconds(60);
+    std::vector<Task<QByteArray>> calls;
+    std::generate_n(std::back_inserter(calls), 10, [&] { return call(); });
+    for (auto& each : calls)
+        EXPECT_EQ(failureOf(std::move(each)), "");
+    EXPECT_EQ(backend.count("refresh_token"), 1);
+    EXPECT_EQ(backend.requests("my_workspaces").last().headers["authorization"],
+              "Bearer " + client->currentSession()->accessToken);
+    EXPECT_EQ(client->currentSession()->email, StandInBackend::email);
+}
+
+TEST_F(BackendClient, OnlyARefusedRefreshSignsOut)
+{
+    const Session session = signIn();
+    leaveSeconds(0);
+    backend.answer("refresh_token", 500, "");
+    EXPECT_EQ(failureOf(call()), "Request failed (500).");
+    EXPECT_EQ(client->currentSession(), session);
+
+    backend.revokeRefreshTokens();
+    EXPECT_EQ(failureOf(call()), "Your session ended. Sign in again.");
+    EXPECT_EQ(failureOf(call()), "Signed out.");
+    EXPECT_EQ(backend.count("my_workspaces"), 0);
+}
+
+TEST_F(BackendClient, RepeatsOnlyAFirst401)
+{
+    signIn();
+    backend.expireAccessTokens();
+    EXPECT_EQ(failureOf(call()), "");
+    EXPECT_EQ(backend.count("my_workspaces"), 2);
+
+    backend.answer("my_workspaces", 401, R"({"message": "First."})");
+    backend.answer("my_workspaces", 401, R"({"message": "Second."})");
+    backend.answer("my_workspaces", 403, R"({"message": "Forbidden."})");
+    EXPECT_EQ(failureOf(call()), "Second.");
+    EXPECT_EQ(failureOf(call()), "Forbidden.");
+    EXPECT_EQ(backend.count("my_workspaces"), 5);
+}
+
+TEST_F(BackendClient, SendsTheSiteATokenOnlyWhenThereIsOne)
+{
+    const auto report = [&] { return client->site<QJsonObject>("api/bugs", {}, Access::anyone); };
+    EXPECT_EQ(failureOf(client->site<QJsonObject>("api/app/next-prompt", {})), "Signed out.");
+    backend.answer("api/bugs", 401, "{}");
+    EXPECT_EQ(failureOf(report()), "Request failed (401).");
+    EXPECT_EQ(backend.total(), 1);
+    EXPECT_FALSE(backend.requests("api/bugs").last().headers.contains("authorization"));
+
+    signIn();
+    backend.expireAccessTokens();
+    EXPECT_TRUE(await(report()).value("ok").toBool());
+    EXPECT_TRUE(backend.requests("api/bugs").last().headers.contains("authorization"));
+
+    backend.answer("api/bugs", 200, "");
+    EXPECT_EQ(failureOf(client->site<std::optional<QJsonObject>>("api/bugs", {})),
+              "The server's reply couldn't be read.");
+}
+
+TEST_F(BackendClient, TheTokenFollowsNoRedirectToAnotherOrigin)
+{
+    signIn();
+    const StandInBackend elsewhere;
+    backend.answer("my_workspaces", 307, "", {{"Location", elsewhere.url().toString() + "/x"}});
+    EXPECT_NE(failureOf(call()), "");
+    EXPECT_EQ(elsewhere.total(), 0);
+}
+
+TEST_F(BackendClientWithKeyring, ASignInSurvivesARestartAndIsInNoFile)
+{
+    const Session session = signIn();
+    EXPECT_EQ(restarted()->currentSession(), session);
+    for (QDirIterator file(inHome(".."), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); file.hasNext();)
+        EXPECT_FALSE(Files::read(file.next()).value_or("").contains(session.refreshToken.toUtf8())) << file.filePath();
+
+    await(client->signOut());
+    EXPECT_EQ(backend.count("auth/v1/logout"), 1);
+    EXPECT_FALSE(restarted()->currentSession());
+}
+
+TEST_F(BackendClientWithKeyring, ReadsTheStoredFormAndLeavesADamagedItem)
+{
+    await(Keychain::save(sessionService, "session", R"({"accessToken": "a", "refreshToken": "r", "expiresAt": 60.5})"));
+    EXPECT_EQ(restarted()->currentSession(), (Session{"a", "r", *Dates::parseISO("2001-01-01T00:01:00.500Z")}));
+
+    await(Keychain::save(sessionService, "session", "damaged"));
+    EXPECT_FALSE(restarted()->currentSession());
+    EXPECT_EQ(await(Keychain::load(sessionService, "session")), "damaged");
+}
+
+TEST_F(BackendClientWithKeyring, SigningOutDuringARefreshStaysSignedOut)
+{
+    signIn();
+    backend.hold("refresh_token");
+    auto refresh = client->validSession(true);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("refresh_token") == 1; }));
+    backend.answer("auth/v1/logout", 500, "");
+    await(client->signOut());
+    backend.release("refresh_token");
+    EXPECT_EQ(failureOf(std::move(refresh)), "Signed out.");
+
+    await(client->token("password", {{"email", StandInBackend::email}, {"password", StandInBackend::password}}));
+    EXPECT_FALSE(client->currentSession());
+    EXPECT_FALSE(restarted()->currentSession());
+}
+
+TEST_F(BackendClientWithKeyring, AdoptsTheTokenThatAnotherCopyRotated)
+{
+    signIn();
+    const auto other = restarted();
+    leaveSeconds(0);
+    const Session rotated = await(other->validSession());
+    EXPECT_EQ(await(client->validSession()), rotated);
+    EXPECT_EQ(backend.count("refresh_token"), 1);
+
+    backend.revokeRefreshTokens();
+    backend.hold("refresh_token");
+    auto refused = client->validSession(true);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("refresh_token") == 2; }));
+    const Session meanwhile{"a", "r", now.addSecs(30)};
+    other->store(meanwhile);
+    backend.release("refresh_token");
+    EXPECT_EQ(await(std::move(refused)), meanwhile);
+}
+
+TEST_F(BackendClientWithKeyring, NeverGoesBackToATokenThatCouldNotBeOverwritten)
+{
+    signIn();
+    bus.stopKeyring();
+    await(client->validSession(true));
+    await(attempt(Keychain::accounts(sessionService)));
+    bus.startKeyring();
+    EXPECT_EQ(failureOf(client->validSession(true)), "");
+}
+
+struct BrowserSignIn : BackendClient {
+    static constexpr char clientID[] = "1-abc.apps.example.com";
+    StandInBrowser browser;
+
+    Task<GoogleSignIn::Grant> direct()
+    {
+        return GoogleSignIn::direct(
+            clientID, {Url::appending(backend.url(), "o/oauth2/v2/auth"), Url::appending(backend.url(), "token")});
+    }
+};
+
+TEST_F(BrowserSignIn, ThroughTheBackendPassesItsChallenge)
+{
+    auto signingIn = client->signInWithGoogle();
+    const QUrl callback = browser.follow();
+    EXPECT_TRUE(WebAuth::handle(callback));
+    EXPECT_EQ(await(std::move(signingIn)).email, StandInBackend::email);
+    EXPECT_EQ(failureOf(call()), "");
+    EXPECT_FALSE(WebAuth::handle(callback));
+
+    auto failing = client->signInWithGoogle();
+    WebAuth::handle(QUrl("LUMVANE://auth-callback?state=x&error_description=Something%20failed"));
+    EXPECT_EQ(failureOf(std::move(failing)), "Something failed");
+}
+
+TEST_F(BrowserSignIn, DirectlyPassesTheChallengeAndTheNonce)
+{
+    auto signingIn = direct();
+    EXPECT_FALSE(WebAuth::handle(QUrl("com.example.apps.1-abc:/oauth2redirect?state=forged&code=x")));
+    EXPECT_TRUE(WebAuth::handle(browser.follow()));
+    const auto grant = await(std::move(signingIn));
+    EXPECT_EQ(await(client->token(grant.type, grant.body)).email, StandInBackend::email);
+
+    const std::pair<const char*, const char*> failures[]{
+        {"error=access_denied", "Sign-in was cancelled."},
+        {"error=server_error&code=x", "Google sign-in failed (server_error)."},
+        {"", "Sign-in was cancelled."},
+        {"code=unknown", "Google sign-in didn't finish. Try again."},
+    };
+    for (const auto& [query, message] : failures) {
+        auto failing = direct();
+        WebAuth::handle(QUrl("com.example.apps.1-abc:/oauth2redirect?state=" + *Url::queryValue(browser.take(), "state")
+                             + '&' + query));
+        EXPECT_EQ(failureOf(std::move(failing)), message);
+    }
+}
+
+TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
+{
+    auto replaced = WebAuth::start(backend.url(), "lumvane", {}, 0ms);
+    auto newer = WebAuth::start(backend.url(), "lumvane");
+    EXPECT_THROW(await(std::move(replaced)), Cancelled);
+    EXPECT_EQ(failureOf(WebAuth::start(backend.url(), "lumvane", "other", 1ms)),
+              "Sign-in wasn't finished in the browser. Try again.");
+    EXPECT_EQ(failureOf(WebAuth::start(QUrl("nobody:opens"), "lumvane", "third")),
+              "Couldn't open your browser to sign in.");
+    EXPECT_FALSE(newer.isReady());
+
+    WebAuth::cancelAll();
+    EXPECT_THROW(await(std::move(newer)), Cancelled);
+    EXPECT_FALSE(WebAuth::isWaiting());
+}
+
+TEST(APIKeys, AreKeptUnderUniqueLabels)
+{
+    PrivateBus bus;
+    EXPECT_EQ(failureOf(APIKeys::labels()), "The Keychain isn't available: no keyring service is running.");
+    bus.startKeyring();
+    EXPECT_TRUE(await(APIKeys::labels()).isEmpty());
+
+    await(APIKeys::add("a clé", "first"));
+    await(APIKeys::add("B", "other"));
+    EXPECT_EQ(failureOf(APIKeys::add("a clé", "second")), "A key with this name already exists.");
+    EXPECT_EQ(await(APIKeys::read("a clé")), "first");
+    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("B", "a clé"));
+
+    await(APIKeys::remove("B"));
+    await(APIKeys::remove("B"));
+    EXPECT_NE(failureOf(APIKeys::read("B")), "");
+    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("a clé"));
+}
+
+TEST(APIKeys, ALabelIsTheVariableOnlyWhenItIsAName)
+{
+    EXPECT_EQ(APIKeys::variable("MY_TOKEN", "codex"), "MY_TOKEN");
+    EXPECT_EQ(APIKeys::variable("2FA_KEY", "claude"), "ANTHROPIC_API_KEY");
+    EXPECT_EQ(APIKeys::variable("KEY\n", "codex"), "OPENAI_API_KEY");
+    EXPECT_FALSE(APIKeys::variable("work", "cursor"));
+}
+
+} // namespace
+} // namespace lumvane::test

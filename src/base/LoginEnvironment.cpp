@@ -1,24 +1,12 @@
 #include "base/LoginEnvironment.h"
 
+#include "base/Account.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Subprocess.h"
 
-#include <array>
-#include <pwd.h>
-#include <unistd.h>
-
 namespace lumvane::LoginEnvironment {
 namespace {
-
-QString accountShell()
-{
-    passwd entry{};
-    passwd* found = nullptr;
-    std::array<char, 4096> buffer{};
-    ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
-    return found ? QString::fromLocal8Bit(found->pw_shell) : QString();
-}
 
 // The NUL-separated variables that the shell prints between two markers, among whatever its start-up files say.
 QString listedByShell()
@@ -50,7 +38,7 @@ QString completedPath(const Environment& environment)
 
 QString shell()
 {
-    for (const QString& candidate : {qEnvironmentVariable("SHELL"), accountShell()}) {
+    for (const QString& candidate : {qEnvironmentVariable("SHELL"), Account::current().shell}) {
         if (Files::isExecutable(candidate))
             return candidate;
     }

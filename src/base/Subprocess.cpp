@@ -73,6 +73,17 @@ void stop(QProcess& process)
         QTimer::singleShot(grace, QCoreApplication::instance(), [leader] { signalGroup(leader, SIGKILL); });
 }
 
+void stopAndWait(QProcess& process)
+{
+    const QDeadlineTimer deadline(grace);
+    const pid_t leader = askToEnd(process);
+    process.waitForFinished(int(grace.count()));
+    while (!deadline.hasExpired() && signalGroup(leader, 0))
+        QThread::msleep(20);
+    signalGroup(leader, SIGKILL);
+    process.waitForFinished(int(grace.count()));
+}
+
 Output run(const QString& executable, const QStringList& arguments, const Options& options)
 {
     QProcess process;
@@ -83,14 +94,7 @@ Output run(const QString& executable, const QStringList& arguments, const Option
         throw startFailure(process);
     if (process.waitForFinished(int(options.timeout.count())))
         return collect(process, false);
-
-    const QDeadlineTimer deadline(grace);
-    const pid_t leader = askToEnd(process);
-    process.waitForFinished(int(grace.count()));
-    while (!deadline.hasExpired() && signalGroup(leader, 0))
-        QThread::msleep(20);
-    signalGroup(leader, SIGKILL);
-    process.waitForFinished(int(grace.count()));
+    stopAndWait(process);
     return collect(process, true);
 }
 

@@ -38,4 +38,7 @@ void prepare(QProcess& process, const QString& executable, const QStringList& ar
 // Asks a prepared process and its group to end, and kills them 2 s later. Returns at once; main thread only.
 void stop(QProcess& process);
 
+// The same for worker threads: blocks until they are gone.
+void stopAndWait(QProcess& process);
+
 } // namespace lumvane::Subprocess

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Json.h"
+
+// Permission requests, handed over through files by resources/hooks/lumvane-approve, which waits for the answer for
+// as long as the application's heartbeat is fresh.
+namespace lumvane::Approvals {
+
+struct Request {
+    QString id;
+    QDateTime at;
+    QString session;
+    std::optional<QString> cwd;
+    QString tool;
+    QString agent; // "claude" or "codex"
+    QString detail;
+
+    bool operator==(const Request&) const = default;
+};
+
+// `ask` leaves the question to the agent's own prompt.
+enum class Answer { allow, deny, ask };
+LUMVANE_ENUM(Answer, allow, deny, ask)
+
+inline constexpr int holdSeconds = 600;
+
+QString directory();
+QString pendingURL();
+QString answersURL();
+QString listeningURL();
+QString scriptURL();
+
+// Renews the heartbeat, which is good for 10 s.
+void listen();
+void stopListening();
+
+// Oldest first.
+QList<Request> pending(const QString& folder = pendingURL());
+std::optional<Request> request(const QString& id, const QByteArray& json);
+QString describe(const QJsonObject& input);
+void answer(const QString& id, Answer answer, const QString& folder = answersURL());
+
+QByteArray script();
+QString installScript(const QString& file = scriptURL());
+void connect(const QString& settings, const std::optional<QString>& codexHooks);
+void disconnect(const QString& settings, const std::optional<QString>& codexHooks);
+bool connected();
+bool codexConnected();
+
+} // namespace lumvane::Approvals

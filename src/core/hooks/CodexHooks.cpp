@@ -1,0 +1,159 @@
+#include "core/hooks/CodexHooks.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Strings.h"
+#include "base/Subprocess.h"
+#include "core/hooks/Approvals.h"
+#include "core/hooks/HookFiles.h"
+#include "core/hooks/Messages.h"
+
+namespace lumvane::CodexHooks {
+namespace {
+
+bool runsOurScript(const QString& command)
+{
+    return std::ranges::any_of(std::array{Messages::scriptURL(), Approvals::scriptURL()}, [&](const QString& script) {
+        return command.contains(script) || command.contains(HookFiles::quoted(script));
+    });
+}
+
+// Codex's key is "path:event_name:group:handler", and the path may hold colons of its own.
+std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFile, const QJsonValue& configured)
+{
+    static const Regex form(R"(\A(.*):([^:]*):\+?([0-9]{1,9}):\+?([0-9]{1,9})\z)", Regex::DotMatchesEverythingOption);
+    const QString key = hook["key"].toString();
+    const auto parts = form.match(key);
+    const auto hash = Json::string(hook["currentHash"]);
+    if (!parts.hasMatch() || !hash || (hook["trustStatus"] != "untrusted" && hook["trustStatus"] != "modified")
+        || Paths::resolved(parts.captured(1)) != Paths::resolved(hooksFile))
+        return std::nullopt;
+
+    const QString event = Lists::mapped(parts.captured(2).split(u'_'), Strings::capitalizedFirst).join("");
+    const QJsonValue handler = configured[event][parts.captured(3).toInt()]["hooks"][parts.captured(4).toInt()];
+    const QString command = handler["command"].toString();
+    return runsOurScript(command) ? std::optional(Pending{key, *hash, event, command}) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> executable(const Environment& login)
+{
+    const QStringList usualPlaces{Paths::home() + "/.local/bin/codex", "/opt/homebrew/bin/codex", "/usr/local/bin/codex",
+                                  Paths::home() + "/.npm-global/bin/codex"};
+    const auto found = Lists::first(usualPlaces, Files::isExecutable);
+    return found ? found : findProgram("codex", login);
+}
+
+AppServer::AppServer(const Environment& login, Duration timeLimit)
+    : m_deadline(timeLimit)
+{
+    const auto codex = executable(login);
+    if (!codex)
+        throw Failure("Couldn't find Codex on this Mac.");
+
+    // Our own variables say which configuration is meant; the login PATH finds the interpreter of an npm install.
+    Environment environment = processEnvironment();
+    environment["PATH"] = login.value("PATH", environment["PATH"]);
+    Subprocess::prepare(m_process, *codex, {"app-server"}, {.environment = environment});
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start();
+    if (!m_process.waitForStarted())
+        throw Failure("Couldn't start Codex: " + m_process.errorString());
+    try {
+        call("initialize", {{"clientInfo", QJsonObject{{"name", "lumvane"}, {"title", "Lumvane"}, {"version", "1"}}}});
+    } catch (const Failure&) {
+        stop();
+        throw;
+    }
+    send({{"method", "initialized"}});
+}
+
+AppServer::~AppServer()
+{
+    stop();
+}
+
+void AppServer::stop()
+{
+    m_process.closeWriteChannel();
+    Subprocess::stopAndWait(m_process);
+}
+
+void AppServer::send(const QJsonObject& message)
+{
+    m_process.write(Json::compact(message) + '\n');
+}
+
+QByteArray AppServer::readLine()
+{
+    while (!m_process.canReadLine()) {
+        if (m_deadline.hasExpired())
+            throw Failure("Codex didn't answer in time.");
+        if (!m_process.waitForReadyRead(int(m_deadline.remainingTime())) && m_process.error() != QProcess::Timedout
+            && !m_process.canReadLine())
+            throw Failure("Codex stopped before answering.");
+    }
+    return m_process.readLine();
+}
+
+QJsonObject AppServer::call(const QString& method, const QJsonObject& params)
+{
+    const int id = m_nextID++;
+    send({{"id", id}, {"method", method}, {"params", params}});
+    for (;;) {
+        const QJsonObject reply = Json::parseObject(readLine()).value_or(QJsonObject());
+        if (Json::integer(reply["id"]) != id || reply.contains("method"))
+            continue;
+        if (reply["error"].isObject())
+            throw Failure("Codex refused " + method + ": " + reply["error"]["message"].toString("unknown error"));
+        return reply["result"].toObject();
+    }
+}
+
+QList<Pending> AppServer::pending(const QString& hooksFile)
+{
+    QJsonArray hooks;
+    const QJsonArray entries = call("hooks/list", {{"cwds", QJsonArray{Paths::home()}}}).value("data").toArray();
+    for (const QJsonValue entry : entries) {
+        for (const QJsonValue hook : entry["hooks"].toArray())
+            hooks.append(hook);
+    }
+    return ours(hooks, hooksFile);
+}
+
+QList<Pending> pending(const QString& hooksFile, const Environment& login)
+{
+    return AppServer(login).pending(hooksFile);
+}
+
+void approve(const QList<Pending>& shown, const QString& hooksFile, const Environment& login)
+{
+    if (shown.isEmpty())
+        return;
+    AppServer server(login);
+    const QList<Pending> current = server.pending(hooksFile);
+    QJsonObject state;
+    for (const Pending& hook : shown) {
+        if (!Lists::first(current, [&](const Pending& now) { return now.key == hook.key && now.hash == hook.hash; }))
+            throw Failure("Codex's hooks changed since they were shown. Look at them again before approving.");
+        state[hook.key] = QJsonObject{{"trusted_hash", hook.hash}};
+    }
+    const QJsonObject edit{{"keyPath", "hooks.state"}, {"value", state}, {"mergeStrategy", "upsert"}};
+    server.call("config/batchWrite", {{"edits", QJsonArray{edit}}, {"reloadUserConfig", true}});
+}
+
+QList<Pending> ours(const QJsonArray& hooks, const QString& hooksFile)
+{
+    const QJsonObject file = Json::parseObject(Files::read(hooksFile).value_or("")).value_or(QJsonObject());
+    QList<Pending> found;
+    for (const QJsonValue hook : hooks) {
+        if (const auto candidate = untrusted(hook, hooksFile, file["hooks"]))
+            found.append(*candidate);
+    }
+    return Lists::sorted(found, [](const Pending& left, const Pending& right) { return left.key < right.key; });
+}
+
+} // namespace lumvane::CodexHooks

@@ -1,0 +1,63 @@
+#include "core/hooks/CodexWake.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Subprocess.h"
+#include "base/Uuid.h"
+#include "platform/UnixSockets.h"
+
+#include <QTemporaryDir>
+
+namespace lumvane::CodexWake {
+namespace {
+
+Failure noAnswer(const QString& standardError)
+{
+    QStringList lines = standardError.split(u'\n');
+    std::ranges::reverse(lines);
+    const auto reason
+        = Lists::first(lines, [](const QString& line) { return line.startsWith("Error") || line.contains("error"); });
+    return Failure(reason ? "Codex didn't answer: " + *reason : "Codex didn't answer.");
+}
+
+} // namespace
+
+Task<QString> turn(ClaudeSession session, QString prompt, Environment environment, Duration timeout, CancelToken token)
+{
+    const auto codex = findProgram("codex", environment);
+    if (!codex)
+        throw Failure("Codex isn't installed on this Mac.");
+    const QTemporaryDir privateFolder;
+    if (!privateFolder.isValid())
+        throw Failure("Couldn't make a temporary folder for Codex's answer.");
+    const QString output = privateFolder.filePath("lumvane-codex-" + Uuid::random().upper() + ".txt");
+
+    const auto socket = co_await background([pid = session.pid] { return serverSocket(pid); });
+    const auto run = co_await Subprocess::runAsync(*codex, arguments(session.sessionID, prompt, socket, output),
+                                                   {session.cwd, environment, timeout}, token);
+    const QString answer = Files::readText(output).value_or("").trimmed();
+    if (run.status != 0 || answer.isEmpty())
+        throw noAnswer(run.stderr);
+    co_return answer;
+}
+
+std::optional<QString> serverSocket(qint32 pid)
+{
+    return Lists::first(UnixSockets::heldBy(pid),
+                        [](const QString& path) { return path.contains("codex-daemon") && Files::exists(path); });
+}
+
+QStringList arguments(const QString& sessionID, const QString& prompt, const std::optional<QString>& socket,
+                      const QString& output)
+{
+    QStringList words{"exec"};
+    if (socket)
+        words << "--remote" << "unix://" + *socket;
+    words << "-o" << output << "resume";
+    // The prompt begins with a sender's name, which another agent chose.
+    if (sessionID.startsWith(u'-') || prompt.startsWith(u'-'))
+        words << "--";
+    return words << sessionID << prompt;
+}
+
+} // namespace lumvane::CodexWake

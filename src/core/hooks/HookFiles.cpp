@@ -1,0 +1,138 @@
+#include "core/hooks/HookFiles.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+
+namespace lumvane::HookFiles {
+namespace {
+
+// Thrown by an edit that would have to replace something it doesn't understand.
+struct UnexpectedValue {
+    QString key;
+};
+
+Failure refusal(const QString& file, const QString& problem)
+{
+    return Failure(file + u' ' + problem + ", so Lumvane left it alone. Fix it, then try again.");
+}
+
+bool isAbsent(const QJsonValue& value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+void keepFirstBackup(const QString& file, const QByteArray& content)
+{
+    const QString backup = file + ".before-lumvane";
+    std::error_code error;
+    const auto mode = std::filesystem::status(file.toStdString(), error).permissions();
+    if (error || Files::exists(backup) || Files::isLink(backup))
+        return;
+    try {
+        Files::write(backup, content, static_cast<int>(mode));
+    } catch (const Failure& failure) {
+        qWarning().noquote() << failure.message;
+    }
+}
+
+QJsonArray withoutOurs(const QJsonArray& groups, const QString& scriptName)
+{
+    QJsonArray kept;
+    for (const QJsonValue group : groups) {
+        const QJsonArray handlers = group["hooks"].toArray();
+        QJsonArray others;
+        for (const QJsonValue candidate : handlers) {
+            if (!candidate["command"].toString().contains(scriptName))
+                others.append(candidate);
+        }
+        if (others.size() == handlers.size()) {
+            kept.append(group);
+        } else if (!others.isEmpty()) {
+            QJsonObject rest = group.toObject();
+            rest["hooks"] = others;
+            kept.append(rest);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+void editJSON(const QString& file, const Edit& edit)
+{
+    const auto content = Files::exists(file) ? Files::read(file) : QByteArray();
+    if (!content)
+        throw refusal(file, "can't be read");
+    auto object = content->isEmpty() ? QJsonObject() : Json::parseObject(*content);
+    if (!object)
+        throw refusal(file, "isn't valid JSON");
+    try {
+        edit(*object);
+    } catch (const UnexpectedValue& unexpected) {
+        throw refusal(file, "holds something unexpected under \"" + unexpected.key + u'"');
+    }
+    if (!content->isEmpty())
+        keepFirstBackup(file, *content);
+    Files::write(file, Json::pretty(*object));
+}
+
+void editSettings(const QString& file, const Edit& edit)
+{
+    editJSON(file, [&](QJsonObject& settings) {
+        const QJsonValue present = settings.value("hooks");
+        if (!isAbsent(present) && !present.isObject())
+            throw UnexpectedValue{"hooks"};
+        QJsonObject hooks = present.toObject();
+        edit(hooks);
+        if (hooks.isEmpty())
+            settings.remove("hooks");
+        else
+            settings["hooks"] = hooks;
+    });
+}
+
+void replaceHandlers(QJsonObject& hooks, const QString& event, const QString& scriptName, const QJsonArray& groups)
+{
+    const QJsonValue present = hooks.value(event);
+    if (!isAbsent(present) && !present.isArray())
+        throw UnexpectedValue{event};
+    QJsonArray all = withoutOurs(present.toArray(), scriptName);
+    for (const QJsonValue group : groups)
+        all.append(group);
+    hooks[event] = all;
+}
+
+void removeHandlers(QJsonObject& hooks, const QString& event, const QString& scriptName)
+{
+    if (!hooks.value(event).isArray())
+        return;
+    const QJsonArray rest = withoutOurs(hooks.value(event).toArray(), scriptName);
+    if (rest.isEmpty())
+        hooks.remove(event);
+    else
+        hooks[event] = rest;
+}
+
+QJsonObject handler(const QString& command, int timeoutSeconds)
+{
+    return {{"type", "command"}, {"command", command}, {"timeout", timeoutSeconds}};
+}
+
+QString quoted(const QString& path)
+{
+    return u'\'' + QString(path).replace(u'\'', R"('\'')") + u'\'';
+}
+
+bool mentions(const QString& file, const QString& text)
+{
+    return Files::read(file).value_or("").contains(text.toUtf8());
+}
+
+QString installScript(const QString& path, const QByteArray& script)
+{
+    if (Files::read(path) != script)
+        Files::write(path, script, 0755);
+    return path;
+}
+
+} // namespace lumvane::HookFiles

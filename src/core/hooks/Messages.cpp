@@ -1,0 +1,181 @@
+#include "core/hooks/Messages.h"
+
+#include "base/Account.h"
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/LumvaneHome.h"
+#include "base/Regex.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+namespace lumvane::Messages {
+namespace {
+
+// Ids come from other programs' files and become file names.
+bool isSafeName(const QString& id)
+{
+    static const Regex name("[A-Za-z0-9_-]+");
+    return name.matchesWhole(id);
+}
+
+QString inbox(const QString& session)
+{
+    return directory() + "/inbox/" + session;
+}
+
+std::optional<QString> messageFile(const QString& id, const QString& to)
+{
+    if (!isSafeName(id) || !isSafeName(to))
+        return std::nullopt;
+    return inbox(to) + u'/' + id + ".msg";
+}
+
+// A pipe whose reader is gone fails to open, so this never blocks.
+void nudge(const QString& pipe)
+{
+    const int descriptor = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return;
+    std::ignore = ::write(descriptor, "\n", 1);
+    ::close(descriptor);
+}
+
+// The log only grows, so it is read from its end, in windows that widen until they hold enough.
+QByteArrayList lastLines(const QString& file, qsizetype limit)
+{
+    const qint64 size = Files::size(file).value_or(0);
+    for (qint64 window = 1 << 20;; window *= 4) {
+        QByteArrayList lines = Files::read(file, std::max(size - window, 0LL), window).value_or("").split('\n');
+        lines.removeAll(QByteArray());
+        if (lines.size() > limit || window >= size)
+            return lines.last(std::min(lines.size(), limit));
+    }
+}
+
+std::optional<Message> parse(const QByteArray& line)
+{
+    const QJsonObject object = Json::parseObject(line).value_or(QJsonObject());
+    const auto text = [&](const char* key) { return Json::string(object.value(QLatin1String(key))); };
+    const auto id = text("id");
+    const auto from = text("from");
+    const auto to = text("to");
+    const auto body = text("body");
+    if (!id || !from || !to || !body)
+        return std::nullopt;
+    const QDateTime at = Dates::fromSeconds(object["at"].toDouble(std::numeric_limits<double>::lowest()));
+    return Message{*id, at, *from, text("fromName").value_or(*from), *to, text("toName").value_or(*to), *body, text("via")};
+}
+
+} // namespace
+
+QString personName()
+{
+    const Account account = Account::current();
+    return account.fullName.isEmpty() ? account.name : account.fullName;
+}
+
+QString directory()
+{
+    return LumvaneHome::path("messages");
+}
+
+QString logURL()
+{
+    return directory() + "/log.jsonl";
+}
+
+Message compose(QString from, QString fromName, QString to, QString toName, QString body)
+{
+    const QDateTime now = Dates::now();
+    const QString id = QString::number(now.toSecsSinceEpoch()) + u'-' + Uuid::random().lower().left(8);
+    return {id, now, std::move(from), std::move(fromName), std::move(to), std::move(toName), std::move(body)};
+}
+
+Message post(Message message, const QString& header)
+{
+    message.body = message.body.trimmed();
+    if (message.body.isEmpty())
+        throw Failure("Write a message first.");
+    write(header, message.body, message.id, message.to);
+    appendLog(message);
+    return message;
+}
+
+Message send(const QString& to, const QString& toName, const QString& body, const QString& fromName, bool wake)
+{
+    const Message sent = post(compose(person, fromName, to, toName, body),
+                              "Message from " + fromName
+                                  + ", the person at this Mac, sent from Lumvane. Your reply in this session shows there.");
+    if (wake)
+        Messages::wake(to);
+    return sent;
+}
+
+void unsend(const Message& message)
+{
+    const auto file = messageFile(message.id, message.to);
+    if (!file || !QFile::remove(*file))
+        throw Failure(waiting(message) ? "Couldn't take the message back." : "The message was already delivered.");
+}
+
+bool waiting(const Message& message)
+{
+    const auto file = messageFile(message.id, message.to);
+    return message.to != person && file && Files::exists(*file);
+}
+
+void wake(const QString& to)
+{
+    if (!isSafeName(to) || !QFile(inbox(to) + "/wake").open(QIODevice::WriteOnly))
+        return;
+    for (const QString& name : Files::list(inbox(to))) {
+        if (name.startsWith(".wait."))
+            nudge(inbox(to) + u'/' + name);
+    }
+}
+
+QList<Message> log(qsizetype limit, const QString& file)
+{
+    QList<Message> messages;
+    for (const QByteArray& line : lastLines(file, std::max<qsizetype>(limit, 0))) {
+        if (const auto message = parse(line))
+            messages.append(*message);
+    }
+    return messages;
+}
+
+QString escape(const QString& text)
+{
+    return QString(text)
+        .replace(u'\\', R"(\\)")
+        .replace(u'"', R"(\")")
+        .replace(u'\n', R"(\n)")
+        .replace(u'\t', u' ')
+        .removeIf([](QChar unit) { return unit < u' '; });
+}
+
+void write(const QString& header, const QString& body, const QString& id, const QString& to)
+{
+    const auto file = messageFile(id, to);
+    if (!file)
+        throw Failure("That session can't receive messages.");
+    Files::write(*file, escape(header + "\n\n" + body).toUtf8());
+}
+
+void appendLog(const Message& message)
+{
+    QJsonObject line{{"id", message.id},     {"at", message.at.toSecsSinceEpoch()},
+                     {"from", message.from}, {"fromName", message.fromName},
+                     {"to", message.to},     {"toName", message.toName},
+                     {"body", message.body}};
+    if (message.via)
+        line["via"] = *message.via;
+    Files::append(logURL(), Json::compact(line) + '\n');
+}
+
+} // namespace lumvane::Messages

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+
+// The mailbox of plain files through which agents and the person message each other, and the hook that delivers it.
+// Its other half is resources/hooks/lumvane-message. What writes throws a Failure.
+namespace lumvane::Messages {
+
+// One line of the log.
+struct Message {
+    QString id;
+    QDateTime at;
+    QString from;
+    QString fromName;
+    QString to;
+    QString toName;
+    QString body;
+    std::optional<QString> via; // who carried it
+
+    bool operator==(const Message&) const = default;
+};
+
+// The id of the person at this computer, as sender or recipient.
+inline const QString person = "person";
+
+QString personName();
+QString directory();
+QString logURL();
+
+// A message of this moment, with a new id.
+Message compose(QString from, QString fromName, QString to, QString toName, QString body);
+
+// Puts the message, trimmed, into its recipient's inbox and logs it. An empty one is refused.
+Message post(Message message, const QString& header);
+
+// From the person to a session.
+Message send(const QString& to, const QString& toName, const QString& body, const QString& fromName, bool wake);
+
+// Fails when the recipient has taken the message already.
+void unsend(const Message& message);
+bool waiting(const Message& message);
+
+// Makes the session's waiting script take its inbox at once.
+void wake(const QString& to);
+
+// The messages among the file's last `limit` lines, oldest first.
+QList<Message> log(qsizetype limit, const QString& file = logURL());
+
+QString escape(const QString& text);
+void write(const QString& header, const QString& body, const QString& id, const QString& to);
+void appendLog(const Message& message);
+
+// Setting the hook up (MessagesSetup.cpp).
+
+QString claudeSettingsURL();
+QString codexHooksURL();
+QString antigravityHooksURL();
+bool codexInstalled();
+bool antigravityInstalled();
+QStringList toolNames(); // the agents that the mailbox reaches
+
+QString scriptURL();
+QByteArray script();
+QString installScript(const QString& file = scriptURL());
+QString waitCommand();
+
+bool connected();
+bool codexConnected();
+bool antigravityConnected();
+
+void connect(const QString& settings, const std::optional<QString>& codexHooks);
+void connectAntigravity(const QString& hooks);
+void update(const QString& settings); // brings an older installation up to date
+void disconnect(const QString& settings, const std::optional<QString>& codexHooks);
+void disconnectAntigravity(const QString& hooks);
+
+} // namespace lumvane::Messages

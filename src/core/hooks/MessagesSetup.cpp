@@ -1,0 +1,173 @@
+#include "core/hooks/Messages.h"
+
+#include "base/Environment.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/LumvaneHome.h"
+#include "base/Paths.h"
+#include "core/hooks/HookFiles.h"
+
+namespace lumvane::Messages {
+namespace {
+
+constexpr int hookTimeout = 5;
+constexpr int waitTimeout = 7 * 24 * 3600;
+
+const QString scriptName = "lumvane-message";
+const QStringList hookEvents{"SessionStart", "UserPromptSubmit", "PostToolUse", "Stop"};
+const QStringList codexHookEvents = hookEvents + QStringList{"PreToolUse", "PermissionRequest", "Interrupt", "SessionEnd"};
+const QStringList waitEvents{"SessionStart", "Stop"};
+
+QJsonObject hookHandler(const QString& event, const std::optional<QString>& tool)
+{
+    return HookFiles::handler(HookFiles::quoted(scriptURL()) + " hook " + event + (tool ? u' ' + *tool : QString()),
+                              hookTimeout);
+}
+
+// Claude Code's have no tool word.
+QJsonArray groups(const QString& event, const std::optional<QString>& tool)
+{
+    QJsonObject command{{"hooks", QJsonArray{hookHandler(event, tool)}}};
+    if (!tool && event == "PostToolUse")
+        command["matcher"] = "*";
+    if (tool || !waitEvents.contains(event))
+        return {command};
+
+    QJsonObject waiter = HookFiles::handler(waitCommand(), waitTimeout);
+    waiter["async"] = true;
+    waiter["asyncRewake"] = true;
+    return {command, QJsonObject{{"hooks", QJsonArray{waiter}}}};
+}
+
+void add(const QString& file, const QStringList& events, const std::optional<QString>& tool = {})
+{
+    HookFiles::editSettings(file, [&](QJsonObject& hooks) {
+        for (const QString& event : events)
+            HookFiles::replaceHandlers(hooks, event, scriptName, groups(event, tool));
+    });
+}
+
+void remove(const QString& file, const QStringList& events)
+{
+    HookFiles::editSettings(file, [&](QJsonObject& hooks) {
+        for (const QString& event : events)
+            HookFiles::removeHandlers(hooks, event, scriptName);
+    });
+}
+
+bool holdsHook(const QString& file)
+{
+    return HookFiles::mentions(file, scriptName) && Files::isExecutable(scriptURL());
+}
+
+} // namespace
+
+QString claudeSettingsURL()
+{
+    return Paths::join(environmentValue("CLAUDE_CONFIG_DIR").value_or(Paths::home() + "/.claude"), "settings.json");
+}
+
+QString codexHooksURL()
+{
+    return Paths::join(environmentValue("CODEX_HOME").value_or(Paths::home() + "/.codex"), "hooks.json");
+}
+
+QString antigravityHooksURL()
+{
+    return Paths::home() + "/.gemini/config/hooks.json";
+}
+
+bool codexInstalled()
+{
+    return Files::exists(Paths::parent(codexHooksURL()));
+}
+
+bool antigravityInstalled()
+{
+    return std::ranges::any_of(std::array{"antigravity", "antigravity-cli", "antigravity-ide"},
+                               [](const char* name) { return Files::exists(Paths::home() + "/.gemini/" + name); });
+}
+
+QStringList toolNames()
+{
+    QStringList names{"Claude Code"};
+    if (codexInstalled())
+        names.append("Codex");
+    if (antigravityInstalled())
+        names.append("Antigravity");
+    return names;
+}
+
+QString scriptURL()
+{
+    return LumvaneHome::path("bin/" + scriptName);
+}
+
+QByteArray script()
+{
+    return Files::read(":/hooks/" + scriptName).value();
+}
+
+QString installScript(const QString& file)
+{
+    return HookFiles::installScript(file, script());
+}
+
+QString waitCommand()
+{
+    return "/bin/bash " + HookFiles::quoted(scriptURL()) + " wait";
+}
+
+bool connected()
+{
+    return holdsHook(claudeSettingsURL());
+}
+
+bool codexConnected()
+{
+    return holdsHook(codexHooksURL());
+}
+
+bool antigravityConnected()
+{
+    return holdsHook(antigravityHooksURL());
+}
+
+void connect(const QString& settings, const std::optional<QString>& codexHooks)
+{
+    installScript();
+    add(settings, hookEvents);
+    if (codexHooks)
+        add(*codexHooks, codexHookEvents, "codex");
+}
+
+void connectAntigravity(const QString& hooks)
+{
+    installScript();
+    QJsonObject ours;
+    for (const QString event : {"SessionStart", "PreInvocation", "Stop"})
+        ours[event] = QJsonArray{hookHandler(event, "antigravity")};
+    HookFiles::editJSON(hooks, [&](QJsonObject& file) { file["lumvane"] = ours; });
+}
+
+void update(const QString& settings)
+{
+    installScript();
+    if (holdsHook(settings) && !HookFiles::mentions(settings, Json::compact(waitCommand())))
+        add(settings, hookEvents);
+}
+
+void disconnect(const QString& settings, const std::optional<QString>& codexHooks)
+{
+    remove(settings, hookEvents);
+    if (codexHooks && Files::exists(*codexHooks))
+        remove(*codexHooks, codexHookEvents);
+}
+
+void disconnectAntigravity(const QString& hooks)
+{
+    if (holdsHook(hooks))
+        HookFiles::editJSON(hooks, [](QJsonObject& file) { file.remove("lumvane"); });
+}
+
+} // namespace lumvane::Messages

@@ -1,0 +1,63 @@
+#include "core/hooks/Relay.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Strings.h"
+#include "core/hooks/HookFiles.h"
+
+namespace lumvane::Relay {
+
+Messages::Message send(const std::optional<ClaudeSession>& from, const ClaudeSession& to, const QString& body,
+                       const QString& personName, bool wake)
+{
+    if (!from)
+        return Messages::send(to.sessionID, to.displayName(), body, personName, wake);
+    return deliver(from->sessionID, from->displayName(), from->toolName(), to, body, personName);
+}
+
+Messages::Message deliver(const QString& from, const QString& fromName, const QString& fromTool,
+                          const ClaudeSession& to, const QString& body, const QString& via)
+{
+    const QString shortID = Strings::prefix(from, 8);
+    const QString howToReply = to.isCodex()
+        ? "Lumvane passes your final message back to " + fromName + ", so answer in your reply."
+        : "Reply with: " + HookFiles::quoted(Messages::scriptURL()) + " send " + shortID + " \"your reply\"";
+    auto message = Messages::compose(from, fromName, to.sessionID, to.displayName(), body);
+    message.via = via;
+    return Messages::post(message,
+                          QString("Message from %1 (%2 session %3), another coding agent on this Mac, relayed by %4. %5")
+                              .arg(fromName, fromTool, shortID, via, howToReply));
+}
+
+void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body)
+{
+    auto message = Messages::compose(from.sessionID, from.displayName(), Messages::person, toPerson, body);
+    message.via = "Lumvane";
+    Messages::appendLog(message);
+}
+
+QString wakePrompt(const QStringList& from)
+{
+    return (from.isEmpty() ? "Someone" : from.join(" and ")) + u' ' + wakeMark
+        + ". Answer it. Lumvane passes your final message back, so don't send it with lumvane-message. "
+          "If you make or change files, such as images, give each one's full path.";
+}
+
+QStringList imagePaths(const QString& text, const std::optional<QString>& cwd, const QDateTime& sentAt)
+{
+    static const Regex image(R"((?:~|/|\./|[A-Za-z0-9_.-]+/)[^\s`'"()<>\[\]]*\.(?:png|jpe?g|gif|webp))",
+                             Regex::CaseInsensitiveOption);
+    constexpr int toleranceSeconds = 5;
+    QStringList paths;
+    for (const auto& match : image.globalMatch(text)) {
+        const QString named = Paths::expandingHome(match.captured());
+        const QString path = Paths::standardized(cwd && !named.startsWith(u'/') ? Paths::join(*cwd, named) : named);
+        const auto modified = Files::modified(path);
+        if (modified && *modified <= sentAt.addSecs(toleranceSeconds) && !paths.contains(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
+} // namespace lumvane::Relay

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/hooks/Messages.h"
+#include "core/sessions/ClaudeSession.h"
+
+// Carrying a text from one session to another, and its answer back.
+namespace lumvane::Relay {
+
+// Without a sender the message is the person's own; only that kind wakes its recipient.
+Messages::Message send(const std::optional<ClaudeSession>& from, const ClaudeSession& to, const QString& body,
+                       const QString& personName, bool wake);
+
+// An answer, back to the session that asked.
+Messages::Message deliver(const QString& from, const QString& fromName, const QString& fromTool,
+                          const ClaudeSession& to, const QString& body, const QString& via);
+
+// An answer to the person, who reads it in the log.
+void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body);
+
+// In every prompt that wakes a session, so that transcripts can hide it.
+inline constexpr QLatin1String wakeMark("sent you a message through Lumvane; it is in your context");
+QString wakePrompt(const QStringList& from);
+
+// The image files that the text names and that haven't changed since it was sent.
+QStringList imagePaths(const QString& text, const std::optional<QString>& cwd, const QDateTime& sentAt);
+
+} // namespace lumvane::Relay

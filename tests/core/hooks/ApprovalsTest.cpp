@@ -1,0 +1,93 @@
+#include "core/hooks/Approvals.h"
+#include "base/Dates.h"
+#include "core/hooks/HookRun.h"
+
+namespace lumvane::test {
+namespace {
+
+const QByteArray question = R"({"session_id":"s","tool_name":"Bash","tool_input":{"command":"echo \\c %s"}})";
+
+Task<Subprocess::Output> ask(const QByteArray& input = question, CancelToken token = {})
+{
+    return runHook("exec " + Approvals::installScript(), input, token);
+}
+
+QStringList leftovers()
+{
+    return Files::list(Approvals::pendingURL()) + Files::list(Approvals::answersURL());
+}
+
+bool asked()
+{
+    return waitUntil([] { return !Approvals::pending().isEmpty(); });
+}
+
+TEST(Approvals, TheAnswerBecomesTheHooksReply)
+{
+    const QString reply = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":%1}})" "\n";
+    const std::pair<Approvals::Answer, QString> cases[] = {
+        {Approvals::Answer::allow, reply.arg(R"({"behavior":"allow"})")},
+        {Approvals::Answer::deny, reply.arg(R"({"behavior":"deny","message":"Denied in Lumvane."})")},
+        {Approvals::Answer::ask, ""},
+    };
+    for (const auto& [answer, printed] : cases) {
+        Approvals::listen();
+        auto hook = ask();
+        ASSERT_TRUE(asked());
+        EXPECT_EQ(Approvals::pending().first().detail, R"(echo \c %s)");
+        Approvals::answer(Approvals::pending().first().id, answer);
+        EXPECT_EQ(await(std::move(hook)), (Subprocess::Output{0, printed, ""}));
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+TEST(Approvals, TheHookLeavesWhenNobodyCanAnswer)
+{
+    EXPECT_EQ(await(ask()), Subprocess::Output());
+    EXPECT_FALSE(Files::exists(Approvals::directory()));
+
+    Approvals::listen();
+    EXPECT_EQ(await(ask(R"({"tool_name": "ExitPlanMode"})")), Subprocess::Output());
+
+    auto abandoned = ask();
+    ASSERT_TRUE(asked());
+    Approvals::stopListening();
+    EXPECT_EQ(await(std::move(abandoned)), Subprocess::Output());
+
+    Approvals::listen();
+    scriptProgram("mv", "exit 1");
+    EXPECT_EQ(await(ask(), 8s), Subprocess::Output()) << "its question could never be shown";
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST(Approvals, AStoppedHookRemovesItsQuestion)
+{
+    Approvals::listen();
+    const CancelToken token;
+    auto hook = ask(question, token);
+    ASSERT_TRUE(asked());
+    token.cancel();
+    EXPECT_THROW(await(std::move(hook)), Cancelled);
+    EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
+{
+    const auto write = [](const QString& id, int age, const QByteArray& members) {
+        const QByteArray at = QByteArray::number(Dates::now().toSecsSinceEpoch() - age);
+        Files::write(Approvals::pendingURL() + "/" + id + ".json", "{" + members + R"(,"lumvane_at":)" + at + "}");
+    };
+    write("a", 1, R"("tool_name":"X","tool_input":{"command":"","other":"a/b"})");
+    write("b", 9, R"("tool_name":"X","transcript_path":"/s/rollout-1.jsonl","tool_input":{"path":"p","url":"u"})");
+    write("stale", 700, R"("tool_name":"X")");
+    write("broken", 1, R"("tool_name":1)");
+
+    const auto pending = Approvals::pending();
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(std::pair(pending[0].agent, pending[0].detail), std::pair(QString("codex"), QString("u")));
+    EXPECT_EQ(pending[1].agent, "claude");
+    EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
+}
+
+} // namespace
+} // namespace lumvane::test

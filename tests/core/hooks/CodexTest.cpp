@@ -1,0 +1,86 @@
+#include "base/Files.h"
+#include "base/Json.h"
+#include "core/hooks/CodexHooks.h"
+#include "core/hooks/CodexWake.h"
+#include "core/hooks/Messages.h"
+#include "support/Test.h"
+
+#include <QLocalServer>
+
+#include <unistd.h>
+
+namespace lumvane::test {
+namespace {
+
+void scriptCodex(const QByteArray& body)
+{
+    Files::write(inHome(".local/bin/codex"), "#!/bin/sh\n" + body, 0755);
+}
+
+TEST(CodexAppServer, SkipsOtherLinesAndTellsWhyACallFailed)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {R"(printf 'noise\n{"id":"2"}\n{"id":7,"error":{}}\n{"id":2}\n'; cat)", ""},
+        {R"(echo '{"id":2,"error":{"message":"No"}}'; cat)", "Codex refused ping: No"},
+        {R"(echo '{"id":2,"error":{}}')", "Codex refused ping: unknown error"},
+        {"exit", "Codex stopped before answering."},
+        {"cat >/dev/null", "Codex didn't answer in time."},
+    };
+    for (const auto& [answer, sentence] : cases) {
+        scriptCodex(R"(read -r _; echo '{"id":1}'; read -r _; read -r _; )" + answer);
+        const Duration limit = sentence.endsWith("time.") ? 1s : 30s;
+        EXPECT_EQ(failureOf([&] { CodexHooks::AppServer({}, limit).call("ping", {}); }), sentence);
+    }
+}
+
+TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)
+{
+    const QString file = writeInHome("a:b/hooks.json", R"({"hooks": {"Stop": [{"hooks": [{"command": "other"}]}]}})");
+    Messages::connect(inHome("claude.json"), file);
+    const auto list = [&](const QString& hash) {
+        QJsonArray hooks;
+        for (const char* key : {":stop:1:0", ":stop:0:0", ":stop:2:0", ":stop:-1:0", "x:stop:1:0", ":pre__tool_use:0:0"})
+            hooks.append(QJsonObject{{"key", file + key}, {"currentHash", hash}, {"trustStatus", "modified"}});
+        hooks.append(QJsonObject{{"key", file + ":session_end:0:0"}, {"currentHash", hash}, {"trustStatus", "trusted"}});
+        scriptCodex(R"(read -r _; echo '{"id":1}'; read -r _; read -r _; echo '{"id":2,"result":{"data":[{"hooks":)"
+                    + Json::compact(hooks) + R"(}]}}'; read -r edit && echo "$edit" >~/edit; echo '{"id":3}')");
+    };
+
+    list("h1");
+    const auto shown = CodexHooks::pending(file, {});
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(QStringList({shown[0].event, shown[1].event}), QStringList({"PreToolUse", "Stop"}));
+
+    list("h2");
+    EXPECT_TRUE(failureOf([&] { CodexHooks::approve(shown, file, {}); }).startsWith("Codex's hooks changed"));
+    EXPECT_FALSE(Files::exists(inHome("edit")));
+
+    list("h1");
+    CodexHooks::approve(shown, file, {});
+    const QJsonValue edit = Json::read<QJsonValue>(*Files::read(inHome("edit")))["params"]["edits"][0];
+    EXPECT_EQ(edit["value"][file + ":stop:1:0"]["trusted_hash"].toString(), "h1");
+}
+
+TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
+{
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(inHome("codex-daemon.sock")));
+    scriptProgram("codex", R"(printf ' %s in %s\n' "$3 $6 $7 $8" "$PWD" >"$5")");
+    const ClaudeSession session{.pid = ::getpid(), .sessionID = "s1", .cwd = "/usr", .tool = "codex"};
+    EXPECT_EQ(await(CodexWake::turn(session, "Answer", processEnvironment(), 30s)),
+              "unix://" + server.fullServerName() + " resume s1 Answer in /usr");
+    EXPECT_EQ(Files::list(qEnvironmentVariable("TMPDIR")), QStringList());
+}
+
+TEST(CodexWake, TellsWhyThereIsNoAnswer)
+{
+    const auto failure = [] { return failureOf(CodexWake::turn({}, "Answer", {{"PATH", inHome("bin")}}, 30s)); };
+    EXPECT_EQ(failure(), "Codex isn't installed on this Mac.");
+    scriptProgram("codex", "exit 0");
+    EXPECT_EQ(failure(), "Codex didn't answer.");
+    scriptProgram("codex", R"(printf 'an error\nError: no model\nbye\n' >&2; exit 1)");
+    EXPECT_EQ(failure(), "Codex didn't answer: Error: no model");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,92 @@
+#include "base/Files.h"
+#include "core/hooks/Approvals.h"
+#include "core/hooks/Messages.h"
+#include "support/Test.h"
+
+#include <QFile>
+
+namespace lumvane::test {
+namespace {
+
+QJsonObject contentOf(const QString& file)
+{
+    return Json::read<QJsonObject>(Files::read(file).value());
+}
+
+TEST(HookFiles, ConnectingTwiceKeepsTheUsersHooksLinkModeAndFirstBackup)
+{
+    const QByteArray original = R"({"model": "x", "hooks": {"Stop": [{"hooks": [
+        {"type": "command", "command": "mine"}, {"type": "command", "command": "/old/lumvane-message hook Stop"}]}]}})";
+    const QString settings = Messages::claudeSettingsURL();
+    Files::write(inHome("dotfiles/claude.json"), original, 0600);
+    Files::makeFolder(inHome(".claude"));
+    QFile::link(inHome("dotfiles/claude.json"), settings);
+
+    for (int time = 0; time < 2; ++time) {
+        Messages::connect(settings, Messages::codexHooksURL());
+        Approvals::connect(settings, std::nullopt);
+    }
+
+    const QJsonValue hooks = contentOf(settings).value("hooks");
+    const QJsonArray stop = hooks["Stop"].toArray();
+    ASSERT_EQ(stop.size(), 3);
+    EXPECT_EQ(Json::compact(stop[0]), R"({"hooks":[{"command":"mine","type":"command"}]})");
+    EXPECT_EQ(stop[1]["hooks"][0]["command"].toString(), "'" + Messages::scriptURL() + "' hook Stop");
+    EXPECT_EQ(stop[2]["hooks"][0]["asyncRewake"], true);
+    EXPECT_EQ(hooks["PostToolUse"][0]["matcher"].toString(), "*");
+    EXPECT_EQ(hooks["PermissionRequest"].toArray().size(), 1);
+    EXPECT_EQ(contentOf(Messages::codexHooksURL()).value("hooks")["Stop"].toArray().size(), 1);
+    EXPECT_TRUE(Messages::connected() && Messages::codexConnected() && Approvals::connected());
+
+    EXPECT_TRUE(Files::isLink(settings));
+    EXPECT_EQ(Files::read(settings + ".before-lumvane"), original);
+    for (const QString& file : QStringList{settings, settings + ".before-lumvane"})
+        EXPECT_FALSE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther)) << file;
+
+    Messages::disconnect(settings, Messages::codexHooksURL());
+    Approvals::disconnect(settings, inHome("missing.json"));
+    EXPECT_EQ(Json::compact(contentOf(settings)),
+              R"({"hooks":{"Stop":[{"hooks":[{"command":"mine","type":"command"}]}]},"model":"x"})");
+    EXPECT_TRUE(contentOf(Messages::codexHooksURL()).isEmpty());
+    EXPECT_FALSE(Files::exists(inHome("missing.json")));
+}
+
+TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"\n", "isn't valid JSON"},
+        {"[]", "isn't valid JSON"},
+        {R"({"hooks": "none"})", R"(holds something unexpected under "hooks")"},
+        {R"({"hooks": {"Stop": {"command": "mine"}}})", R"(holds something unexpected under "Stop")"},
+    };
+    for (const auto& [content, problem] : cases) {
+        const QString file = writeInHome("settings.json", content);
+        EXPECT_EQ(failureOf([&] { Messages::connect(file, std::nullopt); }),
+                  file + " " + problem + ", so Lumvane left it alone. Fix it, then try again.");
+        EXPECT_EQ(Files::read(file), content);
+    }
+}
+
+TEST(HookFiles, UpdatingAddsTheWaiterOnlyToAnOlderInstallation)
+{
+    const QString settings = writeInHome(".claude/settings.json", "{}");
+    Messages::update(settings);
+    EXPECT_EQ(Files::read(settings), "{}");
+
+    Files::write(settings, R"({"hooks": {"Stop": [{"hooks": [{"command": "lumvane-message hook Stop"}]}]}})");
+    Messages::update(settings);
+    EXPECT_TRUE(Files::readText(settings)->contains(Messages::waitCommand()));
+}
+
+TEST(HookFiles, AntigravitysEntriesComeAndGoAsOneMember)
+{
+    const QString file = writeInHome(".gemini/config/hooks.json", R"({"mine": 1})");
+    Messages::connectAntigravity(file);
+    EXPECT_TRUE(contentOf(file).value("lumvane")["PreInvocation"][0]["command"].toString().endsWith(
+        " hook PreInvocation antigravity"));
+    Messages::disconnectAntigravity(file);
+    EXPECT_EQ(Json::compact(contentOf(file)), R"({"mine":1})");
+}
+
+} // namespace
+} // namespace lumvane::test

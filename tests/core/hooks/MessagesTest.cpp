@@ -1,0 +1,231 @@
+#include "core/hooks/Messages.h"
+#include "base/Dates.h"
+#include "base/Json.h"
+#include "base/LumvaneHome.h"
+#include "core/hooks/HookFiles.h"
+#include "core/hooks/HookRun.h"
+#include "core/hooks/Relay.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace lumvane::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Mailbox : testing::Test {
+    // A home with a quote and a blank shows every slip in quoting.
+    Mailbox()
+    {
+        qputenv("LUMVANE_HOME", inHome("it's home").toUtf8());
+        script = HookFiles::quoted(Messages::installScript()) + " ";
+        addSession("aaaa1111-x", "Ada");
+        addSession("aaaa2222-y", "Bob");
+    }
+
+    static void addSession(const QString& id, const QString& name, QJsonObject record = {})
+    {
+        for (const auto& [key, value] : std::initializer_list<std::pair<QString, QJsonValue>>{
+                 {"pid", ::getpid()}, {"sessionId", id}, {"name", name}, {"cwd", "/src/app"}, {"entrypoint", "cli"}}) {
+            if (!record.contains(key))
+                record[key] = value;
+        }
+        writeInHome(".claude/sessions/" + id + ".json", Json::compact(record));
+    }
+
+    Subprocess::Output run(const QString& arguments, const QByteArray& input = {}) const
+    {
+        return await(runHook(script + arguments, input));
+    }
+
+    static QByteArray inputOf(const QString& id) { return R"({"session_id":")" + id.toUtf8() + R"(","cwd":"/src"})"; }
+    static QJsonValue json(const Subprocess::Output& output) { return Json::read<QJsonObject>(output.stdout.toUtf8()); }
+
+    // Runs the script beneath a process of that name.
+    Subprocess::Output runUnder(const QString& name, const QStringList& calls) const
+    {
+        QFile::copy("/bin/dash", inHome(name));
+        return await(Subprocess::runAsync(inHome(name), {"-c", calls.join("; ") + "; echo >&2 $$"}));
+    }
+
+    QString script;
+};
+
+TEST_F(Mailbox, ListsLiveSessionsButNotTheCallerOrReusedIDs)
+{
+    addSession("dead", "Dead", {{"pid", 4'999'999}});
+    addSession("reused", "Reused", {{"startedAt", 1e12}});
+    addSession("bbbb", "", {{"status", "busy"}, {"startedAt", Dates::now().toMSecsSinceEpoch()}});
+    const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "agents")).stdout.split(u'\n');
+    EXPECT_EQ(lines.mid(2),
+              (QStringList{"aaaa2222   idle               Bob  (Claude Code in /src/app)",
+                           "bbbb       busy               app  (Claude Code in /src/app)", ""}));
+}
+
+TEST_F(Mailbox, RefusesWhatCannotBeSent)
+{
+    writeInHome("it's home/messages/inbox/aaaa2222-y", "a file in the inbox's place");
+    const std::tuple<QString, int, const char*> cases[] = {
+        {"send ada", 2, "Usage: "},
+        {"send zz hi", 1, R"(No running session matches "zz".)"},
+        {"send aaaa hi", 1, R"("aaaa" matches more than one session.)"},
+        {"send '*' hi", 1, "No running session"},
+        {"send ada -", 2, "Write a message first."},
+        {"send You hi", 2, "That is you."},
+        {"send bob hi", 1, "the message wasn't sent."},
+    };
+    for (const auto& [arguments, status, sentence] : cases) {
+        const auto output = run(arguments);
+        EXPECT_EQ(output.status, status) << arguments;
+        EXPECT_THAT(output.stderr.toStdString(), HasSubstr(sentence));
+    }
+    EXPECT_FALSE(Files::exists(Messages::logURL()));
+}
+
+TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
+{
+    const QString text = "\"q\" \\c %s\x1b[1m\t🎉\r\nnext\\";
+    const QString arrived = "\"q\" \\c %s[1m 🎉\nnext\\";
+    EXPECT_EQ(run("send ADA -", text.toUtf8() + "\xff").stdout, "Sent to Ada. It arrives when that session next works.\n");
+    const auto sent = Messages::send("aaaa1111-x", "Ada", text, "Grace", false);
+    EXPECT_TRUE(Messages::waiting(sent));
+
+    const QJsonValue reply = json(run("hook Stop", inputOf("aaaa1111-x")));
+    EXPECT_EQ(reply["decision"].toString(), "block");
+    EXPECT_EQ(reply["reason"].toString().count("\n\n" + arrived), 2) << reply["reason"].toString();
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
+    EXPECT_EQ(Messages::log(10).first().body, arrived);
+    EXPECT_EQ(failureOf([&] { Messages::unsend(sent); }), "The message was already delivered.");
+}
+
+TEST_F(Mailbox, RacingSendersAndHooksDeliverEachMessageOnce)
+{
+    constexpr int senders = 8;
+    std::vector<Task<Subprocess::Output>> runs;
+    for (int sender = 0; sender < senders; ++sender) {
+        runs.push_back(runHook(script + "send ada -", QByteArray(20'000, char('A' + sender))));
+        runs.push_back(runHook("for _ in 1 2 3 4 5 6; do " + script + "hook Stop <\"$0\"; done", inputOf("aaaa1111-x")));
+    }
+    QString delivered;
+    for (auto& running : runs)
+        delivered += await(std::move(running)).stdout;
+    delivered += run("hook Stop", inputOf("aaaa1111-x")).stdout;
+
+    for (int sender = 0; sender < senders; ++sender)
+        EXPECT_EQ(delivered.count(QString(20'000, QChar('A' + sender))), 1);
+    EXPECT_EQ(Messages::log(100).size(), senders);
+}
+
+TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)
+{
+    Messages::send("aaaa1111-x", "Ada", "hello", "Grace", false);
+    const QByteArray input = R"({"session_id":"aaaa1111-x","tool_response":{"text":")" + QByteArray(1'000'000, 'x')
+        + R"(","session_id":"aaaa2222-y"}})";
+    const auto output = await(runHook("timeout 5 " + script + "hook PostToolUse", input));
+    EXPECT_TRUE(json(output)["hookSpecificOutput"]["additionalContext"].toString().endsWith("\n\nhello"));
+    EXPECT_EQ(run("hook SessionStart", inputOf("../x")), Subprocess::Output());
+    EXPECT_EQ(await(runHook("LUMVANE_SIDE_CHAT=1 " + script + "hook SessionStart", input)), Subprocess::Output());
+}
+
+TEST_F(Mailbox, CodexRegistersOneSessionAProcess)
+{
+    const auto hook = [&](const QString& event, const QString& id) {
+        return "echo '" + inputOf(id) + "' | " + script + "hook " + event + " codex";
+    };
+    const QString folder = LumvaneHome::path("codex-sessions");
+    Files::write(folder + "/two.json", R"({"pid":1,"sessionId":"two","startedAt":5})");
+    const auto output = runUnder("codex", {hook("SessionStart", "one"), hook("SessionStart", "two"), hook("PreToolUse", "two")});
+
+    ASSERT_EQ(Files::list(folder), QStringList{"two.json"});
+    const auto record = Json::read<QJsonObject>(*Files::read(folder + "/two.json"));
+    EXPECT_EQ(record["pid"].toInt(), output.stderr.toInt());
+    EXPECT_EQ(record["status"].toString(), "busy");
+    EXPECT_GT(record["startedAt"].toDouble(), 1e12) << "a resumed session starts anew";
+
+    runUnder("codex", {hook("SessionEnd", "two")});
+    EXPECT_EQ(Files::list(folder), QStringList());
+}
+
+TEST_F(Mailbox, AntigravityAlwaysGetsAnObject)
+{
+    const QString input = R"(printf '{\n "conversationId": "c1",\n "transcriptPath": "/t"}' | )";
+    const auto start = runUnder("agy", {input + script + "hook SessionStart antigravity"});
+    EXPECT_TRUE(json(start)["injectSteps"][0]["systemMessage"]["systemMessage"].toString().contains(script + "agents"));
+    EXPECT_EQ(runUnder("agy", {input + script + "hook Stop antigravity"}).stdout, "{}\n");
+    const auto record = Json::read<QJsonObject>(*Files::read(LumvaneHome::path("antigravity-sessions/c1.json")));
+    EXPECT_EQ(record["transcript"].toString(), "/t");
+    EXPECT_EQ(record["entrypoint"].toString(), "antigravity-ide");
+}
+
+TEST_F(Mailbox, TheNewestWaiterWakesItsSession)
+{
+    const CancelToken end;
+    auto claude = runHook("exec script -qc 'echo $$ >~/pid; exec sleep 100' /dev/null", {}, end);
+    ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
+    const int pid = Files::read(inHome("pid"))->trimmed().toInt();
+    const QString waiter = Messages::directory() + "/inbox/s1/.waiter";
+
+    addSession("s1", "Old", {{"pid", pid}, {"version", "2.1.99"}});
+    EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0);
+
+    addSession("s1", "New", {{"pid", pid}, {"version", "2.1.358"}});
+    auto first = runHook(Messages::waitCommand(), inputOf("s1"));
+    ASSERT_TRUE(waitUntil([&] { return Files::size(waiter) > 0; }));
+    auto second = runHook(Messages::waitCommand(), inputOf("s1"));
+    EXPECT_EQ(await(std::move(first)), Subprocess::Output());
+
+    Messages::send("s1", "New", "a \\n \"b\"\nc", "Grace", true);
+    const auto woken = await(std::move(second));
+    EXPECT_EQ(woken.status, 2);
+    EXPECT_TRUE(woken.stderr.endsWith("shows there.\n\na \\n \"b\"\nc\n")) << woken.stderr;
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/s1"), QStringList{".waiter"});
+
+    end.cancel();
+    EXPECT_THROW(await(std::move(claude)), Cancelled);
+}
+
+TEST_F(Mailbox, TheLogsLimitCountsLinesAndForeignIDsTouchNoFile)
+{
+    Files::append(Messages::logURL(), R"({"id":"0","from":"a","to":"b","body":")" + QByteArray(2'000'000, 'x') + "\"}\n");
+    Files::append(Messages::logURL(), R"({"id":"../../../kept","from":"a","to":"b","body":"x"})" "\n\nhalf a li");
+    EXPECT_EQ(Messages::log(3).size(), 2);
+    const auto log = Messages::log(2);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].fromName, "a");
+
+    Files::makeFolder(Messages::directory() + "/inbox/b");
+    const QString kept = writeInHome("it's home/kept.msg", "x");
+    EXPECT_THROW(Messages::unsend(log[0]), Failure);
+    EXPECT_TRUE(Files::exists(kept));
+    EXPECT_THROW(Messages::send("../x", "X", "hi", "Grace", false), Failure);
+    EXPECT_EQ(failureOf([] { Messages::send("b", "B", " \n", "Grace", false); }), "Write a message first.");
+}
+
+TEST_F(Mailbox, ARelayTellsEachToolHowToAnswer)
+{
+    const ClaudeSession ada{.sessionID = "aaaa1111-x", .name = "Ada"};
+    const ClaudeSession codex{.sessionID = "cccc3333-z", .name = "Cy", .tool = "codex"};
+    EXPECT_EQ(Relay::send(ada, codex, " Why? ", "Grace", true).via, "Grace");
+    EXPECT_FALSE(Files::exists(Messages::directory() + "/inbox/cccc3333-z/wake"));
+    EXPECT_EQ(json(run("hook Stop codex", inputOf(codex.sessionID)))["reason"].toString(),
+              "Message from Ada (Claude Code session aaaa1111), another coding agent on this Mac, relayed by Grace. "
+              "Lumvane passes your final message back to Ada, so answer in your reply.\n\nWhy?");
+
+    Relay::deliver(codex.sessionID, "Cy", "Codex", ada, "Because.", "Lumvane");
+    EXPECT_TRUE(json(run("hook Stop", inputOf(ada.sessionID)))["reason"].toString().endsWith(
+        script + "send cccc3333 \"your reply\"\n\nBecause."));
+}
+
+TEST(Relay, FindsImagesThatHaveNotChangedSince)
+{
+    const QString chart = writeInHome("app/out/chart.PNG", "x");
+    const QString photo = writeInHome("pics/a.webp", "x");
+    const QString text = "See `./out/chart.PNG`, (~/pics/a.webp), out/chart.PNG and /missing.png.";
+    EXPECT_EQ(Relay::imagePaths(text, inHome("app"), Dates::now()), (QStringList{chart, photo}));
+    EXPECT_EQ(Relay::imagePaths(text, inHome("app"), Dates::now().addSecs(-60)), QStringList());
+}
+
+} // namespace
+} // namespace lumvane::test

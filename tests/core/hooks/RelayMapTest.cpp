@@ -1,0 +1,45 @@
+#include "core/hooks/RelayMap.h"
+#include "base/Dates.h"
+#include "base/Lists.h"
+#include "support/Test.h"
+
+#include <QLineF>
+
+namespace lumvane::test {
+namespace {
+
+TEST(RelayMap, PairsParticipantsAndChoosesWhomToShow)
+{
+    const auto message = [](const char* from, const char* to, int at, const char* fromName = "") {
+        return Messages::Message{.at = Dates::fromSeconds(at), .from = from, .fromName = fromName, .to = to};
+    };
+    const auto links = RelayMap::links(
+        {message("b", "a", 1, "Old"), message("c", "c", 9), message("a", "d", 2), message("b", "a", 2, "New")});
+    ASSERT_EQ(Lists::mapped(links, &RelayMap::Link::id), (QStringList{"a|d", "a|b"}));
+    EXPECT_EQ(links[1].name("b"), "New");
+    EXPECT_EQ(links[1].messages.size(), 2);
+
+    const QList<ClaudeSession> sessions{{.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"},
+                                        {.sessionID = "e", .cwd = "/a"}};
+    EXPECT_EQ(Lists::mapped(RelayMap::shown(sessions, links, {"e"}, 2), &ClaudeSession::id), (QStringList{"e", "d"}));
+    EXPECT_TRUE(RelayMap::shown(sessions, links, {"e"}, -1).isEmpty());
+}
+
+TEST(RelayMap, SpreadsTilesAndBowsLines)
+{
+    const QSizeF margin(66, 62);
+    EXPECT_EQ(RelayMap::capacity({800, 600}, margin, 100), 18);
+    EXPECT_EQ(RelayMap::capacity({10, 10}, margin, 100), 0);
+    const QList<QPointF> expected{{400, 538}, {66, 298}, {401, 62}, {734, 301}};
+    const auto points = RelayMap::ring(4, {800, 600}, margin);
+    for (qsizetype index = 0; index < expected.size(); ++index)
+        EXPECT_LT(QLineF(points.value(index), expected[index]).length(), 3) << index;
+
+    const RelayMap::Curve curve({0, 0}, {100, 0}, {50, 100});
+    EXPECT_EQ(curve.point(0.5), QPointF(50, 30));
+    EXPECT_NEAR(curve.length(), 120.41, 0.01);
+    EXPECT_NEAR(curve.distance({50, 0}), 30, 0.01);
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -5,6 +5,7 @@
 #include "base/Regex.h"
 #include "base/Strings.h"
 #include "core/hooks/HookFiles.h"
+#include "core/transcripts/TranscriptLines.h"
 
 namespace lumvane::Relay {
 
@@ -39,7 +40,7 @@ void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString
 
 QString wakePrompt(const QStringList& from)
 {
-    return (from.isEmpty() ? "Someone" : from.join(" and ")) + u' ' + wakeMark
+    return (from.isEmpty() ? "Someone" : from.join(" and ")) + u' ' + TranscriptLines::wakeMark.toString()
         + ". Answer it. Lumvane passes your final message back, so don't send it with lumvane-message. "
           "If you make or change files, such as images, give each one's full path.";
 }

@@ -17,8 +17,7 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
 // An answer to the person, who reads it in the log.
 void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body);
 
-// In every prompt that wakes a session, so that transcripts can hide it.
-inline constexpr QLatin1String wakeMark("sent you a message through Lumvane; it is in your context");
+// Holds TranscriptLines::wakeMark, by which conversations hide it.
 QString wakePrompt(const QStringList& from);
 
 // The image files that the text names and that haven't changed since it was sent.

@@ -37,9 +37,12 @@ QStringList words(const QString& line)
 QString quote(const QString& word)
 {
     static const Regex safe(R"([\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D}@%+=:,./-]+)");
-    if (safe.matchesWhole(word))
-        return word;
-    return u'\'' + QString(word).replace(u'\'', R"('\'')") + u'\'';
+    return safe.matchesWhole(word) ? word : singleQuoted(word);
+}
+
+QString singleQuoted(QString word)
+{
+    return u'\'' + word.replace(u'\'', R"('\'')") + u'\'';
 }
 
 QString join(const QStringList& words)

@@ -13,6 +13,9 @@ QStringList words(const QString& line);
 // One word, safe to paste into a POSIX shell's command line.
 QString quote(const QString& word);
 
+// The same, in single quotes even where it needs none.
+QString singleQuoted(QString word);
+
 // The words, each quoted, as one command line.
 QString join(const QStringList& words);
 

@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
 
@@ -100,7 +101,8 @@ std::optional<Request> request(const QString& id, const QByteArray& json)
 
 QString describe(const QJsonObject& input)
 {
-    for (const char* key : {"command", "file_path", "notebook_path", "url", "pattern", "path", "query", "prompt", "plan"}) {
+    for (const char* key :
+         {"command", "file_path", "notebook_path", "url", "pattern", "path", "query", "prompt", "plan"}) {
         if (const QString text = input[QLatin1String(key)].toString(); !text.isEmpty())
             return text;
     }
@@ -127,10 +129,11 @@ QString installScript(const QString& file)
 
 void connect(const QString& settings, const std::optional<QString>& codexHooks)
 {
-    const QJsonObject handler = HookFiles::handler(HookFiles::quoted(installScript()), hookTimeout);
+    const QJsonObject handler = HookFiles::handler(ShellWords::singleQuoted(installScript()), hookTimeout);
     const QJsonObject group{{"matcher", "*"}, {"hooks", QJsonArray{handler}}};
     for (const QString& file : files(settings, codexHooks))
-        HookFiles::editSettings(file, [&](auto& hooks) { HookFiles::replaceHandlers(hooks, event, scriptName, {group}); });
+        HookFiles::editSettings(file,
+                                [&](auto& hooks) { HookFiles::replaceHandlers(hooks, event, scriptName, {group}); });
 }
 
 void disconnect(const QString& settings, const std::optional<QString>& codexHooks)

@@ -4,10 +4,10 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "core/hooks/Approvals.h"
-#include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
 
 namespace lumvane::CodexHooks {
@@ -16,7 +16,7 @@ namespace {
 bool runsOurScript(const QString& command)
 {
     return std::ranges::any_of(std::array{Messages::scriptURL(), Approvals::scriptURL()}, [&](const QString& script) {
-        return command.contains(script) || command.contains(HookFiles::quoted(script));
+        return command.contains(script) || command.contains(ShellWords::singleQuoted(script));
     });
 }
 
@@ -41,8 +41,8 @@ std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFil
 
 std::optional<QString> executable(const Environment& login)
 {
-    const QStringList usualPlaces{Paths::home() + "/.local/bin/codex", "/opt/homebrew/bin/codex", "/usr/local/bin/codex",
-                                  Paths::home() + "/.npm-global/bin/codex"};
+    const QStringList usualPlaces{Paths::home() + "/.local/bin/codex", "/opt/homebrew/bin/codex",
+                                  "/usr/local/bin/codex", Paths::home() + "/.npm-global/bin/codex"};
     const auto found = Lists::first(usualPlaces, Files::isExecutable);
     return found ? found : findProgram("codex", login);
 }

@@ -15,8 +15,8 @@ Failure noAnswer(const QString& standardError)
 {
     QStringList lines = standardError.split(u'\n');
     std::ranges::reverse(lines);
-    const auto reason
-        = Lists::first(lines, [](const QString& line) { return line.startsWith("Error") || line.contains("error"); });
+    const auto reason =
+        Lists::first(lines, [](const QString& line) { return line.startsWith("Error") || line.contains("error"); });
     return Failure(reason ? "Codex didn't answer: " + *reason : "Codex didn't answer.");
 }
 

@@ -118,11 +118,6 @@ QJsonObject handler(const QString& command, int timeoutSeconds)
     return {{"type", "command"}, {"command", command}, {"timeout", timeoutSeconds}};
 }
 
-QString quoted(const QString& path)
-{
-    return u'\'' + QString(path).replace(u'\'', R"('\'')") + u'\'';
-}
-
 bool mentions(const QString& file, const QString& text)
 {
     return Files::read(file).value_or("").contains(text.toUtf8());

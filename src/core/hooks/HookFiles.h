@@ -24,9 +24,6 @@ void removeHandlers(QJsonObject& hooks, const QString& event, const QString& scr
 
 QJsonObject handler(const QString& command, int timeoutSeconds);
 
-// A path as the first word of a handler's command: always in single quotes.
-QString quoted(const QString& path);
-
 bool mentions(const QString& file, const QString& text);
 
 // Leaves a file that already holds the script as it is. Returns the path.

@@ -68,7 +68,8 @@ std::optional<Message> parse(const QByteArray& line)
     if (!id || !from || !to || !body)
         return std::nullopt;
     const QDateTime at = Dates::fromSeconds(object["at"].toDouble(std::numeric_limits<double>::lowest()));
-    return Message{*id, at, *from, text("fromName").value_or(*from), *to, text("toName").value_or(*to), *body, text("via")};
+    return Message{*id,   at,         *from, text("fromName").value_or(*from), *to, text("toName").value_or(*to),
+                   *body, text("via")};
 }
 
 } // namespace
@@ -108,9 +109,10 @@ Message post(Message message, const QString& header)
 
 Message send(const QString& to, const QString& toName, const QString& body, const QString& fromName, bool wake)
 {
-    const Message sent = post(compose(person, fromName, to, toName, body),
-                              "Message from " + fromName
-                                  + ", the person at this Mac, sent from Lumvane. Your reply in this session shows there.");
+    const Message sent =
+        post(compose(person, fromName, to, toName, body),
+             "Message from " + fromName
+                 + ", the person at this Mac, sent from Lumvane. Your reply in this session shows there.");
     if (wake)
         Messages::wake(to);
     return sent;

@@ -1,11 +1,12 @@
 #include "core/hooks/Messages.h"
 
-#include "base/Environment.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
+#include "core/sessions/ClaudeSessions.h"
 
 namespace lumvane::Messages {
 namespace {
@@ -15,13 +16,14 @@ constexpr int waitTimeout = 7 * 24 * 3600;
 
 const QString scriptName = "lumvane-message";
 const QStringList hookEvents{"SessionStart", "UserPromptSubmit", "PostToolUse", "Stop"};
-const QStringList codexHookEvents = hookEvents + QStringList{"PreToolUse", "PermissionRequest", "Interrupt", "SessionEnd"};
+const QStringList codexHookEvents =
+    hookEvents + QStringList{"PreToolUse", "PermissionRequest", "Interrupt", "SessionEnd"};
 const QStringList waitEvents{"SessionStart", "Stop"};
 
 QJsonObject hookHandler(const QString& event, const std::optional<QString>& tool)
 {
-    return HookFiles::handler(HookFiles::quoted(scriptURL()) + " hook " + event + (tool ? u' ' + *tool : QString()),
-                              hookTimeout);
+    return HookFiles::handler(
+        ShellWords::singleQuoted(scriptURL()) + " hook " + event + (tool ? u' ' + *tool : QString()), hookTimeout);
 }
 
 // Claude Code's have no tool word.
@@ -64,12 +66,12 @@ bool holdsHook(const QString& file)
 
 QString claudeSettingsURL()
 {
-    return Paths::join(environmentValue("CLAUDE_CONFIG_DIR").value_or(Paths::home() + "/.claude"), "settings.json");
+    return Paths::join(Paths::parent(ClaudeSessions::directory()), "settings.json");
 }
 
 QString codexHooksURL()
 {
-    return Paths::join(environmentValue("CODEX_HOME").value_or(Paths::home() + "/.codex"), "hooks.json");
+    return Paths::join(Paths::parent(ClaudeSessions::codexIndexURL()), "hooks.json");
 }
 
 QString antigravityHooksURL()
@@ -115,7 +117,7 @@ QString installScript(const QString& file)
 
 QString waitCommand()
 {
-    return "/bin/bash " + HookFiles::quoted(scriptURL()) + " wait";
+    return "/bin/bash " + ShellWords::singleQuoted(scriptURL()) + " wait";
 }
 
 bool connected()

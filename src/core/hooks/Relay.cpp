@@ -3,8 +3,8 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/ShellWords.h"
 #include "base/Strings.h"
-#include "core/hooks/HookFiles.h"
 #include "core/transcripts/TranscriptLines.h"
 
 namespace lumvane::Relay {
@@ -23,12 +23,13 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
     const QString shortID = Strings::prefix(from, 8);
     const QString howToReply = to.isCodex()
         ? "Lumvane passes your final message back to " + fromName + ", so answer in your reply."
-        : "Reply with: " + HookFiles::quoted(Messages::scriptURL()) + " send " + shortID + " \"your reply\"";
+        : "Reply with: " + ShellWords::singleQuoted(Messages::scriptURL()) + " send " + shortID + " \"your reply\"";
     auto message = Messages::compose(from, fromName, to.sessionID, to.displayName(), body);
     message.via = via;
-    return Messages::post(message,
-                          QString("Message from %1 (%2 session %3), another coding agent on this Mac, relayed by %4. %5")
-                              .arg(fromName, fromTool, shortID, via, howToReply));
+    return Messages::post(
+        message,
+        QString("Message from %1 (%2 session %3), another coding agent on this Mac, relayed by %4. %5")
+            .arg(fromName, fromTool, shortID, via, howToReply));
 }
 
 void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body)

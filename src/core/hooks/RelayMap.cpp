@@ -51,7 +51,8 @@ QList<Link> links(const QList<Messages::Message>& log)
         link.messages.append(message);
     }
     const auto order = [](const Link& link) { return std::pair(link.messages.last().at, link.id()); };
-    return Lists::sorted(byKey.values(), [&](const Link& left, const Link& right) { return order(left) > order(right); });
+    return Lists::sorted(byKey.values(),
+                         [&](const Link& left, const Link& right) { return order(left) > order(right); });
 }
 
 QList<ClaudeSession> shown(QList<ClaudeSession> sessions, const QList<Link>& links, const QSet<QString>& keep,
@@ -65,7 +66,8 @@ QList<ClaudeSession> shown(QList<ClaudeSession> sessions, const QList<Link>& lin
     for (const QString& id : keep)
         ranks.insert(id, -1);
 
-    std::ranges::stable_sort(sessions, {}, [&](const auto& session) { return ranks.value(session.sessionID, links.size()); });
+    std::ranges::stable_sort(sessions, {},
+                             [&](const auto& session) { return ranks.value(session.sessionID, links.size()); });
     sessions.resize(std::clamp<qsizetype>(limit, 0, sessions.size()));
     std::ranges::stable_sort(sessions, std::less(), [](const ClaudeSession& session) {
         return std::pair(session.cwd.value_or(""), session.sessionID);

@@ -30,11 +30,6 @@ constexpr Hook hooks[] = {
     {"SessionEnd", nullptr, "idle"},
 };
 
-QString singleQuoted(QString text)
-{
-    return "'" + text.replace("'", R"('\'')") + "'";
-}
-
 // The words as they are written, quotes and backslashes included.
 QStringList writtenWords(const QString& commandLine)
 {
@@ -65,7 +60,7 @@ QString claudeSettings(const QString& hook)
 {
     QMap<QString, QJsonArray> events;
     for (const auto& [event, matcher, arguments] : hooks) {
-        const QString line = singleQuoted(hook) + " " + arguments;
+        const QString line = ShellWords::singleQuoted(hook) + " " + arguments;
         const QJsonObject command{{"type", "command"}, {"timeout", timeoutSeconds}, {"command", line}};
         QJsonObject entry{{"hooks", QJsonArray{command}}};
         if (matcher)
@@ -82,7 +77,7 @@ QString adding(const QString& commandLine, const QString& hook)
     const auto program = std::ranges::find_if(words, [&](const QString& word) { return programIn(word).has_value(); });
     if (program == words.end() || programIn(*program) != "claude")
         return commandLine;
-    *program += " --settings " + singleQuoted(claudeSettings(hook));
+    *program += " --settings " + ShellWords::singleQuoted(claudeSettings(hook));
     return words.join(u' ');
 }
 

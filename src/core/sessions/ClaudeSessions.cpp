@@ -88,7 +88,7 @@ QList<ClaudeSession> running(const QString& folder, const SessionRecords::Livene
     QList<ClaudeSession> sessions;
     for (const QString& name : Files::list(folder)) {
         const auto session = name.endsWith(".json") ? parse(JsonFiles::bytes(Paths::join(folder, name))) : std::nullopt;
-        if (session && isAlive(session->pid))
+        if (session && isAlive(session->pid) && !SessionRecords::pidWasReused(*session))
             sessions.append(*session);
     }
     return SessionRecords::newestFirst(sessions);

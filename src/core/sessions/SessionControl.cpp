@@ -1,5 +1,6 @@
 #include "core/sessions/SessionControl.h"
 
+#include "core/sessions/SessionRecords.h"
 #include "platform/Processes.h"
 
 #include <QDeadlineTimer>
@@ -9,14 +10,10 @@ namespace lumvane::SessionControl {
 namespace {
 
 constexpr Duration checkInterval = 100ms;
-constexpr qint64 startSlackSeconds = 5;
 
-// A process that began after the session's record was written has only inherited its id.
 bool isRunning(const ClaudeSession& session)
 {
-    const auto recorded = session.startedAt ? session.startedAt : session.statusSince;
-    const bool reused = recorded && Processes::started(session.pid) > recorded->addSecs(startSlackSeconds);
-    return Processes::isAlive(session.pid) && !reused;
+    return Processes::isAlive(session.pid) && !SessionRecords::pidWasReused(session);
 }
 
 } // namespace

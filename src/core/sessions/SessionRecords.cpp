@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Json.h"
+#include "platform/Processes.h"
 
 #include <cmath>
 
@@ -13,6 +14,13 @@ std::optional<qint32> pid(const QJsonValue& value)
     if (!number || std::abs(*number) > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(*number);
+}
+
+bool pidWasReused(const ClaudeSession& session)
+{
+    constexpr qint64 slackSeconds = 5;
+    const auto recorded = session.startedAt ? session.startedAt : session.statusSince;
+    return recorded && Processes::started(session.pid) > recorded->addSecs(slackSeconds);
 }
 
 bool isStale(const QDateTime& lastActivity)

@@ -16,6 +16,9 @@ using Liveness = std::function<bool(qint32 pid)>;
 // Nothing for a number that can be no process id, so that it never wraps around to another process's.
 std::optional<qint32> pid(const QJsonValue& value);
 
+// A process that began after the session's record was written has only inherited its id.
+bool pidWasReused(const ClaudeSession& session);
+
 // Whether a turn last heard of at this time has been abandoned.
 bool isStale(const QDateTime& lastActivity);
 

@@ -24,7 +24,8 @@ bool asked()
 
 TEST(Approvals, TheAnswerBecomesTheHooksReply)
 {
-    const QString reply = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":%1}})" "\n";
+    const QString reply = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":%1}})"
+                          "\n";
     const std::pair<Approvals::Answer, QString> cases[] = {
         {Approvals::Answer::allow, reply.arg(R"({"behavior":"allow"})")},
         {Approvals::Answer::deny, reply.arg(R"({"behavior":"deny","message":"Denied in Lumvane."})")},

@@ -39,9 +39,11 @@ TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)
     Messages::connect(inHome("claude.json"), file);
     const auto list = [&](const QString& hash) {
         QJsonArray hooks;
-        for (const char* key : {":stop:1:0", ":stop:0:0", ":stop:2:0", ":stop:-1:0", "x:stop:1:0", ":pre__tool_use:0:0"})
+        for (const char* key :
+             {":stop:1:0", ":stop:0:0", ":stop:2:0", ":stop:-1:0", "x:stop:1:0", ":pre__tool_use:0:0"})
             hooks.append(QJsonObject{{"key", file + key}, {"currentHash", hash}, {"trustStatus", "modified"}});
-        hooks.append(QJsonObject{{"key", file + ":session_end:0:0"}, {"currentHash", hash}, {"trustStatus", "trusted"}});
+        hooks.append(
+            QJsonObject{{"key", file + ":session_end:0:0"}, {"currentHash", hash}, {"trustStatus", "trusted"}});
         scriptCodex(R"(read -r _; echo '{"id":1}'; read -r _; read -r _; echo '{"id":2,"result":{"data":[{"hooks":)"
                     + Json::compact(hooks) + R"(}]}}'; read -r edit && echo "$edit" >~/edit; echo '{"id":3}')");
     };

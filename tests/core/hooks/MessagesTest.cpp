@@ -2,7 +2,7 @@
 #include "base/Dates.h"
 #include "base/Json.h"
 #include "base/LumvaneHome.h"
-#include "core/hooks/HookFiles.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Relay.h"
 
@@ -20,7 +20,7 @@ struct Mailbox : testing::Test {
     Mailbox()
     {
         qputenv("LUMVANE_HOME", inHome("it's home").toUtf8());
-        script = HookFiles::quoted(Messages::installScript()) + " ";
+        script = ShellWords::singleQuoted(Messages::installScript()) + " ";
         addSession("aaaa1111-x", "Ada");
         addSession("aaaa2222-y", "Bob");
     }
@@ -88,7 +88,8 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
 {
     const QString text = "\"q\" \\c %s\x1b[1m\t🎉\r\nnext\\";
     const QString arrived = "\"q\" \\c %s[1m 🎉\nnext\\";
-    EXPECT_EQ(run("send ADA -", text.toUtf8() + "\xff").stdout, "Sent to Ada. It arrives when that session next works.\n");
+    EXPECT_EQ(run("send ADA -", text.toUtf8() + "\xff").stdout,
+              "Sent to Ada. It arrives when that session next works.\n");
     const auto sent = Messages::send("aaaa1111-x", "Ada", text, "Grace", false);
     EXPECT_TRUE(Messages::waiting(sent));
 
@@ -106,7 +107,8 @@ TEST_F(Mailbox, RacingSendersAndHooksDeliverEachMessageOnce)
     std::vector<Task<Subprocess::Output>> runs;
     for (int sender = 0; sender < senders; ++sender) {
         runs.push_back(runHook(script + "send ada -", QByteArray(20'000, char('A' + sender))));
-        runs.push_back(runHook("for _ in 1 2 3 4 5 6; do " + script + "hook Stop <\"$0\"; done", inputOf("aaaa1111-x")));
+        runs.push_back(
+            runHook("for _ in 1 2 3 4 5 6; do " + script + "hook Stop <\"$0\"; done", inputOf("aaaa1111-x")));
     }
     QString delivered;
     for (auto& running : runs)
@@ -136,7 +138,8 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcess)
     };
     const QString folder = LumvaneHome::path("codex-sessions");
     Files::write(folder + "/two.json", R"({"pid":1,"sessionId":"two","startedAt":5})");
-    const auto output = runUnder("codex", {hook("SessionStart", "one"), hook("SessionStart", "two"), hook("PreToolUse", "two")});
+    const auto output =
+        runUnder("codex", {hook("SessionStart", "one"), hook("SessionStart", "two"), hook("PreToolUse", "two")});
 
     ASSERT_EQ(Files::list(folder), QStringList{"two.json"});
     const auto record = Json::read<QJsonObject>(*Files::read(folder + "/two.json"));
@@ -188,8 +191,11 @@ TEST_F(Mailbox, TheNewestWaiterWakesItsSession)
 
 TEST_F(Mailbox, TheLogsLimitCountsLinesAndForeignIDsTouchNoFile)
 {
-    Files::append(Messages::logURL(), R"({"id":"0","from":"a","to":"b","body":")" + QByteArray(2'000'000, 'x') + "\"}\n");
-    Files::append(Messages::logURL(), R"({"id":"../../../kept","from":"a","to":"b","body":"x"})" "\n\nhalf a li");
+    Files::append(Messages::logURL(),
+                  R"({"id":"0","from":"a","to":"b","body":")" + QByteArray(2'000'000, 'x') + "\"}\n");
+    Files::append(Messages::logURL(),
+                  R"({"id":"../../../kept","from":"a","to":"b","body":"x"})"
+                  "\n\nhalf a li");
     EXPECT_EQ(Messages::log(3).size(), 2);
     const auto log = Messages::log(2);
     ASSERT_EQ(log.size(), 1);

@@ -19,8 +19,8 @@ TEST(RelayMap, PairsParticipantsAndChoosesWhomToShow)
     EXPECT_EQ(links[1].name("b"), "New");
     EXPECT_EQ(links[1].messages.size(), 2);
 
-    const QList<ClaudeSession> sessions{{.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"},
-                                        {.sessionID = "e", .cwd = "/a"}};
+    const QList<ClaudeSession> sessions{
+        {.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"}, {.sessionID = "e", .cwd = "/a"}};
     EXPECT_EQ(Lists::mapped(RelayMap::shown(sessions, links, {"e"}, 2), &ClaudeSession::id), (QStringList{"e", "d"}));
     EXPECT_TRUE(RelayMap::shown(sessions, links, {"e"}, -1).isEmpty());
 }

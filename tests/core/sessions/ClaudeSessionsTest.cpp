@@ -20,6 +20,9 @@ namespace {
 
 using testing::ElementsAre;
 
+// A session can't have started before its process.
+const qint64 soon = Dates::now().addDays(1).toMSecsSinceEpoch();
+
 void enrol(const QString& registry, const QString& id, QJsonObject record = {}, qint32 pid = ::getpid())
 {
     record.insert("pid", pid);
@@ -43,7 +46,8 @@ TEST(ClaudeSessions, ListAProcessUntilItDies)
 {
     TerminalProcess agent("read x");
     enrol(ClaudeSessions::directory(), "abc",
-          {{"status", "waiting"}, {"cwd", "/w/app"}, {"entrypoint", "cli"}, {"startedAt", 1.7e12}}, agent.pid());
+          {{"status", "waiting"}, {"cwd", "/w/app"}, {"entrypoint", "cli"}, {"startedAt", 4.1e12}}, agent.pid());
+    enrol(ClaudeSessions::directory(), "inherited-pid", {{"startedAt", 1.7e12}}, agent.pid());
 
     const auto sessions = ClaudeSessions::all({});
     ASSERT_EQ(sessions.size(), 1);
@@ -51,7 +55,7 @@ TEST(ClaudeSessions, ListAProcessUntilItDies)
     EXPECT_EQ(sessions[0].activity(), ClaudeSession::Activity::needsYou);
     EXPECT_EQ(sessions[0].statusWord(), "Needs you");
     EXPECT_EQ(sessions[0].whereLabel(), "Terminal");
-    EXPECT_EQ(Dates::iso(sessions[0].startedAt.value()), "2023-11-14T22:13:20Z");
+    EXPECT_EQ(Dates::iso(sessions[0].startedAt.value()), "2099-12-03T16:53:20Z");
 
     Processes::terminate(agent.pid());
     ASSERT_TRUE(waitUntil([&] { return !Processes::isAlive(agent.pid()); }));
@@ -83,9 +87,9 @@ TEST(ClaudeSessions, BadRecordsHideNoOthers)
 TEST(ClaudeSessions, SortNewestFirstAndTakeCodexTitlesFromTheEndOfItsIndex)
 {
     enrol(ClaudeSessions::directory(), "a", {{"name", "undated"}});
-    enrol(ClaudeSessions::directory(), "b", {{"name", "tie"}, {"startedAt", 1000}});
-    enrol(ClaudeSessions::codexDirectory(), "c", {{"name", ""}, {"startedAt", 1000}, {"tool", "codex"}});
-    enrol(ClaudeSessions::codexDirectory(), "d", {{"name", "own"}, {"startedAt", 2000}, {"tool", "codex"}});
+    enrol(ClaudeSessions::directory(), "b", {{"name", "tie"}, {"startedAt", soon + 1000}});
+    enrol(ClaudeSessions::codexDirectory(), "c", {{"name", ""}, {"startedAt", soon + 1000}, {"tool", "codex"}});
+    enrol(ClaudeSessions::codexDirectory(), "d", {{"name", "own"}, {"startedAt", soon + 2000}, {"tool", "codex"}});
     const QString index = writeInHome(".codex/session_index.jsonl", R"({"id":"cut","thread_name":"x"}
 {"id":"c","thread_name":"first"}
 {"id":"d","thread_name":"unused"}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/agents/NewAgent.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -15,6 +17,9 @@ struct PastSession {
     QString folder;
     QDateTime lastUsed;
     std::optional<QString> file; // Set for Pi, which resumes by file.
+
+    // The request that resumes it.
+    NewAgent agent() const;
 
     bool operator==(const PastSession&) const = default;
 };

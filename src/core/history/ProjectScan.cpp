@@ -1,7 +1,10 @@
 #include "core/history/ProjectScan.h"
 
 #include "base/Files.h"
+#include "base/Json.h"
+#include "base/Lines.h"
 #include "base/Paths.h"
+#include "core/history/HistoryFiles.h"
 #include "platform/Volumes.h"
 
 namespace lumvane::ProjectScan {
@@ -55,6 +58,42 @@ QString withoutWorktree(const QString& path)
 std::optional<QString> root(const QString& folder, const QString& home)
 {
     return pathOf(project(withoutWorktree(folder), home));
+}
+
+std::optional<QString> text(const QString& file, From from, qint64 bytes)
+{
+    const qint64 offset = from == From::end ? std::max<qint64>(Files::size(file).value_or(0) - bytes, 0) : 0;
+    const QByteArray content = Files::read(file, offset, bytes).value_or(QByteArray());
+    return content.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(QByteArrayView(content)));
+}
+
+std::optional<QString> value(const QString& key, const QString& text, From from)
+{
+    const QString needle = u'"' + key + "\":";
+    const qsizetype found = from == From::end ? text.lastIndexOf(needle) : text.indexOf(needle);
+    if (found < 0)
+        return std::nullopt;
+    QStringView rest = QStringView(text).sliced(found + needle.size());
+    while (rest.startsWith(u' '))
+        rest = rest.sliced(1);
+    if (!rest.startsWith(u'"'))
+        return std::nullopt;
+    for (qsizetype end = 1; end < rest.size(); end += rest[end] == u'\\' ? 2 : 1) {
+        if (rest[end] == u'"')
+            return Json::tryRead<QString>(rest.first(end + 1).toUtf8());
+    }
+    return std::nullopt;
+}
+
+QString piSessions(const QString& home, const Environment& environment)
+{
+    const auto folderIn = [&](const char* variable) {
+        return HistoryFiles::expanding(Lines::trimmed(environment.value(variable)), home);
+    };
+    if (const QString sessions = folderIn("PI_CODING_AGENT_SESSION_DIR"); !sessions.isEmpty())
+        return sessions;
+    const QString data = folderIn("PI_CODING_AGENT_DIR");
+    return Paths::join(data.isEmpty() ? Paths::join(home, ".pi/agent") : data, "sessions");
 }
 
 } // namespace lumvane::ProjectScan

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// Text as lines, by Unicode's line breaks: LF, VT, FF, CR, NEL, U+2028 and U+2029.
+namespace lumvane::Lines {
+
+// Every break separates by itself, so CR LF has an empty line between its halves.
+QStringList split(const QString& text, Qt::SplitBehavior behavior = Qt::SkipEmptyParts);
+
+// Without tabs and spaces at both ends; line breaks stay.
+QString trimmed(const QString& text);
+
+} // namespace lumvane::Lines

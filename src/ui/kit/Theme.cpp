@@ -1,0 +1,95 @@
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QProperty>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumvane::Theme {
+namespace {
+
+QProperty<bool> darkAppearance{false};
+QProperty<bool> lessMotion{false};
+
+QFont face(const QString& family, const QString& fallback, double size, QFont::Weight weight)
+{
+    QFont result;
+    result.setFamilies({family, fallback, "Noto Color Emoji", "Symbola"});
+    result.setPixelSize(qRound(size));
+    result.setWeight(weight);
+    result.setHintingPreference(QFont::PreferVerticalHinting);
+    return result;
+}
+
+QString pixelFamily()
+{
+    static const QString family
+        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(":/fonts/LumvanePixel.ttf"))
+              .value(0, "Inter");
+    return family;
+}
+
+} // namespace
+
+Color light(Color color)
+{
+    if (color == coral)
+        return coralFill;
+    if (color == grass)
+        return grassFill;
+    return color == gold ? goldFill : color;
+}
+
+bool isDark()
+{
+    return darkAppearance.value();
+}
+
+void setDark(bool dark)
+{
+    darkAppearance = dark;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->update();
+}
+
+bool reducesMotion()
+{
+    return lessMotion.value();
+}
+
+void setReducesMotion(bool reduced)
+{
+    lessMotion = reduced;
+}
+
+QFont font(double size, QFont::Weight weight)
+{
+    return face("Inter", "DejaVu Sans", size, weight);
+}
+
+QFont mono(double size, QFont::Weight weight)
+{
+    return face("JetBrains Mono", "DejaVu Sans Mono", size, weight);
+}
+
+QFont pixel(double size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QFont result
+        = face(pixelFamily(), "Inter", pixelSize(size, screen ? screen->devicePixelRatio() : 2), QFont::Normal);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
+double pixelSize(double size, double screenScale)
+{
+    constexpr double step = 10;
+    const double scale = std::max(screenScale, 1.0);
+    return std::max(std::round(size * scale / step), 1.0) * step / scale;
+}
+
+} // namespace lumvane::Theme

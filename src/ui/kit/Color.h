@@ -4,21 +4,21 @@
 
 namespace lumvane {
 
-/// A colour with one value for each appearance. Keep it as it is and convert it to a QColor while
-/// painting, so that it follows the appearance.
+// A colour with one value for each appearance. Keep it as it is and convert it to a QColor while
+// painting, so that it follows the appearance.
 class Color {
 public:
-    /// 0xRRGGBB and an opacity from 0 to 1.
+    // 0xRRGGBB and an opacity from 0 to 1.
     struct Tone {
         QRgb rgb = 0;
         double opacity = 1;
         friend constexpr bool operator==(const Tone&, const Tone&) = default;
     };
 
-    /// Transparent.
+    // Transparent.
     constexpr Color() = default;
     constexpr Color(Tone dark, Tone light) : m_dark(dark), m_light(light) { }
-    /// The same in both appearances.
+    // The same in both appearances.
     constexpr explicit Color(QRgb rgb) : Color({rgb}, {rgb}) { }
 
     constexpr Color opacity(double factor) const
@@ -28,7 +28,7 @@ public:
     constexpr bool isClear() const { return m_dark.opacity == 0 && m_light.opacity == 0; }
 
     QColor in(bool dark) const;
-    /// The value in the current appearance.
+    // The value in the current appearance.
     QColor resolved() const;
     operator QColor() const { return resolved(); }
 

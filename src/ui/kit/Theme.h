@@ -6,7 +6,7 @@
 
 #include <array>
 
-/// The application's colours and faces. Each colour lists its dark value first.
+// The application's colours and faces. Each colour lists its dark value first.
 namespace lumvane::Theme {
 
 inline constexpr Color clear;
@@ -38,10 +38,10 @@ inline constexpr Color white{0xFFFFFF};
 inline constexpr Color terminal{0x0B0D10};
 inline constexpr Color terminalInk{0xF5F5F6};
 
-/// Opaque fills: what floats (sheets, menus, tips, message fields), and side bars.
+// Opaque fills: what floats (sheets, menus, tips, message fields), and side bars.
 inline constexpr Color surface{{0x1B1E23}, {0xFFFFFF}};
 inline constexpr Color bar{{0x121418}, {0xF6F6F7}};
-/// Behind a selected row, and behind the row under the pointer.
+// Behind a selected row, and behind the row under the pointer.
 inline constexpr Color selection{{0xFFFFFF, 0.11}, {0x0E0F11, 0.08}};
 inline constexpr Color hover{{0xFFFFFF, 0.055}, {0x0E0F11, 0.04}};
 inline constexpr Color shadow{{0x000000, 0.5}, {0x000000, 0.18}};
@@ -57,23 +57,23 @@ inline constexpr std::array<Color, 8> series{{
     {{0xE66767}, {0xE34948}},
 }};
 
-/// The bright tone of coral, grass and gold, for filled shapes. Other colours stay as they are.
+// The bright tone of coral, grass and gold, for filled shapes. Other colours stay as they are.
 Color light(Color color);
 
-/// Reading this inside `watch` follows the appearance.
+// Reading this inside `watch` follows the appearance.
 bool isDark();
-/// Switches the appearance; every window repaints.
+// Switches the appearance; every window repaints.
 void setDark(bool dark);
 
-/// Whether the user asked for less motion. Reading this inside `watch` follows it.
+// Whether the user asked for less motion. Reading this inside `watch` follows it.
 bool reducesMotion();
 void setReducesMotion(bool reduced);
 
 QFont font(double size, QFont::Weight weight = QFont::Normal);
 QFont mono(double size, QFont::Weight weight = QFont::Normal);
-/// The pixel font, at the nearest size that is sharp on the screen.
+// The pixel font, at the nearest size that is sharp on the screen.
 QFont pixel(double size);
-/// The pixel font is sharp only in steps of ten device pixels.
+// The pixel font is sharp only in steps of ten device pixels.
 double pixelSize(double size, double screenScale);
 
 } // namespace lumvane::Theme

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/kit/Sheet.h"
+
+namespace lumvane {
+
+// A title, a message and buttons, each of which closes it before it acts.
+class Alert : public Sheet {
+public:
+    explicit Alert(const Value<QString>& title, const Value<QString>& message = {});
+
+    // Puts a field, or anything else, below the message.
+    Alert& field(const Child& field);
+    // Buttons line up from the right. The first is the one that Return presses, unless it is destructive.
+    Alert& button(const Value<QString>& title, Action action = {});
+    Alert& destructive(const Value<QString>& title, Action action);
+    Alert& cancel(const Value<QString>& title = "Cancel");
+
+private:
+    Alert& prepend(Button& button);
+
+    Column m_fields{};
+    Row m_buttons{};
+    QList<QWidget*> m_order;
+};
+
+enum class Danger { none, destructive };
+
+// Asks before `action` runs.
+void confirm(QWidget* from, const QString& title, const QString& message, const QString& verb, Action action,
+             Danger danger = Danger::destructive);
+
+} // namespace lumvane

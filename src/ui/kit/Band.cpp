@@ -1,0 +1,52 @@
+#include "ui/kit/Band.h"
+
+#include "ui/kit/StatusParts.h"
+
+namespace lumvane {
+namespace {
+
+// Draws a hairline above each row but the first, so that a hidden row takes its line with it.
+class RuledRows : public View {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        QPainter painter(this);
+        const QWidget* column = layout()->itemAt(0)->widget();
+        for (const QWidget* row : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (row->isVisible() && row->height() > 0 && row->y() > 0)
+                painter.fillRect(column->x(), column->y() + row->y() - 1, column->width(), 1,
+                                 Theme::line.opacity(0.7).resolved());
+        }
+    }
+};
+
+} // namespace
+
+Band::Band(const Value<QString>& title, const Child& content)
+{
+    Column{
+        Row{make<Text>(title).muted().lines(2).fixedSize(88, 40), Column{content}.fillWidth()}
+            .alignTop()
+            .spacing(32)
+            .padding(0, 14),
+        make<Divider>(),
+    }.spacing(0).attachTo(this);
+}
+
+BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, const Child& action)
+{
+    Row{
+        Column{make<Text>(title, TextStyle::strong), make<Text>(detail, TextStyle::detail)}.spacing(2).fillWidth(),
+        Row{action}.priority(),
+    }.spacing(12).padding(0, 5).minHeight(44).attachTo(this);
+}
+
+Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows)
+{
+    View* card = make<RuledRows>().card(Theme::panel).padding(12, 2).fillWidth();
+    Column(rows).spacing(1).attachTo(card);
+    return Column{make<Text>(title).semibold().padding(12, 0), card};
+}
+
+} // namespace lumvane

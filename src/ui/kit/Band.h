@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// A section of a page: a narrow title at the left, its rows at the right, and a hairline below.
+class Band : public View {
+public:
+    Band(const Value<QString>& title, const Child& content);
+};
+
+// A title and an explanation, with a control at the trailing edge.
+class BandRow : public View {
+public:
+    BandRow(const Value<QString>& title, const Value<QString>& detail, const Child& action = {});
+};
+
+// A section of a form: a heading above a card of rows with hairlines between them.
+Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows);
+
+} // namespace lumvane

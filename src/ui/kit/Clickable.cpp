@@ -1,0 +1,73 @@
+#include "ui/kit/Clickable.h"
+
+#include "ui/kit/Text.h"
+
+#include <QKeyEvent>
+
+namespace lumvane {
+
+Clickable::Clickable(Action action)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    rounded(8).onHover([this](bool hovering) {
+        m_hovering.set(hovering);
+        update();
+    });
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, std::move(action));
+}
+
+Clickable::Clickable(const Child& content, Action action) : Clickable(std::move(action))
+{
+    setContent(this, content);
+}
+
+Clickable& Clickable::selected(const Value<bool>& selected)
+{
+    setCheckable(true);
+    return follow(selected, &QAbstractButton::setChecked);
+}
+
+Clickable& Clickable::flat()
+{
+    m_highlights = false;
+    return *this;
+}
+
+bool Clickable::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+        const QList<Text*> texts = Widgets::descendants<Text>(this);
+        const auto first = std::ranges::find_if(texts, [](const Text* text) { return !text->text().isEmpty(); });
+        if (first != texts.end())
+            setText(Widgets::literalLabel((*first)->text()));
+    }
+    return QAbstractButton::event(event);
+}
+
+void Clickable::paintEvent(QPaintEvent* event)
+{
+    Widget::paintEvent(event);
+    QPainter painter(this);
+    const double radius = backdrop().radius;
+    if (isChecked() || (m_highlights && isEnabled() && *m_hovering))
+        Decoration{.fill = isChecked() || isDown() ? Theme::selection : Theme::hover, .radius = radius}.paint(painter, rect());
+    paintFocusRing(painter, this, radius);
+}
+
+void Clickable::keyPressEvent(QKeyEvent* event)
+{
+    if (Widgets::isReturn(event))
+        click();
+    else
+        QAbstractButton::keyPressEvent(event);
+}
+
+PageCardRow::PageCardRow(const Value<bool>& isSelected, const Child& label, Action action)
+    : Clickable(Row{label}.fillWidth().padding(10, 0).minHeight(34), std::move(action))
+{
+    selected(isSelected);
+}
+
+} // namespace lumvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+#include <QAbstractButton>
+
+namespace lumvane {
+
+// Any content as a button: a row that lights up under the pointer and can be shown as selected. Its first text is
+// its accessible name.
+class Clickable : public Widget<Clickable, QAbstractButton> {
+public:
+    // For a subclass, which gives it content with `attachTo`.
+    explicit Clickable(Action action = {});
+    Clickable(const Child& content, Action action);
+
+    Clickable& selected(const Value<bool>& selected);
+    // No highlight under the pointer.
+    Clickable& flat();
+    // Observable: for controls that show only under the pointer.
+    Live<bool> hovering() const { return m_hovering; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void nextCheckState() override { }
+
+private:
+    Live<bool> m_hovering;
+    bool m_highlights = true;
+};
+
+// A row of a card: its label at the leading edge of the card's whole width.
+class PageCardRow : public Clickable {
+public:
+    PageCardRow(const Value<bool>& isSelected, const Child& label, Action action);
+};
+
+} // namespace lumvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/kit/Color.h"
+
+#include <QPainterPath>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace lumvane {
+
+// What lies behind a widget's content: a filled shape and a border inside its edge.
+struct Decoration {
+    // A radius that makes the short sides half circles.
+    static constexpr double capsule = 9999;
+
+    Color fill = {};
+    Color border = {};
+    double radius = 0;
+    double borderWidth = 1;
+    // Replaces the rounded rectangle.
+    std::function<QPainterPath(const QRectF&)> shape = {};
+
+    void paint(QPainter& painter, const QRectF& rect) const;
+};
+
+// The ring of the control that has the keyboard's focus, if `widget` has it.
+void paintFocusRing(QPainter& painter, const QWidget* widget, double radius);
+
+// A soft shadow below the rounded rectangle `rect`, reaching `blur` points beyond it.
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur);
+
+inline constexpr double disabledOpacity = 0.4;
+
+} // namespace lumvane

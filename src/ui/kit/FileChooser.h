@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The desktop's dialogs for choosing a path. `chosen` runs only when the user chose one and `from` still exists.
+namespace lumvane::FileChooser {
+
+struct Options {
+    QString title;
+    QString startIn = {};
+    // The title of the button that chooses.
+    QString prompt = {};
+};
+
+using Chosen = std::function<void(const QString& path)>;
+
+void folder(QWidget* from, const Options& options, Chosen chosen);
+void file(QWidget* from, const Options& options, Chosen chosen);
+
+} // namespace lumvane::FileChooser

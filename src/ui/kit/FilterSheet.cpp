@@ -1,0 +1,88 @@
+#include "ui/kit/FilterSheet.h"
+
+#include "ui/kit/Clickable.h"
+#include "ui/kit/KeyedList.h"
+#include "ui/kit/ScrollArea.h"
+#include "ui/kit/StatusParts.h"
+#include "ui/kit/TextField.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace lumvane {
+
+bool FilterSheet::Entry::operator==(const Entry& other) const
+{
+    return std::tie(id, title, subtitle, detail, dot)
+        == std::tie(other.id, other.title, other.subtitle, other.detail, other.dot);
+}
+
+FilterSheet::FilterSheet(const Options& options)
+{
+    const Live<QString> query;
+    watch(this, [=, this] { m_entries.set(options.entries(*query)); });
+
+    RowList* list = make<KeyedList<Entry>>(m_entries, &Entry::id, [this](Live<Entry> entry) { return entryRow(entry); })
+                        .lazy()
+                        .spacing(2);
+    const auto heading = [=, this] { return options.heading ? options.heading(*query, m_entries->size()) : QString(); };
+    ScrollArea* area
+        = make<ScrollArea>(Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6));
+    setAccessibleName(options.placeholder);
+    setBody(Column{
+        Row{make<IconView>(options.icon), make<TextField>(options.placeholder, query).plain().fontSize(15)}
+            .spacing(10)
+            .padding(14, 12),
+        make<Divider>(),
+        area->fixedHeight(options.listHeight),
+    }.spacing(0).fixedWidth(options.width));
+
+    onChange(this, query, [=, this](const QString&) {
+        m_index.set(0);
+        area->verticalScrollBar()->setValue(0);
+    });
+    onChange(this, m_index, [=, this](qsizetype index) {
+        index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(highlighted());
+    });
+}
+
+Child FilterSheet::entryRow(const Live<Entry>& entry)
+{
+    const Stack content = Row{
+        Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
+            return entry->dot.has_value();
+        }),
+        Column{make<Text>(entry.of(&Entry::title)).lines(1),
+               make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}.spacing(2),
+        Spacer{},
+        make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
+    }.spacing(10).padding(10, 7);
+    return make<Clickable>(content, [=, this] { run(entry->id); }).selected([=, this] {
+        return entry->id == highlighted();
+    });
+}
+
+QString FilterSheet::highlighted() const
+{
+    return m_entries->value(std::min(*m_index, m_entries->size() - 1)).id;
+}
+
+void FilterSheet::run(const QString& id)
+{
+    const QList<Entry> entries = *m_entries;
+    if (const auto found = std::ranges::find(entries, id, &Entry::id); found != entries.end())
+        dismissing(found->run)();
+}
+
+void FilterSheet::keyPressEvent(QKeyEvent* event)
+{
+    const qsizetype last = std::max<qsizetype>(m_entries->size() - 1, 0);
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+        m_index.set(std::clamp<qsizetype>(std::min(*m_index, last) + (event->key() == Qt::Key_Down ? 1 : -1), 0, last));
+    else if (Widgets::isReturn(event))
+        run(highlighted());
+    else
+        Sheet::keyPressEvent(event);
+}
+
+} // namespace lumvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/kit/Sheet.h"
+
+namespace lumvane {
+
+// A field over a list that it narrows. The arrows move the highlight, and Return or a click runs an entry.
+class FilterSheet : public Sheet {
+public:
+    struct Entry {
+        QString id;
+        QString title;
+        // Below the title, and at the end of the row.
+        QString subtitle = {};
+        QString detail = {};
+        std::optional<Color> dot = {};
+        // Runs after the sheet has closed.
+        Action run = {};
+
+        bool operator==(const Entry& other) const;
+    };
+
+    struct Options {
+        QString placeholder;
+        Icon icon = {};
+        int width = 520;
+        int listHeight = 300;
+        // Runs again whenever the query, or a property that it reads, changes.
+        std::function<QList<Entry>(const QString& query)> entries;
+        std::function<QString(const QString& query, qsizetype count)> heading = {};
+    };
+
+    explicit FilterSheet(const Options& options);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void clickedOutside() override { dismiss(); }
+
+private:
+    Child entryRow(const Live<Entry>& entry);
+    QString highlighted() const;
+    void run(const QString& id);
+
+    Live<QList<Entry>> m_entries;
+    Live<qsizetype> m_index;
+};
+
+} // namespace lumvane

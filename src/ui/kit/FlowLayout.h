@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/kit/ItemLayout.h"
+
+namespace lumvane {
+
+// Children at their natural size, wrapped like the words of a paragraph.
+class FlowLayout : public ItemLayout {
+public:
+    void setLineGap(int gap);
+
+protected:
+    Measures measure(const Items& items) const override;
+    QList<QRect> arrange(const Items& items, int width, std::optional<int> height) const override;
+
+private:
+    int m_lineGap = 4;
+};
+
+} // namespace lumvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/kit/ItemLayout.h"
+
+namespace lumvane {
+
+// Children in as many equal columns as fit. Those of one line are equally tall.
+class GridLayout : public ItemLayout {
+public:
+    GridLayout(int narrowestColumn, int mostColumns);
+
+    int columns(int width) const override;
+
+protected:
+    Measures measure(const Items& items) const override;
+    QList<QRect> arrange(const Items& items, int width, std::optional<int> height) const override;
+
+private:
+    int m_narrowestColumn;
+    int m_mostColumns;
+};
+
+} // namespace lumvane

@@ -1,0 +1,68 @@
+#include "ui/kit/Menu.h"
+
+#include "ui/kit/Widgets.h"
+
+#include <QContextMenuEvent>
+
+namespace lumvane {
+
+Menu& Menu::item(const QString& title, Action action, bool enabled)
+{
+    QAction* added = addAction(Widgets::literalLabel(title));
+    added->setEnabled(enabled);
+    if (action)
+        connect(added, &QAction::triggered, this, std::move(action));
+    return *this;
+}
+
+Menu& Menu::check(const QString& title, bool checked, Action action, bool enabled)
+{
+    QAction* added = item(title, std::move(action), enabled).actions().last();
+    added->setCheckable(true);
+    added->setChecked(checked);
+    return *this;
+}
+
+Menu& Menu::note(const QString& text)
+{
+    return item(text, {}, false);
+}
+
+Menu& Menu::separator()
+{
+    addSeparator();
+    return *this;
+}
+
+Menu& Menu::submenu(const QString& title, const Builder& build)
+{
+    auto* menu = new Menu(Widgets::literalLabel(title), this);
+    build(*menu);
+    addMenu(menu)->setEnabled(!menu->isEmpty());
+    return *this;
+}
+
+Menu* Menu::open(QWidget* owner, QPoint position, const Builder& build)
+{
+    auto* menu = new Menu(owner);
+    build(*menu);
+    if (menu->isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(position);
+    return menu;
+}
+
+void Menu::attach(QWidget* widget, Builder build)
+{
+    Widgets::onEvent(widget, [widget, build = std::move(build)](QEvent* event) {
+        if (event->type() != QEvent::ContextMenu)
+            return false;
+        event->accept();
+        return open(widget, static_cast<QContextMenuEvent*>(event)->globalPos(), build) != nullptr;
+    });
+}
+
+} // namespace lumvane

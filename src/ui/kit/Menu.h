@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/kit/Value.h"
+
+#include <QMenu>
+
+namespace lumvane {
+
+// A menu whose titles are shown literally. It is filled anew each time it opens, so it holds plain values.
+class Menu : public QMenu {
+public:
+    using Builder = std::function<void(Menu&)>;
+
+    using QMenu::QMenu;
+
+    Menu& item(const QString& title, Action action, bool enabled = true);
+    Menu& check(const QString& title, bool checked, Action action, bool enabled = true);
+    // A line that only informs.
+    Menu& note(const QString& text);
+    Menu& separator();
+    Menu& submenu(const QString& title, const Builder& build);
+
+    // Pops up at a point of the screen and deletes itself when closed. Null when `build` adds nothing.
+    static Menu* open(QWidget* owner, QPoint position, const Builder& build);
+    // Gives `widget` a context menu.
+    static void attach(QWidget* widget, Builder build);
+};
+
+} // namespace lumvane

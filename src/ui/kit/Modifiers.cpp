@@ -1,0 +1,63 @@
+#include "ui/kit/Modifiers.h"
+
+#include <QGraphicsOpacityEffect>
+
+namespace lumvane::decorate {
+
+void policy(QWidget* widget, Qt::Orientation axis, QSizePolicy::Policy policy)
+{
+    QSizePolicy changed = widget->sizePolicy();
+    if (axis == Qt::Horizontal)
+        changed.setHorizontalPolicy(policy);
+    else
+        changed.setVerticalPolicy(policy);
+    widget->setSizePolicy(changed);
+}
+
+void priority(QWidget* widget)
+{
+    QSizePolicy changed = widget->sizePolicy();
+    changed.setHorizontalStretch(1);
+    widget->setSizePolicy(changed);
+}
+
+void opacity(QWidget* widget, double opacity)
+{
+    if (opacity >= 1) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!widget->graphicsEffect())
+        widget->setGraphicsEffect(new QGraphicsOpacityEffect);
+    static_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect())->setOpacity(opacity);
+}
+
+void color(QWidget* widget, Color& target, const Value<Color>& color)
+{
+    color.follow(widget, [widget, &target](const Color& now) {
+        if (std::exchange(target, now) != now)
+            widget->update();
+    });
+}
+
+void hoverable(QWidget* widget, Decoration& decoration)
+{
+    constexpr int tallestSmall = 28;
+    // A widget cannot paint beyond itself, so a small one grows by the reach of its highlight.
+    const bool small = widget->sizeHint().height() <= tallestSmall;
+    if (small)
+        widget->setContentsMargins(widget->contentsMargins() + 4);
+    decoration.shape = [inset = small ? 0 : 3](const QRectF& rect) {
+        const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+        const double radius = std::min(inner.width(), inner.height()) / 2;
+        QPainterPath path;
+        path.addRoundedRect(inner, radius, radius);
+        return path;
+    };
+    Tip::onHover(widget, [widget, &decoration](bool hovering) {
+        decoration.fill = hovering && widget->isEnabled() ? Theme::selection : Theme::clear;
+        widget->update();
+    });
+}
+
+} // namespace lumvane::decorate

@@ -1,0 +1,198 @@
+#include "ui/kit/Overlay.h"
+
+#include "ui/kit/Button.h"
+#include "ui/kit/ScrollArea.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace lumvane {
+namespace {
+
+constexpr int radius = 12;
+constexpr int shadowReach = 18;
+constexpr int popoverGap = 6;
+
+} // namespace
+
+Overlay::Overlay() : m_panel(new View)
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::ClickFocus);
+    m_panel->setParent(this);
+    m_panel->background(Theme::surface, radius).border(Theme::line);
+}
+
+void Overlay::setBody(const Child& content)
+{
+    setContent(m_panel, make<ScrollArea>(content).hugsContent());
+}
+
+void Overlay::open(QWidget* from)
+{
+    QWidget* host = from->window();
+    m_origin = from;
+    m_focusBefore = host->focusWidget();
+    m_open = true;
+    setParent(host);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    connect(from, &QObject::destroyed, this, [this] {
+        m_open = false;
+        delete this;
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_open && now && now->window() == window() && !isAncestorOf(now) && now != this && topmost(this) == this)
+            takeFocus();
+    });
+    show();
+    raise();
+    layOut();
+    takeFocus();
+}
+
+void Overlay::dismiss()
+{
+    if (!std::exchange(m_open, false))
+        return;
+    if (m_focusBefore) {
+        lower();
+        m_focusBefore->setFocus();
+    }
+    hide();
+    deleteLater();
+    if (m_dismissed)
+        m_dismissed();
+}
+
+Action Overlay::dismissing(Action action)
+{
+    return [this, action = std::move(action)] {
+        dismiss();
+        if (action)
+            action();
+    };
+}
+
+Overlay* Overlay::topmost(const QWidget* widget)
+{
+    const QObjectList& children = widget->window()->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (auto* overlay = dynamic_cast<Overlay*>(*child); overlay && overlay->m_open)
+            return overlay;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> Overlay::controls() const
+{
+    QList<QWidget*> found = Widgets::descendants<QWidget>(m_panel);
+    found.removeIf([](QWidget* widget) { return !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled(); });
+    return found;
+}
+
+void Overlay::takeFocus()
+{
+    if (m_panel->isAncestorOf(window()->focusWidget()))
+        return;
+    // The first field, but never a button: a Return meant for what lies below must not press it.
+    const QList<QWidget*> all = controls();
+    const auto field
+        = std::ranges::find_if(all, [](QWidget* widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); });
+    (field != all.end() ? *field : this)->setFocus();
+}
+
+bool Overlay::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> all = controls();
+    if (all.isEmpty())
+        return true;
+    const qsizetype at = all.indexOf(window()->focusWidget());
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    all[((next ? at + 1 : std::max<qsizetype>(at, 0) - 1) + all.size()) % all.size()]->setFocus(
+        next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void Overlay::layOut()
+{
+    const int width = std::min(m_panel->sizeHint().width(), this->width() - 2 * margin);
+    const QSize size(width, std::min(m_panel->heightForWidth(width), height() - 2 * margin));
+    const QPoint wanted = place(size);
+    m_panel->setGeometry({QPoint(std::max(margin, std::min(wanted.x(), this->width() - margin - size.width())),
+                                 std::max(margin, std::min(wanted.y(), height() - margin - size.height()))),
+                          size});
+    update();
+}
+
+bool Overlay::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::Resize:
+        layOut();
+        break;
+    case QEvent::MouseButtonPress:
+        if (!m_panel->geometry().contains(static_cast<QMouseEvent*>(event)->pos()))
+            clickedOutside();
+        return true;
+    case QEvent::ShortcutOverride:
+        // The window's commands rest while it is covered.
+        event->setAccepted(!Shortcuts::matches(Command::quit, static_cast<QKeyEvent*>(event)));
+        return true;
+    case QEvent::ContextMenu:
+    case QEvent::Wheel:
+        event->accept();
+        return true;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Overlay::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void Overlay::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintShadow(painter, m_panel->geometry(), radius, shadowReach);
+}
+
+void Overlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    if (!Widgets::isReturn(event) || event->isAutoRepeat())
+        return;
+    const QList<Button*> buttons = Widgets::descendants<Button>(m_panel);
+    if (const auto found = std::ranges::find_if(buttons, &Button::isDefault); found != buttons.end())
+        (*found)->click();
+}
+
+QPoint Popover::place(QSize size) const
+{
+    if (!origin())
+        return {};
+    const QRect anchor(origin()->mapTo(window(), QPoint()), origin()->size());
+    if (m_edge == Edge::trailing)
+        return {anchor.right() + popoverGap, anchor.center().y() - size.height() / 2};
+    const bool fitsBelow = anchor.bottom() + popoverGap + size.height() + margin <= height();
+    return {anchor.center().x() - size.width() / 2,
+            fitsBelow ? anchor.bottom() + popoverGap : anchor.top() - popoverGap - size.height()};
+}
+
+void presentWhile(QWidget* owner, const Binding<bool>& shown, std::function<Overlay&()> build)
+{
+    presentFor(
+        owner, [shown] { return shown() ? std::optional(true) : std::nullopt; },
+        [build = std::move(build)](bool) -> Overlay& { return build(); }, [shown] { shown.set(false); });
+}
+
+} // namespace lumvane

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+#include <QPointer>
+
+namespace lumvane {
+
+// A floating panel over a whole window, which takes the mouse, the keys and the focus until it is dismissed.
+// Escape dismisses it, and Return presses its `byDefault` button.
+class Overlay : public QWidget {
+public:
+    // Shows it over the window of `from`. It goes away with `from`.
+    void open(QWidget* from);
+    // Closes and deletes it.
+    void dismiss();
+    // An action that dismisses it and then runs `action`.
+    Action dismissing(Action action = {});
+    void onDismiss(Action dismissed) { m_dismissed = std::move(dismissed); }
+
+    // The content scrolls when the window is too low for it.
+    void setBody(const Child& content);
+
+    // The one in front in the window of `widget`, or null.
+    static Overlay* topmost(const QWidget* widget);
+
+protected:
+    Overlay();
+
+    // Where a panel of this size goes.
+    virtual QPoint place(QSize size) const = 0;
+    virtual void clickedOutside() { }
+
+    QWidget* origin() const { return m_origin; }
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+    static constexpr int margin = 12;
+
+private:
+    void layOut();
+    void takeFocus();
+    QList<QWidget*> controls() const;
+
+    View* m_panel;
+    QPointer<QWidget> m_origin;
+    QPointer<QWidget> m_focusBefore;
+    Action m_dismissed;
+    bool m_open = false;
+};
+
+// A small panel beside the widget that it is opened from. A click elsewhere dismisses it.
+class Popover : public Overlay {
+public:
+    enum class Edge { below, trailing };
+
+    explicit Popover(Edge edge = Edge::below) : m_edge(edge) { }
+
+protected:
+    QPoint place(QSize size) const override;
+    void clickedOutside() override { dismiss(); }
+
+private:
+    Edge m_edge;
+};
+
+// Shows the overlay that `build` makes of the value while there is one; another value replaces it. When the user
+// closes it, `closed` runs and must take the value away.
+template <class Read, class Build>
+void presentFor(QWidget* owner, Read read, Build build, Action closed)
+{
+    using Shown = std::decay_t<std::invoke_result_t<Read&>>;
+    const auto follow = [=] {
+        // Counts the closings, so that a value which comes straight back is shown again.
+        const Live<int> closings;
+        auto current = std::make_shared<QPointer<Overlay>>();
+        onChange(owner, [=] { return std::pair<Shown, int>(read(), *closings); }, [=](const auto& now) {
+            if (Overlay* old = std::exchange(*current, nullptr)) {
+                old->onDismiss({});
+                old->dismiss();
+            }
+            if (!now.first)
+                return;
+            Overlay& overlay = build(*now.first);
+            *current = &overlay;
+            overlay.onDismiss([=] {
+                closed();
+                closings.set(*closings + 1);
+            });
+            overlay.open(owner);
+        }, Initially::call);
+    };
+    // Later, when `owner` lies in its window.
+    QMetaObject::invokeMethod(owner, follow, Qt::QueuedConnection);
+}
+
+// Shows the overlay that `build` makes while the flag is set, and clears the flag when the user closes it.
+void presentWhile(QWidget* owner, const Binding<bool>& shown, std::function<Overlay&()> build);
+
+} // namespace lumvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// The base of the main window's pages: a header with the title, the actions and the Settings button, above the
+// body and an optional bottom bar, with optional columns at their side.
+class Page : public View {
+public:
+    Page();
+
+    // The title is also the window's while the page is shown.
+    Page& title(const Value<QString>& title, const Value<QString>& subtitle = {});
+    Page& actions(std::initializer_list<Child> actions);
+    Page& body(const Child& content);
+    Page& bottomBar(const Child& bar);
+    // Adds a column at the trailing side, usually a SideColumn.
+    Page& side(const Child& column);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void nameWindow();
+
+    Column m_titles{};
+    Row m_actions{};
+    Column m_body{};
+    Column m_bottom{};
+    Row m_sides{};
+};
+
+// A column that the user resizes by dragging the hairline at its inner edge.
+class SideColumn : public View {
+public:
+    // The side of its neighbour on which the column lies.
+    enum class Edge { leading, trailing };
+
+    SideColumn(const Child& content, const Binding<double>& width, int narrowest, int widest,
+               Edge edge = Edge::trailing);
+
+    QSize sizeHint() const override;
+
+private:
+    Binding<double> m_width;
+};
+
+} // namespace lumvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/kit/Button.h"
+#include "ui/kit/Clickable.h"
+#include "ui/kit/Text.h"
+
+namespace lumvane {
+
+template <class T>
+struct Option {
+    T value;
+    QString title;
+    bool enabled = true;
+};
+
+template <class T>
+using Options = QList<Option<T>>;
+
+// A pop-up menu that shows the chosen option. `name` is for screen readers.
+template <class T>
+class Picker : public Button {
+public:
+    Picker(const QString& name, const Binding<T>& chosen, const Value<Options<T>>& options)
+        : Button([chosen, options] {
+            const Options<T> all = options();
+            const auto found = std::ranges::find(all, chosen(), &Option<T>::value);
+            return found == all.end() ? QString() : found->title;
+        })
+    {
+        named(name).menu([chosen, options](Menu& menu) {
+            for (const Option<T>& option : options())
+                menu.check(option.title, option.value == chosen(), [=] { chosen.set(option.value); }, option.enabled);
+        });
+    }
+};
+
+// A few options side by side, one of them chosen. With a Switcher below, it makes tabs.
+template <class T>
+class Segmented : public View {
+public:
+    Segmented(const Binding<T>& chosen, const Options<T>& options)
+    {
+        Row row{};
+        for (const Option<T>& option : options) {
+            const auto isChosen = [=] { return chosen() == option.value; };
+            const auto ink = [=] { return isChosen() ? Theme::ink : Theme::muted; };
+            row.add(make<Clickable>(make<Text>(option.title).fontSize(12).medium().color(ink).lines(1).padding(10, 4),
+                                    [=] { chosen.set(option.value); })
+                        .selected(isChosen)
+                        .rounded(6)
+                        .enabledWhen(option.enabled));
+        }
+        row.spacing(2).attachTo(this);
+        rigid().padding(2).background(Theme::panel, 8).border(Theme::line);
+    }
+};
+
+// Minus and plus for a number in a range. `name` is for screen readers.
+class Stepper : public View {
+public:
+    Stepper(const QString& name, const Binding<double>& number, double lowest, double highest);
+};
+
+} // namespace lumvane

@@ -1,0 +1,38 @@
+#include "ui/kit/Sheet.h"
+
+#include "ui/kit/Text.h"
+
+namespace lumvane {
+namespace {
+
+constexpr Color scrim{{0x000000, 0.45}, {0x0E0F11, 0.22}};
+
+} // namespace
+
+void Sheet::setForm(const Value<QString>& title, int width, const Child& fields, std::initializer_list<Child> buttons)
+{
+    title.follow(this, [this](const QString& now) { setAccessibleName(now); });
+    setBody(Column{make<Text>(title, TextStyle::title), fields, Row(buttons).alignRight().fillWidth().padding(0, 4, 0, 0)}
+                .spacing(14)
+                .padding(20)
+                .fixedWidth(width));
+}
+
+Button& Sheet::cancelButton(const Value<QString>& title)
+{
+    return make<Button>(title, dismissing());
+}
+
+QPoint Sheet::place(QSize size) const
+{
+    // A little above the middle looks centred.
+    return {(width() - size.width()) / 2, (height() - size.height()) * 2 / 5};
+}
+
+void Sheet::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(rect(), scrim.resolved());
+    Overlay::paintEvent(event);
+}
+
+} // namespace lumvane

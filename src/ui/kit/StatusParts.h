@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+#include "ui/kit/Text.h"
+
+// The small parts that tell how something stands.
+namespace lumvane {
+
+// A square light. Coral, grass and gold show in their bright tones.
+class StatusLight : public View {
+public:
+    explicit StatusLight(const Value<Color>& color, int side = 8);
+};
+
+// A word on a capsule of its own colour.
+class StatusTag : public Text {
+public:
+    StatusTag(const Value<QString>& text, const Value<Color>& color);
+};
+
+// A caption in pixel capitals above a group of rows.
+class SectionLabel : public Text {
+public:
+    explicit SectionLabel(const Value<QString>& text);
+};
+
+// One sentence of failure. It takes no room while there is none.
+class ErrorLine : public Text {
+public:
+    explicit ErrorLine(const Value<std::optional<QString>>& text);
+};
+
+// A hairline across its Column, or down its Row.
+class Divider : public View {
+public:
+    explicit Divider(Qt::Orientation orientation = Qt::Horizontal);
+};
+
+// Stands in the middle of an area that has nothing to show.
+class EmptyState : public View {
+public:
+    EmptyState(const Value<QString>& title, const Value<QString>& detail, const Child& picture = {}, const Child& action = {});
+};
+
+} // namespace lumvane

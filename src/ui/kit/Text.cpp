@@ -1,0 +1,378 @@
+#include "ui/kit/Text.h"
+
+#include "ui/kit/Clipboard.h"
+#include "ui/kit/Shortcuts.h"
+
+#include <QMouseEvent>
+#include <QTextBoundaryFinder>
+#include <QtMath>
+
+namespace lumvane {
+namespace {
+
+constexpr int unbounded = 1'000'000;
+// Room for a letter and an ellipsis.
+constexpr int narrowest = 18;
+
+} // namespace
+
+Text::Text(const Value<QString>& text, TextStyle style) : Text(style)
+{
+    follow(text, &Text::setText);
+}
+
+Text::Text(TextStyle style) : m_style(style) { }
+
+Text& Text::fontSize(double points)
+{
+    m_style.size = points;
+    return changed();
+}
+
+Text& Text::weight(const Value<QFont::Weight>& weight)
+{
+    return follow(weight, [](Text* text, QFont::Weight now) {
+        if (std::exchange(text->m_style.weight, now) != now)
+            text->changed();
+    });
+}
+
+Text& Text::face(TextStyle::Face face)
+{
+    m_style.face = face;
+    return changed();
+}
+
+Text& Text::kerning(double points)
+{
+    m_kerning = points;
+    return changed();
+}
+
+Text& Text::lineSpacing(int points)
+{
+    m_lineSpacing = points;
+    return changed();
+}
+
+Text& Text::lines(const Value<int>& most, Qt::TextElideMode elide)
+{
+    m_elide = elide;
+    return follow(most, [](Text* text, int now) {
+        text->m_mostLines = now;
+        text->changed();
+    });
+}
+
+Text& Text::align(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    return changed();
+}
+
+Text& Text::selectable()
+{
+    m_selectable = true;
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
+    return *this;
+}
+
+Text& Text::spans(const Value<QList<Span>>& spans)
+{
+    return follow(spans, &Text::setSpans);
+}
+
+Text& Text::onLink(std::function<void(const QString&)> open)
+{
+    m_openLink = std::move(open);
+    setMouseTracking(true);
+    return *this;
+}
+
+void Text::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    // A selection survives text that only grows, such as an answer that streams in.
+    if (!text.startsWith(m_text))
+        m_anchor = m_cursor = 0;
+    m_text = text;
+    changed();
+}
+
+void Text::setSpans(const QList<Span>& spans)
+{
+    if (spans == m_spans)
+        return;
+    m_spans = spans;
+    QString text;
+    for (const Span& span : spans)
+        text += span.text;
+    setText(text);
+    changed();
+}
+
+Text& Text::changed()
+{
+    m_lines.reset();
+    m_naturalSize.reset();
+    updateGeometry();
+    update();
+    return *this;
+}
+
+QFont Text::shownFont() const
+{
+    QFont font = m_style.font();
+    if (m_kerning != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_kerning);
+    return font;
+}
+
+QList<QTextLayout::FormatRange> Text::formats() const
+{
+    QList<QTextLayout::FormatRange> ranges;
+    int start = 0;
+    for (const Span& span : m_spans) {
+        QTextCharFormat format;
+        if (span.code) {
+            format.setFont(Theme::mono(m_style.size - 1, m_style.weight));
+            format.setBackground(Theme::chatSoft.resolved());
+        }
+        if (span.bold)
+            format.setFontWeight(QFont::DemiBold);
+        format.setFontItalic(span.italic);
+        format.setFontStrikeOut(span.struck);
+        if (span.color || !span.link.isEmpty())
+            format.setForeground(span.color.value_or(Theme::sky).resolved());
+        ranges.append({start, static_cast<int>(span.text.size()), format});
+        start += ranges.last().length;
+    }
+    return ranges;
+}
+
+std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) const
+{
+    auto lines = std::make_unique<Lines>();
+    lines->width = width;
+    lines->dark = !m_spans.isEmpty() && Theme::isDark();
+
+    QTextOption option(m_alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(m_style.size * 2.4);
+    QTextLayout& layout = lines->layout;
+    layout.setText(text);
+    layout.setFont(shownFont());
+    layout.setTextOption(option);
+    layout.setFormats(formats());
+    layout.setCacheEnabled(true);
+
+    int y = 0;
+    double widest = 0;
+    layout.beginLayout();
+    // One line beyond the limit tells that the text has to be cut.
+    while (m_mostLines == 0 || layout.lineCount() <= m_mostLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += qRound(line.height()) + m_lineSpacing;
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    lines->size = {qCeil(widest), y - m_lineSpacing};
+    return lines;
+}
+
+const Text::Lines& Text::linesAt(int width) const
+{
+    // The right bearing of the last glyph must not wrap a text that was given its natural width.
+    if (m_naturalSize && width == m_naturalSize->width() && m_alignment == Qt::AlignLeft)
+        width = unbounded;
+    if (m_lines && m_lines->width == width && (m_spans.isEmpty() || m_lines->dark == Theme::isDark()))
+        return *m_lines;
+
+    const QString text = QString(m_text).replace('\n', QChar::LineSeparator).replace('\r', QChar(0x200B));
+    m_lines = breakLines(text, width);
+    if (m_mostLines == 0 || m_lines->layout.lineCount() <= m_mostLines)
+        return *m_lines;
+
+    const int lastStart = m_lines->layout.lineAt(m_mostLines - 1).textStart();
+    const QString rest = text.mid(lastStart).replace(QChar::LineSeparator, ' ');
+    const QFontMetricsF metrics(shownFont());
+    // Styled runs are wider than the metrics say, so cut until it fits.
+    for (int room = width - 1; m_lines->layout.lineCount() > m_mostLines && room > -narrowest; room -= narrowest / 2)
+        m_lines = breakLines(text.left(lastStart) + metrics.elidedText(rest, m_elide, std::max(room, 0)), width);
+    return *m_lines;
+}
+
+QSize Text::naturalSize() const
+{
+    if (!m_naturalSize)
+        m_naturalSize = linesAt(unbounded).size + QSize(m_alignment == Qt::AlignLeft ? 0 : 2, 0);
+    return *m_naturalSize;
+}
+
+QSize Text::sizeHint() const
+{
+    return m_text.isEmpty() ? QSize(0, 0) : naturalSize().grownBy(contentsMargins());
+}
+
+QSize Text::minimumSizeHint() const
+{
+    return sizeHint().boundedTo(QSize(narrowest, qCeil(m_style.size)).grownBy(contentsMargins()));
+}
+
+int Text::heightForWidth(int width) const
+{
+    if (width >= sizeHint().width() || m_mostLines == 1 || m_text.isEmpty())
+        return sizeHint().height();
+    const QMargins margins = contentsMargins();
+    return linesAt(width - margins.left() - margins.right()).size.grownBy(margins).height();
+}
+
+int Text::baseline() const
+{
+    return contentsMargins().top() + QFontMetrics(shownFont()).ascent();
+}
+
+QString Text::shownText() const
+{
+    return currentLines().layout.text().replace(QChar::LineSeparator, '\n');
+}
+
+QString Text::selectedText() const
+{
+    const QString shown = shownText();
+    const int length = std::abs(m_cursor - m_anchor);
+    const bool whole = shown.size() == m_text.size();
+    return length == shown.size() ? m_text : (whole ? m_text : shown).mid(std::min(m_anchor, m_cursor), length);
+}
+
+QPoint Text::origin() const
+{
+    const QRect area = contentsRect();
+    return area.topLeft() + QPoint(0, std::max(area.height() - currentLines().size.height(), 0) / 2);
+}
+
+void Text::paintEvent(QPaintEvent* event)
+{
+    if (m_text.isEmpty())
+        return;
+    Widget::paintEvent(event);
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1 : disabledOpacity);
+    painter.setPen(m_style.color.resolved());
+    QList<QTextLayout::FormatRange> selection;
+    if (m_anchor != m_cursor) {
+        selection.append({std::min(m_anchor, m_cursor), std::abs(m_cursor - m_anchor), {}});
+        selection.last().format.setBackground(palette().highlight());
+    }
+    currentLines().layout.draw(&painter, origin(), selection, event->rect());
+}
+
+int Text::positionAt(QPoint point, QTextLine::CursorPosition rounding) const
+{
+    point -= origin();
+    const QTextLayout& layout = currentLines().layout;
+    for (int i = 0; i < layout.lineCount() && point.y() >= 0; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (point.y() < line.y() + line.height() + m_lineSpacing)
+            return line.xToCursor(point.x(), rounding);
+    }
+    return point.y() < 0 ? 0 : static_cast<int>(layout.text().size());
+}
+
+QString Text::linkAt(QPoint point) const
+{
+    if (!m_openLink)
+        return {};
+    qsizetype position = positionAt(point, QTextLine::CursorOnCharacter);
+    for (const Span& span : m_spans) {
+        if (position < span.text.size())
+            return span.link;
+        position -= span.text.size();
+    }
+    return {};
+}
+
+void Text::select(int anchor, int cursor)
+{
+    m_anchor = anchor;
+    m_cursor = cursor;
+    update();
+}
+
+void Text::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton && (m_selectable || !linkAt(event->pos()).isEmpty()));
+    if (!event->isAccepted() || !m_selectable)
+        return;
+    const int position = positionAt(event->pos());
+    select(event->modifiers() & Qt::ShiftModifier ? m_anchor : position, position);
+}
+
+void Text::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_selectable && event->buttons() & Qt::LeftButton) {
+        select(m_anchor, positionAt(event->pos()));
+        return;
+    }
+    if (m_openLink)
+        setCursor(!linkAt(event->pos()).isEmpty() ? Qt::PointingHandCursor
+                      : m_selectable              ? Qt::IBeamCursor
+                                                  : Qt::ArrowCursor);
+    event->ignore();
+}
+
+void Text::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QString link = linkAt(event->pos());
+    if (event->button() != Qt::LeftButton || (m_anchor == m_cursor && link.isEmpty()))
+        event->ignore();
+    else if (m_anchor != m_cursor)
+        Clipboard::offerSelection(selectedText());
+    else
+        m_openLink(link);
+}
+
+void Text::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_selectable) {
+        event->ignore();
+        return;
+    }
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shownText());
+    words.setPosition(positionAt(event->pos(), QTextLine::CursorOnCharacter));
+    const auto end = static_cast<int>(words.toNextBoundary());
+    if (end >= 0)
+        select(static_cast<int>(words.toPreviousBoundary()), end);
+}
+
+void Text::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll))
+        select(0, static_cast<int>(shownText().size()));
+    else if (m_anchor != m_cursor && (event->matches(QKeySequence::Copy) || Shortcuts::matches(Command::copy, event)))
+        Clipboard::copy(selectedText());
+    else
+        event->ignore();
+}
+
+void Text::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        select(0, 0);
+}
+
+void Text::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->setAccepted(m_anchor != m_cursor);
+    if (event->isAccepted())
+        Menu::open(this, event->globalPos(),
+                   [this](Menu& menu) { menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); }); });
+}
+
+} // namespace lumvane

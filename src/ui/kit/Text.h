@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ui/kit/Modifiers.h"
+#include "ui/kit/TextStyle.h"
+
+#include <QTextLayout>
+
+namespace lumvane {
+
+// A run of text that differs from the style around it.
+struct Span {
+    QString text;
+    bool bold = false;
+    bool italic = false;
+    bool code = false;
+    bool struck = false;
+    QString link = {};
+    std::optional<Color> color = {};
+
+    bool operator==(const Span&) const = default;
+};
+
+// Text that is shown exactly as given, never read as markup. It wraps unless limited, and takes no room while empty.
+class Text : public Widget<Text> {
+public:
+    explicit Text(const Value<QString>& text, TextStyle style = TextStyle::body);
+    explicit Text(TextStyle style = TextStyle::body);
+
+    Text& color(const Value<Color>& color) { return paintWith(m_style.color, color); }
+    Text& muted() { return color(Theme::muted); }
+    Text& fontSize(double points);
+    Text& weight(const Value<QFont::Weight>& weight);
+    Text& medium() { return weight(QFont::Medium); }
+    Text& semibold() { return weight(QFont::DemiBold); }
+    Text& mono() { return face(TextStyle::Face::mono); }
+    Text& pixel() { return face(TextStyle::Face::pixel); }
+    Text& kerning(double points);
+    Text& lineSpacing(int points);
+    // At most so many lines (0 for any number); the last one is cut at `elide`.
+    Text& lines(const Value<int>& most, Qt::TextElideMode elide = Qt::ElideRight);
+    Text& centered() { return align(Qt::AlignHCenter); }
+    Text& alignRight() { return align(Qt::AlignRight); }
+    Text& selectable();
+    // Replaces the text by runs with styles of their own.
+    Text& spans(const Value<QList<Span>>& spans);
+    Text& onLink(std::function<void(const QString&)> open);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    // What fits at the current width.
+    QString shownText() const;
+    QString selectedText() const;
+    int baseline() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct Lines {
+        QTextLayout layout;
+        QSize size;
+        int width = 0;
+        bool dark = false;
+    };
+
+    Text& face(TextStyle::Face face);
+    Text& align(Qt::Alignment alignment);
+    Text& changed();
+    void setSpans(const QList<Span>& spans);
+    QFont shownFont() const;
+    QList<QTextLayout::FormatRange> formats() const;
+    std::unique_ptr<Lines> breakLines(const QString& text, int width) const;
+    const Lines& linesAt(int width) const;
+    const Lines& currentLines() const { return linesAt(contentsRect().width()); }
+    QSize naturalSize() const;
+    QPoint origin() const;
+    int positionAt(QPoint point, QTextLine::CursorPosition rounding = QTextLine::CursorBetweenCharacters) const;
+    QString linkAt(QPoint point) const;
+    void select(int anchor, int cursor);
+
+    QString m_text;
+    QList<Span> m_spans;
+    TextStyle m_style;
+    double m_kerning = 0;
+    int m_lineSpacing = 0;
+    int m_mostLines = 0;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    bool m_selectable = false;
+    int m_anchor = 0;
+    int m_cursor = 0;
+    std::function<void(const QString&)> m_openLink;
+    mutable std::unique_ptr<Lines> m_lines;
+    mutable std::optional<QSize> m_naturalSize;
+};
+
+} // namespace lumvane

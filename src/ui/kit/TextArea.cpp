@@ -1,0 +1,124 @@
+#include "ui/kit/TextArea.h"
+
+#include "ui/kit/Shortcuts.h"
+#include "ui/kit/ThemeStyle.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QtMath>
+
+namespace lumvane {
+
+TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text)
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(8, 6, 8, 6);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+    named(placeholder).follow(placeholder, &QTextEdit::setPlaceholderText);
+    follow(Value<QString>(text), [](TextArea* area, const QString& now) {
+        if (area->toPlainText() == now)
+            return;
+        // Through a cursor, so that the change can be undone, and quietly, since it came from the binding.
+        const QSignalBlocker quiet(area);
+        QTextCursor cursor(area->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(now);
+        area->moveCursor(QTextCursor::End);
+    });
+    connect(this, &QTextEdit::textChanged, this, [this, text] { text.set(toPlainText()); });
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &QWidget::updateGeometry);
+}
+
+TextArea& TextArea::lines(int fewest, int most)
+{
+    m_fewestLines = fewest;
+    m_mostLines = most;
+    return with(&QWidget::updateGeometry);
+}
+
+TextArea& TextArea::plain()
+{
+    m_framed = false;
+    setViewportMargins({});
+    return *this;
+}
+
+TextArea& TextArea::mono()
+{
+    setFont(Theme::mono(12));
+    return *this;
+}
+
+TextArea& TextArea::fontSize(int points)
+{
+    return with(Widgets::setFontSize, points);
+}
+
+TextArea& TextArea::focused()
+{
+    return with(Widgets::focusWhenShown);
+}
+
+TextArea& TextArea::onSubmit(Action submit)
+{
+    m_submit = std::move(submit);
+    return *this;
+}
+
+TextArea& TextArea::onKey(std::function<bool(const QKeyEvent*)> pressed)
+{
+    m_pressed = std::move(pressed);
+    return *this;
+}
+
+QSize TextArea::sizeHint() const
+{
+    const int line = qCeil(QFontMetricsF(font()).height());
+    const int height = std::clamp(qCeil(document()->size().height()), m_fewestLines * line, m_mostLines * line);
+    return QSize(200, height).grownBy(viewportMargins());
+}
+
+QSize TextArea::minimumSizeHint() const
+{
+    return {60, sizeHint().height()};
+}
+
+bool TextArea::isComposing() const
+{
+    return !textCursor().block().layout()->preeditAreaText().isEmpty();
+}
+
+bool TextArea::event(QEvent* event)
+{
+    // Here, because Tab never reaches keyPressEvent.
+    if (event->type() == QEvent::KeyPress && m_pressed && !isComposing() && m_pressed(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    if (event->type() == QEvent::Paint && m_framed) {
+        QPainter painter(this);
+        ThemeStyle::field(hasFocus()).paint(painter, rect());
+    }
+    return QTextEdit::event(event);
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    if (m_submit && !isComposing() && (Widgets::isReturn(event) || Shortcuts::matches(Command::send, event)))
+        m_submit();
+    else if (Shortcuts::matches(Command::copy, event))
+        copy();
+    else if (Shortcuts::matches(Command::paste, event))
+        paste();
+    else
+        QTextEdit::keyPressEvent(event);
+}
+
+} // namespace lumvane

@@ -1,0 +1,155 @@
+#include "ui/kit/TipPanel.h"
+
+#include "ui/kit/Stack.h"
+#include "ui/kit/Text.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace lumvane {
+namespace {
+
+constexpr auto hoverDelay = 350ms;
+constexpr int warmMilliseconds = 400;
+constexpr int widestText = 260;
+constexpr int shadowRoom = 8;
+constexpr int radius = 8;
+constexpr int gap = 4;
+
+QPointer<TipPanel> instance;
+
+} // namespace
+
+TipPanel& TipPanel::shared()
+{
+    if (!instance) {
+        instance = new TipPanel;
+        qAddPostRoutine([] { delete instance; });
+    }
+    return *instance;
+}
+
+TipPanel::TipPanel()
+    : QWidget(nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
+                  | Qt::NoDropShadowWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setContentsMargins(QMargins(10, 7, 10, 7) + shadowRoom);
+    Column{
+        Row{make<Text>(m_title).fontSize(12).semibold(),
+            make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).background(Theme::raised, 4).rigid()}
+            .spacing(10),
+        make<Text>(m_detail, TextStyle::detail).color([this] { return m_title->isEmpty() ? Theme::ink : Theme::muted; }),
+        make<Text>(m_now).fontSize(12),
+    }
+        .spacing(3)
+        .attachTo(this);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+void TipPanel::enter(QWidget* area, const Tip& tip)
+{
+    const bool atOnce = isVisible() || (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < warmMilliseconds);
+    dismiss();
+    m_area = area;
+    m_turn = std::make_unique<QObject>();
+    qApp->installEventFilter(this);
+    connect(area, &QObject::destroyed, m_turn.get(), [this] { dismiss(); });
+    if (atOnce)
+        present(tip);
+    else
+        QTimer::singleShot(hoverDelay, m_turn.get(), [this, tip] { present(tip); });
+}
+
+void TipPanel::hover(QWidget* area, const Tip& tip, bool hovering)
+{
+    if (hovering && area->isActiveWindow())
+        shared().enter(area, tip);
+    else if (instance && instance->m_area == area)
+        instance->dismiss();
+}
+
+void TipPanel::present(const Tip& tip)
+{
+    // Queued behind the texts, which follow their values on the next turn.
+    const auto refit = [this] { QTimer::singleShot(0, m_turn.get(), [this] { fit(); }); };
+    m_keys.set(tip.keys);
+    m_now.set({});
+    watch(m_turn.get(), [=, this] {
+        m_title.set(tip.title());
+        m_detail.set(tip.detail());
+        refit();
+    });
+    if (!tip.now)
+        return;
+    m_scope.run(tip.now(), [=, this](const std::optional<QString>& line) {
+        m_now.set(line.value_or(QString()));
+        refit();
+    });
+}
+
+void TipPanel::fit()
+{
+    if (!m_area || (m_title->isEmpty() && m_detail->isEmpty())) {
+        hide();
+        return;
+    }
+    const int width = std::min(sizeHint().width(), widestText + contentsMargins().left() + contentsMargins().right());
+    const QSize size(width, heightForWidth(width));
+    const QRect area(m_area->mapToGlobal(QPoint()), m_area->size());
+    setGeometry({place(size, area, m_area->screen()->availableGeometry()), size});
+    // X11 without a compositor shows what is transparent as black.
+    if (QGuiApplication::platformName() == "xcb") {
+        QPainterPath bubble;
+        bubble.addRoundedRect(rect() - (QMargins() + shadowRoom), radius, radius);
+        setMask(bubble.toFillPolygon().toPolygon());
+    }
+    show();
+}
+
+QPoint TipPanel::place(QSize size, const QRect& area, const QRect& screen)
+{
+    const int centred = area.x() + (area.width() - size.width()) / 2;
+    const int x = std::min(std::max(centred, screen.x() + gap), screen.x() + screen.width() - size.width() - gap);
+    const int below = area.y() + area.height() + gap;
+    return {x, below + size.height() <= screen.y() + screen.height() ? below : area.y() - size.height() - gap};
+}
+
+void TipPanel::dismiss()
+{
+    qApp->removeEventFilter(this);
+    m_turn.reset();
+    m_scope.restart();
+    m_area.clear();
+    if (isVisible())
+        m_sinceClosed.start();
+    hide();
+}
+
+bool TipPanel::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::ApplicationDeactivate:
+        dismiss();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TipPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect bubble = rect() - (QMargins() + shadowRoom);
+    paintShadow(painter, bubble, radius, 5);
+    Decoration{Theme::surface, Theme::line, radius}.paint(painter, bubble);
+}
+
+} // namespace lumvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/TaskScope.h"
+#include "ui/kit/Tip.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+namespace lumvane {
+
+// The one window that shows tips. It takes neither the mouse nor the focus.
+class TipPanel : public QWidget {
+public:
+    static TipPanel& shared();
+
+    // The pointer entered or left `area`. Its tip shows after a short delay, or at once when another was showing
+    // a moment ago.
+    static void hover(QWidget* area, const Tip& tip, bool hovering);
+
+    // Below `area`, or above it at the bottom of `screen`.
+    static QPoint place(QSize size, const QRect& area, const QRect& screen);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TipPanel();
+
+    void enter(QWidget* area, const Tip& tip);
+    void present(const Tip& tip);
+    void fit();
+    void dismiss();
+
+    QPointer<QWidget> m_area;
+    // Owns whatever is pending for the current tip.
+    std::unique_ptr<QObject> m_turn;
+    TaskScope m_scope;
+    QElapsedTimer m_sinceClosed;
+    Live<QString> m_title, m_detail, m_keys, m_now;
+};
+
+} // namespace lumvane

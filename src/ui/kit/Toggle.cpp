@@ -1,0 +1,29 @@
+#include "ui/kit/Toggle.h"
+
+namespace lumvane {
+
+CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on) : m_on(on)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setFont(Theme::font(12));
+    rigid().follow(Value<bool>(on), &QAbstractButton::setChecked);
+    follow(title, [](CheckBox* box, const QString& now) { box->setText(Widgets::literalLabel(now)); });
+}
+
+Toggle::Toggle(const Value<QString>& name, const Binding<bool>& on) : CheckBox({}, on)
+{
+    named(name);
+}
+
+void Toggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setOpacity(isEnabled() ? 1 : disabledOpacity);
+    Decoration{.fill = isChecked() ? Theme::accent : Theme::line, .radius = Decoration::capsule}.paint(painter, rect());
+    const int side = height() - 4;
+    Decoration{.fill = Theme::white, .radius = Decoration::capsule}.paint(
+        painter, QRect(isChecked() ? width() - side - 2 : 2, 2, side, side));
+    paintFocusRing(painter, this, Decoration::capsule);
+}
+
+} // namespace lumvane

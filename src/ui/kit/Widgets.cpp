@@ -1,0 +1,69 @@
+#include "ui/kit/Widgets.h"
+
+#include <QKeyEvent>
+
+namespace lumvane::Widgets {
+namespace {
+
+class EventHandler : public QObject {
+public:
+    EventHandler(QWidget* widget, std::function<bool(QEvent*)> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override { return m_handler(event); }
+
+private:
+    std::function<bool(QEvent*)> m_handler;
+};
+
+} // namespace
+
+void setShown(QWidget* widget, bool shown)
+{
+    if (shown && !widget->parentWidget())
+        widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    else
+        widget->setVisible(shown);
+}
+
+void setFontSize(QWidget* widget, int points)
+{
+    QFont font = widget->font();
+    font.setPixelSize(points);
+    widget->setFont(font);
+}
+
+void focusWhenShown(QWidget* widget)
+{
+    onEvent(widget, [widget](QEvent* event) {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            widget->setFocus();
+        return false;
+    });
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool isReturn(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
+QString literalLabel(QString text)
+{
+    return text.replace('&', "&&").replace('\t', ' ').replace('\n', ' ');
+}
+
+void onEvent(QWidget* widget, std::function<bool(QEvent*)> handler)
+{
+    new EventHandler(widget, std::move(handler));
+}
+
+} // namespace lumvane::Widgets

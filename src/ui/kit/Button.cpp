@@ -156,8 +156,10 @@ Decoration Button::face() const
 
 Color Button::foreground() const
 {
+    if (m_kind == Kind::primary && !isEnabled())
+        return Theme::ink;
     if (m_kind == Kind::primary)
-        return isEnabled() ? Theme::white : Theme::ink;
+        return Theme::white.opacity(shownTitle().isEmpty() && !isActiveWindow() ? 0.6 : 1);
     if (!m_tint.isClear())
         return m_tint;
     if (m_kind == Kind::borderless && shownTitle().isEmpty())

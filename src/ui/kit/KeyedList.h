@@ -48,8 +48,8 @@ private:
     {
         if constexpr (std::is_enum_v<Key> || std::is_integral_v<Key>)
             return QString::number(static_cast<qint64>(key));
-        else if constexpr (requires { key.toString(); })
-            return key.toString();
+        else if constexpr (requires { key.lower(); })
+            return key.lower();
         else
             return key;
     }

@@ -1,0 +1,180 @@
+#include "core/conversation/Completions.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/LumvaneHome.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Strings.h"
+#include "core/git/Git.h"
+#include "core/transcripts/Transcripts.h"
+
+#include <array>
+
+namespace lumvane {
+namespace {
+
+constexpr qint64 mostTranscriptBytes = 4 << 20;
+constexpr qsizetype mostFiles = 50'000;
+
+QStringList sortedUnique(QStringList words)
+{
+    words.removeDuplicates();
+    words.sort();
+    return words;
+}
+
+QStringList prefixed(const QString& trigger, QStringList names)
+{
+    for (QString& name : names)
+        name.prepend(trigger);
+    return names;
+}
+
+// The skills in each of `homeFolders` and in the session's own `projectFolder`.
+QStringList skillsNamedIn(const QStringList& homeFolders, const ClaudeSession& session, const QString& projectFolder)
+{
+    QStringList folders = prefixed(Paths::home(), homeFolders);
+    if (session.cwd)
+        folders << *session.cwd + projectFolder;
+    QStringList names;
+    for (const QString& folder : std::as_const(folders)) {
+        for (const QString& name : Files::list(folder)) {
+            if (Files::exists(folder + '/' + name + "/SKILL.md"))
+                names << name;
+        }
+    }
+    return sortedUnique(names);
+}
+
+QStringList skillsListedIn(const std::optional<QString>& transcript)
+{
+    if (!transcript)
+        return {};
+    QStringList names;
+    for (const QByteArray& line : Files::read(*transcript, 0, mostTranscriptBytes).value_or(QByteArray()).split('\n')) {
+        if (!line.contains("\"skill_listing\""))
+            continue;
+        const QJsonValue attachment = Json::parseObject(line).value_or(QJsonObject()).value("attachment");
+        if (attachment["type"] == "skill_listing")
+            names << Completions::names(attachment["content"].toString());
+    }
+    return sortedUnique(names);
+}
+
+QStringList skillsOf(const ClaudeSession& session)
+{
+    if (session.isAntigravity())
+        return prefixed("/", Completions::acpCommands("antigravity", Completions::acpCommandsFile()));
+    if (session.isCodex())
+        return prefixed("$", skillsNamedIn({"/.codex/skills", "/.agents/skills"}, session, "/.agents/skills"));
+    const QStringList listed = skillsListedIn(Transcripts::file(session));
+    return prefixed("/", listed.isEmpty() ? skillsNamedIn({"/.claude/skills"}, session, "/.claude/skills") : listed);
+}
+
+QStringList sideChatCommands(const ClaudeSession& session)
+{
+    return session.tool == "claude" || session.isCodex() ? QStringList{"/btw", "/side"} : QStringList();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    // Without -z git quotes every name that is not ASCII.
+    if (const auto listed = Git{.folder = folder, .timeout = 10s}.output({"ls-files", "-co", "--exclude-standard", "-z"}))
+        return listed->split(QChar::Null, Qt::SkipEmptyParts).mid(0, mostFiles);
+    QStringList entries = Files::list(folder);
+    entries.removeIf([](const QString& name) { return name.startsWith('.'); });
+    return entries;
+}
+
+QString lastWord(const QString& text)
+{
+    return text.right(std::find_if(text.crbegin(), text.crend(), [](QChar c) { return c.isSpace(); }) - text.crbegin());
+}
+
+qsizetype startOfLastPiece(const QString& name)
+{
+    const auto separates = [](QChar c) { return c == '/' || c == ':'; };
+    return name.crend() - std::find_if(std::find_if_not(name.crbegin(), name.crend(), separates), name.crend(), separates);
+}
+
+} // namespace
+
+Completions::Completions(const QStringList& skills, const QStringList& files) : m_skills(skills), m_files(files)
+{
+    QStringList words = skills + prefixed("@", files);
+    words.removeDuplicates();
+    for (const QString& word : std::as_const(words)) {
+        const QString name = word.mid(1).toLower();
+        m_candidates.append({word, name, startOfLastPiece(name), Strings::count(word)});
+    }
+    std::ranges::sort(m_candidates, {}, [](const Candidate& each) { return std::tie(each.length, each.word); });
+}
+
+Completions::Completions(const ClaudeSession& session)
+    : Completions(sideChatCommands(session) + skillsOf(session), session.cwd ? filesIn(*session.cwd) : QStringList())
+{
+}
+
+QStringList Completions::matches(const QString& text, qsizetype limit) const
+{
+    const QString word = lastWord(text);
+    if (!word.startsWith('$') && !word.startsWith('@') && !(word.startsWith('/') && word == text))
+        return {};
+    const QString query = word.mid(1).toLower();
+
+    std::array<QStringList, 3> ranks;
+    for (const Candidate& candidate : m_candidates) {
+        if (ranks[0].size() >= limit)
+            break;
+        if (!candidate.word.startsWith(word.front()))
+            continue;
+        if (candidate.name.startsWith(query))
+            ranks[0] << candidate.word;
+        else if (QStringView(candidate.name).mid(candidate.lastPiece).startsWith(query))
+            ranks[1] << candidate.word;
+        else if (ranks[2].size() < limit && candidate.name.contains(query))
+            ranks[2] << candidate.word;
+    }
+    QStringList best = (ranks[0] + ranks[1] + ranks[2]).mid(0, limit);
+    best.removeAll(word);
+    return best;
+}
+
+QString Completions::finish(const QString& text, const QString& completion)
+{
+    return text.chopped(lastWord(text).size()) + completion + ' ';
+}
+
+QStringList Completions::acpCommands(const QString& tool, const QString& file)
+{
+    static const Regex validName(R"([A-Za-z0-9][\w.:-]{0,63})");
+    const QJsonObject agents = Json::parseObject(Files::read(file).value_or(QByteArray())).value_or(QJsonObject());
+    const QJsonArray commands = agents[tool]["commands"].toArray();
+    QStringList names;
+    for (const QJsonValue& command : commands) {
+        if (!command.isObject())
+            return {};
+        if (const QString name = command["name"].toString(); validName.matchesWhole(name))
+            names << name;
+    }
+    return sortedUnique(names);
+}
+
+QString Completions::acpCommandsFile()
+{
+    return LumvaneHome::path("acp-commands.json");
+}
+
+QStringList Completions::names(const QString& listing)
+{
+    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |$))");
+    QStringList found;
+    for (const QString& line : listing.split('\n')) {
+        if (const auto name = entry.capture(line))
+            found << *name;
+    }
+    return found;
+}
+
+} // namespace lumvane

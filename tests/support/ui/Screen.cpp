@@ -1,0 +1,174 @@
+#include "support/ui/Screen.h"
+
+#include "base/Files.h"
+#include "ui/kit/Overlay.h"
+#include "ui/kit/Text.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace lumvane::test {
+namespace {
+
+QString withoutEscapes(QString label)
+{
+    return label.replace("&&", "&");
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* text = dynamic_cast<const Text*>(widget))
+        return text->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->displayText();
+    if (const auto* area = qobject_cast<const QTextEdit*>(widget))
+        return area->toPlainText();
+    // A button with content of its own takes its title from that.
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button && !button->layout() ? withoutEscapes(button->text()) : QString();
+}
+
+QWidget* frontOf(QWidget* window)
+{
+    settle();
+    Overlay* overlay = Overlay::topmost(window);
+    return overlay ? overlay : window;
+}
+
+QMenu* openMenu()
+{
+    settle();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        throw std::runtime_error("No menu is open.");
+    return menu;
+}
+
+} // namespace
+
+Screen::Screen(const Child& content, QSize size) : m_window(std::make_unique<QWidget>())
+{
+    Column{content}.attachTo(window());
+    m_window->resize(size);
+    m_window->show();
+    m_window->activateWindow();
+    EXPECT_TRUE(waitUntil([this] { return m_window->isActiveWindow(); }));
+    settle();
+}
+
+Screen::~Screen()
+{
+    m_window.reset();
+    settle();
+}
+
+QStringList Screen::texts() const
+{
+    return visibleTexts(frontOf(window()));
+}
+
+QWidget* Screen::find(const QString& name) const
+{
+    QList<QWidget*> named = Widgets::descendants<QWidget>(frontOf(window()));
+    named.removeIf([&](QWidget* widget) { return widget->accessibleName() != name && textOf(widget) != name; });
+    const auto control = std::ranges::find_if(named, [](QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; });
+    const auto text = std::ranges::find(named, name, textOf);
+    return control != named.end() ? *control : text != named.end() ? *text : named.value(0);
+}
+
+QWidget* Screen::get(const QString& name) const
+{
+    if (QWidget* found = find(name))
+        return found;
+    throw std::runtime_error(QString("No \"%1\" among: %2").arg(name, texts().join(" | ")).toStdString());
+}
+
+void Screen::click(const QString& name) const
+{
+    QTest::mouseClick(get(name), Qt::LeftButton);
+    settle();
+}
+
+void Screen::hover(const QString& name) const
+{
+    const QWidget* widget = get(name);
+    QTest::mouseMove(m_window->windowHandle(), widget->mapTo(window(), widget->rect().center()));
+    settle();
+}
+
+void Screen::type(const QString& field, const QString& text) const
+{
+    QWidget* widget = get(field);
+    widget->setFocus();
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    settle();
+}
+
+void Screen::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    settle();
+    QTest::keyClick(m_window->focusWidget() ? m_window->focusWidget() : window(), key, modifiers);
+    settle();
+}
+
+void Screen::openContextMenu(const QString& name) const
+{
+    QWidget* widget = get(name);
+    const QPoint middle = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, middle, widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &event);
+    settle();
+}
+
+QStringList Screen::menuTitles()
+{
+    QStringList titles;
+    for (const QAction* action : openMenu()->actions()) {
+        if (!action->isSeparator())
+            titles << withoutEscapes(action->text());
+    }
+    return titles;
+}
+
+void Screen::choose(const QString& title)
+{
+    QMenu* menu = openMenu();
+    for (QAction* action : menu->findChildren<QAction*>()) {
+        if (withoutEscapes(action->text()) == title && action->isEnabled()) {
+            menu->close();
+            action->trigger();
+            settle();
+            return;
+        }
+    }
+    throw std::runtime_error(QString("No \"%1\" among: %2").arg(title, menuTitles().join(" | ")).toStdString());
+}
+
+QStringList visibleTexts(QWidget* root)
+{
+    settle();
+    QStringList texts;
+    for (const QWidget* widget : Widgets::descendants<QWidget>(root))
+        texts << textOf(widget);
+    texts.removeAll(QString());
+    return texts;
+}
+
+void saveScreenshots(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("LUMVANE_TEST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    Files::makeFolder(folder);
+    const bool wasDark = Theme::isDark();
+    for (const bool dark : {!wasDark, wasDark}) {
+        Theme::setDark(dark);
+        settle();
+        widget->grab().save(folder + '/' + name + (dark ? "-dark.png" : "-light.png"));
+    }
+}
+
+} // namespace lumvane::test

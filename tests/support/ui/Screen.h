@@ -1,0 +1,45 @@
+#pragma once
+
+#include "support/Test.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane::test {
+
+// A view in an active window of its own, handled as a user would. Every call first lets pending updates run.
+// While a sheet is open, only the sheet can be found. What cannot be found throws, with the texts that are there.
+class Screen {
+public:
+    explicit Screen(const Child& content, QSize size = {900, 640});
+    ~Screen();
+
+    QWidget* window() const { return m_window.get(); }
+
+    // Every visible text: labels, titles of buttons, and what fields hold.
+    QStringList texts() const;
+    bool shows(const QString& text) const { return texts().contains(text); }
+
+    // The first visible control with this accessible name or title, else such a text. Null when there is none.
+    QWidget* find(const QString& name) const;
+    QWidget* get(const QString& name) const;
+
+    void click(const QString& name) const;
+    void hover(const QString& name) const;
+    // Focuses the field and types at its caret.
+    void type(const QString& field, const QString& text) const;
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+
+    void openContextMenu(const QString& name) const;
+    // Of the menu that is open.
+    static QStringList menuTitles();
+    static void choose(const QString& title);
+
+private:
+    std::unique_ptr<QWidget> m_window;
+};
+
+QStringList visibleTexts(QWidget* root);
+
+// Saves NAME-light.png and NAME-dark.png into the folder that LUMVANE_TEST_SHOTS names. Nothing while it is unset.
+void saveScreenshots(QWidget* widget, const QString& name);
+
+} // namespace lumvane::test

@@ -14,9 +14,9 @@ using Action = std::function<void()>;
 
 // A QProperty or a Setting: it stays where it is and is read with `value()`.
 template <class Source, class T>
-concept ObservableOf = !std::copy_constructible<Source> && requires(const Source& source) {
+concept ObservableOf = requires(const Source& source) {
     { source.value() } -> std::convertible_to<T>;
-};
+} && !std::copy_constructible<Source>;
 
 // What a widget is given to show: a constant, a function that reads properties, or one property or setting.
 template <class T>

@@ -23,7 +23,7 @@ Icon::Icon(HeaderIcon icon)
 }
 
 Icon::Icon(const Sprite& rows, double pixel)
-    : m_size(PixelArt::size(rows) * pixel)
+    : m_size(QSize(static_cast<int>(rows.value(0).size()), static_cast<int>(rows.size())) * pixel)
     , m_paint([rows, pixel](QPainter& painter, const QRectF& rect, const QColor& color) {
         PixelArt::paintGlyph(painter, rows, pixel, rect, color);
     })

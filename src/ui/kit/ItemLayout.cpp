@@ -18,8 +18,19 @@ ItemLayout::~ItemLayout()
 void ItemLayout::append(QWidget* widget)
 {
     addWidget(widget);
-    if (parentWidget() && parentWidget()->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        widget->show();
+    if (!parentWidget() || !parentWidget()->isVisible() || widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return;
+    // Showing a widget runs every layout around it on the spot, which would make filling a list quadratic.
+    QList<QLayout*> paused;
+    for (QWidget* around = parentWidget(); around; around = around->parentWidget()) {
+        if (around->layout() && around->layout()->isEnabled()) {
+            paused << around->layout();
+            paused.last()->setEnabled(false);
+        }
+    }
+    widget->show();
+    for (QLayout* layout : std::as_const(paused))
+        layout->setEnabled(true);
 }
 
 bool ItemLayout::setOrder(const QList<QWidget*>& widgets)

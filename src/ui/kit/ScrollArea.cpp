@@ -3,6 +3,7 @@
 #include "ui/kit/RowList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace lumvane {
@@ -190,6 +191,15 @@ void ScrollArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     backdrop().paint(painter, viewport()->rect());
+}
+
+void ScrollArea::keyPressEvent(QKeyEvent* event)
+{
+    // The arrows are left to whoever moves a highlight with them.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)
+        QAbstractScrollArea::keyPressEvent(event);
+    else
+        event->ignore();
 }
 
 bool ScrollArea::focusNextPrevChild(bool next)

@@ -179,6 +179,8 @@ int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     case SH_ScrollBar_ContextMenu:
     case SH_DialogButtonBox_ButtonsHaveIcons:
         return false;
+    case SH_LineEdit_PasswordCharacter:
+        return u'•';
     case SH_Menu_Mask:
         // A mask rounds the corners also where no compositor runs.
         if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(answer); mask && option) {

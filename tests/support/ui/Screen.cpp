@@ -72,7 +72,10 @@ QStringList Screen::texts() const
 QWidget* Screen::find(const QString& name) const
 {
     QList<QWidget*> named = Widgets::descendants<QWidget>(frontOf(window()));
-    named.removeIf([&](QWidget* widget) { return widget->accessibleName() != name && textOf(widget) != name; });
+    named.removeIf([&](QWidget* widget) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        return widget->accessibleName() != name && (button ? withoutEscapes(button->text()) : textOf(widget)) != name;
+    });
     const auto control = std::ranges::find_if(named, [](QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; });
     const auto text = std::ranges::find(named, name, textOf);
     return control != named.end() ? *control : text != named.end() ? *text : named.value(0);

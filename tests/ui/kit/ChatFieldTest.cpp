@@ -1,0 +1,74 @@
+#include "ui/kit/ChatField.h"
+
+#include "support/ui/Screen.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+class KitComposer : public testing::Test {
+protected:
+    Live<QString> draft;
+    Live<std::optional<QString>> suggestion;
+    QStringList sent;
+    ChatField* composer = make<ChatField>("Message", draft, [this] { sent << *draft; })
+                              .suggestion(suggestion)
+                              .completions(Completions({"/review", "/refactor"}, {}));
+    Screen screen{Column{make<TextField>("Other", Live<QString>()).focused(), composer}};
+};
+
+TEST_F(KitComposer, ArrowsAndTabPickACompletionAndEscapeHidesThem)
+{
+    screen.type("Message", "/r");
+    screen.press(Qt::Key_Escape);
+    EXPECT_THAT(screen.texts(), ElementsAre("/r", "Send"));
+
+    screen.type("Message", "e");
+    EXPECT_THAT(screen.texts(), ElementsAre("/review", "/refactor", "/re", "Send"));
+    screen.press(Qt::Key_Up);
+    screen.press(Qt::Key_Tab);
+    screen.type("Message", "it");
+    EXPECT_EQ(*draft, "/refactor it");
+}
+
+TEST_F(KitComposer, TabTakesTheSuggestionFromABlankDraftOrItsBeginning)
+{
+    suggestion.set("Yes, go ahead");
+    for (const QString typed : {"", "yes"}) {
+        draft.set({});
+        screen.type("Yes, go ahead  (Tab)", typed);
+        screen.press(Qt::Key_Tab);
+        EXPECT_EQ(*draft, "Yes, go ahead");
+    }
+}
+
+TEST_F(KitComposer, ReturnSendsAndShiftReturnGrowsTheFieldToSixLines)
+{
+    EXPECT_FALSE(screen.get("Send")->isEnabled());
+    const int line = composer->field()->height();
+    screen.type("Message", "a");
+    screen.press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(composer->field()->height(), 2 * line);
+
+    screen.press(Qt::Key_Return);
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    screen.click("Send");
+    EXPECT_THAT(sent, ElementsAre("a\n", "a\n", "a\n"));
+
+    draft.set(QString("a\n").repeated(20));
+    settle();
+    EXPECT_EQ(composer->field()->height(), 6 * line);
+}
+
+TEST_F(KitComposer, AQuoteAddedByThePageBringsTheCaret)
+{
+    draft.set("> quoted\n\n");
+    settle();
+    EXPECT_TRUE(composer->field()->hasFocus());
+    EXPECT_TRUE(composer->field()->textCursor().atEnd());
+}
+
+} // namespace
+} // namespace lumvane::test

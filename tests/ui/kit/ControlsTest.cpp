@@ -1,0 +1,151 @@
+#include "support/ui/Screen.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/TipPanel.h"
+
+#include <QTest>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+const QString markup = "<b>a&b</b>";
+
+TEST(KitControls, MarkupAndAmpersandsShowLiterally)
+{
+    const Live<bool> on;
+    Text* text = make<Text>(markup).help(markup).contextMenu([](Menu& menu) { menu.item(markup, {}); });
+    Button* button = make<Button>(markup);
+    CheckBox* box = make<CheckBox>(markup, on);
+    const Screen screen(Column{text, button, box});
+
+    EXPECT_EQ(text->shownText(), markup);
+    EXPECT_EQ(button->title(), markup);
+    EXPECT_EQ(box->text(), "<b>a&&b</b>");
+    EXPECT_TRUE(box->shortcut().isEmpty() && button->shortcut().isEmpty());
+
+    QTest::mouseMove(screen.window()->windowHandle(), text->mapTo(screen.window(), text->rect().center()));
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(markup));
+
+    make<Alert>(markup, markup).button(markup).open(text);
+    EXPECT_THAT(screen.texts(), ElementsAre(markup, markup, markup));
+    screen.press(Qt::Key_Escape);
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {}, {});
+    QApplication::sendEvent(text, &event);
+    EXPECT_THAT(Screen::menuTitles(), ElementsAre(markup));
+}
+
+TEST(KitControls, ControlsShowAndChangeTheirBindings)
+{
+    const Live<QString> name("ab"), notes;
+    const Live<int> choice(1);
+    const Live<double> size(27.5);
+    QProperty<bool> on;
+    const Options<int> options{{1, "One"}, {2, "Two"}};
+    CheckBox* refusing = make<CheckBox>("Refuse", Binding<bool>([] { return false; }, [](bool) { }));
+    const Screen screen(Column{make<TextField>("Name", name), make<TextArea>("Notes", notes), make<Toggle>("On", on), refusing,
+                               make<Picker<int>>("Number", choice, options), make<Stepper>("size", size, 9, 28)});
+
+    screen.type("Name", "é");
+    screen.type("Notes", "hi");
+    screen.click("On");
+    screen.click("Refuse");
+    screen.click("Increase size");
+    screen.click("Number");
+    Screen::choose("Two");
+
+    EXPECT_EQ(std::tuple(*name, *notes, on.value(), *size, *choice), std::tuple("abé", "hi", true, 28, 2));
+    EXPECT_FALSE(refusing->isChecked());
+    EXPECT_FALSE(screen.get("Increase size")->isEnabled());
+    name.set("set");
+    notes.set("by the page");
+    EXPECT_THAT(screen.texts(), testing::IsSupersetOf<QString>({"set", "by the page", "Two"}));
+}
+
+TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
+{
+    const QString whole = "start " + QString("middle ").repeated(30) + "\nend";
+    Text* text = make<Text>(whole).lines(2, Qt::ElideMiddle).selectable();
+    const Screen screen(text, {200, 200});
+
+    EXPECT_THAT(text->shownText().toStdString(), testing::MatchesRegex("start .*….*end"));
+    EXPECT_LT(text->height(), 40);
+
+    screen.click(whole);
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    screen.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Clipboard::text(), whole);
+}
+
+TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
+{
+    const Screen screen(Row{make<View>().fixedSize(10, 10).background(Theme::coral)}, {40, 40});
+    for (const bool dark : {true, false}) {
+        Theme::setDark(dark);
+        settle();
+        const QImage image = screen.window()->grab().toImage();
+        EXPECT_EQ(image.pixelColor(5, 5), QColor(dark ? 0xFF8A6B : 0xB83C22));
+        EXPECT_EQ(image.pixelColor(30, 30), QColor(dark ? 0x0B0D10 : 0xFFFFFF));
+    }
+}
+
+TEST(KitControls, ThePixelFontSnapsToWholeSteps)
+{
+    EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2), Theme::pixelSize(13, 1),
+                       Theme::pixelSize(15, 1)}),
+                ElementsAre(10, 15, 5, 10, 20));
+}
+
+TEST(KitShortcuts, EachKeyHasOneCommandAndLeavesTheTerminalItsOwn)
+{
+    for (int index = 0; index <= static_cast<int>(Command::paste); ++index) {
+        for (const QKeySequence& keys : Shortcuts::keys(Command(index))) {
+            const QKeyCombination key = keys[0];
+            const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(Shortcuts::command(&press), Command(index)) << keys.toString();
+            EXPECT_NE(key.key(), Qt::Key_unknown);
+            if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
+                EXPECT_EQ(key.keyboardModifiers(), Qt::ControlModifier | Qt::ShiftModifier);
+        }
+    }
+}
+
+Task<std::optional<QString>> liveLine()
+{
+    co_await delay(1ms);
+    co_return "3 files changed";
+}
+
+TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
+{
+    const Screen screen(Row{
+        make<HeaderButton>("Changes", HeaderIcon::changes).help("What changed").keys(Command::changes).now(liveLine).enabledWhen(false),
+        make<HeaderButton>("Stop", HeaderIcon::stop),
+    }.padding(40));
+    TipPanel& panel = TipPanel::shared();
+
+    screen.hover("Changes");
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && visibleTexts(&panel).size() == 4; }));
+    EXPECT_THAT(visibleTexts(&panel), ElementsAre("Changes", "Ctrl+Shift+D", "What changed", "3 files changed"));
+    saveScreenshots(&panel, "tip");
+
+    screen.hover("Stop");
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_THAT(visibleTexts(&panel), ElementsAre("Stop"));
+
+    screen.press(Qt::Key_A);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(KitTip, StaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1000, 800);
+    EXPECT_EQ(TipPanel::place({100, 40}, {500, 100, 20, 20}, screen), QPoint(460, 124));
+    EXPECT_EQ(TipPanel::place({100, 40}, {0, 770, 20, 20}, screen), QPoint(4, 726));
+    EXPECT_EQ(TipPanel::place({100, 40}, {980, 100, 20, 20}, screen), QPoint(896, 124));
+}
+
+} // namespace
+} // namespace lumvane::test

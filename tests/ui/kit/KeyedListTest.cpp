@@ -1,0 +1,151 @@
+#include "support/ui/Screen.h"
+#include "ui/kit/Kit.h"
+
+#include <QScrollBar>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Item {
+    int id = 0;
+    QString title;
+    bool operator==(const Item&) const = default;
+};
+
+QList<Item> numbered(int first, int last)
+{
+    QList<Item> items;
+    for (int id = first; id <= last; ++id)
+        items.append({id, QString("Row %1").arg(id)});
+    return items;
+}
+
+Child itemRow(Live<Item> item)
+{
+    return make<Clickable>(make<Text>(item.of(&Item::title)).fillWidth(), Action())
+        .fixedHeight(20)
+        .contextMenu([=](Menu& menu) { menu.note(item->title); });
+}
+
+// Eager and lazy lists behave alike.
+class KitList : public testing::TestWithParam<bool> {
+protected:
+    RowList& makeList()
+    {
+        RowList& made = make<KeyedList<Item>>(items, &Item::id, itemRow);
+        return GetParam() ? made.lazy() : made;
+    }
+
+    int yOnScreen(const QString& title) const { return screen.get(title)->mapTo(screen.window(), QPoint()).y(); }
+
+    Live<QList<Item>> items{numbered(1, 100)};
+    ScrollArea* area = make<ScrollArea>(makeList());
+    Screen screen{area, {300, 200}};
+};
+
+INSTANTIATE_TEST_SUITE_P(EagerAndLazy, KitList, testing::Bool());
+
+TEST_P(KitList, AnUpdateKeepsFocusHoverScrollAndAnOpenMenu)
+{
+    area->verticalScrollBar()->setValue(1000);
+    const QPointer<Clickable> row = dynamic_cast<Clickable*>(screen.get("Row 53"));
+    row->setFocus();
+    screen.hover("Row 53");
+
+    QList<Item> changed = *items;
+    changed[52].title = "Renamed";
+    changed.swapItemsAt(55, 56);
+    changed.removeLast();
+    items.set(changed);
+    EXPECT_EQ(screen.get("Renamed"), row);
+    EXPECT_TRUE(row->hasFocus());
+    EXPECT_TRUE(*row->hovering());
+    EXPECT_EQ(area->verticalScrollBar()->value(), 1000);
+    EXPECT_LT(yOnScreen("Row 57"), yOnScreen("Row 56"));
+
+    screen.openContextMenu("Renamed");
+    items.set(numbered(1, 100));
+    EXPECT_THAT(Screen::menuTitles(), ElementsAre("Renamed"));
+}
+
+TEST_P(KitList, RowsThatArriveAboveLeaveThoseInSightInPlace)
+{
+    area->verticalScrollBar()->setValue(1005);
+    const QPointer<QWidget> row = screen.get("Row 53");
+    const int before = yOnScreen("Row 53");
+
+    items.set(numbered(-79, 100));
+
+    EXPECT_EQ(yOnScreen("Row 53"), before);
+    EXPECT_EQ(screen.get("Row 53"), row);
+}
+
+TEST_P(KitList, FollowsItsEndUntilTheUserScrollsAway)
+{
+    area->followsEnd().scrollToEnd();
+    items.set(numbered(1, 120));
+    EXPECT_EQ(yOnScreen("Row 120"), 180);
+
+    area->verticalScrollBar()->setValue(500);
+    items.set(numbered(1, 130));
+    settle();
+    EXPECT_EQ(area->verticalScrollBar()->value(), 500);
+}
+
+TEST_P(KitList, ShowsRepeatedKeysAndShrinksToNothing)
+{
+    area->verticalScrollBar()->setValue(1500);
+    items.set({{1, "One"}, {1, "Twin"}});
+    EXPECT_THAT(screen.texts(), ElementsAre("One", "Twin"));
+    items.set({});
+    EXPECT_THAT(screen.texts(), testing::IsEmpty());
+}
+
+TEST(KitLazyList, CreatesOnlyTheRowsNearTheViewport)
+{
+    for (const bool grid : {false, true}) {
+        int built = 0;
+        RowList* list = make<KeyedList<Item>>(numbered(1, 5000), &Item::id, [&](Live<Item> item) {
+            ++built;
+            return itemRow(item);
+        }).lazy();
+        if (grid)
+            list->grid(140);
+        const Screen screen(make<ScrollArea>(list), {300, 200});
+        EXPECT_EQ(list->height(), grid ? 50'000 : 100'000);
+
+        list->reveal("4000");
+        EXPECT_FALSE(screen.get("Row 4000")->visibleRegion().isEmpty());
+        EXPECT_LT(built, 200);
+    }
+}
+
+TEST(KitSwitcher, RebuildsOnlyWhenItsKeyChanges)
+{
+    const Live<int> number(1);
+    const Live<std::optional<QString>> name;
+    const Screen screen(Column{
+        make<Switcher>([=] { return *number / 10; },
+                       [](int tens) -> Child { return tens == 2 ? Child() : make<Text>(QString::number(tens)); }),
+        make<IfPresent<QString>>(name, [](Live<QString> present) -> Child { return make<Text>(present); }),
+    });
+    const QPointer<QWidget> first = screen.get("0");
+
+    number.set(2);
+    name.set("Ada");
+    EXPECT_THAT(screen.texts(), ElementsAre("0", "Ada"));
+    EXPECT_TRUE(first);
+
+    number.set(10);
+    name.set({});
+    EXPECT_THAT(screen.texts(), ElementsAre("1"));
+    EXPECT_FALSE(first);
+
+    number.set(20);
+    EXPECT_THAT(screen.texts(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -13,6 +13,7 @@ LUMVANE_BENCH(completeAPath)
 
     double slowest = 0;
     for (const QString text : {"@", "@pack", "@widget4", "@components", "@nothing-like-it"})
-        slowest = std::max(slowest, bench::milliseconds([&] { benchmark::DoNotOptimize(completions.matches(text, 6)); }));
+        slowest =
+            std::max(slowest, bench::milliseconds([&] { benchmark::DoNotOptimize(completions.matches(text, 6)); }));
     bench::report("Completing \"@\" over 50,000 paths, the slowest word", slowest, "ms", bench::atMost(16));
 }

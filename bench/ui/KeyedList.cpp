@@ -26,12 +26,14 @@ double changingOneRowAmong(int count)
     });
     const test::Screen screen(make<ScrollArea>(list->lazy()), {300, 700});
     const auto alternate = [&](const QList<Item>& other) {
-        return bench::milliseconds([&] {
-            for (int turn = 0; turn < 100; ++turn) {
-                list->setItems(turn % 2 ? before : other);
-                test::settle();
-            }
-        }, 9);
+        return bench::milliseconds(
+            [&] {
+                for (int turn = 0; turn < 100; ++turn) {
+                    list->setItems(turn % 2 ? before : other);
+                    test::settle();
+                }
+            },
+            9);
     };
     const double comparing = alternate(before);
     return alternate(after) - comparing;

@@ -22,28 +22,48 @@ Child controls()
     const Live<QString> name("api-server"), secret("hunter2"), empty, notes(sentence), theme("system");
     const Live<bool> on(true), off;
     const Live<double> size(13);
-    return readingColumn(Column{
-        make<Band>("Buttons", FlowRow{
-            make<Button>("Start").primary(), make<Button>("Review"), make<Button>("Remove 2").danger(),
-            make<Button>("Reveal").icon(Symbol::folder), make<Button>("Off").enabledWhen(false),
-            make<Button>("Off").primary().enabledWhen(false), make<Button>("More").menu(fillMenu),
-            Row{make<Button>("Small").small(), make<Button>("Select none").link(), make<Button>("Quiet").borderless(),
-                make<Button>("Close").borderless().iconOnly(Symbol::close).help("Close this")},
-        }.padding(0, 6)),
-        make<Band>("Fields", Column{
-            Row{make<TextField>("Name", name), make<TextField>("Password", secret).secure(), make<TextField>("user@host", empty)},
-            make<TextArea>("Notes", notes).lines(3, 6),
-            Row{make<CheckBox>("Delete merged branches", on), make<CheckBox>("Off", off), Spacer{},
-                make<Segmented<bool>>(off, Options<bool>{{false, "Removable"}, {true, "All"}})},
-        }.padding(0, 6)),
-        make<Band>("Rows", make<BandRow>("3 worktrees · 2.1 GB", sentence, make<Button>("Review"))),
-        formSection("Appearance", {
-            make<BandRow>("Theme", "", make<Picker<QString>>("Theme", theme, Options<QString>{{"system", "Match system"}, {"dark", "Dark"}})),
-            make<BandRow>([=] { return QString("Terminal text size: %1").arg(*size); }, "", make<Stepper>("text size", size, 9, 28)),
-            make<BandRow>("Suggest answers", "Offers a reply while an agent waits.", make<Toggle>("Suggest answers", on)),
-            make<BandRow>("Keep awake", "", make<Toggle>("Keep awake", off)),
-        }).padding(0, 16),
-    }.spacing(0), 720, 20);
+    return readingColumn(
+        Column{
+            make<Band>("Buttons",
+                       FlowRow{
+                           make<Button>("Start").primary(),
+                           make<Button>("Review"),
+                           make<Button>("Remove 2").danger(),
+                           make<Button>("Reveal").icon(Symbol::folder),
+                           make<Button>("Off").enabledWhen(false),
+                           make<Button>("Off").primary().enabledWhen(false),
+                           make<Button>("More").menu(fillMenu),
+                           Row{make<Button>("Small").small(), make<Button>("Select none").link(),
+                               make<Button>("Quiet").borderless(),
+                               make<Button>("Close").borderless().iconOnly(Symbol::close).help("Close this")},
+                       }
+                           .padding(0, 6)),
+            make<Band>("Fields",
+                       Column{
+                           Row{make<TextField>("Name", name), make<TextField>("Password", secret).secure(),
+                               make<TextField>("user@host", empty)},
+                           make<TextArea>("Notes", notes).lines(3, 6),
+                           Row{make<CheckBox>("Delete merged branches", on), make<CheckBox>("Off", off), Spacer{},
+                               make<Segmented<bool>>(off, Options<bool>{{false, "Removable"}, {true, "All"}})},
+                       }
+                           .padding(0, 6)),
+            make<Band>("Rows", make<BandRow>("3 worktrees · 2.1 GB", sentence, make<Button>("Review"))),
+            formSection(
+                "Appearance",
+                {
+                    make<BandRow>("Theme", "",
+                                  make<Picker<QString>>(
+                                      "Theme", theme, Options<QString>{{"system", "Match system"}, {"dark", "Dark"}})),
+                    make<BandRow>([=] { return QString("Terminal text size: %1").arg(*size); }, "",
+                                  make<Stepper>("text size", size, 9, 28)),
+                    make<BandRow>("Suggest answers", "Offers a reply while an agent waits.",
+                                  make<Toggle>("Suggest answers", on)),
+                    make<BandRow>("Keep awake", "", make<Toggle>("Keep awake", off)),
+                })
+                .padding(0, 16),
+        }
+            .spacing(0),
+        720, 20);
 }
 
 Child texts()
@@ -51,24 +71,34 @@ Child texts()
     const auto tile = [](const QString& label, const QString& figure) {
         return Column{make<SectionLabel>(label), make<Text>(figure, TextStyle::title)}.padding(12).card();
     };
-    const QList<Span> spans{{"Run "}, {.text = "git status", .code = true}, {" and read "}, {.text = "this", .bold = true},
-                            {", "}, {.text = "not that", .struck = true}, {", or "}, {.text = "the guide", .link = "guide"}};
-    return readingColumn(Column{
-        Row{make<Text>("Title", TextStyle::title), make<Text>("Heading", TextStyle::heading), make<Text>("Strong", TextStyle::strong),
-            make<Text>("<b>a&b</b>"), make<Text>("Detail", TextStyle::detail), make<Text>("Caption", TextStyle::caption),
-            make<Text>("Label", TextStyle::label), make<Text>("code()", TextStyle::code)}.alignBaseline().spacing(14),
-        make<Text>(sentence).selectable(),
-        make<Text>(sentence).lines(1),
-        make<Text>(sentence).lines(1, Qt::ElideMiddle),
-        make<Text>(sentence).lines(2).maxWidth(300),
-        make<Text>(TextStyle::message).spans(spans).selectable(),
-        make<ErrorLine>("The Lumvane Runtime isn't connected."),
-        Row{make<StatusLight>(Theme::coral), make<StatusLight>(Theme::grass), make<StatusTag>("In use", Theme::sky),
-            make<StatusTag>("3 changes", Theme::coral), make<StatusTag>("Ready to remove", Theme::grass),
-            make<PixelLoader>(), make<Spinner>(), make<ProgressBar>(0.4, Theme::grass)}.spacing(12),
-        Grid(140, 4, {tile("Storage", "2.1 GB"), tile("Worktrees", "3"), tile("Docker", "840 MB"), tile("Commits", "128")}),
-        make<EmptyState>("No sessions yet", sentence, make<IconView>(HeaderIcon::chat), make<Button>("New session").primary()),
-    }.spacing(14), 720, 20);
+    const QList<Span> spans{
+        {"Run "}, {.text = "git status", .code = true}, {" and read "}, {.text = "this", .bold = true},
+        {", "},   {.text = "not that", .struck = true}, {", or "},      {.text = "the guide", .link = "guide"}};
+    return readingColumn(
+        Column{
+            Row{make<Text>("Title", TextStyle::title), make<Text>("Heading", TextStyle::heading),
+                make<Text>("Strong", TextStyle::strong), make<Text>("<b>a&b</b>"),
+                make<Text>("Detail", TextStyle::detail), make<Text>("Caption", TextStyle::caption),
+                make<Text>("Label", TextStyle::label), make<Text>("code()", TextStyle::code)}
+                .alignBaseline()
+                .spacing(14),
+            make<Text>(sentence).selectable(),
+            make<Text>(sentence).lines(1),
+            make<Text>(sentence).lines(1, Qt::ElideMiddle),
+            make<Text>(sentence).lines(2).maxWidth(300),
+            make<Text>(TextStyle::message).spans(spans).selectable(),
+            make<ErrorLine>("The Lumvane Runtime isn't connected."),
+            Row{make<StatusLight>(Theme::coral), make<StatusLight>(Theme::grass), make<StatusTag>("In use", Theme::sky),
+                make<StatusTag>("3 changes", Theme::coral), make<StatusTag>("Ready to remove", Theme::grass),
+                make<PixelLoader>(), make<Spinner>(), make<ProgressBar>(0.4, Theme::grass)}
+                .spacing(12),
+            Grid(140, 4,
+                 {tile("Storage", "2.1 GB"), tile("Worktrees", "3"), tile("Docker", "840 MB"), tile("Commits", "128")}),
+            make<EmptyState>("No sessions yet", sentence, make<IconView>(HeaderIcon::chat),
+                             make<Button>("New session").primary()),
+        }
+            .spacing(14),
+        720, 20);
 }
 
 Child lists()
@@ -78,7 +108,8 @@ Child lists()
     const Live<int> chosen(2);
     const auto title = [](Live<int> number) { return [=] { return QString("Session %1").arg(*number); }; };
     const auto row = [=](Live<int> number) -> Child {
-        return make<PageCardRow>([=] { return *chosen == *number; }, make<Text>(title(number)), [=] { chosen.set(*number); })
+        return make<PageCardRow>([=] { return *chosen == *number; }, make<Text>(title(number)),
+                                 [=] { chosen.set(*number); })
             .contextMenu(fillMenu);
     };
     const auto card = [=](Live<int> number) -> Child { return make<Text>(title(number)).padding(16, 32).card(); };
@@ -86,7 +117,8 @@ Child lists()
         make<ScrollArea>(make<KeyedList<int>>(numbers, std::identity(), row).lazy().padding(8)).maxWidth(240),
         make<Divider>(Qt::Vertical),
         make<ScrollArea>(make<KeyedList<int>>(numbers, std::identity(), card).grid(160).lazy().spacing(10).padding(16)),
-    }.spacing(0);
+    }
+        .spacing(0);
 }
 
 Child chat()
@@ -98,7 +130,11 @@ Child chat()
         draft.set({});
     };
     const auto bubble = [](Live<QString> line) -> Child {
-        return Row{Spacer{80}, make<Text>(line, TextStyle::message).padding(14, 9, 22, 9).background(Theme::ownBubble).shape(TailBubble{18})};
+        return Row{Spacer{80},
+                   make<Text>(line, TextStyle::message)
+                       .padding(14, 9, 22, 9)
+                       .background(Theme::ownBubble)
+                       .shape(TailBubble{18})};
     };
     return Column{
         make<ScrollArea>(make<KeyedList<QString>>(lines, std::identity(), bubble).spacing(8).padding(16)).followsEnd(),
@@ -114,7 +150,8 @@ Sheet& form()
     const Live<QString> host, name;
     Sheet& sheet = make<Sheet>();
     sheet.setForm("Add a machine", 480,
-                  Column{make<Text>(sentence, TextStyle::detail), make<TextField>("user@host", host), make<TextField>("Name", name)},
+                  Column{make<Text>(sentence, TextStyle::detail), make<TextField>("user@host", host),
+                         make<TextField>("Name", name)},
                   {sheet.cancelButton(), make<Button>("Add", sheet.dismissing()).primary().byDefault()});
     return sheet;
 }
@@ -129,7 +166,9 @@ Sheet& filter()
         }
         return found;
     };
-    return make<FilterSheet>(FilterSheet::Options{.placeholder = "Search sessions", .icon = Symbol::search, .entries = entries,
+    return make<FilterSheet>(FilterSheet::Options{.placeholder = "Search sessions",
+                                                  .icon = Symbol::search,
+                                                  .entries = entries,
                                                   .heading = [](const QString&, qsizetype) { return "Recent"; }});
 }
 
@@ -144,21 +183,24 @@ Child sheets()
         opener("Form", [](QWidget* from) { form().open(from); }),
         opener("Alert", [](QWidget* from) { confirm(from, "Remove 2 worktrees?", sentence, "Remove", {}); }),
         opener("Filter", [](QWidget* from) { filter().open(from); }),
-        opener("Popover", [](QWidget* from) {
-            Popover& popover = make<Popover>();
-            popover.setBody(make<Text>(sentence).padding(14).maxWidth(260));
-            popover.open(from);
-        }),
+        opener("Popover",
+               [](QWidget* from) {
+                   Popover& popover = make<Popover>();
+                   popover.setBody(make<Text>(sentence).padding(14).maxWidth(260));
+                   popover.open(from);
+               }),
         opener("Folder", [](QWidget* from) { FileChooser::folder(from, {"Choose a folder"}, Clipboard::copy); }),
         make<Button>("Menu").menu(fillMenu),
-    }.padding(20);
+    }
+        .padding(20);
 }
 
 } // namespace
 
 const QList<Entry>& pages()
 {
-    static const QList<Entry> all{{"Controls", controls}, {"Texts", texts}, {"Lists", lists}, {"Chat", chat}, {"Sheets", sheets}};
+    static const QList<Entry> all{
+        {"Controls", controls}, {"Texts", texts}, {"Lists", lists}, {"Chat", chat}, {"Sheets", sheets}};
     return all;
 }
 

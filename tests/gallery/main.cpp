@@ -18,12 +18,15 @@ public:
         const Live<double> width(180);
         Column names{make<SectionLabel>("Gallery").padding(10, 8)};
         for (int index = 0; const gallery::Entry& entry : gallery::pages()) {
-            names.add(make<PageCardRow>([=] { return *shown == index; }, make<Text>(entry.name), [=] { shown.set(index); }));
+            names.add(
+                make<PageCardRow>([=] { return *shown == index; }, make<Text>(entry.name), [=] { shown.set(index); }));
             ++index;
         }
         title([=] { return gallery::pages()[*shown].name; }, "Every part of the kit");
         actions({
-            make<HeaderButton>("Changes", HeaderIcon::changes).help("What it changed in its folder").keys(Command::changes),
+            make<HeaderButton>("Changes", HeaderIcon::changes)
+                .help("What it changed in its folder")
+                .keys(Command::changes),
             make<HeaderButton>("Appearance", HeaderIcon::again, [] { Theme::setDark(!Theme::isDark()); }).titled(),
             make<HeaderButton>("Stop", HeaderIcon::stop).titled().enabledWhen(false),
         });

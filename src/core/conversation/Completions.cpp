@@ -80,7 +80,8 @@ QStringList sideChatCommands(const ClaudeSession& session)
 QStringList filesIn(const QString& folder)
 {
     // Without -z git quotes every name that is not ASCII.
-    if (const auto listed = Git{.folder = folder, .timeout = 10s}.output({"ls-files", "-co", "--exclude-standard", "-z"}))
+    if (const auto listed =
+            Git{.folder = folder, .timeout = 10s}.output({"ls-files", "-co", "--exclude-standard", "-z"}))
         return listed->split(QChar::Null, Qt::SkipEmptyParts).mid(0, mostFiles);
     QStringList entries = Files::list(folder);
     entries.removeIf([](const QString& name) { return name.startsWith('.'); });
@@ -95,12 +96,15 @@ QString lastWord(const QString& text)
 qsizetype startOfLastPiece(const QString& name)
 {
     const auto separates = [](QChar c) { return c == '/' || c == ':'; };
-    return name.crend() - std::find_if(std::find_if_not(name.crbegin(), name.crend(), separates), name.crend(), separates);
+    return name.crend()
+        - std::find_if(std::find_if_not(name.crbegin(), name.crend(), separates), name.crend(), separates);
 }
 
 } // namespace
 
-Completions::Completions(const QStringList& skills, const QStringList& files) : m_skills(skills), m_files(files)
+Completions::Completions(const QStringList& skills, const QStringList& files)
+    : m_skills(skills)
+    , m_files(files)
 {
     QStringList words = skills + prefixed("@", files);
     words.removeDuplicates();

@@ -12,7 +12,9 @@ Alert::Alert(const Value<QString>& title, const Value<QString>& message)
         make<Text>(message).muted().lineSpacing(2).selectable(),
         m_fields.padding(0, 4, 0, 0),
         m_buttons.alignRight().fillWidth().padding(0, 10, 0, 0),
-    }.padding(20).fixedWidth(420));
+    }
+                .padding(20)
+                .fixedWidth(420));
 }
 
 Alert& Alert::field(const Child& field)

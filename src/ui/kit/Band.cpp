@@ -31,7 +31,9 @@ Band::Band(const Value<QString>& title, const Child& content)
             .spacing(32)
             .padding(0, 14),
         make<Divider>(),
-    }.spacing(0).attachTo(this);
+    }
+        .spacing(0)
+        .attachTo(this);
 }
 
 BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, const Child& action)
@@ -39,7 +41,11 @@ BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, cons
     Row{
         Column{make<Text>(title, TextStyle::strong), make<Text>(detail, TextStyle::detail)}.spacing(2).fillWidth(),
         Row{action}.priority(),
-    }.spacing(12).padding(0, 5).minHeight(44).attachTo(this);
+    }
+        .spacing(12)
+        .padding(0, 5)
+        .minHeight(44)
+        .attachTo(this);
 }
 
 Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows)

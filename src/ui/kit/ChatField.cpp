@@ -21,19 +21,25 @@ Icon arrowUp()
 
 } // namespace
 
-ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text, const Action& send) : m_text(text)
+ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text, const Action& send)
+    : m_text(text)
 {
     const auto placeholder = [=, this] { return *m_suggestion ? **m_suggestion + "  (Tab)" : prompt(); };
-    m_field = make<TextArea>(placeholder, text).plain().fontSize(14).onSubmit(send).onKey([this](const QKeyEvent* event) {
-        return pressed(event);
-    });
+    m_field =
+        make<TextArea>(placeholder, text).plain().fontSize(14).onSubmit(send).onKey([this](const QKeyEvent* event) {
+            return pressed(event);
+        });
     watch(this, [this] { m_rows.set(matches()); });
-    Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}.attachTo(this);
+    Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}
+        .attachTo(this);
 
-    onChange(this, text, [this](const QString&) {
-        m_picked.set(0);
-        QMetaObject::invokeMethod(this, [this] { writeOn(); }, Qt::QueuedConnection);
-    }, Initially::call);
+    onChange(
+        this, text,
+        [this](const QString&) {
+            m_picked.set(0);
+            QMetaObject::invokeMethod(this, [this] { writeOn(); }, Qt::QueuedConnection);
+        },
+        Initially::call);
 }
 
 ChatField& ChatField::suggestion(const Value<std::optional<QString>>& suggestion)

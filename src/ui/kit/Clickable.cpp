@@ -18,7 +18,8 @@ Clickable::Clickable(Action action)
         connect(this, &QAbstractButton::clicked, this, std::move(action));
 }
 
-Clickable::Clickable(const Child& content, Action action) : Clickable(std::move(action))
+Clickable::Clickable(const Child& content, Action action)
+    : Clickable(std::move(action))
 {
     setContent(this, content);
 }
@@ -52,7 +53,8 @@ void Clickable::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const double radius = backdrop().radius;
     if (isChecked() || (m_highlights && isEnabled() && *m_hovering))
-        Decoration{.fill = isChecked() || isDown() ? Theme::selection : Theme::hover, .radius = radius}.paint(painter, rect());
+        Decoration{.fill = isChecked() || isDown() ? Theme::selection : Theme::hover, .radius = radius}.paint(painter,
+                                                                                                              rect());
     paintFocusRing(painter, this, radius);
 }
 

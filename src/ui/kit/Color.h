@@ -17,9 +17,16 @@ public:
 
     // Transparent.
     constexpr Color() = default;
-    constexpr Color(Tone dark, Tone light) : m_dark(dark), m_light(light) { }
+    constexpr Color(Tone dark, Tone light)
+        : m_dark(dark)
+        , m_light(light)
+    {
+    }
     // The same in both appearances.
-    constexpr explicit Color(QRgb rgb) : Color({rgb}, {rgb}) { }
+    constexpr explicit Color(QRgb rgb)
+        : Color({rgb}, {rgb})
+    {
+    }
 
     constexpr Color opacity(double factor) const
     {

@@ -26,8 +26,8 @@ FilterSheet::FilterSheet(const Options& options)
                         .lazy()
                         .spacing(2);
     const auto heading = [=, this] { return options.heading ? options.heading(*query, m_entries->size()) : QString(); };
-    ScrollArea* area
-        = make<ScrollArea>(Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6));
+    ScrollArea* area = make<ScrollArea>(
+        Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6));
     setAccessibleName(options.placeholder);
     setBody(Column{
         Row{make<IconView>(options.icon), make<TextField>(options.placeholder, query).plain().fontSize(15)}
@@ -35,7 +35,9 @@ FilterSheet::FilterSheet(const Options& options)
             .padding(14, 12),
         make<Divider>(),
         area->fixedHeight(options.listHeight),
-    }.spacing(0).fixedWidth(options.width));
+    }
+                .spacing(0)
+                .fixedWidth(options.width));
 
     onChange(this, query, [=, this](const QString&) {
         m_index.set(0);
@@ -48,15 +50,19 @@ FilterSheet::FilterSheet(const Options& options)
 
 Child FilterSheet::entryRow(const Live<Entry>& entry)
 {
-    const Stack content = Row{
-        Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
-            return entry->dot.has_value();
-        }),
-        Column{make<Text>(entry.of(&Entry::title)).lines(1),
-               make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}.spacing(2),
-        Spacer{},
-        make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
-    }.spacing(10).padding(10, 7);
+    const Stack content =
+        Row{
+            Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
+                return entry->dot.has_value();
+            }),
+            Column{make<Text>(entry.of(&Entry::title)).lines(1),
+                   make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}
+                .spacing(2),
+            Spacer{},
+            make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
+        }
+            .spacing(10)
+            .padding(10, 7);
     return make<Clickable>(content, [=, this] { run(entry->id); }).selected([=, this] {
         return entry->id == highlighted();
     });

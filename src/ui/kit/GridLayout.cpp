@@ -3,7 +3,8 @@
 namespace lumvane {
 
 GridLayout::GridLayout(int narrowestColumn, int mostColumns)
-    : m_narrowestColumn(std::max(narrowestColumn, 1)), m_mostColumns(std::max(mostColumns, 1))
+    : m_narrowestColumn(std::max(narrowestColumn, 1))
+    , m_mostColumns(std::max(mostColumns, 1))
 {
 }
 

@@ -13,7 +13,8 @@ public:
 
     // `key` is a field, method or function of the item that gives a text, a Uuid, a number or an enum.
     template <class Key>
-    KeyedList(const Value<QList<T>>& items, Key key, Build build) : KeyedList(key, std::move(build))
+    KeyedList(const Value<QList<T>>& items, Key key, Build build)
+        : KeyedList(key, std::move(build))
     {
         // Not yet: the modifiers that follow say whether the list is lazy.
         whenAdopted([this, items] { items.follow(this, [this](const QList<T>& now) { setItems(now); }); });
@@ -21,14 +22,17 @@ public:
 
     template <class Key>
     KeyedList(Key key, Build build)
-        : m_key([key](const T& item) { return keyText(std::invoke(key, item)); }), m_build(std::move(build))
+        : m_key([key](const T& item) { return keyText(std::invoke(key, item)); })
+        , m_build(std::move(build))
     {
     }
 
     void setItems(const QList<T>& items)
     {
         const QList<T> old = std::exchange(m_items, items);
-        const auto sameKey = [&](const T& left, const T& right) { return left == right || m_key(left) == m_key(right); };
+        const auto sameKey = [&](const T& left, const T& right) {
+            return left == right || m_key(left) == m_key(right);
+        };
         if (!std::ranges::equal(old, items, sameKey)) {
             rekey();
             return;

@@ -130,7 +130,10 @@ public:
     Self* widget() { return static_cast<Self*>(this); }
     operator Self*() { return widget(); }
     template <std::derived_from<Self> Subclass>
-    operator Subclass*() { return &dynamic_cast<Subclass&>(*this); }
+    operator Subclass*()
+    {
+        return &dynamic_cast<Subclass&>(*this);
+    }
     Decoration& backdrop() { return m_backdrop; }
 
 protected:

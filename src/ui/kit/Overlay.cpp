@@ -15,7 +15,8 @@ constexpr int popoverGap = 6;
 
 } // namespace
 
-Overlay::Overlay() : m_panel(new View)
+Overlay::Overlay()
+    : m_panel(new View)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::ClickFocus);
@@ -97,17 +98,23 @@ void Overlay::takeFocus()
         return;
     // The first field, but never a button: a Return meant for what lies below must not press it.
     const QList<QWidget*> all = controls();
-    const auto field
-        = std::ranges::find_if(all, [](QWidget* widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); });
+    const auto field =
+        std::ranges::find_if(all, [](QWidget* widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); });
     (field != all.end() ? *field : this)->setFocus();
 }
 
 bool Overlay::focusNextPrevChild(bool next)
 {
+    if (!m_open)
+        return QWidget::focusNextPrevChild(next);
     const QList<QWidget*> all = controls();
-    if (all.isEmpty())
+    const QWidget* focused = window()->focusWidget();
+    // When the focused control is hidden or disabled, no button inherits the Return that was meant for it.
+    if (all.isEmpty() || (focused && (!focused->isVisible() || !focused->isEnabled()))) {
+        setFocus();
         return true;
-    const qsizetype at = all.indexOf(window()->focusWidget());
+    }
+    const qsizetype at = all.indexOf(focused);
     window()->setAttribute(Qt::WA_KeyboardFocusChange);
     all[((next ? at + 1 : std::max<qsizetype>(at, 0) - 1) + all.size()) % all.size()]->setFocus(
         next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -58,7 +58,10 @@ class Popover : public Overlay {
 public:
     enum class Edge { below, trailing };
 
-    explicit Popover(Edge edge = Edge::below) : m_edge(edge) { }
+    explicit Popover(Edge edge = Edge::below)
+        : m_edge(edge)
+    {
+    }
 
 protected:
     QPoint place(QSize size) const override;
@@ -78,21 +81,24 @@ void presentFor(QWidget* owner, Read read, Build build, Action closed)
         // Counts the closings, so that a value which comes straight back is shown again.
         const Live<int> closings;
         auto current = std::make_shared<QPointer<Overlay>>();
-        onChange(owner, [=] { return std::pair<Shown, int>(read(), *closings); }, [=](const auto& now) {
-            if (Overlay* old = std::exchange(*current, nullptr)) {
-                old->onDismiss({});
-                old->dismiss();
-            }
-            if (!now.first)
-                return;
-            Overlay& overlay = build(*now.first);
-            *current = &overlay;
-            overlay.onDismiss([=] {
-                closed();
-                closings.set(*closings + 1);
-            });
-            overlay.open(owner);
-        }, Initially::call);
+        onChange(
+            owner, [=] { return std::pair<Shown, int>(read(), *closings); },
+            [=](const auto& now) {
+                if (Overlay* old = std::exchange(*current, nullptr)) {
+                    old->onDismiss({});
+                    old->dismiss();
+                }
+                if (!now.first)
+                    return;
+                Overlay& overlay = build(*now.first);
+                *current = &overlay;
+                overlay.onDismiss([=] {
+                    closed();
+                    closings.set(*closings + 1);
+                });
+                overlay.open(owner);
+            },
+            Initially::call);
     };
     // Later, when `owner` lies in its window.
     QMetaObject::invokeMethod(owner, follow, Qt::QueuedConnection);

@@ -16,17 +16,20 @@ constexpr int handleWidth = 6;
 
 Page::Page()
 {
-    HeaderButton& settings
-        = make<HeaderButton>("Settings", HeaderIcon::settings, [this] { Shortcuts::trigger(Command::settings, this); });
+    HeaderButton& settings =
+        make<HeaderButton>("Settings", HeaderIcon::settings, [this] { Shortcuts::trigger(Command::settings, this); });
     Column{
         Row{m_titles.spacing(1).fillWidth(), m_actions.spacing(2).priority(), settings.keys(Command::settings)}
             .spacing(6)
             .padding(20, 0, 12, 0)
             .fixedHeight(headerHeight),
         make<Divider>(),
-        Row{Column{m_body.fill(), m_bottom.fillWidth()}.spacing(0).minWidth(narrowestBody), m_sides.spacing(0).priority()}
+        Row{Column{m_body.fill(), m_bottom.fillWidth()}.spacing(0).minWidth(narrowestBody),
+            m_sides.spacing(0).priority()}
             .spacing(0),
-    }.spacing(0).attachTo(this);
+    }
+        .spacing(0)
+        .attachTo(this);
 }
 
 Page& Page::title(const Value<QString>& title, const Value<QString>& subtitle)

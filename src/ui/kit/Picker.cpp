@@ -6,9 +6,10 @@ Stepper::Stepper(const QString& name, const Binding<double>& number, double lowe
 {
     const auto step = [&](const QString& title, Symbol symbol, double change) -> Button& {
         const auto next = [=] { return std::clamp(number() + change, lowest, highest); };
-        return make<Button>(title + name, [=] { number.set(next()); }).small().iconOnly(Icon(symbol, 12)).enabledWhen([=] {
-            return next() != number();
-        });
+        return make<Button>(title + name, [=] { number.set(next()); })
+            .small()
+            .iconOnly(Icon(symbol, 12))
+            .enabledWhen([=] { return next() != number(); });
     };
     Row{step("Decrease ", Symbol::minus, -1), step("Increase ", Symbol::plus, 1)}.spacing(4).attachTo(this);
 }

@@ -15,7 +15,8 @@ int stepOf(QWidget* widget, double interval, int steps)
 
 } // namespace
 
-PixelLoader::PixelLoader(const Value<Color>& color, int side) : m_side(side)
+PixelLoader::PixelLoader(const Value<Color>& color, int side)
+    : m_side(side)
 {
     rigid().paintWith(m_color, color);
     onChange(this, Theme::reducesMotion, [this](bool) { update(); });
@@ -34,10 +35,14 @@ void PixelLoader::paintEvent(QPaintEvent*)
     painter.translate(contentsRect().topLeft());
     for (int index = 0; index < squares; ++index)
         painter.fillRect(QRectF(index * m_side * 1.5, 0, m_side, m_side),
-                         m_color.opacity(still ? 0.7 : index == lit ? 1 : 0.25).resolved());
+                         m_color.opacity(still              ? 0.7
+                                             : index == lit ? 1
+                                                            : 0.25)
+                             .resolved());
 }
 
-Spinner::Spinner(int side) : m_side(side)
+Spinner::Spinner(int side)
+    : m_side(side)
 {
     rigid().named("In progress");
 }
@@ -75,7 +80,8 @@ void ProgressBar::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const double filled = std::max<double>(std::min(m_fraction, 1.0) * width(), height());
-    Decoration{.fill = Theme::light(m_color), .radius = backdrop().radius}.paint(painter, QRectF(0, 0, filled, height()));
+    Decoration{.fill = Theme::light(m_color), .radius = backdrop().radius}.paint(painter,
+                                                                                 QRectF(0, 0, filled, height()));
 }
 
 } // namespace lumvane

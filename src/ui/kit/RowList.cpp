@@ -102,7 +102,13 @@ void RowList::realizeSoon()
 {
     if (std::exchange(m_pending, true))
         return;
-    QMetaObject::invokeMethod(this, [this] { m_pending = false; realize(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pending = false;
+            realize();
+        },
+        Qt::QueuedConnection);
 }
 
 void RowList::realize()

@@ -32,7 +32,8 @@ QWidget* firstRowBelow(const QWidget* parent, int top)
 
 } // namespace
 
-ScrollArea::ScrollArea(const Child& content) : m_content(Column{content})
+ScrollArea::ScrollArea(const Child& content)
+    : m_content(Column{content})
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
@@ -204,9 +205,11 @@ void ScrollArea::keyPressEvent(QKeyEvent* event)
 
 bool ScrollArea::focusNextPrevChild(bool next)
 {
+    // Qt also moves the focus on from a widget that is being hidden, which must not scroll.
+    const bool byUser = !window()->focusWidget() || window()->focusWidget()->isVisible();
     if (!QAbstractScrollArea::focusNextPrevChild(next))
         return false;
-    if (QWidget* focused = window()->focusWidget(); m_content->isAncestorOf(focused))
+    if (QWidget* focused = window()->focusWidget(); byUser && m_content->isAncestorOf(focused))
         reveal(focused);
     return true;
 }

@@ -6,7 +6,10 @@
 
 namespace lumvane {
 
-Child::Child(const Stack& stack) : m_widget(stack.widget()) { }
+Child::Child(const Stack& stack)
+    : m_widget(stack.widget())
+{
+}
 
 void Child::addTo(ItemLayout* layout, Qt::Orientation axis) const
 {
@@ -20,7 +23,9 @@ void Child::addTo(ItemLayout* layout, Qt::Orientation axis) const
 }
 
 Stack::Stack(ItemLayout* layout, Qt::Orientation axis, std::initializer_list<Child> children)
-    : m_view(new View), m_layout(layout), m_axis(axis)
+    : m_view(new View)
+    , m_layout(layout)
+    , m_axis(axis)
 {
     m_view->setLayout(layout);
     for (const Child& child : children)
@@ -51,18 +56,30 @@ void Stack::attachTo(QWidget* owner) const
     setContent(owner, *this);
 }
 
-Row::Row(std::initializer_list<Child> children) : Stack(new StackLayout(Qt::Horizontal), Qt::Horizontal, children) { }
+Row::Row(std::initializer_list<Child> children)
+    : Stack(new StackLayout(Qt::Horizontal), Qt::Horizontal, children)
+{
+}
 
-Column::Column(std::initializer_list<Child> children) : Stack(new StackLayout(Qt::Vertical), Qt::Vertical, children) { }
+Column::Column(std::initializer_list<Child> children)
+    : Stack(new StackLayout(Qt::Vertical), Qt::Vertical, children)
+{
+}
 
-FlowRow::FlowRow(std::initializer_list<Child> children) : Stack(new FlowLayout, Qt::Horizontal, children) { }
+FlowRow::FlowRow(std::initializer_list<Child> children)
+    : Stack(new FlowLayout, Qt::Horizontal, children)
+{
+}
 
 Grid::Grid(int narrowestColumn, int mostColumns, std::initializer_list<Child> children)
     : Stack(new GridLayout(narrowestColumn, mostColumns), Qt::Horizontal, children)
 {
 }
 
-Layers::Layers(const Child& base) : Stack(new LayerLayout, Qt::Vertical, {base}) { }
+Layers::Layers(const Child& base)
+    : Stack(new LayerLayout, Qt::Vertical, {base})
+{
+}
 
 Layers& Layers::over(const Child& child, Qt::Alignment alignment)
 {

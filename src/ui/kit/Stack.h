@@ -26,12 +26,25 @@ public:
     Child() = default;
     Child(std::nullptr_t) { }
     template <std::derived_from<QWidget> T>
-    Child(T* widget) : m_widget(widget) { }
+    Child(T* widget)
+        : m_widget(widget)
+    {
+    }
     template <std::derived_from<QWidget> T>
-    Child(T& widget) : m_widget(&widget) { }
+    Child(T& widget)
+        : m_widget(&widget)
+    {
+    }
     Child(const Stack& stack);
-    Child(Spacer spacer) : m_room(spacer.minimum), m_flexible(true) { }
-    Child(Gap gap) : m_room(gap.length) { }
+    Child(Spacer spacer)
+        : m_room(spacer.minimum)
+        , m_flexible(true)
+    {
+    }
+    Child(Gap gap)
+        : m_room(gap.length)
+    {
+    }
 
     QWidget* widget() const { return m_widget; }
     void addTo(ItemLayout* layout, Qt::Orientation axis) const;

@@ -66,7 +66,8 @@ int offset(StackLayout::Align align, int spare)
 } // namespace
 
 StackLayout::StackLayout(Qt::Orientation axis)
-    : m_axis(axis), m_cross(axis == Qt::Horizontal ? Align::center : Align::start)
+    : m_axis(axis)
+    , m_cross(axis == Qt::Horizontal ? Align::center : Align::start)
 {
 }
 

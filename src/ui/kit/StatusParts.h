@@ -39,7 +39,8 @@ public:
 // Stands in the middle of an area that has nothing to show.
 class EmptyState : public View {
 public:
-    EmptyState(const Value<QString>& title, const Value<QString>& detail, const Child& picture = {}, const Child& action = {});
+    EmptyState(const Value<QString>& title, const Value<QString>& detail, const Child& picture = {},
+               const Child& action = {});
 };
 
 } // namespace lumvane

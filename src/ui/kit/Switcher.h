@@ -11,13 +11,16 @@ public:
     template <class Key, class Build>
     Switcher(Key key, Build build)
     {
-        onChange(this, key, [this, build](const auto& now) {
-            // The old view ends first: its polls and tasks never overlap with those of the new one.
-            delete std::exchange(m_shown, nullptr);
-            const Child built = build(now);
-            m_shown = built.widget();
-            setContent(this, built);
-        }, Initially::call);
+        onChange(
+            this, key,
+            [this, build](const auto& now) {
+                // The old view ends first: its polls and tasks never overlap with those of the new one.
+                delete std::exchange(m_shown, nullptr);
+                const Child built = build(now);
+                m_shown = built.widget();
+                setContent(this, built);
+            },
+            Initially::call);
     }
 
     QWidget* shown() const { return m_shown; }

@@ -16,12 +16,16 @@ constexpr int narrowest = 18;
 
 } // namespace
 
-Text::Text(const Value<QString>& text, TextStyle style) : Text(style)
+Text::Text(const Value<QString>& text, TextStyle style)
+    : Text(style)
 {
     follow(text, &Text::setText);
 }
 
-Text::Text(TextStyle style) : m_style(style) { }
+Text::Text(TextStyle style)
+    : m_style(style)
+{
+}
 
 Text& Text::fontSize(double points)
 {

@@ -27,9 +27,9 @@ QFont face(const QString& family, const QString& fallback, double size, QFont::W
 
 QString pixelFamily()
 {
-    static const QString family
-        = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(":/fonts/LumvanePixel.ttf"))
-              .value(0, "Inter");
+    static const QString family =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(":/fonts/LumvanePixel.ttf"))
+            .value(0, "Inter");
     return family;
 }
 
@@ -79,8 +79,8 @@ QFont mono(double size, QFont::Weight weight)
 QFont pixel(double size)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    QFont result
-        = face(pixelFamily(), "Inter", pixelSize(size, screen ? screen->devicePixelRatio() : 2), QFont::Normal);
+    QFont result =
+        face(pixelFamily(), "Inter", pixelSize(size, screen ? screen->devicePixelRatio() : 2), QFont::Normal);
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }

@@ -47,7 +47,10 @@ QPalette themePalette()
 
 class AccessibleText : public QAccessibleWidget {
 public:
-    explicit AccessibleText(Text* text) : QAccessibleWidget(text, QAccessible::StaticText) { }
+    explicit AccessibleText(Text* text)
+        : QAccessibleWidget(text, QAccessible::StaticText)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -123,7 +126,10 @@ bool isFramedField(const QStyleOption* option)
 
 } // namespace
 
-ThemeStyle::ThemeStyle() : QProxyStyle("Fusion") { }
+ThemeStyle::ThemeStyle()
+    : QProxyStyle("Fusion")
+{
+}
 
 void ThemeStyle::install()
 {
@@ -167,7 +173,8 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     }
 }
 
-int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* answer) const
+int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* answer) const
 {
     switch (hint) {
     case SH_ScrollBar_Transient:
@@ -194,7 +201,8 @@ int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     }
 }
 
-QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const
+QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                   const QWidget* widget) const
 {
     if (type == CT_LineEdit && isFramedField(option))
         return {size.width() + 12, std::max(size.height() + 8, 28)};
@@ -215,7 +223,8 @@ QRect ThemeStyle::subElementRect(SubElement element, const QStyleOption* option,
     return QProxyStyle::subElementRect(element, option, widget);
 }
 
-void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
 {
     switch (element) {
     case PE_PanelLineEdit:
@@ -238,7 +247,8 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     }
 }
 
-void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
 {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (element == CE_MenuItem && item)
@@ -251,7 +261,8 @@ void ThemeStyle::drawControl(ControlElement element, const QStyleOption* option,
         QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const
 {
     if (control != CC_ScrollBar) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);

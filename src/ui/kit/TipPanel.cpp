@@ -42,7 +42,9 @@ TipPanel::TipPanel()
         Row{make<Text>(m_title).fontSize(12).semibold(),
             make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).background(Theme::raised, 4).rigid()}
             .spacing(10),
-        make<Text>(m_detail, TextStyle::detail).color([this] { return m_title->isEmpty() ? Theme::ink : Theme::muted; }),
+        make<Text>(m_detail, TextStyle::detail).color([this] {
+            return m_title->isEmpty() ? Theme::ink : Theme::muted;
+        }),
         make<Text>(m_now).fontSize(12),
     }
         .spacing(3)

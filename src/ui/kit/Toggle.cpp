@@ -2,7 +2,8 @@
 
 namespace lumvane {
 
-CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on) : m_on(on)
+CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on)
+    : m_on(on)
 {
     setFocusPolicy(Qt::TabFocus);
     setFont(Theme::font(12));
@@ -10,7 +11,8 @@ CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on) : m_on(
     follow(title, [](CheckBox* box, const QString& now) { box->setText(Widgets::literalLabel(now)); });
 }
 
-Toggle::Toggle(const Value<QString>& name, const Binding<bool>& on) : CheckBox({}, on)
+Toggle::Toggle(const Value<QString>& name, const Binding<bool>& on)
+    : CheckBox({}, on)
 {
     named(name);
 }

@@ -45,9 +45,9 @@ public:
     {
         if (m_read)
             watch(owner, [read = m_read, apply = std::move(apply)] {
- const T value = read();
- untracked([&] { apply(value); });
- });
+                const T value = read();
+                untracked([&] { apply(value); });
+            });
         else
             apply(m_constant);
     }
@@ -62,8 +62,14 @@ private:
 template <class T>
 class Live {
 public:
-    Live() : Live(T{}) { }
-    explicit Live(T value) : m_property(std::make_shared<QProperty<T>>(std::move(value))) { }
+    Live()
+        : Live(T{})
+    {
+    }
+    explicit Live(T value)
+        : m_property(std::make_shared<QProperty<T>>(std::move(value)))
+    {
+    }
 
     decltype(auto) operator*() const { return m_property->value(); }
     decltype(auto) operator()() const { return m_property->value(); }
@@ -86,10 +92,14 @@ template <class T>
 class Binding {
 public:
     Binding(std::function<T()> read, std::function<void(const T&)> write)
-        : m_read(std::move(read)), m_write(std::move(write))
+        : m_read(std::move(read))
+        , m_write(std::move(write))
     {
     }
-    Binding(const Live<T>& live) : Binding(live, [live](const T& value) { live.set(value); }) { }
+    Binding(const Live<T>& live)
+        : Binding(live, [live](const T& value) { live.set(value); })
+    {
+    }
     template <ObservableOf<T> Source>
     Binding(Source& source)
         : Binding([&source]() -> T { return source.value(); }, [&source](const T& value) { source.setValue(value); })

@@ -8,7 +8,8 @@ namespace {
 class EventHandler : public QObject {
 public:
     EventHandler(QWidget* widget, std::function<bool(QEvent*)> handler)
-        : QObject(widget), m_handler(std::move(handler))
+        : QObject(widget)
+        , m_handler(std::move(handler))
     {
         widget->installEventFilter(this);
     }

@@ -46,7 +46,8 @@ TEST(Completions, OffersTheFilesOfARepositoryByTheirRealNamesOrElseOfTheFolder)
 
 TEST(Completions, FindsEachToolsSkills)
 {
-    for (const QString folder : {".claude/skills/own", "work/.claude/skills/local", ".codex/skills/b", "work/.agents/skills/a"})
+    for (const QString folder :
+         {".claude/skills/own", "work/.claude/skills/local", ".codex/skills/b", "work/.agents/skills/a"})
         writeInHome(folder + "/SKILL.md", "");
     writeInHome(".claude/skills/none/README.md", "");
     Files::write(Completions::acpCommandsFile(),

@@ -48,7 +48,8 @@ QMenu* openMenu()
 
 } // namespace
 
-Screen::Screen(const Child& content, QSize size) : m_window(std::make_unique<QWidget>())
+Screen::Screen(const Child& content, QSize size)
+    : m_window(std::make_unique<QWidget>())
 {
     Column{content}.attachTo(window());
     m_window->resize(size);
@@ -76,7 +77,8 @@ QWidget* Screen::find(const QString& name) const
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
         return widget->accessibleName() != name && (button ? withoutEscapes(button->text()) : textOf(widget)) != name;
     });
-    const auto control = std::ranges::find_if(named, [](QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; });
+    const auto control =
+        std::ranges::find_if(named, [](QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; });
     const auto text = std::ranges::find(named, name, textOf);
     return control != named.end() ? *control : text != named.end() ? *text : named.value(0);
 }
@@ -97,7 +99,10 @@ void Screen::click(const QString& name) const
 void Screen::hover(const QString& name) const
 {
     const QWidget* widget = get(name);
-    QTest::mouseMove(m_window->windowHandle(), widget->mapTo(window(), widget->rect().center()));
+    const QPoint middle = widget->mapTo(window(), widget->rect().center());
+    // In two steps, since Qt drops a move to where the pointer already is.
+    for (const QPoint point : {middle + QPoint(1, 0), middle})
+        QTest::mouseMove(m_window->windowHandle(), point);
     settle();
 }
 

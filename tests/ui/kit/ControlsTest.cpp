@@ -44,9 +44,10 @@ TEST(KitControls, ControlsShowAndChangeTheirBindings)
     const Live<double> size(27.5);
     QProperty<bool> on;
     const Options<int> options{{1, "One"}, {2, "Two"}};
-    CheckBox* refusing = make<CheckBox>("Refuse", Binding<bool>([] { return false; }, [](bool) { }));
-    const Screen screen(Column{make<TextField>("Name", name), make<TextArea>("Notes", notes), make<Toggle>("On", on), refusing,
-                               make<Picker<int>>("Number", choice, options), make<Stepper>("size", size, 9, 28)});
+    CheckBox* refusing = make<CheckBox>("Refuse", Binding<bool>([] { return false; }, [](bool) {}));
+    const Screen screen(Column{make<TextField>("Name", name), make<TextArea>("Notes", notes), make<Toggle>("On", on),
+                               refusing, make<Picker<int>>("Number", choice, options),
+                               make<Stepper>("size", size, 9, 28)});
 
     screen.type("Name", "é");
     screen.type("Notes", "hi");
@@ -93,8 +94,8 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
 
 TEST(KitControls, ThePixelFontSnapsToWholeSteps)
 {
-    EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2), Theme::pixelSize(13, 1),
-                       Theme::pixelSize(15, 1)}),
+    EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2),
+                       Theme::pixelSize(13, 1), Theme::pixelSize(15, 1)}),
                 ElementsAre(10, 15, 5, 10, 20));
 }
 
@@ -121,9 +122,14 @@ Task<std::optional<QString>> liveLine()
 TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
 {
     const Screen screen(Row{
-        make<HeaderButton>("Changes", HeaderIcon::changes).help("What changed").keys(Command::changes).now(liveLine).enabledWhen(false),
+        make<HeaderButton>("Changes", HeaderIcon::changes)
+            .help("What changed")
+            .keys(Command::changes)
+            .now(liveLine)
+            .enabledWhen(false),
         make<HeaderButton>("Stop", HeaderIcon::stop),
-    }.padding(40));
+    }
+                            .padding(40));
     TipPanel& panel = TipPanel::shared();
 
     screen.hover("Changes");

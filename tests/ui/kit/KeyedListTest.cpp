@@ -108,9 +108,9 @@ TEST(KitLazyList, CreatesOnlyTheRowsNearTheViewport)
     for (const bool grid : {false, true}) {
         int built = 0;
         RowList* list = make<KeyedList<Item>>(numbered(1, 5000), &Item::id, [&](Live<Item> item) {
-            ++built;
-            return itemRow(item);
-        }).lazy();
+                            ++built;
+                            return itemRow(item);
+                        }).lazy();
         if (grid)
             list->grid(140);
         const Screen screen(make<ScrollArea>(list), {300, 200});

@@ -37,7 +37,8 @@ TEST(KitLayout, WhatShowsNothingTakesNeitherRoomNorSpacing)
     const Live<QString> error;
     const Live<bool> shown;
     View* last = box(10, 10);
-    const Screen screen(Column{box(10, 10), Column{make<ErrorLine>(error)}.padding(20), box(10, 30)->visibleWhen(shown), last});
+    const Screen screen(
+        Column{box(10, 10), Column{make<ErrorLine>(error)}.padding(20), box(10, 30)->visibleWhen(shown), last});
     EXPECT_EQ(last->y(), 18);
 
     shown.set(true);

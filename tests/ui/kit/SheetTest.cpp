@@ -20,7 +20,11 @@ TEST_F(KitSheet, HoldsTheFocusAndTheKeysAndGivesThemBack)
     Shortcuts::action(Command::goTo, "Go to…", screen.window(), [&] { ++commands; });
     const Live<QString> name;
     QString renamed;
-    make<Alert>("Rename").field(make<TextField>("Name", name)).button("Save", [&] { renamed = *name; }).cancel().open(below);
+    make<Alert>("Rename")
+        .field(make<TextField>("Name", name))
+        .button("Save", [&] { renamed = *name; })
+        .cancel()
+        .open(below);
     EXPECT_TRUE(screen.get("Name")->hasFocus());
 
     for (int tab = 0; tab < 3; ++tab)

@@ -1,0 +1,216 @@
+#include "runtime/Files.h"
+#include "runtime/Launch.h"
+#include "runtime/Peer.h"
+#include "runtime/Session.h"
+#include "support/Bench.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace lumvane::runtime {
+namespace {
+
+constexpr int columns = 200;
+constexpr int rows = 50;
+const Json sized{{"size", {{"cols", columns}, {"rows", rows}}}};
+const std::string printLog = "cat log; echo THE-END; cat";
+const std::string flood = "while :; do cat log; done";
+const std::string echoKeys = "stty raw -echo; echo ready; cat";
+
+void writeLog(const Session& session, std::size_t size)
+{
+    std::string log;
+    for (int line = 0; log.size() < size; ++line)
+        log += "\x1b[2m12:00:01.250\x1b[0m \x1b[1;3" + std::to_string(line % 6 + 1) + "mINFO\x1b[0m request "
+            + std::to_string(line) + " served from \x1b[38;5;110msrc/core/agents/Store.cpp\x1b[0m in 12 ms\n";
+    Files::replace(session.home / "log", log, 0600);
+}
+
+/// A program on a pseudo-terminal that does nothing but read it.
+class BarePty {
+public:
+    BarePty(const Session& session, std::vector<std::string> argv)
+        : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        ::unlockpt(m_master.get());
+        const winsize size{rows, columns, 0, 0};
+        ::ioctl(m_master.get(), TIOCSWINSZ, &size);
+        Environment environment = session.environment;
+        environment.set("TERM", "xterm-256color");
+        m_pid = spawn({std::move(argv), environment, session.home, ::ptsname(m_master.get())});
+    }
+    ~BarePty()
+    {
+        ::killpg(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+
+    void type(std::string_view keys) { Files::writeAll(m_master.get(), keys); }
+
+    void awaitOutput(std::string_view text)
+    {
+        for (std::string seen; seen.find(text) == seen.npos;) {
+            const std::string chunk = Files::readSome(m_master.get());
+            if (chunk.empty())
+                throw std::runtime_error("The program ended early");
+            seen = seen.substr(seen.size() - std::min(seen.size(), text.size())) + chunk;
+        }
+    }
+
+private:
+    Descriptor m_master;
+    pid_t m_pid = 0;
+};
+
+class Tmux {
+public:
+    explicit Tmux(const Session& session)
+        : m_session(session)
+    {
+        run({"start-server", ";", "set", "-g", "exit-empty", "off", ";", "set", "-g", "status", "off"});
+    }
+    ~Tmux() { run({"kill-server"}); }
+
+    std::vector<std::string> words(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), {"tmux", "-f", "/dev/null", "-S", m_socket});
+        return arguments;
+    }
+    std::string run(std::vector<std::string> arguments) const { return m_session.execute(words(arguments)).output; }
+    void startDetached(const std::string& line) const
+    {
+        run({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), line});
+    }
+    pid_t serverPid() const { return std::stoi(run({"display-message", "-p", "#{pid}"})); }
+
+private:
+    static inline int s_count = 0;
+    const Session& m_session;
+    const std::string m_socket = m_session.home / ("tmux-" + std::to_string(++s_count));
+};
+
+struct Latency {
+    std::vector<double> samples;
+
+    void measure(const std::function<void()>& keyPress)
+    {
+        std::this_thread::sleep_for(1ms);
+        samples.push_back(bench::milliseconds(keyPress, 1));
+    }
+    double percentile(std::size_t percent)
+    {
+        std::ranges::sort(samples);
+        return samples[samples.size() * percent / 100];
+    }
+};
+
+// Ours and theirs take turns, so that both meet the same load.
+void compareEcho(const QString& title, bool flooded)
+{
+    const Session session;
+    writeLog(session, 4 << 20);
+    Peer peer(session.environment);
+    const Tmux tmux(session);
+    if (flooded) {
+        peer.run(flood, sized);
+        tmux.startDetached(flood);
+    }
+    const auto channel = peer.attach(peer.run(echoKeys), columns, rows);
+    peer.awaitOutput(channel, "ready");
+    BarePty attached(session, tmux.words({"new-session", echoKeys}));
+    attached.awaitOutput("ready");
+
+    Latency ours;
+    Latency theirs;
+    for (int press = 0; press < 3000; ++press) {
+        const std::string key = press % 2 ? "%" : "&";
+        peer.output.clear();
+        ours.measure([&] {
+            peer.send({channel, Frame::Kind::data, key});
+            peer.awaitOutput(channel, key);
+        });
+        theirs.measure([&] {
+            attached.type(key);
+            attached.awaitOutput(key);
+        });
+    }
+    bench::report(title + ", median", ours.percentile(50), "ms");
+    bench::report(title + ", median, against tmux", ours.percentile(50) / theirs.percentile(50), "×", bench::atMost(1));
+    bench::report(title + ", 99th percentile, against tmux", ours.percentile(99) / theirs.percentile(99), "×",
+                  bench::atMost(1));
+}
+
+double residentMegabytes(pid_t pid)
+{
+    const std::string status = Files::read("/proc/" + std::to_string(pid) + "/status").value();
+    return std::stod(status.substr(status.find(':', status.find("VmRSS")) + 1)) / 1024;
+}
+
+double processorMilliseconds(pid_t pid)
+{
+    clockid_t clock{};
+    timespec time{};
+    ::clock_getcpuclockid(pid, &clock);
+    ::clock_gettime(clock, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+LUMVANE_BENCH(colouredLog)
+{
+    const Session session;
+    writeLog(session, 32 << 20);
+    Peer peer(session.environment);
+    const Tmux tmux(session);
+
+    const double bare = bench::milliseconds([&] { BarePty(session, {"sh", "-c", printLog}).awaitOutput("THE-END"); });
+    const double ours = bench::milliseconds([&] {
+        const auto channel = peer.attach(peer.run(printLog, sized), columns, rows);
+        // Like the bare reader, this one keeps nothing.
+        peer.await([&] {
+            std::string& seen = peer.output[channel];
+            if (seen.find("THE-END") != seen.npos)
+                return true;
+            seen.erase(0, seen.size() - std::min<std::size_t>(seen.size(), 8));
+            return false;
+        });
+    });
+    const double theirs
+        = bench::milliseconds([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
+    bench::report("32 MB of log on a bare PTY", bare, "ms");
+    bench::report("… through the runtime to a viewer", ours / bare, "×", bench::atMost(1.25));
+    bench::report("… through tmux", theirs / bare, "×");
+}
+
+LUMVANE_BENCH(keyEcho)
+{
+    compareEcho("Key echo", false);
+    compareEcho("Key echo beside a flood", true);
+}
+
+LUMVANE_BENCH(hundredTerminals)
+{
+    const Session session;
+    writeLog(session, 300 << 10);
+    Peer peer(session.environment);
+    const Tmux tmux(session);
+    for (int i = 0; i < 100; ++i) {
+        tmux.startDetached(printLog);
+        peer.awaitText(peer.run(printLog, sized), "THE-END");
+    }
+    // The runtime looks at a terminal's foreground for a while after its last output.
+    std::this_thread::sleep_for(3s);
+
+    const double before = processorMilliseconds(peer.serverPid());
+    std::this_thread::sleep_for(5s);
+    bench::report("100 idle terminals, processor time in 5 s", processorMilliseconds(peer.serverPid()) - before, "ms",
+                  bench::atMost(1));
+    const double ours = residentMegabytes(peer.serverPid());
+    bench::report("100 terminals with full history", ours, "MB");
+    bench::report("… against tmux's server", ours / residentMegabytes(tmux.serverPid()), "×", bench::atMost(1));
+}
+
+} // namespace
+} // namespace lumvane::runtime

@@ -22,13 +22,28 @@ std::string response(const Json& id, Json outcome)
 
 Client::Client(Server& server, Descriptor socket)
     : m_server(server)
-    , m_stream(server.loop(), std::move(socket),
+    , m_socket(server.loop(), std::move(socket),
                {.received = [this](std::string_view bytes) { received(bytes); },
                 .ended = [this] { close(); },
-                .drained = [this] { drained(); }})
+                .drained = [this] { drained(); },
+                .handedOver = std::bind_front(&Client::takeOver, this)})
     , m_closer(server.loop())
 {
-    m_stream.write("\n");
+    m_output->write("\n");
+}
+
+void Client::takeOver(Descriptor input, Descriptor output)
+{
+    if (m_stage != Stage::hello || m_handedInput)
+        return close();
+    try {
+        m_handedInput.emplace(m_server.loop(), std::move(input),
+                              Stream::Handlers{std::bind_front(&Client::received, this), [this] { close(); }});
+        m_output = &m_handedOutput.emplace(m_server.loop(), std::move(output),
+                                           Stream::Handlers{.drained = [this] { drained(); }});
+    } catch (const std::system_error&) {
+        close();
+    }
 }
 
 void Client::received(std::string_view bytes)
@@ -70,10 +85,10 @@ void Client::answerHello(const Json& hello)
 {
     const Json& id = Rpc::member(hello, "id");
     if (Rpc::textMember(hello, "method") != "hello" || Rpc::member(Rpc::member(hello, "params"), "framed") != true) {
-        m_stream.write(response(id, Rpc::error(invalid("A connection must begin with a framed hello."))) + '\n');
+        m_output->write(response(id, Rpc::error(invalid("A connection must begin with a framed hello."))) + '\n');
         return close();
     }
-    m_stream.write(response(id, Rpc::success({{"version", LUMVANE_RUNTIME_VERSION}, {"pid", ::getpid()}})) + '\n');
+    m_output->write(response(id, Rpc::success({{"version", LUMVANE_RUNTIME_VERSION}, {"pid", ::getpid()}})) + '\n');
     m_stage = Stage::frames;
 }
 
@@ -110,16 +125,16 @@ void Client::send(std::uint32_t channel, Frame::Kind kind, std::string_view payl
 {
     if (m_stage != Stage::frames)
         return;
-    if (m_stream.backlog() > largestBacklog)
+    if (m_output->backlog() > largestBacklog)
         return close();
     std::string bytes;
     appendFrame(bytes, channel, kind, payload);
-    m_stream.write(bytes);
+    m_output->write(bytes);
 }
 
 bool Client::congested() const
 {
-    return m_stream.backlog() > congestedBacklog;
+    return m_output->backlog() > congestedBacklog;
 }
 
 std::uint32_t Client::subscribe()

@@ -12,7 +12,8 @@ namespace lumvane::runtime {
 class Server;
 
 /// The server's end of one connection. The server greets with one byte; the client sends its environment, each entry
-/// ended by a null byte and the list by an empty entry, then the hello line, then frames.
+/// ended by a null byte and the list by an empty entry, then the hello line, then frames. With the end of its
+/// environment it may hand over an input and an output for the rest; the socket then only tells that it is still there.
 class Client : public std::enable_shared_from_this<Client> {
 public:
     Client(Server& server, Descriptor socket);
@@ -37,6 +38,7 @@ public:
 private:
     enum class Stage { environment, hello, frames, closing };
 
+    void takeOver(Descriptor input, Descriptor output);
     void received(std::string_view bytes);
     void readOpening(std::string_view& bytes);
     void answerHello(const Json& hello);
@@ -46,7 +48,10 @@ private:
     void close();
 
     Server& m_server;
-    Stream m_stream;
+    Stream m_socket;
+    std::optional<Stream> m_handedInput;
+    std::optional<Stream> m_handedOutput;
+    Stream* m_output = &m_socket;
     Timer m_closer;
     Stage m_stage = Stage::environment;
     std::size_t m_openingSize = 0;

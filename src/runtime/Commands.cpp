@@ -8,8 +8,10 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <span>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace lumvane::runtime::Commands {
@@ -37,10 +39,26 @@ void copyAll(int from, int to)
     }
 }
 
-void bridge()
+bool isPipeOrSocket(int descriptor)
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    const int server = Dial::startingIfNeeded(Environment::current()).release();
+    struct stat status{};
+    return ::fstat(descriptor, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+// The server reads and writes our streams itself, which spares every key press two trips through this process. Returns
+// whether it was the end of the input that ended the connection, as does relay().
+bool handOver()
+{
+    const Descriptor server = Dial::startingIfNeeded(Environment::current(), Dial::Route::standardStreams);
+    Files::readAll(server.get());
+    pollfd input{STDIN_FILENO, POLLRDHUP, 0};
+    return ::poll(&input, 1, 0) == 1;
+}
+
+// For a file, which the server can't wait for, or a terminal, which it would leave non-blocking.
+bool relay()
+{
+    const int server = Dial::startingIfNeeded(Environment::current(), Dial::Route::socket).release();
     static std::atomic<bool> inputEnded = false;
     std::thread([server] {
         copyAll(STDIN_FILENO, server);
@@ -48,15 +66,16 @@ void bridge()
         ::shutdown(server, SHUT_WR);
     }).detach();
     copyAll(server, STDOUT_FILENO);
-    if (!inputEnded)
-        throw Failure("closed", "The Lumvane Runtime connection closed.");
+    return inputEnded;
 }
 
 // The application shows this as the reason why the link ended, and adds the full stop itself.
 int connect(Arguments)
 {
     try {
-        bridge();
+        std::signal(SIGPIPE, SIG_IGN);
+        if (!(isPipeOrSocket(STDIN_FILENO) && isPipeOrSocket(STDOUT_FILENO) ? handOver() : relay()))
+            throw Failure("closed", "The Lumvane Runtime connection closed.");
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         std::string_view message = error.what();

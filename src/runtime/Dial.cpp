@@ -32,7 +32,7 @@ void startServer(Environment environment)
 
 } // namespace
 
-Descriptor running(const Environment& environment)
+Descriptor running(const Environment& environment, Route route)
 {
     Descriptor socket = LocalSocket::connect(environment.socket());
     // A server on its way out closes the connection without the greeting.
@@ -41,14 +41,17 @@ Descriptor running(const Environment& environment)
     std::string opening;
     for (const auto& entry : environment.entries())
         opening += entry + '\0';
-    return Files::writeAll(socket.get(), opening + '\0') ? std::move(socket) : Descriptor();
+    const bool sent = route == Route::socket
+        ? Files::writeAll(socket.get(), opening + '\0')
+        : Files::writeAll(socket.get(), opening) && LocalSocket::sendStandardStreams(socket, '\0');
+    return sent ? std::move(socket) : Descriptor();
 }
 
-Descriptor startingIfNeeded(const Environment& environment)
+Descriptor startingIfNeeded(const Environment& environment, Route route)
 {
     constexpr auto longestWait = 5s;
     for (auto wait = 0ms; wait < longestWait; wait = wait * 2 + 1ms) {
-        if (Descriptor socket = running(environment))
+        if (Descriptor socket = running(environment, route))
             return socket;
         std::this_thread::sleep_for(wait);
         startServer(environment);

@@ -2,6 +2,7 @@
 
 #include "runtime/Failure.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +33,15 @@ public:
 private:
     Descriptor m_folder;
     sockaddr_un m_address{};
+};
+
+/// Bytes, and room for two descriptors.
+struct Message {
+    using Descriptors = std::array<int, 2>;
+
+    iovec bytes;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(Descriptors))]{};
+    msghdr header{.msg_iov = &bytes, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
 };
 
 Descriptor makeSocket()
@@ -79,6 +89,29 @@ std::pair<Descriptor, Descriptor> pair()
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         throw systemFailure("make a socket");
     return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+bool sendStandardStreams(const Descriptor& socket, char byte)
+{
+    const Message::Descriptors streams{STDIN_FILENO, STDOUT_FILENO};
+    Message message{{&byte, 1}};
+    cmsghdr* rights = CMSG_FIRSTHDR(&message.header);
+    *rights = {CMSG_LEN(sizeof streams), SOL_SOCKET, SCM_RIGHTS};
+    std::memcpy(CMSG_DATA(rights), streams.data(), sizeof streams);
+    return ::sendmsg(socket.get(), &message.header, MSG_NOSIGNAL) == 1;
+}
+
+ssize_t receive(int socket, std::span<char> buffer, StreamPair& streams)
+{
+    Message message{{buffer.data(), buffer.size()}};
+    const ssize_t count = ::recvmsg(socket, &message.header, MSG_CMSG_CLOEXEC);
+    const cmsghdr* rights = count > 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
+    if (rights && rights->cmsg_type == SCM_RIGHTS) {
+        Message::Descriptors given{-1, -1};
+        std::memcpy(given.data(), CMSG_DATA(rights), std::min(sizeof given, rights->cmsg_len - CMSG_LEN(0)));
+        streams = {Descriptor(given[0]), Descriptor(given[1])};
+    }
+    return count;
 }
 
 } // namespace lumvane::runtime::LocalSocket

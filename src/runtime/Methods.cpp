@@ -87,7 +87,8 @@ void attach(const Request& request)
     Client& client = request.client;
     const std::uint32_t channel = client.nextChannel();
     request.reply(Rpc::success({{"channel", channel}, {"terminal", terminal.record()}}));
-    client.addChannel(channel, std::make_unique<Viewer>(client, channel, terminal, history, observes));
+    client.addChannel(channel,
+                      std::make_unique<Viewer>(request.server.loop(), client, channel, terminal, history, observes));
 }
 
 void read(const Request& request)

@@ -1,6 +1,7 @@
 #include "runtime/Stream.h"
 
 #include "runtime/EventLoop.h"
+#include "runtime/LocalSocket.h"
 
 #include <asio/io_context.hpp>
 #include <asio/posix/stream_descriptor.hpp>
@@ -8,10 +9,13 @@
 namespace lumvane::runtime {
 
 struct Stream::State : std::enable_shared_from_this<State> {
+    enum class Read { bytes, nothing, end };
+
     State(EventLoop& loop, Descriptor descriptor, Handlers handlers)
-        : stream(loop.context(), descriptor.release())
+        : stream(loop.context(), descriptor.get())
         , handlers(std::move(handlers))
     {
+        descriptor.release();
         stream.non_blocking(true);
     }
 
@@ -28,22 +32,25 @@ struct Stream::State : std::enable_shared_from_this<State> {
     void awaitInput()
     {
         await(stream.wait_read, [this] {
-            const std::error_code error = readOnce();
-            if (error && error != asio::error::would_block)
+            if (readOnce() == Read::end)
                 handlers.ended();
             else if (stream.is_open())
                 awaitInput();
         });
     }
 
-    std::error_code readOnce()
+    Read readOnce()
     {
         std::array<char, 65536> buffer;
-        std::error_code error;
-        const std::size_t count = stream.read_some(asio::buffer(buffer), error);
-        if (!error)
-            handlers.received({buffer.data(), count});
-        return error;
+        LocalSocket::StreamPair given;
+        const ssize_t count = handlers.handedOver ? LocalSocket::receive(stream.native_handle(), buffer, given)
+                                                  : ::read(stream.native_handle(), buffer.data(), buffer.size());
+        if (count <= 0)
+            return count < 0 && (errno == EAGAIN || errno == EINTR) ? Read::nothing : Read::end;
+        handlers.received({buffer.data(), static_cast<std::size_t>(count)});
+        if (given[0] && given[1] && stream.is_open())
+            handlers.handedOver(std::move(given[0]), std::move(given[1]));
+        return Read::bytes;
     }
 
     /// How many bytes are done with. After an error that is all of them: the reading side reports the end.
@@ -73,7 +80,8 @@ struct Stream::State : std::enable_shared_from_this<State> {
 Stream::Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers)
     : m_state(std::make_shared<State>(loop, std::move(descriptor), std::move(handlers)))
 {
-    m_state->awaitInput();
+    if (m_state->handlers.received)
+        m_state->awaitInput();
 }
 
 Stream::~Stream()
@@ -108,7 +116,7 @@ void Stream::readWaiting()
     constexpr int mostReads = 256;
     const auto state = m_state;
     for (int reads = 0; reads < mostReads; ++reads) {
-        if (state->readOnce())
+        if (state->readOnce() != State::Read::bytes)
             return;
     }
 }

@@ -15,10 +15,13 @@ class EventLoop;
 class Stream {
 public:
     struct Handlers {
-        std::function<void(std::string_view)> received;
+        /// Without it nothing is read.
+        std::function<void(std::string_view)> received{};
         std::function<void()> ended = [] { };
         /// The backlog has all been written.
         std::function<void()> drained = [] { };
+        /// A socket brought an input and an output with the bytes just received.
+        std::function<void(Descriptor, Descriptor)> handedOver{};
     };
 
     Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers);

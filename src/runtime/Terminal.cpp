@@ -179,7 +179,8 @@ void Terminal::reportStatus(std::string_view text)
 
 void Terminal::setStatus(Json status)
 {
-    if (Rpc::member(m_record, "status") == status)
+    // What an agent says as it is being stopped would look like the end of its turn.
+    if ((live() && stopping()) || Rpc::member(m_record, "status") == status)
         return;
     const Json fields{{"status", std::move(status)}, {"status_ms", millisecondsNow()}};
     m_record.update(fields);

@@ -11,15 +11,20 @@ namespace {
 // Clients return credit only for 65,536 bytes or more, so half the window must exceed that.
 constexpr std::size_t window = 512 << 10;
 constexpr std::size_t largestFrame = 64 << 10;
+// A PTY gives a flood in small pieces, and a frame for each costs more than all the emulating. An echo is smaller
+// still.
+constexpr std::size_t smallestBulk = 256;
+constexpr std::chrono::milliseconds gatheringTime{2};
 
 } // namespace
 
-Viewer::Viewer(Client& client, std::uint32_t channel, Terminal& terminal, int history, bool observes)
+Viewer::Viewer(EventLoop& loop, Client& client, std::uint32_t channel, Terminal& terminal, int history, bool observes)
     : m_client(client)
     , m_channel(channel)
     , m_terminal(terminal)
     , m_history(history)
     , m_observes(observes)
+    , m_gathering(loop)
 {
     m_terminal.add(*this);
     replay();
@@ -58,14 +63,31 @@ void Viewer::show(std::string_view output)
 {
     // A replay larger than the window must not by itself call for the next one.
     m_behind = m_behind || m_uncredited > window + m_replaySize || m_client.congested();
-    if (!m_behind)
-        transmit(output);
+    if (m_behind)
+        return m_gathered.clear();
+    if (m_gathering.running()) {
+        m_gathered += output;
+        return;
+    }
+    transmit(output);
+    if (output.size() >= smallestBulk)
+        gatherAwhile();
+}
+
+void Viewer::gatherAwhile()
+{
+    m_gathering.start(gatheringTime, [this] {
+        if (!m_gathered.empty())
+            gatherAwhile();
+        transmit(std::exchange(m_gathered, {}));
+    });
 }
 
 void Viewer::terminalEnded()
 {
     if (m_behind)
         replay();
+    transmit(m_gathered);
     m_client.closeChannel(m_channel, Rpc::text({{"reason", "finished"}}));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/Channel.h"
+#include "runtime/Timer.h"
 
 namespace lumvane::runtime {
 
@@ -12,7 +13,7 @@ class Terminal;
 class Viewer final : public Channel {
 public:
     /// One that only `observes` can neither type nor resize.
-    Viewer(Client& client, std::uint32_t channel, Terminal& terminal, int history, bool observes);
+    Viewer(EventLoop& loop, Client& client, std::uint32_t channel, Terminal& terminal, int history, bool observes);
     ~Viewer() override;
 
     void handle(const Frame& frame) override;
@@ -24,6 +25,8 @@ public:
 
 private:
     void replay();
+    void gatherAwhile();
+
     void transmit(std::string_view bytes);
     void setFocused(bool focused);
 
@@ -36,6 +39,8 @@ private:
     std::size_t m_replaySize = 0;
     bool m_behind = false;
     bool m_focused = false;
+    std::string m_gathered;
+    Timer m_gathering;
 };
 
 } // namespace lumvane::runtime

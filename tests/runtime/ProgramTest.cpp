@@ -52,6 +52,16 @@ TEST_F(Program, KeepsAShellAndItsHistoryWhenTheBridgeIsKilled)
     EXPECT_THAT(peer->output[channel], HasSubstr("1002"));
 }
 
+TEST_F(Program, BridgesPipesAndFilesAndEndsWithItsInput)
+{
+    Files::replace(session.home / "hello", Rpc::helloLine(), 0600);
+    for (const char* line : {"cat hello | $0 connect", "$0 connect <hello"}) {
+        const auto outcome = session.execute({"sh", "-c", line, Session::program()});
+        EXPECT_EQ(outcome.status, 0) << line;
+        EXPECT_EQ(Json::parse(outcome.output)["result"]["version"], LUMVANE_RUNTIME_VERSION) << line;
+    }
+}
+
 TEST_F(Program, EndsOnlyTheConnectionThatSendsAnEndlessFrame)
 {
     Peer good(session.environment);

@@ -177,8 +177,8 @@ LUMVANE_BENCH(colouredLog)
             return false;
         });
     });
-    const double theirs
-        = bench::milliseconds([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
+    const double theirs =
+        bench::milliseconds([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
     bench::report("32 MB of log on a bare PTY", bare, "ms");
     bench::report("… through the runtime to a viewer", ours / bare, "×", bench::atMost(1.25));
     bench::report("… through tmux", theirs / bare, "×");

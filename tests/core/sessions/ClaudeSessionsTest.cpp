@@ -106,7 +106,7 @@ TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
     const auto add = [](const QString& id, const QString& entrypoint, int hoursAgo) {
         const qint64 updated = Dates::now().addSecs(-hoursAgo * 3600).toMSecsSinceEpoch();
         enrol(ClaudeSessions::antigravityDirectory(), id,
-              {{"name", id}, {"entrypoint", entrypoint}, {"statusUpdatedAt", updated}});
+              {{"name", id}, {"entrypoint", entrypoint}, {"startedAt", soon}, {"statusUpdatedAt", updated}});
     };
     add("app", "antigravity-desktop", 1);
     add("child", "cli", 0);

@@ -26,6 +26,13 @@ function(lumvane_precompile target)
 endfunction()
 string(MD5 checkout ${PROJECT_BINARY_DIR})
 
+# Few classes need moc. Those that do end their .cpp with #include "moc_Name.cpp" or "Name.moc".
+function(lumvane_moc target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    # CMake 3.25 doesn't run it again for a file that is new to the target.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
 # lumvane_layer(name [LINKS targets...] [PRECOMPILE headers...]): the folder src/name as the target lumvane_name.
 function(lumvane_layer name)
     cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "LINKS;PRECOMPILE")
@@ -42,9 +49,8 @@ function(lumvane_layer name)
     if(layer_PRECOMPILE)
         lumvane_precompile(lumvane_${name} ${layer_PRECOMPILE})
     endif()
-    # Few classes need moc. Those that do end their .cpp with #include "moc_Name.cpp" or "Name.moc".
     if("<QObject>" IN_LIST layer_PRECOMPILE)
-        set_target_properties(lumvane_${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+        lumvane_moc(lumvane_${name})
     endif()
 endfunction()
 

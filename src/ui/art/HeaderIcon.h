@@ -8,7 +8,7 @@ class QRectF;
 
 namespace lumvane {
 
-/// The 12 by 12 pixel glyphs of page headers and toolbars.
+// The 12 by 12 pixel glyphs of page headers and toolbars.
 enum class HeaderIcon {
     chat,
     pause,
@@ -34,13 +34,13 @@ enum class HeaderIcon {
     settings,
 };
 
-/// The side of a header icon in points.
+// The side of a header icon in points.
 inline constexpr int headerIconSize = 18;
 
 QList<HeaderIcon> allHeaderIcons();
 const Sprite& headerIconRows(HeaderIcon icon);
 
-/// Paints the glyph at its own size, centred in `rect`.
+// Paints the glyph at its own size, centred in `rect`.
 void paintHeaderIcon(QPainter& painter, HeaderIcon icon, const QRectF& rect, const QColor& color);
 
 } // namespace lumvane

@@ -7,9 +7,9 @@
 
 namespace lumvane {
 
-/// The pixel people, by the runtime that they stand for.
+// The pixel people, by the runtime that they stand for.
 struct KinnArt {
-    /// One person. Each direction has three frames: standing, one step, the other step.
+    // One person. Each direction has three frames: standing, one step, the other step.
     struct Kinn {
         QString seed;
         QStringList palette;
@@ -20,7 +20,7 @@ struct KinnArt {
         LUMVANE_RECORD(Kinn, seed, palette, down, left, right, blink)
     };
 
-    /// A person, ready to be drawn, under its look key ("codex/1").
+    // A person, ready to be drawn, under its look key ("codex/1").
     struct Look {
         Kinn kinn;
         QString key;
@@ -35,23 +35,23 @@ struct KinnArt {
     std::optional<Kinn> coordinator;
     LUMVANE_RECORD(KinnArt, keys, runtimes, coordinator)
 
-    /// A person's box, in sprite pixels.
+    // A person's box, in sprite pixels.
     static constexpr QSizeF size{19, 24};
 
     static const std::optional<KinnArt>& shared();
 
-    /// The key in `runtimes` for a tool's id.
+    // The key in `runtimes` for a tool's id.
     static QString runtime(const QString& tool);
-    /// 32-bit FNV-1a of the UTF-8 bytes, for picks that must be the same on every run.
+    // 32-bit FNV-1a of the UTF-8 bytes, for picks that must be the same on every run.
     static quint32 hash(const QString& text);
-    /// The frame of a walk at `time`, when each lasts `interval`: step, stand, other step, stand.
+    // The frame of a walk at `time`, when each lasts `interval`: step, stand, other step, stand.
     static int walkFrame(double time, double interval);
-    /// The frame of that index, or the first when there are too few.
+    // The frame of that index, or the first when there are too few.
     static Sprite frame(const QList<Sprite>& frames, int index);
 
     SpriteColors colors(const Kinn& kinn) const;
     Look look(const Kinn& kinn, const QString& key) const;
-    /// The person who stands for every session of a tool.
+    // The person who stands for every session of a tool.
     std::optional<Look> kinn(const QString& tool) const;
 };
 

@@ -6,10 +6,10 @@
 
 namespace lumvane {
 
-/// A picture as text: one string for each row of pixels, one character for each pixel.
+// A picture as text: one string for each row of pixels, one character for each pixel.
 using Sprite = QStringList;
 
-/// The colour (0xRRGGBB) of each pixel character. A character without one is transparent.
+// The colour (0xRRGGBB) of each pixel character. A character without one is transparent.
 using SpriteColors = QHash<QString, QRgb>;
 
 } // namespace lumvane

@@ -14,7 +14,7 @@
 namespace lumvane::SpriteClock {
 namespace {
 
-/// Frames lie a little after the multiples of their interval, where rounding cannot put them in the frame before.
+// Frames lie a little after the multiples of their interval, where rounding cannot put them in the frame before.
 constexpr double nudge = 0.001;
 
 class Ticker : public QObject {
@@ -42,7 +42,7 @@ private:
         QDeadlineTimer due;
     };
 
-    /// Those who are due this close together share a wake-up.
+    // Those who are due this close together share a wake-up.
     static constexpr qint64 slack = 2;
 
     void wakeBy(QDeadlineTimer due)

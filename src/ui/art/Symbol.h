@@ -6,7 +6,7 @@ class QRectF;
 
 namespace lumvane {
 
-/// The line glyphs of controls. A new one is a name here and a row in the table of Symbol.cpp.
+// The line glyphs of controls. A new one is a name here and a row in the table of Symbol.cpp.
 enum class Symbol {
     check,
     chevronDown,
@@ -21,7 +21,7 @@ enum class Symbol {
     search,
 };
 
-/// Paints the symbol as large as fits, centred in `rect`. They are drawn for 16 points.
+// Paints the symbol as large as fits, centred in `rect`. They are drawn for 16 points.
 void paintSymbol(QPainter& painter, Symbol symbol, const QRectF& rect, const QColor& color);
 
 } // namespace lumvane

@@ -7,7 +7,7 @@
 
 namespace lumvane {
 
-/// The homes, decor and icons of the town, which share one palette.
+// The homes, decor and icons of the town, which share one palette.
 struct TownArt {
     struct Settlement {
         QString label;
@@ -34,20 +34,20 @@ struct TownArt {
     QMap<QString, Sprite> icons;
     LUMVANE_RECORD(TownArt, palette, settlements, decor, icons)
 
-    /// The room that a project's home may take, in sprite pixels.
+    // The room that a project's home may take, in sprite pixels.
     static constexpr QSize homeSize{36, 34};
 
     static const std::optional<TownArt>& shared();
 
-    /// The rows of the shared art's icon; none for an unknown name.
+    // The rows of the shared art's icon; none for an unknown name.
     static Sprite icon(const QString& name);
-    /// The rows of the home that stands for a project's folder, always the same one.
+    // The rows of the home that stands for a project's folder, always the same one.
     static Sprite home(const QString& path);
-    /// The rows in the shared art's palette, or all in `mono`.
+    // The rows in the shared art's palette, or all in `mono`.
     static QImage image(const Sprite& rows, std::optional<QRgb> mono = {});
 
     SpriteColors colors() const;
-    /// The homes that fit `homeSize`, from village to capital.
+    // The homes that fit `homeSize`, from village to capital.
     QList<Sprite> projectHomes() const;
 };
 

@@ -1,0 +1,70 @@
+#include "support/Bench.h"
+#include "ui/art/KinnSprite.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace lumvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int crowd = 200;
+
+void runFor(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+class TimerCounter : public QObject {
+public:
+    int count = 0;
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Timer;
+        return false;
+    }
+};
+
+double wakeUpsPerSecond()
+{
+    runFor(400ms);
+    TimerCounter timers;
+    qApp->installEventFilter(&timers);
+    runFor(2s);
+    return (timers.count - 1) / 2.0; // one timer ended the wait
+}
+
+} // namespace
+
+LUMVANE_BENCH(spriteWakeUps)
+{
+    QWidget window;
+    auto* stage = new QWidget(&window);
+    window.resize(800, 500);
+    stage->resize(window.size());
+    const Live motion(KinnMotion::stroll);
+    for (int i = 0; i < crowd; ++i) {
+        auto* sprite = new KinnSprite(QString::number(i), "claude", 2, motion);
+        sprite->setParent(stage);
+        sprite->move(i % 20 * 40, i / 20 * 50);
+    }
+    window.show();
+    bench::report("Timer wake-ups, 200 strolling sprites", wakeUpsPerSecond(), "/s", bench::atMost(7));
+
+    stage->move(0, -1000);
+    bench::report("Timer wake-ups, sprites scrolled away", wakeUpsPerSecond(), "/s", bench::atMost(0));
+
+    stage->move(0, 0);
+    stage->hide();
+    bench::report("Timer wake-ups, hidden sprites", wakeUpsPerSecond(), "/s", bench::atMost(0));
+
+    stage->show();
+    motion.set(KinnMotion::still);
+    bench::report("Timer wake-ups, still sprites", wakeUpsPerSecond(), "/s", bench::atMost(0));
+}

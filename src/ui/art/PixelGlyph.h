@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/art/PixelView.h"
+#include "ui/art/Sprite.h"
+
+namespace lumvane {
+
+// A mark of "#" rows in one colour, centred in a box of 16 points, or of its own size when that is larger.
+class PixelGlyph : public PixelView {
+public:
+    PixelGlyph(const Value<Sprite>& rows, double pixel, const Value<Color>& color = Theme::ink);
+
+private:
+    void paint(QPainter& painter, const QRectF& frame) override;
+
+    Sprite m_rows;
+    double m_pixel;
+    Color m_color;
+};
+
+} // namespace lumvane

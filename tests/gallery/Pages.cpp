@@ -1,5 +1,6 @@
 #include "gallery/Pages.h"
 
+#include "gallery/Art.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/FilterSheet.h"
 #include "ui/kit/Kit.h"
@@ -200,7 +201,7 @@ Child sheets()
 const QList<Entry>& pages()
 {
     static const QList<Entry> all{
-        {"Controls", controls}, {"Texts", texts}, {"Lists", lists}, {"Chat", chat}, {"Sheets", sheets}};
+        {"Controls", controls}, {"Texts", texts}, {"Lists", lists}, {"Chat", chat}, {"Sheets", sheets}, {"People", people}, {"Town", town}};
     return all;
 }
 

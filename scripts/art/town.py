@@ -1,7 +1,6 @@
 """The town: icons, homes, halls and decor in one palette.
 
-Homes are often shown at half size, so what tells them apart is the outline and the colour of the roof, and their
-doors and windows lie on even pixels.
+Homes are often shown at half size, so what tells them apart is the outline and the colour of the roof.
 """
 
 from canvas import layer, moved, outlined, stacked, symmetric, trimmed

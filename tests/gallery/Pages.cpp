@@ -200,8 +200,8 @@ Child sheets()
 
 const QList<Entry>& pages()
 {
-    static const QList<Entry> all{
-        {"Controls", controls}, {"Texts", texts}, {"Lists", lists}, {"Chat", chat}, {"Sheets", sheets}, {"People", people}, {"Town", town}};
+    static const QList<Entry> all{{"Controls", controls}, {"Texts", texts},   {"Lists", lists}, {"Chat", chat},
+                                  {"Sheets", sheets},     {"People", people}, {"Town", town}};
     return all;
 }
 

@@ -52,7 +52,8 @@ private:
     KinnSprite& m_sprite;
 };
 
-KinnSprite::KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale, const Value<KinnMotion>& motion, double spread)
+KinnSprite::KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale,
+                       const Value<KinnMotion>& motion, double spread)
     : PixelView(KinnArt::size * scale)
     , m_scale(scale)
     , m_spread(spread)

@@ -18,7 +18,8 @@ public:
     };
 
     // `spread` is how many points a strolling person walks to each side.
-    KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale, const Value<KinnMotion>& motion, double spread = 16);
+    KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale, const Value<KinnMotion>& motion,
+               double spread = 16);
 
     // The seconds by which a name is ahead of the clock.
     static double phase(const QString& name);

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QRawFont>
 
-
 namespace lumvane::test {
 namespace {
 

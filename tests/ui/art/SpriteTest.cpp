@@ -7,7 +7,6 @@
 
 #include <QScreen>
 
-
 namespace lumvane::test {
 namespace {
 
@@ -38,10 +37,10 @@ TEST(KinnSprite, PosesByMotionAndTime)
     KinnArt::Kinn kinn{"", {}, frames("down"), frames("left"), frames("right"), {"blink"}};
     using enum KinnMotion;
     const std::tuple<KinnMotion, double, const char*, double, double> cases[]{
-        {stand, 4.4, "blink", 0, 0},   {stand, 4.6, "down0", 0, 0},   {stroll, 0, "right1", -1, 0},
+        {stand, 4.4, "blink", 0, 0},    {stand, 4.6, "down0", 0, 0},  {stroll, 0, "right1", -1, 0},
         {stroll, 1.25, "right0", 0, 0}, {stroll, 2.5, "down0", 1, 0}, {stroll, 4.25, "left2", 0.8, 0},
-        {stroll, 6.5, "down0", -1, 0}, {busy, 0.1, "down1", 0, -1},   {busy, 0.2, "down0", 0, 0},
-        {busy, 0.4, "down2", 0, -1},   {hop, 1, "down0", 0, -3},      {hop, 1.3, "down0", 0, 0},
+        {stroll, 6.5, "down0", -1, 0},  {busy, 0.1, "down1", 0, -1},  {busy, 0.2, "down0", 0, 0},
+        {busy, 0.4, "down2", 0, -1},    {hop, 1, "down0", 0, -3},     {hop, 1.3, "down0", 0, 0},
         {still, 0.1, "down0", 0, 0},
     };
     for (const auto& [motion, time, rows, dx, dy] : cases) {

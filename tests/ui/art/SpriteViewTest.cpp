@@ -1,0 +1,52 @@
+#include "ui/art/SpriteView.h"
+
+#include "base/Settings.h"
+#include "support/Test.h"
+
+#include <QBuffer>
+#include <QScopeGuard>
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace lumvane::test {
+namespace {
+
+std::string picture(const QColor& color)
+{
+    QImage image(96, 96, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer file;
+    image.save(&file, "PNG");
+    return file.data().toStdString();
+}
+
+TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
+{
+    httplib::Server site;
+    site.set_keep_alive_max_count(1);
+    site.Get("/sprites/(.*).png", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = request.matches[1] == "gone" || request.get_param_value("size") != "96" ? 404 : 200;
+        response.set_content(picture(request.matches[1] == "blue" ? Qt::blue : Qt::red), "image/png");
+    });
+    settings().siteURL.setValue("http://127.0.0.1:" + QString::number(site.bind_to_any_port("127.0.0.1")));
+    const std::jthread serving([&] { site.listen_after_bind(); });
+    ASSERT_TRUE(waitUntil([&] { return site.is_running(); }));
+    const auto stop = qScopeGuard([&] { site.stop(); });
+
+    const Live<QString> seed("red");
+    SpriteView view(seed, "hermes", 28);
+    const auto shown = [&] { return view.grab().toImage().pixelColor(14, 14); };
+    const QColor placeholder = shown();
+    view.show();
+    EXPECT_TRUE(waitUntil([&] { return shown() == Qt::red; }));
+
+    seed.set("gone");
+    EXPECT_TRUE(waitUntil([&] { return shown() == placeholder; }));
+    seed.set("blue");
+    EXPECT_TRUE(waitUntil([&] { return shown() == Qt::blue; }));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -60,8 +60,14 @@ int CloudStore::needsYouCount() const
 Task<> CloudStore::restore()
 {
     co_await m_scope(m_db.restored());
-    m_session = m_db.currentSession();
+    setSession(m_db.currentSession());
     m_restored.resolve();
+}
+
+void CloudStore::setSession(const std::optional<Session>& session)
+{
+    m_session = session;
+    m_signedIn = session.has_value();
 }
 
 Task<> CloudStore::signIn()
@@ -98,7 +104,7 @@ Task<> CloudStore::signIn(QString email, QString password)
 Task<> CloudStore::finishSignIn()
 {
     abandonPass();
-    m_session = m_db.currentSession();
+    setSession(m_db.currentSession());
     m_error = std::nullopt;
     return refresh();
 }
@@ -111,7 +117,7 @@ void CloudStore::cancelSignIn()
 Task<> CloudStore::signOut()
 {
     abandonPass();
-    m_session = std::nullopt;
+    setSession(std::nullopt);
     m_workspaces = QList<Workspace>();
     clearWorkspace();
     return m_db.signOut();
@@ -175,7 +181,7 @@ Task<> CloudStore::refresh()
         co_return;
     } catch (const APIError& failure) {
         if (failure.isAuth())
-            m_session = m_db.currentSession();
+            setSession(m_db.currentSession());
         m_error = failure.message;
     } catch (const std::exception& failure) {
         m_error = describe(failure);

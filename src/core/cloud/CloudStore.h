@@ -114,6 +114,7 @@ private:
     static Uuid chosen(const std::optional<Uuid>& workspace);
 
     Task<> restore();
+    void setSession(const std::optional<Session>& session);
     Task<> finishSignIn();
     void select(const std::optional<Uuid>& id);
     void clearWorkspace();
@@ -133,7 +134,7 @@ private:
     Pause m_pause;
 
     QProperty<std::optional<Session>> m_session;
-    QProperty<bool> m_signedIn{[this] { return m_session.value().has_value(); }};
+    QProperty<bool> m_signedIn; // apart from the session, which changes with every new token
     QProperty<bool> m_signingIn;
     QProperty<std::optional<QString>> m_error;
     QProperty<QList<Workspace>> m_workspaces;

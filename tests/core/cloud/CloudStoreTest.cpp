@@ -167,17 +167,24 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
         return std::tuple(store.workspaces(), store.agents(), store.computers(), store.goals(), store.org());
     };
     const auto good = state();
+    // A failed pass doesn't wait for its other requests, and a late one would take the next pass's answer.
+    const auto allArrived = [&] {
+        return QSet{backend.count("my_agents"), backend.count("my_machines"), backend.count("my_goals"),
+                    backend.count("org_chart")}
+                   .size()
+            == 1;
+    };
     for (const char* call : {"my_workspaces", "my_agents", "my_machines", "my_goals"}) {
         for (const char* body : {R"([{"id": "a00)", R"([{"id": 7}])", "{}", "null", ""}) {
             backend.answer(call, 200, body);
             await(store.refresh());
             EXPECT_EQ(store.error(), "The server's reply couldn't be read.") << call << ' ' << body;
             EXPECT_TRUE(state() == good) << call << ' ' << body;
+            ASSERT_TRUE(waitUntil(allArrived));
         }
     }
 
     for (const char* chart : {"null", "[7"}) {
-        ASSERT_TRUE(waitUntil([&] { return backend.count("org_chart") == backend.count("my_agents"); }));
         backend.answer("org_chart", 200, chart);
         await(store.refresh());
         EXPECT_EQ(store.error(), std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Settings.h"
+#include "base/Subprocess.h"
 #include "base/Url.h"
 #include "core/cloud/APIKeys.h"
 #include "core/cloud/Config.h"
@@ -14,6 +15,8 @@
 #include "support/Test.h"
 
 #include <QDirIterator>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace lumvane::test {
 namespace {
@@ -152,6 +155,28 @@ TEST_F(BackendClient, TheTokenFollowsNoRedirectToAnotherOrigin)
     backend.answer("my_workspaces", 307, "", {{"Location", elsewhere.url().toString() + "/x"}});
     EXPECT_NE(failureOf(call()), "");
     EXPECT_EQ(elsewhere.total(), 0);
+}
+
+TEST_F(BackendClient, SendsAgainOnlyWhenTheConnectionDropsBeforeTheReply)
+{
+    signIn();
+    QByteArrayList replies{"", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n[]",
+                           "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n[]"};
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&replies, socket] {
+            if (!socket->readAll().endsWith("{}"))
+                return;
+            socket->write(replies.isEmpty() ? QByteArray() : replies.takeFirst());
+            socket->disconnectFromHost();
+        });
+    });
+    settings().supabaseURL.setValue("http://127.0.0.1:" + QString::number(server.serverPort()));
+    EXPECT_EQ(await(call()), "[]");
+    EXPECT_EQ(failureOf(call()), "The network connection was lost.");
+    EXPECT_TRUE(client->currentSession());
 }
 
 TEST_F(BackendClientWithKeyring, ASignInSurvivesARestartAndIsInNoFile)
@@ -301,6 +326,21 @@ TEST(APIKeys, AreKeptUnderUniqueLabels)
     await(APIKeys::remove("B"));
     EXPECT_NE(failureOf(APIKeys::read("B")), "");
     EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("a clé"));
+}
+
+TEST(APIKeys, AKeyringThatStaysLockedIsAFailureNotAnEmptyVault)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    await(APIKeys::add("work", "first"));
+    const QStringList lock{"--print-reply", "--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
+                           "org.freedesktop.Secret.Service.Lock",
+                           "array:objpath:/org/freedesktop/secrets/collection/login"};
+    ASSERT_EQ(Subprocess::run("/usr/bin/dbus-send", lock).status, 0);
+    EXPECT_EQ(failureOf(APIKeys::labels()), "The Keychain is locked.");
+    EXPECT_EQ(failureOf(APIKeys::add("work", "second")), "The Keychain is locked.");
+    EXPECT_NE(failureOf(APIKeys::add("new", "second")), "");
+    EXPECT_EQ(failureOf(APIKeys::remove("work")), "The Keychain is locked.");
 }
 
 TEST(APIKeys, ALabelIsTheVariableOnlyWhenItIsAName)

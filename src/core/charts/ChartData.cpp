@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Json.h"
 #include "base/JsonLists.h"
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Regex.h"
 
@@ -61,8 +62,7 @@ bool isRule(const QStringList& cells)
 
 QList<QStringList> tableCells(const QString& text)
 {
-    static const Regex lineBreak(R"([\n\x0B\f\r\x{85}\x{2028}\x{2029}])");
-    const QStringList lines = text.split(lineBreak, Qt::SkipEmptyParts);
+    const QStringList lines = Lines::split(text, Qt::SkipEmptyParts);
     for (const QChar separator : {u'|', u'\t', u','}) {
         const QStringList separated = lines.filter(QString(separator));
         if (separated.size() < 2)

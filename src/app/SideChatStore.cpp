@@ -1,0 +1,139 @@
+#include "app/SideChatStore.h"
+
+#include "base/Lists.h"
+#include "core/conversation/Draft.h"
+
+namespace lumvane {
+namespace {
+
+// Sets the entry, or removes it when there is no value.
+template <typename Key, typename Value>
+void put(QProperty<QHash<Key, Value>>& property, const Key& key, const std::optional<std::type_identity_t<Value>>& value)
+{
+    auto entries = property.value();
+    if (value)
+        entries.insert(key, *value);
+    else
+        entries.remove(key);
+    property = std::move(entries);
+}
+
+} // namespace
+
+SideChatStore::SideChatStore(QString folder, std::function<Environment()> loadEnvironment)
+    : chats(SideChat::all(folder)), m_folder(std::move(folder)), m_loadEnvironment(std::move(loadEnvironment))
+{
+}
+
+QList<SideChat> SideChatStore::chatsAbout(const QString& sessionID) const
+{
+    return Lists::filtered(chats.value(), [&](const SideChat& chat) { return chat.session == sessionID; });
+}
+
+std::optional<SideChat> SideChatStore::current(const QString& sessionID) const
+{
+    if (!open->contains(sessionID))
+        return std::nullopt;
+    return Lists::find(chats.value(), &SideChat::id, open->value(sessionID));
+}
+
+void SideChatStore::show(const ClaudeSession& session)
+{
+    const auto latest = Lists::find(chats.value(), &SideChat::session, session.sessionID);
+    if (latest && !open->contains(session.sessionID))
+        setOpen(session.sessionID, latest->id);
+    shown = true;
+}
+
+void SideChatStore::setOpen(const QString& sessionID, const std::optional<Uuid>& chatID)
+{
+    put(open, sessionID, chatID);
+}
+
+void SideChatStore::setDraft(const QString& sessionID, const QString& text)
+{
+    put(drafts, sessionID, text);
+}
+
+void SideChatStore::quote(const QString& text, const ClaudeSession& session)
+{
+    show(session);
+    if (!text.trimmed().isEmpty())
+        setDraft(session.sessionID, Draft::adding(Draft::quote(text), drafts->value(session.sessionID)));
+}
+
+void SideChatStore::command(const QString& question, const ClaudeSession& session)
+{
+    if (question.isEmpty())
+        return show(session);
+    setOpen(session.sessionID, std::nullopt);
+    shown = true;
+    ask(question, session);
+}
+
+bool SideChatStore::ask(const QString& text, const ClaudeSession& session)
+{
+    const QString question = text.trimmed();
+    SideChat chat = current(session.sessionID).value_or(SideChat::about(session));
+    if (question.isEmpty() || m_runs.contains(chat.id))
+        return false;
+
+    chat.addQuestion(question);
+    keep(chat);
+    setOpen(session.sessionID, chat.id);
+    put(failures, chat.id, std::nullopt);
+    put(answers, chat.id, SideAnswer());
+    m_scope.launch(run(question, chat, session.cwd));
+    return true;
+}
+
+void SideChatStore::stop(const Uuid& chatID)
+{
+    if (const auto found = m_runs.find(chatID); found != m_runs.end())
+        found->second.stop();
+}
+
+Task<> SideChatStore::run(QString question, SideChat chat, std::optional<QString> cwd)
+{
+    const SideRun& sideRun = m_runs[chat.id];
+    const CancelToken gone = m_scope.token();
+    const auto update = [this, gone, id = chat.id](const SideAnswer& soFar) {
+        if (!gone.cancelled())
+            put(answers, id, soFar);
+    };
+
+    SideAnswer answer;
+    try {
+        if (!m_environment)
+            m_environment = co_await m_scope(background(m_loadEnvironment));
+        answer = co_await m_scope(sideRun.ask(question, chat, cwd, *m_environment, update));
+    } catch (const std::exception& error) {
+        answer.failure = describe(error);
+    } catch (const Cancelled&) {
+        gone.throwIfCancelled(); // otherwise the run was stopped before it started, which is no failure
+    }
+    finish(chat.id, answer);
+}
+
+void SideChatStore::finish(const Uuid& chatID, const SideAnswer& answer)
+{
+    m_runs.erase(chatID);
+    put(answers, chatID, std::nullopt);
+    put(failures, chatID, answer.failure);
+    if (auto chat = Lists::find(chats.value(), &SideChat::id, chatID)) {
+        chat->addAnswer(answer);
+        keep(*chat);
+    }
+}
+
+void SideChatStore::keep(const SideChat& chat)
+{
+    chats = QList{chat} + Lists::filtered(chats.value(), [&](const SideChat& other) { return other.id != chat.id; });
+    try {
+        chat.save(m_folder);
+    } catch (const Failure& failure) {
+        put(failures, chat.id, describe(failure));
+    }
+}
+
+} // namespace lumvane

@@ -8,7 +8,8 @@ namespace {
 
 // Sets the entry, or removes it when there is no value.
 template <typename Key, typename Value>
-void put(QProperty<QHash<Key, Value>>& property, const Key& key, const std::optional<std::type_identity_t<Value>>& value)
+void put(QProperty<QHash<Key, Value>>& property, const Key& key,
+         const std::optional<std::type_identity_t<Value>>& value)
 {
     auto entries = property.value();
     if (value)
@@ -21,7 +22,9 @@ void put(QProperty<QHash<Key, Value>>& property, const Key& key, const std::opti
 } // namespace
 
 SideChatStore::SideChatStore(QString folder, std::function<Environment()> loadEnvironment)
-    : chats(SideChat::all(folder)), m_folder(std::move(folder)), m_loadEnvironment(std::move(loadEnvironment))
+    : chats(SideChat::all(folder))
+    , m_folder(std::move(folder))
+    , m_loadEnvironment(std::move(loadEnvironment))
 {
 }
 
@@ -32,15 +35,15 @@ QList<SideChat> SideChatStore::chatsAbout(const QString& sessionID) const
 
 std::optional<SideChat> SideChatStore::current(const QString& sessionID) const
 {
-    if (!open->contains(sessionID))
+    if (!open.value().contains(sessionID))
         return std::nullopt;
-    return Lists::find(chats.value(), &SideChat::id, open->value(sessionID));
+    return Lists::find(chats.value(), &SideChat::id, open.value().value(sessionID));
 }
 
 void SideChatStore::show(const ClaudeSession& session)
 {
     const auto latest = Lists::find(chats.value(), &SideChat::session, session.sessionID);
-    if (latest && !open->contains(session.sessionID))
+    if (latest && !open.value().contains(session.sessionID))
         setOpen(session.sessionID, latest->id);
     shown = true;
 }
@@ -59,7 +62,7 @@ void SideChatStore::quote(const QString& text, const ClaudeSession& session)
 {
     show(session);
     if (!text.trimmed().isEmpty())
-        setDraft(session.sessionID, Draft::adding(Draft::quote(text), drafts->value(session.sessionID)));
+        setDraft(session.sessionID, Draft::adding(Draft::quote(text), drafts.value().value(session.sessionID)));
 }
 
 void SideChatStore::command(const QString& question, const ClaudeSession& session)

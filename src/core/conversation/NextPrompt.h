@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "core/transcripts/TranscriptEntry.h"
 
 // What is sent to the hosted service to have it suggest the user's next prompt, and what is made of its answer.
 namespace lumvane::NextPrompt {
@@ -10,6 +11,11 @@ struct Turn {
     QString text;
     LUMVANE_RECORD(Turn, from, text)
 };
+
+// The last few turns; nothing unless the agent spoke last.
+std::optional<QList<Turn>> turns(const QList<TranscriptEntry>& entries);
+// For an agent without a transcript: what its terminal shows, unless that is next to nothing.
+std::optional<QList<Turn>> turns(const QString& screen);
 
 QJsonObject body(const QString& tool, const QList<Turn>& turns);
 

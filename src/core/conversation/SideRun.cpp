@@ -10,10 +10,10 @@
 namespace lumvane {
 namespace {
 
-constexpr auto instruction
-    = "This is a side chat: a copy of the conversation so far, where the person asks about it while the original "
-      "session keeps working. Answer the question below and stop. Don't continue the earlier work, and don't change "
-      "anything. You can read files if the conversation doesn't hold the answer.\n\n";
+constexpr auto instruction =
+    "This is a side chat: a copy of the conversation so far, where the person asks about it while the original "
+    "session keeps working. Answer the question below and stop. Don't continue the earlier work, and don't change "
+    "anything. You can read files if the conversation doesn't hold the answer.\n\n";
 
 struct Question {
     QString text;

@@ -62,7 +62,7 @@ bool isRule(const QStringList& cells)
 
 QList<QStringList> tableCells(const QString& text)
 {
-    const QStringList lines = Lines::split(text, Qt::SkipEmptyParts);
+    const QStringList lines = Lines::split(text);
     for (const QChar separator : {u'|', u'\t', u','}) {
         const QStringList separated = lines.filter(QString(separator));
         if (separated.size() < 2)

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Strings.h"
+#include "core/conversation/SideChat.h"
 #include "core/git/Git.h"
 #include "core/transcripts/Transcripts.h"
 
@@ -74,7 +75,7 @@ QStringList skillsOf(const ClaudeSession& session)
 
 QStringList sideChatCommands(const ClaudeSession& session)
 {
-    return session.tool == "claude" || session.isCodex() ? QStringList{"/btw", "/side"} : QStringList();
+    return SideChat::supports(session) ? SideChat::commands() : QStringList();
 }
 
 QStringList filesIn(const QString& folder)

@@ -1,5 +1,6 @@
 #include "core/conversation/NextPrompt.h"
 
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
 
@@ -26,7 +27,7 @@ std::optional<QList<Turn>> turns(const QList<TranscriptEntry>& entries)
 
 std::optional<QList<Turn>> turns(const QString& screen)
 {
-    QStringList lines = Lists::mapped(screen.split(u'\n'), [](const QString& line) { return line.trimmed(); });
+    QStringList lines = Lists::mapped(screen.split(u'\n'), Lines::trimmed);
     lines.removeAll(QString());
     const QString text = Strings::suffix(lines.join(u'\n'), longestTurn);
     if (Strings::count(text) < shortestScreen)

@@ -58,7 +58,7 @@ std::optional<QString> SideChat::question(const QString& typed)
 
 QString SideChat::title() const
 {
-    const QString line = Lines::split(messages.value(0).text, Qt::SkipEmptyParts).value(0, "New side chat");
+    const QString line = Lines::split(messages.value(0).text).value(0, "New side chat");
     return Strings::count(line) > longestTitle ? Strings::truncated(line, longestTitle - 1) : line;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // Facts about other processes. Every answer is a snapshot and may be absent; a zombie counts as gone.
@@ -26,6 +28,24 @@ std::optional<QString> name(Pid pid);
 std::optional<QStringList> arguments(Pid pid);
 std::optional<QString> environment(const QString& variable, Pid pid);
 std::optional<QString> cwd(Pid pid);
+
+// What a process costs, and where it stands.
+struct Sample {
+    Pid parent = 0;
+    qint64 bytes = 0; // shared memory counts in proportion, so that processes can be added up
+    double cpu = 0; // percent of one core
+    QString path = {}; // the program, by the name that it was started under
+    std::optional<QString> directory = {};
+    bool hasTerminal = false;
+
+    bool operator==(const Sample&) const = default;
+};
+
+// Every process. Blocks for `interval`, over which the processor time is measured.
+QMap<Pid, Sample> sample(std::chrono::milliseconds interval);
+
+// The TCP ports that processes listen on, ascending. Other users' processes don't show theirs.
+QMap<Pid, QList<int>> listeningPorts();
 
 // Asks one process to end. False when it exists and may not be signalled.
 bool terminate(Pid pid);

@@ -110,6 +110,8 @@ void Sandbox::setEnvironment()
         qputenv("DISPLAY", display->toUtf8());
     for (const char* folder : {"home", "tmp", "run"})
         Files::makeFolder(m_folder.filePath(folder), 0700);
+    // Found before the socket of a real Docker engine.
+    Files::write(m_folder.filePath("run/docker.sock"), "");
 }
 
 QString inHome(const QString& relative)

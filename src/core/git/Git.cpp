@@ -17,6 +17,11 @@ std::optional<QString> Git::output(const QStringList& arguments) const
     }
 }
 
+std::optional<QString> Git::query(const QStringList& arguments) const
+{
+    return output(QStringList{"--no-optional-locks"} + arguments);
+}
+
 QString Git::require(const QStringList& arguments) const
 {
     const auto result = run(arguments);

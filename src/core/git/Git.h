@@ -21,6 +21,9 @@ struct Git {
     // The standard output as it is, or nothing unless git ran and succeeded.
     std::optional<QString> output(const QStringList& arguments) const;
 
+    // The same without git's optional locks, which would get in the way of an agent at work there.
+    std::optional<QString> query(const QStringList& arguments) const;
+
     // The standard output as it is, or a Failure in git's own words.
     QString require(const QStringList& arguments) const;
 };

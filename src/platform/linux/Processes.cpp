@@ -1,12 +1,18 @@
 #include "platform/Processes.h"
 
+#include "base/Files.h"
+#include "base/Paths.h"
+
 #include <QFile>
+#include <QHash>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/sysmacros.h>
@@ -22,6 +28,8 @@ struct Info {
     Pid parent = 0;
     dev_t terminal = 0;
     qint64 startTicks = 0;
+    qint64 busyTicks = 0;
+    qint64 residentPages = 0;
 };
 
 QByteArray pathOf(Pid pid, const char* entry)
@@ -46,17 +54,26 @@ std::optional<QByteArray> read(Pid pid, const char* entry)
 
 std::optional<Info> info(Pid pid)
 {
-    enum Field { stateField = 0, parentField = 1, terminalField = 4, startField = 19 };
+    enum Field {
+        stateField = 0,
+        parentField = 1,
+        terminalField = 4,
+        userField = 11,
+        systemField = 12,
+        startField = 19,
+        residentField = 21
+    };
 
     const auto stat = read(pid, "stat");
     if (!stat)
         return {};
     // The program's name comes first, in parentheses, and may hold anything.
     const auto fields = stat->mid(stat->lastIndexOf(')') + 2).split(' ');
-    if (fields.size() <= startField || fields[stateField] == "Z" || fields[stateField] == "X")
+    if (fields.size() <= residentField || fields[stateField] == "Z" || fields[stateField] == "X")
         return {};
     return Info{fields[parentField].toInt(), static_cast<quint32>(fields[terminalField].toLongLong()),
-                fields[startField].toLongLong()};
+                fields[startField].toLongLong(), fields[userField].toLongLong() + fields[systemField].toLongLong(),
+                fields[residentField].toLongLong()};
 }
 
 std::optional<QByteArrayList> nulTerminatedStrings(Pid pid, const char* entry)
@@ -85,6 +102,70 @@ QDateTime bootTime()
     ::clock_gettime(CLOCK_REALTIME, &now);
     ::clock_gettime(CLOCK_BOOTTIME, &uptime);
     return QDateTime::fromSecsSinceEpoch(now.tv_sec - uptime.tv_sec - (now.tv_nsec < uptime.tv_nsec), Qt::UTC);
+}
+
+struct Reading {
+    Info info;
+    std::chrono::steady_clock::time_point at;
+};
+
+QHash<Pid, Reading> readAll()
+{
+    QHash<Pid, Reading> readings;
+    for (const Pid pid : all()) {
+        if (const auto process = info(pid))
+            readings.insert(pid, {*process, std::chrono::steady_clock::now()});
+    }
+    return readings;
+}
+
+double percentBusy(const Reading& before, const Reading& after)
+{
+    const double busy = double(after.info.busyTicks - before.info.busyTicks) / double(::sysconf(_SC_CLK_TCK));
+    return 100 * busy / std::chrono::duration<double>(after.at - before.at).count();
+}
+
+std::optional<qint64> proportionalBytes(Pid pid)
+{
+    std::optional<qint64> bytes;
+    for (const auto& line : read(pid, "smaps_rollup").value_or("").split('\n')) {
+        if (line.startsWith("Pss:") || line.startsWith("SwapPss:"))
+            bytes = bytes.value_or(0) + line.simplified().split(' ').value(1).toLongLong() * 1024;
+    }
+    return bytes;
+}
+
+// Not the executable, which for many tools is a file named after its version.
+QString programPath(Pid pid)
+{
+    const QString shortName = name(pid).value_or("");
+    const QStringList words = arguments(pid).value_or(QStringList());
+    // A script comes after its interpreter.
+    for (const QString& word : words.mid(0, 2)) {
+        if (Paths::lastComponent(word) == shortName)
+            return word;
+    }
+    const QString first = words.value(0);
+    const bool isTitle = first.contains(u' ') && !Files::exists(first);
+    return first.isEmpty() || isTitle ? shortName : first;
+}
+
+// The ports of the listening sockets, by what a descriptor's link calls them.
+QHash<QString, int> listeningSockets()
+{
+    enum Column { addressColumn = 1, stateColumn = 3, inodeColumn = 9 };
+    constexpr auto listening = "0A";
+
+    QHash<QString, int> ports;
+    for (const char* table : {"net/tcp", "net/tcp6"}) {
+        for (const auto& line : read(::getpid(), table).value_or("").split('\n')) {
+            const auto columns = line.simplified().split(' ');
+            if (columns.size() > inodeColumn && columns[stateColumn] == listening)
+                ports.insert("socket:[" + columns[inodeColumn] + ']',
+                             columns[addressColumn].right(4).toInt(nullptr, 16));
+        }
+    }
+    return ports;
 }
 
 } // namespace
@@ -191,6 +272,47 @@ std::optional<QString> environment(const QString& variable, Pid pid)
 std::optional<QString> cwd(Pid pid)
 {
     return linkTarget(pathOf(pid, "cwd"));
+}
+
+QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
+{
+    const Reading unborn{{}, std::chrono::steady_clock::now()};
+    const auto earlier = readAll();
+    std::this_thread::sleep_for(interval);
+    const auto later = readAll();
+
+    QMap<Pid, Sample> samples;
+    for (const auto& [pid, now] : later.asKeyValueRange()) {
+        const Reading before = earlier.value(pid, unborn);
+        samples[pid] = {
+            .parent = now.info.parent,
+            .bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE)),
+            .cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now),
+            .path = programPath(pid),
+            .directory = cwd(pid),
+            .hasTerminal = now.info.terminal != 0,
+        };
+    }
+    return samples;
+}
+
+QMap<Pid, QList<int>> listeningPorts()
+{
+    const auto sockets = listeningSockets();
+    if (sockets.isEmpty())
+        return {};
+    QMap<Pid, QList<int>> listeners;
+    for (const Pid pid : all()) {
+        const QByteArray descriptors = pathOf(pid, "fd/");
+        std::set<int> ports;
+        for (const QString& number : Files::list(descriptors)) {
+            if (const int port = sockets.value(linkTarget(descriptors + number.toLatin1()).value_or("")))
+                ports.insert(port);
+        }
+        if (!ports.empty())
+            listeners.insert(pid, {ports.begin(), ports.end()});
+    }
+    return listeners;
 }
 
 bool terminate(Pid pid)

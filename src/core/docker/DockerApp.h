@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/Task.h"
+
+// The program that runs Docker's engine.
+namespace lumvane::DockerApp {
+
+bool installed();
+
+// What the disk of its virtual machine takes, if it has one. Blocks.
+std::optional<qint64> diskFileBytes();
+
+// Never fails: the next scan shows whether Docker has started.
+Task<> open();
+
+} // namespace lumvane::DockerApp

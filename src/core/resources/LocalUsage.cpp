@@ -1,0 +1,210 @@
+#include "core/resources/LocalUsage.h"
+
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "core/history/ProjectScan.h"
+
+#include <set>
+
+namespace lumvane {
+namespace {
+
+using Pid = LocalUsage::Pid;
+using Rows = QMap<Pid, LocalUsage::Row>;
+using Ports = QMap<Pid, QList<int>>;
+
+constexpr std::chrono::milliseconds cpuInterval{500};
+
+// Who started whom. Ids are reused while the rows are read, so they may even form a ring.
+class Family {
+public:
+    explicit Family(const Rows& rows)
+        : m_rows(rows)
+    {
+    }
+
+    // Nearest first.
+    QList<Pid> ancestors(Pid pid) const
+    {
+        QList<Pid> chain{pid};
+        for (auto row = m_rows.find(pid); row != m_rows.end();) {
+            row = m_rows.find(row->parent);
+            if (row == m_rows.end() || chain.contains(row.key()))
+                break;
+            chain.append(row.key());
+        }
+        return chain.sliced(1);
+    }
+
+    // The memory of each process together with its descendants.
+    QHash<Pid, qint64> treeBytes() const
+    {
+        QHash<Pid, qint64> bytes;
+        for (const auto& [pid, row] : m_rows.asKeyValueRange()) {
+            for (const Pid each : ancestors(pid) << pid)
+                bytes[each] += row.bytes;
+        }
+        return bytes;
+    }
+
+private:
+    const Rows& m_rows;
+};
+
+// Every process that is a coding agent, also one that another started.
+QMap<Pid, QString> agentTools(const Rows& rows, const QHash<Pid, QString>& knownTools)
+{
+    static const QStringList agentNames{"claude", "codex", "opencode"};
+    QMap<Pid, QString> tools;
+    for (const auto& [pid, row] : rows.asKeyValueRange()) {
+        if (const QString name = knownTools.value(pid, Paths::lastComponent(row.path)); agentNames.contains(name))
+            tools.insert(pid, name);
+    }
+    return tools;
+}
+
+// Gathers the ports under the furthest ancestor, short of an agent, that also listens from the same folder.
+QMap<Pid, std::set<int>> portsByRoot(const Rows& rows, const Ports& ports, const QMap<Pid, QString>& tools)
+{
+    QMap<Pid, std::set<int>> gathered;
+    for (const auto& [pid, own] : ports.asKeyValueRange()) {
+        if (!rows.contains(pid) || tools.contains(pid))
+            continue;
+        Pid root = pid;
+        for (const Pid ancestor : Family(rows).ancestors(pid)) {
+            if (tools.contains(ancestor))
+                break;
+            if (ports.contains(ancestor) && rows[ancestor].directory == rows[pid].directory)
+                root = ancestor;
+        }
+        gathered[root].insert(own.begin(), own.end());
+    }
+    return gathered;
+}
+
+} // namespace
+
+std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools)
+{
+    // Before the rows, so that every listener that still lives has one.
+    const Ports ports = Processes::listeningPorts();
+    const Rows rows = Processes::sample(cpuInterval);
+    if (rows.isEmpty())
+        return {};
+    QHash<Pid, QString> commands;
+    for (const Pid pid : ports.keys())
+        commands.insert(pid, Processes::arguments(pid).value_or(QStringList()).join(u' '));
+    return make(rows, knownTools, ports, commands, docker());
+}
+
+LocalUsage LocalUsage::make(const Rows& rows, const QHash<Pid, QString>& knownTools, const Ports& ports,
+                            const QHash<Pid, QString>& commands, const std::optional<Containers>& containers)
+{
+    const Family family(rows);
+    const auto bytes = family.treeBytes();
+    const auto tools = agentTools(rows, knownTools);
+    const auto outermostAgentAbove = [&](Pid pid) -> std::optional<Pid> {
+        const auto above = Lists::filtered(family.ancestors(pid), [&](Pid each) { return tools.contains(each); });
+        return above.isEmpty() ? std::nullopt : std::optional(above.last());
+    };
+
+    LocalUsage usage{.rows = rows, .containers = containers};
+    for (const auto& [pid, tool] : tools.asKeyValueRange()) {
+        if (!outermostAgentAbove(pid))
+            usage.agents.append({pid, tool, bytes[pid], rows[pid].directory});
+    }
+    std::ranges::stable_sort(usage.agents, std::greater(), &AgentProcess::bytes);
+
+    const auto roots = portsByRoot(rows, ports, tools);
+    for (const auto& [pid, listening] : roots.asKeyValueRange()) {
+        const auto agent = outermostAgentAbove(pid);
+        const bool fromTerminal =
+            std::ranges::any_of(family.ancestors(pid), [&](Pid each) { return rows[each].hasTerminal; });
+        usage.servers.append({
+            .id = pid,
+            .name = serverName(commands[pid], rows[pid].path),
+            .ports = QList<int>(listening.begin(), listening.end()),
+            .bytes = bytes[pid],
+            .directory = rows[pid].directory,
+            .agent = agent,
+            .background = !agent && !fromTerminal,
+        });
+    }
+    std::ranges::stable_sort(usage.servers, {}, [](const LocalServer& server) { return server.ports.value(0); });
+    return usage;
+}
+
+QMap<QString, Load> LocalUsage::load(const QStringList& folders) const
+{
+    QHash<QString, std::optional<QString>> byDirectory;
+    const auto folderOf = [&](Pid pid) {
+        const QString directory = rows[pid].directory.value_or("");
+        if (!byDirectory.contains(directory))
+            byDirectory.insert(directory, folder(directory, folders));
+        return byDirectory.value(directory);
+    };
+    const auto owners = Lists::mapped(agents, &AgentProcess::id) + Lists::mapped(servers, &LocalServer::id);
+
+    QMap<QString, Load> loads;
+    for (const auto& [pid, row] : rows.asKeyValueRange()) {
+        // What an agent or server starts is its cost, wherever it works.
+        const auto chain = QList{pid} + Family(rows).ancestors(pid);
+        const auto ownersFirst = Lists::filtered(chain, [&](Pid each) { return owners.contains(each); }) + chain;
+        if (const auto payer = Lists::first(ownersFirst, folderOf)) {
+            Load& total = loads[*folderOf(*payer)];
+            total = total + Load{row.cpu, row.bytes};
+        }
+    }
+    return loads;
+}
+
+double LocalUsage::cpu() const
+{
+    double total = 0;
+    for (const Row& row : rows)
+        total += row.cpu;
+    return total;
+}
+
+QSet<QString> LocalUsage::projectFolders() const
+{
+    QSet<QString> projects;
+    for (const auto& directory :
+         Lists::mapped(agents, &AgentProcess::directory) + Lists::mapped(servers, &LocalServer::directory)) {
+        if (const auto root = directory ? ProjectScan::root(*directory, Paths::home()) : std::nullopt)
+            projects.insert(*root);
+    }
+    return projects;
+}
+
+QString LocalUsage::serverName(const QString& command, const QString& path)
+{
+    static const std::pair<QString, QStringList> known[] = {
+        {"Next.js", {"next-server", "/next/dist/", "/.bin/next"}},
+        {"Vite", {"/vite/bin/", "/.bin/vite"}},
+        {"Wrangler", {"/wrangler", "/workerd"}},
+        {"Storybook", {"/storybook/"}},
+        {"Expo", {"/expo/bin/", "/.bin/expo"}},
+        {"Postgres", {"postgres"}},
+        {"Redis", {"redis-server"}},
+        {"Python web server", {"http.server"}},
+    };
+    const QString start = command.split(u' ', Qt::SkipEmptyParts).mid(0, 4).join(u' ');
+    for (const auto& [name, patterns] : known) {
+        if (std::ranges::any_of(patterns, [&](const QString& pattern) { return start.contains(pattern); }))
+            return name;
+    }
+    return Paths::lastComponent(path);
+}
+
+std::optional<QString> LocalUsage::folder(const std::optional<QString>& path, const QStringList& folders)
+{
+    std::optional<QString> innermost;
+    for (const QString& each : folders) {
+        if (path && Paths::isWithin(*path, each) && (!innermost || each.size() > innermost->size()))
+            innermost = each;
+    }
+    return innermost;
+}
+
+} // namespace lumvane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/worktrees/WorktreeRepo.h"
+#include "platform/Processes.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace lumvane {
+
+// A coding agent that no other agent started.
+struct AgentProcess {
+    Processes::Pid id = 0;
+    QString tool = {};
+    qint64 bytes = 0; // with all that it started
+    std::optional<QString> directory = {};
+
+    bool operator==(const AgentProcess&) const = default;
+};
+
+// A process that listens on TCP ports, together with those below it that listen from the same folder.
+struct LocalServer {
+    Processes::Pid id = 0;
+    QString name = {};
+    QList<int> ports = {}; // ascending
+    qint64 bytes = 0; // with all that it started
+    std::optional<QString> directory = {};
+    std::optional<Processes::Pid> agent = {};
+    bool background = false; // started by no agent and from no terminal
+
+    bool operator==(const LocalServer&) const = default;
+};
+
+// A running Docker container.
+struct LocalContainer {
+    QString id;
+    QString name = {};
+    QString image = {};
+    QList<int> ports = {}; // published, ascending
+    QString project = {}; // these two are Compose's, or empty
+    QString directory = {};
+    double cpu = 0;
+    qint64 bytes = 0;
+
+    bool operator==(const LocalContainer&) const = default;
+};
+
+struct Load {
+    double cpu = 0; // percent of one core
+    qint64 bytes = 0;
+
+    Load operator+(const Load& other) const { return {cpu + other.cpu, bytes + other.bytes}; }
+    bool operator==(const Load&) const = default;
+};
+
+// What runs on this computer at one moment, and what it costs.
+struct LocalUsage {
+    using Pid = Processes::Pid;
+    using Row = Processes::Sample;
+    using Containers = QList<LocalContainer>;
+
+    QMap<Pid, Row> rows = {};
+    QList<AgentProcess> agents = {}; // most memory first
+    QList<LocalServer> servers = {}; // by lowest port
+    std::optional<Containers> containers = {}; // absent when Docker doesn't answer
+
+    // Blocks for half a second or more. `knownTools` names agents whose program's name doesn't tell.
+    static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {});
+    static LocalUsage make(const QMap<Pid, Row>& rows, const QHash<Pid, QString>& knownTools,
+                           const QMap<Pid, QList<int>>& ports, const QHash<Pid, QString>& commands,
+                           const std::optional<Containers>& containers);
+
+    // Each process counts for at most one of the folders; containers don't count.
+    QMap<QString, Load> load(const QStringList& folders) const;
+    double cpu() const;
+
+    // The projects in which agents or servers run. Reads the disk.
+    QSet<QString> projectFolders() const;
+
+    static QString serverName(const QString& command, const QString& path);
+
+    // The innermost of the folders that holds the path.
+    static std::optional<QString> folder(const std::optional<QString>& path, const QStringList& folders);
+
+    static std::optional<Containers> docker(); // blocks
+    static Containers parseContainers(const QString& listing);
+    static Containers addStats(const QString& statistics, Containers containers);
+
+    // The worktree that a container was started from, else the main checkout that it is named after.
+    static std::optional<QString> worktree(const LocalContainer& container, const QList<WorktreeRepo>& repos);
+
+    bool operator==(const LocalUsage&) const = default;
+};
+
+} // namespace lumvane

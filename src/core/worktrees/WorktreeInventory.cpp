@@ -1,0 +1,148 @@
+#include "core/worktrees/WorktreeInventory.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Lists.h"
+#include "base/LumvaneHome.h"
+#include "core/git/Git.h"
+
+#include <QFileInfo>
+
+namespace lumvane::WorktreeInventory {
+namespace {
+
+struct Configuration {
+    struct Repo {
+        QString path;
+        LUMVANE_RECORD(Repo, path)
+    };
+    struct Machine {
+        std::optional<QList<Repo>> repos;
+        std::optional<QString> repo;
+        LUMVANE_RECORD(Machine, repos, repo)
+    };
+
+    Machine machine;
+    LUMVANE_RECORD(Configuration, machine)
+};
+
+WorktreeRepo repository(const QString& path)
+{
+    // Without a folder, git would answer for wherever the application was started.
+    if (path.isEmpty())
+        return {path};
+    const Git git{.folder = path, .timeout = 30s};
+    auto common = git.output({"rev-parse", "--path-format=absolute", "--git-common-dir"});
+    const auto listing = common ? git.output({"worktree", "list", "--porcelain", "-z"}) : std::nullopt;
+    if (!listing)
+        return {path};
+    if (common->endsWith(u'\n'))
+        common->chop(1);
+    const auto entries = parseWorktrees(*listing);
+    return {entries.isEmpty() ? path : entries.first().path, canonical(*common), entries};
+}
+
+void apply(const QString& key, const QString& value, WorktreeEntry& entry)
+{
+    static const QString heads = "refs/heads/";
+    if (key == "branch") {
+        entry.branch = value.startsWith(heads) ? value.sliced(heads.size()) : value;
+    } else if (key == "HEAD") {
+        entry.head = value.left(8);
+    } else if (key == "locked") {
+        entry.locked = true;
+    } else if (key == "prunable") {
+        entry.prunable = true;
+    } else if (key == "bare") {
+        entry.bare = true;
+        entry.branch = WorktreeEntry::bareBranch;
+    }
+}
+
+std::optional<Subprocess::Output> tryRun(const QString& program, const QStringList& arguments, Duration timeout)
+{
+    try {
+        return Subprocess::run(program, arguments, {.timeout = timeout});
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QStringList configuredPaths()
+{
+    const auto configuration = Json::tryRead<Configuration>(Files::read(LumvaneHome::path("config.json")).value_or(""));
+    if (!configuration)
+        return {};
+    const auto& [repos, repo] = configuration->machine;
+    QStringList paths = repos ? Lists::mapped(*repos, &Configuration::Repo::path) : QStringList();
+    if (repo)
+        paths.append(*repo);
+    return paths;
+}
+
+QList<WorktreeRepo> repositories(const QStringList& paths)
+{
+    QList<WorktreeRepo> found;
+    for (const QString& path : paths) {
+        const WorktreeRepo repo = repository(path);
+        if (!repo.commonDirectory || !Lists::find(found, &WorktreeRepo::commonDirectory, repo.commonDirectory))
+            found.append(repo);
+    }
+    return found;
+}
+
+QList<WorktreeEntry> parseWorktrees(const QString& text)
+{
+    QList<WorktreeEntry> entries;
+    for (const QString& field : text.split(QChar::Null, Qt::SkipEmptyParts)) {
+        const QString key = field.section(u' ', 0, 0);
+        const QString value = field.mid(key.size() + 1);
+        if (key == "worktree")
+            entries.append({value});
+        else if (!entries.isEmpty())
+            apply(key, value, entries.last());
+    }
+    return entries;
+}
+
+std::optional<qint64> diskBytes(const QString& path, bool excludingGit, const QStringList& excluding)
+{
+    const auto sizes = diskUsage({path}, excludingGit ? QStringList{".git"} + excluding : excluding, 180s);
+    return sizes.isEmpty() ? std::nullopt : std::optional(sizes.first());
+}
+
+QMap<QString, qint64> diskUsage(const QStringList& paths, const QStringList& excluding, Duration timeout)
+{
+    if (paths.isEmpty())
+        return {};
+    QStringList arguments{"-sk", "--null"};
+    for (const QString& name : excluding)
+        arguments.append("--exclude=" + name);
+
+    // One unreadable folder makes du fail, yet the sizes that it prints are good.
+    const auto result = tryRun("/usr/bin/du", arguments << "--" << paths, timeout).value_or(Subprocess::Output());
+    QMap<QString, qint64> sizes;
+    for (const QString& line : result.stdout.split(QChar::Null, Qt::SkipEmptyParts)) {
+        bool valid = false;
+        const qint64 blocks = line.section(u'\t', 0, 0).toLongLong(&valid);
+        if (valid)
+            sizes.insert(line.section(u'\t', 1), blocks * 1024);
+    }
+    return sizes;
+}
+
+QString canonical(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
+}
+
+std::optional<QString> output(const QString& program, const QStringList& arguments, Duration timeout)
+{
+    const auto result = tryRun(program, arguments, timeout);
+    return result && result->status == 0 ? std::optional(result->stdout) : std::nullopt;
+}
+
+} // namespace lumvane::WorktreeInventory

@@ -1,0 +1,75 @@
+#include "core/setup/AcpRegistry.h"
+
+#include "base/Lines.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Strings.h"
+#include "base/Subprocess.h"
+#include "core/agents/BackgroundUp.h"
+#include "core/cloud/Config.h"
+
+namespace lumvane::AcpRegistry {
+namespace {
+
+QString commandLine(const Environment& environment)
+{
+    if (const auto program = BackgroundUp::findCLI(environment))
+        return *program;
+    const QString page = cloud::Config::siteName() + (cloud::Config::siteURL().isEmpty() ? "" : "/cli");
+    throw Failure("The lumvane command line isn't installed. Install it from " + page + ", then try again.");
+}
+
+} // namespace
+
+QString Agent::installedWith() const
+{
+    static const QMap<QString, QString> managers{{"npx", "npm"}, {"uvx", "uv"}};
+    return managers.value(installer, "download");
+}
+
+Listing list(const Environment& environment)
+{
+    const auto output = Subprocess::run(commandLine(environment), {"tools", "search", "--json"},
+                                        {.environment = environment, .timeout = 30s});
+    if (output.status != 0)
+        throw Failure(reason(output.stderr + output.stdout));
+    try {
+        return decode(output.stdout.toUtf8());
+    } catch (const Json::DecodingError&) {
+        throw Failure("The ACP Registry list couldn't be read.");
+    }
+}
+
+void add(const QString& id, const Environment& environment)
+{
+    if (!validId(id))
+        throw Failure("That isn't an agent in the ACP Registry.");
+    const auto output = Subprocess::run(commandLine(environment), {"add", id},
+                                        {.cwd = Paths::home(), .environment = environment, .timeout = 900s});
+    if (output.status != 0)
+        throw Failure(reason(output.stderr.isEmpty() ? output.stdout : output.stderr));
+}
+
+bool validId(const QString& id)
+{
+    static const Regex form("[a-z0-9][a-z0-9-]{0,23}");
+    return form.matchesWhole(id);
+}
+
+Listing decode(const QByteArray& output)
+{
+    auto listing = Json::read<Listing>(output);
+    listing.agents.removeIf([](const Agent& agent) { return !validId(agent.id); });
+    return listing;
+}
+
+QString reason(const QString& output)
+{
+    static const Regex colour(R"(\x{1B}\[[0-9;]*m)");
+    static const Regex failureMark(R"(^(✗|x(?!\S))\s*(lumvane:\s*)?)");
+    const QString last = QString(output).remove(colour).trimmed().section(u'\n', -1);
+    const QString sentence = Lines::trimmed(last).remove(failureMark);
+    return sentence.isEmpty() ? "The install stopped." : Strings::capitalizedFirst(sentence);
+}
+
+} // namespace lumvane::AcpRegistry

@@ -1,0 +1,187 @@
+#include "core/setup/GitSetup.h"
+
+#include "base/Account.h"
+#include "base/Files.h"
+#include "base/Http.h"
+#include "base/Json.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Regex.h"
+#include "base/Subprocess.h"
+#include "core/cloud/APIError.h"
+
+namespace lumvane::GitSetup {
+namespace {
+
+using cloud::APIError;
+
+constexpr auto keygen = "/usr/bin/ssh-keygen";
+constexpr auto usualKey = "id_ed25519";
+constexpr auto ownKey = "id_ed25519_lumvane";
+
+struct Meta {
+    QStringList sshKeys;
+    LUMVANE_RECORD(Meta, sshKeys)
+};
+
+QString sshFolder()
+{
+    return Paths::join(Paths::home(), ".ssh");
+}
+
+QString sshFile(const QString& name)
+{
+    return Paths::join(sshFolder(), name);
+}
+
+// A program that can't be started counts as one that failed silently.
+Subprocess::Output tryRun(const QString& program, const QStringList& arguments, Duration timeout = 10s)
+{
+    try {
+        return Subprocess::run(program, arguments, {.timeout = timeout});
+    } catch (const Failure&) {
+        return {.status = -1, .stdout = {}, .stderr = {}};
+    }
+}
+
+// Prints the public half of a key that has no passphrase.
+QStringList keyTest(const QString& keyPath)
+{
+    return {"-y", "-P", "", "-f", keyPath};
+}
+
+// The bytes of a file that is about to be rewritten. Only a missing one is empty.
+QByteArray contentToKeep(const QString& path)
+{
+    const auto content = Files::read(path);
+    if (!content && Files::exists(path))
+        throw APIError(400, "Couldn't read " + Paths::abbreviatingHome(path) + ", so it was left as it is.");
+    return content.value_or(QByteArray());
+}
+
+// GitHub's keys in the file, each as its type and Base64. Lines marked with "@" name no host key.
+QStringList trustedKeys(const QString& knownHosts)
+{
+    QStringList keys;
+    for (const QString& line : tryRun(keygen, {"-F", host, "-f", knownHosts}).stdout.split(u'\n')) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() >= 3 && !line.startsWith(u'#') && !line.startsWith(u'@'))
+            keys.append(fields[1] + u' ' + fields[2]);
+    }
+    return keys;
+}
+
+void trust(const QStringList& keys)
+{
+    const QString path = sshFile("known_hosts");
+    QStringList trusted = trustedKeys(path);
+    if (std::ranges::any_of(trusted, [&](const QString& key) { return !keys.contains(key); })) {
+        tryRun(keygen, {"-R", host, "-f", Paths::resolved(path)}); // it would replace a link with a file
+        trusted = trustedKeys(path);
+    }
+    const QStringList missing = Lists::filtered(keys, [&](const QString& key) { return !trusted.contains(key); });
+    if (missing.isEmpty())
+        return;
+
+    QByteArray content = contentToKeep(path);
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += '\n';
+    for (const QString& key : missing)
+        content += QByteArray(host) + ' ' + key.toUtf8() + '\n';
+    Files::write(path, content, 0644);
+}
+
+std::optional<QString> usableKey()
+{
+    for (const char* name : {usualKey, "id_ecdsa", "id_rsa", ownKey}) {
+        if (const QString path = sshFile(name); Files::exists(path) && tryRun(keygen, keyTest(path)).status == 0)
+            return path;
+    }
+    return std::nullopt;
+}
+
+QString makeKey()
+{
+    const QString path = sshFile(Files::exists(sshFile(usualKey)) ? ownKey : usualKey);
+    const QString comment = Account::current().name + u'@' + computerName() + " (Lumvane)";
+    const auto output =
+        Subprocess::run(keygen, {"-t", "ed25519", "-N", "", "-q", "-C", comment, "-f", path}, {.timeout = 30s});
+    if (output.status == 0)
+        return path;
+    // That the file exists already is said on standard output, followed by a question.
+    const QString reason = output.stderr.isEmpty() ? output.stdout.section(u'\n', 0, 0) : output.stderr;
+    throw APIError(400, "Couldn't make an SSH key: " + reason.trimmed());
+}
+
+} // namespace
+
+void makeSSHDir()
+{
+    if (!Files::isFolder(sshFolder()))
+        Files::makeFolder(sshFolder(), 0700);
+}
+
+Task<> trustGitHub(GitHub github)
+{
+    static const Regex keyForm("[a-z0-9-]+ [A-Za-z0-9+/=]+");
+    makeSSHDir();
+    const auto response = co_await Http::send({
+        .url = github.meta,
+        .headers = {{"Accept", "application/vnd.github+json"}, {"User-Agent", "Lumvane"}},
+        .timeout = 15s,
+    });
+    const auto meta = Json::tryRead<Meta>(response.body, Json::snakeCase).value_or(Meta());
+    const auto keys = Lists::filtered(meta.sshKeys, [](const QString& key) { return keyForm.matchesWhole(key); });
+    if (keys.isEmpty())
+        throw APIError(400, "GitHub didn't list its host keys. Try again.");
+    co_await background([&] { trust(keys); });
+}
+
+Key prepareKey()
+{
+    makeSSHDir();
+    const auto usable = usableKey();
+    const QString path = usable ? *usable : makeKey();
+    if (path == sshFile(ownKey))
+        nameKeyForGitHub(path);
+    return {path, publicKey(path)};
+}
+
+QString publicKey(const QString& keyPath)
+{
+    if (const QString saved = Files::readText(keyPath + ".pub").value_or(QString()).trimmed(); !saved.isEmpty())
+        return saved;
+    const auto output = Subprocess::run(keygen, keyTest(keyPath), {.timeout = 10s});
+    if (output.status != 0)
+        throw APIError(400, "Couldn't read the SSH key at " + keyPath + u'.');
+    return output.stdout.trimmed();
+}
+
+void nameKeyForGitHub(const QString& keyPath)
+{
+    const QString path = sshFile("config");
+    const QByteArray old = contentToKeep(path);
+    if (old.contains(configMark))
+        return;
+    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
+    const QString block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n\nHost *\n")
+                              .arg(configMark, host, Paths::abbreviatingHome(keyPath));
+    Files::write(path, block.toUtf8() + old, 0600);
+}
+
+std::optional<QString> githubLogin(const GitHub& github)
+{
+    const auto output = tryRun(github.ssh,
+                               {"-T", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes", "-o",
+                                "ConnectTimeout=10", QString("git@") + host},
+                               20s);
+    return login(output.stderr + output.stdout);
+}
+
+std::optional<QString> login(const QString& greeting)
+{
+    static const Regex form("Hi ([A-Za-z0-9-]+(?:/[A-Za-z0-9._-]+)?)! You've successfully authenticated");
+    return form.capture(greeting);
+}
+
+} // namespace lumvane::GitSetup

@@ -7,6 +7,7 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/conversation/SideChat.h"
 #include "core/history/VoreHistory.h"
 #include "core/sessions/ClaudeSessions.h"
 
@@ -263,6 +264,8 @@ bool hasHistory(const QString& home, const Environment& environment)
 QList<FoundProject> find(const QString& home, const QDateTime& now, const Environment& environment)
 {
     QSet<QString> copies;
+    for (const SideChat& chat : SideChat::all(SideChat::directory()))
+        copies.unite({chat.copies.begin(), chat.copies.end()});
 
     Scan scan(home, now, copies);
     scan.readClaude();

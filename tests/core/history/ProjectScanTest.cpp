@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/conversation/SideChat.h"
 #include "support/Test.h"
 
 #include <QFile>
@@ -107,12 +108,16 @@ TEST_F(HistoryScan, CountsMoreThanItLists)
     claude("uncounted", 90, R"({"aiTitle":"no"})");
     claude("scripted", 1, R"({"entrypoint":"sdk-cli","aiTitle":"no"})");
     claude("--option", 1, R"({"aiTitle":"no"})");
+    claude("fork", 1, R"({"aiTitle":"no"})");
+    SideChat chat;
+    chat.copies = {"fork"};
+    chat.save(SideChat::directory());
     claude("untitled", 1, "");
     codex("nameless", 1, R"("cwd":"$APP")");
     codex("exec", 1, R"("cwd":"$APP","originator":"codex_exec")");
     write(".codex/session_index.jsonl", 0, R"({"id":"exec","thread_name":"no"})");
     pi("woken", 1, piPrompt(R"("Lumvane woke you, because")"));
-    EXPECT_EQ(onlyProject().conversations, 9);
+    EXPECT_EQ(onlyProject().conversations, 10);
     EXPECT_THAT(titles(), ElementsAre("Late", QString("é").repeated(80)));
 }
 

@@ -27,25 +27,25 @@ QString Agent::installedWith() const
     return managers.value(installer, "download");
 }
 
-Listing list(const Environment& environment)
+Task<Listing> list(Environment environment)
 {
-    const auto output = Subprocess::run(commandLine(environment), {"tools", "search", "--json"},
-                                        {.environment = environment, .timeout = 30s});
+    const auto output = co_await Subprocess::runAsync(commandLine(environment), {"tools", "search", "--json"},
+                                                      {.environment = environment, .timeout = 30s});
     if (output.status != 0)
         throw Failure(reason(output.stderr + output.stdout));
     try {
-        return decode(output.stdout.toUtf8());
+        co_return decode(output.stdout.toUtf8());
     } catch (const Json::DecodingError&) {
         throw Failure("The ACP Registry list couldn't be read.");
     }
 }
 
-void add(const QString& id, const Environment& environment)
+Task<> add(QString id, Environment environment)
 {
     if (!validId(id))
         throw Failure("That isn't an agent in the ACP Registry.");
-    const auto output = Subprocess::run(commandLine(environment), {"add", id},
-                                        {.cwd = Paths::home(), .environment = environment, .timeout = 900s});
+    const auto output = co_await Subprocess::runAsync(
+        commandLine(environment), {"add", id}, {.cwd = Paths::home(), .environment = environment, .timeout = 900s});
     if (output.status != 0)
         throw Failure(reason(output.stderr.isEmpty() ? output.stdout : output.stderr));
 }

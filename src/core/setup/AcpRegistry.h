@@ -2,6 +2,7 @@
 
 #include "base/Environment.h"
 #include "base/Json.h"
+#include "base/Task.h"
 
 // Further agents from the ACP Registry, listed and installed by the command-line tool `lumvane`.
 namespace lumvane::AcpRegistry {
@@ -25,9 +26,9 @@ struct Listing {
     LUMVANE_RECORD(Listing, agents, offline)
 };
 
-// Both block, so call them through background(), and throw a Failure. `environment` is the login shell's.
-Listing list(const Environment& environment);
-void add(const QString& id, const Environment& environment);
+// Both fail in the tool's own words. `environment` is the login shell's.
+Task<Listing> list(Environment environment);
+Task<> add(QString id, Environment environment);
 
 bool validId(const QString& id);
 

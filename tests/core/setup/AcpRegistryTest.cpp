@@ -9,12 +9,12 @@ namespace {
 
 QString listFailure()
 {
-    return failureOf([] { AcpRegistry::list(processEnvironment()); });
+    return failureOf(AcpRegistry::list(processEnvironment()));
 }
 
 QString addFailure(const QString& id)
 {
-    return failureOf([&] { AcpRegistry::add(id, processEnvironment()); });
+    return failureOf(AcpRegistry::add(id, processEnvironment()));
 }
 
 TEST(AcpRegistry, ListsTheAgentsThatCanBeAdded)
@@ -22,7 +22,7 @@ TEST(AcpRegistry, ListsTheAgentsThatCanBeAdded)
     scriptProgram("lumvane", R"([ "$*" = "tools search --json" ] && echo '{"offline":true,"agents":[
         {"id":"--evil","name":"B","version":"1","description":"","installer":"npx","added":false},
         {"id":"a-b","name":"A","version":"2","description":"d","installer":"uvx","added":true,"more":1}]}')");
-    const auto listing = AcpRegistry::list(processEnvironment());
+    const auto listing = await(AcpRegistry::list(processEnvironment()));
     ASSERT_EQ(listing, (AcpRegistry::Listing{{{"a-b", "A", "2", "d", {}, "uvx", true}}, true}));
     EXPECT_EQ(listing.agents[0].installedWith(), "uv");
 

@@ -1,10 +1,11 @@
 #include "gallery/Pages.h"
 
 #include "gallery/Art.h"
+#include "core/cloud/CloudStore.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/FilterSheet.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/TailBubble.h"
+#include "ui/kit/OwnMessage.h"
 
 namespace lumvane::gallery {
 namespace {
@@ -130,12 +131,10 @@ Child chat()
         lines.set(*lines + QStringList{*draft});
         draft.set({});
     };
-    const auto bubble = [](Live<QString> line) -> Child {
-        return Row{Spacer{80},
-                   make<Text>(line, TextStyle::message)
-                       .padding(14, 9, 22, 9)
-                       .background(Theme::ownBubble)
-                       .shape(TailBubble{18})};
+    const auto cloud = std::make_shared<CloudStore>();
+    const auto bubble = [=](Live<QString> line) -> Child {
+        const auto isLast = [=] { return lines->endsWith(*line); };
+        return Row{Spacer{80}, make<OwnMessage>(*cloud, isLast, make<Text>(line, TextStyle::message).padding(14, 9))};
     };
     return Column{
         make<ScrollArea>(make<KeyedList<QString>>(lines, std::identity(), bubble).spacing(8).padding(16)).followsEnd(),

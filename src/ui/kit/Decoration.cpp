@@ -45,7 +45,7 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur)
     const QRectF cast = rect.translated(0, blur / 3.0);
     for (int step = 1; step <= blur; ++step) {
         const double fade = 1 - (step - 1.0) / blur;
-        Decoration{.fill = Theme::shadow.opacity(1.2 * fade / blur), .radius = radius + step}.paint(
+        Decoration{.fill = Theme::shadow.opacity(1.1 * fade * fade / blur), .radius = radius + step}.paint(
             painter, cast.adjusted(-step, -step, step, step));
     }
 }

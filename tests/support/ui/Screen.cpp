@@ -100,6 +100,7 @@ void Screen::hover(const QString& name) const
 {
     const QWidget* widget = get(name);
     const QPoint middle = widget->mapTo(window(), widget->rect().center());
+    QCursor::setPos(m_window->mapToGlobal(middle));
     // In two steps, since Qt drops a move to where the pointer already is.
     for (const QPoint point : {middle + QPoint(1, 0), middle})
         QTest::mouseMove(m_window->windowHandle(), point);

@@ -2,8 +2,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/TipPanel.h"
 
-#include <QTest>
-
 namespace lumvane::test {
 namespace {
 
@@ -14,7 +12,7 @@ const QString markup = "<b>a&b</b>";
 TEST(KitControls, MarkupAndAmpersandsShowLiterally)
 {
     const Live<bool> on;
-    Text* text = make<Text>(markup).help(markup).contextMenu([](Menu& menu) { menu.item(markup, {}); });
+    Text* text = make<Text>(markup).named("Text").help(markup).contextMenu([](Menu& menu) { menu.item(markup, {}); });
     Button* button = make<Button>(markup);
     CheckBox* box = make<CheckBox>(markup, on);
     const Screen screen(Column{text, button, box});
@@ -24,7 +22,7 @@ TEST(KitControls, MarkupAndAmpersandsShowLiterally)
     EXPECT_EQ(box->text(), "<b>a&&b</b>");
     EXPECT_TRUE(box->shortcut().isEmpty() && button->shortcut().isEmpty());
 
-    QTest::mouseMove(screen.window()->windowHandle(), text->mapTo(screen.window(), text->rect().center()));
+    screen.hover("Text");
     ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
     EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(markup));
 
@@ -32,8 +30,7 @@ TEST(KitControls, MarkupAndAmpersandsShowLiterally)
     EXPECT_THAT(screen.texts(), ElementsAre(markup, markup, markup));
     screen.press(Qt::Key_Escape);
 
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {}, {});
-    QApplication::sendEvent(text, &event);
+    screen.openContextMenu("Text");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre(markup));
 }
 

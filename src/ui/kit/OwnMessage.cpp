@@ -1,0 +1,31 @@
+#include "ui/kit/OwnMessage.h"
+
+#include "ui/kit/MySprite.h"
+#include "ui/kit/Switcher.h"
+#include "ui/kit/TailBubble.h"
+
+namespace lumvane {
+namespace {
+
+constexpr int radius = 18;
+constexpr int figureSize = 30;
+
+} // namespace
+
+OwnMessage::OwnMessage(CloudStore& cloud, const Value<bool>& showsSprite, const Child& content)
+{
+    View* bubble = Row{content}.background(Theme::ownBubble, radius);
+    showsSprite.follow(this, [bubble](bool tailed) {
+        bubble->padding(0, 0, tailed ? TailBubble::tailWidth : 0, 0).shape(nullptr);
+        if (tailed)
+            bubble->shape(TailBubble{radius});
+        bubble->update();
+    });
+    const auto figure = [&cloud](bool shown) -> Child { return shown ? make<MySprite>(cloud, figureSize) : Child(); };
+    Row{bubble, make<Switcher>(showsSprite, figure).fixedWidth(figureSize + MySprite::ringRoom)}
+        .alignBottom()
+        .spacing(6)
+        .attachTo(this);
+}
+
+} // namespace lumvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+class CloudStore;
+
+// What the user said, in a bubble. With `showsSprite` the bubble has a tail that points at their figure; it ends at
+// the same place either way.
+class OwnMessage : public View {
+public:
+    OwnMessage(CloudStore& cloud, const Value<bool>& showsSprite, const Child& content);
+};
+
+} // namespace lumvane

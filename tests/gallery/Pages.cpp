@@ -131,10 +131,10 @@ Child chat()
         lines.set(*lines + QStringList{*draft});
         draft.set({});
     };
-    const auto cloud = std::make_shared<CloudStore>();
+    const auto store = std::make_shared<cloud::CloudStore>();
     const auto bubble = [=](Live<QString> line) -> Child {
         const auto isLast = [=] { return lines->endsWith(*line); };
-        return Row{Spacer{80}, make<OwnMessage>(*cloud, isLast, make<Text>(line, TextStyle::message).padding(14, 9))};
+        return Row{Spacer{80}, make<OwnMessage>(*store, isLast, make<Text>(line, TextStyle::message).padding(14, 9))};
     };
     return Column{
         make<ScrollArea>(make<KeyedList<QString>>(lines, std::identity(), bubble).spacing(8).padding(16)).followsEnd(),

@@ -12,7 +12,7 @@ constexpr double figureHeight = 24;
 
 } // namespace
 
-MySprite::MySprite(CloudStore& cloud, int size)
+MySprite::MySprite(cloud::CloudStore& store, int size)
 {
     const int side = size + ringRoom;
     View* face = make<View>().fixedSize(side, side).background(Theme::chatFace);
@@ -20,7 +20,7 @@ MySprite::MySprite(CloudStore& cloud, int size)
     face->setMask(QRegion(1, 1, side - 2, side - 2, QRegion::Ellipse));
     Layers(face).over(make<View>().fill().rounded(Decoration::capsule).border(Theme::grass, 2)).attachTo(this);
 
-    const auto seed = [&cloud] { return cloud.signedIn() ? cloud.mySpriteSeed() : std::nullopt; };
+    const auto seed = [&store] { return store.signedIn() ? store.mySpriteSeed() : std::nullopt; };
     onChange(this, seed, [=](const std::optional<QString>& now) {
         delete face->findChild<QWidget*>();
         QWidget* figure = nullptr;
@@ -33,10 +33,10 @@ MySprite::MySprite(CloudStore& cloud, int size)
         figure->show();
     }, Initially::call);
 
-    onChange(this, [&cloud] { return cloud.workspaceID(); }, [this, &cloud](const auto&) {
+    onChange(this, [&store] { return store.workspaceID(); }, [this, &store](const auto&) {
         m_scope.restart();
-        if (cloud.signedIn() && !cloud.mySpriteSeed())
-            m_scope.run(cloud.viewer(), [](const auto&) { });
+        if (store.signedIn() && !store.mySpriteSeed())
+            m_scope.run(store.viewer(), [](const auto&) { });
     }, Initially::call);
 }
 

@@ -5,7 +5,9 @@
 
 namespace lumvane {
 
+namespace cloud {
 class CloudStore;
+}
 
 // The user's own figure in a green ring: their sprite of the hosted workspace when that is known, else the look that
 // they chose here.
@@ -13,7 +15,7 @@ class MySprite : public View {
 public:
     static constexpr int ringRoom = 2;
 
-    MySprite(CloudStore& cloud, int size);
+    MySprite(cloud::CloudStore& store, int size);
 
 private:
     TaskScope m_scope;

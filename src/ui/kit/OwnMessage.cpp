@@ -12,7 +12,7 @@ constexpr int figureSize = 30;
 
 } // namespace
 
-OwnMessage::OwnMessage(CloudStore& cloud, const Value<bool>& showsSprite, const Child& content)
+OwnMessage::OwnMessage(cloud::CloudStore& store, const Value<bool>& showsSprite, const Child& content)
 {
     View* bubble = Row{content}.background(Theme::ownBubble, radius);
     showsSprite.follow(this, [bubble](bool tailed) {
@@ -21,7 +21,7 @@ OwnMessage::OwnMessage(CloudStore& cloud, const Value<bool>& showsSprite, const 
             bubble->shape(TailBubble{radius});
         bubble->update();
     });
-    const auto figure = [&cloud](bool shown) -> Child { return shown ? make<MySprite>(cloud, figureSize) : Child(); };
+    const auto figure = [&store](bool shown) -> Child { return shown ? make<MySprite>(store, figureSize) : Child(); };
     Row{bubble, make<Switcher>(showsSprite, figure).fixedWidth(figureSize + MySprite::ringRoom)}
         .alignBottom()
         .spacing(6)

@@ -1,16 +1,14 @@
 #include "ui/kit/TextArea.h"
 
-#include "ui/kit/Shortcuts.h"
 #include "ui/kit/ThemeStyle.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QtMath>
 
 namespace lumvane {
 
-TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text)
+TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text) : Field(placeholder)
 {
     setAcceptRichText(false);
     setTabChangesFocus(true);
@@ -20,7 +18,6 @@ TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& te
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
-    named(placeholder).follow(placeholder, &QTextEdit::setPlaceholderText);
     follow(Value<QString>(text), [](TextArea* area, const QString& now) {
         if (area->toPlainText() == now)
             return;
@@ -47,28 +44,6 @@ TextArea& TextArea::plain()
 {
     m_framed = false;
     setViewportMargins({});
-    return *this;
-}
-
-TextArea& TextArea::mono()
-{
-    setFont(Theme::mono(12));
-    return *this;
-}
-
-TextArea& TextArea::fontSize(int points)
-{
-    return with(Widgets::setFontSize, points);
-}
-
-TextArea& TextArea::focused()
-{
-    return with(Widgets::focusWhenShown);
-}
-
-TextArea& TextArea::onSubmit(Action submit)
-{
-    m_submit = std::move(submit);
     return *this;
 }
 
@@ -107,18 +82,6 @@ bool TextArea::event(QEvent* event)
         ThemeStyle::field(hasFocus()).paint(painter, rect());
     }
     return QTextEdit::event(event);
-}
-
-void TextArea::keyPressEvent(QKeyEvent* event)
-{
-    if (m_submit && !isComposing() && (Widgets::isReturn(event) || Shortcuts::matches(Command::send, event)))
-        m_submit();
-    else if (Shortcuts::matches(Command::copy, event))
-        copy();
-    else if (Shortcuts::matches(Command::paste, event))
-        paste();
-    else
-        QTextEdit::keyPressEvent(event);
 }
 
 } // namespace lumvane

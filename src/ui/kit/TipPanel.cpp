@@ -150,7 +150,10 @@ void TipPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect bubble = rect() - (QMargins() + shadowRoom);
-    paintShadow(painter, bubble, radius, 5);
+    if (mask().isEmpty())
+        paintShadow(painter, bubble, radius, 5);
+    else
+        painter.fillRect(rect(), Theme::surface.resolved());
     Decoration{Theme::surface, Theme::line, radius}.paint(painter, bubble);
 }
 

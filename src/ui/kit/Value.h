@@ -30,10 +30,10 @@ public:
                      || std::convertible_to<Source, T>))
     Value(Source&& source)
     {
-        if constexpr (std::is_invocable_r_v<T, Source>)
-            m_read = std::forward<Source>(source);
-        else if constexpr (ObservableOf<std::remove_cvref_t<Source>, T>)
+        if constexpr (ObservableOf<std::remove_cvref_t<Source>, T>)
             m_read = [observed = &source]() -> T { return observed->value(); };
+        else if constexpr (std::is_invocable_r_v<T, Source>)
+            m_read = std::forward<Source>(source);
         else
             m_constant = static_cast<T>(std::forward<Source>(source));
     }

@@ -30,13 +30,6 @@ void setShown(QWidget* widget, bool shown)
         widget->setVisible(shown);
 }
 
-void setFontSize(QWidget* widget, int points)
-{
-    QFont font = widget->font();
-    font.setPixelSize(points);
-    widget->setFont(font);
-}
-
 void focusWhenShown(QWidget* widget)
 {
     onEvent(widget, [widget](QEvent* event) {

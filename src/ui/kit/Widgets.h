@@ -8,7 +8,6 @@ namespace lumvane::Widgets {
 // Like `setVisible`, but a widget that has no parent yet does not become a window.
 void setShown(QWidget* widget, bool shown);
 
-void setFontSize(QWidget* widget, int points);
 void focusWhenShown(QWidget* widget);
 
 // Whether the focus is here and the user moves it by keyboard.

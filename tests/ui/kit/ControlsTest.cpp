@@ -1,3 +1,4 @@
+#include "base/Settings.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/TipPanel.h"
@@ -39,7 +40,7 @@ TEST(KitControls, ControlsShowAndChangeTheirBindings)
     const Live<QString> name("ab"), notes;
     const Live<int> choice(1);
     const Live<double> size(27.5);
-    QProperty<bool> on;
+    Setting<bool>& on = settings().newAgentWorktree;
     const Options<int> options{{1, "One"}, {2, "Two"}};
     CheckBox* refusing = make<CheckBox>("Refuse", Binding<bool>([] { return false; }, [](bool) {}));
     const Screen screen(Column{make<TextField>("Name", name), make<TextArea>("Notes", notes), make<Toggle>("On", on),

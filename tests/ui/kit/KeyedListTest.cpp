@@ -53,6 +53,7 @@ TEST_P(KitList, AnUpdateKeepsFocusHoverScrollAndAnOpenMenu)
     const QPointer<Clickable> row = dynamic_cast<Clickable*>(screen.get("Row 53"));
     row->setFocus();
     screen.hover("Row 53");
+    ASSERT_TRUE(waitUntil(row->hovering()));
 
     QList<Item> changed = *items;
     changed[52].title = "Renamed";

@@ -14,8 +14,8 @@ namespace {
 TEST(KitOwnMessage, EndsAtOnePlaceAndTakesTheWorkspacesSpriteOnceSignedIn)
 {
     StandInBackend backend;
-    SupabaseClient client;
-    CloudStore store(client);
+    cloud::SupabaseClient client;
+    cloud::CloudStore store(client);
     const Live<bool> showsSprite;
     Text* text = make<Text>("Hello").padding(14, 9);
     const Screen screen(Row{Spacer{}, make<OwnMessage>(store, showsSprite, text)}, {300, 100});

@@ -1,7 +1,7 @@
 #include "gallery/Pages.h"
 
-#include "gallery/Art.h"
 #include "core/cloud/CloudStore.h"
+#include "gallery/Art.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/FilterSheet.h"
 #include "ui/kit/Kit.h"

@@ -8,7 +8,7 @@
 namespace lumvane {
 
 // What TextField and TextArea share.
-template<class Self, class Editor>
+template <class Self, class Editor>
 class Field : public Widget<Self, Editor> {
 public:
     Self& mono() { return this->with(&QWidget::setFont, Theme::mono(12)); }

@@ -21,23 +21,29 @@ MySprite::MySprite(cloud::CloudStore& store, int size)
     Layers(face).over(make<View>().fill().rounded(Decoration::capsule).border(Theme::grass, 2)).attachTo(this);
 
     const auto seed = [&store] { return store.signedIn() ? store.mySpriteSeed() : std::nullopt; };
-    onChange(this, seed, [=](const std::optional<QString>& now) {
-        delete face->findChild<QWidget*>();
-        QWidget* figure = nullptr;
-        if (now)
-            figure = new SpriteView(*now, "other", size);
-        else
-            figure = new LocalKinn(settings().myLocalLook, size / figureHeight);
-        figure->setParent(face);
-        figure->move((side - figure->width()) / 2, (side - figure->height()) / 2 + (now ? 4 : 3));
-        figure->show();
-    }, Initially::call);
+    onChange(
+        this, seed,
+        [=](const std::optional<QString>& now) {
+            delete face->findChild<QWidget*>();
+            QWidget* figure = nullptr;
+            if (now)
+                figure = new SpriteView(*now, "other", size);
+            else
+                figure = new LocalKinn(settings().myLocalLook, size / figureHeight);
+            figure->setParent(face);
+            figure->move((side - figure->width()) / 2, (side - figure->height()) / 2 + (now ? 4 : 3));
+            figure->show();
+        },
+        Initially::call);
 
-    onChange(this, [&store] { return store.workspaceID(); }, [this, &store](const auto&) {
-        m_scope.restart();
-        if (store.signedIn() && !store.mySpriteSeed())
-            m_scope.run(store.viewer(), [](const auto&) { });
-    }, Initially::call);
+    onChange(
+        this, [&store] { return store.workspaceID(); },
+        [this, &store](const auto&) {
+            m_scope.restart();
+            if (store.signedIn() && !store.mySpriteSeed())
+                m_scope.run(store.viewer(), [](const auto&) { });
+        },
+        Initially::call);
 }
 
 } // namespace lumvane

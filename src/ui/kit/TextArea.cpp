@@ -8,7 +8,8 @@
 
 namespace lumvane {
 
-TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text) : Field(placeholder)
+TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text)
+    : Field(placeholder)
 {
     setAcceptRichText(false);
     setTabChangesFocus(true);

@@ -1,10 +1,9 @@
 #include "ui/kit/TextField.h"
 
-
-
 namespace lumvane {
 
-TextField::TextField(const Value<QString>& placeholder, const Binding<QString>& text) : Field(placeholder)
+TextField::TextField(const Value<QString>& placeholder, const Binding<QString>& text)
+    : Field(placeholder)
 {
     setMaxLength(std::numeric_limits<int>::max());
     follow(Value<QString>(text), [](TextField* field, const QString& now) {

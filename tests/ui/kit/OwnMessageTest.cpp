@@ -19,7 +19,9 @@ TEST(KitOwnMessage, EndsAtOnePlaceAndTakesTheWorkspacesSpriteOnceSignedIn)
     const Live<bool> showsSprite;
     Text* text = make<Text>("Hello").padding(14, 9);
     const Screen screen(Row{Spacer{}, make<OwnMessage>(store, showsSprite, text)}, {300, 100});
-    const auto bubbleEnd = [&] { return text->parentWidget()->mapTo(screen.window(), QPoint(text->parentWidget()->width(), 0)).x(); };
+    const auto bubbleEnd = [&] {
+        return text->parentWidget()->mapTo(screen.window(), QPoint(text->parentWidget()->width(), 0)).x();
+    };
     EXPECT_EQ(bubbleEnd(), 300 - 38);
 
     showsSprite.set(true);

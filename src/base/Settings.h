@@ -36,6 +36,7 @@ struct Settings {
     Setting<QStringList> projects{"Projects"};
     Setting<QStringList> archivedProjects{"ArchivedProjects"};
     Setting<QStringList> archivedSessions{"ArchivedSessions"};
+    Setting<std::optional<bool>> readsHistory{"ReadsHistory"};
     Setting<QMap<QString, QString>> sessionNames{"SessionNames"};
     Setting<QStringList> worktreeRepositoryPaths{"WorktreeRepositoryPaths"};
     Setting<bool> cleanupDeletesBranches{"CleanupDeletesBranches", true};

@@ -1,0 +1,84 @@
+#include "app/LocalSessionStore.h"
+
+namespace lumvane {
+
+void LocalSessionStore::readHookState()
+{
+    if (m_hookStamps.changed(Messages::claudeSettingsURL()))
+        m_connected = Messages::connected();
+    if (m_hookStamps.changed(Messages::codexHooksURL()))
+        m_codexConnected = Messages::codexConnected();
+    if (m_hookStamps.changed(Messages::antigravityHooksURL()))
+        m_antigravityConnected = Messages::antigravityConnected();
+}
+
+void LocalSessionStore::updateHooks()
+{
+    readHookState();
+    try {
+        if (connected() || codexConnected() || antigravityConnected())
+            Messages::update(Messages::claudeSettingsURL());
+    } catch (const Failure& failure) {
+        qWarning().noquote() << describe(failure);
+    }
+    if (codexConnected())
+        m_scope.launch(checkCodexHooks());
+}
+
+bool LocalSessionStore::connected(const ClaudeSession& session) const
+{
+    if (session.takesTypingOnly())
+        return true;
+    if (session.isCodex())
+        return codexConnected();
+    return session.isAntigravity() ? antigravityConnected() : connected();
+}
+
+bool LocalSessionStore::needsConnecting() const
+{
+    return !connected() || (!codexConnected() && Messages::codexInstalled())
+        || (!antigravityConnected() && Messages::antigravityInstalled());
+}
+
+void LocalSessionStore::connect()
+{
+    Messages::connect(Messages::claudeSettingsURL(),
+                      Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
+    if (Messages::antigravityInstalled())
+        Messages::connectAntigravity(Messages::antigravityHooksURL());
+    readHookState();
+    refresh();
+    if (!codexConnected())
+        return;
+    m_scope.run(checkCodexHooks(), [this] {
+        if (!codexPending().isEmpty())
+            showCodexApproval = true;
+    });
+}
+
+Task<> LocalSessionStore::checkCodexHooks()
+{
+    const Environment login = co_await m_scope(environment());
+    const auto pending = co_await m_scope(
+        attempt(background([login] { return CodexHooks::pending(Messages::codexHooksURL(), login); })));
+    if (pending)
+        m_codexPending = *pending;
+}
+
+Task<> LocalSessionStore::approveCodexHooks()
+{
+    const auto shown = codexPending();
+    const Environment login = co_await m_scope(environment());
+    std::exception_ptr refusal;
+    try {
+        co_await m_scope(background([shown, login] { CodexHooks::approve(shown, Messages::codexHooksURL(), login); }));
+    } catch (const Failure&) {
+        refusal = std::current_exception();
+    }
+    // After a refusal too: if the hooks have changed, the user must be shown the new ones.
+    co_await m_scope(checkCodexHooks());
+    if (refusal)
+        std::rethrow_exception(refusal);
+}
+
+} // namespace lumvane

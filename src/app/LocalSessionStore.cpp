@@ -1,0 +1,169 @@
+#include "app/LocalSessionStore.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Watch.h"
+#include "core/sessions/ClaudeApp.h"
+#include "platform/Notifications.h"
+
+#include <QScopeGuard>
+
+namespace lumvane {
+namespace {
+
+constexpr Duration pollInterval = 2s;
+constexpr qint64 codexIndexBytes = 256 * 1024;
+constexpr qsizetype mostMessages = 2000;
+constexpr qint64 waitingDays = 7;
+
+} // namespace
+
+// The size counts too, because two writes can fall within one tick of the file system's clock.
+bool LocalSessionStore::Stamps::changed(const QString& path)
+{
+    const std::pair stamp(Files::modified(path), Files::size(path));
+    if (const auto seen = m_seen.constFind(path); seen != m_seen.cend() && *seen == stamp)
+        return false;
+    m_seen[path] = stamp;
+    return true;
+}
+
+LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) const
+{
+    Scan scan{.stamps = stamps, .codexTitles = codexTitles, .messages = messages};
+    if (const QString index = ClaudeSessions::codexIndexURL(); scan.stamps.changed(index))
+        scan.codexTitles = ClaudeSessions::codexTitles(index, codexIndexBytes);
+    scan.sessions = ClaudeSessions::all(scan.codexTitles);
+
+    if (scan.stamps.changed(Messages::logURL()))
+        scan.messages = Messages::log(mostMessages);
+    const QDateTime oldest = now.addDays(-waitingDays);
+    for (const Message& message : std::as_const(scan.messages)) {
+        if (message.at > oldest && Messages::waiting(message))
+            scan.waiting.insert(message.id);
+    }
+    return scan;
+}
+
+LocalSessionStore::LocalSessionStore(Notifications& notifications, Clock clock)
+    : m_notifications(notifications)
+    , m_clock(std::move(clock))
+{
+    readHookState();
+}
+
+void LocalSessionStore::start()
+{
+    updateHooks();
+    m_poller.start(pollInterval, [this] { return poll(); });
+}
+
+void LocalSessionStore::refresh()
+{
+    m_scope.launch(poll());
+}
+
+Task<> LocalSessionStore::poll()
+{
+    // Polls take turns, so that an older one never publishes over a newer.
+    while (m_polling && !m_polling->settled())
+        co_await m_scope(m_polling->wait());
+    const auto endTurn = qScopeGuard([turn = m_polling.emplace()] { turn.resolve(); });
+
+    const Scan scan =
+        co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock()] { return last.next(now); }));
+    const std::optional<Scan> before = std::exchange(m_scan, scan);
+
+    if (const Sessions earlier = m_sessions; earlier != scan.sessions) {
+        m_sessions = scan.sessions;
+        findParents();
+        onSessions(earlier, scan.sessions);
+    }
+    m_messages = scan.messages;
+    if (before && before->messages != scan.messages)
+        notifyNew(before->messages);
+    m_waiting = scan.waiting;
+    readHookState();
+    wakeWaiting();
+}
+
+void LocalSessionStore::notifyNew(const QList<Message>& before)
+{
+    QSet<QString> seen;
+    for (const Message& message : before)
+        seen.insert(message.id);
+    for (const Message& message : messages()) {
+        if (message.to != Messages::person || seen.contains(message.id))
+            continue;
+        m_notifications.post({.identifier = "message-" + message.id,
+                              .title = message.fromName,
+                              .body = message.body,
+                              .userInfo = {{"claudeSession", message.from}},
+                              .sound = true});
+    }
+}
+
+void LocalSessionStore::findParents()
+{
+    QSet<QString> unknown;
+    modify(m_parents, [&](auto& parents) {
+        for (const ClaudeSession& session : sessions()) {
+            if (session.hostID && !parents.contains(*session.hostID)) {
+                unknown.insert(*session.hostID);
+                parents.insert(*session.hostID, {});
+            }
+        }
+    });
+    if (unknown.isEmpty())
+        return;
+    m_scope.run(background([unknown] { return ClaudeApp::sideChatParents(unknown, ClaudeApp::sessionsDirectory()); }),
+                [this](const auto& found) { modify(m_parents, [&](auto& parents) { parents.insert(found); }); });
+}
+
+int LocalSessionStore::needsYouCount() const
+{
+    const QSet<QString> ours = hosted();
+    return int(std::ranges::count_if(sessions(), [&](const ClaudeSession& session) {
+        return session.activity() == ClaudeSession::Activity::needsYou && !ours.contains(session.sessionID);
+    }));
+}
+
+LocalSessionStore::Sessions LocalSessionStore::others(const QList<RuntimeTerminal>& besides) const
+{
+    const auto shown =
+        Lists::mapped(besides, [](const RuntimeTerminal& terminal) { return terminal.label("lumvane.session"); });
+    return Lists::filtered(sessions(),
+                           [&](const ClaudeSession& session) { return !shown.contains(session.sessionID); });
+}
+
+std::optional<ClaudeSession> LocalSessionStore::session(const QString& sessionID) const
+{
+    return Lists::find(sessions(), &ClaudeSession::sessionID, sessionID);
+}
+
+std::optional<ClaudeSession> LocalSessionStore::session(const RuntimeTerminal& terminal) const
+{
+    const auto id = terminal.conversationID();
+    return id && !terminal.machine() ? session(*id) : std::nullopt;
+}
+
+std::optional<ClaudeSession> LocalSessionStore::parent(const ClaudeSession& session) const
+{
+    const QString hostID = session.hostID ? m_parents.value().value(*session.hostID) : QString();
+    return hostID.isEmpty() ? std::nullopt : Lists::find(sessions(), &ClaudeSession::hostID, hostID);
+}
+
+LocalSessionStore::Sessions LocalSessionStore::sideSessions(const ClaudeSession& session) const
+{
+    return Lists::filtered(sessions(), [&](const ClaudeSession& other) {
+        return session.hostID && other.hostID && m_parents.value().value(*other.hostID) == *session.hostID;
+    });
+}
+
+QList<Messages::Message> LocalSessionStore::conversation(const QString& sessionID) const
+{
+    return Lists::filtered(
+        messages(), [&](const Message& message) { return message.from == sessionID || message.to == sessionID; });
+}
+
+} // namespace lumvane

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "base/Deferred.h"
+#include "base/Poller.h"
+#include "core/hooks/CodexHooks.h"
+#include "core/hooks/Messages.h"
+#include "core/link/RuntimeTerminal.h"
+#include "core/sessions/ClaudeSessions.h"
+
+#include <QProperty>
+
+namespace lumvane {
+
+class Notifications;
+
+// The agent sessions that were started outside Lumvane, the messages between them, and the hooks that carry those.
+// It wakes an idle session for which messages wait.
+class LocalSessionStore {
+public:
+    using Message = Messages::Message;
+    using Sessions = QList<ClaudeSession>;
+
+    explicit LocalSessionStore(Notifications& notifications, Clock clock = Dates::now);
+
+    // The ids of the sessions that run in one of our own terminals.
+    std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };
+    // Types a text into the terminal that hosts the session.
+    std::function<Task<>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<> {
+        co_return;
+    };
+    std::function<void(const Sessions& before, const Sessions& now)> onSessions = [](const auto&, const auto&) { };
+
+    void start();
+
+    // Reads what has changed, on a worker thread. poll() ends when that is published; refresh() doesn't wait.
+    Task<> poll();
+    void refresh();
+
+    Sessions sessions() const { return m_sessions; }
+    int needsYouCount() const;
+    Sessions others(const QList<RuntimeTerminal>& besides) const;
+    std::optional<ClaudeSession> session(const QString& sessionID) const;
+    std::optional<ClaudeSession> session(const RuntimeTerminal& terminal) const;
+    std::optional<ClaudeSession> parent(const ClaudeSession& session) const;
+    Sessions sideSessions(const ClaudeSession& session) const;
+
+    QList<Message> messages() const { return m_messages; }
+    QList<Message> conversation(const QString& sessionID) const;
+    QSet<QString> waiting() const { return m_waiting; } // the ids of recent messages that nobody has read
+
+    // Waking and relaying (LocalSessionWaking.cpp).
+
+    bool wakeCodex() const;
+    void setWakeCodex(bool wake);
+    bool wakes(const ClaudeSession& session) const;
+
+    // By session id: whom a running Codex turn answers, and why the last wake failed.
+    QHash<QString, QStringList> waking() const { return m_waking; }
+    QHash<QString, QString> wakeFailures() const { return m_wakeFailures; }
+
+    // Without a sender, the text is the person's own.
+    Task<> relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text);
+
+    // The message hooks (LocalSessionHooks.cpp).
+
+    bool connected() const { return m_connected; }
+    bool codexConnected() const { return m_codexConnected; }
+    bool antigravityConnected() const { return m_antigravityConnected; }
+    bool connected(const ClaudeSession& session) const;
+    bool needsConnecting() const;
+    void connect();
+
+    QList<CodexHooks::Pending> codexPending() const { return m_codexPending; }
+    Task<> checkCodexHooks();
+    Task<> approveCodexHooks();
+
+    // Set when connect() leaves hooks for the user to approve; the window clears it.
+    QProperty<bool> showCodexApproval;
+
+private:
+    // Tells whether a file differs from when it was last asked about.
+    class Stamps {
+    public:
+        bool changed(const QString& path);
+
+    private:
+        QHash<QString, std::pair<std::optional<QDateTime>, std::optional<qint64>>> m_seen;
+    };
+
+    // What a poll finds, and hands to the next so that unchanged files needn't be read again.
+    struct Scan {
+        Stamps stamps;
+        ClaudeSessions::Titles codexTitles;
+        Sessions sessions;
+        QList<Message> messages;
+        QSet<QString> waiting;
+
+        Scan next(const QDateTime& now) const;
+    };
+
+    void findParents();
+    void notifyNew(const QList<Message>& before);
+
+    void readHookState();
+    void updateHooks();
+
+    void wakeWaiting();
+    void countWake(const QString& sessionID); // fails past the hourly limit
+    Task<> wake(ClaudeSession session, QList<Message> answering);
+    void carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered);
+    void setWakeFailure(const QString& sessionID, const QString& sentence);
+    Task<Environment> environment();
+
+    Notifications& m_notifications;
+    Clock m_clock;
+
+    QProperty<Sessions> m_sessions;
+    QProperty<QHash<QString, QString>> m_parents; // by host id; empty while unknown
+    QProperty<QList<Message>> m_messages;
+    QProperty<QSet<QString>> m_waiting;
+    std::optional<Scan> m_scan;
+    std::optional<Deferred<>> m_polling;
+
+    QProperty<QHash<QString, QStringList>> m_waking;
+    QProperty<QHash<QString, QString>> m_wakeFailures;
+    QSet<QString> m_tried; // messages that have had their one wake
+    QHash<QString, QList<QDateTime>> m_wakeTimes;
+    std::optional<Environment> m_loginEnvironment;
+
+    QProperty<bool> m_connected;
+    QProperty<bool> m_codexConnected;
+    QProperty<bool> m_antigravityConnected;
+    QProperty<QList<CodexHooks::Pending>> m_codexPending;
+    Stamps m_hookStamps;
+
+    Poller m_poller;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

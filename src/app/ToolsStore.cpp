@@ -1,0 +1,139 @@
+#include "app/ToolsStore.h"
+
+#include "base/Lists.h"
+#include "base/LoginEnvironment.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "base/Watch.h"
+#include "core/hooks/Messages.h"
+#include "core/usage/ToolUsage.h"
+
+namespace lumvane {
+namespace {
+
+using Status = CodingAgent::Status;
+
+Task<ToolsStore::State> readState(const CodingAgent& tool, const Environment& environment)
+{
+    return background([tool, environment] {
+        return ToolsStore::State{.status = tool.status(environment),
+                                 .version = tool.version(environment),
+                                 .updateCommand = tool.updateCommandIn(environment)};
+    });
+}
+
+} // namespace
+
+bool ToolsStore::State::outdated() const
+{
+    return status != Status::missing && version && newest && Strings::compareNumerically(*version, *newest) < 0;
+}
+
+ToolsStore::ToolsStore(Clock clock)
+    : m_clock(std::move(clock))
+    , m_usageHistory(UsageHistory::load(UsageHistory::file()))
+{
+    // Settled once, so that adding a project later doesn't start reading the history unasked.
+    settings().readsHistory.setValue(settings().readsHistory().value_or(!projects().isEmpty()));
+}
+
+Task<> ToolsStore::refresh()
+{
+    const Environment login = co_await m_scope(background(LoginEnvironment::load));
+    if (m_newest.isEmpty() && !m_lookingUpNewest)
+        m_scope.launch(lookUpNewest(login));
+
+    std::vector<std::pair<QString, Task<State>>> readings;
+    for (const CodingAgent& tool : CodingAgent::all())
+        readings.emplace_back(tool.id, readState(tool, login));
+    QHash<QString, State> states;
+    for (auto& [id, reading] : readings)
+        states[id] = co_await m_scope(std::move(reading));
+    publish(states);
+}
+
+Task<> ToolsStore::lookUpNewest(Environment environment)
+{
+    m_lookingUpNewest = true;
+    for (const CodingAgent& tool : CodingAgent::all()) {
+        if (const auto version = co_await m_scope(tool.newestVersion(environment)))
+            m_newest[tool.id] = *version;
+    }
+    m_lookingUpNewest = false;
+    publish(states());
+}
+
+void ToolsStore::publish(QHash<QString, State> states)
+{
+    for (auto [id, state] : states.asKeyValueRange())
+        state.newest = Strings::nonEmpty(m_newest.value(id));
+    m_states = states;
+}
+
+QList<CodingAgent> ToolsStore::withStatus(std::initializer_list<Status> wanted) const
+{
+    const auto known = states();
+    return Lists::filtered(CodingAgent::all(), [&](const CodingAgent& tool) {
+        return known.contains(tool.id) && std::ranges::count(wanted, known[tool.id].status) > 0;
+    });
+}
+
+QList<CodingAgent> ToolsStore::found() const
+{
+    return ready() + withStatus({Status::signIn});
+}
+
+QList<CodingAgent> ToolsStore::available() const
+{
+    return withStatus({Status::missing});
+}
+
+QList<CodingAgent> ToolsStore::ready() const
+{
+    return withStatus({Status::installed, Status::ready});
+}
+
+QList<CodingAgent> ToolsStore::needsCommandLine() const
+{
+    return Lists::filtered(
+        available(), [](const CodingAgent& tool) { return tool.id == "agy" && Messages::antigravityInstalled(); });
+}
+
+Task<> ToolsStore::refreshUsage()
+{
+    if (checkingUsage())
+        co_return;
+    m_checkingUsage = true;
+    const Environment login = co_await m_scope(background(LoginEnvironment::load));
+    const auto reports = co_await m_scope(ToolUsage::all(login, m_scope.token()));
+
+    QSet<QString> unread;
+    for (const auto& [tool, report] : reports.asKeyValueRange()) {
+        if (report.plan)
+            modify(m_plans, [&](auto& plans) { plans[tool] = *report.plan; });
+        m_usageHistory.add(report.limits, tool);
+        if (report.limits.isEmpty())
+            unread.insert(tool);
+        else
+            modify(m_usage, [&](auto& usage) { usage[tool] = report.limits; });
+    }
+    m_usageHistory.save(UsageHistory::file());
+    m_usageUnread = unread;
+    m_usageAt = m_clock();
+    m_checkingUsage = false;
+}
+
+std::optional<qint64> ToolsStore::fullest() const
+{
+    const QDateTime now = m_clock();
+    std::optional<qint64> highest;
+    for (const QList<UsageLimit>& limits : m_usage.value()) {
+        for (const UsageLimit& limit : limits) {
+            if (!limit.resets || *limit.resets > now)
+                highest = std::max(highest, std::optional(limit.percent));
+        }
+    }
+    return highest;
+}
+
+} // namespace lumvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "base/Dates.h"
+#include "base/TaskScope.h"
+#include "core/history/FoundProject.h"
+#include "core/link/RuntimeTerminal.h"
+#include "core/sessions/ClaudeSession.h"
+#include "core/setup/CodingAgent.h"
+#include "core/usage/UsageHistory.h"
+
+#include <QProperty>
+
+namespace lumvane {
+
+// The coding tools on this computer and the work done with them: their setup, their plan usage, the user's projects
+// with their past sessions, and what every session is called. It has no timer and reports no errors.
+class ToolsStore {
+public:
+    struct State {
+        CodingAgent::Status status = CodingAgent::Status::missing;
+        std::optional<QString> version = {};
+        std::optional<QString> newest = {};
+        QString updateCommand = {};
+
+        bool outdated() const;
+        bool operator==(const State&) const = default;
+    };
+
+    explicit ToolsStore(Clock clock = Dates::now);
+
+    // Setup. The maps are keyed by tool id, and the lists are empty until the first refresh has ended.
+
+    Task<> refresh();
+    QHash<QString, State> states() const { return m_states; }
+    QList<CodingAgent> found() const; // those that need a sign-in come last
+    QList<CodingAgent> available() const;
+    QList<CodingAgent> ready() const;
+    QList<CodingAgent> needsCommandLine() const; // only their desktop app is here
+
+    // Plan usage. A tool that can't be read keeps its last limits and plan.
+
+    Task<> refreshUsage();
+    bool checkingUsage() const { return m_checkingUsage; }
+    QHash<QString, QList<UsageLimit>> usage() const { return m_usage; }
+    QHash<QString, QString> plans() const { return m_plans; }
+    QSet<QString> usageUnread() const { return m_usageUnread; }
+    std::optional<QDateTime> usageAt() const { return m_usageAt; }
+    const UsageHistory& usageHistory() const { return m_usageHistory; }
+    std::optional<qint64> fullest() const;
+
+    // Projects and past sessions (ToolsStoreProjects.cpp).
+
+    QStringList projects() const;
+    QStringList archivedProjects() const;
+    void importProjects(const QList<FoundProject>& found);
+    void addProject(const QString& path);
+    void archiveProject(const QString& path);
+
+    // project() guesses from the path until locate() has looked the folder up.
+    Task<> locate(QSet<QString> folders);
+    std::optional<QString> project(const QString& folder) const;
+
+    QList<PastSession> sessions() const { return m_sessions; } // last used first, the archived too
+    Task<> refreshSessions();
+    void sessionsChanged(); // refreshes them, at most once a minute
+    QSet<QString> archived() const;
+    void archive(const PastSession& session);
+
+    // Names. An outside or past session's key is its id, so a name follows its conversation.
+
+    static QString key(const RuntimeTerminal& terminal);
+    QString title(const RuntimeTerminal& terminal) const;
+    QString title(const ClaudeSession& session) const;
+    QString title(const PastSession& session) const;
+    QMap<QString, QString> names() const;
+    void rename(const QString& key, const QString& name);
+
+private:
+    Task<> lookUpNewest(Environment environment);
+    void publish(QHash<QString, State> states);
+    QList<CodingAgent> withStatus(std::initializer_list<CodingAgent::Status> wanted) const;
+    void setSessions(QList<PastSession> sessions);
+    std::optional<QString> pastTitle(const QString& sessionID) const;
+
+    Clock m_clock;
+
+    QProperty<QHash<QString, State>> m_states;
+    QHash<QString, QString> m_newest;
+    bool m_lookingUpNewest = false;
+
+    QProperty<bool> m_checkingUsage;
+    QProperty<QHash<QString, QList<UsageLimit>>> m_usage;
+    QProperty<QHash<QString, QString>> m_plans;
+    QProperty<QSet<QString>> m_usageUnread;
+    QProperty<std::optional<QDateTime>> m_usageAt;
+    UsageHistory m_usageHistory;
+
+    QProperty<QList<PastSession>> m_sessions;
+    QProperty<QHash<QString, std::optional<QString>>> m_roots;
+    std::optional<QDateTime> m_readSessionsAt;
+
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

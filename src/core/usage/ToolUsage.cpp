@@ -1,0 +1,91 @@
+#include "core/usage/ToolUsage.h"
+
+#include "base/Dates.h"
+#include "base/Json.h"
+#include "base/JsonLists.h"
+#include "base/Regex.h"
+#include "base/Subprocess.h"
+
+#include <QTemporaryDir>
+
+namespace lumvane::ToolUsage {
+namespace {
+
+// Whatever the tool prints, in a folder of its own: agents read configuration from where they are run.
+Task<QString> output(QString tool, QStringList arguments, Duration timeout, Environment login, CancelToken token)
+{
+    const auto program = findProgram(tool, login);
+    const QTemporaryDir privateFolder;
+    if (!program || !privateFolder.isValid())
+        co_return QString();
+    const auto run =
+        co_await attempt(Subprocess::runAsync(*program, arguments, {privateFolder.path(), login, timeout}, token));
+    co_return run ? QString(run->stdout) : QString();
+}
+
+std::optional<UsageLimit> antigravityLimit(const QJsonObject& bucket, const QDateTime& now)
+{
+    const auto remaining = Json::number(bucket["remaining_fraction"]);
+    const auto percent = remaining ? wholePercent((1 - *remaining) * 100) : std::nullopt;
+    if (!percent)
+        return std::nullopt;
+    auto resets = Dates::parseISO(bucket["reset_time"].toString());
+    if (resets <= now)
+        resets.reset();
+    if (bucket["window"] == "5h")
+        return UsageLimit{"Session", *percent, resets, UsageLimit::fiveHours, now};
+    if (bucket["window"] == "weekly")
+        return UsageLimit{"Week", *percent, resets, UsageLimit::week, now};
+    return UsageLimit{bucket["id"].toString("Limit"), *percent, resets, std::nullopt, now};
+}
+
+} // namespace
+
+Task<QMap<QString, Report>> all(Environment login, CancelToken token)
+{
+    QMap<QString, Report> reports;
+    reports["codex"] = co_await background([login] { return codexPlanAndLimits(login); });
+    token.throwIfCancelled();
+
+    const QStringList claudeUsage{
+        "-p", "/usage", "--no-session-persistence", "--strict-mcp-config", "--settings", R"({"disableAllHooks":true})"};
+    const QString claude = co_await output("claude", claudeUsage, 30s, login, token);
+    reports["claude"].limits = parseClaude(claude, Dates::now());
+
+    const QString antigravity = co_await output("agy", {"usage", "--json"}, 30s, login, token);
+    reports["agy"].limits = parseAntigravity(antigravity, Dates::now());
+
+    const QString status = co_await output("claude", {"auth", "status"}, 15s, login, token);
+    reports["claude"].plan = claudePlan(Json::parseObject(status.toUtf8()).value_or(QJsonObject()));
+    co_return reports;
+}
+
+QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now)
+{
+    static const Regex models(R"(\s+[Mm]odels?\z)");
+    const QJsonValue root = Json::parse(report.toUtf8()).value_or(QJsonValue());
+    if (root["status"] != "SUCCESS")
+        return {};
+    QList<UsageLimit> limits;
+    for (const QJsonObject& group :
+         JsonLists::objects(root["command"]["data"]["groups"]).value_or(QList<QJsonObject>())) {
+        const QString label = group["name"].toString().remove(models);
+        for (const QJsonObject& bucket : JsonLists::objects(group["buckets"]).value_or(QList<QJsonObject>())) {
+            auto limit = antigravityLimit(bucket, now);
+            if (!limit)
+                continue;
+            if (!label.isEmpty())
+                limit->name += " (" + label + u')';
+            limits.append(*limit);
+        }
+    }
+    return limits;
+}
+
+std::optional<qint64> wholePercent(double percent)
+{
+    constexpr double absurd = 1e15;
+    return std::abs(percent) < absurd ? std::optional<qint64>(std::llround(percent)) : std::nullopt;
+}
+
+} // namespace lumvane::ToolUsage

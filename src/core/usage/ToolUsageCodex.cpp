@@ -1,0 +1,144 @@
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/JsonFiles.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/hooks/CodexHooks.h"
+#include "core/usage/ToolUsage.h"
+
+namespace lumvane::ToolUsage {
+namespace {
+
+constexpr qint64 dayMinutes = 24 * 60;
+constexpr qint64 weekMinutes = 7 * dayMinutes;
+constexpr double absurdMinutes = 1e15;
+constexpr qsizetype mostFiles = 10;
+constexpr qint64 tailBytes = 256 * 1024;
+
+// The server and the conversation files spell a window's members differently.
+struct Keys {
+    QStringView used;
+    QStringView minutes;
+    QStringView resets;
+};
+constexpr Keys liveKeys{u"usedPercent", u"windowDurationMins", u"resetsAt"};
+constexpr Keys snapshotKeys{u"used_percent", u"window_minutes", u"resets_at"};
+
+// The history is filed under these names, "1 days" included.
+QString windowName(qint64 minutes)
+{
+    if (minutes == weekMinutes)
+        return "Week";
+    if (minutes % weekMinutes == 0)
+        return QString::number(minutes / weekMinutes) + " weeks";
+    if (minutes % dayMinutes == 0)
+        return QString::number(minutes / dayMinutes) + " days";
+    return QString::number(minutes / 60) + " hours";
+}
+
+QList<UsageLimit> windowsOf(const QJsonValue& set, const Keys& keys, const QDateTime& at, const QString& suffix = {})
+{
+    QList<UsageLimit> limits;
+    for (const QJsonValue& window : {set["primary"], set["secondary"]}) {
+        const auto used = Json::number(window[keys.used]);
+        const auto percent = used ? wholePercent(*used) : std::nullopt;
+        const double minutes = std::trunc(window[keys.minutes].toDouble());
+        if (!percent || minutes < 1 || minutes > absurdMinutes)
+            continue;
+        const auto resets = Json::number(window[keys.resets]);
+        limits.append({windowName(qint64(minutes)) + suffix, *percent,
+                       resets ? std::optional(Dates::fromSeconds(*resets)) : std::nullopt, minutes * 60, at});
+    }
+    return limits;
+}
+
+// The entries of the folders, each folder's from the last name to the first.
+QStringList newestIn(const QStringList& folders)
+{
+    QStringList paths;
+    for (const QString& folder : folders) {
+        const QStringList names = Files::list(folder);
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            paths.append(Paths::join(folder, *name));
+    }
+    return paths;
+}
+
+QStringList recentConversations(const QString& home)
+{
+    const QStringList years = newestIn({Paths::join(home, ".codex/sessions")}).mid(0, 2);
+    const QStringList months = newestIn(years).mid(0, 3);
+    const QStringList days = newestIn(months).mid(0, 8);
+
+    using Dated = std::pair<QString, QDateTime>;
+    QList<Dated> files;
+    for (const QString& path : newestIn(days)) {
+        if (const auto modified = Paths::extension(path) == "jsonl" ? Files::modified(path) : std::nullopt)
+            files.append({path, *modified});
+    }
+    files = Lists::sorted(files, [](const Dated& left, const Dated& right) { return left.second > right.second; });
+    return Lists::mapped(files.mid(0, mostFiles), &Dated::first);
+}
+
+QJsonObject askServer(const Environment& login)
+{
+    try {
+        return CodexHooks::AppServer(login).call("account/rateLimits/read", {});
+    } catch (const Failure&) {
+        return {};
+    }
+}
+
+} // namespace
+
+Report codexPlanAndLimits(const Environment& login)
+{
+    const QJsonObject answer = askServer(login);
+    const auto limits = parseCodexLive(answer, Dates::now());
+    if (limits.isEmpty())
+        return {.limits = codexHistory(Paths::home(), Dates::now())};
+    const QString plan = answer["rateLimits"]["planType"].toString();
+    return {plan.isEmpty() ? std::nullopt : std::optional<QString>("ChatGPT " + Strings::capitalizedFirst(plan)),
+            limits};
+}
+
+QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now)
+{
+    const QJsonValue main = answer["rateLimits"];
+    QList<UsageLimit> limits = windowsOf(main, liveKeys, now);
+    const auto further = Json::tryDecode<QMap<QString, QJsonObject>>(answer["rateLimitsByLimitId"]);
+    if (!further)
+        return limits;
+    for (const auto& [id, set] : further->asKeyValueRange()) {
+        if (Json::string(main["limitId"]) != id)
+            limits += windowsOf(set, liveKeys, now, " (" + set["limitName"].toString(id) + u')');
+    }
+    return limits;
+}
+
+QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& now)
+{
+    const auto at = Dates::parseISO(line["timestamp"].toString());
+    if (!at)
+        return {};
+    return Lists::filtered(windowsOf(line["payload"]["rate_limits"], snapshotKeys, *at),
+                           [&](const UsageLimit& limit) { return !limit.resets || *limit.resets >= now; });
+}
+
+QList<UsageLimit> codexHistory(const QString& home, const QDateTime& now)
+{
+    QList<UsageLimit> limits;
+    const auto serves = [&](const QJsonObject& line) {
+        limits = parseCodexSnapshot(line, now);
+        return limits.isEmpty() ? std::nullopt : std::optional(limits.first().name);
+    };
+    for (const QString& file : recentConversations(home)) {
+        if (JsonFiles::lastLine(file, serves, tailBytes))
+            break;
+    }
+    return limits;
+}
+
+} // namespace lumvane::ToolUsage

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace lumvane {
+
+// How much of one window of a tool's plan was used when it was read.
+struct UsageLimit {
+    static constexpr double fiveHours = 5 * 3600;
+    static constexpr double week = 7 * 86'400;
+
+    QString name;
+    qint64 percent = 0;
+    std::optional<QDateTime> resets = {};
+    std::optional<double> window = {}; // in seconds
+    QDateTime at = {};
+
+    QString id() const { return name; }
+
+    bool operator==(const UsageLimit&) const = default;
+};
+
+} // namespace lumvane

@@ -1,0 +1,246 @@
+#include "app/AppModel.h"
+
+#include "app/ApprovalStore.h"
+#include "app/KeepAwake.h"
+#include "app/LocalSessionStore.h"
+#include "app/RemoteSessions.h"
+#include "app/SendQueue.h"
+#include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Watch.h"
+#include "core/cloud/CloudStore.h"
+#include "platform/Notifications.h"
+
+namespace lumvane {
+namespace {
+
+constexpr Duration cloudInterval = 10s;
+constexpr Duration usageInterval = 600s;
+
+bool isBusy(const cloud::CloudAgent& agent)
+{
+    return agent.health != "paused" && (agent.activity == "working" || agent.activity == "thinking");
+}
+
+} // namespace
+
+struct AppModel::Stores {
+    explicit Stores(RuntimeStore::Options runtimeOptions)
+        : runtime(std::move(runtimeOptions))
+    {
+    }
+
+    Notifications notifications;
+    RuntimeStore runtime;
+    cloud::CloudStore cloud;
+    LocalSessionStore local{notifications};
+    ToolsStore tools;
+    SideChatStore side;
+    ApprovalStore approvals{notifications};
+    SendQueue sendQueue{runtime};
+    KeepAwake keepAwake;
+    RemoteSessions remote{runtime, keepAwake};
+};
+
+AppModel::AppModel(RuntimeStore::Options runtimeOptions)
+    : m_stores(std::make_unique<Stores>(std::move(runtimeOptions)))
+{
+    runtime().onAttention = std::bind_front(&AppModel::attention, this);
+    notifications().onResponse = std::bind_front(&AppModel::respond, this);
+    runtime().onNotice = noticeHandler();
+    approvals().onNotice = noticeHandler();
+    remote().onNotice = noticeHandler();
+    Preferences::shared().onSaveFailure = noticeHandler();
+    connectLocal();
+    decideStage();
+}
+
+AppModel::~AppModel()
+{
+    Preferences::shared().onSaveFailure = nullptr;
+}
+
+RuntimeStore& AppModel::runtime() const
+{
+    return m_stores->runtime;
+}
+
+cloud::CloudStore& AppModel::cloud() const
+{
+    return m_stores->cloud;
+}
+
+LocalSessionStore& AppModel::local() const
+{
+    return m_stores->local;
+}
+
+ToolsStore& AppModel::tools() const
+{
+    return m_stores->tools;
+}
+
+SideChatStore& AppModel::side() const
+{
+    return m_stores->side;
+}
+
+ApprovalStore& AppModel::approvals() const
+{
+    return m_stores->approvals;
+}
+
+SendQueue& AppModel::sendQueue() const
+{
+    return m_stores->sendQueue;
+}
+
+KeepAwake& AppModel::keepAwake() const
+{
+    return m_stores->keepAwake;
+}
+
+RemoteSessions& AppModel::remote() const
+{
+    return m_stores->remote;
+}
+
+Notifications& AppModel::notifications() const
+{
+    return m_stores->notifications;
+}
+
+void AppModel::start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    launch(openOnTheMap());
+    onChange(&m_watches, [this] { return std::pair(runtime().phase(), cloud().signedIn()); },
+             [this](const auto&) { decideStage(); }, Initially::call);
+    onChange(&m_watches, [this] { return stage.value(); },
+             [this](Stage now) {
+                 if (now == Stage::app)
+                     launch(tools().refreshUsage());
+             },
+             Initially::call);
+    onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+
+    launch(runtime().start());
+    remote().start();
+    launch(tools().refreshSessions());
+    local().start();
+    approvals().start();
+    sendQueue().start();
+    startPolls();
+}
+
+void AppModel::stop()
+{
+    keepAwake().stop();
+    approvals().stop();
+    notifications().setBadge(0);
+}
+
+void AppModel::startPolls()
+{
+    const auto refreshCloud = [this] {
+        if (active() || std::ranges::any_of(cloud().agents(), isBusy))
+            launch(cloud().refresh());
+    };
+    m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval);
+    m_usagePoll.start(usageInterval, [this] { return refreshUsageAndSessions(); }, Poller::First::afterInterval);
+}
+
+// A signed-in user starts on the map. The keyring may take a while to say so, and they may have gone elsewhere by then.
+Task<> AppModel::openOnTheMap()
+{
+    setMode(Mode::focus);
+    co_await m_scope(cloud().restored());
+    if (cloud().signedIn() && mode() == Mode::focus && !selection())
+        setMode(Mode::map);
+    co_await cloud().refresh();
+}
+
+Task<> AppModel::refreshUsageAndSessions()
+{
+    if (!active() || stage.value() != Stage::app)
+        co_return;
+    co_await m_scope(tools().refreshUsage());
+    co_await tools().refreshSessions();
+}
+
+void AppModel::decideStage()
+{
+    if (stage.value() != Stage::pending)
+        return;
+    const auto names = Lists::mapped(runtime().terminals().values(), &RuntimeTerminal::name);
+    const bool signedIn = cloud().signedIn();
+    stage = FirstRun::decide(settings().onboardingCompletedAt().has_value(), signedIn, runtime().phase(), names);
+    if (stage.value() == Stage::app && (runtime().phase() == RuntimeStore::Phase::ready || signedIn))
+        settings().onboardingCompletedAt.setValue(Dates::now());
+}
+
+void AppModel::setActive(bool active)
+{
+    const bool returned = active && !m_active.value();
+    m_active = active;
+    refreshWatching();
+    if (returned && m_started)
+        launch(cloud().refresh());
+}
+
+void AppModel::setMode(Mode mode)
+{
+    m_mode = mode;
+    refreshWatching();
+}
+
+void AppModel::setSelection(const std::optional<Selection>& selection)
+{
+    const bool pageStays = mode() == Mode::grid || mode() == Mode::worktrees || mode() == Mode::usage;
+    const bool isNew = selection && selection != m_selection.value();
+    m_selection = selection;
+    setMode(isNew && !pageStays ? Mode::focus : mode());
+}
+
+void AppModel::setRelayDraft(const std::optional<RelayDraft>& draft)
+{
+    m_relayDraft = draft;
+    if (draft)
+        setMode(Mode::relays);
+}
+
+void AppModel::setRunOn(const std::optional<cloud::Computer>& computer)
+{
+    m_runOn = computer;
+    if (computer)
+        setMode(Mode::runSession);
+}
+
+void AppModel::refreshWatching()
+{
+    runtime().setWatching(active() && mode() == Mode::focus ? selected(Selection::Kind::terminal) : std::nullopt);
+}
+
+void AppModel::attempt(Task<> work)
+{
+    m_scope.launch(std::move(work), noticeHandler());
+}
+
+void AppModel::attempt(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Failure& failure) {
+        notice = describe(failure);
+    }
+}
+
+FailureHandler AppModel::noticeHandler()
+{
+    return [this](const QString& message) { notice = message; };
+}
+
+} // namespace lumvane

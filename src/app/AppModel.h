@@ -1,0 +1,186 @@
+#pragma once
+
+#include "app/RelayDraft.h"
+#include "app/Selection.h"
+#include "base/Poller.h"
+#include "core/agents/NewAgent.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/Computer.h"
+#include "core/sessions/ClaudeSession.h"
+#include "core/setup/FirstRun.h"
+
+#include <QProperty>
+
+namespace lumvane {
+
+namespace cloud {
+class CloudStore;
+}
+
+class ApprovalStore;
+class KeepAwake;
+class LocalSessionStore;
+class Notifications;
+class RemoteSessions;
+class SendQueue;
+class SideChatStore;
+class ToolsStore;
+struct CodingAgent;
+struct FoundProject;
+struct Notification;
+struct ProjectSessions;
+
+// The hub of the application: owns the stores, says what the window shows, and tells the user who needs them.
+// Its getters and public properties can be watched.
+class AppModel {
+public:
+    enum class Mode { map, focus, newSession, runSession, grid, org, chat, worktrees, relays, skills, tools, usage };
+    using Stage = FirstRun::Decision;
+
+    struct Renaming {
+        QString key;
+        QString title;
+
+        bool operator==(const Renaming&) const = default;
+    };
+
+    explicit AppModel(RuntimeStore::Options runtimeOptions = {});
+    ~AppModel();
+
+    // Starts the stores and their polls; only the first call counts.
+    void start();
+
+    // The duties at quit. The runtime and its terminals live on.
+    void stop();
+
+    RuntimeStore& runtime() const;
+    cloud::CloudStore& cloud() const;
+    LocalSessionStore& local() const;
+    ToolsStore& tools() const;
+    SideChatStore& side() const;
+    ApprovalStore& approvals() const;
+    SendQueue& sendQueue() const;
+    KeepAwake& keepAwake() const;
+    RemoteSessions& remote() const;
+
+    // The window says whether the user is in it, and is asked to come forward for a click on a notification.
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    std::function<void()> onRaise;
+
+    // What the window shows.
+
+    QProperty<Stage> stage{Stage::pending};
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+
+    // A new selection shows the focus page, except on the grid, worktrees and usage pages.
+    std::optional<Selection> selection() const { return m_selection; }
+    void setSelection(const std::optional<Selection>& selection);
+
+    // Setting either shows its page.
+    std::optional<RelayDraft> relayDraft() const { return m_relayDraft; }
+    void setRelayDraft(const std::optional<RelayDraft>& draft);
+    std::optional<cloud::Computer> runOn() const { return m_runOn; }
+    void setRunOn(const std::optional<cloud::Computer>& computer);
+
+    // Each of these is a sheet or an alert, which resets it as it closes.
+    QProperty<bool> showNewAgent;
+    QProperty<bool> showAddAgents;
+    QProperty<bool> showPalette;
+    QProperty<bool> showSearch;
+    QProperty<bool> showAddMachine;
+    QProperty<bool> showReportProblem;
+    QProperty<bool> showUpdateResult;
+    QProperty<std::optional<Renaming>> renaming;
+    QProperty<std::optional<RuntimeTerminal>> changesFor;
+    QProperty<std::optional<ClaudeSession>> changesIn;
+    QProperty<std::optional<QString>> signInFor; // a path of the site
+    QProperty<std::optional<QString>> notice; // why the user's last action failed
+
+    // For the next new-session page or new-agent sheet, which takes and clears them.
+    std::optional<QString> newSessionTool;
+    std::optional<QString> newSessionFolder;
+
+    // Runs a user's action to its end, whatever becomes of the view; its failure becomes the notice.
+    void attempt(Task<> work);
+    void attempt(const std::function<void()>& work);
+    FailureHandler noticeHandler();
+
+    // Going places (AppModelNavigation.cpp).
+
+    void show(const std::optional<Selection>& target);
+    void select(const RuntimeTerminal& terminal) { show(Selection::terminal(terminal.address)); }
+    void showProject(const QString& path) { show(Selection::project(path)); }
+    void showHome();
+    void jumpToNeedsYou();
+    void step(int delta);
+    void renameSelected();
+
+    // Shows the terminal that hosts the session, or else its own page.
+    void open(const ClaudeSession& session);
+    void open(const QString& mapPath);
+    void openOnSite(const QString& path);
+    void signIn(const QString& thenOpen);
+
+    std::optional<RuntimeTerminal> selectedTerminal() const;
+    std::optional<ClaudeSession> selectedClaudeSession() const;
+    std::optional<ClaudeSession> sessionOnScreen() const; // also the one in the selected terminal
+
+    // Starting sessions, and their projects (AppModelSessions.cpp).
+
+    void newSession(const std::optional<QString>& folder = {});
+    void start(const CodingAgent& agent, const QString& folder);
+    Task<> startAgent(NewAgent agent);
+
+    // Stops an outside session and continues its conversation in a terminal of ours.
+    Task<> moveHere(ClaudeSession session);
+    std::optional<RuntimeTerminal> hostingTerminal(const ClaudeSession& session) const;
+
+    void finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent);
+    void openProjects(const QStringList& folders);
+    QList<ProjectSessions> projects(const QList<RuntimeTerminal>& terminals, const QList<ClaudeSession>& outside) const;
+
+private:
+    struct Stores;
+
+    void refreshWatching();
+    void decideStage();
+    void startPolls();
+    Task<> openOnTheMap();
+    Task<> refreshUsageAndSessions();
+
+    std::optional<QString> selected(Selection::Kind kind) const;
+    void stepThrough(const QList<Selection>& list, int delta);
+    void openLocal(const QString& kind, const QString& id);
+
+    void connectLocal();
+    QSet<QString> hosted() const;
+    Task<> prompt(ClaudeSession session, QString text);
+    Task<> labelTerminalOf(ClaudeSession session);
+    Task<> addProject(QString folder, bool evenWithoutRoot);
+
+    // Telling the user (AppModelAttention.cpp).
+    int needsYouCount() const;
+    void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
+    void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
+    void respond(const Notification& notification, const QString& action);
+    Notifications& notifications() const;
+
+    QProperty<bool> m_active;
+    QProperty<Mode> m_mode{Mode::map};
+    QProperty<std::optional<Selection>> m_selection;
+    QProperty<std::optional<RelayDraft>> m_relayDraft;
+    QProperty<std::optional<cloud::Computer>> m_runOn;
+    QSet<QString> m_moving;
+    bool m_started = false;
+
+    std::unique_ptr<Stores> m_stores;
+    QObject m_watches;
+    Poller m_cloudPoll;
+    Poller m_usagePoll;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

@@ -1,0 +1,74 @@
+#include "app/AppModel.h"
+
+#include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Strings.h"
+#include "core/agents/StatusWord.h"
+#include "core/cloud/CloudStore.h"
+#include "platform/Notifications.h"
+
+namespace lumvane {
+namespace {
+
+bool waits(const ClaudeSession& session)
+{
+    return session.activity() == ClaudeSession::Activity::needsYou;
+}
+
+} // namespace
+
+int AppModel::needsYouCount() const
+{
+    return runtime().needsYouCount() + cloud().needsYouCount() + local().needsYouCount();
+}
+
+void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phase)
+{
+    tools().sessionsChanged();
+    if (runtime().watching() == terminal.address)
+        return;
+    notifications().post({
+        .identifier = "agent-" + terminal.address,
+        .title = tools().title(terminal),
+        .body = statusWord(phase, terminal),
+        .userInfo = {{"terminal", terminal.address}},
+        .sound = phase.needsYou(),
+    });
+}
+
+// A hosted session is announced as its terminal, and an agent's desktop app notifies by itself.
+void AppModel::announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now)
+{
+    const QSet<QString> ours = hosted();
+    for (const ClaudeSession& session : Lists::filtered(now, waits)) {
+        const auto earlier = Lists::find(before, &ClaudeSession::sessionID, session.sessionID);
+        if (!earlier || waits(*earlier) || ours.contains(session.sessionID)
+            || session.entrypoint.value_or("").endsWith("-desktop"))
+            continue;
+        notifications().post({
+            .identifier = "session-" + session.sessionID,
+            .title = tools().title(session),
+            .body = session.statusWord(),
+            .userInfo = {{"claudeSession", session.sessionID}},
+            .sound = true,
+        });
+    }
+}
+
+void AppModel::respond(const Notification& notification, const QString& action)
+{
+    const auto info = [&](const char* key) { return Strings::nonEmpty(notification.userInfo.value(key)); };
+    if (const auto answer = Json::named<Approvals::Answer>(action); answer && info("approval"))
+        return approvals().answer(*info("approval"), *answer);
+
+    if (const auto address = info("terminal"))
+        show(Selection::terminal(*address));
+    else if (const auto id = info("claudeSession"))
+        show(Selection::claudeSession(*id));
+    if (onRaise)
+        onRaise();
+}
+
+} // namespace lumvane

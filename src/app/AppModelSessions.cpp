@@ -1,0 +1,170 @@
+#include "app/AppModel.h"
+
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "core/history/ProjectSessions.h"
+#include "core/sessions/SessionControl.h"
+
+namespace lumvane {
+namespace {
+
+constexpr Duration stopTimeout = 8s;
+
+const QString sessionLabel = "lumvane.session";
+
+std::optional<QString> localFolder(const RuntimeTerminal& terminal)
+{
+    if (terminal.machine())
+        return std::nullopt;
+    const auto worktree = terminal.label("lumvane.worktree");
+    return worktree ? worktree : terminal.cwd;
+}
+
+} // namespace
+
+void AppModel::newSession(const std::optional<QString>& folder)
+{
+    std::optional<QString> current;
+    if (const auto terminal = selectedTerminal())
+        current = localFolder(*terminal);
+    else if (const auto session = selectedClaudeSession())
+        current = session->cwd;
+
+    if (const auto chosen = folder || !current ? folder : tools().project(*current)) {
+        settings().newAgentFolder.setValue(*chosen);
+        settings().newSessionMachine.setValue({});
+    }
+    if (const auto tool = std::exchange(newSessionTool, std::nullopt))
+        settings().newAgentTool.setValue(*tool);
+    m_selection = std::nullopt;
+    setMode(Mode::newSession);
+}
+
+void AppModel::start(const CodingAgent& agent, const QString& folder)
+{
+    attempt(startAgent({.argv = {agent.id}, .cwd = folder}));
+}
+
+Task<> AppModel::startAgent(NewAgent agent)
+{
+    if (!agent.effort)
+        agent.effort = Strings::nonEmpty(settings().effort());
+    const QString address = co_await m_scope(runtime().start(agent));
+    show(Selection::terminal(address));
+    if (!agent.machine && agent.cwd)
+        co_await addProject(*agent.cwd, false);
+}
+
+Task<> AppModel::moveHere(ClaudeSession session)
+{
+    if (runtime().phase() != RuntimeStore::Phase::ready)
+        throw Failure("The Lumvane Runtime isn't connected.");
+    if (m_moving.contains(session.sessionID))
+        co_return;
+
+    m_moving.insert(session.sessionID);
+    try {
+        co_await m_scope(SessionControl::end(session, stopTimeout, m_scope.token()));
+    } catch (const Failure&) {
+        m_moving.remove(session.sessionID);
+        throw;
+    }
+    m_moving.remove(session.sessionID);
+    co_await startAgent(SessionControl::resumed(session));
+}
+
+std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& session) const
+{
+    return Lists::first(runtime().agents(), [&](const RuntimeTerminal& agent) {
+        return agent.live() && agent.label(sessionLabel) == session.sessionID;
+    });
+}
+
+void AppModel::finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent)
+{
+    settings().onboardingCompletedAt.setValue(Dates::now());
+    tools().importProjects(projects);
+    const auto folder = projects.isEmpty() ? std::nullopt : std::optional(projects.first().path);
+    if (folder)
+        settings().newAgentFolder.setValue(*folder);
+    stage = Stage::app;
+    if (agent) {
+        newSessionTool = agent;
+        newSession(folder);
+    }
+}
+
+void AppModel::openProjects(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        attempt(addProject(Paths::resolved(folder), true));
+}
+
+Task<> AppModel::addProject(QString folder, bool evenWithoutRoot)
+{
+    co_await m_scope(tools().locate({folder}));
+    if (const auto project = tools().project(folder); project || evenWithoutRoot)
+        tools().addProject(project.value_or(folder));
+}
+
+QList<ProjectSessions> AppModel::projects(const QList<RuntimeTerminal>& terminals,
+                                          const QList<ClaudeSession>& outside) const
+{
+    const auto here = Lists::filtered(terminals, [](const RuntimeTerminal& terminal) { return !terminal.machine(); });
+    auto groups = ProjectSessions::group(here, outside, tools().sessions(), tools().projects(),
+                                         [this](const QString& folder) { return tools().project(folder); });
+    const QStringList archived = tools().archivedProjects();
+    groups.removeIf([&](const ProjectSessions& group) {
+        return archived.contains(group.path) && group.terminals.isEmpty() && group.outside.isEmpty();
+    });
+    return groups;
+}
+
+void AppModel::connectLocal()
+{
+    local().hosted = std::bind_front(&AppModel::hosted, this);
+    local().prompt = std::bind_front(&AppModel::prompt, this);
+    local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
+        const QSet<QString> ours = hosted();
+        for (const ClaudeSession& session : now) {
+            // Claude Code labels its terminal itself, through the status hook.
+            if (session.tool != "claude" && !ours.contains(session.sessionID))
+                launch(labelTerminalOf(session));
+        }
+        announce(before, now);
+    };
+}
+
+// A terminal that has ended hosts nothing, even though it keeps its label.
+QSet<QString> AppModel::hosted() const
+{
+    QSet<QString> ids;
+    for (const RuntimeTerminal& agent : runtime().agents()) {
+        if (const auto id = agent.label(sessionLabel); id && agent.live())
+            ids.insert(*id);
+    }
+    return ids;
+}
+
+Task<> AppModel::prompt(ClaudeSession session, QString text)
+{
+    const auto terminal = hostingTerminal(session);
+    if (!terminal)
+        throw Failure("Its terminal in Lumvane has ended, so the message wasn't typed.");
+    if (runtime().phase(*terminal).needsYou())
+        throw Failure("It needs you first. The message waits until it next works.");
+    co_await runtime().send(terminal->address, text);
+}
+
+Task<> AppModel::labelTerminalOf(ClaudeSession session)
+{
+    const auto address = co_await m_scope(background(
+        [session, runtimeSession = runtime().session()] { return SessionControl::runtimeTerminal(session, runtimeSession); }));
+    if (const auto terminal = address ? runtime().terminal(*address) : std::nullopt; terminal && terminal->live())
+        co_await runtime().label(*address, {{sessionLabel, session.sessionID}});
+}
+
+} // namespace lumvane

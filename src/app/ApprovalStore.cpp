@@ -1,0 +1,142 @@
+#include "app/ApprovalStore.h"
+
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "base/Watch.h"
+#include "core/hooks/Messages.h"
+#include "platform/Notifications.h"
+
+namespace lumvane {
+namespace {
+
+constexpr Duration heartbeatInterval = 3s;
+constexpr int bodyLength = 300;
+
+QString identifier(const QString& id)
+{
+    return "approval-" + id;
+}
+
+} // namespace
+
+ApprovalStore::ApprovalStore(Notifications& notifications)
+    : m_notifications(notifications)
+    , m_enabled(settings().answerPermissionPrompts() && Approvals::connected())
+{
+}
+
+void ApprovalStore::start(Duration interval)
+{
+    if (enabled())
+        launch(background([] { Approvals::installScript(); }));
+    else
+        Approvals::stopListening();
+    m_poller.start(interval, [this] { return refresh(); });
+}
+
+void ApprovalStore::stop()
+{
+    m_poller.stop();
+    m_scope.restart();
+    Approvals::stopListening();
+    take({});
+}
+
+void ApprovalStore::setEnabled(bool on)
+{
+    if (on) {
+        Approvals::connect(Messages::claudeSettingsURL(),
+                           Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
+    } else {
+        Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL());
+        Approvals::stopListening();
+        m_scope.restart();
+        take({});
+    }
+    settings().answerPermissionPrompts.setValue(on);
+    m_enabled = on;
+    m_nextHeartbeat = QDeadlineTimer();
+    m_poller.trigger();
+}
+
+void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
+{
+    if (!Lists::find(pending(), &Approvals::Request::id, id))
+        return;
+    try {
+        Approvals::answer(id, answer);
+    } catch (const Failure& failure) {
+        if (onNotice)
+            onNotice(describe(failure));
+        return;
+    }
+    m_answered.insert(id);
+    modify(m_pending, [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
+    m_notifications.withdraw(identifier(id));
+}
+
+QString ApprovalStore::ask(const Approvals::Request& request)
+{
+    static const QHash<QString, QString> phrases{
+        {"Bash", "Run a command"},       {"Monitor", "Run a command"},
+        {"Edit", "Change a file"},       {"MultiEdit", "Change a file"},
+        {"Write", "Change a file"},      {"NotebookEdit", "Change a file"},
+        {"apply_patch", "Change files"}, {"write_stdin", "Type into a command"},
+        {"Read", "Read a file"},         {"WebFetch", "Open a web page"},
+        {"WebSearch", "Search the web"},
+    };
+    if (request.tool.startsWith("mcp__"))
+        return "Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' ');
+    return phrases.value(request.tool, "Use " + request.tool);
+}
+
+QString ApprovalStore::asker(const Approvals::Request& request)
+{
+    const QString agent = request.agent == "codex" ? "Codex" : "Claude Code";
+    return request.cwd ? agent + " · " + Paths::lastComponent(*request.cwd) : agent;
+}
+
+Task<> ApprovalStore::refresh()
+{
+    if (!enabled())
+        co_return;
+    if (m_nextHeartbeat.hasExpired()) {
+        Approvals::listen();
+        m_nextHeartbeat = QDeadlineTimer(heartbeatInterval);
+    }
+    const auto requests = co_await m_scope(background([] { return Approvals::pending(); }));
+    take(requests);
+}
+
+void ApprovalStore::take(const QList<Approvals::Request>& requests)
+{
+    const QStringList ids = Lists::mapped(requests, &Approvals::Request::id);
+    const QSet<QString> current(ids.begin(), ids.end());
+    m_answered &= current;
+    m_pending = Lists::filtered(requests, [this](const auto& request) { return !m_answered.contains(request.id); });
+
+    for (const QString& gone : m_notified - current)
+        m_notifications.withdraw(identifier(gone));
+    m_notified &= current;
+    for (const auto& request : pending()) {
+        if (!m_notified.contains(request.id))
+            notify(request);
+    }
+}
+
+void ApprovalStore::notify(const Approvals::Request& request)
+{
+    m_notified.insert(request.id);
+    m_notifications.post({
+        .identifier = identifier(request.id),
+        .title = ask(request),
+        .subtitle = asker(request),
+        .body = Strings::prefix(request.detail, bodyLength),
+        .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
+        .sound = true,
+        .actions = {{"allow", "Allow"}, {"deny", "Deny"}},
+    });
+}
+
+} // namespace lumvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Poller.h"
+#include "core/hooks/Approvals.h"
+
+#include <QDeadlineTimer>
+#include <QProperty>
+
+namespace lumvane {
+
+class Notifications;
+
+// The permission requests that agents wait on, each announced by a notification with Allow and Deny.
+class ApprovalStore {
+public:
+    explicit ApprovalStore(Notifications& notifications);
+
+    void start(Duration interval = 1s);
+
+    // Hands the questions back to the agents' own prompts.
+    void stop();
+
+    // Oldest first. Both can be watched.
+    QList<Approvals::Request> pending() const { return m_pending; }
+    bool enabled() const { return m_enabled; }
+
+    // Edits the agents' settings; throws a Failure, and stays as it was, when it can't.
+    void setEnabled(bool on);
+
+    // An answer that can't be written goes to onNotice, and the request stays.
+    void answer(const QString& id, Approvals::Answer answer);
+    FailureHandler onNotice;
+
+    // What the agent wants, as a title: "Run a command".
+    static QString ask(const Approvals::Request& request);
+
+    // Who wants it: "Claude Code · project".
+    static QString asker(const Approvals::Request& request);
+
+private:
+    Task<> refresh();
+    void take(const QList<Approvals::Request>& requests);
+    void notify(const Approvals::Request& request);
+
+    Notifications& m_notifications;
+    QProperty<QList<Approvals::Request>> m_pending;
+    QProperty<bool> m_enabled;
+    QSet<QString> m_answered; // until the script has taken the answer and removed its file
+    QSet<QString> m_notified;
+    QDeadlineTimer m_nextHeartbeat;
+    Poller m_poller;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

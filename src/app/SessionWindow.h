@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/Task.h"
+#include "core/sessions/ClaudeSession.h"
+
+// The window of the other application in which an outside session runs.
+namespace lumvane::SessionWindow {
+
+// That application's name; nothing under tmux, over SSH or on Wayland.
+Task<std::optional<QString>> app(ClaudeSession session);
+
+// Brings the window forward, and in an agent's own desktop app the conversation too. Throws a Failure.
+Task<> show(ClaudeSession session);
+
+} // namespace lumvane::SessionWindow

@@ -117,14 +117,16 @@ void AppModel::start()
     if (std::exchange(m_started, true))
         return;
     launch(openOnTheMap());
-    onChange(&m_watches, [this] { return std::pair(runtime().phase(), cloud().signedIn()); },
-             [this](const auto&) { decideStage(); }, Initially::call);
-    onChange(&m_watches, [this] { return stage.value(); },
-             [this](Stage now) {
-                 if (now == Stage::app)
-                     launch(tools().refreshUsage());
-             },
-             Initially::call);
+    onChange(
+        &m_watches, [this] { return std::pair(runtime().phase(), cloud().signedIn()); },
+        [this](const auto&) { decideStage(); }, Initially::call);
+    onChange(
+        &m_watches, [this] { return stage.value(); },
+        [this](Stage now) {
+            if (now == Stage::app)
+                launch(tools().refreshUsage());
+        },
+        Initially::call);
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
 
     launch(runtime().start());

@@ -42,9 +42,11 @@ void AppModel::jumpToNeedsYou()
         const AgentPhase phase = runtime().phase(agent);
         return phase == AgentPhase::needs || phase == AgentPhase::done;
     };
-    const auto sessionWaits
-        = [](const ClaudeSession& session) { return session.activity() == ClaudeSession::Activity::needsYou; };
-    stepThrough(selections(Lists::filtered(agents, agentWaits), Lists::filtered(local().others(agents), sessionWaits)), 1);
+    const auto sessionWaits = [](const ClaudeSession& session) {
+        return session.activity() == ClaudeSession::Activity::needsYou;
+    };
+    stepThrough(selections(Lists::filtered(agents, agentWaits), Lists::filtered(local().others(agents), sessionWaits)),
+                1);
 }
 
 void AppModel::step(int delta)
@@ -83,7 +85,8 @@ void AppModel::open(const QString& mapPath)
         return openLocal(link->kind, link->id);
 
     const QStringList segments = mapPath.split(u'/', Qt::SkipEmptyParts);
-    const auto agent = segments.mid(0, 2) == QStringList{"town", "agents"} ? Uuid::parse(segments.value(2)) : std::nullopt;
+    const auto agent =
+        segments.mid(0, 2) == QStringList{"town", "agents"} ? Uuid::parse(segments.value(2)) : std::nullopt;
     if (agent && Lists::find(cloud().agents(), &cloud::CloudAgent::id, *agent))
         return show(Selection::agent(*agent));
 

@@ -161,8 +161,9 @@ Task<> AppModel::prompt(ClaudeSession session, QString text)
 
 Task<> AppModel::labelTerminalOf(ClaudeSession session)
 {
-    const auto address = co_await m_scope(background(
-        [session, runtimeSession = runtime().session()] { return SessionControl::runtimeTerminal(session, runtimeSession); }));
+    const auto address = co_await m_scope(background([session, runtimeSession = runtime().session()] {
+        return SessionControl::runtimeTerminal(session, runtimeSession);
+    }));
     if (const auto terminal = address ? runtime().terminal(*address) : std::nullopt; terminal && terminal->live())
         co_await runtime().label(*address, {{sessionLabel, session.sessionID}});
 }

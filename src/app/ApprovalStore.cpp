@@ -72,7 +72,8 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
         return;
     }
     m_answered.insert(id);
-    modify(m_pending, [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
+    modify(m_pending,
+           [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
     m_notifications.withdraw(identifier(id));
 }
 

@@ -95,7 +95,8 @@ Task<> KeepAwake::apply()
         policy().save();
     }
     const PowerSource power = co_await m_scope(background(m_power));
-    const Decision wanted = policy().evaluate({m_clock(), power.onPower, power.battery, takingSessions(), agentsWorking()});
+    const Decision wanted =
+        policy().evaluate({m_clock(), power.onPower, power.battery, takingSessions(), agentsWorking()});
     co_await m_scope(keep(m_system, wanted.system));
     co_await m_scope(keep(m_display, wanted.display));
     co_await lid(wanted.lid);

@@ -39,14 +39,15 @@ void RemoteSessions::start()
     m_keepAwake.start();
 
     m_poller.start(checkInterval, [this] { return ensureRunner(); }, Poller::First::afterInterval);
-    onChange(&m_watches, [this] { return m_runtime.phase(); },
-             [this](const RuntimeStore::Phase& phase) {
-                 if (phase == RuntimeStore::Phase::ready)
-                     m_poller.trigger();
-                 else
-                     launch(refresh());
-             },
-             Initially::call);
+    onChange(
+        &m_watches, [this] { return m_runtime.phase(); },
+        [this](const RuntimeStore::Phase& phase) {
+            if (phase == RuntimeStore::Phase::ready)
+                m_poller.trigger();
+            else
+                launch(refresh());
+        },
+        Initially::call);
 }
 
 Task<> RemoteSessions::refresh()
@@ -73,7 +74,8 @@ Task<> RemoteSessions::switchRunner(QString cli, bool on)
 {
     const MaybeOutput output = co_await m_scope(setBackgroundUp(cli, on, m_runtime.environment()));
     if ((!output || output->status != 0) && onNotice)
-        onNotice(QString("Couldn't turn taking sessions %1: %2").arg(on ? "on" : "off", output ? output->stderr : "lumvane set failed"));
+        onNotice(QString("Couldn't turn taking sessions %1: %2")
+                     .arg(on ? "on" : "off", output ? output->stderr : "lumvane set failed"));
     co_await ensureRunner();
 }
 
@@ -92,8 +94,9 @@ void RemoteSessions::setUpRemoteSessions()
 Task<> RemoteSessions::link(QString cli)
 {
     m_setup = RemoteSetup{RemoteSetup::linking};
-    const MaybeOutput output = co_await m_scope(attempt(Subprocess::runAsync(
-        cli, {"login", "--no-repo"}, {.environment = m_runtime.environment(), .timeout = linkTimeout}, m_scope.token())));
+    const MaybeOutput output = co_await m_scope(attempt(
+        Subprocess::runAsync(cli, {"login", "--no-repo"},
+                             {.environment = m_runtime.environment(), .timeout = linkTimeout}, m_scope.token())));
     if (!LumvaneHome::linkedMachineID())
         throw Failure(Strings::nonEmpty(output ? output->stderr.trimmed() : QString())
                           .value_or("This Mac wasn't linked. Try again, and press Allow in the browser."));

@@ -19,7 +19,10 @@ struct Selection {
     Uuid uuid() const { return Uuid::parse(key).value_or(Uuid()); }
 
     bool operator==(const Selection&) const = default;
-    friend size_t qHash(const Selection& value, size_t seed = 0) { return qHashMulti(seed, int(value.kind), value.key); }
+    friend size_t qHash(const Selection& value, size_t seed = 0)
+    {
+        return qHashMulti(seed, int(value.kind), value.key);
+    }
 
     Kind kind = Kind::terminal;
     QString key;

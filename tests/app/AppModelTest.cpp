@@ -1,0 +1,205 @@
+#include "app/LocalSessionStore.h"
+#include "app/MapPath.h"
+#include "app/SessionWindow.h"
+#include "app/ToolsStore.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "core/history/ProjectSessions.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "support/NotificationService.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+
+#include <unistd.h>
+
+namespace lumvane::test {
+namespace {
+
+using Mode = AppModel::Mode;
+
+struct App : testing::Test {
+    ClaudeSession enrol(const QString& id, const QString& status, qint32 pid = ::getpid(),
+                        const QString& tool = "claude")
+    {
+        const QJsonObject record{{"pid", pid},       {"sessionId", id}, {"name", id},
+                                 {"status", status}, {"tool", tool},    {"cwd", inHome("")}};
+        Files::write(ClaudeSessions::directory() + "/" + id + ".json", Json::compact(record));
+        const auto listed = [&] {
+            await(model.local().poll());
+            return model.local().session(id).value_or(ClaudeSession()).status == status;
+        };
+        EXPECT_TRUE(waitUntil(listed));
+        return model.local().session(id).value();
+    }
+
+    NotificationService desktop;
+    AppFixture app;
+    AppModel& model = app.model;
+};
+
+TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
+{
+    int raised = 0;
+    model.onRaise = [&] { ++raised; };
+    const QString address =
+        app.run("report blocked:kind=question; read x; report working; read x; report blocked; cat", "asker");
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1 && desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().title, "asker");
+    EXPECT_EQ(desktop.shown.first().body, "Has a question");
+    EXPECT_TRUE(desktop.shown.first().sound);
+
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.choose(desktop.shown.firstKey());
+        return raised > 0;
+    }));
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+
+    model.setActive(true);
+    await(model.runtime().keys(address, {"Enter"}));
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 0; }));
+    await(model.runtime().keys(address, {"Enter"}));
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1; }));
+    EXPECT_EQ(desktop.posted, 1) << "the user is looking at it";
+}
+
+TEST_F(App, ShowingAnotherPageDoesNotMarkTheEarlierTerminalAsSeen)
+{
+    model.setActive(true);
+    model.setMode(Mode::grid);
+    const QString address = app.run("report working; read x; report idle; cat");
+    model.setSelection(Selection::terminal(address));
+    EXPECT_EQ(model.mode(), Mode::grid);
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
+    await(model.runtime().keys(address, {"Enter"}));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
+
+    model.showProject("/somewhere");
+    EXPECT_EQ(model.runtime().phases()[address], AgentPhase::done);
+    model.jumpToNeedsYou();
+    EXPECT_EQ(model.runtime().watching(), address);
+    EXPECT_EQ(model.runtime().phases()[address], AgentPhase::idle);
+    model.setActive(false);
+    EXPECT_EQ(model.runtime().watching(), std::nullopt);
+}
+
+TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
+{
+    const QString address = app.run("cat");
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    ASSERT_TRUE(waitUntil([&] { return model.runtime().terminal(address)->label("lumvane.session").has_value(); }));
+    const ClaudeSession hosted = enrol("hosted", "idle");
+    enrol("outside", "idle");
+
+    model.step(-1);
+    EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
+    model.step(1);
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    EXPECT_EQ(model.sessionOnScreen(), hosted);
+    model.step(1);
+    EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
+
+    model.open(MapPath::path("session", "hosted"));
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    await(model.runtime().stop(address));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
+    model.open(hosted);
+    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
+    EXPECT_FALSE(model.local().hosted().contains("hosted"));
+    EXPECT_NE(failureOf(model.local().prompt(hosted, "hello")), "");
+}
+
+TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
+{
+    enrol("old", "waiting");
+    enrol("new", "busy");
+    enrol("new", "waiting");
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2 && desktop.posted > 0; }));
+    EXPECT_EQ(desktop.posted, 1);
+    EXPECT_EQ(desktop.shown.first().title, "new");
+}
+
+TEST_F(App, LabelsTheTerminalInWhichAnotherToolWasStartedByHand)
+{
+    const QString address = app.run("echo $$ >~/pid; exec cat");
+    ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
+    const auto session = enrol("by-hand", "idle", Files::read(inHome("pid"))->trimmed().toInt(), "codex");
+    EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
+}
+
+TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
+{
+    scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");
+    const TerminalProcess outside("read x");
+    const ClaudeSession session = enrol("abc", "idle", outside.pid());
+    EXPECT_TRUE(failureOf(SessionWindow::show(session)).startsWith("Couldn't find the window running abc."));
+
+    auto first = model.moveHere(session);
+    await(model.moveHere(session));
+    await(std::move(first));
+    ASSERT_EQ(model.runtime().agents().size(), 1);
+    EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
+    EXPECT_EQ(failureOf(SessionWindow::show(session)), "abc has stopped.");
+}
+
+TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
+{
+    const QString repository = makeRepository("shop");
+    writeInHome("shop/src/a", "");
+    await(model.startAgent({.argv = {"cat"}, .cwd = repository + "/src"}));
+    EXPECT_EQ(model.tools().projects(), QStringList{repository});
+
+    const auto shown = model.selection();
+    model.attempt(model.startAgent({.argv = {"cat"}, .cwd = "/missing"}));
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
+    EXPECT_EQ(model.selection(), shown);
+
+    settings().newSessionMachine.setValue("far");
+    model.newSession();
+    EXPECT_EQ(settings().newAgentFolder(), repository);
+    EXPECT_EQ(settings().newSessionMachine(), "");
+    EXPECT_EQ(model.mode(), Mode::newSession);
+
+    model.tools().archiveProject(repository);
+    EXPECT_EQ(model.projects(model.runtime().agents(), {}).size(), 1) << "something still runs in it";
+    EXPECT_TRUE(model.projects({}, {}).isEmpty());
+}
+
+TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
+{
+    EXPECT_EQ(MapPath::path("terminal", "m-é/7"), "/local/terminal/m%2Dé%2F7");
+    EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{"terminal", "m1/7"}));
+
+    for (const char* path : {"/local/terminal/gone", "/local/run/abc", "/local/other/x"})
+        model.open(QString(path));
+    EXPECT_EQ(model.selection(), std::nullopt);
+    EXPECT_EQ(model.signInFor.value(), std::nullopt);
+
+    const Uuid id = Uuid::random();
+    model.open(MapPath::path("run", id.upper()));
+    EXPECT_EQ(model.selection(), Selection::session(id));
+    for (const QString& path :
+         QStringList{"/local/terminal/%ZZ", "/local/terminal/x/y", "/town/agents/" + id.lower()}) {
+        model.open(path);
+        EXPECT_EQ(model.signInFor.value(), path);
+    }
+}
+
+TEST(AppStage, AFreshHomeIsWelcomedOnce)
+{
+    const PrivateRuntime runtime;
+    {
+        AppModel model(PrivateRuntime::quickOptions());
+        EXPECT_EQ(model.stage.value(), AppModel::Stage::pending);
+        model.start();
+        ASSERT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::welcome; }));
+        model.finishWelcome({}, "codex");
+        EXPECT_EQ(settings().newAgentTool(), "codex");
+        EXPECT_EQ(model.mode(), Mode::newSession);
+    }
+    EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,98 @@
+#include "app/ApprovalStore.h"
+#include "base/Settings.h"
+#include "core/hooks/HookRun.h"
+#include "core/hooks/Messages.h"
+#include "support/NotificationService.h"
+#include "support/RealAgents.h"
+#include "support/app/AppFixture.h"
+
+namespace lumvane::test {
+namespace {
+
+struct Approving : testing::Test {
+    Task<Subprocess::Output> ask()
+    {
+        approvals.setEnabled(true);
+        auto hook =
+            runHook(Approvals::scriptURL(),
+                    R"({"session_id":"s","cwd":"/src/shop","tool_name":"Bash","tool_input":{"command":"rm <x>"}})");
+        EXPECT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
+        return hook;
+    }
+
+    NotificationService desktop;
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+};
+
+TEST_F(Approving, TheNotificationsAllowReleasesTheHook)
+{
+    auto hook = ask();
+    EXPECT_EQ(desktop.shown.first().title, "Run a command");
+    EXPECT_EQ(desktop.shown.first().body, "Claude Code · shop\nrm &lt;x&gt;");
+
+    const uint number = desktop.shown.firstKey();
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.choose(number, "allow");
+        return desktop.shown.isEmpty();
+    }));
+    EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
+    EXPECT_EQ(desktop.posted, 1);
+    EXPECT_EQ(app.model.selection(), std::nullopt);
+}
+
+TEST_F(Approving, AnAnswerThatCannotBeWrittenKeepsTheRequest)
+{
+    auto hook = ask();
+    Files::remove(Approvals::answersURL());
+    Files::write(Approvals::answersURL(), "a file in the folder's place");
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    EXPECT_EQ(approvals.pending().size(), 1);
+    EXPECT_TRUE(app.model.notice.value());
+
+    approvals.setEnabled(false);
+    EXPECT_TRUE(approvals.pending().isEmpty());
+    EXPECT_EQ(await(std::move(hook)).stdout, "");
+    EXPECT_TRUE(waitUntil([&] { return desktop.shown.isEmpty(); }));
+}
+
+TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
+{
+    Files::write(Messages::claudeSettingsURL(), "{broken");
+    EXPECT_THROW(approvals.setEnabled(true), Failure);
+    EXPECT_FALSE(approvals.enabled() || settings().answerPermissionPrompts());
+}
+
+TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnow)
+{
+    EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");
+    EXPECT_EQ(ApprovalStore::ask({.tool = "bash"}), "Use bash");
+}
+
+TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+    approvals.setEnabled(true);
+    const auto answer = [&](const QString& command, Approvals::Answer given) {
+        ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
+        EXPECT_EQ(approvals.pending().first().detail, command);
+        approvals.answer(approvals.pending().first().id, given);
+    };
+    const auto start = [&](const QString& command) {
+        return await(
+            app.model.runtime().start({.argv = {"claude"}, .task = "run: " + command, .cwd = inHome("project")}));
+    };
+
+    const QString denied = start("touch denied");
+    answer("touch denied", Approvals::Answer::deny);
+    EXPECT_TRUE(app.waitForScreen(denied, "Denied in Lumvane."));
+    start("touch allowed");
+    answer("touch allowed", Approvals::Answer::allow);
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
+    EXPECT_FALSE(Files::exists(inHome("project/denied")));
+}
+
+} // namespace
+} // namespace lumvane::test

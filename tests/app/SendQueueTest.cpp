@@ -1,0 +1,82 @@
+#include "app/SendQueue.h"
+#include "base/Files.h"
+#include "support/RealAgents.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+
+namespace lumvane::test {
+namespace {
+
+struct Queue : testing::Test {
+    Queue() { queue.start(); }
+
+    static QByteArray heard() { return Files::read(inHome("heard")).value_or(""); }
+
+    AppFixture app;
+    SendQueue queue{app.model.runtime(), {.tick = 10ms, .readyFor = 50ms}};
+};
+
+TEST_F(Queue, MessagesToAWorkingAgentGoInOneATurn)
+{
+    const QString address = app.run("while report working; do until rm ~/finish 2>/dev/null; do sleep 0.02; done;"
+                                    "report idle; read -r line; echo \"$line\" >>~/heard; done");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
+    for (const char* text : {" one\n", " \n", "taken back", "two"})
+        queue.send(text, address);
+    const auto takenBack = queue.queue(address).at(1);
+    EXPECT_TRUE(queue.remove(takenBack, address));
+    EXPECT_FALSE(queue.remove(takenBack, address));
+
+    writeInHome("finish", "");
+    ASSERT_TRUE(waitUntil([&] { return heard() == "one\n" && !queue.sending(address); }));
+    EXPECT_EQ(queue.queue(address).size(), 1);
+    writeInHome("finish", "");
+    EXPECT_TRUE(waitUntil([&] { return heard() == "one\ntwo\n" && queue.queue(address).isEmpty(); }));
+}
+
+TEST_F(Queue, AMessageThatWaitsForAnAnswerGoesInAfterIt)
+{
+    const QString address = app.run("report blocked:kind=question; read x; report idle; exec cat >~/heard");
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "question"}));
+    queue.sendNow("urgent", address);
+    ASSERT_TRUE(waitUntil([&] { return queue.failure(address).has_value(); }));
+
+    await(app.model.runtime().keys(address, {"Enter"}));
+    EXPECT_TRUE(waitUntil([&] { return heard() == "urgent\n"; }));
+    EXPECT_EQ(queue.failure(address), std::nullopt);
+}
+
+TEST_F(Queue, AMessageThatFailsIsKeptAndOneForAnEndedTerminalIsDropped)
+{
+    queue.sendNow("lost?", "nowhere");
+    ASSERT_TRUE(waitUntil([&] { return queue.failure("nowhere").has_value(); }));
+    EXPECT_EQ(queue.queue("nowhere").value(0).text, "lost?");
+
+    const QString address = app.run("report working; cat");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
+    queue.send("too late", address);
+    await(app.model.runtime().stop(address));
+    EXPECT_TRUE(waitUntil([&] { return queue.queue(address).isEmpty(); }));
+}
+
+TEST(RealQueue, ClaudeCodeGetsTwoMessagesOverTwoTurns)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    const QString address =
+        await(app.model.runtime().start({.argv = {"claude"}, .task = "slow 3", .cwd = inHome("project")}));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working, 60s));
+    SendQueue& queue = app.model.sendQueue();
+    queue.send("slow 2", address);
+    queue.send("the last word", address);
+    EXPECT_EQ(queue.queue(address).size(), 2);
+
+    ASSERT_TRUE(app.waitForScreen(address, "Scripted reply", 90s));
+    const QString screen = await(app.model.runtime().read(address, 200));
+    EXPECT_EQ(screen.count("❯ slow 2"), 1) << screen;
+    EXPECT_EQ(screen.count("❯ the last word"), 1) << screen;
+    EXPECT_LT(screen.lastIndexOf("Tick 2."), screen.indexOf("❯ the last word")) << screen;
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "support/PrivateRuntime.h"
+
+namespace lumvane::test {
+
+// A started model, past its first run, whose runtime is real, private and ready.
+class AppFixture : PrivateRuntime {
+public:
+    AppFixture();
+    ~AppFixture();
+
+    // Starts a shell script in a new terminal and gives its address. In it, `report working` and
+    // `report blocked:kind=question` tell the runtime its state, as an agent's hooks do.
+    QString run(const QString& script, const QString& name = "script");
+
+    [[nodiscard]] bool waitForPhase(const QString& address, const AgentPhase& wanted, Duration timeout = 20s);
+    [[nodiscard]] bool waitForScreen(const QString& address, const QString& text, Duration timeout = 20s);
+
+    AppModel model{quickOptions()};
+};
+
+} // namespace lumvane::test

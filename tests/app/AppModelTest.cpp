@@ -57,9 +57,9 @@ TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
     EXPECT_EQ(model.selection(), Selection::terminal(address));
 
     model.setActive(true);
-    await(model.runtime().keys(address, {"Enter"}));
+    await(model.runtime().keys(address, {"enter"}));
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 0; }));
-    await(model.runtime().keys(address, {"Enter"}));
+    await(model.runtime().keys(address, {"enter"}));
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1; }));
     EXPECT_EQ(desktop.posted, 1) << "the user is looking at it";
 }
@@ -72,7 +72,7 @@ TEST_F(App, ShowingAnotherPageDoesNotMarkTheEarlierTerminalAsSeen)
     model.setSelection(Selection::terminal(address));
     EXPECT_EQ(model.mode(), Mode::grid);
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
-    await(model.runtime().keys(address, {"Enter"}));
+    await(model.runtime().keys(address, {"enter"}));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
 
     model.showProject("/somewhere");

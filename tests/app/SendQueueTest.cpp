@@ -41,7 +41,7 @@ TEST_F(Queue, AMessageThatWaitsForAnAnswerGoesInAfterIt)
     queue.sendNow("urgent", address);
     ASSERT_TRUE(waitUntil([&] { return queue.failure(address).has_value(); }));
 
-    await(app.model.runtime().keys(address, {"Enter"}));
+    await(app.model.runtime().keys(address, {"enter"}));
     EXPECT_TRUE(waitUntil([&] { return heard() == "urgent\n"; }));
     EXPECT_EQ(queue.failure(address), std::nullopt);
 }

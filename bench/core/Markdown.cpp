@@ -6,16 +6,20 @@ using namespace lumvane;
 
 namespace {
 
-double cost(const QString& message)
+double cost(const QString& message, int times = 1)
 {
-    return bench::milliseconds([&] { benchmark::DoNotOptimize(Markdown::blocks(message)); });
+    return bench::milliseconds([&] {
+        for (int turn = 0; turn < times; ++turn)
+            benchmark::DoNotOptimize(Markdown::blocks(message));
+    });
 }
 
-// The time per byte at 1 MB against that at 100 KB: 1 when it grows linearly, 10 when quadratically.
+// One message of 4 MB against ten of 400 KB: 1 when the cost grows linearly, 10 when quadratically. Both sides take
+// about as long and outgrow the processor's cache, so neither load nor the cache favours one.
 double growth(const QString& head, const QString& piece)
 {
-    const qsizetype count = 100'000 / piece.size();
-    return cost(head + piece.repeated(10 * count)) / cost(head + piece.repeated(count)) / 10;
+    const qsizetype count = 400'000 / piece.size();
+    return cost(head + piece.repeated(10 * count)) / cost(head + piece.repeated(count), 10);
 }
 
 } // namespace
@@ -42,9 +46,9 @@ int main() { }
 )";
     const auto linear = bench::atMost(2.5);
     bench::report("Markdown, a 5 KB answer", cost(answer.repeated(5'000 / answer.size())), "ms");
-    bench::report("Markdown per byte, 1 MB against 100 KB: mixed", growth("", answer), "×", linear);
-    bench::report("Markdown per byte, 1 MB against 100 KB: one table", growth("a|b\n-|-\n", "| some cell | `12` |\n"),
+    bench::report("Markdown per byte, 4 MB against 400 KB: mixed", growth("", answer), "×", linear);
+    bench::report("Markdown per byte, 4 MB against 400 KB: one table", growth("a|b\n-|-\n", "| some cell | `12` |\n"),
                   "×", linear);
-    bench::report("Markdown per byte, 1 MB against 100 KB: one paragraph", growth("", "a line with *some* words\n"),
+    bench::report("Markdown per byte, 4 MB against 400 KB: one paragraph", growth("", "a line with *some* words\n"),
                   "×", linear);
 }

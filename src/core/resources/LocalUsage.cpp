@@ -41,7 +41,8 @@ public:
     {
         QHash<Pid, qint64> bytes;
         for (const auto& [pid, row] : m_rows.asKeyValueRange()) {
-            for (const Pid each : ancestors(pid) << pid)
+            bytes[pid] += row.bytes;
+            for (const Pid each : ancestors(pid))
                 bytes[each] += row.bytes;
         }
         return bytes;

@@ -1,0 +1,150 @@
+#include "core/resources/LocalUsage.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Regex.h"
+#include "core/resources/MacPressure.h"
+#include "support/RealAgents.h"
+#include "support/ScriptedDocker.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+
+#include <QElapsedTimer>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+// Memory doubles from row to row, so a sum tells which rows it holds.
+LocalUsage busyComputer()
+{
+    const QMap<LocalUsage::Pid, LocalUsage::Row> rows{
+        {1, {0, 1, 0, "/sbin/init", "/"}},        {10, {1, 2, 0, "bash", "/home", true}},
+        {11, {10, 4, 1, "/opt/claude", "/shop"}}, {12, {11, 8, 2, "claude", "/blog"}},
+        {13, {12, 16, 4, "npm", "/shop/web"}},    {14, {13, 32, 8, "node", "/shop/web"}},
+        {15, {13, 64, 16, "node", "/shop/api"}},  {20, {10, 128, 32, "node", "/blog"}},
+        {21, {10, 256, 0, "python3", "/tmp"}},    {30, {1, 512, 0, "/usr/bin/redis-server"}},
+        {40, {41, 1024, 0, "ring", "/blog"}},     {41, {40, 2048, 0, "ring"}},
+    };
+    return LocalUsage::make(
+        rows, {{20, "codex"}, {21, "python"}},
+        {{11, {9000}}, {13, {3001}}, {14, {3000, 3001}}, {15, {4000}}, {21, {80}}, {30, {6379}}, {99, {1}}},
+        {{13, "node /shop/.bin/vite"}, {15, "node a b c postgres"}}, {});
+}
+
+TEST(LocalUsage, FindsOutermostAgentsAndGroupsServers)
+{
+    const LocalUsage usage = busyComputer();
+    EXPECT_THAT(usage.agents,
+                ElementsAre(AgentProcess{20, "codex", 128, "/blog"}, AgentProcess{11, "claude", 124, "/shop"}));
+    EXPECT_THAT(usage.servers,
+                ElementsAre(LocalServer{21, "python3", {80}, 256, "/tmp"},
+                            LocalServer{13, "Vite", {3000, 3001}, 112, "/shop/web", 11},
+                            LocalServer{15, "node", {4000}, 64, "/shop/api", 11},
+                            LocalServer{30, "redis-server", {6379}, 512, {}, {}, true}));
+}
+
+TEST(LocalUsage, ChargesEachProcessToOneFolder)
+{
+    const LocalUsage usage = busyComputer();
+    const QMap<QString, Load> expected{{"/shop", {15, 60}}, {"/shop/api", {16, 64}}, {"/blog", {32, 3200}}};
+    EXPECT_EQ(usage.load({"/shop", "/shop/api", "/shop/w", "/blog"}), expected);
+    EXPECT_EQ(usage.cpu(), 63);
+}
+
+TEST(LocalUsage, SeesARealServerAndAgentInTheirProject)
+{
+    const QString project = makeRepository("shop");
+    scriptProgram("claude", "python3 -u -m http.server --bind 127.0.0.1 0");
+    TerminalProcess agent("cd " + project.toUtf8() + " && exec claude");
+    ASSERT_TRUE(agent.waitForOutput("/) ..."));
+    const int port = Regex(R"(port (\d+))").capture(agent.output())->toInt();
+
+    const auto usage = LocalUsage::now();
+    ASSERT_TRUE(usage);
+    const auto server = Lists::find(usage->servers, &LocalServer::directory, project);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->name, "Python web server");
+    EXPECT_THAT(server->ports, ElementsAre(port));
+    EXPECT_EQ(server->agent, agent.pid());
+    EXPECT_GT(server->bytes, 1 << 20);
+    EXPECT_TRUE(usage->rows[agent.pid()].hasTerminal);
+    EXPECT_EQ(usage->projectFolders(), QSet{project});
+    Processes::terminate(server->id);
+}
+
+TEST(LocalUsage, KnowsTheRealAgents)
+{
+    WITH_REAL_AGENTS();
+    for (const QString tool : {"claude", "codex", "opencode"}) {
+        TerminalProcess agent("cd ~/project && exec " + tool.toUtf8());
+        EXPECT_TRUE(waitUntil([&] {
+            agent.output();
+            const auto found = Lists::find(LocalUsage::now()->agents, &AgentProcess::tool, tool);
+            return found && found->directory == inHome("project") && found->bytes > 20 << 20;
+        })) << tool;
+    }
+}
+
+TEST(LocalUsage, ShowsWhatAProcessDoesNowAndNotItsLifetimeAverage)
+{
+    const QString go = inHome("go");
+    TerminalProcess process("until [ -e " + go.toUtf8() + " ]; do sleep 0.1; done; echo spinning; while :; do :; done");
+    EXPECT_LT(LocalUsage::now()->rows[process.pid()].cpu, 10);
+
+    Files::write(go, "");
+    ASSERT_TRUE(process.waitForOutput("spinning"));
+    // A busy machine gives it less than a core, so the kernel's own count of the time is the measure.
+    const auto busyMilliseconds = [&] {
+        return Files::read("/proc/" + QString::number(process.pid()) + "/schedstat")->split(' ')[0].toDouble() / 1e6;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        QElapsedTimer timer;
+        timer.start();
+        const double before = busyMilliseconds();
+        const double cpu = Processes::sample(500ms)[process.pid()].cpu;
+        return cpu > 0 && std::abs(cpu - 100 * (busyMilliseconds() - before) / double(timer.elapsed())) < cpu / 10;
+    }));
+}
+
+TEST(LocalUsage, ListsContainersWithTheirLoad)
+{
+    ScriptedDocker script;
+    EXPECT_EQ(LocalUsage::docker(), LocalUsage::Containers());
+    EXPECT_EQ(script.takeCommands().size(), 1);
+
+    script.answer("ps",
+                  "a1\tdb\tpostgres\t0.0.0.0:8443->443/tcp, [::]:80->80/tcp, 0.0.0.0:80->80/tcp\tshop\t/shop\n"
+                  "short\tline\n"
+                  "b2\tcache\tredis\t6379/tcp\t\t\n");
+    script.answer("stats", "a1\t12.50%\t156.3MiB / 7.66GiB\nb2\t--\t-- / --\n");
+    EXPECT_THAT(*LocalUsage::docker(),
+                ElementsAre(LocalContainer{"a1", "db", "postgres", {80, 8443}, "shop", "/shop", 12.5, 163'892'428},
+                            LocalContainer{"b2", "cache", "redis"}));
+    script.fail("stats");
+    EXPECT_EQ(LocalUsage::docker()->first().bytes, 0);
+    script.fail("ps");
+    EXPECT_EQ(LocalUsage::docker(), std::nullopt);
+}
+
+TEST(LocalUsage, MatchesAContainerToItsWorktree)
+{
+    const QList<WorktreeRepo> repos{{.path = "/src/shop", .entries = {{"/src/shop"}, {"/src/shop/trees/fix"}}}};
+    EXPECT_EQ(LocalUsage::worktree({.project = "shop", .directory = "/src/shop/trees/fix/api"}, repos),
+              "/src/shop/trees/fix");
+    EXPECT_EQ(LocalUsage::worktree({.project = "Shop-API", .directory = "/elsewhere"}, repos), "/src/shop");
+    EXPECT_EQ(LocalUsage::worktree({.project = "shopping"}, repos), std::nullopt);
+}
+
+TEST(MacPressure, ReadsThisComputer)
+{
+    const MacPressure pressure = MacPressure::now();
+    EXPECT_GE(pressure.cores, 1);
+    EXPECT_GT(pressure.memoryBytes, 1 << 28);
+    EXPECT_EQ(pressure.memory.has_value(), Files::read("/proc/pressure/memory").has_value());
+    EXPECT_LT(pressure.diskFree.value(), pressure.diskTotal.value());
+}
+
+} // namespace
+} // namespace lumvane::test

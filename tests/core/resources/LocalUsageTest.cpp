@@ -78,12 +78,13 @@ TEST(LocalUsage, KnowsTheRealAgents)
 {
     WITH_REAL_AGENTS();
     for (const QString tool : {"claude", "codex", "opencode"}) {
-        TerminalProcess agent("cd ~/project && exec " + tool.toUtf8());
+        TerminalProcess agent("cd ~/project && TERM=xterm-256color exec " + tool.toUtf8());
         EXPECT_TRUE(waitUntil([&] {
             agent.output();
             const auto found = Lists::find(LocalUsage::now()->agents, &AgentProcess::tool, tool);
             return found && found->directory == inHome("project") && found->bytes > 20 << 20;
-        })) << tool;
+        })) << tool
+            << ": " << agent.output().right(2000).toStdString();
     }
 }
 

@@ -15,6 +15,7 @@ struct Settings {
     Setting<QString> myLocalLook{"MyLocalLook", "other/0"};
     Setting<double> browserWidth{"BrowserWidth", 560};
     Setting<OptionalDate> onboardingCompletedAt{"OnboardingCompletedAt"};
+    Setting<bool> debugClicks{"DebugClicks", false};
 
     Setting<QString> newAgentTool{"NewAgentTool", "claude"};
     Setting<QString> newAgentFolder{"NewAgentFolder", Paths::home()};
@@ -32,6 +33,7 @@ struct Settings {
     Setting<QStringList> sidebarPins{"SidebarPins"};
     Setting<QMap<QString, bool>> sidebarFolds{"SidebarFolds"};
     Setting<int> sidebarRecent{"SidebarRecent", 0};
+    Setting<double> sidebarWidth{"SidebarWidth", 270};
 
     Setting<QStringList> projects{"Projects"};
     Setting<QStringList> archivedProjects{"ArchivedProjects"};

@@ -3,12 +3,13 @@
 #include "base/Paths.h"
 #include "ui/kit/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 
 namespace lumvane::FileChooser {
 namespace {
 
-void open(QWidget* from, const Options& options, QFileDialog::FileMode mode, Chosen chosen)
+QFileDialog* makeDialog(QWidget* from, const Options& options, QFileDialog::FileMode mode)
 {
     auto* dialog = new QFileDialog(from, options.title, options.startIn.isEmpty() ? Paths::home() : options.startIn);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -16,6 +17,12 @@ void open(QWidget* from, const Options& options, QFileDialog::FileMode mode, Cho
     dialog->setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
     if (!options.prompt.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, Widgets::literalLabel(options.prompt));
+    return dialog;
+}
+
+void open(QWidget* from, const Options& options, QFileDialog::FileMode mode, Chosen chosen)
+{
+    QFileDialog* dialog = makeDialog(from, options, mode);
     QObject::connect(dialog, &QFileDialog::fileSelected, from, std::move(chosen));
     dialog->open();
 }
@@ -25,6 +32,18 @@ void open(QWidget* from, const Options& options, QFileDialog::FileMode mode, Cho
 void folder(QWidget* from, const Options& options, Chosen chosen)
 {
     open(from, options, QFileDialog::Directory, std::move(chosen));
+}
+
+// Qt has no mode for several folders. Its own dialog gives them once its views allow it; a desktop's gives one.
+void folders(QWidget* from, const Options& options, std::function<void(const QStringList&)> chosen)
+{
+    QFileDialog* dialog = makeDialog(from, options, QFileDialog::Directory);
+    QObject::connect(dialog, &QFileDialog::filesSelected, from, std::move(chosen));
+    dialog->open();
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = dialog->findChild<QAbstractItemView*>(name))
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
 }
 
 void file(QWidget* from, const Options& options, Chosen chosen)

@@ -19,6 +19,7 @@ struct Options {
 using Chosen = std::function<void(const QString& path)>;
 
 void folder(QWidget* from, const Options& options, Chosen chosen);
+void folders(QWidget* from, const Options& options, std::function<void(const QStringList& paths)> chosen);
 void file(QWidget* from, const Options& options, Chosen chosen);
 
 } // namespace lumvane::FileChooser

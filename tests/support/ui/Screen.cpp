@@ -30,13 +30,6 @@ QString textOf(const QWidget* widget)
     return button && !button->layout() ? withoutEscapes(button->text()) : QString();
 }
 
-QWidget* frontOf(QWidget* window)
-{
-    settle();
-    Overlay* overlay = Overlay::topmost(window);
-    return overlay ? overlay : window;
-}
-
 QMenu* openMenu()
 {
     settle();
@@ -72,7 +65,12 @@ QStringList Screen::texts() const
 
 QWidget* Screen::find(const QString& name) const
 {
-    QList<QWidget*> named = Widgets::descendants<QWidget>(frontOf(window()));
+    return findNamed(frontOf(window()), name);
+}
+
+QWidget* findNamed(QWidget* root, const QString& name)
+{
+    QList<QWidget*> named = Widgets::descendants<QWidget>(root);
     named.removeIf([&](QWidget* widget) {
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
         return widget->accessibleName() != name && (button ? withoutEscapes(button->text()) : textOf(widget)) != name;
@@ -154,6 +152,13 @@ void Screen::choose(const QString& title)
         }
     }
     throw std::runtime_error(QString("No \"%1\" among: %2").arg(title, menuTitles().join(" | ")).toStdString());
+}
+
+QWidget* frontOf(QWidget* window)
+{
+    settle();
+    Overlay* overlay = Overlay::topmost(window);
+    return overlay ? overlay : window;
 }
 
 QStringList visibleTexts(QWidget* root)

@@ -37,7 +37,10 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
+// The sheet in front, or else the window itself.
+QWidget* frontOf(QWidget* window);
 QStringList visibleTexts(QWidget* root);
+QWidget* findNamed(QWidget* root, const QString& name);
 
 // Saves NAME-light.png and NAME-dark.png into the folder that LUMVANE_TEST_SHOTS names. Nothing while it is unset.
 void saveScreenshots(QWidget* widget, const QString& name);

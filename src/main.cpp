@@ -1,0 +1,55 @@
+#include "base/BuildSettings.h"
+#include "base/LumvaneHome.h"
+#include "platform/DisplayProbe.h"
+#include "platform/QuitSignals.h"
+#include "platform/SingleInstance.h"
+#include "ui/kit/ThemeStyle.h"
+#include "ui/shell/LumvaneApp.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <sysexits.h>
+
+using namespace lumvane;
+
+namespace {
+
+int run(SingleInstance& instance)
+{
+    ThemeStyle::install();
+    const QuitSignals quitSignals([] { QApplication::exit(); });
+    LumvaneApp app;
+    instance.onMessage = [&app](const QString& link) { app.openLink(link); };
+    const int status = QApplication::exec();
+    instance.stopListening();
+    app.model().stop();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const DisplayProbe display;
+    if (!display.found()) {
+        std::fputs("Lumvane needs a graphical login. Open Lumvane from your Mac desktop.\n", stderr);
+        return EX_UNAVAILABLE;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // The web engine needs this before the application exists; it starts only with its first page.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const QApplication application(argc, argv);
+    QApplication::setApplicationName("Lumvane");
+    QApplication::setApplicationVersion(BuildSettings::version);
+    QApplication::setDesktopFileName("ai.lumvane.desktop.desktop");
+
+    try {
+        SingleInstance instance(LumvaneHome::path("app"));
+        return instance.claimOrSend(QApplication::arguments().value(1)) ? run(instance) : EX_OK;
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(describe(failure)));
+        return EXIT_FAILURE;
+    }
+}

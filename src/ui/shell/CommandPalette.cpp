@@ -1,0 +1,128 @@
+#include "ui/shell/CommandPalette.h"
+
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/agents/StatusWord.h"
+#include "core/cloud/CloudStore.h"
+#include "ui/shell/Pages.h"
+#include "ui/shell/Sheets.h"
+
+namespace lumvane {
+namespace {
+
+using Entries = QList<FilterSheet::Entry>;
+using Mode = AppModel::Mode;
+
+FilterSheet::Entry entry(const QString& id, const QString& title, const QString& detail, Action run)
+{
+    return {.id = id, .title = title, .detail = detail, .run = std::move(run)};
+}
+
+Action showing(AppModel& model, const Selection& selection)
+{
+    return [&model, selection] { model.show(selection); };
+}
+
+Entries sessions(AppModel& model)
+{
+    const ToolsStore& tools = model.tools();
+    const auto detail = [&tools](const std::optional<QString>& folder, const QString& word) -> QString {
+        const auto project = folder ? tools.project(*folder) : std::nullopt;
+        return project ? Paths::lastComponent(*project) + " · " + word : word;
+    };
+
+    Entries entries;
+    const auto agents = model.runtime().agents();
+    for (const RuntimeTerminal& agent : agents) {
+        entries << entry("t:" + agent.address, tools.title(agent),
+                         detail(agent.cwd, statusWord(model.runtime().phase(agent), agent)),
+                         showing(model, Selection::terminal(agent.address)));
+    }
+    for (const ClaudeSession& session : model.local().others(agents)) {
+        entries << entry("s:" + session.sessionID, tools.title(session), detail(session.cwd, session.statusWord()),
+                         showing(model, Selection::claudeSession(session.sessionID)));
+    }
+    return entries;
+}
+
+Entries projects(AppModel& model)
+{
+    if (!Pages::offers(PageID::newSession))
+        return {};
+    return Lists::mapped(model.tools().projects(), [&model](const QString& path) {
+        return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
+                     [&model, path] { model.newSession(path); });
+    });
+}
+
+Entries workspace(AppModel& model)
+{
+    Entries entries;
+    for (const cloud::CloudAgent& agent : Lists::filtered(model.cloud().agents(), &cloud::CloudAgent::mine)) {
+        entries << entry("a:" + agent.id.upper(), agent.name, agent.runtimeLabel() + " · " + agent.stateLabel(),
+                         showing(model, Selection::agent(agent.id)));
+    }
+    for (const cloud::Computer& computer : model.cloud().computers()) {
+        entries << entry("c:" + computer.id.upper(), computer.name, "Computer · " + computer.stateLine(),
+                         showing(model, Selection::computer(computer.id)));
+    }
+    return entries;
+}
+
+Entries commands(AppModel& model)
+{
+    Entries entries;
+    const auto page = [&](const QString& id, const QString& title, Command key, PageID page, Mode mode) {
+        if (Pages::offers(page))
+            entries << entry(id, title, Shortcuts::hint(key), [&model, mode] { model.setMode(mode); });
+    };
+
+    if (Pages::offers(PageID::newSession))
+        entries << entry("new", "New session", Shortcuts::hint(Command::newSession), [&model] { model.newSession(); });
+    page("map", "Show the map", Command::map, PageID::map, Mode::map);
+    page("grid", "Show all sessions", Command::allSessions, PageID::grid, Mode::grid);
+    if (model.cloud().signedIn()) {
+        page("org", "Show the org chart", Command::orgChart, PageID::org, Mode::org);
+        page("chat", "Show the chat", Command::chat, PageID::chat, Mode::chat);
+    }
+    page("relays", "Show relays", Command::relays, PageID::relays, Mode::relays);
+    page("skills", "Show skills", Command::skills, PageID::skills, Mode::skills);
+    entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
+                     [&model] { model.jumpToNeedsYou(); });
+    if (Sheets::offers(SheetID::addMachine))
+        entries << entry("machine", "Add a machine", "Over SSH", [&model] { model.showAddMachine = true; });
+    return entries;
+}
+
+} // namespace
+
+CommandPalette::CommandPalette(AppModel& model)
+    : FilterSheet({.placeholder = "Go to a session, or do something",
+                   .entries = [&model](const QString& query) { return items(model, query); }})
+{
+}
+
+Entries CommandPalette::items(AppModel& model, const QString& query)
+{
+    const QString wanted = query.toLower().trimmed();
+    return Lists::filtered(sessions(model) + projects(model) + workspace(model) + commands(model),
+                           [&](const Entry& each) { return matches(each.title.toLower(), wanted); });
+}
+
+bool CommandPalette::matches(const QString& text, const QString& query)
+{
+    const auto characters = [](const QString& of) {
+        return Strings::characters(of.normalized(QString::NormalizationForm_C));
+    };
+    const QStringList available = characters(text);
+    qsizetype next = 0;
+    return std::ranges::all_of(characters(query), [&](const QString& character) {
+        next = available.indexOf(character, next) + 1;
+        return next > 0;
+    });
+}
+
+} // namespace lumvane

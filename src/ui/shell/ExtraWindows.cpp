@@ -1,0 +1,60 @@
+#include "ui/shell/ExtraWindows.h"
+
+#include "app/AppModel.h"
+#include "ui/kit/Kit.h"
+
+#include <QApplication>
+
+namespace lumvane {
+namespace {
+
+struct Scene {
+    QString title;
+    QSize size; // when it opens; its content's own size while empty
+    Child (*content)(AppModel&);
+};
+
+const std::map<WindowID, Scene> table{};
+
+} // namespace
+
+ExtraWindows::ExtraWindows(AppModel& model)
+    : m_model(model)
+{
+}
+
+ExtraWindows::~ExtraWindows()
+{
+    for (const auto& [id, window] : m_open)
+        delete window;
+}
+
+bool ExtraWindows::offers(WindowID window)
+{
+    return table.contains(window);
+}
+
+void ExtraWindows::open(WindowID id)
+{
+    QPointer<QWidget>& window = m_open[id];
+    if (!window || !window->isVisible()) {
+        const Scene& scene = table.at(id);
+        window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(scene.title);
+        setContent(window, scene.content(m_model));
+        Shortcuts::action(Command::quit, "Quit Lumvane", window, QApplication::quit);
+        window->resize(scene.size.isEmpty() ? window->sizeHint() : scene.size);
+    }
+    bringForward(window);
+}
+
+void bringForward(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace lumvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+namespace lumvane {
+
+class AppModel;
+
+enum class WindowID { settings, computerTools };
+
+// The windows beside the main one. Each is built when it is opened and deleted when it is closed.
+class ExtraWindows {
+public:
+    explicit ExtraWindows(AppModel& model);
+    ~ExtraWindows();
+    Q_DISABLE_COPY_MOVE(ExtraWindows)
+
+    static bool offers(WindowID window);
+
+    // Brings it forward when it is open already.
+    void open(WindowID window);
+
+private:
+    AppModel& m_model;
+    std::map<WindowID, QPointer<QWidget>> m_open;
+};
+
+// Shows a window in front of the others, also when it was closed or minimised.
+void bringForward(QWidget* window);
+
+} // namespace lumvane

@@ -1,0 +1,41 @@
+#include "ui/shell/LumvaneApp.h"
+
+#include "base/Settings.h"
+#include "core/cloud/WebAuth.h"
+#include "ui/kit/Theme.h"
+
+#include <QApplication>
+
+namespace lumvane {
+
+LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions)
+    : m_model(std::move(runtimeOptions))
+    , m_window(m_model)
+    , m_menuBarExtra(m_model, [this] { bringForward(&m_window); })
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(":/icons/lumvane.png"));
+    watch(&m_window, [this] {
+        const QString chosen = settings().appearance();
+        const bool dark = chosen == "dark" || (chosen != "light" && m_appearance.isDark());
+        const bool reduced = m_appearance.reducesMotion();
+        untracked([&] {
+            Theme::setDark(dark);
+            Theme::setReducesMotion(reduced);
+        });
+    });
+    if (settings().debugClicks())
+        m_clickLog.emplace(m_model);
+
+    m_model.onRaise = [this] { bringForward(&m_window); };
+    m_model.start();
+    m_window.show();
+}
+
+void LumvaneApp::openLink(const QString& link)
+{
+    if (link.isEmpty() || cloud::WebAuth::handle(QUrl(link)))
+        bringForward(&m_window);
+}
+
+} // namespace lumvane

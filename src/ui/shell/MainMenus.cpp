@@ -1,0 +1,206 @@
+#include "ui/shell/MainMenus.h"
+
+#include "app/SessionWindow.h"
+#include "app/SideChatStore.h"
+#include "base/Settings.h"
+#include "ui/kit/Kit.h"
+#include "ui/shell/ExtraWindows.h"
+#include "ui/shell/MenuItems.h"
+#include "ui/shell/Pages.h"
+#include "ui/shell/Sheets.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace lumvane::MainMenus {
+namespace {
+
+using Mode = AppModel::Mode;
+
+constexpr double smallestText = 9;
+constexpr double usualText = 13;
+constexpr double largestText = 28;
+
+struct PageItem {
+    const char* title;
+    Command key;
+    Mode mode;
+    PageID page;
+};
+
+constexpr PageItem pageItems[]{
+    {"Map", Command::map, Mode::map, PageID::map},
+    {"One Session", Command::oneSession, Mode::focus, PageID::home},
+    {"All Sessions", Command::allSessions, Mode::grid, PageID::grid},
+    {"Org Chart", Command::orgChart, Mode::org, PageID::org},
+    {"Chat", Command::chat, Mode::chat, PageID::chat},
+    {"Relays", Command::relays, Mode::relays, PageID::relays},
+    {"Skills", Command::skills, Mode::skills, PageID::skills},
+    {"Worktrees", Command::worktrees, Mode::worktrees, PageID::worktrees},
+    {"Coding Tools", Command::codingTools, Mode::tools, PageID::tools},
+    {"Usage", Command::usage, Mode::usage, PageID::usage},
+};
+
+Action setting(QProperty<bool>& flag)
+{
+    return [&flag] { flag = true; };
+}
+
+void applicationMenu(QMainWindow* window, ExtraWindows& windows)
+{
+    MenuItems menu(window, "Lumvane");
+    menu.item("About Lumvane", [window] {
+        make<Alert>("Lumvane", "Version " + QApplication::applicationVersion()).button("OK").open(window);
+    });
+    menu.separator();
+    if (ExtraWindows::offers(WindowID::settings))
+        menu.item("Settings…", Command::settings, [&windows] { windows.open(WindowID::settings); }).separator();
+    menu.item("Quit Lumvane", Command::quit, QApplication::quit);
+}
+
+void fileMenu(QMainWindow* window, AppModel& model)
+{
+    MenuItems menu(window, "File");
+    if (Pages::offers(PageID::newSession))
+        menu.item("New Session…", Command::newSession, [&model] { model.newSession(); });
+    if (Sheets::offers(SheetID::addAgents))
+        menu.item("Add Agents…", Command::addAgents, setting(model.showAddAgents));
+    menu.item("Open Project…", Command::openProject, [window, &model] {
+        FileChooser::folders(window, {.title = "Open Project", .prompt = "Open"},
+                             [&model](const QStringList& folders) { model.openProjects(folders); });
+    });
+    menu.item("New Shell", Command::newShell, [&model] { model.attempt(model.startAgent({.name = "shell"})); });
+    menu.separator().item("Close Window", [window] { window->close(); });
+}
+
+void viewMenu(QMainWindow* window)
+{
+    MenuItems menu(window, "View");
+    MenuItems appearance = menu.submenu("Appearance");
+    for (const auto& [title, value] : {std::pair("Match System", "system"), {"Light", "light"}, {"Dark", "dark"}}) {
+        appearance.check(title,
+                         Binding<bool>([value] { return settings().appearance() == value; },
+                                       [value](bool) { settings().appearance.setValue(value); }));
+    }
+
+    Setting<double>& size = settings().terminalFontSize;
+    menu.separator()
+        .item("Bigger Text", Command::biggerText, [&size] { size.setValue(std::min(size() + 1, largestText)); })
+        .item("Smaller Text", Command::smallerText, [&size] { size.setValue(std::max(size() - 1, smallestText)); })
+        .item("Actual Size", Command::actualSize, [&size] { size.setValue(usualText); });
+}
+
+void computerMenu(QMainWindow* window, ExtraWindows& windows)
+{
+    if (ExtraWindows::offers(WindowID::computerTools))
+        MenuItems(window, "Computer").item("Docker and API Keys…", [&windows] {
+            windows.open(WindowID::computerTools);
+        });
+}
+
+void goingPlaces(MenuItems& menu, AppModel& model)
+{
+    menu.item("Go to…", Command::goTo, setting(model.showPalette));
+    if (Sheets::offers(SheetID::search))
+        menu.item("Search Sessions…", Command::search, setting(model.showSearch));
+    menu.item("Next Session That Needs You", Command::needsYou, [&model] { model.jumpToNeedsYou(); })
+        .item("Next Session", Command::nextSession, [&model] { model.step(1); })
+        .item("Previous Session", Command::previousSession, [&model] { model.step(-1); })
+        .separator();
+    for (const PageItem& item : pageItems) {
+        if (Pages::offers(item.page))
+            menu.item(item.title, item.key, [&model, mode = item.mode] { model.setMode(mode); });
+    }
+}
+
+void interrupt(AppModel& model)
+{
+    if (const auto terminal = model.selectedTerminal())
+        model.attempt(model.runtime().interrupt(terminal->address));
+}
+
+bool canInterrupt(const AppModel& model)
+{
+    const auto terminal = model.selectedTerminal();
+    return terminal && terminal->live();
+}
+
+void toggleSideChat(AppModel& model)
+{
+    if (model.side().shown.value())
+        model.side().shown = false;
+    else if (const auto session = model.sessionOnScreen())
+        model.side().show(*session);
+}
+
+bool hasSideChats(const AppModel& model)
+{
+    const auto session = model.sessionOnScreen();
+    return session && SideChat::supports(*session);
+}
+
+void showSessionWindow(AppModel& model)
+{
+    if (const auto session = model.selectedClaudeSession())
+        model.attempt(SessionWindow::show(*session));
+}
+
+void showChanges(AppModel& model)
+{
+    model.changesFor = model.selectedTerminal();
+    model.changesIn = model.selectedClaudeSession();
+}
+
+bool hasChanges(const AppModel& model)
+{
+    const auto session = model.selectedClaudeSession();
+    return model.selectedTerminal() || (session && session->cwd);
+}
+
+void selectedSession(MenuItems& menu, AppModel& model)
+{
+    const auto with = [&model](auto function) { return [function, &model] { return function(model); }; };
+    const auto outside = [&model] { return model.selectedClaudeSession().has_value(); };
+    const auto any = [=, &model] { return model.selectedTerminal() || outside(); };
+
+    menu.item("Rename Session…", [&model] { model.renameSelected(); }, any);
+    menu.item("Interrupt", Command::interrupt, with(interrupt), with(canInterrupt));
+    menu.item("Side Chat", Command::sideChat, with(toggleSideChat), with(hasSideChats));
+    menu.item("Open Session's Window", Command::sessionWindow, with(showSessionWindow), outside);
+    if (Sheets::offers(SheetID::changes))
+        menu.item("Show Changes", Command::changes, with(showChanges), with(hasChanges));
+}
+
+void sessionMenu(QMainWindow* window, AppModel& model)
+{
+    MenuItems menu(window, "Session");
+    goingPlaces(menu, model);
+    selectedSession(menu.separator(), model);
+    if (Sheets::offers(SheetID::addMachine))
+        menu.separator().item("Add Machine…", setting(model.showAddMachine));
+}
+
+void helpMenu(QMainWindow* window, AppModel& model)
+{
+    MenuItems menu(window, "Help");
+    menu.item(
+        "Welcome Page", [&model] { model.stage = AppModel::Stage::welcome; },
+        [&model] { return model.stage.value() == AppModel::Stage::app; });
+    if (Sheets::offers(SheetID::reportProblem))
+        menu.item("Report a Problem…", setting(model.showReportProblem));
+    menu.check("Send Crash Reports", settings().sendCrashReports);
+}
+
+} // namespace
+
+void install(QMainWindow* window, AppModel& model, ExtraWindows& windows)
+{
+    applicationMenu(window, windows);
+    fileMenu(window, model);
+    viewMenu(window);
+    computerMenu(window, windows);
+    sessionMenu(window, model);
+    helpMenu(window, model);
+}
+
+} // namespace lumvane::MainMenus

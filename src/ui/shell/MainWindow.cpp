@@ -1,0 +1,49 @@
+#include "ui/shell/MainWindow.h"
+
+#include "app/AppModel.h"
+#include "ui/kit/Switcher.h"
+#include "ui/shell/MainMenus.h"
+#include "ui/shell/RootView.h"
+
+#include <QApplication>
+
+namespace lumvane {
+
+MainWindow::MainWindow(AppModel& model)
+    : m_model(model)
+    , m_extraWindows(model)
+{
+    setWindowTitle("Lumvane");
+    setMinimumSize(900, 560);
+    resize(1280, 800);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    MainMenus::install(this, model, m_extraWindows);
+    setCentralWidget(make<Switcher>([this] { return m_open.value(); },
+                                    [&model](bool open) { return open ? Child(make<RootView>(model)) : Child(); }));
+    connect(qApp, &QApplication::applicationStateChanged, this, &MainWindow::reportActivity);
+}
+
+MainWindow::~MainWindow()
+{
+    // Hiding it changes the application's state, which nobody is left to hear.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete takeCentralWidget();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Close)
+        m_open = event->type() == QEvent::Show;
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange)
+        reportActivity();
+    return handled;
+}
+
+// With only the settings window in sight, the user isn't looking at any session.
+void MainWindow::reportActivity()
+{
+    m_model.setActive(QApplication::applicationState() == Qt::ApplicationActive && isVisible() && !isMinimized());
+}
+
+} // namespace lumvane

@@ -1,0 +1,167 @@
+#include "ui/shell/MenuBarExtra.h"
+
+#include "app/AppModel.h"
+#include "app/KeepAwake.h"
+#include "app/RemoteSessions.h"
+#include "base/Format.h"
+#include "ui/art/PixelArt.h"
+#include "ui/art/TownArt.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace lumvane {
+namespace {
+
+using Policy = KeepAwakePolicy;
+
+template <class T>
+using Choices = std::initializer_list<std::pair<const char*, T>>;
+
+// No desktop tints a tray icon, and a panel may have any colour: white with a dark edge shows on all.
+QIcon trayIcon(bool awake)
+{
+    constexpr int pixel = 4;
+    constexpr int edge = 2;
+    const Sprite rows = TownArt::icon(awake ? "sun" : "moon");
+    const QImage outline = PixelArt::templateImage(rows, pixel, Qt::black);
+    const int side = std::max(outline.width(), outline.height()) + 2 * pixel;
+    const QPoint corner((side - outline.width()) / 2, (side - outline.height()) / 2);
+
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (const QPoint offset : {QPoint(-edge, -edge), {edge, -edge}, {-edge, edge}, {edge, edge}})
+        painter.drawImage(corner + offset, outline);
+    painter.drawImage(corner, PixelArt::templateImage(rows, pixel, Qt::white));
+    painter.end();
+    return picture;
+}
+
+template <class T>
+void change(KeepAwake& awake, T Policy::* field, std::type_identity_t<T> value)
+{
+    Policy policy = awake.policy();
+    policy.*field = value;
+    awake.setPolicy(policy);
+}
+
+void toggle(Menu& menu, const QString& title, KeepAwake& awake, bool Policy::* field)
+{
+    const bool on = awake.policy().*field;
+    menu.check(title, on, [=, &awake] { change(awake, field, !on); });
+}
+
+template <class T>
+void picker(Menu& menu, const QString& title, KeepAwake& awake, T Policy::* field, Choices<T> choices)
+{
+    menu.submenu(title, [&](Menu& submenu) {
+        for (const auto& [label, value] : choices)
+            submenu.check(label, awake.policy().*field == value,
+                          [field, value, &awake] { change(awake, field, value); });
+    });
+}
+
+QString takingLine(const RuntimeStore& runtime)
+{
+    if (runtime.takesSessions())
+        return "Taking sessions from your workspace";
+    const auto reason = runtime.backgroundUpSkip();
+    return reason ? "Not taking sessions: " + *reason : QString("Not taking sessions");
+}
+
+void takingSessions(Menu& menu, const RuntimeStore& runtime, RemoteSessions& remote)
+{
+    using Setup = RemoteSessions::RemoteSetup;
+    const BackgroundUp::Check check = remote.check();
+    menu.note(takingLine(runtime));
+    menu.check(
+        "Take Sessions on This Mac", !check.off, [&remote, on = check.off] { remote.setTakeSessions(on); },
+        check.cli.has_value());
+    if (remote.remoteReady())
+        return;
+
+    const Setup setup = remote.remoteSetup();
+    menu.item(
+        setup.state == Setup::linking ? "Finish Linking in Your Browser" : "Work From Anywhere While Plugged In…",
+        [&remote] { remote.setUpRemoteSessions(); }, !setup.running());
+    if (setup.state == Setup::failed)
+        menu.note(setup.message);
+}
+
+void keepingAwake(Menu& menu, KeepAwake& awake)
+{
+    menu.note(awake.decision().reason);
+    picker(menu, "Keep Awake", awake, &Policy::mode,
+           {{"While Taking Sessions", Policy::Mode::whileTakingSessions},
+            {"While Agents Work", Policy::Mode::whileAgentsWork},
+            {"Until Turned Off", Policy::Mode::always},
+            {"Never", Policy::Mode::off}});
+    menu.submenu("Keep Awake For", [&awake](Menu& submenu) {
+        for (const auto& [label, minutes] :
+             Choices<int>{{"15 Minutes", 15}, {"1 Hour", 60}, {"2 Hours", 120}, {"4 Hours", 240}, {"8 Hours", 480}})
+            submenu.item(label,
+                         [minutes, &awake] { change(awake, &Policy::until, Dates::now().addSecs(minutes * 60)); });
+    });
+    if (const auto until = awake.timedUntil()) {
+        menu.item("End Timed Session (" + Format::time(*until) + ")",
+                  [&awake] { change(awake, &Policy::until, std::nullopt); });
+    }
+}
+
+void powerRules(Menu& menu, KeepAwake& awake)
+{
+    toggle(menu, "Keep the Screen On", awake, &Policy::keepDisplayOn);
+    toggle(menu, "Only While Plugged In", awake, &Policy::onlyOnPower);
+    picker(menu, "On Battery, Sleep Below", awake, &Policy::minBattery,
+           {{"No Limit", 0}, {"10%", 10}, {"20%", 20}, {"30%", 30}, {"50%", 50}});
+
+    const bool lid = awake.policy().lidClosed;
+    menu.check("Keep Working With the Lid Closed", lid,
+               [lid, &awake] { lid ? change(awake, &Policy::lidClosed, false) : launch(awake.enableLid()); });
+    if (lid && awake.lidHeldElsewhere())
+        menu.note("The lid setting is held by lumvane up or by you");
+    if (const auto error = awake.lidError())
+        menu.note(*error);
+}
+
+} // namespace
+
+MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
+{
+    onChange(
+        this, [&model] { return model.keepAwake().decision().system; },
+        [this](bool awake) {
+            m_icon.setIcon(trayIcon(awake));
+            m_icon.setToolTip(awake ? "Lumvane: keeping this Mac awake" : "Lumvane");
+        },
+        Initially::call);
+
+    // Qt ticks an item as it is chosen, even when the choice then changes nothing; hence the count of choices.
+    const Live<int> choices;
+    watch(this, [=, this, &model] {
+        std::ignore = *choices;
+        qDeleteAll(m_menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+        m_menu.clear();
+        fill(m_menu, model, openWindow);
+        for (QAction* action : m_menu.findChildren<QAction*>())
+            connect(action, &QAction::triggered, this, [choices] { choices.set(*choices + 1); });
+    });
+    connect(&m_menu, &QMenu::aboutToShow, this, [&model] { launch(model.remote().refresh()); });
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [openWindow](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            openWindow();
+    });
+    m_icon.setContextMenu(&m_menu);
+    m_icon.show();
+}
+
+void MenuBarExtra::fill(Menu& menu, AppModel& model, const Action& openWindow)
+{
+    takingSessions(menu, model.runtime(), model.remote());
+    keepingAwake(menu.separator(), model.keepAwake());
+    powerRules(menu.separator(), model.keepAwake());
+    menu.separator().item("Open Lumvane", openWindow).item("Quit Lumvane", QApplication::quit);
+}
+
+} // namespace lumvane

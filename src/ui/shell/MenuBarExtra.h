@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/kit/Menu.h"
+
+#include <QSystemTrayIcon>
+
+namespace lumvane {
+
+class AppModel;
+
+// The icon in the tray: a sun while the computer is kept awake, else a moon. Its menu controls that, and whether
+// this computer takes sessions.
+class MenuBarExtra : public QObject {
+public:
+    MenuBarExtra(AppModel& model, const Action& openWindow);
+
+    static void fill(Menu& menu, AppModel& model, const Action& openWindow);
+
+private:
+    Menu m_menu;
+    QSystemTrayIcon m_icon;
+};
+
+} // namespace lumvane

@@ -1,0 +1,45 @@
+#include "ui/shell/Pages.h"
+
+#include "ui/shell/RuntimeSetupView.h"
+
+namespace lumvane::Pages {
+namespace {
+
+// A page that is constructed with the model alone: `plain<UsageView>`.
+template <class PageType>
+Child plain(AppModel& model, const Route&)
+{
+    return make<PageType>(model);
+}
+
+// A page that is constructed with the model and its object as a `Live`: `following<AgentView, &Route::terminal>`.
+// The page never sees its object missing.
+template <class PageType, auto find>
+Child following(AppModel& model, const Route& route)
+{
+    const Live object(*(route.*find)(model));
+    PageType& page = make<PageType>(model, object);
+    watch(&page, [=, &model] {
+        if (const auto now = (route.*find)(model))
+            object.set(*now);
+    });
+    return page;
+}
+
+const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
+    {PageID::runtimeSetup, plain<RuntimeSetupView>},
+};
+
+} // namespace
+
+bool offers(PageID page)
+{
+    return table.contains(page);
+}
+
+Child build(AppModel& model, const Route& route)
+{
+    return offers(route.page) ? table.at(route.page)(model, route) : nullptr;
+}
+
+} // namespace lumvane::Pages

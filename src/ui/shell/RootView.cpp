@@ -1,0 +1,48 @@
+#include "ui/shell/RootView.h"
+
+#include "base/Settings.h"
+#include "ui/kit/Kit.h"
+#include "ui/shell/Pages.h"
+#include "ui/shell/Sheets.h"
+
+namespace lumvane {
+namespace {
+
+constexpr int narrowestSidebar = 230;
+constexpr int widestSidebar = 380;
+
+Child workspace(AppModel& model)
+{
+    const Child sidebar = make<View>().fill();
+    const Child page = make<Switcher>([&model] { return Route::current(model); },
+                                      [&model](const Route& route) { return Pages::build(model, route); });
+    return Row{
+        make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
+            .background(Theme::bar),
+        Layers(page).fill(),
+    }
+        .spacing(0);
+}
+
+Child stage(AppModel& model, AppModel::Stage stage)
+{
+    if (stage == AppModel::Stage::pending)
+        return Column{make<Spinner>()}.alignCenter().alignMiddle();
+    return workspace(model);
+}
+
+} // namespace
+
+RootView::RootView(AppModel& model)
+{
+    background(Theme::night).fill();
+    const auto build = [this, &model](AppModel::Stage now) {
+        // A page names the window as it appears.
+        window()->setWindowTitle("Lumvane");
+        return stage(model, now);
+    };
+    setContent(this, make<Switcher>([&model] { return model.stage.value(); }, build));
+    Sheets::attach(this, model);
+}
+
+} // namespace lumvane

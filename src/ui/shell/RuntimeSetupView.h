@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// Stands in for every page that needs the runtime until that is installed.
+class RuntimeSetupView : public Page {
+public:
+    explicit RuntimeSetupView(AppModel& model);
+};
+
+} // namespace lumvane

@@ -1,0 +1,74 @@
+#include "ui/shell/Sheets.h"
+
+#include "app/AppModel.h"
+#include "app/ToolsStore.h"
+#include "core/cloud/Config.h"
+#include "ui/kit/Kit.h"
+#include "ui/shell/CommandPalette.h"
+
+namespace lumvane::Sheets {
+namespace {
+
+// A sheet that is constructed with the model alone and shows while a flag is set.
+template <class SheetType, QProperty<bool> AppModel::* flag>
+void whileSet(QWidget* root, AppModel& model)
+{
+    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(model); });
+}
+
+// What `build` makes of the model and the property's value, while there is one.
+template <auto property, auto build>
+void whileHeld(QWidget* root, AppModel& model)
+{
+    presentFor(
+        root, [&model] { return (model.*property).value(); },
+        [&model](const auto& value) -> Overlay& { return build(model, value); },
+        [&model] { (model.*property).setValue(std::nullopt); });
+}
+
+Overlay& noticeAlert(AppModel&, const QString& text)
+{
+    return make<Alert>("That didn't work", text).button("OK");
+}
+
+Overlay& renameAlert(AppModel& model, const AppModel::Renaming& session)
+{
+    const Live<QString> name(session.title);
+    TextField& field = make<TextField>("Name", name);
+    field.selectAll();
+    return make<Alert>("Rename session")
+        .field(field)
+        .button("Rename", [=, &model] { model.tools().rename(session.key, *name); })
+        .cancel();
+}
+
+Overlay& signInAlert(AppModel& model, const QString& path)
+{
+    return make<Alert>("Sign in to open this",
+                       "This opens on " + cloud::Config::siteName()
+                           + ", in your workspace. Signing in also shows your cloud agents and computers here.")
+        .button("Sign in with Google", [=, &model] { model.signIn(path); })
+        .cancel();
+}
+
+const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
+    {SheetID::palette, whileSet<CommandPalette, &AppModel::showPalette>},
+    {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
+    {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
+    {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},
+};
+
+} // namespace
+
+bool offers(SheetID sheet)
+{
+    return table.contains(sheet);
+}
+
+void attach(QWidget* root, AppModel& model)
+{
+    for (const auto& [sheet, present] : table)
+        present(root, model);
+}
+
+} // namespace lumvane::Sheets

@@ -1,0 +1,243 @@
+#include "e2e/RealWindow.h"
+
+#include "base/Preferences.h"
+#include "base/Settings.h"
+#include "base/Subprocess.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/ScrollArea.h"
+#include "ui/shell/LumvaneApp.h"
+
+#include <QMenuBar>
+#include <QWindow>
+
+namespace lumvane::test {
+namespace {
+
+void require(const std::function<bool()>& condition, const std::function<QString()>& complaint)
+{
+    if (!waitUntil(condition))
+        throw std::runtime_error(complaint().toStdString());
+}
+
+// The window manager sees a click first, so it may arrive well after xdotool has ended.
+class Releases : public QObject {
+public:
+    Releases() { qApp->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        count += watched->isWindowType() && event->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+void moveTo(QPoint point)
+{
+    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+}
+
+void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)
+{
+    Releases releases;
+    xdotool({"click", "--repeat", QString::number(times), "--delay", "20", button == Qt::RightButton ? "3" : "1"});
+    require([&] { return releases.count >= times; }, [] { return "The click didn't arrive."; });
+    settle();
+}
+
+QAction* titled(const QWidget* menu, const QString& title)
+{
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+        if (action->text() == Widgets::literalLabel(title) && action->isEnabled())
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void xdotool(const QStringList& arguments)
+{
+    const auto output = await(Subprocess::runAsync("/usr/bin/xdotool", arguments));
+    if (output.status != 0)
+        throw Failure("xdotool " + arguments.join(u' ') + " failed: " + output.stderr);
+    QGuiApplication::sync();
+    settle();
+}
+
+RealWindow::RealWindow()
+    : RealWindow(Options())
+{
+}
+
+RealWindow::RealWindow(Options options)
+    : m_options(std::move(options))
+{
+    if (!m_options.firstRun)
+        settings().onboardingCompletedAt.setValue(Dates::now());
+    if (!m_options.runtimeInstalled)
+        qunsetenv("LUMVANE_RUNTIME");
+    moveTo({0, 0});
+    launch();
+}
+
+RealWindow::~RealWindow()
+{
+    quit();
+}
+
+void RealWindow::launch()
+{
+    m_app = std::make_unique<LumvaneApp>(m_options.runtime);
+    require([this] { return window()->isActiveWindow() && model().runtime().phase() != RuntimeStore::Phase::starting; },
+            [] { return "The application didn't come up."; });
+    settle();
+}
+
+void RealWindow::quit()
+{
+    model().stop();
+    m_app.reset();
+    settle();
+}
+
+void RealWindow::restart()
+{
+    quit();
+    Preferences::shared().reload();
+    launch();
+}
+
+AppModel& RealWindow::model() const
+{
+    return m_app->model();
+}
+
+QWidget* RealWindow::window() const
+{
+    return &m_app->window();
+}
+
+QWidget* RealWindow::activeWindow() const
+{
+    return QApplication::activeWindow() ? QApplication::activeWindow() : window();
+}
+
+void RealWindow::resize(int width, int height) const
+{
+    QWidget* resized = activeWindow();
+    resized->resize(width, height);
+    require([&] { return resized->windowHandle()->size() == resized->size(); }, [] { return "It kept its size."; });
+    settle();
+}
+
+QStringList RealWindow::texts() const
+{
+    return visibleTexts(frontOf(activeWindow()));
+}
+
+testing::AssertionResult RealWindow::comesTo(bool shown, const QString& text) const
+{
+    if (waitUntil([&] { return shows(text) == shown; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "The window shows: " << texts().join(" | ").toStdString();
+}
+
+testing::AssertionResult RealWindow::comesToShow(const QString& text) const
+{
+    return comesTo(true, text);
+}
+
+testing::AssertionResult RealWindow::comesToHide(const QString& text) const
+{
+    return comesTo(false, text);
+}
+
+QWidget* RealWindow::find(const QString& name) const
+{
+    return findNamed(frontOf(activeWindow()), name);
+}
+
+QWidget* RealWindow::get(const QString& name) const
+{
+    QWidget* found = nullptr;
+    require([&] { return (found = find(name)) != nullptr; },
+            [&] { return QString("No \"%1\" among: %2").arg(name, texts().join(" | ")); });
+    return found;
+}
+
+// A poll may move the widget while the pointer is on its way.
+void RealWindow::hover(QWidget* widget) const
+{
+    const QPointer<QWidget> target = widget;
+    const auto middle = [&] {
+        if (!target)
+            throw std::runtime_error("The widget went away under the pointer.");
+        return target->mapToGlobal(target->rect().center());
+    };
+    if (auto* area = Widgets::ancestor<ScrollArea>(widget))
+        area->reveal(widget);
+    settle();
+    QPoint aim;
+    do
+        moveTo(aim = middle());
+    while (aim != middle());
+}
+
+void RealWindow::click(QWidget* widget, Qt::MouseButton button) const
+{
+    hover(widget);
+    clickHere(button);
+}
+
+void RealWindow::doubleClick(const QString& name) const
+{
+    hover(name);
+    clickHere(Qt::LeftButton, 2);
+}
+
+void RealWindow::type(const QString& text) const
+{
+    xdotool({"type", "--delay", "4", "--", text});
+}
+
+void RealWindow::press(const QString& keys) const
+{
+    xdotool(QStringList{"key"} + keys.split(u' '));
+}
+
+void RealWindow::press(Command command) const
+{
+    static const QHash<QString, QString> names{
+        {"PgDown", "Next"}, {"PgUp", "Prior"}, {",", "comma"}, {"+", "plus"}, {"-", "minus"}};
+    const QString hint = Shortcuts::hint(command);
+    const qsizetype split = hint.lastIndexOf(u'+', -2) + 1;
+    const QString key = hint.mid(split);
+    press(hint.left(split).toLower() + names.value(key, key.size() == 1 ? key.toLower() : key));
+}
+
+void RealWindow::openMenu(const QString& title) const
+{
+    const QMenuBar* bar = m_app->window().menuBar();
+    moveTo(bar->mapToGlobal(bar->actionGeometry(titled(bar, title)).center()));
+    clickHere();
+    require([] { return QApplication::activePopupWidget(); }, [&] { return "No menu \"" + title + "\" opened."; });
+}
+
+void RealWindow::choose(const QString& title) const
+{
+    const auto menu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    require([&] { return titled(menu(), title) && menu()->windowHandle()->isExposed(); },
+            [&] { return QString("No \"%1\" among: %2").arg(title, Screen::menuTitles().join(" | ")); });
+    moveTo(menu()->mapToGlobal(menu()->actionGeometry(titled(menu(), title)).center()));
+    clickHere();
+}
+
+void RealWindow::saveScreenshots(const QString& name) const
+{
+    test::saveScreenshots(activeWindow(), name);
+}
+
+} // namespace lumvane::test

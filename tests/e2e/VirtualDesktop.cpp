@@ -1,0 +1,54 @@
+#include "e2e/VirtualDesktop.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lumvane::test {
+
+VirtualDesktop::VirtualDesktop()
+{
+    const QByteArray display = ':' + start("exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset");
+    qputenv("LUMVANE_TEST_DISPLAY", display);
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    start("exec openbox --sm-disable --startup 'echo ready'");
+}
+
+VirtualDesktop::~VirtualDesktop()
+{
+    while (!m_processes.isEmpty()) {
+        const pid_t process = m_processes.takeLast();
+        ::kill(process, SIGTERM);
+        ::waitpid(process, nullptr, 0);
+    }
+}
+
+// Gives the line that the program prints when it is ready. QProcess needs an application object.
+QByteArray VirtualDesktop::start(const char* command)
+{
+    int output[2];
+    const pid_t process = ::pipe2(output, O_CLOEXEC) == 0 ? ::fork() : -1;
+    if (process < 0)
+        qFatal("No process for: %s", command);
+    if (process == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+        ::execl("/bin/sh", "sh", "-c", command, nullptr);
+        ::_exit(127);
+    }
+    m_processes << process;
+    ::close(output[1]);
+    QByteArray line;
+    for (char byte = 0; ::read(output[0], &byte, 1) == 1 && byte != '\n';)
+        line += byte;
+    ::close(output[0]);
+    if (line.isEmpty())
+        qFatal("Didn't start: %s", command);
+    return line;
+}
+
+} // namespace lumvane::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+#include <sys/types.h>
+
+namespace lumvane::test {
+
+// An X server with a window manager, for this process and what it starts. Make it before the application object.
+class VirtualDesktop {
+public:
+    VirtualDesktop();
+    ~VirtualDesktop();
+    Q_DISABLE_COPY_MOVE(VirtualDesktop)
+
+private:
+    QByteArray start(const char* command);
+
+    QList<pid_t> m_processes;
+};
+
+} // namespace lumvane::test

@@ -21,4 +21,10 @@ void offerSelection(const QString& text)
         clipboard->setText(text, QClipboard::Selection);
 }
 
+QString selection()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+}
+
 } // namespace lumvane::Clipboard

@@ -9,5 +9,7 @@ void copy(const QString& text);
 QString text();
 // Offers selected text to the middle mouse button, where the desktop has that habit.
 void offerSelection(const QString& text);
+// What the middle mouse button pastes.
+QString selection();
 
 } // namespace lumvane::Clipboard

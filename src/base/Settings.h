@@ -22,6 +22,9 @@ struct Settings {
     Setting<bool> newAgentWorktree{"NewAgentWorktree", false};
     Setting<QString> newSessionMachine{"NewSessionMachine"};
     Setting<QString> effort{"Effort"};
+    Setting<QString> selectedAPIKeyLabel{"selectedAPIKeyLabel"};
+    Setting<QString> runSessionGoal{"RunSessionGoal"};
+    Setting<QString> runSessionRuntime{"RunSessionRuntime"};
     Setting<OptionalText> runtimeSession{"RuntimeSession"};
 
     Setting<bool> answerPermissionPrompts{"AnswerPermissionPrompts", false};

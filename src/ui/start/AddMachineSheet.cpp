@@ -1,0 +1,74 @@
+#include "ui/start/AddMachineSheet.h"
+
+#include "app/AppModel.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+
+AddMachineSheet::AddMachineSheet(AppModel& model)
+    : m_runtime(model.runtime())
+{
+    const auto machines = [this] { return m_runtime.machines(); };
+    const Child fields =
+        Column{
+            make<Text>("How SSH reaches it: a Host from your SSH config, or user@address. "
+                       "The Lumvane Runtime is installed there if it is missing.",
+                       TextStyle::detail),
+            make<TextField>("studio, or ada@192.168.1.20", m_target).named("SSH target"),
+            make<TextField>("Name (optional)", m_name),
+            make<SectionLabel>("Machines").visibleWhen([=] { return !machines().isEmpty(); }),
+            make<KeyedList<RuntimeMachine>>(machines, &RuntimeMachine::id,
+                                            std::bind_front(&AddMachineSheet::machineRow, this))
+                .spacing(8),
+            make<ErrorLine>(m_error),
+        }
+            .spacing(12);
+    setForm("Add a machine", 480, fields,
+            {cancelButton("Close"),
+             make<Button>([this] { return *m_adding ? "Connecting" : "Add"; }, [this] { add(); })
+                 .primary()
+                 .byDefault()
+                 .enabledWhen([this] { return canAdd(); })});
+}
+
+Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
+{
+    const auto caption = [=](std::optional<QString> RuntimeMachine::* field) -> Text& {
+        return make<Text>([=] { return ((*machine).*field).value_or(QString()); }, TextStyle::caption).lines(1);
+    };
+    const auto remove = [=, this] {
+        m_scope.launch(m_runtime.removeMachine(machine->name),
+                       [this](const QString& failure) { m_error.set(failure); });
+    };
+    return Row{make<Text>(machine.of(&RuntimeMachine::name)).fontSize(12).medium().lines(1),
+               caption(&RuntimeMachine::target), Spacer{}, caption(&RuntimeMachine::state).priority(),
+               make<Button>("Remove", remove).danger()}
+        .fillWidth();
+}
+
+bool AddMachineSheet::canAdd() const
+{
+    return !*m_adding && !m_target->trimmed().isEmpty();
+}
+
+void AddMachineSheet::add()
+{
+    // The button learns of a change one turn late.
+    if (!canAdd())
+        return;
+    m_adding.set(true);
+    m_error.set(std::nullopt);
+    m_scope.run(
+        m_runtime.addMachine(m_target->trimmed(), *m_name),
+        [this] {
+            m_target.set({});
+            m_name.set({});
+            m_adding.set(false);
+        },
+        [this](const QString& failure) {
+            m_error.set(failure);
+            m_adding.set(false);
+        });
+}
+
+} // namespace lumvane

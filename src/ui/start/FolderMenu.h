@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/kit/Button.h"
+
+namespace lumvane {
+
+class ToolsStore;
+
+// Shows and changes the folder of the next session: one of the user's projects, or any other.
+class FolderMenu : public Button {
+public:
+    // `browsed` runs when the user has chosen a folder in the desktop's dialog.
+    explicit FolderMenu(const ToolsStore& tools, Action browsed = {});
+
+    void browse();
+
+    // The chosen folder, with home as "~".
+    static QString shortPath();
+
+private:
+    Action m_browsed;
+};
+
+} // namespace lumvane

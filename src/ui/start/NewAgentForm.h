@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/start/StartTool.h"
+
+namespace lumvane {
+
+// What the new-agent sheet holds at one moment, and the request that it makes.
+struct NewAgentForm {
+    StartTool tool = StartTool::standard();
+    QString command = {}; // of the custom tool
+    QString name = {};
+    QString folder = {};
+    bool worktree = false;
+    QString machine = {}; // empty for this computer
+    QString remoteFolder = {};
+    QStringList keyLabels = {};
+    QString keyLabel = {};
+
+    bool isComplete() const { return !tool.isCustom() || !command.trimmed().isEmpty(); }
+
+    // A saved key stays on this computer, and goes to no shell or template.
+    bool takesKey() const;
+    bool handsOverKey() const { return takesKey() && !keyLabel.isEmpty(); }
+    std::optional<QString> keyVariable() const;
+
+    // What becomes of the chosen key, or why nothing can; empty when none is chosen.
+    QString keyNote() const;
+
+    // Without the key, which only the Keychain has.
+    NewAgent request() const;
+};
+
+} // namespace lumvane

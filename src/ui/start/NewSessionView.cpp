@@ -1,0 +1,273 @@
+#include "ui/start/NewSessionView.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "core/cloud/CloudStore.h"
+#include "core/history/ProjectSessions.h"
+#include "ui/art/CoordinatorJuggling.h"
+#include "ui/art/PixelGlyph.h"
+#include "ui/art/PixelIcon.h"
+#include "ui/art/ProjectIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/start/EffortMenu.h"
+#include "ui/start/FolderMenu.h"
+#include "ui/start/StartTool.h"
+
+#include <QScrollBar>
+
+namespace lumvane {
+namespace {
+
+constexpr int mostWaiting = 4;
+constexpr int iconWidth = 18;
+
+const Sprite plus{"...##...", "...##...", "...##...", "########", "########", "...##...", "...##...", "...##..."};
+
+struct Waiting {
+    Selection target;
+    QString title;
+
+    bool operator==(const Waiting&) const = default;
+};
+
+// Only the sheet has a field for a command of the user's own.
+StartTool tool()
+{
+    const StartTool stored{settings().newAgentTool()};
+    return stored.isCustom() ? StartTool::standard() : stored;
+}
+
+QList<ProjectSessions> projects(const AppModel& model)
+{
+    const auto agents = model.runtime().agents();
+    return Lists::filtered(model.projects(agents, model.local().others(agents)),
+                           [](const ProjectSessions& project) { return !project.path.isEmpty(); });
+}
+
+QList<Waiting> waiting(const AppModel& model)
+{
+    QList<Waiting> found;
+    const auto agents = model.runtime().agents();
+    for (const RuntimeTerminal& agent : agents) {
+        if (model.runtime().phase(agent).needsYou())
+            found << Waiting{Selection::terminal(agent.address), model.tools().title(agent)};
+    }
+    for (const ClaudeSession& session : model.local().others(agents)) {
+        if (session.activity() == ClaudeSession::Activity::needsYou)
+            found << Waiting{Selection::claudeSession(session.sessionID), model.tools().title(session)};
+    }
+    return found.mid(0, mostWaiting);
+}
+
+Stack rowCard(std::initializer_list<Child> rows)
+{
+    return Column(rows).spacing(0).padding(6).card().fillWidth();
+}
+
+Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QString>& detail = {})
+{
+    return Row{Row{icon}.alignCenter().minWidth(iconWidth).rigid(), make<Text>(name).lines(1).priority(),
+               make<Text>(detail, TextStyle::caption).lines(1, Qt::ElideMiddle)};
+}
+
+Button& quiet(Button& menu)
+{
+    return menu.borderless().tint(Theme::muted);
+}
+
+} // namespace
+
+NewSessionView::NewSessionView(AppModel& model)
+    : m_model(model)
+    , m_field(make<TextArea>(
+          [] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; },
+          m_task))
+    , m_folderMenu(make<FolderMenu>(model.tools(), [this] { m_field->setFocus(); }))
+{
+    if (const auto known = projects(model); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
+        settings().newAgentFolder.setValue(known.first().path);
+
+    ErrorLine* error = make<ErrorLine>(m_error);
+    ScrollArea* area = cards(error);
+    title("New session").body(area).bottomBar(composer());
+
+    // Both wait for the layout.
+    QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
+    onChange(this, m_error, [=](const auto& now) {
+        if (now)
+            QTimer::singleShot(0, area, [=] { area->reveal(error); });
+    });
+}
+
+ScrollArea& NewSessionView::cards(const Child& error)
+{
+    const Child column = Column{Row{make<CoordinatorJuggling>()}.padding(0, 0, 0, 4), computerCard(), projectCard(),
+                                waitingCard(), error}
+                             .spacing(14)
+                             .alignCenter()
+                             .fillWidth()
+                             .maxWidth(460);
+    return make<ScrollArea>(Column{column}.alignCenter().alignMiddle().padding(24, 40).fill());
+}
+
+Child NewSessionView::computerCard()
+{
+    using cloud::Computer;
+    const auto online = [&cloud = m_model.cloud()] {
+        return cloud.signedIn() ? Lists::filtered(cloud.computers(), &Computer::online) : QList<Computer>();
+    };
+    const auto row = [this](const Live<Computer>& computer) -> Child {
+        const auto hasTools = [=] { return !computer->runtimes.isEmpty(); };
+        const Child label =
+            rowLabel(make<PixelIcon>("screen", 1), computer.of(&Computer::name), [=] { return computer->stateLine(); });
+        return make<PageCardRow>(false, label, [=, this] { m_model.setRunOn(*computer); })
+            .enabledWhen(hasTools)
+            .opacity([=] { return hasTools() ? 1 : disabledOpacity; })
+            .help([=]() -> QString {
+                return (hasTools() ? "Run a session on " : "No coding tools reported on ") + computer->name;
+            });
+    };
+    return rowCard({make<KeyedList<Computer>>(online, &Computer::id, row)}).visibleWhen([=] {
+        return !online().isEmpty();
+    });
+}
+
+Child NewSessionView::projectCard()
+{
+    const Live<QList<ProjectSessions>> known;
+    watch(this, [=, this] { known.set(projects(m_model)); });
+
+    const auto row = [this](const Live<ProjectSessions>& project) -> Child {
+        const QString path = project->path;
+        return make<PageCardRow>(
+            [=] { return settings().newAgentFolder() == path; },
+            rowLabel(make<ProjectIcon>(path, 0.5), project.of(&ProjectSessions::name), Paths::abbreviatingHome(path)),
+            [=, this] {
+                settings().newAgentFolder.setValue(path);
+                m_field->setFocus();
+            });
+    };
+    return rowCard(
+               {
+                   make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
+                   Column{make<Divider>()}.padding(0, 4).visibleWhen([=] { return !known->isEmpty(); }),
+                   make<PageCardRow>(false, rowLabel(make<PixelGlyph>(plus, 1.5, Theme::muted), "Open another folder"),
+                                     [this] { m_folderMenu->browse(); }),
+               })
+        .visibleWhen([this] { return isLocal(); });
+}
+
+Child NewSessionView::waitingCard()
+{
+    const Live<QList<Waiting>> sessions;
+    watch(this, [=, this] { sessions.set(waiting(m_model)); });
+
+    const auto row = [this](const Live<Waiting>& session) -> Child {
+        const auto line = [=] { return QList<Span>{{.text = "Waiting ", .color = Theme::gold}, {session->title}}; };
+        return make<PageCardRow>(false, make<Text>().spans(line).lines(1),
+                                 [=, this] { m_model.show(session->target); });
+    };
+    return rowCard({make<KeyedList<Waiting>>(
+                       sessions, [](const Waiting& session) { return session.target.key; }, row)})
+        .visibleWhen([=] { return !sessions->isEmpty(); });
+}
+
+Child NewSessionView::composer()
+{
+    m_field->plain().lines(1, 8).fontSize(14).focused().onSubmit([this] { start(); });
+    const Child task =
+        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignTop().padding(0, 6)}.messageField();
+    return Column{Column{task, controls()}.maxWidth(760)}.alignCenter().padding(24, 0, 24, 18);
+}
+
+Child NewSessionView::controls()
+{
+    const auto local = [this] { return isLocal(); };
+    return Row{
+        quiet(make<Button>([this] { return isLocal() ? "This Mac" : machine(); }))
+            .menu([this](Menu& menu) { listMachines(menu); })
+            .named("Where it runs")
+            .help("Where it runs")
+            .visibleWhen([this] { return !m_model.runtime().machines().isEmpty(); }),
+        quiet(*m_folderMenu).help(FolderMenu::shortPath).visibleWhen(local),
+        make<CheckBox>("Worktree", settings().newAgentWorktree)
+            .help("Give it its own git worktree and branch")
+            .visibleWhen([=] { return local() && !tool().isShell(); }),
+        Spacer{},
+        quiet(make<EffortMenu>()).visibleWhen([] { return tool().takesEffort(); }),
+        quiet(make<Button>([] { return tool().title(); }))
+            .menu([this](Menu& menu) { listTools(menu); })
+            .named("Which tool starts")
+            .help("Which tool starts"),
+    }
+        .spacing(6)
+        .padding(6, 0)
+        .fillWidth();
+}
+
+void NewSessionView::listMachines(Menu& menu) const
+{
+    const auto offer = [&](const QString& title, const QString& name) {
+        menu.check(title, name == machine(), [=] { settings().newSessionMachine.setValue(name); });
+    };
+    offer("This Mac", {});
+    for (const RuntimeMachine& machine : m_model.runtime().machines())
+        offer(machine.name, machine.name);
+}
+
+void NewSessionView::listTools(Menu& menu) const
+{
+    const auto offer = [&](const StartTool& offered) {
+        menu.check(offered.title(), offered == tool(), [=] { settings().newAgentTool.setValue(offered.id); });
+    };
+    std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
+    menu.separator();
+    for (const RuntimeTemplate& saved : m_model.runtime().templates())
+        offer(StartTool::ofTemplate(saved.name));
+    menu.separator().item("More Options…", [&model = m_model] { model.showNewAgent = true; });
+}
+
+QString NewSessionView::machine() const
+{
+    const QString name = settings().newSessionMachine();
+    return Lists::find(m_model.runtime().machines(), &RuntimeMachine::name, name) ? name : QString();
+}
+
+void NewSessionView::start()
+{
+    if (*m_starting)
+        return;
+    NewAgent agent = tool().request(machine(), settings().newAgentFolder(), settings().newAgentWorktree());
+    if (!tool().isShell())
+        agent.task = Strings::nonEmpty(m_task->trimmed());
+
+    setStarting(true);
+    m_error.set(std::nullopt);
+    m_scope.run(
+        m_model.startAgent(agent),
+        [this] {
+            m_task.set({});
+            setStarting(false);
+        },
+        [this](const QString& failure) {
+            m_error.set(failure);
+            setStarting(false);
+        });
+}
+
+void NewSessionView::setStarting(bool starting)
+{
+    m_starting.set(starting);
+    // The page holds the focus meanwhile: the control after the field would take a second Return for itself.
+    if (starting)
+        setFocus();
+    m_field->setEnabled(!starting);
+    if (!starting && window()->focusWidget() == this)
+        m_field->setFocus();
+}
+
+} // namespace lumvane

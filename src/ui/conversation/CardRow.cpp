@@ -1,0 +1,22 @@
+#include "ui/conversation/CardRow.h"
+
+#include "ui/kit/Text.h"
+
+namespace lumvane {
+
+CardRow::CardRow(const Value<QString>& title, const Value<QString>& detail, const Child& icon)
+{
+    if (icon.widget())
+        icon.widget()->setFixedSize(iconSide, iconSide);
+    Row{
+        icon,
+        Column{make<Text>(title, TextStyle::strong).lines(1, Qt::ElideMiddle),
+               make<Text>(detail, TextStyle::caption).lines(1)}
+            .spacing(2),
+    }
+        .spacing(10)
+        .attachTo(this);
+    padding(10).card().fillWidth().maxWidth(360);
+}
+
+} // namespace lumvane

@@ -1,0 +1,184 @@
+#include "ui/conversation/MarkdownView.h"
+
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "core/conversation/Markdown.h"
+#include "platform/FileManager.h"
+#include "ui/conversation/CardRow.h"
+#include "ui/conversation/CodeBlock.h"
+#include "ui/conversation/MarkdownLink.h"
+#include "ui/conversation/TableBlock.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+using Block = MarkdownBlock;
+
+constexpr int bodySize = 14;
+constexpr int indentPerLevel = 22;
+
+int gapAbove(const QList<Block>& blocks, qsizetype index)
+{
+    if (index == 0)
+        return 0;
+    if (blocks[index].as<Block::Heading>())
+        return 18;
+    return blocks[index].marker && blocks[index - 1].depth > 0 ? 5 : 10;
+}
+
+int headingSize(int level)
+{
+    return bodySize + (level == 1 ? 6 : level == 2 ? 3 : 1);
+}
+
+QList<Span> spansOf(const StyledText& text)
+{
+    return Lists::mapped(text.spans, [](const StyledText::Span& span) {
+        const StyledText::Style& style = span.style;
+        return Span{span.text, style.strong, style.emphasis, style.code, style.strikethrough, style.link.value_or("")};
+    });
+}
+
+Qt::Alignment alignmentOf(MarkdownTable::Side side)
+{
+    using enum MarkdownTable::Side;
+    return side == center ? Qt::AlignHCenter : side == trailing ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+Child diagram(const Value<QString>& source)
+{
+    return make<CodeBlock>("mermaid", source);
+}
+
+Child fileCard(const QString& path)
+{
+    return make<Clickable>(make<CardRow>(Paths::lastComponent(path), Paths::abbreviatingHome(Paths::parent(path))),
+                           [path] { FileManager::reveal(path); })
+        .flat();
+}
+
+} // namespace
+
+struct MarkdownView::Placed {
+    qsizetype index = 0;
+    int gap = 0;
+    Block block;
+
+    // All that a row is built from. Only the content of its block changes while it lives.
+    QString shape() const
+    {
+        const auto* heading = block.as<Block::Heading>();
+        const QList<qsizetype> numbers{index,       gap,          qsizetype(block.kind.index()),
+                                       block.depth, block.quoted, heading ? heading->level : 0};
+        return Lists::mapped(numbers, [](qsizetype number) { return QString::number(number); }).join(' ') + ' '
+            + block.marker.value_or("");
+    }
+
+    template <class Content>
+    Content as() const
+    {
+        return std::get<Content>(block.kind);
+    }
+
+    bool operator==(const Placed&) const = default;
+};
+
+MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironment environment)
+    : m_environment(std::move(environment))
+{
+    auto* rows = new KeyedList<Placed>(&Placed::shape, [this](Live<Placed> placed) { return row(placed); });
+    setContent(this, rows);
+    const auto place = [rows](const QString& text) {
+        const QList<Block> blocks = Markdown::blocks(text);
+        QList<Placed> placed;
+        for (qsizetype index = 0; index < blocks.size(); ++index)
+            placed.append({index, gapAbove(blocks, index), blocks[index]});
+        rows->setItems(placed);
+    };
+    onChange(this, markdown, place, Initially::call);
+}
+
+Child MarkdownView::row(const Live<Placed>& placed)
+{
+    const Block block = placed->block;
+    Row line{};
+    if (block.depth > 0) {
+        Text& marker = make<Text>(block.marker.value_or(""), TextStyle::message).muted().alignRight();
+        line.add(marker.minWidth(std::max(18, marker.sizeHint().width())));
+    }
+    line.add(content(placed)).spacing(6);
+    const bool isText = block.as<StyledText>() || block.as<Block::Heading>();
+    isText ? line.alignBaseline() : line.alignTop();
+
+    const int indent = std::max(block.depth - 1, 0) * indentPerLevel;
+    if (!block.quoted)
+        return line.padding(indent, placed->gap, 0, 0);
+    const Layers quote = Layers(line.padding(14 + indent, 0, 0, 0))
+                             .over(make<View>().fixedWidth(3).fillHeight().capsule(Theme::line), Qt::AlignLeft);
+    return quote.widget()->padding(0, placed->gap, 0, 0);
+}
+
+Child MarkdownView::content(const Live<Placed>& placed)
+{
+    const Block block = placed->block;
+    if (block.as<StyledText>())
+        return words(placed.of(&Placed::as<StyledText>), bodySize);
+    if (const auto* heading = block.as<Block::Heading>())
+        return words([placed] { return placed->as<Block::Heading>().text; }, headingSize(heading->level)).semibold();
+    if (block.as<Block::Code>())
+        return code(placed.of(&Placed::as<Block::Code>));
+    if (block.as<MarkdownTable>())
+        return make<Switcher>(placed.of(&Placed::as<MarkdownTable>), [this](const auto& now) { return table(now); });
+    if (block.as<Block::Image>())
+        return make<Switcher>(placed.of(&Placed::as<Block::Image>), [this](const auto& now) { return image(now); });
+    return Column{make<Divider>()}.padding(0, 4);
+}
+
+Text& MarkdownView::words(const Value<StyledText>& text, int size)
+{
+    return make<Text>(TextStyle::message)
+        .fontSize(size)
+        .lineSpacing(4)
+        .selectable()
+        .spans([text] { return spansOf(text()); })
+        .onLink([this](const QString& address) { MarkdownLink::open(address, m_environment.sessionFolder()); });
+}
+
+Child MarkdownView::code(const Value<Block::Code>& block)
+{
+    const auto source = [block] { return block().code; };
+    return make<Switcher>([block] { return block().language.value_or(""); },
+                          [source](const QString& language) -> Child {
+                              return language == u"mermaid" ? diagram(source) : make<CodeBlock>(language, source);
+                          });
+}
+
+Child MarkdownView::table(const MarkdownTable& table)
+{
+    if (table.sides.isEmpty())
+        return nullptr;
+    auto* grid = new TableBlock(Lists::mapped(table.sides, alignmentOf));
+    for (qsizetype row = 0; row < table.rows.size(); ++row) {
+        for (qsizetype column = 0; column < table.sides.size(); ++column) {
+            Text& cell = words(table.rows[row].value(column), bodySize - 1).lineSpacing(3);
+            if (table.sides[column] == MarkdownTable::Side::center)
+                cell.centered();
+            else if (table.sides[column] == MarkdownTable::Side::trailing)
+                cell.alignRight();
+            grid->addCell(cell.weight(row == 0 ? QFont::DemiBold : QFont::Normal).padding(0, 7));
+        }
+    }
+    return make<ScrollArea>(grid).horizontal();
+}
+
+Child MarkdownView::image(const Block::Image& image)
+{
+    if (const std::optional<QString> path = MarkdownLink::path(image.address, m_environment.sessionFolder()))
+        return fileCard(*path);
+    StyledText link;
+    link.append(image.alt.isEmpty() ? image.address : image.alt, {.link = image.address});
+    return words(link, bodySize);
+}
+
+} // namespace lumvane

@@ -1,0 +1,96 @@
+#include "ui/conversation/MarkdownView.h"
+
+#include "support/Test.h"
+#include "support/ui/Screen.h"
+#include "ui/conversation/MarkdownLink.h"
+#include "ui/kit/Kit.h"
+
+#include <QTest>
+
+namespace lumvane::test {
+namespace {
+
+using testing::IsSupersetOf;
+
+const QString everything = R"(# Release notes
+
+The **retry** loop in `client.ts` now *backs off*; see [the docs](https://example.com) and ~~not~~ <b>this</b>.
+
+9. Read the settings, which takes a long sentence to explain so that it has to wrap onto a second line at last
+10. Retry
+    - at most five times
+
+> Quoted, with a bar at its side.
+
+```ts
+const delay = Math.min(base * 2 ** attempt, ceiling); // a line that is much too long to fit into this narrow column
+```
+
+| File | Lines | What changed |
+|:--|--:|:-:|
+| client.ts | 120 | The loop waits longer after each failure, and gives up after the fifth one |
+| index.ts | | Exports |
+
+---
+
+![diagram](out/flow.png)
+
+![](https://example.com/a.png)
+)";
+
+TEST(MarkdownView, DrawsEveryKindOfBlock)
+{
+    const Screen screen(make<ScrollArea>(make<MarkdownView>(everything, ConversationEnvironment{inHome("app")}).padding(16)),
+                        {560, 680});
+    EXPECT_THAT(screen.texts(),
+                IsSupersetOf({"Release notes", "10.", "The retry loop in client.ts now backs off; see the docs and not <b>this</b>.",
+                              "flow.png", "https://example.com/a.png"}));
+    const auto left = [&](const QString& text) { return screen.get(text)->mapTo(screen.window(), QPoint()).x(); };
+    EXPECT_GT(left("Exports"), left("120")) << "the empty cell keeps its place";
+    EXPECT_EQ(left("index.ts"), left("client.ts"));
+    saveScreenshots(screen.window(), "markdown");
+
+    screen.click("Copy");
+    EXPECT_TRUE(Clipboard::text().startsWith("const delay"));
+    EXPECT_TRUE(screen.shows("Copied"));
+}
+
+TEST(MarkdownView, GrowingTextKeepsItsSelectionAndMayChangeKind)
+{
+    const Live<QString> text("First.\n\nA | B");
+    const Screen screen(Column{make<MarkdownView>(text)});
+    const QPointer<Text> first = static_cast<Text*>(screen.get("First."));
+    QTest::mouseDClick(first, Qt::LeftButton, {}, {4, 8});
+
+    text.set(*text + "\n-|-\n1 | 2");
+    EXPECT_EQ(screen.texts(), (QStringList{"First.", "A", "B", "1", "2"}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->selectedText(), "First");
+}
+
+TEST(MarkdownLink, LeadsToTheWebOrToAFileThatExists)
+{
+    const QString folder = inHome("app");
+    const auto file = [](const QString& name) { return QUrl::fromLocalFile(writeInHome("app/" + name, "")); };
+    const QList<std::pair<QString, std::optional<QUrl>>> cases{
+        {"HTTPS://example.com/a", QUrl("https://example.com/a")},
+        {"mailto:ada@example.com", QUrl("mailto:ada@example.com")},
+        {"main.ts:120", file("main.ts")},
+        {"src/app.ts:120:5", file("src/app.ts")},
+        {"src/app.ts#L3", file("src/app.ts")},
+        {"notes:2024", file("notes:2024")},
+        {"my%20notes.md", file("my notes.md")},
+        {"~/app/main.ts", file("main.ts")},
+        {"file://" + folder + "/main.ts:3", file("main.ts")},
+        {"gone.ts:3", std::nullopt},
+        {"#heading", std::nullopt},
+        {"ftp://example.com", std::nullopt},
+        {"editor:main.ts", std::nullopt},
+    };
+    for (const auto& [address, target] : cases)
+        EXPECT_EQ(MarkdownLink::target(address, folder), target) << address;
+    EXPECT_EQ(MarkdownLink::target(folder + "/main.ts", std::nullopt), std::nullopt);
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -40,10 +40,12 @@ const delay = Math.min(base * 2 ** attempt, ceiling); // a line that is much too
 
 TEST(MarkdownView, DrawsEveryKindOfBlock)
 {
-    const Screen screen(make<ScrollArea>(make<MarkdownView>(everything, ConversationEnvironment{inHome("app")}).padding(16)),
-                        {560, 680});
+    const Screen screen(
+        make<ScrollArea>(make<MarkdownView>(everything, ConversationEnvironment{inHome("app")}).padding(16)),
+        {560, 680});
     EXPECT_THAT(screen.texts(),
-                IsSupersetOf({"Release notes", "10.", "The retry loop in client.ts now backs off; see the docs and not <b>this</b>.",
+                IsSupersetOf({"Release notes", "10.",
+                              "The retry loop in client.ts now backs off; see the docs and not <b>this</b>.",
                               "flow.png", "https://example.com/a.png"}));
     const auto left = [&](const QString& text) { return screen.get(text)->mapTo(screen.window(), QPoint()).x(); };
     EXPECT_GT(left("Exports"), left("120")) << "the empty cell keeps its place";

@@ -113,6 +113,7 @@ public:
     void show(const std::optional<Selection>& target);
     void select(const RuntimeTerminal& terminal) { show(Selection::terminal(terminal.address)); }
     void showProject(const QString& path) { show(Selection::project(path)); }
+    void showChat(const Uuid& workspace);
     void showHome();
     void jumpToNeedsYou();
     void step(int delta);
@@ -123,6 +124,10 @@ public:
     void open(const QString& mapPath);
     void openOnSite(const QString& path);
     void signIn(const QString& thenOpen);
+
+    // Whether that is the page on screen.
+    bool shows(const Selection& target) const { return mode() == Mode::focus && selection() == target; }
+    bool showsChat(const Uuid& workspace) const;
 
     std::optional<RuntimeTerminal> selectedTerminal() const;
     std::optional<ClaudeSession> selectedClaudeSession() const;

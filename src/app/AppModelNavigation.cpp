@@ -29,6 +29,17 @@ void AppModel::show(const std::optional<Selection>& target)
     setMode(Mode::focus);
 }
 
+void AppModel::showChat(const Uuid& workspace)
+{
+    cloud().setWorkspaceID(workspace);
+    setMode(Mode::chat);
+}
+
+bool AppModel::showsChat(const Uuid& workspace) const
+{
+    return mode() == Mode::chat && cloud().workspaceID() == workspace;
+}
+
 void AppModel::showHome()
 {
     m_selection = std::nullopt;

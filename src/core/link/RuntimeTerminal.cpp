@@ -28,6 +28,12 @@ std::optional<QDateTime> RuntimeTerminal::created() const
     return createdMs ? std::optional(Dates::fromMilliseconds(*createdMs)) : std::nullopt;
 }
 
+std::optional<QDateTime> RuntimeTerminal::lastActive() const
+{
+    const auto latest = std::max({createdMs, statusMs, finishedMs});
+    return latest ? std::optional(Dates::fromMilliseconds(*latest)) : std::nullopt;
+}
+
 std::optional<QString> RuntimeTerminal::label(const QString& key) const
 {
     return labels && labels->contains(key) ? std::optional(labels->value(key)) : std::nullopt;

@@ -41,6 +41,7 @@ struct RuntimeTerminal {
     std::optional<QString> machine() const;
     bool live() const;
     std::optional<QDateTime> created() const;
+    std::optional<QDateTime> lastActive() const; // when it was created, last reported or finished
     std::optional<QString> label(const QString& key) const;
 
     // "claude", "codex", "vim", "zsh": what it was started as, or what runs in it when that is a shell.

@@ -28,6 +28,13 @@ Menu& Menu::note(const QString& text)
     return item(text, {}, false);
 }
 
+Menu& Menu::help(const QString& sentence)
+{
+    setToolTipsVisible(true);
+    actions().last()->setToolTip("<p style='white-space: pre'>" + sentence.toHtmlEscaped() + "</p>");
+    return *this;
+}
+
 Menu& Menu::separator()
 {
     addSeparator();

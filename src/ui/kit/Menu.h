@@ -17,6 +17,8 @@ public:
     Menu& check(const QString& title, bool checked, Action action, bool enabled = true);
     // A line that only informs.
     Menu& note(const QString& text);
+    // A tip for the item added last.
+    Menu& help(const QString& sentence);
     Menu& separator();
     Menu& submenu(const QString& title, const Builder& build);
 

@@ -1,0 +1,21 @@
+#include "ui/sidebar/LetterBadge.h"
+
+#include "base/Strings.h"
+#include "ui/kit/Text.h"
+
+namespace lumvane {
+
+LetterBadge::LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit)
+{
+    Row{make<Text>(letters).pixel().fontSize(10).lines(1).color([lit] { return lit() ? Theme::ink : Theme::muted; })}
+        .alignCenter()
+        .attachTo(this);
+    background(Theme::raised).fixedSize(side, side);
+}
+
+QString LetterBadge::initial(const QString& name)
+{
+    return Strings::prefix(name, 1).toUpper();
+}
+
+} // namespace lumvane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// A letter or two on a square, standing in for a picture.
+class LetterBadge : public View {
+public:
+    LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit = true);
+
+    static QString initial(const QString& name);
+};
+
+} // namespace lumvane

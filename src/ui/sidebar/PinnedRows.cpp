@@ -1,0 +1,242 @@
+#include "ui/sidebar/PinnedRows.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "core/agents/StatusWord.h"
+#include "core/cloud/CloudStore.h"
+#include "ui/art/KinnSprite.h"
+#include "ui/art/PixelIcon.h"
+#include "ui/art/ProjectIcon.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+#include "ui/kit/StatusColor.h"
+#include "ui/sidebar/LetterBadge.h"
+#include "ui/sidebar/PastSessionRow.h"
+#include "ui/sidebar/PinButton.h"
+
+namespace lumvane {
+namespace {
+
+// What a pin stands for at the moment.
+struct Pinned {
+    enum class Picture { missing, house, person, sprite, screen, letter };
+
+    QString title;
+    QString detail = {};
+    Color color = Theme::muted;
+    Picture picture = Picture::missing;
+    QString seed = {}; // picks the picture among those of its kind
+    QString tool = {};
+    double opacity = 1;
+    // A page to show, a session to continue, or a workspace whose chat to open.
+    std::variant<std::monostate, Selection, PastSession, Uuid> target = {};
+
+    bool operator==(const Pinned&) const = default;
+};
+
+using enum Pinned::Picture;
+
+Pinned notFound(const QString& word, bool signedOut = false)
+{
+    return {.title = word + (signedOut ? " (sign in to see it)" : " not found")};
+}
+
+Pinned findProject(const AppModel&, const QString& key)
+{
+    const QString path = Pins::id(key);
+    return {.title = Paths::lastComponent(path),
+            .detail = Paths::abbreviatingHome(path),
+            .picture = house,
+            .seed = path,
+            .target = Selection::project(path)};
+}
+
+Pinned findTerminal(const AppModel& model, const QString& key)
+{
+    const auto found = Lists::filtered(model.runtime().agents(),
+                                       [&](const RuntimeTerminal& agent) { return Pins::terminal(agent) == key; });
+    if (found.isEmpty())
+        return notFound("Session");
+    const RuntimeTerminal terminal = Lists::first(found, &RuntimeTerminal::live).value_or(found.first());
+    const AgentPhase phase = model.runtime().phase(terminal);
+    return {.title = model.tools().title(terminal),
+            .detail = statusWord(phase, terminal),
+            .color = statusColor(phase),
+            .picture = person,
+            .seed = terminal.displayName(),
+            .tool = terminal.tool(),
+            .target = Selection::terminal(terminal.address)};
+}
+
+Pinned findSession(const AppModel& model, const QString& key)
+{
+    if (const Pinned terminal = findTerminal(model, key); terminal.picture != missing)
+        return terminal;
+    const QString id = Pins::id(key);
+    if (const auto session = model.local().session(id)) {
+        return {.title = model.tools().title(*session),
+                .detail = session->statusWord(),
+                .color = statusColor(session->activity()),
+                .picture = person,
+                .seed = session->displayName(),
+                .tool = session->tool,
+                .target = Selection::claudeSession(id)};
+    }
+    if (const auto past = Lists::find(model.tools().sessions(), &PastSession::id, id)) {
+        return {.title = model.tools().title(*past),
+                .detail = "Continue",
+                .picture = person,
+                .seed = id,
+                .tool = past->tool,
+                .opacity = 0.6,
+                .target = *past};
+    }
+    return notFound("Session");
+}
+
+Pinned findAgent(const AppModel& model, const QString& key)
+{
+    const auto agent = Lists::find(model.cloud().agents(), &cloud::CloudAgent::id, Uuid::parse(Pins::id(key)));
+    if (!agent)
+        return notFound("Agent", !model.cloud().signedIn());
+    return {.title = agent->name,
+            .detail = agent->stateLabel(),
+            .picture = sprite,
+            .seed = agent->spriteSeed,
+            .tool = agent->runtime,
+            .target = Selection::agent(agent->id)};
+}
+
+Pinned findComputer(const AppModel& model, const QString& key)
+{
+    const auto computer = Lists::find(model.cloud().computers(), &cloud::Computer::id, Uuid::parse(Pins::id(key)));
+    if (!computer)
+        return notFound("Computer", !model.cloud().signedIn());
+    return {.title = computer->name,
+            .detail = computer->stateLine(MinuteClock::now()),
+            .picture = screen,
+            .opacity = computer->online ? 1 : 0.5,
+            .target = Selection::computer(computer->id)};
+}
+
+Pinned findWorkspace(const AppModel& model, const QString& key)
+{
+    const auto workspace = Lists::find(model.cloud().workspaces(), &cloud::Workspace::id, Uuid::parse(Pins::id(key)));
+    if (!workspace)
+        return notFound("Workspace", !model.cloud().signedIn());
+    return {.title = workspace->label(),
+            .detail = workspace->isGroupChat() ? "Group chat" : "Chat",
+            .picture = letter,
+            .seed = LetterBadge::initial(workspace->name),
+            .target = workspace->id};
+}
+
+using Finder = Pinned (*)(const AppModel& model, const QString& key);
+
+// Null for a kind that this version doesn't know.
+Finder finderOf(const QString& key)
+{
+    static const QHash<QString, Finder> finders{
+        {"project", findProject}, {"terminal", findTerminal}, {"session", findSession},
+        {"agent", findAgent},     {"computer", findComputer}, {"workspace", findWorkspace},
+    };
+    return finders.value(Pins::kind(key));
+}
+
+Child pictureOf(Pinned::Picture picture, const Live<Pinned>& pin)
+{
+    const auto seed = pin.of(&Pinned::seed);
+    const auto tool = pin.of(&Pinned::tool);
+    switch (picture) {
+    case house:
+        return make<ProjectIcon>(seed, 0.5);
+    case person:
+        return make<KinnSprite>(seed, tool, 0.8, KinnMotion::still).opacity(pin.of(&Pinned::opacity));
+    case sprite:
+        return make<SpriteView>(seed, tool, 20);
+    case screen:
+        return make<PixelIcon>("screen", 1).opacity(pin.of(&Pinned::opacity));
+    case letter:
+        return make<LetterBadge>(seed, 18);
+    case missing:
+        break;
+    }
+    return nullptr;
+}
+
+void fillMenu(Menu& menu, const QString& key)
+{
+    const QStringList keys = Pins::keys();
+    if (!keys.startsWith(key))
+        menu.item("Move Up", [key] { Pins::move(key, -1); });
+    if (!keys.endsWith(key))
+        menu.item("Move Down", [key] { Pins::move(key, 1); });
+    PinButton::addTo(menu.separator(), key);
+}
+
+class PinRow : public Clickable {
+public:
+    PinRow(AppModel& model, const QString& key, Finder find)
+        : Clickable([this] { open(); })
+        , m_model(model)
+    {
+        const Live<Pinned> pin = m_pin;
+        watch(this, [=, &model] { pin.set(find(model, key)); });
+        Row{
+            Row{make<Switcher>(pin.of(&Pinned::picture),
+                               [pin](Pinned::Picture picture) { return pictureOf(picture, pin); })}
+                .alignCenter()
+                .fixedWidth(20),
+            make<Text>(pin.of(&Pinned::title))
+                .lines(1)
+                .color([pin] { return Theme::ink.opacity(pin->picture == missing ? 0.6 : 1); })
+                .fillWidth(),
+            make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
+        }
+            .attachTo(this);
+        selected([this] { return isShown(); }).padding(8, 0).minHeight(28).fillWidth();
+        help(pin.of(&Pinned::title)).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
+    }
+
+private:
+    bool isShown() const
+    {
+        if (const auto* workspace = std::get_if<Uuid>(&m_pin->target))
+            return m_model.showsChat(*workspace);
+        const auto* selection = std::get_if<Selection>(&m_pin->target);
+        return selection && m_model.shows(*selection);
+    }
+
+    void open() const
+    {
+        const auto target = m_pin->target;
+        if (const auto* selection = std::get_if<Selection>(&target))
+            m_model.show(*selection);
+        else if (const auto* past = std::get_if<PastSession>(&target))
+            PastSessionRow::resume(m_model, *past, m_opening);
+        else if (const auto* workspace = std::get_if<Uuid>(&target))
+            m_model.showChat(*workspace);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent*) override { }
+
+    AppModel& m_model;
+    Live<Pinned> m_pin;
+    Live<bool> m_opening;
+};
+
+} // namespace
+
+PinnedRows::PinnedRows(AppModel& model)
+{
+    const auto row = [&model](Live<QString> key) -> Child { return make<PinRow>(model, *key, finderOf(*key)); };
+    setContent(this,
+               make<KeyedList<QString>>([] { return Lists::filtered(Pins::keys(), finderOf); }, std::identity(), row)
+                   .spacing(2));
+}
+
+} // namespace lumvane

@@ -1,0 +1,82 @@
+#include "ui/sidebar/ToolPicker.h"
+
+#include "app/AppModel.h"
+#include "app/ToolsStore.h"
+#include "ui/art/KinnTile.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+bool allExamined(const ToolsStore& tools)
+{
+    return tools.states().size() == CodingAgent::all().size();
+}
+
+class ToolChoice : public Clickable {
+public:
+    ToolChoice(const CodingAgent& tool, const QString& note, Action action)
+        : Clickable(std::move(action))
+    {
+        Column{
+            make<KinnTile>(tool.id, 57).opacity(note.isEmpty() ? 1.0 : 0.5),
+            make<Text>(tool.title).fontSize(12).medium().lines(1),
+            make<Text>(note, TextStyle::caption),
+        }
+            .alignCenter()
+            .attachTo(this);
+        padding(0, 10).fixedWidth(92).named(QString(note + u' ' + tool.title).trimmed());
+    }
+};
+
+} // namespace
+
+ToolPicker::ToolPicker(AppModel& model, const QString& folder)
+    : m_model(model)
+    , m_folder(folder)
+{
+    ToolsStore& tools = model.tools();
+    const Action setUp = dismissing([&model] { model.setMode(AppModel::Mode::tools); });
+    const auto usable = [this, &model](Live<CodingAgent> tool) -> Child {
+        return make<ToolChoice>(*tool, QString(), starting(*tool)).enabledWhen([&model] {
+            return model.runtime().phase() == RuntimeStore::Phase::ready;
+        });
+    };
+    const auto installable = [setUp](Live<CodingAgent> tool) -> Child {
+        return make<ToolChoice>(*tool, "Install", setUp)
+            .help(QString("Install " + tool->title + "'s command line to start sessions with it"));
+    };
+    const auto noChoice = [&tools] { return tools.ready().isEmpty() && tools.needsCommandLine().isEmpty(); };
+
+    setBody(Row{
+        make<KeyedList<CodingAgent>>([&tools] { return tools.ready(); }, &CodingAgent::id, usable).flow().spacing(4),
+        make<KeyedList<CodingAgent>>([&tools] { return tools.needsCommandLine(); }, &CodingAgent::id, installable)
+            .horizontal()
+            .spacing(4),
+        Row{make<Button>("Set up a coding tool", setUp)}.padding(8).visibleWhen(
+            [=, &tools] { return noChoice() && allExamined(tools); }),
+        Row{make<Spinner>(16).named("Looking for coding tools")}.padding(24).visibleWhen(
+            [=, &tools] { return noChoice() && !allExamined(tools); }),
+    }
+                .spacing(4)
+                .alignTop()
+                .padding(8));
+
+    m_scope.run(tools.refresh(), [this, &tools, firstCheck = !allExamined(tools)] {
+        if (const auto tool = onlyChoice(tools); tool && firstCheck && isVisible())
+            starting (*tool)();
+    });
+}
+
+std::optional<CodingAgent> ToolPicker::onlyChoice(const ToolsStore& tools)
+{
+    const QList<CodingAgent> ready = tools.ready();
+    return ready.size() == 1 && tools.needsCommandLine().isEmpty() ? std::optional(ready.first()) : std::nullopt;
+}
+
+Action ToolPicker::starting(const CodingAgent& tool)
+{
+    return dismissing([this, tool] { m_model.start(tool, m_folder); });
+}
+
+} // namespace lumvane

@@ -108,6 +108,8 @@ private:
     void wakeWaiting();
     void countWake(const QString& sessionID); // fails past the hourly limit
     Task<> wake(ClaudeSession session, QList<Message> answering);
+    Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
+    Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     void carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered);
     void setWakeFailure(const QString& sessionID, const QString& sentence);
     Task<Environment> environment();

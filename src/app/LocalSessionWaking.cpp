@@ -6,6 +6,7 @@
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
 #include "core/transcripts/TranscriptLines.h"
+#include "core/transcripts/Transcripts.h"
 
 namespace lumvane {
 namespace {
@@ -14,6 +15,12 @@ constexpr qint64 hourSeconds = 3600;
 // Two agents that answer each other would otherwise never stop.
 constexpr int mostWakesPerHour = 12;
 constexpr Duration codexTurnTimeout = 30min;
+constexpr Duration turnCheckInterval = 1s;
+
+bool anyUnread(const QList<Messages::Message>& messages)
+{
+    return std::ranges::any_of(messages, Messages::waiting);
+}
 
 } // namespace
 
@@ -82,15 +89,45 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
-        const Environment login = co_await m_scope(environment());
-        const QString answer = co_await m_scope(
-            CodexWake::turn(session, Relay::wakePrompt(names), login, codexTurnTimeout, m_scope.token()));
-        carryBack(answer, session, answering);
+        carryBack(co_await m_scope(codexTurn(session, Relay::wakePrompt(names), answering)), session, answering);
     } catch (const Failure& failure) {
         setWakeFailure(id, describe(failure));
     }
     modify(m_waking, [&](auto& waking) { waking.remove(id); });
     refresh();
+}
+
+Task<QString> LocalSessionStore::codexTurn(ClaudeSession session, QString text, QList<Message> answering)
+{
+    const Environment login = co_await m_scope(environment());
+    try {
+        co_return co_await m_scope(CodexWake::turn(session, text, login, codexTurnTimeout, m_scope.token()));
+    } catch (const Failure&) {
+        if (!hosted().contains(session.sessionID) || !anyUnread(answering))
+            throw;
+    }
+    // A Codex without a server, as we start it, lets no second process into its conversation. But we can type to it.
+    co_await m_scope(prompt(session, text));
+    co_return co_await m_scope(typedAnswer(session.sessionID, answering));
+}
+
+// The hook marks the session busy before it takes the inbox, so one that is idle after that has ended the turn.
+Task<QString> LocalSessionStore::typedAnswer(QString sessionID, QList<Message> answering)
+{
+    const QDateTime deadline = m_clock().addMSecs(codexTurnTimeout.count());
+    while (m_clock() < deadline && session(sessionID)) {
+        co_await m_scope.delay(turnCheckInterval);
+        if (anyUnread(answering))
+            continue;
+        co_await m_scope(poll());
+        const auto current = session(sessionID);
+        if (!current || current->activity() != ClaudeSession::Activity::idle)
+            continue;
+        if (const auto reply = co_await m_scope(background([current] { return Transcripts::lastReply(*current); })))
+            co_return QString(*reply);
+        break;
+    }
+    throw Failure("Codex didn't answer.");
 }
 
 void LocalSessionStore::carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered)

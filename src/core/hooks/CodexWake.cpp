@@ -53,7 +53,8 @@ QStringList arguments(const QString& sessionID, const QString& prompt, const std
     QStringList words{"exec"};
     if (socket)
         words << "--remote" << "unix://" + *socket;
-    words << "-o" << output << "resume";
+    // Headless Codex refuses a folder that is no repository, although the session works there already.
+    words << "-o" << output << "--skip-git-repo-check" << "resume";
     // The prompt begins with a sender's name, which another agent chose.
     if (sessionID.startsWith(u'-') || prompt.startsWith(u'-'))
         words << "--";

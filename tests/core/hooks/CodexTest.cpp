@@ -67,7 +67,7 @@ TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
 {
     QLocalServer server;
     ASSERT_TRUE(server.listen(inHome("codex-daemon.sock")));
-    scriptProgram("codex", R"(printf ' %s in %s\n' "$3 $6 $7 $8" "$PWD" >"$5")");
+    scriptProgram("codex", R"(printf ' %s in %s\n' "$3 $7 $8 $9" "$PWD" >"$5")");
     const ClaudeSession session{.pid = ::getpid(), .sessionID = "s1", .cwd = "/usr", .tool = "codex"};
     EXPECT_EQ(await(CodexWake::turn(session, "Answer", processEnvironment(), 30s)),
               "unix://" + server.fullServerName() + " resume s1 Answer in /usr");

@@ -1,0 +1,342 @@
+#include "app/LocalSessionStore.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Watch.h"
+#include "core/hooks/Relay.h"
+#include "core/sessions/ClaudeApp.h"
+#include "platform/Notifications.h"
+#include "support/NotificationService.h"
+#include "support/RealAgents.h"
+#include "support/RuntimeFixture.h"
+#include "support/Test.h"
+
+#include <unistd.h>
+
+namespace lumvane::test {
+namespace {
+
+using Message = Messages::Message;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QString wakeWords = " sent you a message through Lumvane; it is in your context. Answer it.";
+
+// Registers this process as a session whose name is its id.
+ClaudeSession enter(const QString& id, const QString& tool = "claude", const QString& status = "idle")
+{
+    const QByteArray record = Json::compact(QJsonObject{{"pid", ::getpid()},
+                                                        {"sessionId", id},
+                                                        {"hostSessionId", "local_" + id},
+                                                        {"name", id},
+                                                        {"tool", tool},
+                                                        {"status", status}});
+    const QString folder = tool == "codex" ? ClaudeSessions::codexDirectory() : ClaudeSessions::directory();
+    Files::write(folder + u'/' + id + ".json", record);
+    return ClaudeSessions::parse(record).value();
+}
+
+Message send(const QString& from, const QString& to, qint64 secondsAgo = 0)
+{
+    Message message = Messages::compose(from, from, to, to, "Hello");
+    message.at = message.at.addSecs(-secondsAgo);
+    return Messages::post(message, "Message");
+}
+
+QString inbox(const QString& session)
+{
+    const QString folder = Messages::directory() + "/inbox/" + session + u'/';
+    QString text;
+    for (const QString& name : Files::list(folder))
+        text += Files::readText(folder + name).value_or("");
+    return text;
+}
+
+class LocalSessions : public testing::Test {
+protected:
+    LocalSessions()
+    {
+        local.hosted = [this] { return hosted; };
+        local.prompt = std::bind_front(&LocalSessions::type, this);
+    }
+
+    Task<> type(ClaudeSession session, QString text)
+    {
+        if (refuses)
+            throw Failure("It needs you first.");
+        typed.append(session.sessionID + ": " + text);
+        co_return;
+    }
+
+    void poll() { await(local.poll()); }
+
+    void connectWithCodex(const QByteArray& script)
+    {
+        Files::makeFolder(inHome(".codex"));
+        scriptProgram("codex", script);
+        local.connect();
+    }
+
+    NotificationService desktop;
+    Notifications notifications;
+    qint64 secondsAhead = 0;
+    QSet<QString> hosted;
+    QStringList typed;
+    bool refuses = false;
+    LocalSessionStore local{notifications, [this] { return Dates::now().addSecs(secondsAhead); }};
+};
+
+TEST_F(LocalSessions, ListsSessionsAndTellsOfEachChange)
+{
+    QList<std::pair<qsizetype, qsizetype>> changes;
+    local.onSessions = [&](const auto& before, const auto& now) { changes.append({before.size(), now.size()}); };
+    const ClaudeSession asking = enter("a", "claude", "waiting");
+    local.start();
+    poll();
+    const ClaudeSession side = enter("b", "claude", "waiting");
+    Files::write(ClaudeApp::sessionsDirectory() + "/x/y/local_b.json",
+                 R"({"spawnedFrom": {"btw": true, "sessionId": "local_a"}})");
+    ASSERT_TRUE(waitUntil([&] { return local.parent(side) == asking; }));
+    EXPECT_THAT(changes, ElementsAre(std::pair(0, 1), std::pair(1, 2)));
+    EXPECT_THAT(local.sideSessions(asking), ElementsAre(side));
+    EXPECT_FALSE(local.parent(asking));
+
+    hosted = {"a"};
+    EXPECT_EQ(local.needsYouCount(), 1);
+    RuntimeTerminal terminal{.address = "t1", .labels = {{{"lumvane.session", "a"}}}};
+    EXPECT_THAT(local.others({terminal, {}}), ElementsAre(side));
+    EXPECT_EQ(local.session(terminal), asking);
+    terminal.address = "faraway/t1";
+    EXPECT_FALSE(local.session(terminal));
+}
+
+TEST_F(LocalSessions, AnnouncesOnlyNewMessagesToThePersonAndKnowsWhichWait)
+{
+    send("old", Messages::person);
+    send("a", "b", 8 * 86'400);
+    const Message unread = send("a", "b", 3600);
+    poll();
+    EXPECT_EQ(local.waiting(), QSet<QString>{unread.id});
+
+    Messages::unsend(unread);
+    send(Messages::person, "c");
+    send("b", Messages::person);
+    local.refresh();
+    poll();
+    notifications.post({.identifier = "last", .title = "last"});
+    ASSERT_TRUE(waitUntil([&] { return desktop.posted > 0 && desktop.shown.last().title == "last"; }));
+    EXPECT_EQ(desktop.posted, 2);
+    EXPECT_EQ(desktop.shown.first().title, "b");
+    EXPECT_FALSE(local.waiting().contains(unread.id));
+    EXPECT_EQ(local.conversation("b").size(), 3);
+}
+
+TEST_F(LocalSessions, IdlePollsReadNothingAgainAndWakeNobody)
+{
+    for (int line = 0; line < 2001; ++line)
+        Messages::appendLog(Messages::compose("a", "a", Messages::person, "Ada", "Hello"));
+    enter("a");
+    poll();
+    ASSERT_EQ(local.messages().size(), 2000);
+
+    QObject owner;
+    int redraws = 0;
+    watch(&owner, [&] {
+        std::ignore = std::tuple(local.sessions(), local.messages(), local.waiting(), local.needsConnecting());
+        ++redraws;
+    });
+    // Only reading the log again could notice this.
+    const std::filesystem::path log = Messages::logURL().toStdString();
+    const auto stamp = last_write_time(log);
+    Files::write(Messages::logURL(), Files::read(Messages::logURL())->replace("Hello", "Howdy"));
+    last_write_time(log, stamp);
+    poll();
+    poll();
+    settle();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(desktop.posted, 0);
+}
+
+TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
+{
+    local.connect();
+    hosted = {"ours", "stale"};
+    enter("ours", "claude", "busy");
+    enter("outside");
+    enter("stale");
+    for (const char* from : {"Ada", "Bob", "Ada"})
+        send(from, "ours");
+    send("Ada", "outside");
+    send("Ada", "stale", 3601);
+    poll();
+    local.setWakeCodex(false);
+    enter("ours");
+    poll();
+    EXPECT_THAT(typed, IsEmpty());
+
+    local.setWakeCodex(true);
+    poll();
+    EXPECT_THAT(typed, ElementsAre("ours: Ada and Bob" + wakeWords));
+
+    refuses = true;
+    send("Ada", "ours");
+    poll();
+    EXPECT_EQ(local.wakeFailures()["ours"], "It needs you first.");
+}
+
+TEST_F(LocalSessions, TheThirteenthWakeOfAnHourWaits)
+{
+    local.connect();
+    hosted = {enter("a").sessionID};
+    for (int turn = 0; turn < 13; ++turn) {
+        send("Ada", "a");
+        poll();
+    }
+    EXPECT_EQ(typed.size(), 12);
+    EXPECT_EQ(local.wakeFailures()["a"],
+              "Lumvane started 12 turns on it this hour, so this message waits until it next works.");
+
+    secondsAhead = 3600;
+    send("Ada", "a", -secondsAhead);
+    poll();
+    EXPECT_EQ(typed.size(), 13);
+    EXPECT_THAT(local.wakeFailures(), IsEmpty());
+}
+
+TEST_F(LocalSessions, CarriesACodexAnswerBackToEveryoneWhoAsked)
+{
+    connectWithCodex(R"([ "$1" = exec ] || exit; echo turn >>~/turns
+                        until [ -e ~/go ]; do sleep 0.05; done; echo Forty-two >"$3")");
+    const ClaudeSession codex = enter("codex", "codex");
+    const ClaudeSession asker = enter("asker");
+    poll();
+    send("gone", "codex");
+    send(Messages::person, "codex");
+    await(local.relay(asker, codex, "What is it?"));
+    EXPECT_THAT(local.waking()["codex"], ElementsAre("gone", "person", "asker"));
+    poll();
+
+    writeInHome("go", "");
+    ASSERT_TRUE(waitUntil([&] { return local.messages().size() == 6; }));
+    EXPECT_THAT(Lists::mapped(local.messages().mid(3), &Message::to), ElementsAre("person", "person", "asker"));
+    EXPECT_EQ(local.messages().last().via, "Lumvane");
+    EXPECT_TRUE(inbox("asker").endsWith("Forty-two"));
+    EXPECT_EQ(Files::read(inHome("turns")), "turn\n");
+    EXPECT_THAT(local.waking(), IsEmpty());
+
+    scriptProgram("codex", "exit 1");
+    await(local.relay({}, codex, "Again?"));
+    ASSERT_TRUE(waitUntil([&] { return local.waking().isEmpty(); }));
+    EXPECT_EQ(local.wakeFailures()["codex"], "Codex didn't answer.");
+}
+
+TEST_F(LocalSessions, RelaysByTypingToToolsWithoutHooksAndTellsWhenThatFails)
+{
+    const ClaudeSession grok{.sessionID = "g", .tool = "grok"};
+    const ClaudeSession claude = enter("a");
+    EXPECT_EQ(failureOf(local.relay(claude, grok, "Hi")),
+              "Grok takes messages only when it runs in Lumvane. Move it to Lumvane first.");
+    hosted = {"g"};
+    await(local.relay(claude, grok, "Hi"));
+    EXPECT_THAT(typed, ElementsAre("g: Message from a (Claude Code), relayed by Lumvane:\n\nHi"));
+    refuses = true;
+    EXPECT_EQ(failureOf(local.relay(claude, grok, "Hi")), "It needs you first.");
+
+    EXPECT_EQ(failureOf(local.relay({}, claude, " ")), "Write a message first.");
+    await(local.relay({}, claude, "Hi"));
+    EXPECT_EQ(local.messages().size(), 1);
+    EXPECT_TRUE(Files::exists(Messages::directory() + "/inbox/a/wake"));
+}
+
+TEST_F(LocalSessions, FollowsTheHooksOfTheToolsThatAreInstalled)
+{
+    Files::removeTree(inHome(".codex"));
+    EXPECT_TRUE(local.needsConnecting());
+    local.connect();
+    EXPECT_FALSE(local.needsConnecting());
+    EXPECT_FALSE(Files::exists(Messages::codexHooksURL()));
+
+    Files::makeFolder(inHome(".gemini/antigravity"));
+    EXPECT_TRUE(local.needsConnecting());
+    local.connect();
+    EXPECT_TRUE(local.connected({.tool = "agy"}));
+    EXPECT_FALSE(local.connected({.tool = "codex"}));
+
+    Files::write(Messages::claudeSettingsURL(), "{");
+    poll();
+    EXPECT_TRUE(local.needsConnecting());
+    EXPECT_NE(failureOf([&] { local.connect(); }), "");
+}
+
+TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
+{
+    writeInHome("hash", "h1");
+    connectWithCodex(R"sh(hash=$(cat ~/hash) || exit; read -r _; echo '{"id":1}'; read -r _; read -r _
+        printf '{"id":2,"result":{"data":[{"hooks":[{"key":"%s:stop:0:0","currentHash":"%s","trustStatus":"%s"}]}]}}\n' \
+            ~/.codex/hooks.json "$hash" "$(cat ~/trust || echo untrusted)"
+        read -r _ && echo trusted >~/trust; echo '{"id":3}')sh");
+    const auto hashes = [&] { return Lists::mapped(local.codexPending(), &CodexHooks::Pending::hash); };
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }));
+
+    Files::remove(inHome("hash"));
+    await(local.checkCodexHooks());
+    EXPECT_THAT(hashes(), ElementsAre("h1"));
+
+    writeInHome("hash", "h2");
+    EXPECT_TRUE(failureOf(local.approveCodexHooks()).startsWith("Codex's hooks changed"));
+    EXPECT_THAT(hashes(), ElementsAre("h2"));
+    await(local.approveCodexHooks());
+    EXPECT_THAT(hashes(), IsEmpty());
+}
+
+// Relays two questions to the real Codex that `start` runs.
+void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& start)
+{
+    RuntimeFixture runtime;
+    Notifications notifications;
+    LocalSessionStore local(notifications);
+    local.connect();
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
+    await(local.approveCodexHooks());
+    ASSERT_THAT(local.codexPending(), IsEmpty());
+
+    const QString address = start(runtime);
+    const ClaudeSession asker = enter("asker");
+    ClaudeSession codex;
+    const auto idle = [&] {
+        await(local.poll());
+        codex = Lists::first(local.sessions(), &ClaudeSession::isCodex).value_or(ClaudeSession());
+        return codex.status == "idle";
+    };
+    local.hosted = [&] { return hosted ? QSet{codex.sessionID} : QSet<QString>(); };
+    local.prompt = [&](const ClaudeSession&, const QString& text) { return runtime.store.send(address, text); };
+    ASSERT_TRUE(runtime.waitForScreen(address, "Worked for", 60s));
+
+    for (const QString question : {"What is the first thing?", "And the second?"}) {
+        Files::removeTree(Messages::directory() + "/inbox/asker");
+        ASSERT_TRUE(waitUntil(idle)) << question;
+        await(local.relay(asker, codex, question));
+        ASSERT_TRUE(waitUntil([&] { return local.waking().isEmpty(); }, 60s));
+        EXPECT_THAT(local.wakeFailures().values(), IsEmpty());
+        EXPECT_TRUE(inbox("asker").contains("Scripted reply")) << inbox("asker");
+        EXPECT_TRUE(Files::readText(inHome("model-requests.jsonl"))->contains(question));
+    }
+}
+
+TEST(RealRelay, AnIdleCodexStartedElsewhereAnswersIntoTheAskersInbox)
+{
+    WITH_REAL_AGENTS();
+    askRealCodex(false, [](RuntimeFixture& runtime) { return runtime.run("cd ~/project && exec codex hello"); });
+}
+
+TEST(RealRelay, AnIdleCodexOfOurOwnAnswersIntoTheAskersInbox)
+{
+    WITH_REAL_AGENTS();
+    askRealCodex(true, [](RuntimeFixture& runtime) {
+        return await(runtime.store.start({.argv = {"codex"}, .task = "hello", .cwd = inHome("project")}));
+    });
+}
+
+} // namespace
+} // namespace lumvane::test

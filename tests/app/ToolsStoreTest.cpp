@@ -1,0 +1,217 @@
+#include "app/ToolsStore.h"
+
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Watch.h"
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Status = CodingAgent::Status;
+
+QStringList ids(const auto& items)
+{
+    return Lists::mapped(items, [](const auto& item) { return item.id; });
+}
+
+PastSession past(const QString& id, const QString& folder, int minutesAgo = 0)
+{
+    return {id, "claude", "Title of " + id, folder, Dates::now().addSecs(-60 * minutesAgo), {}};
+}
+
+void writeConversation(const QString& id, const QString& folder)
+{
+    const QJsonObject line{{"type", "user"},
+                           {"cwd", folder},
+                           {"entrypoint", "cli"},
+                           {"sessionId", id},
+                           {"lastPrompt", "Mend the roof"}};
+    writeInHome(".claude/projects/" + Paths::lastComponent(folder) + u'/' + id + ".jsonl", Json::compact(line) + '\n');
+}
+
+TEST(ToolsStore, SortsTheToolsByStateAndTellsOnlyOfChanges)
+{
+    scriptProgram("claude", R"([ "$1" = --version ] && echo 1.2.9 || echo '{"loggedIn": false}')");
+    scriptProgram("codex", "echo 'Logged in using ChatGPT'");
+    ToolsStore tools;
+    EXPECT_THAT(tools.available(), IsEmpty());
+
+    QObject owner;
+    int redraws = 0;
+    watch(&owner, [&] { redraws += !tools.states().isEmpty(); });
+    for (int round = 0; round < 2; ++round) {
+        await(tools.refresh());
+        settle();
+    }
+    EXPECT_EQ(redraws, 1);
+    EXPECT_THAT(ids(tools.found()), ElementsAre("codex", "claude"));
+    EXPECT_THAT(ids(tools.ready()), ElementsAre("codex"));
+    EXPECT_EQ(tools.available().size(), CodingAgent::all().size() - 2);
+    EXPECT_EQ(tools.states()["claude"].version, "1.2.9");
+
+    EXPECT_THAT(tools.needsCommandLine(), IsEmpty());
+    Files::makeFolder(inHome(".gemini/antigravity"));
+    EXPECT_THAT(ids(tools.needsCommandLine()), ElementsAre("agy"));
+}
+
+TEST(ToolsStore, AsksAllToolsAtOnce)
+{
+    // Each names its version only when ten have been asked for theirs.
+    const auto asked = CodingAgent::all().first(10);
+    Files::makeFolder(inHome("asked"));
+    for (const CodingAgent& tool : asked) {
+        scriptProgram(tool.id, R"([ "$1" = --version ] || exit; touch ~/asked/$$
+                                  until [ $(ls ~/asked | wc -l) -ge 10 ]; do sleep 0.05; done; echo 1.0.0)");
+    }
+    ToolsStore tools;
+    await(tools.refresh());
+    for (const CodingAgent& tool : asked)
+        EXPECT_EQ(tools.states()[tool.id].version, "1.0.0") << tool.id;
+}
+
+TEST(ToolsStore, OnlyAnInstalledToolWithALowerVersionIsOutdated)
+{
+    EXPECT_TRUE((ToolsStore::State{Status::signIn, "1.2.9", "1.2.10"}.outdated()));
+    EXPECT_FALSE((ToolsStore::State{Status::ready, "1.2.10", "1.2.10"}.outdated()));
+    EXPECT_FALSE((ToolsStore::State{Status::ready, {}, "1.2.10"}.outdated()));
+    EXPECT_FALSE((ToolsStore::State{Status::missing, "1.2.9", "1.2.10"}.outdated()));
+}
+
+TEST(ToolsStore, KeepsTheLastUsageOfAToolThatCannotBeRead)
+{
+    scriptProgram("claude", R"(stat -c %a . >>~/runs
+        [ "$1" = auth ] && echo '{"subscriptionType":"pro"}' || echo 'Current session: 12% used'; exit 3)");
+    Files::write(inHome(".local/bin/codex"), R"(#!/bin/sh
+        read -r _; echo '{"id":1}'; printf '%s' '{"id":2,"result":{"rateLimits":{"planType":"plus",'
+        echo '"primary":{"usedPercent":90,"windowDurationMins":300,"resetsAt":60}}}}'; cat)", 0755);
+    ToolsStore tools;
+    EXPECT_FALSE(tools.fullest());
+
+    auto reading = tools.refreshUsage();
+    EXPECT_TRUE(tools.checkingUsage());
+    EXPECT_TRUE(tools.refreshUsage().isReady());
+    await(std::move(reading));
+    EXPECT_FALSE(tools.checkingUsage());
+    EXPECT_EQ(Files::read(inHome("runs")), "700\n700\n");
+    EXPECT_EQ(tools.usageUnread(), QSet<QString>{"agy"});
+    EXPECT_EQ(tools.plans()["codex"], "ChatGPT Plus");
+    EXPECT_EQ(tools.fullest(), 12); // Codex's window has reset
+
+    scriptProgram("claude", "exit 1");
+    await(tools.refreshUsage());
+    EXPECT_EQ(tools.usageUnread(), QSet<QString>({"agy", "claude"}));
+    EXPECT_EQ(tools.plans()["claude"], "Claude Pro");
+    EXPECT_EQ(ToolsStore().usageHistory().of("claude", tools.usage()["claude"].at(0)).size(), 1);
+}
+
+TEST(ToolsStore, ImportsAddsAndArchivesProjects)
+{
+    settings().projects.setValue({"/c", "/a"});
+    settings().archivedProjects.setValue({"/b", "/d"});
+    ToolsStore tools;
+    tools.importProjects({{.path = "/a", .sessions = {past("1", "/a", 9), past("2", "/a/.claude/worktrees/x", 3)}},
+                          {.path = "/b", .sessions = {past("3", "/b", 5)}}});
+    tools.importProjects({{.path = "/a", .sessions = {past("1", "/a", 1)}}});
+    EXPECT_THAT(tools.projects(), ElementsAre("/a", "/b", "/c"));
+    EXPECT_THAT(ids(tools.sessions()), ElementsAre("1", "2", "3"));
+
+    tools.archiveProject("/a");
+    EXPECT_THAT(ids(tools.sessions()), ElementsAre("3"));
+    EXPECT_THAT(tools.archivedProjects(), ElementsAre("/a", "/d"));
+
+    for (const char* path : {"/d", "", "/c"})
+        tools.addProject(path);
+    tools.archive(past("z", "/b"));
+    tools.archive(past("y", "/b"));
+    Preferences::shared().reload();
+    EXPECT_THAT(tools.projects(), ElementsAre("/d", "/b", "/c"));
+    EXPECT_THAT(tools.archivedProjects(), ElementsAre("/a"));
+    EXPECT_THAT(settings().archivedSessions(), ElementsAre("y", "z"));
+}
+
+TEST(ToolsStore, LocatesAFoldersProject)
+{
+    const QString repository = makeRepository("work");
+    Files::makeFolder(repository + "/src");
+    ToolsStore tools;
+    EXPECT_EQ(tools.project("/usr"), "/usr");
+    await(tools.locate({repository + "/src", "/usr"}));
+    EXPECT_EQ(tools.project(repository + "/src"), repository);
+    EXPECT_EQ(tools.project("/usr"), std::nullopt);
+}
+
+TEST(ToolsStore, ReadsTheHistoryOnlyAfterAnImportAndOnlyForItsProjects)
+{
+    const QString work = makeRepository("work");
+    writeConversation("1", work);
+    writeConversation("other", makeRepository("other"));
+    ToolsStore().addProject(work);
+
+    QDateTime now = Dates::now();
+    ToolsStore tools([&] { return now; });
+    await(tools.refreshSessions());
+    EXPECT_THAT(tools.sessions(), IsEmpty());
+
+    tools.importProjects({{.path = work}});
+    const auto countAfterChange = [&](int seconds) {
+        now = now.addSecs(seconds);
+        tools.sessionsChanged();
+        finishBackgroundWork();
+        settle();
+        return tools.sessions().size();
+    };
+    EXPECT_EQ(countAfterChange(0), 1);
+    writeConversation("2", work);
+    EXPECT_EQ(countAfterChange(60), 1);
+    EXPECT_EQ(countAfterChange(1), 2);
+
+    auto scan = tools.refreshSessions();
+    tools.archiveProject(work);
+    await(std::move(scan));
+    EXPECT_THAT(tools.sessions(), IsEmpty());
+}
+
+TEST(ToolsStore, ANameFollowsItsConversationThroughARestartAndAResume)
+{
+    ToolsStore().rename("c1", "  Roof \n");
+    Preferences::shared().reload();
+
+    ToolsStore tools;
+    tools.importProjects({{.path = "/a", .sessions = {past("c1", "/a")}}});
+    const RuntimeTerminal resumed{.address = "t1",
+                                  .name = "claude-2",
+                                  .argv = QStringList{"claude"},
+                                  .labels = {{{"lumvane.argv", R"(["claude","--resume","c1"])"}}}};
+    const auto titles = [&] {
+        return QStringList{tools.title(past("c1", "/a")), tools.title(ClaudeSession{.sessionID = "c1"}),
+                           tools.title(resumed)};
+    };
+    EXPECT_THAT(titles(), testing::Each("Roof"));
+    tools.rename("c1", " \n");
+    EXPECT_THAT(titles(), testing::Each("Title of c1"));
+}
+
+TEST(ToolsStore, TitlesATerminalByTheBestThatIsKnown)
+{
+    ToolsStore tools;
+    RuntimeTerminal terminal{.address = "t7", .argv = QStringList{"claude"}, .createdMs = 1'700'000'000'250.9};
+    EXPECT_EQ(ToolsStore::key(terminal), "t7@1700000000250");
+    EXPECT_EQ(tools.title(terminal), "t7");
+    terminal.labels = {{{"lumvane.task", "Mend it"}}};
+    EXPECT_EQ(tools.title(terminal), "Mend it");
+    terminal.name = "builder";
+    EXPECT_EQ(tools.title(terminal), "builder");
+
+    tools.rename(ToolsStore::key(terminal), "Early");
+    terminal.labels->insert("lumvane.session", "c1");
+    EXPECT_EQ(tools.title(terminal), "Early");
+    tools.rename(ToolsStore::key(terminal), "Late");
+    EXPECT_EQ(tools.title(terminal), "Late");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -109,6 +109,12 @@ QString dayAndTime(const QDateTime& date)
     return day(date) + " at " + time(date);
 }
 
+QString elapsed(double seconds)
+{
+    const qint64 whole = seconds > 0 ? qint64(seconds) : 0;
+    return QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
+}
+
 QString relative(const QDateTime& date, const QDateTime& now, Relative style)
 {
     const qint64 elapsed = date.secsTo(now);

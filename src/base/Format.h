@@ -24,6 +24,8 @@ QString time(const QDateTime& date); // "3:04 PM"
 QString day(const QDateTime& date); // "Jan 2, 2026"
 QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM"
 
+QString elapsed(double seconds); // "0:59", "62:05"
+
 enum class Relative {
     numeric, // "1 day ago", "in 5 minutes"
     named, // also "now", "yesterday", "last week"

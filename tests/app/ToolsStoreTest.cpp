@@ -1,9 +1,11 @@
 #include "app/ToolsStore.h"
 
+#include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
+#include "support/StandInBackend.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
@@ -25,11 +27,8 @@ PastSession past(const QString& id, const QString& folder, int minutesAgo = 0)
 
 void writeConversation(const QString& id, const QString& folder)
 {
-    const QJsonObject line{{"type", "user"},
-                           {"cwd", folder},
-                           {"entrypoint", "cli"},
-                           {"sessionId", id},
-                           {"lastPrompt", "Mend the roof"}};
+    const QJsonObject line{
+        {"type", "user"}, {"cwd", folder}, {"entrypoint", "cli"}, {"sessionId", id}, {"lastPrompt", "Mend the roof"}};
     writeInHome(".claude/projects/" + Paths::lastComponent(folder) + u'/' + id + ".jsonl", Json::compact(line) + '\n');
 }
 
@@ -73,6 +72,25 @@ TEST(ToolsStore, AsksAllToolsAtOnce)
         EXPECT_EQ(tools.states()[tool.id].version, "1.0.0") << tool.id;
 }
 
+TEST(ToolsStore, LooksUpTheNewestVersionsUntilOneIsKnown)
+{
+    if (*BuildSettings::npmRegistry)
+        GTEST_SKIP() << "This build names its own registry.";
+    StandInBackend registry;
+    const QString tags = "-/package/@openai/codex/dist-tags";
+    scriptProgram("npm", "echo " + registry.url().toEncoded());
+    scriptProgram("codex", "echo 0.4.0");
+    ToolsStore tools;
+    await(tools.refresh());
+    ASSERT_TRUE(waitUntil([&] { return registry.count(tags) == 1; }));
+
+    registry.answer(tags, 200, R"({"latest": "0.10.0"})");
+    ASSERT_TRUE(waitUntil([&] { return await(tools.refresh()), tools.states()["codex"].outdated(); }));
+    await(tools.refresh());
+    EXPECT_EQ(tools.states()["codex"].newest, "0.10.0");
+    EXPECT_EQ(registry.count(tags), 2);
+}
+
 TEST(ToolsStore, OnlyAnInstalledToolWithALowerVersionIsOutdated)
 {
     EXPECT_TRUE((ToolsStore::State{Status::signIn, "1.2.9", "1.2.10"}.outdated()));
@@ -87,7 +105,8 @@ TEST(ToolsStore, KeepsTheLastUsageOfAToolThatCannotBeRead)
         [ "$1" = auth ] && echo '{"subscriptionType":"pro"}' || echo 'Current session: 12% used'; exit 3)");
     Files::write(inHome(".local/bin/codex"), R"(#!/bin/sh
         read -r _; echo '{"id":1}'; printf '%s' '{"id":2,"result":{"rateLimits":{"planType":"plus",'
-        echo '"primary":{"usedPercent":90,"windowDurationMins":300,"resetsAt":60}}}}'; cat)", 0755);
+        echo '"primary":{"usedPercent":90,"windowDurationMins":300,"resetsAt":60}}}}'; cat)",
+                 0755);
     ToolsStore tools;
     EXPECT_FALSE(tools.fullest());
 

@@ -28,6 +28,12 @@ TEST(Strings, OrdersNamesAndVersions)
     EXPECT_LT(Strings::compareNumerically(u"1.2.10", u"1.2.10-1"), 0);
 }
 
+TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)
+{
+    for (const auto& [seconds, text] : {std::pair(-3.0, "0:00"), {59.9, "0:59"}, {3725, "62:05"}})
+        EXPECT_EQ(Format::elapsed(seconds), text);
+}
+
 TEST(Format, WordsSizesAndTimes)
 {
     const std::pair<qint64, QString> sizes[] = {

@@ -66,7 +66,8 @@ TEST(ClaudeUsage, ResolvesAResetToItsNextMoment)
 TEST(ClaudeUsage, NamesOnlyASubscriptionsPlan)
 {
     const std::pair<QByteArray, QString> cases[] = {
-        {R"({"authMethod":"claude.ai","subscriptionType":"max","planTier":"default_claude_max_20x"})", "Claude Max 20x"},
+        {R"({"authMethod":"claude.ai","subscriptionType":"max","planTier":"default_claude_max_20x"})",
+         "Claude Max 20x"},
         {R"({"subscriptionType":"pro","planTier":"20x"})", "Claude Pro"},
         {R"({"authMethod":"api_key","subscriptionType":"pro"})", "-"},
         {R"({"subscriptionType":"gold"})", "-"},
@@ -108,7 +109,8 @@ TEST(CodexUsage, FallsBackToTheNewestSnapshotThatHasNotReset)
     writeInHome(".codex/sessions/2026/01/02/d.json", snapshot(50, ahead));
 
     for (const QByteArray server :
-         {"exit 1", R"(read -r _; echo '{"id":1}'; echo '{"id":2,"result":{"rateLimits":{"planType":"plus"}}}'; cat)"}) {
+         {"exit 1",
+          R"(read -r _; echo '{"id":1}'; echo '{"id":2,"result":{"rateLimits":{"planType":"plus"}}}'; cat)"}) {
         Files::write(inHome(".local/bin/codex"), "#!/bin/sh\n" + server, 0755);
         const auto report = ToolUsage::codexPlanAndLimits({});
         EXPECT_FALSE(report.plan);
@@ -206,7 +208,8 @@ TEST(BurnRate, IsMeasuredFromTheRightBaseline)
                                 resets.addSecs(reading.resetShift)};
         });
         QStringList figures;
-        if (const auto burn = BurnRate::measure({"Limit", each.percent, resets, each.windowHours * hour, now}, history)) {
+        if (const auto burn =
+                BurnRate::measure({"Limit", each.percent, resets, each.windowHours * hour, now}, history)) {
             figures << QString::number(burn->rate * hour) << QString::number(double(burn->since.secsTo(now)) / hour)
                     << (burn->runsOut ? QString::number(double(now.secsTo(*burn->runsOut)) / hour) : "-");
         }

@@ -1,4 +1,7 @@
 set(LUMVANE_BUNDLE ${PROJECT_BINARY_DIR}/Lumvane)
+set(LUMVANE_INSTALLED_BUNDLE lib/Lumvane)
+string(TOLOWER ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR} architecture)
+set(LUMVANE_RUNTIME_ARCHIVE ${LUMVANE_BUNDLE}/bin/lumvane-runtime-${architecture}.tar.gz)
 
 set(LUMVANE_STD_HEADERS <algorithm> <array> <chrono> <filesystem> <functional> <map> <memory> <optional> <string>
     <unordered_map> <variant> <vector>)
@@ -65,4 +68,5 @@ function(lumvane_program name main)
     target_link_libraries(${name} PRIVATE ${ARGN})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMVANE_BUNDLE}/bin)
     add_dependencies(programs ${name})
+    install(TARGETS ${name} DESTINATION ${LUMVANE_INSTALLED_BUNDLE}/bin)
 endfunction()

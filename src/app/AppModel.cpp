@@ -11,6 +11,7 @@
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/cloud/CloudStore.h"
+#include "core/reports/CrashReports.h"
 #include "platform/Notifications.h"
 
 namespace lumvane {
@@ -27,8 +28,9 @@ bool isBusy(const cloud::CloudAgent& agent)
 } // namespace
 
 struct AppModel::Stores {
-    explicit Stores(RuntimeStore::Options runtimeOptions)
+    Stores(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
         : runtime(std::move(runtimeOptions))
+        , updater(std::move(updaterOptions))
     {
     }
 
@@ -42,10 +44,11 @@ struct AppModel::Stores {
     SendQueue sendQueue{runtime};
     KeepAwake keepAwake;
     RemoteSessions remote{runtime, keepAwake};
+    Updater updater;
 };
 
-AppModel::AppModel(RuntimeStore::Options runtimeOptions)
-    : m_stores(std::make_unique<Stores>(std::move(runtimeOptions)))
+AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
+    : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions)))
 {
     runtime().onAttention = std::bind_front(&AppModel::attention, this);
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
@@ -107,6 +110,11 @@ RemoteSessions& AppModel::remote() const
     return m_stores->remote;
 }
 
+Updater& AppModel::updater() const
+{
+    return m_stores->updater;
+}
+
 Notifications& AppModel::notifications() const
 {
     return m_stores->notifications;
@@ -128,10 +136,18 @@ void AppModel::start()
         },
         Initially::call);
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+    onChange(
+        &m_watches, [this] { return updater().state(); },
+        [this](const Updater::State& now) {
+            if (now.kind == Updater::State::Kind::ready)
+                updateReady(now.text);
+        });
 
     launch(runtime().start());
     remote().start();
+    launch(CrashReports::collect());
     launch(tools().refreshSessions());
+    updater().start();
     local().start();
     approvals().start();
     sendQueue().start();
@@ -143,6 +159,7 @@ void AppModel::stop()
     keepAwake().stop();
     approvals().stop();
     notifications().setBadge(0);
+    updater().installOnQuit();
 }
 
 void AppModel::startPolls()
@@ -238,6 +255,18 @@ void AppModel::attempt(const std::function<void()>& work)
     } catch (const Failure& failure) {
         notice = describe(failure);
     }
+}
+
+void AppModel::checkForUpdates()
+{
+    m_scope.run(updater().check(), [this] { showUpdateResult = true; });
+}
+
+void AppModel::restartToUpdate()
+{
+    updater().restartToUpdate();
+    if (const Updater::State state = updater().state(); state.kind == Updater::State::Kind::failed)
+        notice = state.text;
 }
 
 FailureHandler AppModel::noticeHandler()

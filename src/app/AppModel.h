@@ -8,6 +8,7 @@
 #include "core/cloud/Computer.h"
 #include "core/sessions/ClaudeSession.h"
 #include "core/setup/FirstRun.h"
+#include "core/update/Updater.h"
 
 #include <QProperty>
 
@@ -44,7 +45,7 @@ public:
         bool operator==(const Renaming&) const = default;
     };
 
-    explicit AppModel(RuntimeStore::Options runtimeOptions = {});
+    explicit AppModel(RuntimeStore::Options runtimeOptions = {}, Updater::Options updaterOptions = Updater::Options::running());
     ~AppModel();
 
     // Starts the stores and their polls; only the first call counts.
@@ -62,6 +63,7 @@ public:
     SendQueue& sendQueue() const;
     KeepAwake& keepAwake() const;
     RemoteSessions& remote() const;
+    Updater& updater() const;
 
     // The window says whether the user is in it, and is asked to come forward for a click on a notification.
     bool active() const { return m_active; }
@@ -107,6 +109,10 @@ public:
     void attempt(Task<> work);
     void attempt(const std::function<void()>& work);
     FailureHandler noticeHandler();
+
+    // Checks at the user's request, and then shows the result.
+    void checkForUpdates();
+    void restartToUpdate();
 
     // Going places (AppModelNavigation.cpp).
 
@@ -170,6 +176,7 @@ private:
     int needsYouCount() const;
     void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
     void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
+    void updateReady(const QString& version);
     void respond(const Notification& notification, const QString& action);
     Notifications& notifications() const;
 
@@ -179,6 +186,7 @@ private:
     QProperty<std::optional<RelayDraft>> m_relayDraft;
     QProperty<std::optional<cloud::Computer>> m_runOn;
     QSet<QString> m_moving;
+    QString m_announcedUpdate;
     bool m_started = false;
 
     std::unique_ptr<Stores> m_stores;

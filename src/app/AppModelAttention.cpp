@@ -57,6 +57,17 @@ void AppModel::announce(const QList<ClaudeSession>& before, const QList<ClaudeSe
     }
 }
 
+void AppModel::updateReady(const QString& version)
+{
+    if (m_announcedUpdate == version || showUpdateResult.value())
+        return;
+    m_announcedUpdate = version;
+    notifications().post({.identifier = "update-" + version,
+                          .title = "Lumvane " + version + " is ready",
+                          .body = "It installs when you quit Lumvane, or now from Lumvane > Restart to Update. "
+                                  "Your sessions keep running."});
+}
+
 void AppModel::respond(const Notification& notification, const QString& action)
 {
     const auto info = [&](const char* key) { return Strings::nonEmpty(notification.userInfo.value(key)); };

@@ -55,7 +55,7 @@ struct Settings {
     Setting<OptionalText> updateFeed{"LumvaneUpdateFeed"};
     Setting<bool> sendCrashReports{"SendCrashReports", true};
     Setting<QList<QMap<QString, QString>>> pendingCrashReports{"PendingCrashReports"};
-    Setting<OptionalDate> crashReportsScannedUntil{"CrashReportsScannedUntil"};
+    Setting<QString> crashReportsScannedUntil{"CrashReportsScannedUntil"};
 };
 
 // Main thread only: hand values to workers.

@@ -1,5 +1,6 @@
 #include "runtime/Commands.h"
 
+#include "crash/CrashHandler.h"
 #include "runtime/Dial.h"
 #include "runtime/EventLoop.h"
 #include "runtime/Files.h"
@@ -96,6 +97,7 @@ int startServer(Arguments)
     if (child > 0)
         return EXIT_SUCCESS;
     ::setsid();
+    crash::CrashHandler::install({"lumvane-runtime", LUMVANE_RUNTIME_VERSION});
 
     EventLoop loop;
     auto listener = Listener::claim(loop, environment.socket());

@@ -4,9 +4,9 @@
 #include "base/Files.h"
 #include "base/Http.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "core/cloud/Config.h"
 #include "core/link/RuntimeArchive.h"
 #include "core/link/RuntimeError.h"
 
@@ -81,10 +81,10 @@ QString version()
 
 Archive pinnedArchive()
 {
-    const QString site = settings().siteURL().value_or(BuildSettings::siteURL);
+    const QUrl site = cloud::Config::siteURL();
     const QUrl url = site.isEmpty()
         ? QUrl::fromLocalFile(Paths::join(QCoreApplication::applicationDirPath(), RuntimeArchive::fileName))
-        : QUrl(site).resolved(QUrl("/runtime/core/" + version() + "/" + RuntimeArchive::fileName));
+        : site.resolved(QUrl("/runtime/core/" + version() + "/" + RuntimeArchive::fileName));
     return {url, RuntimeArchive::sha256};
 }
 

@@ -1,0 +1,195 @@
+#include "core/reports/CrashReports.h"
+
+#include "base/BuildSettings.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "core/reports/ProblemReport.h"
+#include "crash/CrashHandler.h"
+#include "support/StandInBackend.h"
+#include "support/Test.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::KilledBySignal;
+
+constexpr char crashHeader[] = "{\"bug_type\": \"309\", \"name\": \"lumvane-runtime\"}\n";
+
+QString crashFolder()
+{
+    return inHome(".local/state/lumvane/crashes");
+}
+
+QString textOf(const QString& body)
+{
+    return CrashReports::report(crashHeader + body).value().value("body");
+}
+
+void becomeTheApplication()
+{
+    const rlimit noCore{};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    crash::CrashHandler::install({"Lumvane", "1.2.9", "ai.lumvane.desktop"});
+}
+
+[[gnu::noinline, clang::no_sanitize("address", "undefined")]] int overflowTheStack(const volatile int& depth)
+{
+    const volatile int deeper = depth + 1;
+    return depth < 0 ? 0 : overflowTheStack(deeper) + deeper;
+}
+
+[[gnu::noinline, clang::no_sanitize("address", "undefined")]] void callNowhere()
+{
+    void (*volatile nowhere)() = reinterpret_cast<void (*)()>(16);
+    nowhere();
+}
+
+struct Reports : testing::Test {
+    Reports() { site.use(); }
+
+    // A crash of the runtime whose reason is its name.
+    void crash(const QString& name, const QDateTime& at, const QString& folder = crashFolder())
+    {
+        QFile file(folder + "/lumvane-runtime-" + name + ".ips");
+        Files::write(file.fileName(), crashHeader + ("{\"termination\": {\"indicator\": \"" + name + "\"}}").toUtf8());
+        ASSERT_TRUE(file.open(QFile::ReadOnly) && file.setFileTime(at, QFile::FileModificationTime));
+    }
+
+    // Gives the texts that this start posted.
+    QStringList start(const QDateTime& now = Dates::now())
+    {
+        const qsizetype before = site.count("api/bugs");
+        await(CrashReports::collect([=] { return now; }));
+        return Lists::mapped(site.requests("api/bugs").mid(before),
+                             [](const auto& request) { return request.body["body"].toString(); });
+    }
+
+    QString reasonsSentAt(const QDateTime& now)
+    {
+        return Lists::mapped(start(now), [](const QString& text) { return text.mid(7, 1); }).join("");
+    }
+
+    std::string onlyReport()
+    {
+        const QStringList sent = start();
+        EXPECT_EQ(sent.size(), 1);
+        return sent.value(0).toStdString();
+    }
+
+    StandInBackend site;
+    const QDateTime noon = Dates::fromSeconds(1'800'000'000.5);
+};
+
+TEST_F(Reports, ARealCrashIsSentOnceWithItsOwnFrames)
+{
+    EXPECT_EXIT((becomeTheApplication(), overflowTheStack(0)), KilledBySignal(SIGSEGV), "");
+    const QString file = crashFolder() + "/" + Files::list(crashFolder()).value(0);
+    EXPECT_EQ(std::filesystem::status(file.toStdString()).permissions(), std::filesystem::perms(0600));
+
+    const std::string text = onlyReport();
+    EXPECT_THAT(text, ContainsRegex("^Crash: Segmentation fault \\(SIGSEGV\\), at 0x[0-9a-f]+\nProcess: Lumvane 1.2.9\n"));
+    EXPECT_THAT(text, ContainsRegex("crashed.*:\n0  Lumvane \\+[0-9]+\n1  Lumvane "));
+    EXPECT_THAT(text, ContainsRegex("\n\nLumvane [0-9a-f]{16,}"));
+    const QJsonObject sent = site.requests("api/bugs").first().body;
+    EXPECT_EQ(sent.keys(), QStringList({"app_version", "body", "device", "page", "platform"}));
+    EXPECT_TRUE(sent["device"].toString().startsWith(ProblemReport::device()));
+    EXPECT_THAT(start(), testing::IsEmpty());
+}
+
+TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
+{
+    EXPECT_EXIT((becomeTheApplication(), callNowhere()), KilledBySignal(SIGSEGV), "");
+    EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV), at 0x10\n"));
+
+    Files::removeTree(crashFolder());
+    settings().crashReportsScannedUntil.reset();
+    const auto throwOnAThread = [] { std::thread([] { throw Failure("No \"such\"\nthing."); }).join(); };
+    EXPECT_EXIT((becomeTheApplication(), throwOnAThread()), KilledBySignal(SIGABRT), "");
+    EXPECT_THAT(onlyReport(), HasSubstr("\nReason: Uncaught exception: No \"such\"\nthing.\n"));
+}
+
+TEST_F(Reports, TheQueueKeepsTheNewestFiveUntilTheSiteTakesOrRefusesThem)
+{
+    crash("x", noon.addDays(-15));
+    crash("a", noon.addSecs(-3));
+    crash("b", noon.addSecs(-2), crashFolder() + "/Retired");
+    crash("c", noon);
+    site.answer("api/bugs", 500, "{}");
+    EXPECT_EQ(reasonsSentAt(noon), "a");
+    EXPECT_EQ(settings().pendingCrashReports().size(), 3);
+
+    Preferences::shared().reload();
+    crash("f", noon.addMSecs(3));
+    crash("e", noon.addMSecs(2));
+    crash("d", noon.addMSecs(1));
+    site.answer("api/bugs", 400, "{}");
+    site.answer("api/bugs", 200, "{}");
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(1)), "bc");
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "cdef");
+    EXPECT_THAT(settings().pendingCrashReports(), testing::IsEmpty());
+}
+
+TEST_F(Reports, CrashesWhileSwitchedOffAreNeverSent)
+{
+    crash("a", noon.addSecs(-1));
+    settings().pendingCrashReports.setValue({{{"body", "Crash: q"}}});
+    settings().sendCrashReports.setValue(false);
+    EXPECT_EQ(reasonsSentAt(noon), "");
+    settings().sendCrashReports.setValue(true);
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(1)), "");
+}
+
+TEST(CrashReportText, TakesOnlyReadableCrashesOfOurPrograms)
+{
+    const QString header = crashHeader;
+    for (const QString& text : QStringList{
+             header.trimmed(), header, "{\"bug_type\": \"288\", \"name\": \"lumvane-runtime\"}\n{}",
+             header + R"({"procName": "other"})", header + R"({"procName": "Lumvane"})",
+             header + R"({"procName": "Lumvane", "bundleInfo": {"CFBundleIdentifier": "other"}})",
+             header + R"({"threads": [{"frames": [{"imageOffset": "1"}]}]})"})
+        EXPECT_EQ(CrashReports::report(text), std::nullopt) << text;
+
+    const auto bare = CrashReports::report(header + R"({"translated": true})").value();
+    EXPECT_EQ(bare["body"], "Crash: unknown\nProcess: lumvane-runtime\n\n(no call stack)");
+    EXPECT_EQ(bare["app_version"], QString("lumvane-runtime (Lumvane for Mac ") + BuildSettings::version + ")");
+    EXPECT_EQ(bare["device"], ", Rosetta");
+}
+
+TEST(CrashReportText, TellsTheReasonAndTheMarkedThread)
+{
+    EXPECT_EQ(textOf(R"({
+        "exception": {"signal": "SIGBUS", "subtype": ""}, "termination": {"namespace": "SIGNAL", "indicator": "Bus"},
+        "asi": {"z": ["three"], "a": ["one", "two"]}, "faultingThread": 2,
+        "usedImages": [{"name": "libc", "uuid": "ab", "arch": "arm64"}],
+        "threads": [{}, {"triggered": true, "name": "io", "queue": "main", "frames": [
+            {"imageIndex": 0, "imageOffset": 8, "symbol": "f", "symbolLocation": 4, "sourceFile": "/s/f.c", "sourceLine": 7},
+            {"imageIndex": 1}]}]})"),
+              "Crash: Crash (SIGBUS)\nProcess: lumvane-runtime\nReason: one two three\nTermination: SIGNAL Bus\n\n"
+              "Thread 2 crashed (io, main):\n0  libc +8  f + 4  (f.c:7)\n1  ??? +0\n\nlibc ab arm64");
+}
+
+TEST(CrashReportText, ALongStackKeepsItsEndsAndOurFramesUpToALimit)
+{
+    const auto stack = [](int firstOurs, int lastOurs) {
+        QStringList frames;
+        for (int index = 0; index < 100; ++index)
+            frames << (index >= firstOurs && index <= lastOurs ? R"({"imageIndex": 0})" : "{}");
+        return textOf(R"({"usedImages": [{"name": "lumvane-runtime"}], "lastExceptionBacktrace": [)" + frames.join(u',')
+                      + "]}")
+            .toStdString();
+    };
+    EXPECT_THAT(stack(-1, -1), HasSubstr("15  ??? +0\n…\n96  ??? +0\n"));
+    EXPECT_THAT(stack(20, 80), HasSubstr("15  ??? +0\n…\n20  lumvane-runtime +0\n"));
+    EXPECT_THAT(stack(20, 80), testing::EndsWith("\n50  lumvane-runtime +0\n…\n"));
+}
+
+} // namespace
+} // namespace lumvane::test

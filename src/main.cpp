@@ -1,5 +1,7 @@
 #include "base/BuildSettings.h"
 #include "base/LumvaneHome.h"
+#include "core/update/Bundle.h"
+#include "crash/CrashHandler.h"
 #include "platform/DisplayProbe.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -31,6 +33,7 @@ int run(SingleInstance& instance)
 
 int main(int argc, char** argv)
 {
+    crash::CrashHandler::install({"Lumvane", BuildSettings::version, Bundle::identifier});
     const DisplayProbe display;
     if (!display.found()) {
         std::fputs("Lumvane needs a graphical login. Open Lumvane from your Mac desktop.\n", stderr);

@@ -45,7 +45,8 @@ public:
         bool operator==(const Renaming&) const = default;
     };
 
-    explicit AppModel(RuntimeStore::Options runtimeOptions = {}, Updater::Options updaterOptions = Updater::Options::running());
+    explicit AppModel(RuntimeStore::Options runtimeOptions = {},
+                      Updater::Options updaterOptions = Updater::Options::running());
     ~AppModel();
 
     // Starts the stores and their polls; only the first call counts.

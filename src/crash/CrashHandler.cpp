@@ -26,9 +26,12 @@ struct FatalSignal {
 };
 
 constexpr FatalSignal fatalSignals[] = {
-    {SIGSEGV, "SIGSEGV", "Segmentation fault"}, {SIGBUS, "SIGBUS", "Bus error"},
-    {SIGILL, "SIGILL", "Illegal instruction"},  {SIGFPE, "SIGFPE", "Arithmetic error"},
-    {SIGTRAP, "SIGTRAP", "Trap"},               {SIGSYS, "SIGSYS", "Bad system call"},
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGBUS, "SIGBUS", "Bus error"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
+    {SIGFPE, "SIGFPE", "Arithmetic error"},
+    {SIGTRAP, "SIGTRAP", "Trap"},
+    {SIGSYS, "SIGSYS", "Bad system call"},
     {SIGABRT, "SIGABRT", "Aborted"},
 };
 
@@ -181,7 +184,9 @@ void onFatalSignal(int number, siginfo_t* info, void*)
 // The stack is still as it was at the throw, so the abort that follows reports it.
 [[noreturn]] void onTerminate()
 {
-    const auto keep = [](std::string_view what) { what.copy(prepared->uncaught.data(), prepared->uncaught.size() - 1); };
+    const auto keep = [](std::string_view what) {
+        what.copy(prepared->uncaught.data(), prepared->uncaught.size() - 1);
+    };
     try {
         if (const auto thrown = std::current_exception())
             std::rethrow_exception(thrown);

@@ -27,7 +27,8 @@ std::string_view buildIDAt(std::uintptr_t base)
     const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(base);
     if (!header || std::string_view(reinterpret_cast<const char*>(header->e_ident), SELFMAG) != ELFMAG)
         return {};
-    for (const auto& segment : std::span(reinterpret_cast<const ElfW(Phdr)*>(base + header->e_phoff), header->e_phnum)) {
+    for (const auto& segment :
+         std::span(reinterpret_cast<const ElfW(Phdr)*>(base + header->e_phoff), header->e_phnum)) {
         if (segment.p_type != PT_NOTE)
             continue;
         if (const auto id = buildIDAmong(base + segment.p_vaddr, segment); !id.empty())

@@ -8,6 +8,7 @@
 #include "core/history/ProjectSessions.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
+#include "support/ReleaseSite.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
@@ -38,6 +39,20 @@ struct App : testing::Test {
     AppFixture app;
     AppModel& model = app.model;
 };
+
+TEST(AppUpdates, AnUpdateFoundUnaskedIsAnnounced)
+{
+    const NotificationService desktop;
+    const ReleaseSite site;
+    site.publish("1.2.10");
+    const PrivateRuntime runtime;
+    AppModel model(PrivateRuntime::quickOptions(), site.options());
+    model.start();
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().title, "Lumvane 1.2.10 is ready");
+    EXPECT_FALSE(model.showUpdateResult.value());
+    model.stop();
+}
 
 TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
 {

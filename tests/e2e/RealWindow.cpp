@@ -90,7 +90,7 @@ RealWindow::~RealWindow()
 
 void RealWindow::launch()
 {
-    m_app = std::make_unique<LumvaneApp>(m_options.runtime);
+    m_app = std::make_unique<LumvaneApp>(m_options.runtime, m_options.updater);
     require([this] { return window()->isActiveWindow() && model().runtime().phase() != RuntimeStore::Phase::starting; },
             [] { return "The application didn't come up."; });
     settle();

@@ -20,6 +20,7 @@ public:
         bool firstRun = false;
         bool runtimeInstalled = true;
         RuntimeStore::Options runtime = PrivateRuntime::quickOptions();
+        Updater::Options updater = Updater::Options::running();
     };
 
     // Returns once the window is active and the runtime is ready or found missing.

@@ -7,10 +7,10 @@
 #include "core/cloud/CloudAgent.h"
 #include "core/cloud/Computer.h"
 #include "core/cloud/Goal.h"
+#include "core/cloud/NextPromptCall.h"
 #include "core/cloud/OrgChart.h"
 #include "core/cloud/Session.h"
 #include "core/cloud/Workspace.h"
-#include "core/conversation/NextPrompt.h"
 
 #include <QProperty>
 

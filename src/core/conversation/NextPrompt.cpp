@@ -10,8 +10,6 @@ namespace {
 constexpr qsizetype mostTurns = 6;
 constexpr int longestTurn = 4'000;
 constexpr int shortestScreen = 21;
-constexpr int longestToolName = 40;
-constexpr int longestPrompt = 120;
 
 } // namespace
 
@@ -33,19 +31,6 @@ std::optional<QList<Turn>> turns(const QString& screen)
     if (Strings::count(text) < shortestScreen)
         return std::nullopt;
     return QList<Turn>{{"agent", "(Its terminal screen at the end of the turn)\n" + text}};
-}
-
-QJsonObject body(const QString& tool, const QList<Turn>& turns)
-{
-    return {{"tool", Strings::prefix(tool, longestToolName)}, {"turns", Json::encode(turns)}};
-}
-
-std::optional<QString> tidy(const std::optional<QString>& prompt)
-{
-    const QString line = prompt.value_or("").trimmed();
-    if (line.isEmpty() || line.contains(u'\n') || Strings::count(line) > longestPrompt)
-        return std::nullopt;
-    return line;
 }
 
 } // namespace lumvane::NextPrompt

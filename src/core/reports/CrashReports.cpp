@@ -40,7 +40,8 @@ QList<CrashFile> files(const QString& top, const QDateTime& since, const QDateTi
                 found.append({path, *modified});
         }
     }
-    return Lists::sorted(found, [](const CrashFile& one, const CrashFile& other) { return one.modified < other.modified; });
+    return Lists::sorted(found,
+                         [](const CrashFile& one, const CrashFile& other) { return one.modified < other.modified; });
 }
 
 QList<Record> scan(const QString& folder, const QDateTime& since, const QDateTime& until)

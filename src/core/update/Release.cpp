@@ -57,8 +57,8 @@ void unpack(const QByteArray& archive, const QString& folder)
     Files::removeTree(folder);
     Files::makeFolder(folder);
     Files::write(file, archive);
-    const auto output =
-        Subprocess::run(tar, {"--no-same-owner", "--no-same-permissions", "-xzf", file, "-C", folder}, {.timeout = 10min});
+    const auto output = Subprocess::run(tar, {"--no-same-owner", "--no-same-permissions", "-xzf", file, "-C", folder},
+                                        {.timeout = 10min});
     if (output.status != 0)
         throw Failure(QString(tar) + " failed (" + QString::number(output.status) + ").");
 }
@@ -92,8 +92,9 @@ bool Release::isNewer(const QString& candidate, const QString& current)
 {
     const auto numbers = [](const QString& version) {
         static const Regex whole("[0-9]+");
-        auto list = Lists::mapped(version.split(u'.', Qt::SkipEmptyParts),
-                                  [](const QString& piece) { return whole.matchesWhole(piece) ? piece.toLongLong() : 0; });
+        auto list = Lists::mapped(version.split(u'.', Qt::SkipEmptyParts), [](const QString& piece) {
+            return whole.matchesWhole(piece) ? piece.toLongLong() : 0;
+        });
         while (list.endsWith(0))
             list.removeLast();
         return list;

@@ -8,8 +8,8 @@
 
 namespace lumvane {
 
-LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions)
-    : m_model(std::move(runtimeOptions))
+LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
+    : m_model(std::move(runtimeOptions), std::move(updaterOptions))
     , m_window(m_model)
     , m_menuBarExtra(m_model, [this] { bringForward(&m_window); })
 {

@@ -12,7 +12,8 @@ namespace lumvane {
 // window and starts the model.
 class LumvaneApp {
 public:
-    explicit LumvaneApp(RuntimeStore::Options runtimeOptions = {});
+    explicit LumvaneApp(RuntimeStore::Options runtimeOptions = {},
+                        Updater::Options updaterOptions = Updater::Options::running());
 
     AppModel& model() { return m_model; }
     MainWindow& window() { return m_window; }

@@ -8,6 +8,7 @@
 #include "ui/shell/MenuItems.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
+#include "ui/shell/UpdateResult.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -46,12 +47,24 @@ Action setting(QProperty<bool>& flag)
     return [&flag] { flag = true; };
 }
 
-void applicationMenu(QMainWindow* window, ExtraWindows& windows)
+void updateItems(MenuItems& menu, AppModel& model)
+{
+    Updater& updater = model.updater();
+    menu.item([&updater] { return UpdateResult::stepTitle(updater.state()); },
+              [&model] { UpdateResult::takeStep(model); }, updater.supported());
+    menu.check(
+        "Update Automatically",
+        Binding<bool>([&updater] { return updater.automatic(); }, [&updater](bool on) { updater.setAutomatic(on); }),
+        updater.supported());
+}
+
+void applicationMenu(QMainWindow* window, AppModel& model, ExtraWindows& windows)
 {
     MenuItems menu(window, "Lumvane");
     menu.item("About Lumvane", [window] {
         make<Alert>("Lumvane", "Version " + QApplication::applicationVersion()).button("OK").open(window);
     });
+    updateItems(menu, model);
     menu.separator();
     if (ExtraWindows::offers(WindowID::settings))
         menu.item("Settings…", Command::settings, [&windows] { windows.open(WindowID::settings); }).separator();
@@ -186,8 +199,7 @@ void helpMenu(QMainWindow* window, AppModel& model)
     menu.item(
         "Welcome Page", [&model] { model.stage = AppModel::Stage::welcome; },
         [&model] { return model.stage.value() == AppModel::Stage::app; });
-    if (Sheets::offers(SheetID::reportProblem))
-        menu.item("Report a Problem…", setting(model.showReportProblem));
+    menu.item("Report a Problem…", setting(model.showReportProblem));
     menu.check("Send Crash Reports", settings().sendCrashReports);
 }
 
@@ -195,7 +207,7 @@ void helpMenu(QMainWindow* window, AppModel& model)
 
 void install(QMainWindow* window, AppModel& model, ExtraWindows& windows)
 {
-    applicationMenu(window, windows);
+    applicationMenu(window, model, windows);
     fileMenu(window, model);
     viewMenu(window);
     computerMenu(window, windows);

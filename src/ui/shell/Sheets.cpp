@@ -5,6 +5,8 @@
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/CommandPalette.h"
+#include "ui/shell/UpdateResult.h"
+#include "ui/start/ReportProblemSheet.h"
 
 namespace lumvane::Sheets {
 namespace {
@@ -51,8 +53,19 @@ Overlay& signInAlert(AppModel& model, const QString& path)
         .cancel();
 }
 
+// The buttons depend on the updater's state, so each state has an alert of its own.
+void updateAlert(QWidget* root, AppModel& model)
+{
+    presentFor(
+        root,
+        [&model] { return model.showUpdateResult.value() ? std::optional(model.updater().state()) : std::nullopt; },
+        std::bind_front(UpdateResult::alert, std::ref(model)), [&model] { model.showUpdateResult = false; });
+}
+
 const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
     {SheetID::palette, whileSet<CommandPalette, &AppModel::showPalette>},
+    {SheetID::reportProblem, whileSet<ReportProblemSheet, &AppModel::showReportProblem>},
+    {SheetID::updateResult, updateAlert},
     {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
     {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
     {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},

@@ -36,11 +36,13 @@ QString textOf(const QString& body)
 void becomeTheApplication()
 {
     const rlimit noCore{};
+    const rlimit usualStack{8 << 20, 8 << 20};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_STACK, &usualStack);
     crash::CrashHandler::install({"Lumvane", "1.2.9", "ai.lumvane.desktop"});
 }
 
-[[gnu::noinline, clang::no_sanitize("address", "undefined")]] int overflowTheStack(const volatile int& depth)
+[[gnu::noinline, clang::no_sanitize("address", "undefined")]] int overflowTheStack(int depth)
 {
     const volatile int deeper = depth + 1;
     return depth < 0 ? 0 : overflowTheStack(deeper) + deeper;
@@ -95,7 +97,8 @@ TEST_F(Reports, ARealCrashIsSentOnceWithItsOwnFrames)
     EXPECT_EQ(std::filesystem::status(file.toStdString()).permissions(), std::filesystem::perms(0600));
 
     const std::string text = onlyReport();
-    EXPECT_THAT(text, ContainsRegex("^Crash: Segmentation fault \\(SIGSEGV\\), at 0x[0-9a-f]+\nProcess: Lumvane 1.2.9\n"));
+    EXPECT_THAT(text,
+                ContainsRegex("^Crash: Segmentation fault \\(SIGSEGV\\), at 0x[0-9a-f]+\nProcess: Lumvane 1.2.9\n"));
     EXPECT_THAT(text, ContainsRegex("crashed.*:\n0  Lumvane \\+[0-9]+\n1  Lumvane "));
     EXPECT_THAT(text, ContainsRegex("\n\nLumvane [0-9a-f]{16,}"));
     const QJsonObject sent = site.requests("api/bugs").first().body;
@@ -150,11 +153,11 @@ TEST_F(Reports, CrashesWhileSwitchedOffAreNeverSent)
 TEST(CrashReportText, TakesOnlyReadableCrashesOfOurPrograms)
 {
     const QString header = crashHeader;
-    for (const QString& text : QStringList{
-             header.trimmed(), header, "{\"bug_type\": \"288\", \"name\": \"lumvane-runtime\"}\n{}",
-             header + R"({"procName": "other"})", header + R"({"procName": "Lumvane"})",
-             header + R"({"procName": "Lumvane", "bundleInfo": {"CFBundleIdentifier": "other"}})",
-             header + R"({"threads": [{"frames": [{"imageOffset": "1"}]}]})"})
+    for (const QString& text :
+         QStringList{header.trimmed(), header, "{\"bug_type\": \"288\", \"name\": \"lumvane-runtime\"}\n{}",
+                     header + R"({"procName": "other"})", header + R"({"procName": "Lumvane"})",
+                     header + R"({"procName": "Lumvane", "bundleInfo": {"CFBundleIdentifier": "other"}})",
+                     header + R"({"threads": [{"frames": [{"imageOffset": "1"}]}]})"})
         EXPECT_EQ(CrashReports::report(text), std::nullopt) << text;
 
     const auto bare = CrashReports::report(header + R"({"translated": true})").value();

@@ -167,7 +167,8 @@ TEST_F(UpdaterTest, SwapsOnlyBundlesAndAlsoAcrossVolumes)
         GTEST_SKIP() << "No second volume.";
     Subprocess::run("/bin/cp", {"-a", site.installed(), otherVolume.path()});
     Bundle::swap(inHome("built"), otherVolume.filePath("Lumvane"));
-    EXPECT_THAT(Files::read(otherVolume.filePath("Lumvane/manifest.json"))->toStdString(), testing::HasSubstr("1.2.10"));
+    EXPECT_THAT(Files::read(otherVolume.filePath("Lumvane/manifest.json"))->toStdString(),
+                testing::HasSubstr("1.2.10"));
     EXPECT_EQ(Files::list(otherVolume.path()), QStringList{"Lumvane"});
 }
 

@@ -1,8 +1,10 @@
 #include "app/AppModel.h"
 
 #include "app/ApprovalStore.h"
+#include "app/FolderSizes.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/ProjectCleanups.h"
 #include "app/RemoteSessions.h"
 #include "app/SendQueue.h"
 #include "app/SideChatStore.h"
@@ -41,6 +43,8 @@ struct AppModel::Stores {
     ToolsStore tools;
     SideChatStore side;
     ApprovalStore approvals{notifications};
+    FolderSizes folderSizes;
+    ProjectCleanups cleanups{folderSizes};
     SendQueue sendQueue{runtime};
     KeepAwake keepAwake;
     RemoteSessions remote{runtime, keepAwake};
@@ -54,6 +58,7 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
     runtime().onNotice = noticeHandler();
     approvals().onNotice = noticeHandler();
+    cleanups().onNotice = noticeHandler();
     remote().onNotice = noticeHandler();
     Preferences::shared().onSaveFailure = noticeHandler();
     connectLocal();
@@ -93,6 +98,16 @@ SideChatStore& AppModel::side() const
 ApprovalStore& AppModel::approvals() const
 {
     return m_stores->approvals;
+}
+
+FolderSizes& AppModel::folderSizes() const
+{
+    return m_stores->folderSizes;
+}
+
+ProjectCleanups& AppModel::cleanups() const
+{
+    return m_stores->cleanups;
 }
 
 SendQueue& AppModel::sendQueue() const

@@ -19,9 +19,11 @@ class CloudStore;
 }
 
 class ApprovalStore;
+class FolderSizes;
 class KeepAwake;
 class LocalSessionStore;
 class Notifications;
+class ProjectCleanups;
 class RemoteSessions;
 class SendQueue;
 class SideChatStore;
@@ -61,6 +63,8 @@ public:
     ToolsStore& tools() const;
     SideChatStore& side() const;
     ApprovalStore& approvals() const;
+    FolderSizes& folderSizes() const;
+    ProjectCleanups& cleanups() const;
     SendQueue& sendQueue() const;
     KeepAwake& keepAwake() const;
     RemoteSessions& remote() const;

@@ -1,0 +1,204 @@
+#include "app/FolderSizes.h"
+#include "app/ProjectCleanupStore.h"
+#include "base/Format.h"
+#include "base/Totals.h"
+#include "base/Watch.h"
+#include "core/docker/DockerContainers.h"
+#include "core/worktrees/WorktreeCleanup.h"
+
+namespace lumvane {
+
+using Format::plural;
+
+// What a cleanup has achieved so far. The bytes are those that the scans reported, never measured afterwards.
+struct ProjectCleanupStore::Tally {
+    qint64 freed = 0;
+    int succeeded = 0;
+    QStringList failures = {};
+};
+
+Task<> ProjectCleanupStore::remove(QList<WorktreeHealth> confirmed, bool deleteBranches)
+{
+    if (busy() || !repo())
+        co_return;
+    const QString repository = repo()->path;
+    const FolderSizes::Measurements sizes = m_sizes.measured();
+    Tally tally;
+    for (qsizetype index = 0; index < confirmed.size(); ++index) {
+        const WorktreeHealth worktree = confirmed[index];
+        if (!removable(worktree))
+            continue;
+        progress("Removing worktrees", worktree.branch, index, confirmed.size());
+        const WorktreeCleanup::Removal how{worktree.changes > 0 || worktree.unpushed > 0, deleteBranches};
+        if (!co_await step(tally, worktree.branch, sizes[worktree.path].bytes,
+                           [=] { WorktreeCleanup::remove(worktree, repository, how); }))
+            continue;
+        modify(m_checkout, [&](Checkout& checkout) {
+            checkout.worktrees.removeIf([&](const WorktreeHealth& each) { return each.path == worktree.path; });
+        });
+        modify(m_buildFiles, [&](auto& all) { all.remove(worktree.path); });
+        m_sizes.forget(worktree.path);
+    }
+    finish(tally, plural(tally.succeeded, "worktree"));
+    co_await rescan(&ProjectCleanupStore::scan);
+}
+
+Task<> ProjectCleanupStore::clearBuildFolders(QList<WorktreeHealth> worktrees)
+{
+    if (busy())
+        co_return;
+    const auto known = m_buildFiles.value();
+    Tally tally;
+    for (qsizetype index = 0; index < worktrees.size(); ++index) {
+        const WorktreeHealth worktree = worktrees[index];
+        const BuildFiles files = known[worktree.path];
+        if (inUse(worktree.path) || files.folders.isEmpty())
+            continue;
+        progress("Clearing build files", worktree.branch, index, worktrees.size());
+        if (!co_await step(tally, worktree.branch, files.bytes,
+                           [=] { WorktreeCleanup::clearBuildFolders(files.folders); }))
+            continue;
+        modify(m_buildFiles, [&](auto& all) { all[worktree.path] = {}; });
+        m_sizes.forget(worktree.path);
+    }
+    finish(tally, "build files");
+}
+
+Task<> ProjectCleanupStore::remove(QList<DockerDisk::Stack> stacks, bool keepData)
+{
+    if (busy() || stacks.isEmpty())
+        co_return;
+    Tally tally;
+    for (qsizetype index = 0; index < stacks.size(); ++index) {
+        const DockerDisk::Stack stack = stacks[index];
+        progress(stacks.size() == 1 ? "Removing a Docker stack" : "Removing Docker stacks", stack.name, index,
+                 stacks.size());
+        co_await step(tally, stack.name, stack.bytes() - (keepData ? stack.dataBytes() : 0),
+                      [=] { DockerContainers().remove(stack, keepData); });
+    }
+    finish(tally, plural(tally.succeeded, "Docker stack"));
+    co_await rescan(&ProjectCleanupStore::scanDocker);
+}
+
+Task<> ProjectCleanupStore::stop(DockerDisk::Stack stack)
+{
+    const QStringList ids = Lists::mapped(stack.containers, &DockerDisk::Container::id);
+    return dockerWork("Stopping " + stack.name, 0, [ids](const DockerContainers& docker) { docker.stop(ids); });
+}
+
+Task<> ProjectCleanupStore::removeImages(QList<DockerDisk::Image> images)
+{
+    if (busy() || images.isEmpty())
+        co_return;
+    progress(images.size() == 1 ? "Removing an image" : "Removing " + plural(images.size(), "image"),
+             images.first().name());
+    const QStringList ids = Lists::mapped(images, &DockerDisk::Image::id);
+    const auto kept = co_await m_cleanups(attempt(background([ids] { return DockerContainers().removeImages(ids); })));
+
+    Tally tally;
+    images.removeIf([&](const DockerDisk::Image& image) { return !kept || kept->contains(image.id); });
+    tally.freed = Lists::sum(images, &DockerDisk::Image::uniqueBytes);
+    if (!kept)
+        tally.failures << "Docker isn't answering. Start it and try again.";
+    else if (!kept->isEmpty())
+        tally.failures << "Docker kept " + plural(kept->size(), "image") + ": a container still uses them.";
+    finish(tally);
+    co_await rescan(&ProjectCleanupStore::scanDocker);
+}
+
+Task<> ProjectCleanupStore::removeStopped(QList<DockerDisk::Container> containers, QList<DockerDisk::Image> images)
+{
+    if (busy() || containers.isEmpty())
+        co_return;
+    const qsizetype total = containers.size() + images.size();
+    Tally tally;
+    for (qsizetype index = 0; index < containers.size(); ++index) {
+        const DockerDisk::Container container = containers[index];
+        progress("Removing stopped containers", container.name, index, total);
+        if (!co_await step(tally, container.name, container.bytes,
+                           [=] { DockerContainers().removeContainer(container.id); }))
+            images.removeIf([&](const DockerDisk::Image& image) { return image.matches(container.image); });
+    }
+    for (qsizetype index = 0; index < images.size(); ++index) {
+        const DockerDisk::Image image = images[index];
+        progress("Removing unused images", image.name(), containers.size() + index, total);
+        const auto kept =
+            co_await m_cleanups(attempt(background([=] { return DockerContainers().removeImages({image.id}); })));
+        if (kept && kept->isEmpty())
+            tally.freed += image.uniqueBytes;
+    }
+    finish(tally, plural(tally.succeeded, "stopped container"));
+    co_await rescan(&ProjectCleanupStore::scanDocker);
+}
+
+Task<> ProjectCleanupStore::removeVolumes(QList<DockerDisk::Volume> volumes)
+{
+    const QStringList names = Lists::mapped(volumes, &DockerDisk::Volume::name);
+    return dockerWork("Removing " + (names.size() == 1 ? names.first() : plural(names.size(), "volume")),
+                      Lists::sum(volumes, &DockerDisk::Volume::bytes),
+                      [names](const DockerContainers& docker) { docker.removeVolumes(names); });
+}
+
+Task<> ProjectCleanupStore::clearBuildCache()
+{
+    return dockerWork("Clearing Docker's build cache", disk().value_or(DockerDisk()).reclaimableBuildCache(),
+                      &DockerContainers::clearBuildCache);
+}
+
+Task<> ProjectCleanupStore::dockerWork(QString title, qint64 freed,
+                                       std::function<void(const DockerContainers&)> operation)
+{
+    if (busy())
+        co_return;
+    progress(title);
+    Tally tally;
+    try {
+        co_await m_cleanups(background([=] { operation(DockerContainers()); }));
+        tally.freed = freed;
+    } catch (const std::exception& failure) {
+        tally.failures << describe(failure).trimmed();
+    }
+    finish(tally);
+    co_await rescan(&ProjectCleanupStore::scanDocker);
+}
+
+void ProjectCleanupStore::progress(const QString& title, const QString& detail, qsizetype index, qsizetype total)
+{
+    m_work = Work{title, detail, int(index), int(total), busy() ? work()->started : Dates::now()};
+}
+
+// Runs one item's action on a worker and counts its outcome.
+Task<bool> ProjectCleanupStore::step(Tally& tally, QString item, qint64 bytes, std::function<void()> action)
+{
+    try {
+        co_await m_cleanups(background(action));
+    } catch (const std::exception& failure) {
+        tally.failures << item + ": " + describe(failure).trimmed();
+        co_return false;
+    }
+    tally.freed += bytes;
+    ++tally.succeeded;
+    co_return true;
+}
+
+void ProjectCleanupStore::finish(const Tally& tally, const QString& what)
+{
+    const auto ended = work();
+    m_work = std::nullopt;
+    if (tally.freed > 0 || !what.isEmpty()) {
+        QString summary = "Freed " + (tally.freed > 0 ? Format::fileSize(tally.freed) : "0 KB");
+        if (!what.isEmpty())
+            summary += " from " + what;
+        if (ended)
+            summary += " in " + Format::elapsed(Dates::secondsBetween(ended->started, Dates::now()));
+        done = QString(summary + u'.');
+    }
+    if (tally.failures.isEmpty())
+        return;
+    if (watched())
+        error = tally.failures.join(u'\n');
+    else
+        onNotice(tally.failures.join(u'\n'));
+}
+
+} // namespace lumvane

@@ -1,0 +1,86 @@
+#include "app/FolderSizes.h"
+
+#include "app/ProjectUsageStore.h"
+#include "app/WorktreesStore.h"
+#include "base/Files.h"
+#include "core/worktrees/WorktreeInventory.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+
+#include <QSemaphore>
+
+namespace lumvane::test {
+namespace {
+
+constexpr qint64 megabyte = 1'000'000;
+
+TEST(FolderSizes, MeasuresOneFolderAtATimeAndEachOnceInHalfAnHour)
+{
+    const QString folder = makeRepository("shop");
+    const WorktreeRepo repo = WorktreeInventory::repositories({folder}).first();
+    QDateTime now = Dates::now();
+    FolderSizes sizes([&] { return now; });
+
+    QSemaphore gate;
+    const CancelToken left;
+    auto slow = sizes.inTurn([&] { gate.acquire(); }, {});
+    launch(sizes.inTurn([] { ADD_FAILURE() << "Its page has closed."; }, left));
+    auto waiting = sizes.measure(repo, folder, {});
+    left.cancel();
+    EXPECT_FALSE(waitUntil([&] { return waiting.isReady(); }, 300ms));
+    gate.release();
+    ASSERT_TRUE(await(std::move(waiting)));
+
+    Files::write(folder + "/big", QByteArray(megabyte, 'x'));
+    now = now.addSecs(29 * 60);
+    await(sizes.measure(repo, folder, {}));
+    EXPECT_LT(sizes.bytes(folder), megabyte);
+    now = now.addSecs(2 * 60);
+    await(sizes.measure(repo, folder, {}));
+    EXPECT_GE(sizes.bytes(folder), megabyte);
+    EXPECT_FALSE(await(sizes.measure(repo, inHome("gone"), {})));
+}
+
+TEST(ProjectUsageStore, CountsNoByteTwice)
+{
+    const QString shop = makeRepository("shop");
+    git(shop, {"worktree", "add", "-q", shop + "/.claude/worktrees/fix"});
+    Files::write(shop + "/.claude/worktrees/fix/big", QByteArray(megabyte, 'x'));
+    Files::write(shop + "/.git/big", QByteArray(megabyte, 'x'));
+    Files::makeFolder(inHome("plain"));
+
+    FolderSizes sizes;
+    ProjectUsageStore store(sizes);
+    store.watch({shop, inHome("plain")});
+    ASSERT_TRUE(waitUntil([&] { return store.byProject(shop) && store.byProject(shop)->disk; }));
+    EXPECT_EQ(store.byProject(shop)->worktrees, 2);
+    EXPECT_EQ(*store.byProject(shop)->disk / megabyte, 2);
+    EXPECT_EQ(store.byProject(inHome("plain")), ProjectUsageStore::Usage());
+
+    store.watch({});
+    EXPECT_TRUE(waitUntil([&] { return !store.byProject(shop); }));
+}
+
+TEST(WorktreesStore, ShowsWhatOthersMeasuredAndKeepsItThroughARefresh)
+{
+    AppFixture app;
+    FolderSizes& sizes = app.model.folderSizes();
+    const QString shop = makeRepository("shop");
+    WorktreesStore store(app.model.local(), sizes);
+    await(sizes.measure(WorktreeInventory::repositories({shop}).first(), shop, {}));
+    ASSERT_TRUE(store.sizes().contains(shop));
+
+    for (const QString& path : {shop, inHome("plain"), shop})
+        store.addRepository(path);
+    EXPECT_THAT(store.addedPaths(), testing::ElementsAre(inHome("plain"), shop));
+    ASSERT_TRUE(waitUntil([&] { return store.checked(); }));
+    EXPECT_EQ(store.repos().value(0), WorktreeRepo{inHome("plain")});
+
+    Files::write(shop + "/big", QByteArray(megabyte, 'x'));
+    store.refresh();
+    EXPECT_TRUE(store.sizes().contains(shop) && store.measuring());
+    EXPECT_TRUE(waitUntil([&] { return store.sizes()[shop].bytes >= megabyte; }));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,149 @@
+#include "app/FolderSizes.h"
+#include "app/ProjectCleanups.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+#include "support/app/ClutteredProject.h"
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using DockerState = ProjectCleanupStore::DockerState;
+
+struct ProjectCleanup : testing::Test, ClutteredProject {
+    ProjectCleanupStore& open(const QString& path)
+    {
+        page.emplace();
+        ProjectCleanupStore& store = cleanups.open(path, "shop", &*page);
+        EXPECT_TRUE(waitUntil([&] { return store.docker() != DockerState::checking; }));
+        return store;
+    }
+
+    static QList<WorktreeHealth> pick(const ProjectCleanupStore& store, const QStringList& paths)
+    {
+        return Lists::mapped(paths, [&](const QString& path) {
+            return Lists::find(store.worktrees(), &WorktreeHealth::path, path).value();
+        });
+    }
+
+    // Without the time that it took.
+    static QString summary(const ProjectCleanupStore& store)
+    {
+        return store.done.value().value_or("").section(" in ", 0, 0);
+    }
+
+    QStringList removals() { return docker.takeCommands().filter(" rm "); }
+
+    FolderSizes sizes;
+    ProjectCleanups cleanups{sizes};
+    std::optional<QObject> page;
+};
+
+TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
+{
+    const QString used = addWorktree("used");
+    const QString broken = addWorktree("broken");
+    const QString changed = addWorktree("changed");
+    Files::write(repository + "/.git/worktrees/broken/index", "garbage");
+    Files::removeTree(locked);
+    scriptProgram("claude", "echo started; read line");
+    TerminalProcess agent("cd " + used.toUtf8() + " && exec claude");
+    ASSERT_TRUE(agent.waitForOutput("started"));
+
+    ProjectCleanupStore& store = open(repository);
+    EXPECT_THAT(Lists::mapped(store.ready(), &WorktreeHealth::path), testing::UnorderedElementsAre(old, changed));
+    ASSERT_TRUE(await(sizes.measure(*store.repo(), old, {})));
+
+    const auto confirmed = pick(store, {repository, used, broken, locked, changed, old, dirty});
+    Files::write(changed + "/late.txt", "written after the question");
+    await(store.remove(confirmed, true));
+
+    EXPECT_THAT(summary(store).toStdString(), testing::MatchesRegex("Freed 3.. KB from 2 worktrees"));
+    EXPECT_EQ(store.error.value(), "changed: ~/trees/changed was kept: it has new work since it was checked.");
+    EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("broken", "changed", "used"));
+    EXPECT_EQ(git(repository, {"branch", "--list", "old-search"}), "");
+    EXPECT_EQ(store.worktrees().size(), 5);
+    EXPECT_EQ(sizes.bytes(old), std::nullopt);
+}
+
+TEST_F(ProjectCleanup, ClearingLeavesTheBuildFilesOfAWorktreeInside)
+{
+    git(repository, {"worktree", "add", "-q", "-b", "inner", old + "/inner"});
+    Files::write(old + "/inner/node_modules/kept.js", "kept");
+    ProjectCleanupStore& store = open(repository);
+    ASSERT_TRUE(waitUntil([&] { return store.buildFiles(old).bytes > 0; }));
+
+    await(store.clearBuildFolders(pick(store, {old})));
+    EXPECT_FALSE(Files::exists(old + "/node_modules"));
+    EXPECT_TRUE(Files::exists(old + "/inner/node_modules/kept.js"));
+    EXPECT_EQ(store.buildFiles(old), ProjectCleanupStore::BuildFiles());
+}
+
+TEST_F(ProjectCleanup, GoesOnAfterItsPageClosesAndStaysTheOnlyOne)
+{
+    QString notice;
+    cleanups.onNotice = [&](const QString& text) { notice = text; };
+    docker.fail("container rm --force -- c1", "busy\n");
+    ProjectCleanupStore& store = open(repository);
+    auto removal = store.remove(store.stacks(), false);
+    page.reset();
+
+    ProjectCleanupStore& again = open(repository);
+    ASSERT_TRUE(again.busy());
+    await(again.removeVolumes(again.disk()->volumes));
+    page.reset();
+    await(std::move(removal));
+
+    EXPECT_THAT(removals(),
+                ElementsAre("container rm --force -- c1", "container rm --force -- c2", "volume rm -- shop-old_data"));
+    EXPECT_EQ(summary(store), "Freed 110 MB from 1 Docker stack");
+    EXPECT_EQ(notice, "shop: busy");
+    EXPECT_EQ(open(repository).done.value(), std::nullopt);
+}
+
+TEST_F(ProjectCleanup, KeepsTheImageOfAContainerThatStayed)
+{
+    docker.fail("container rm -- c3", "in use");
+    ProjectCleanupStore& store = open(repository);
+    const auto stopped = store.disk()->stoppedContainers();
+    await(store.removeStopped(stopped, store.disk()->imagesOnlyUsed(stopped)));
+
+    EXPECT_THAT(removals(), ElementsAre("container rm -- c2", "container rm -- c3", "image rm -- sha256:a2"));
+    EXPECT_EQ(summary(store), "Freed 1.23 GB from 1 stopped container");
+    EXPECT_EQ(store.error.value(), "blog: in use");
+}
+
+TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
+{
+    docker.fail("image rm -- sha256:a4");
+    docker.fail("builder prune", "no builder");
+    ProjectCleanupStore& store = open(repository);
+    await(store.clearBuildCache());
+    EXPECT_EQ(store.done.value(), std::nullopt);
+    EXPECT_EQ(store.error.value(), "no builder");
+
+    await(store.removeImages(store.disk()->unusedImages()));
+    EXPECT_EQ(summary(store), "Freed 100 MB");
+    EXPECT_EQ(store.error.value(), "Docker kept 1 image: a container still uses them.");
+
+    docker.fail("version");
+    await(store.stop(store.stacks().first()));
+    EXPECT_EQ(store.docker(), DockerState::notRunning);
+    EXPECT_THAT(store.stacks(), IsEmpty());
+}
+
+TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)
+{
+    writeInHome("plain/supabase/config.toml", "# project_id = \"no\"\n\tproject_id='shop-old' \r\nproject_id = 2\n");
+    ProjectCleanupStore& store = open(inHome("plain"));
+    EXPECT_EQ(store.repo(), std::nullopt);
+    ASSERT_EQ(store.stacks().size(), 2);
+    EXPECT_TRUE(store.isOwn(store.stacks()[1]) && store.folderIsGone(store.stacks()[1]));
+    EXPECT_THAT(store.staleStacks(), IsEmpty());
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,104 @@
+#include "ui/agent/ApprovalCards.h"
+
+#include "app/AppModel.h"
+#include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "ui/kit/Kit.h"
+
+#include <QAction>
+
+namespace lumvane {
+namespace {
+
+using Approvals::Answer;
+using Approvals::Request;
+
+constexpr int widest = 620;
+constexpr int sideMargin = 16;
+constexpr int radius = 10;
+constexpr int shadowReach = 8;
+
+QString agentName(const Request& request)
+{
+    return request.agent == "codex" ? "Codex" : "Claude Code";
+}
+
+QString subtitle(const AppModel& model, const Request& request)
+{
+    QStringList parts{agentName(request)};
+    if (const auto session = model.local().session(request.session))
+        parts << model.tools().title(*session);
+    if (request.cwd)
+        parts << Paths::lastComponent(*request.cwd);
+    return parts.join(" · ");
+}
+
+Child card(AppModel& model, const Live<Request>& request)
+{
+    const auto answer = [=, &model](Answer given) { return [=, &model] { model.approvals().answer(request->id, given); }; };
+    return Column{
+        Row{
+            make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
+            make<Text>([=, &model] { return subtitle(model, *request); }, TextStyle::caption).lines(1).fillWidth(),
+            make<Button>("Show session", [=, &model] { model.show(Selection::claudeSession(request->session)); })
+                .link()
+                .fontSize(11)
+                .visibleWhen([=, &model] { return model.local().session(request->session).has_value(); }),
+        },
+        make<ScrollArea>(make<Text>(request.of(&Request::detail), TextStyle::code).selectable().padding(0, 0, 10, 0))
+            .hugsContent()
+            .maxHeight(120)
+            .visibleWhen([=] { return !request->detail.isEmpty(); }),
+        Row{
+            make<Button>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
+                .link()
+                .fontSize(11)
+                .tint(Theme::muted)
+                .help("Hand this prompt back to the agent, which asks in its own window"),
+            Spacer{},
+            make<Button>("Deny", answer(Answer::deny)),
+            make<Button>("Allow", answer(Answer::allow)).primary().tip("Allow the first request", {}, Shortcuts::hint(Command::allow)),
+        }
+            .fillWidth(),
+    }
+        .padding(12)
+        .background(Theme::surface, radius)
+        .border(Theme::gold, 2);
+}
+
+} // namespace
+
+ApprovalCards::ApprovalCards(AppModel& model, int shown)
+{
+    ApprovalStore& approvals = model.approvals();
+    const auto more = [=, &approvals]() -> QString {
+        const qsizetype hidden = approvals.pending().size() - shown;
+        return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
+    };
+    m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
+                                       std::bind_front(card, std::ref(model)))
+                  .spacing(8);
+    Column{m_cards, make<Text>(more, TextStyle::caption).padding(10, 3).capsule(Theme::surface).border(Theme::line)}
+        .alignCenter()
+        .padding(sideMargin, 12)
+        .attachTo(this);
+    fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
+
+    Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
+        if (const auto waiting = approvals.pending(); !waiting.isEmpty())
+            approvals.answer(waiting.first().id, Answer::allow);
+    });
+}
+
+// A card cannot paint outside itself.
+void ApprovalCards::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (const QWidget* card : m_cards->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (card->isVisible())
+            paintShadow(painter, QRect(card->mapTo(this, QPoint()), card->size()), radius, shadowReach);
+    }
+}
+
+} // namespace lumvane

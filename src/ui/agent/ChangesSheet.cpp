@@ -1,0 +1,68 @@
+#include "ui/agent/ChangesSheet.h"
+
+#include "app/AppModel.h"
+#include "ui/agent/DiffText.h"
+#include "ui/kit/HalfRounded.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+constexpr QSize fullSize(860, 620);
+
+Task<QString> changesIn(RuntimeStore& runtime, std::optional<QString> folder)
+{
+    if (!folder)
+        throw Failure("This session's folder isn't known.");
+    co_return co_await runtime.changes(*folder);
+}
+
+} // namespace
+
+ChangesSheet::ChangesSheet(AppModel& model, const RuntimeTerminal& terminal)
+    : ChangesSheet(terminal.displayName(), model.runtime().changes(terminal))
+{
+}
+
+ChangesSheet::ChangesSheet(AppModel& model, const ClaudeSession& session)
+    : ChangesSheet(session.displayName(), changesIn(model.runtime(), session.cwd))
+{
+}
+
+ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
+{
+    const QString title = "Changes by " + name;
+    const Child spinner = Row{make<Spinner>()}.padding(20);
+    Stack content = Column{spinner}.fill().padding(0, 0, 4, 4).background(Theme::night).shape(HalfRounded{Qt::BottomEdge});
+    m_frame =
+        Column{
+            Row{make<Text>(title, TextStyle::message).semibold().lines(1).fillWidth(), cancelButton("Done")}.padding(12),
+            make<Divider>(),
+            content,
+        }
+            .spacing(0)
+            .padding(1);
+    setAccessibleName(title);
+    setBody(m_frame);
+
+    const auto show = [=](const Child& loaded) {
+        delete spinner.widget();
+        Stack(content).add(loaded);
+    };
+    m_scope.run(
+        std::move(changes),
+        [=](const QString& text) {
+            auto* diff = new DiffText(text);
+            show(diff);
+            diff->setFocus();
+        },
+        [=](const QString& failure) { show(make<ErrorLine>(failure).padding(12)); });
+}
+
+// In a small window the diff scrolls, not the sheet around it.
+void ChangesSheet::resizeEvent(QResizeEvent*)
+{
+    m_frame->setFixedSize(fullSize.boundedTo(size().shrunkBy({margin, margin, margin, margin})));
+}
+
+} // namespace lumvane

@@ -1,0 +1,78 @@
+#include "ui/agent/DiffText.h"
+
+#include "base/Strings.h"
+#include "ui/kit/Shortcuts.h"
+#include "ui/kit/Theme.h"
+
+#include <QTextBlock>
+
+namespace lumvane {
+namespace {
+
+QString bounded(const QString& text)
+{
+    QString shown;
+    int count = 0;
+    for (const QStringView line : text.tokenize(u'\n')) {
+        if (++count > DiffText::mostLines)
+            break;
+        if (count > 1)
+            shown += u'\n';
+        if (line.size() > DiffText::mostColumns)
+            shown += Strings::truncated(line.toString(), DiffText::mostColumns);
+        else
+            shown += line;
+    }
+    return shown;
+}
+
+} // namespace
+
+DiffText::DiffText(const QString& text)
+{
+    setAccessibleName("Changes");
+    setFrameShape(QFrame::NoFrame);
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(NoWrap);
+    setFont(Theme::mono(11.5));
+    setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
+    setViewportMargins(8, 8, 0, 0);
+    viewport()->setAutoFillBackground(false);
+    setPlainText(bounded(text));
+}
+
+Color DiffText::color(QStringView line)
+{
+    static constexpr std::pair<QStringView, Color> starts[]{
+        {u"+++", Theme::muted}, {u"---", Theme::muted}, {u"diff ", Theme::muted},
+        {u"+", Theme::grass},   {u"-", Theme::coral},   {u"@@", Theme::sky},
+    };
+    const auto found = std::ranges::find_if(starts, [&](const auto& start) { return line.startsWith(start.first); });
+    return found == std::end(starts) ? Theme::ink : found->second;
+}
+
+void DiffText::paintEvent(QPaintEvent* event)
+{
+    // Only the lines in sight get their colour: giving it to all as the sheet opens would lay them all out.
+    const int lines = viewport()->height() / fontMetrics().height() + 2;
+    QTextBlock block = firstVisibleBlock();
+    for (int line = 0; line < lines && block.isValid(); ++line, block = block.next()) {
+        QTextCharFormat format;
+        format.setForeground(color(block.text()).resolved());
+        const QList<QTextLayout::FormatRange> formats{{0, block.length(), format}};
+        if (block.layout()->formats() != formats)
+            block.layout()->setFormats(formats);
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+void DiffText::keyPressEvent(QKeyEvent* event)
+{
+    if (Shortcuts::matches(Command::copy, event))
+        copy();
+    else
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace lumvane

@@ -1,0 +1,39 @@
+#include "ui/agent/GridTile.h"
+
+#include "app/AppModel.h"
+#include "app/ToolsStore.h"
+#include "core/agents/StatusWord.h"
+#include "ui/agent/ScreenTail.h"
+#include "ui/art/KinnTile.h"
+#include "ui/kit/HalfRounded.h"
+#include "ui/kit/StatusColor.h"
+#include "ui/kit/StatusParts.h"
+#include "ui/sidebar/AgentMenu.h"
+
+namespace lumvane {
+
+GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
+    : Clickable([=, &model] { model.select(*terminal); })
+{
+    const auto phase = [=, &model] { return model.runtime().phase(*terminal); };
+    const auto color = [=] { return statusColor(phase()); };
+    Column{
+        Row{
+            make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
+            make<Text>([=, &model] { return model.tools().title(*terminal); }).fontSize(12).semibold().lines(1).fillWidth(),
+            make<Text>([=] { return statusWord(phase(), *terminal); }, TextStyle::caption).color(color).lines(1).priority(),
+            make<StatusLight>(color),
+        }
+            .spacing(6)
+            .padding(8, 6, 10, 6)
+            .background(Theme::panel)
+            .shape(HalfRounded{Qt::TopEdge}),
+        make<ScreenTail>(model.runtime(), terminal->address).padding(8).background(Theme::terminal).shape(HalfRounded{Qt::BottomEdge}),
+    }
+        .spacing(0)
+        .attachTo(this);
+    padding(1).card(Theme::well, [=] { return phase().needsYou() ? Theme::coral : Theme::line; });
+    contextMenu([=, &model](Menu& menu) { AgentMenu::fill(menu, model, *terminal); });
+}
+
+} // namespace lumvane

@@ -1,6 +1,9 @@
 #include "ui/shell/Pages.h"
 
 #include "ui/shell/RuntimeSetupView.h"
+#include "ui/agent/GridView.h"
+#include "ui/agent/HomeView.h"
+#include "ui/start/NewSessionView.h"
 
 namespace lumvane::Pages {
 namespace {
@@ -28,6 +31,9 @@ Child following(AppModel& model, const Route& route)
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
+    {PageID::home, plain<HomeView>},
+    {PageID::newSession, plain<NewSessionView>},
+    {PageID::grid, plain<GridView>},
 };
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "ui/kit/Kit.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
+#include "ui/agent/ApprovalCards.h"
 
 namespace lumvane {
 namespace {
 
 constexpr int narrowestSidebar = 230;
 constexpr int widestSidebar = 380;
+constexpr int approvalCards = 3;
 
 Child workspace(AppModel& model)
 {
@@ -19,7 +21,7 @@ Child workspace(AppModel& model)
     return Row{
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
             .background(Theme::bar),
-        Layers(page).fill(),
+        Layers(page).over(make<ApprovalCards>(model, approvalCards), Qt::AlignTop).fill(),
     }
         .spacing(0);
 }

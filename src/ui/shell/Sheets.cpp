@@ -7,6 +7,9 @@
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/UpdateResult.h"
 #include "ui/start/ReportProblemSheet.h"
+#include "ui/agent/ChangesSheet.h"
+#include "ui/start/AddMachineSheet.h"
+#include "ui/start/NewAgentSheet.h"
 
 namespace lumvane::Sheets {
 namespace {
@@ -62,10 +65,25 @@ void updateAlert(QWidget* root, AppModel& model)
         std::bind_front(UpdateResult::alert, std::ref(model)), [&model] { model.showUpdateResult = false; });
 }
 
+template <class Agent>
+Overlay& changesSheet(AppModel& model, const Agent& agent)
+{
+    return make<ChangesSheet>(model, agent);
+}
+
+void whileChangesAreAsked(QWidget* root, AppModel& model)
+{
+    whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
+    whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
+}
+
 const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
     {SheetID::palette, whileSet<CommandPalette, &AppModel::showPalette>},
     {SheetID::reportProblem, whileSet<ReportProblemSheet, &AppModel::showReportProblem>},
     {SheetID::updateResult, updateAlert},
+    {SheetID::newAgent, whileSet<NewAgentSheet, &AppModel::showNewAgent>},
+    {SheetID::addMachine, whileSet<AddMachineSheet, &AppModel::showAddMachine>},
+    {SheetID::changes, whileChangesAreAsked},
     {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
     {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
     {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},

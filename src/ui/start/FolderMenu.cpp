@@ -4,8 +4,6 @@
 #include "base/Settings.h"
 #include "ui/kit/FileChooser.h"
 
-#include <QTextDocument>
-
 namespace lumvane {
 
 FolderMenu::FolderMenu(const ToolsStore& tools, Action browsed)
@@ -13,12 +11,9 @@ FolderMenu::FolderMenu(const ToolsStore& tools, Action browsed)
     , m_browsed(std::move(browsed))
 {
     menu([this, &tools](Menu& menu) {
-        menu.setToolTipsVisible(true);
         for (const QString& folder : tools.projects()) {
             menu.check(Paths::lastComponent(folder), folder == settings().newAgentFolder(),
-                       [=] { settings().newAgentFolder.setValue(folder); });
-            // The kit's tips belong to widgets, and Qt's own would read a path as markup.
-            menu.actions().last()->setToolTip(Qt::convertFromPlainText(Paths::abbreviatingHome(folder)));
+                       [=] { settings().newAgentFolder.setValue(folder); }).help(Paths::abbreviatingHome(folder));
         }
         menu.separator().item("Other Folder…", [this] { browse(); });
     });

@@ -4,6 +4,7 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Paths.h"
 #include "ui/kit/Kit.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ QString subtitle(const AppModel& model, const Request& request)
     return parts.join(" · ");
 }
 
-Child card(AppModel& model, const Live<Request>& request)
+Child requestCard(AppModel& model, const Live<Request>& request)
 {
     const auto answer = [=, &model](Answer given) { return [=, &model] { model.approvals().answer(request->id, given); }; };
     return Column{
@@ -77,18 +78,24 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
         return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
     };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
-                                       std::bind_front(card, std::ref(model)))
+                                       std::bind_front(requestCard, std::ref(model)))
                   .spacing(8);
     Column{m_cards, make<Text>(more, TextStyle::caption).padding(10, 3).capsule(Theme::surface).border(Theme::line)}
         .alignCenter()
         .padding(sideMargin, 12)
         .attachTo(this);
-    fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
+    padding(0, Page::headerHeight, 0, 0).fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
 
     Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
         if (const auto waiting = approvals.pending(); !waiting.isEmpty())
             approvals.answer(waiting.first().id, Answer::allow);
     });
+}
+
+// The page's header stays within reach.
+void ApprovalCards::resizeEvent(QResizeEvent*)
+{
+    setMask(contentsRect());
 }
 
 // A card cannot paint outside itself.

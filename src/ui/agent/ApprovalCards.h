@@ -12,6 +12,7 @@ public:
     ApprovalCards(AppModel& model, int shown);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

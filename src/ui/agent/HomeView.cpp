@@ -4,6 +4,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"

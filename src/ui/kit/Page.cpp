@@ -8,7 +8,6 @@
 namespace lumvane {
 namespace {
 
-constexpr int headerHeight = 52;
 constexpr int narrowestBody = 280;
 constexpr int handleWidth = 6;
 

@@ -8,6 +8,8 @@ namespace lumvane {
 // body and an optional bottom bar, with optional columns at their side.
 class Page : public View {
 public:
+    static constexpr int headerHeight = 52;
+
     Page();
 
     // The title is also the window's while the page is shown.

@@ -1,0 +1,87 @@
+#include "base/Settings.h"
+#include "e2e/RealWindow.h"
+#include "support/LoopbackSshd.h"
+#include "support/app/SampleWorld.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    RuntimeStore& runtime = model.runtime();
+    const SampleWorld world(model);
+    window.press(Command::newSession);
+    window.click("Worktree");
+    window.click("~/code/billing-api");
+    window.saveScreenshots("new-session");
+
+    qputenv("LUMVANE_RUNTIME", scriptProgram("broken-runtime", "exit 1").toUtf8());
+    await(runtime.start());
+    window.type("Round the refunds");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("The Lumvane Runtime isn't connected."));
+    EXPECT_TRUE(window.shows("Round the refunds"));
+    window.resize(720, 480);
+    window.saveScreenshots("new-session-narrow");
+
+    qputenv("LUMVANE_RUNTIME", PrivateRuntime::program().toUtf8());
+    await(runtime.start());
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
+    const RuntimeTerminal agent = *model.selectedTerminal();
+    EXPECT_EQ(agent.label("lumvane.task"), "Round the refunds");
+    EXPECT_TRUE(git(world.billing, {"worktree", "list"}).contains(agent.cwd.value_or("none")));
+    EXPECT_NE(agent.cwd, world.billing);
+}
+
+TEST(Starting, AMachineIsAddedOverSshAndRunsAShell)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    RealWindow window;
+    AppModel& model = window.model();
+
+    window.openMenu("Session");
+    window.choose("Add Machine…");
+    window.get("SSH target");
+    window.type(QString(" ") + LoopbackSshd::target);
+    window.press("Tab");
+    window.type("studio");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("connected"));
+    ASSERT_TRUE(window.comesToShow("Add"));
+    EXPECT_FALSE(window.get("Add")->isEnabled());
+
+    window.click("SSH target");
+    window.type(LoopbackSshd::target);
+    window.press("Return");
+    EXPECT_TRUE(waitUntil([&] { return !window.texts().filter("already").isEmpty(); }));
+    EXPECT_EQ(window.texts().count(LoopbackSshd::target), 2);
+    window.saveScreenshots("add-machine");
+    window.press("Escape");
+
+    window.press(Command::newSession);
+    window.click("Which tool starts");
+    window.choose("More Options…");
+    window.get("Runs on");
+    window.saveScreenshots("new-agent");
+    window.press("Escape");
+    window.click("Where it runs");
+    window.choose("studio");
+    window.click("Which tool starts");
+    window.choose("Shell");
+    EXPECT_FALSE(window.shows("Open another folder"));
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
+    EXPECT_EQ(model.selectedTerminal()->machine(), model.runtime().machines().first().id);
+    window.saveScreenshots("remote-shell");
+
+    model.showAddMachine = true;
+    window.click("Remove");
+    EXPECT_TRUE(window.comesToHide("studio"));
+}
+
+} // namespace
+} // namespace lumvane::test

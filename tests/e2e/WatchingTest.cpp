@@ -1,0 +1,123 @@
+#include "app/ApprovalStore.h"
+#include "base/Lists.h"
+#include "core/hooks/HookRun.h"
+#include "e2e/RealWindow.h"
+#include "support/app/SampleWorld.h"
+#include "ui/agent/DiffText.h"
+#include "ui/agent/ScreenTail.h"
+#include "ui/kit/Kit.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace lumvane::test {
+namespace {
+
+TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.showHome();
+    window.saveScreenshots("home");
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+
+    const QStringList commands{"echo <b>safe</b> <!-- ; rm -rf build --> done", QString("make all\n").repeated(20),
+                               "git push", "npm test", "ls"};
+    std::vector<Task<Subprocess::Output>> hooks;
+    for (const QString& command : commands) {
+        hooks.push_back(runHook(Approvals::scriptURL(),
+                                Json::compact(QJsonObject{{"session_id", world.outsideWaiting},
+                                                          {"cwd", world.billing},
+                                                          {"tool_name", "Bash"},
+                                                          {"tool_input", QJsonObject{{"command", command}}}})));
+        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
+    }
+    ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    EXPECT_EQ(window.texts().count("Claude Code · Upgrade the tax library · billing-api"), 3);
+    EXPECT_EQ(dynamic_cast<Text&>(*window.get(commands[0])).shownText(), commands[0]);
+    window.saveScreenshots("approvals");
+
+    window.click("Deny");
+    EXPECT_TRUE(await(std::move(hooks[0])).stdout.contains(R"("behavior":"deny")"));
+    EXPECT_TRUE(window.comesToShow("1 more waiting"));
+    window.press(Command::allow);
+    EXPECT_TRUE(await(std::move(hooks[1])).stdout.contains(R"("behavior":"allow")"));
+    EXPECT_TRUE(window.comesToHide("1 more waiting"));
+
+    window.click("Show session");
+    EXPECT_EQ(model.selection(), Selection::claudeSession(world.outsideWaiting));
+    model.approvals().setEnabled(false);
+    EXPECT_TRUE(window.comesToHide("Allow"));
+    for (auto& hook : std::span(hooks).subspan(2))
+        EXPECT_EQ(await(std::move(hook)).stdout, "");
+}
+
+TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    writeInHome("code/storefront/data.txt", QByteArray(2'000'000, 'x') + '\n' + QByteArray("a new line\n").repeated(25'000));
+    git(world.storefront, {"add", "data.txt"});
+    window.model().show(Selection::terminal(world.working));
+
+    window.press(Command::changes);
+    DiffText* diff = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (diff = Widgets::descendants<DiffText>(window.window()).value(0)) != nullptr; }));
+    EXPECT_TRUE(diff->toPlainText().contains("\n+# Storefront\n"));
+    EXPECT_EQ(diff->blockCount(), DiffText::mostLines);
+    window.saveScreenshots("changes");
+
+    window.resize(720, 480);
+    window.saveScreenshots("changes-narrow");
+    diff->verticalScrollBar()->setValue(diff->verticalScrollBar()->maximum());
+    EXPECT_TRUE(waitUntil([&] {
+        return diff->document()->lastBlock().layout()->formats().value(0).format.foreground() == Theme::grass.resolved();
+    }));
+    window.press("Escape");
+    EXPECT_TRUE(waitUntil([&] { return !window.model().changesFor.value(); }));
+}
+
+TEST(Watching, TheGridReadsOnlyTheTilesInView)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    window.press(Command::allSessions);
+    ASSERT_TRUE(window.comesToShow("No projects yet"));
+    window.saveScreenshots("home-empty");
+
+    const SampleWorld world(model);
+    window.saveScreenshots("grid");
+    window.press(Command::oneSession);
+    const NewAgent counter{.argv = {"sh", "-c", "while :; do echo $((n += 1)); sleep 0.3; done"}, .cwd = world.billing};
+    for (int number = 0; number < 20; ++number)
+        await(model.runtime().start(counter));
+    window.resize(800, 500);
+    window.press(Command::allSessions);
+
+    const auto tails = [&](bool inView) {
+        return Lists::filtered(Widgets::descendants<ScreenTail>(window.window()),
+                               [=](const ScreenTail* tail) { return tail->visibleRegion().isEmpty() != inView; });
+    };
+    const auto screens = [&](bool inView) { return Lists::mapped(tails(inView), &ScreenTail::screen); };
+    const auto readAgain = [&] {
+        const QStringList before = screens(true);
+        return waitUntil([&] { return screens(true) != before; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return !screens(true).isEmpty() && !screens(true).contains(""); }));
+    ASSERT_TRUE(readAgain() && readAgain());
+    EXPECT_THAT(screens(false), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each("")));
+    EXPECT_LT(tails(false).size(), 10);
+
+    Widgets::ancestor<ScrollArea>(tails(true).first())->scrollToEnd();
+    settle();
+    EXPECT_TRUE(waitUntil([&] { return !screens(true).isEmpty() && !screens(true).contains(""); }));
+    window.saveScreenshots("grid-narrow");
+    window.click(tails(true).last());
+    EXPECT_EQ(model.mode(), AppModel::Mode::focus);
+    EXPECT_TRUE(model.selectedTerminal());
+}
+
+} // namespace
+} // namespace lumvane::test

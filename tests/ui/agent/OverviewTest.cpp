@@ -1,0 +1,79 @@
+#include "app/ToolsStore.h"
+#include "base/Settings.h"
+#include "support/app/AppFixture.h"
+#include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+#include "ui/agent/ChangesSheet.h"
+#include "ui/agent/DiffText.h"
+#include "ui/agent/HomeView.h"
+#include "ui/agent/ScreenTail.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(ScreenTail, KeepsTheLastLinesAboveTheBlankOnes)
+{
+    const std::pair<QString, QString> cases[]{
+        {"", ""},
+        {" \n\t\n", ""},
+        {"one\ntwo\n\n four \n \t\n\n", "two\n\n four"},
+        {"👩‍💻23456789", "👩‍💻2345"},
+        {"kept\n     cut off", "kept"},
+    };
+    for (const auto& [screen, tail] : cases)
+        EXPECT_EQ(ScreenTail::tail(screen, 3, 5), tail);
+}
+
+TEST(DiffText, ColoursALineByItsStart)
+{
+    const std::pair<QString, Color> cases[]{
+        {"--- a/x", Theme::muted}, {"+++ b/x", Theme::muted}, {"diff --git", Theme::muted}, {"different", Theme::ink},
+        {"-old", Theme::coral},    {"+new", Theme::grass},    {"@@ -1 +1 @@", Theme::sky},  {"", Theme::ink},
+    };
+    for (const auto& [line, color] : cases)
+        EXPECT_EQ(DiffText::color(line), color) << line;
+}
+
+TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
+{
+    AppFixture app;
+    const Screen screen(make<View>().fill());
+    const std::pair<std::optional<QString>, QString> cases[]{
+        {Paths::home(), Paths::home() + " isn't in a git repository."},
+        {std::nullopt, "This session's folder isn't known."},
+    };
+    for (const auto& [folder, sentence] : cases) {
+        make<ChangesSheet>(app.model, ClaudeSession{.name = "Tidy up", .cwd = folder}).open(screen.window());
+        EXPECT_TRUE(waitUntil([&] { return screen.shows(sentence); })) << screen.texts().join(" | ");
+        EXPECT_TRUE(screen.shows("Changes by Tidy up"));
+        screen.click("Done");
+    }
+}
+
+TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived)
+{
+    AppFixture app;
+    const Screen screen(make<HomeView>(app.model), {900, 1000});
+    EXPECT_FALSE(screen.shows("Continue"));
+    screen.click("Find my projects");
+    EXPECT_EQ(app.model.mode(), AppModel::Mode::tools);
+
+    ToolsStore& tools = app.model.tools();
+    settings().readsHistory.setValue(true);
+    for (int age = 0; age < 10; ++age) {
+        const QString number = QString::number(age);
+        const QString folder = makeRepository("project" + number);
+        tools.addProject(folder);
+        SampleWorld::writeConversation(Uuid::random().lower(), "Talk " + number, folder, 10 * age + 10);
+    }
+    await(tools.refreshSessions());
+    tools.archive(tools.sessions().at(1));
+
+    EXPECT_FALSE(screen.shows("No projects yet"));
+    EXPECT_EQ(screen.texts().filter("~/project").size(), 8);
+    EXPECT_FALSE(screen.shows("~/project8"));
+    EXPECT_THAT(screen.texts().filter("Talk "), testing::UnorderedElementsAre("Talk 0", "Talk 2", "Talk 3", "Talk 4", "Talk 5"));
+}
+
+} // namespace
+} // namespace lumvane::test

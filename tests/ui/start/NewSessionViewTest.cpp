@@ -1,0 +1,72 @@
+#include "ui/start/NewSessionView.h"
+
+#include "base/Settings.h"
+#include "core/cloud/CloudStore.h"
+#include "support/PrivateBus.h"
+#include "support/StandInBackend.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/Screen.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(NewSessionView, ReadsAStoredCustomToolAndAnUnknownMachineAsTheDefaults)
+{
+    scriptProgram("claude", "echo \"$@\"; exec cat");
+    settings().newAgentTool.setValue("custom");
+    settings().newSessionMachine.setValue("gone");
+    settings().projects.setValue({makeRepository("shop")});
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(app.model));
+
+    screen.click("Effort");
+    Screen::choose("Extra high");
+    EXPECT_THAT(screen.texts(), testing::IsSupersetOf({"Claude Code", "Extra high", "~/shop"}));
+
+    screen.press(Qt::Key_Return);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return app.model.selectedTerminal().has_value(); }));
+    EXPECT_TRUE(app.waitForScreen(app.model.selectedTerminal()->address, "xhigh"));
+    EXPECT_EQ(app.model.selectedTerminal()->cwd, inHome("shop"));
+    EXPECT_EQ(app.model.runtime().agents().size(), 1);
+}
+
+TEST(NewSessionView, OffersFourOfThoseWhoWait)
+{
+    AppFixture app;
+    QString newest;
+    for (int number = 1; number <= 5; ++number) {
+        newest = app.run("report blocked:kind=question; exec cat", "asks" + QString::number(number));
+        ASSERT_TRUE(app.waitForPhase(newest, {AgentPhase::needs, "question"}));
+    }
+    const Screen screen(make<NewSessionView>(app.model));
+    EXPECT_EQ(screen.texts().filter("Waiting ").size(), 4);
+    screen.click("Waiting asks5");
+    EXPECT_EQ(app.model.selection(), Selection::terminal(newest));
+}
+
+TEST(NewSessionView, HandsOverToAComputerThatIsOnline)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    const StandInBackend backend;
+    backend.use();
+    AppFixture app;
+    cloud::CloudStore& cloud = app.model.cloud();
+    await(cloud.signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_TRUE(waitUntil([&] { return !cloud.computers().isEmpty(); }));
+
+    const Screen screen(make<NewSessionView>(app.model));
+    saveScreenshots(screen.window(), "new-session-computers");
+    for (const cloud::Computer& computer : cloud.computers()) {
+        ASSERT_EQ(screen.shows(computer.name), computer.online);
+        if (computer.online) {
+            screen.click(computer.name);
+            EXPECT_EQ(app.model.runOn() == computer, !computer.runtimes.isEmpty());
+        }
+    }
+    EXPECT_EQ(app.model.mode(), AppModel::Mode::runSession);
+}
+
+} // namespace
+} // namespace lumvane::test

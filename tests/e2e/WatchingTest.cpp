@@ -23,35 +23,35 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     model.approvals().setEnabled(true);
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
 
-    const QStringList commands{"echo <b>safe</b> <!-- ; rm -rf build --> done", QString("make all\n").repeated(20),
-                               "git push", "npm test", "ls"};
-    std::vector<Task<Subprocess::Output>> hooks;
-    for (const QString& command : commands) {
-        hooks.push_back(runHook(Approvals::scriptURL(),
-                                Json::compact(QJsonObject{{"session_id", world.outsideWaiting},
-                                                          {"cwd", world.billing},
-                                                          {"tool_name", "Bash"},
-                                                          {"tool_input", QJsonObject{{"command", command}}}})));
-        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
+    std::map<QString, Task<Subprocess::Output>> hooks;
+    for (const int steps : {1, 20, 2, 3, 4}) {
+        const QString command = QString("make all\n").repeated(steps - 1) + "echo <b>safe</b> <!-- ; rm -rf build --> done";
+        const QJsonObject request{{"session_id", world.outsideWaiting},
+                                  {"cwd", world.billing},
+                                  {"tool_name", "Bash"},
+                                  {"tool_input", QJsonObject{{"command", command}}}};
+        hooks.emplace(command, runHook(Approvals::scriptURL(), Json::compact(request)));
     }
     ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    const QStringList commands = Lists::mapped(model.approvals().pending(), &Approvals::Request::detail);
+    const auto answerTo = [&](int index) { return await(std::move(hooks.at(commands[index]))).stdout; };
     EXPECT_EQ(window.texts().count("Claude Code · Upgrade the tax library · billing-api"), 3);
-    EXPECT_EQ(dynamic_cast<Text&>(*window.get(commands[0])).shownText(), commands[0]);
+    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(3)));
     window.saveScreenshots("approvals");
 
     window.click("Deny");
-    EXPECT_TRUE(await(std::move(hooks[0])).stdout.contains(R"("behavior":"deny")"));
+    EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
     EXPECT_TRUE(window.comesToShow("1 more waiting"));
     window.press(Command::allow);
-    EXPECT_TRUE(await(std::move(hooks[1])).stdout.contains(R"("behavior":"allow")"));
+    EXPECT_TRUE(answerTo(1).contains(R"("behavior":"allow")"));
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
 
     window.click("Show session");
     EXPECT_EQ(model.selection(), Selection::claudeSession(world.outsideWaiting));
     model.approvals().setEnabled(false);
     EXPECT_TRUE(window.comesToHide("Allow"));
-    for (auto& hook : std::span(hooks).subspan(2))
-        EXPECT_EQ(await(std::move(hook)).stdout, "");
+    for (const int unanswered : {2, 3, 4})
+        EXPECT_EQ(answerTo(unanswered), "");
 }
 
 TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)

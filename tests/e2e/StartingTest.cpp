@@ -1,14 +1,31 @@
-#include "base/Settings.h"
 #include "e2e/RealWindow.h"
+#include "platform/Processes.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"
 
 namespace lumvane::test {
 namespace {
 
+RealWindow::Options withoutReconnecting()
+{
+    RealWindow::Options options;
+    options.runtime.retryDelay = 1h;
+    return options;
+}
+
+// Ends the child through which this process talks to the runtime.
+void cutTheLink()
+{
+    for (const Processes::Pid pid : Processes::all()) {
+        if (Processes::parent(pid) == QCoreApplication::applicationPid()
+            && Processes::arguments(pid).value_or(QStringList()).contains("connect"))
+            Processes::terminate(pid);
+    }
+}
+
 TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
 {
-    RealWindow window;
+    RealWindow window(withoutReconnecting());
     AppModel& model = window.model();
     RuntimeStore& runtime = model.runtime();
     const SampleWorld world(model);
@@ -17,8 +34,8 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
     window.click("~/code/billing-api");
     window.saveScreenshots("new-session");
 
-    qputenv("LUMVANE_RUNTIME", scriptProgram("broken-runtime", "exit 1").toUtf8());
-    await(runtime.start());
+    cutTheLink();
+    ASSERT_TRUE(waitUntil([&] { return runtime.phase() == RuntimeStore::Phase::failed; }));
     window.type("Round the refunds");
     window.press("Return");
     ASSERT_TRUE(window.comesToShow("The Lumvane Runtime isn't connected."));
@@ -26,7 +43,6 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
     window.resize(720, 480);
     window.saveScreenshots("new-session-narrow");
 
-    qputenv("LUMVANE_RUNTIME", PrivateRuntime::program().toUtf8());
     await(runtime.start());
     window.press("Return");
     ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
@@ -34,6 +50,18 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
     EXPECT_EQ(agent.label("lumvane.task"), "Round the refunds");
     EXPECT_TRUE(git(world.billing, {"worktree", "list"}).contains(agent.cwd.value_or("none")));
     EXPECT_NE(agent.cwd, world.billing);
+}
+
+TEST(Starting, TheHomePageReconnects)
+{
+    const RealWindow window(withoutReconnecting());
+    window.model().showHome();
+    cutTheLink();
+    window.get("Try again");
+    window.saveScreenshots("home-failed");
+    window.click("Try again");
+    EXPECT_TRUE(waitUntil([&] { return window.model().runtime().phase() == RuntimeStore::Phase::ready; }));
+    EXPECT_FALSE(window.shows("Try again"));
 }
 
 TEST(Starting, AMachineIsAddedOverSshAndRunsAShell)
@@ -56,6 +84,8 @@ TEST(Starting, AMachineIsAddedOverSshAndRunsAShell)
 
     window.click("SSH target");
     window.type(LoopbackSshd::target);
+    window.press("Tab");
+    window.type("studio");
     window.press("Return");
     EXPECT_TRUE(waitUntil([&] { return !window.texts().filter("already").isEmpty(); }));
     EXPECT_EQ(window.texts().count(LoopbackSshd::target), 2);

@@ -87,7 +87,15 @@ TEST(Watching, TheGridReadsOnlyTheTilesInView)
     ASSERT_TRUE(window.comesToShow("No projects yet"));
     window.saveScreenshots("home-empty");
 
+    const auto tails = [&](bool inView) {
+        return Lists::filtered(Widgets::descendants<ScreenTail>(window.window()),
+                               [=](const ScreenTail* tail) { return tail->visibleRegion().isEmpty() != inView; });
+    };
+    const auto screens = [&](bool inView) { return Lists::mapped(tails(inView), &ScreenTail::screen); };
+    const auto allRead = [&] { return !screens(true).isEmpty() && !screens(true).contains(""); };
+
     const SampleWorld world(model);
+    ASSERT_TRUE(waitUntil(allRead));
     window.saveScreenshots("grid");
     window.press(Command::oneSession);
     const NewAgent counter{.argv = {"sh", "-c", "while :; do echo $((n += 1)); sleep 0.3; done"}, .cwd = world.billing};
@@ -96,23 +104,18 @@ TEST(Watching, TheGridReadsOnlyTheTilesInView)
     window.resize(800, 500);
     window.press(Command::allSessions);
 
-    const auto tails = [&](bool inView) {
-        return Lists::filtered(Widgets::descendants<ScreenTail>(window.window()),
-                               [=](const ScreenTail* tail) { return tail->visibleRegion().isEmpty() != inView; });
-    };
-    const auto screens = [&](bool inView) { return Lists::mapped(tails(inView), &ScreenTail::screen); };
     const auto readAgain = [&] {
         const QStringList before = screens(true);
         return waitUntil([&] { return screens(true) != before; });
     };
-    ASSERT_TRUE(waitUntil([&] { return !screens(true).isEmpty() && !screens(true).contains(""); }));
+    ASSERT_TRUE(waitUntil(allRead));
     ASSERT_TRUE(readAgain() && readAgain());
     EXPECT_THAT(screens(false), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each("")));
     EXPECT_LT(tails(false).size(), 10);
 
     Widgets::ancestor<ScrollArea>(tails(true).first())->scrollToEnd();
     settle();
-    EXPECT_TRUE(waitUntil([&] { return !screens(true).isEmpty() && !screens(true).contains(""); }));
+    EXPECT_TRUE(waitUntil(allRead));
     window.saveScreenshots("grid-narrow");
     window.click(tails(true).last());
     EXPECT_EQ(model.mode(), AppModel::Mode::focus);

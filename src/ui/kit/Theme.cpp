@@ -73,7 +73,10 @@ QFont font(double size, QFont::Weight weight)
 
 QFont mono(double size, QFont::Weight weight)
 {
-    return face("JetBrains Mono", "DejaVu Sans Mono", size, weight);
+    QFont result = face("JetBrains Mono", "DejaVu Sans Mono", size, weight);
+    // Its ligatures would draw "-->" as an arrow, and commands must read as they are.
+    result.setStyleStrategy(QFont::PreferNoShaping);
+    return result;
 }
 
 QFont pixel(double size)

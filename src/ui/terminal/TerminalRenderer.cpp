@@ -80,6 +80,7 @@ TerminalRenderer::TerminalRenderer(double pixelSize)
 {
     for (std::size_t index = 0; index < m_faces.size(); ++index) {
         QFont font = Theme::mono(pixelSize, index & 1 ? QFont::Bold : QFont::Normal);
+        font.setStyleStrategy(QFont::PreferDefault); // Accents and emoji are put together by shaping.
         font.setItalic(index & 2);
         m_faces[index] = {font, QRawFont::fromFont(font), {}};
     }

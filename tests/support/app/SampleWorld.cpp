@@ -104,7 +104,8 @@ void SampleWorld::writeConversation(const QString& id, const QString& title, con
     const QString project = QString(folder).replace(QRegularExpression("[^A-Za-z0-9]"), "-");
     QFile file(writeInHome(".claude/projects/" + project + '/' + id + ".jsonl",
                            message("user", title)
-                               + message("assistant", QJsonArray{QJsonObject{{"type", "text"}, {"text", answer}}})));
+                               + message("assistant", QJsonArray{QJsonObject{{"type", "text"}, {"text", answer}}})
+                               + line({{"type", "last-prompt"}, {"lastPrompt", title}, {"sessionId", id}})));
     file.open(QIODevice::ReadOnly);
     file.setFileTime(when, QFileDevice::FileModificationTime);
 }

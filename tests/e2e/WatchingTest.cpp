@@ -25,7 +25,8 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
 
     std::map<QString, Task<Subprocess::Output>> hooks;
     for (const int steps : {1, 20, 2, 3, 4}) {
-        const QString command = QString("make all\n").repeated(steps - 1) + "echo <b>safe</b> <!-- ; rm -rf build --> done";
+        const QString command =
+            QString("make all\n").repeated(steps - 1) + "echo <b>safe</b> <!-- ; rm -rf build --> done";
         const QJsonObject request{{"session_id", world.outsideWaiting},
                                   {"cwd", world.billing},
                                   {"tool_name", "Bash"},
@@ -58,13 +59,15 @@ TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)
 {
     RealWindow window;
     const SampleWorld world(window.model());
-    writeInHome("code/storefront/data.txt", QByteArray(2'000'000, 'x') + '\n' + QByteArray("a new line\n").repeated(25'000));
+    writeInHome("code/storefront/data.txt",
+                QByteArray(2'000'000, 'x') + '\n' + QByteArray("a new line\n").repeated(25'000));
     git(world.storefront, {"add", "data.txt"});
     window.model().show(Selection::terminal(world.working));
 
     window.press(Command::changes);
     DiffText* diff = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (diff = Widgets::descendants<DiffText>(window.window()).value(0)) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (diff = Widgets::descendants<DiffText>(window.window()).value(0)) != nullptr; }));
     EXPECT_TRUE(diff->toPlainText().contains("\n+# Storefront\n"));
     EXPECT_EQ(diff->blockCount(), DiffText::mostLines);
     window.saveScreenshots("changes");
@@ -73,7 +76,8 @@ TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)
     window.saveScreenshots("changes-narrow");
     diff->verticalScrollBar()->setValue(diff->verticalScrollBar()->maximum());
     EXPECT_TRUE(waitUntil([&] {
-        return diff->document()->lastBlock().layout()->formats().value(0).format.foreground() == Theme::grass.resolved();
+        return diff->document()->lastBlock().layout()->formats().value(0).format.foreground()
+            == Theme::grass.resolved();
     }));
     window.press("Escape");
     EXPECT_TRUE(waitUntil([&] { return !window.model().changesFor.value(); }));

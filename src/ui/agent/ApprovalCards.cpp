@@ -37,7 +37,9 @@ QString subtitle(const AppModel& model, const Request& request)
 
 Child requestCard(AppModel& model, const Live<Request>& request)
 {
-    const auto answer = [=, &model](Answer given) { return [=, &model] { model.approvals().answer(request->id, given); }; };
+    const auto answer = [=, &model](Answer given) {
+        return [=, &model] { model.approvals().answer(request->id, given); };
+    };
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
@@ -59,7 +61,9 @@ Child requestCard(AppModel& model, const Live<Request>& request)
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},
             make<Button>("Deny", answer(Answer::deny)),
-            make<Button>("Allow", answer(Answer::allow)).primary().tip("Allow the first request", {}, Shortcuts::hint(Command::allow)),
+            make<Button>("Allow", answer(Answer::allow))
+                .primary()
+                .tip("Allow the first request", {}, Shortcuts::hint(Command::allow)),
         }
             .fillWidth(),
     }
@@ -84,7 +88,9 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
         .alignCenter()
         .padding(sideMargin, 12)
         .attachTo(this);
-    padding(0, Page::headerHeight, 0, 0).fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
+    padding(0, Page::headerHeight, 0, 0).fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] {
+        return !approvals.pending().isEmpty();
+    });
 
     Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
         if (const auto waiting = approvals.pending(); !waiting.isEmpty())

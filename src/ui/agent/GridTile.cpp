@@ -20,15 +20,25 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
     Column{
         Row{
             make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
-            make<Text>([=, &model] { return model.tools().title(*terminal); }).fontSize(12).semibold().lines(1).fillWidth(),
-            make<Text>([=] { return statusWord(phase(), *terminal); }, TextStyle::caption).color(color).lines(1).priority(),
+            make<Text>([=, &model] { return model.tools().title(*terminal); })
+                .fontSize(12)
+                .semibold()
+                .lines(1)
+                .fillWidth(),
+            make<Text>([=] { return statusWord(phase(), *terminal); }, TextStyle::caption)
+                .color(color)
+                .lines(1)
+                .priority(),
             make<StatusLight>(color),
         }
             .spacing(6)
             .padding(8, 6, 10, 6)
             .background(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
-        make<ScreenTail>(model.runtime(), terminal->address).padding(8).background(Theme::terminal).shape(HalfRounded{Qt::BottomEdge}),
+        make<ScreenTail>(model.runtime(), terminal->address)
+            .padding(8)
+            .background(Theme::terminal)
+            .shape(HalfRounded{Qt::BottomEdge}),
     }
         .spacing(0)
         .attachTo(this);

@@ -23,7 +23,9 @@ QList<RuntimeTerminal> liveTerminals(const AppModel& model)
 Child section(AppModel& model, const Live<ProjectSessions>& project)
 {
     const Child house = project->path.isEmpty() ? Child() : make<ProjectIcon>(project->path, 0.5);
-    const auto tile = [&model](const Live<RuntimeTerminal>& terminal) -> Child { return make<GridTile>(model, terminal); };
+    const auto tile = [&model](const Live<RuntimeTerminal>& terminal) -> Child {
+        return make<GridTile>(model, terminal);
+    };
     return Column{
         Row{house, make<Text>(project.of(&ProjectSessions::name)).semibold().lines(1)}.padding(0, 6, 0, 0),
         make<KeyedList<RuntimeTerminal>>(project.of(&ProjectSessions::terminals), &RuntimeTerminal::address, tile)
@@ -41,7 +43,8 @@ Child gridPage(AppModel& model)
                                       [&](const QString& folder) { return model.tools().project(folder); });
     };
     const Child sections =
-        make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, std::bind_front(section, std::ref(model))).spacing(gap);
+        make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, std::bind_front(section, std::ref(model)))
+            .spacing(gap);
     return make<Page>().title("All sessions").body(make<ScrollArea>(Column{sections}.padding(12)));
 }
 
@@ -49,8 +52,9 @@ Child gridPage(AppModel& model)
 
 GridView::GridView(AppModel& model)
 {
-    setContent(this, make<Switcher>([&model] { return liveTerminals(model).isEmpty(); },
-                                    [&model](bool empty) { return empty ? make<HomeView>(model) : gridPage(model); }));
+    setContent(this,
+               make<Switcher>([&model] { return liveTerminals(model).isEmpty(); },
+                              [&model](bool empty) { return empty ? make<HomeView>(model) : gridPage(model); }));
 }
 
 } // namespace lumvane

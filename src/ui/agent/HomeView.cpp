@@ -24,7 +24,8 @@ QList<PastSession> recentConversations(const Projects& groups, const QSet<QStrin
     QList<PastSession> past;
     for (const ProjectSessions& group : groups)
         past << Lists::filtered(group.past, [&](const PastSession& session) { return !archived.contains(session.id); });
-    return Lists::sorted(past, [](const PastSession& left, const PastSession& right) { return left.lastUsed > right.lastUsed; })
+    return Lists::sorted(
+               past, [](const PastSession& left, const PastSession& right) { return left.lastUsed > right.lastUsed; })
         .mid(0, mostConversations);
 }
 
@@ -51,12 +52,15 @@ Child projectsBand(AppModel& model, const Live<Projects>& projects)
                       "Open a folder you work in, or find the ones you already use with Claude Code and Codex.",
                       make<Button>("Find my projects", [&model] { model.setMode(AppModel::Mode::tools); }))
             .visibleWhen([=] { return projects->isEmpty(); });
-    return make<Band>("Projects", Column{none, make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, row)});
+    return make<Band>("Projects",
+                      Column{none, make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, row)});
 }
 
 Child continueBand(AppModel& model, const Live<QList<PastSession>>& recent)
 {
-    const auto row = [&model](const Live<PastSession>& session) -> Child { return make<PastSessionRow>(model, session, true); };
+    const auto row = [&model](const Live<PastSession>& session) -> Child {
+        return make<PastSessionRow>(model, session, true);
+    };
     return make<Band>("Continue", make<KeyedList<PastSession>>(recent, &PastSession::id, row).padding(0, 5))
         .visibleWhen([=] { return !recent->isEmpty(); });
 }
@@ -70,12 +74,16 @@ HomeView::HomeView(AppModel& model)
     watch(this, [=, &model] {
         const auto agents = model.runtime().agents();
         const Projects groups = model.projects(agents, model.local().others(agents));
-        projects.set(Lists::filtered(groups, [](const ProjectSessions& group) { return !group.path.isEmpty(); }).mid(0, mostProjects));
+        projects.set(Lists::filtered(groups, [](const ProjectSessions& group) {
+                         return !group.path.isEmpty();
+                     }).mid(0, mostProjects));
         recent.set(recentConversations(groups, model.tools().archived()));
     });
 
-    const Child openProject = make<Button>("Open project", [this] { Shortcuts::trigger(Command::openProject, this); })
-                                  .kind([=] { return projects->isEmpty() ? Button::Kind::primary : Button::Kind::plain; });
+    const Child openProject =
+        make<Button>("Open project", [this] { Shortcuts::trigger(Command::openProject, this); }).kind([=] {
+            return projects->isEmpty() ? Button::Kind::primary : Button::Kind::plain;
+        });
     title("Home").body(readingColumn(Column{
         Row{make<Text>("Start a session", TextStyle::title).fillWidth(), openProject}.spacing(12).padding(0, 0, 0, 8),
         runtimeFailure(model),
@@ -83,7 +91,8 @@ HomeView::HomeView(AppModel& model)
         make<Divider>(),
         projectsBand(model, projects),
         continueBand(model, recent),
-    }.spacing(0)));
+    }
+                                         .spacing(0)));
 }
 
 } // namespace lumvane

@@ -1,8 +1,8 @@
 #include "ui/shell/Pages.h"
 
-#include "ui/shell/RuntimeSetupView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/shell/RuntimeSetupView.h"
 #include "ui/start/NewSessionView.h"
 
 namespace lumvane::Pages {

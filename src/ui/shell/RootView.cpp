@@ -1,10 +1,10 @@
 #include "ui/shell/RootView.h"
 
 #include "base/Settings.h"
+#include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
-#include "ui/agent/ApprovalCards.h"
 
 namespace lumvane {
 namespace {

@@ -3,13 +3,13 @@
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
 #include "core/cloud/Config.h"
+#include "ui/agent/ChangesSheet.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/UpdateResult.h"
-#include "ui/start/ReportProblemSheet.h"
-#include "ui/agent/ChangesSheet.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
+#include "ui/start/ReportProblemSheet.h"
 
 namespace lumvane::Sheets {
 namespace {

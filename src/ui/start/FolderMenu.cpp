@@ -13,7 +13,8 @@ FolderMenu::FolderMenu(const ToolsStore& tools, Action browsed)
     menu([this, &tools](Menu& menu) {
         for (const QString& folder : tools.projects()) {
             menu.check(Paths::lastComponent(folder), folder == settings().newAgentFolder(),
-                       [=] { settings().newAgentFolder.setValue(folder); }).help(Paths::abbreviatingHome(folder));
+                       [=] { settings().newAgentFolder.setValue(folder); })
+                .help(Paths::abbreviatingHome(folder));
         }
         menu.separator().item("Other Folder…", [this] { browse(); });
     });

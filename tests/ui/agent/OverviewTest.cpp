@@ -72,7 +72,8 @@ TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived
     EXPECT_FALSE(screen.shows("No projects yet"));
     EXPECT_EQ(screen.texts().filter("~/project").size(), 8);
     EXPECT_FALSE(screen.shows("~/project8"));
-    EXPECT_THAT(screen.texts().filter("Talk "), testing::UnorderedElementsAre("Talk 0", "Talk 2", "Talk 3", "Talk 4", "Talk 5"));
+    EXPECT_THAT(screen.texts().filter("Talk "),
+                testing::UnorderedElementsAre("Talk 0", "Talk 2", "Talk 3", "Talk 4", "Talk 5"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/start/NewAgentSheet.h"
 
-#include "base/Files.h"
 #include "base/Settings.h"
 #include "core/cloud/APIKeys.h"
 #include "support/PrivateBus.h"
@@ -18,10 +17,12 @@ const QString warning = "Name the key after its variable, like ANTHROPIC_API_KEY
 TEST(NewAgentForm, MakesTheRequest)
 {
     const std::pair<NewAgentForm, NewAgent> cases[]{
-        {{.name = "api", .folder = "/src", .worktree = true}, {.argv = {"claude"}, .name = "api", .worktree = true, .cwd = "/src"}},
+        {{.name = "api", .folder = "/src", .worktree = true},
+         {.argv = {"claude"}, .name = "api", .worktree = true, .cwd = "/src"}},
         {{.tool = StartTool::shell(), .folder = "/src", .worktree = true}, {.name = "shell", .cwd = "/src"}},
         {{.tool = {"template:review"}, .folder = "/src"}, {.argv = {"review"}, .cwd = "/src"}},
-        {{.tool = StartTool::custom(), .command = "A=1 aider 'b c'", .folder = "/src"}, {.argv = {"A=1", "aider", "b c"}, .cwd = "/src"}},
+        {{.tool = StartTool::custom(), .command = "A=1 aider 'b c'", .folder = "/src"},
+         {.argv = {"A=1", "aider", "b c"}, .cwd = "/src"}},
         {{.folder = "/src", .worktree = true, .machine = "box"}, {.argv = {"claude"}, .machine = "box"}},
         {{.machine = "box", .remoteFolder = "/srv"}, {.argv = {"claude"}, .cwd = "/srv", .machine = "box"}},
     };
@@ -32,7 +33,11 @@ TEST(NewAgentForm, MakesTheRequest)
 TEST(NewAgentForm, GivesAKeyOnlyToAProgramOnThisComputer)
 {
     const auto with = [](const QString& tool, const QString& label, const QString& machine = {}) {
-        return NewAgentForm{.tool = {tool}, .command = "FOO=1 /opt/bin/claude --model x", .machine = machine, .keyLabels = {label}, .keyLabel = label};
+        return NewAgentForm{.tool = {tool},
+                            .command = "FOO=1 /opt/bin/claude --model x",
+                            .machine = machine,
+                            .keyLabels = {label},
+                            .keyLabel = label};
     };
     EXPECT_EQ(with("custom", "work").keyVariable(), "ANTHROPIC_API_KEY");
     EXPECT_EQ(with("claude", "OPENAI_API_KEY").keyVariable(), "OPENAI_API_KEY");
@@ -47,7 +52,7 @@ struct StartingWithAKey : testing::Test {
         bus.startKeyring();
         await(cloud::APIKeys::add("work", "sk-secret"));
         settings().selectedAPIKeyLabel.setValue("work");
-        scriptProgram("claude", "echo \"$ANTHROPIC_API_KEY\" >> ~/keys; exec cat");
+        scriptProgram("claude", "echo \"key: $ANTHROPIC_API_KEY.\"; exec cat");
         app.emplace();
     }
 
@@ -69,7 +74,7 @@ TEST_F(StartingWithAKey, AHastyDoubleReturnStartsOneAgentThatHasIt)
     QTest::keyClick(sheet, Qt::Key_Return);
     QTest::keyClick(sheet, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !sheet; }));
-    EXPECT_TRUE(waitUntil([] { return Files::read(inHome("keys")) == "sk-secret\n"; }));
+    EXPECT_TRUE(app->waitForScreen(app->model.selectedTerminal().value().address, "key: sk-secret."));
     EXPECT_EQ(app->model.runtime().agents().size(), 1);
 }
 

@@ -34,13 +34,15 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
     window.click("~/code/billing-api");
     window.saveScreenshots("new-session");
 
+    window.resize(720, 480);
     cutTheLink();
     ASSERT_TRUE(waitUntil([&] { return runtime.phase() == RuntimeStore::Phase::failed; }));
     window.type("Round the refunds");
     window.press("Return");
-    ASSERT_TRUE(window.comesToShow("The Lumvane Runtime isn't connected."));
+    const QString failure = "The Lumvane Runtime isn't connected.";
+    ASSERT_TRUE(window.comesToShow(failure));
     EXPECT_TRUE(window.shows("Round the refunds"));
-    window.resize(720, 480);
+    EXPECT_TRUE(waitUntil([&] { return !window.get(failure)->visibleRegion().isEmpty(); }));
     window.saveScreenshots("new-session-narrow");
 
     await(runtime.start());

@@ -15,6 +15,7 @@ struct Settings {
     Setting<QString> myLocalLook{"MyLocalLook", "other/0"};
     Setting<double> browserWidth{"BrowserWidth", 560};
     Setting<OptionalDate> onboardingCompletedAt{"OnboardingCompletedAt"};
+    Setting<QString> windowGeometry{"WindowGeometry"};
     Setting<bool> debugClicks{"DebugClicks", false};
 
     Setting<QString> newAgentTool{"NewAgentTool", "claude"};

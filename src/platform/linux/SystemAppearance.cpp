@@ -23,6 +23,7 @@ const QString gnome = "org.gnome.desktop.interface";
 SystemAppearance::SystemAppearance()
 {
     qDBusRegisterMetaType<Groups>();
+    qRegisterMetaType<QDBusVariant>(); // the slot is matched by the names of its types
     QDBusConnection bus = Bus::session();
     // From any sender: naming one makes Qt look it up, which blocks.
     bus.connect({}, path, interface, "SettingChanged", this, SLOT(take(QString, QString, QDBusVariant)));

@@ -18,19 +18,21 @@ bool FilterSheet::Entry::operator==(const Entry& other) const
 }
 
 FilterSheet::FilterSheet(const Options& options)
+    : m_options(options)
 {
-    const Live<QString> query;
-    watch(this, [=, this] { m_entries.set(options.entries(*query)); });
+    watch(this, [this] { refill(); });
 
     RowList* list = make<KeyedList<Entry>>(m_entries, &Entry::id, [this](Live<Entry> entry) { return entryRow(entry); })
                         .lazy()
                         .spacing(2);
-    const auto heading = [=, this] { return options.heading ? options.heading(*query, m_entries->size()) : QString(); };
+    const auto heading = [this] {
+        return m_options.heading ? m_options.heading(*m_query, m_entries->size()) : QString();
+    };
     ScrollArea* area = make<ScrollArea>(
         Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6));
     setAccessibleName(options.placeholder);
     setBody(Column{
-        Row{make<IconView>(options.icon), make<TextField>(options.placeholder, query).plain().fontSize(15)}
+        Row{make<IconView>(options.icon), make<TextField>(options.placeholder, m_query).plain().fontSize(15)}
             .spacing(10)
             .padding(14, 12),
         make<Divider>(),
@@ -39,10 +41,7 @@ FilterSheet::FilterSheet(const Options& options)
                 .spacing(0)
                 .fixedWidth(options.width));
 
-    onChange(this, query, [=, this](const QString&) {
-        m_index.set(0);
-        area->verticalScrollBar()->setValue(0);
-    });
+    onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
     onChange(this, m_index, [=, this](qsizetype index) {
         index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(highlighted());
     });
@@ -63,9 +62,28 @@ Child FilterSheet::entryRow(const Live<Entry>& entry)
         }
             .spacing(10)
             .padding(10, 7);
-    return make<Clickable>(content, [=, this] { run(entry->id); }).selected([=, this] {
-        return entry->id == highlighted();
-    });
+    return make<Clickable>(content, [=, this] { run(entry->id); })
+        .selected([=, this] { return entry->id == highlighted(); })
+        .onHover([=, this](bool inside) {
+            if (inside && m_options.followsPointer)
+                pointAt(entry->id);
+        });
+}
+
+void FilterSheet::refill()
+{
+    m_entries.set(m_options.entries(*m_query));
+    if (std::exchange(m_listedQuery, *m_query) != *m_query)
+        m_index.set(0);
+}
+
+// A row that comes to lie under a resting pointer must not take the highlight from the keyboard.
+void FilterSheet::pointAt(const QString& id)
+{
+    if (std::exchange(m_pointer, QCursor::pos()) == QCursor::pos())
+        return;
+    const QList<Entry> entries = *m_entries;
+    m_index.set(std::ranges::find(entries, id, &Entry::id) - entries.begin());
 }
 
 QString FilterSheet::highlighted() const
@@ -82,6 +100,9 @@ void FilterSheet::run(const QString& id)
 
 void FilterSheet::keyPressEvent(QKeyEvent* event)
 {
+    // A key may come in the same turn as the typing before it.
+    if (m_listedQuery != *m_query)
+        refill();
     const qsizetype last = std::max<qsizetype>(m_entries->size() - 1, 0);
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
         m_index.set(std::clamp<qsizetype>(std::min(*m_index, last) + (event->key() == Qt::Key_Down ? 1 : -1), 0, last));

@@ -28,6 +28,8 @@ public:
         // Runs again whenever the query, or a property that it reads, changes.
         std::function<QList<Entry>(const QString& query)> entries;
         std::function<QString(const QString& query, qsizetype count)> heading = {};
+        // The highlight moves to the entry that the pointer is moved to.
+        bool followsPointer = false;
     };
 
     explicit FilterSheet(const Options& options);
@@ -38,9 +40,15 @@ protected:
 
 private:
     Child entryRow(const Live<Entry>& entry);
+    void refill();
+    void pointAt(const QString& id);
     QString highlighted() const;
     void run(const QString& id);
 
+    Options m_options;
+    Live<QString> m_query;
+    QString m_listedQuery;
+    QPoint m_pointer = QCursor::pos();
     Live<QList<Entry>> m_entries;
     Live<qsizetype> m_index;
 };

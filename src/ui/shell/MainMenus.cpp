@@ -113,10 +113,9 @@ void computerMenu(QMainWindow* window, ExtraWindows& windows)
 
 void goingPlaces(MenuItems& menu, AppModel& model)
 {
-    menu.item("Go to…", Command::goTo, setting(model.showPalette));
-    if (Sheets::offers(SheetID::search))
-        menu.item("Search Sessions…", Command::search, setting(model.showSearch));
-    menu.item("Next Session That Needs You", Command::needsYou, [&model] { model.jumpToNeedsYou(); })
+    menu.item("Go to…", Command::goTo, setting(model.showPalette))
+        .item("Search Sessions…", Command::search, setting(model.showSearch))
+        .item("Next Session That Needs You", Command::needsYou, [&model] { model.jumpToNeedsYou(); })
         .item("Next Session", Command::nextSession, [&model] { model.step(1); })
         .item("Previous Session", Command::previousSession, [&model] { model.step(-1); })
         .separator();

@@ -1,6 +1,7 @@
 #include "ui/shell/MainWindow.h"
 
 #include "app/AppModel.h"
+#include "base/Settings.h"
 #include "ui/kit/Switcher.h"
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/RootView.h"
@@ -16,6 +17,7 @@ MainWindow::MainWindow(AppModel& model)
     setWindowTitle("Lumvane");
     setMinimumSize(900, 560);
     resize(1280, 800);
+    restoreGeometry(QByteArray::fromBase64(settings().windowGeometry().toLatin1()));
     setContextMenuPolicy(Qt::NoContextMenu);
     MainMenus::install(this, model, m_extraWindows);
     setCentralWidget(make<Switcher>([this] { return m_open.value(); },
@@ -25,6 +27,7 @@ MainWindow::MainWindow(AppModel& model)
 
 MainWindow::~MainWindow()
 {
+    settings().windowGeometry.setValue(QString::fromLatin1(saveGeometry().toBase64()));
     // Hiding it changes the application's state, which nobody is left to hear.
     disconnect(qApp, nullptr, this, nullptr);
     delete takeCentralWidget();

@@ -125,6 +125,14 @@ void powerRules(Menu& menu, KeepAwake& awake)
         menu.note(*error);
 }
 
+void fill(Menu& menu, AppModel& model, const Action& openWindow)
+{
+    takingSessions(menu, model.runtime(), model.remote());
+    keepingAwake(menu.separator(), model.keepAwake());
+    powerRules(menu.separator(), model.keepAwake());
+    menu.separator().item("Open Lumvane", openWindow).item("Quit Lumvane", QApplication::quit);
+}
+
 } // namespace
 
 MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
@@ -154,14 +162,6 @@ MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
     });
     m_icon.setContextMenu(&m_menu);
     m_icon.show();
-}
-
-void MenuBarExtra::fill(Menu& menu, AppModel& model, const Action& openWindow)
-{
-    takingSessions(menu, model.runtime(), model.remote());
-    keepingAwake(menu.separator(), model.keepAwake());
-    powerRules(menu.separator(), model.keepAwake());
-    menu.separator().item("Open Lumvane", openWindow).item("Quit Lumvane", QApplication::quit);
 }
 
 } // namespace lumvane

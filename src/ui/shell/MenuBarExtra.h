@@ -14,7 +14,7 @@ class MenuBarExtra : public QObject {
 public:
     MenuBarExtra(AppModel& model, const Action& openWindow);
 
-    static void fill(Menu& menu, AppModel& model, const Action& openWindow);
+    const QSystemTrayIcon& icon() const { return m_icon; }
 
 private:
     Menu m_menu;

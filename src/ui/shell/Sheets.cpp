@@ -6,6 +6,7 @@
 #include "ui/agent/ChangesSheet.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/CommandPalette.h"
+#include "ui/shell/SessionSearch.h"
 #include "ui/shell/UpdateResult.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
@@ -84,6 +85,7 @@ const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
     {SheetID::newAgent, whileSet<NewAgentSheet, &AppModel::showNewAgent>},
     {SheetID::addMachine, whileSet<AddMachineSheet, &AppModel::showAddMachine>},
     {SheetID::changes, whileChangesAreAsked},
+    {SheetID::search, whileSet<SessionSearch, &AppModel::showSearch>},
     {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
     {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
     {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},

@@ -1,0 +1,133 @@
+#include "ui/shell/SessionSearch.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Paths.h"
+#include "ui/sidebar/SessionRow.h"
+
+namespace lumvane {
+namespace {
+
+constexpr qsizetype mostRecent = 30;
+constexpr qsizetype mostMatches = 100;
+
+const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
+                       "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
+
+QString heading(const QString& query, qsizetype count)
+{
+    if (query.isEmpty())
+        return "Recent";
+    return count > 0 ? "Sessions" : "No sessions match";
+}
+
+QString folded(const QString& text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
+// Thousands of sessions share a few folders.
+class ProjectNames {
+public:
+    explicit ProjectNames(const ToolsStore& tools)
+        : m_tools(tools)
+    {
+    }
+
+    QString operator()(const std::optional<QString>& folder)
+    {
+        if (!folder || folder->isEmpty())
+            return {};
+        QString& name = m_names[*folder];
+        if (name.isEmpty())
+            name = Paths::lastComponent(m_tools.project(*folder).value_or(*folder));
+        return name;
+    }
+
+private:
+    const ToolsStore& m_tools;
+    QHash<QString, QString> m_names;
+};
+
+} // namespace
+
+SessionSearch::SessionSearch(AppModel& model)
+    : SessionSearch(model, Live(all(model)))
+{
+}
+
+// The sessions are gathered when a store changes, so a keystroke only filters.
+SessionSearch::SessionSearch(AppModel& model, const Live<QList<Result>>& sessions)
+    : FilterSheet({.placeholder = "Search sessions",
+                   .icon = Icon(magnifier, 1.5),
+                   .width = 560,
+                   .listHeight = 360,
+                   .entries = [sessions](const QString& query) { return results(*sessions, query); },
+                   .heading = heading,
+                   .followsPointer = true})
+{
+    watch(this, [sessions, &model] { sessions.set(all(model)); });
+}
+
+QList<SessionSearch::Result> SessionSearch::all(AppModel& model)
+{
+    const ToolsStore& tools = model.tools();
+    ProjectNames project(tools);
+    QList<Result> rows;
+    QSet<QString> hidden = tools.archived();
+
+    const auto agents = model.runtime().agents();
+    for (const RuntimeTerminal& agent : agents) {
+        const auto worktree = agent.label("lumvane.worktree");
+        rows << Result{"t:" + agent.address, tools.title(agent), project(worktree ? worktree : agent.cwd),
+                       agent.lastActive(),   agent.live(),       [&model, agent] { model.select(agent); }};
+        if (const auto conversation = agent.conversationID())
+            hidden << *conversation;
+    }
+    for (const ClaudeSession& session : model.local().others(agents)) {
+        rows << Result{"s:" + session.sessionID,
+                       tools.title(session),
+                       project(session.cwd),
+                       session.statusSince ? session.statusSince : session.startedAt,
+                       true,
+                       [&model, session] { model.open(session); }};
+        hidden << session.sessionID;
+    }
+    for (const PastSession& past : tools.sessions()) {
+        if (!hidden.contains(past.id)) {
+            rows << Result{
+                "p:" + past.id, tools.title(past), project(past.folder), past.lastUsed, false, [&model, past] {
+                    model.attempt(model.startAgent(past.agent()));
+                }};
+        }
+    }
+
+    for (Result& row : rows)
+        row.searched = folded(row.title + u' ' + row.project);
+    std::stable_sort(rows.begin(), rows.end(), [](const Result& a, const Result& b) { return a.when > b.when; });
+    return rows;
+}
+
+QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const QString& query)
+{
+    const QString wanted = folded(query).trimmed();
+    const qsizetype most = wanted.isEmpty() ? mostRecent : mostMatches;
+    const QDateTime now = Dates::now();
+    QList<Entry> entries;
+    for (const Result& row : all) {
+        if (entries.size() == most)
+            break;
+        if (row.searched.contains(wanted)) {
+            entries << Entry{.id = row.id,
+                             .title = row.title,
+                             .subtitle = row.project,
+                             .detail = row.when ? sidebarAge(*row.when, now) : QString(),
+                             .dot = row.running ? Theme::sky : Theme::line,
+                             .run = row.open};
+        }
+    }
+    return entries;
+}
+
+} // namespace lumvane

@@ -1,0 +1,101 @@
+#include "e2e/RealWindow.h"
+
+#include "base/Files.h"
+#include "base/LumvaneHome.h"
+#include "base/Settings.h"
+#include "base/Subprocess.h"
+#include "core/hooks/Approvals.h"
+#include "core/hooks/Messages.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace lumvane::test {
+namespace {
+
+const QString program = buildPath("Lumvane/bin/Lumvane");
+
+// The built program, as a user's launcher starts it.
+struct Program : testing::Test {
+    Program()
+    {
+        settings().onboardingCompletedAt.setValue(Dates::now());
+        Approvals::connect(Messages::claudeSettingsURL(), std::nullopt);
+        settings().answerPermissionPrompts.setValue(true);
+        settings().debugClicks.setValue(true);
+        settle();
+    }
+
+    void start()
+    {
+        process.setChildProcessModifier([] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::signal(SIGHUP, SIG_DFL);
+        });
+        process.start(program, {});
+        ASSERT_TRUE(waitUntil([this] { return isInFront() && Files::exists(heartbeat); }));
+    }
+
+    bool isInFront() const
+    {
+        const auto active = Subprocess::run("/usr/bin/xdotool", {"getactivewindow", "getwindowpid"});
+        return active.stdout.toLongLong() == process.processId() && active.status == 0;
+    }
+
+    void expectAnOrderlyEnd()
+    {
+        ASSERT_TRUE(process.waitForFinished());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(Files::exists(heartbeat));
+    }
+
+    const PrivateRuntime runtime;
+    const QString heartbeat = LumvaneHome::path("approvals/listening");
+    QProcess process;
+};
+
+TEST_F(Program, SaysSoWhenThereIsNoDisplay)
+{
+    for (const char* variable : {"DISPLAY=", "DISPLAY=:4093", "WAYLAND_DISPLAY=gone"}) {
+        const auto output =
+            Subprocess::run("/usr/bin/env", {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", variable, program});
+        EXPECT_EQ(output.status, 69) << variable;
+        EXPECT_EQ(output.stderr, "Lumvane needs a graphical login. Open Lumvane from your Mac desktop.\n");
+    }
+}
+
+TEST_F(Program, OutlivesItsWindowWhichASecondLaunchBringsBack)
+{
+    start();
+    xdotool({"getactivewindow", "mousemove", "--window", "%1", "700", "40", "click", "1"});
+    QByteArray log;
+    EXPECT_TRUE(waitUntil([&] { return (log += process.readAllStandardError()).contains("up x=700"); }));
+    EXPECT_THAT(log.toStdString(), testing::HasSubstr("window=MainWindow key=1 sheet=0 newAgent=0 hit="));
+
+    xdotool({"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+    EXPECT_EQ(await(Subprocess::runAsync(program, {})).status, 0);
+    ASSERT_TRUE(waitUntil([this] { return isInFront(); }));
+
+    xdotool({"key", "ctrl+shift+q"});
+    expectAnOrderlyEnd();
+}
+
+TEST_F(Program, DoesItsDutiesOnASignalAndStartsAgainAfterACrash)
+{
+    start();
+    process.kill();
+    process.waitForFinished();
+
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        start();
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        expectAnOrderlyEnd();
+    }
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,132 @@
+#include "app/KeepAwake.h"
+#include "app/SideChatStore.h"
+#include "core/cloud/WebAuth.h"
+#include "support/StandInBrowser.h"
+#include "support/app/AppFixture.h"
+#include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+#include "ui/shell/LumvaneApp.h"
+#include "ui/shell/RootView.h"
+
+namespace lumvane::test {
+namespace {
+
+using namespace testing;
+
+QAction* itemOf(const QWidget& owner, const QString& title)
+{
+    for (QAction* action : owner.findChildren<QAction*>()) {
+        if (action->text().startsWith(title))
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(MainMenus, OfferWhatTheSelectionAllows)
+{
+    AppFixture app;
+    const SampleWorld world(app.model);
+    const MainWindow window(app.model);
+    const auto enabledFor = [&](const Selection& selection) {
+        app.model.show(selection);
+        settle();
+        QStringList titles{"Rename", "Interrupt", "Side Chat", "Open Session's"};
+        titles.removeIf([&](const QString& title) { return !itemOf(window, title)->isEnabled(); });
+        return titles;
+    };
+
+    EXPECT_THAT(enabledFor(Selection::terminal("gone")), IsEmpty());
+    EXPECT_THAT(enabledFor(Selection::terminal(world.ended)), ElementsAre("Rename"));
+    EXPECT_THAT(enabledFor(Selection::terminal(world.shell)), ElementsAre("Rename", "Interrupt"));
+    EXPECT_THAT(enabledFor(Selection::terminal(world.working)), ElementsAre("Rename", "Interrupt", "Side Chat"));
+    EXPECT_THAT(enabledFor(Selection::claudeSession(world.outsideWorking)),
+                ElementsAre("Rename", "Side Chat", "Open Session's"));
+
+    for (const bool shown : {true, false}) {
+        itemOf(window, "Side Chat")->trigger();
+        EXPECT_EQ(app.model.side().shown.value(), shown);
+    }
+}
+
+TEST(RootView, AlertsShowTheirPropertyAndResetIt)
+{
+    AppModel model;
+    const Screen screen(make<RootView>(model));
+    for (int time = 0; time < 2; ++time) {
+        model.notice = "<b>No</b> such folder.";
+        EXPECT_THAT(screen.texts(), ElementsAre("That didn't work", "<b>No</b> such folder.", "OK"));
+        screen.click("OK");
+        EXPECT_EQ(model.notice.value(), std::nullopt);
+    }
+
+    model.signInFor = "/town";
+    EXPECT_TRUE(screen.shows("Sign in to open this"));
+    screen.press(Qt::Key_Escape);
+    EXPECT_EQ(model.signInFor.value(), std::nullopt);
+}
+
+TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
+{
+    const PrivateRuntime runtime;
+    const StandInBrowser browser;
+    LumvaneApp app(PrivateRuntime::quickOptions());
+    const auto hasContent = [&] {
+        settle();
+        return !Widgets::descendants<RootView>(app.window().centralWidget()).isEmpty();
+    };
+    ASSERT_TRUE(waitUntil([&] { return app.model().active(); }));
+
+    app.window().close();
+    EXPECT_FALSE(hasContent());
+    EXPECT_FALSE(app.model().active());
+    app.openLink("lumvane://auth-callback?code=unasked");
+    EXPECT_FALSE(app.window().isVisible());
+
+    auto signIn = cloud::WebAuth::start(QUrl("https://example.com/authorize"), "lumvane");
+    app.openLink("lumvane://auth-callback?code=7");
+    EXPECT_EQ(await(std::move(signIn)).query(), "code=7");
+    EXPECT_TRUE(app.window().isVisible());
+
+    app.window().close();
+    app.model().notice = "It failed meanwhile.";
+    EXPECT_FALSE(hasContent());
+    app.openLink({});
+    EXPECT_TRUE(hasContent());
+    EXPECT_THAT(visibleTexts(frontOf(&app.window())), Contains("It failed meanwhile."));
+}
+
+TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
+{
+    AppFixture app;
+    const MenuBarExtra extra(app.model, [] { });
+    const QMenu& menu = *extra.icon().contextMenu();
+    const auto choose = [&](const QString& title) {
+        itemOf(menu, title)->trigger();
+        settle();
+    };
+    const auto policy = [&] { return app.model.keepAwake().policy(); };
+
+    EXPECT_FALSE(itemOf(menu, "Take Sessions on This Mac")->isEnabled());
+    choose("Never");
+    choose("Never");
+    EXPECT_TRUE(itemOf(menu, "Never")->isChecked());
+    choose("No Limit");
+    choose("1 Hour");
+    EXPECT_EQ(policy().mode, KeepAwakePolicy::Mode::off);
+    EXPECT_EQ(policy().minBattery, 0);
+    EXPECT_NEAR(Dates::secondsBetween(Dates::now(), *policy().until), 3600, 120);
+    EXPECT_TRUE(waitUntil([&] { return extra.icon().toolTip() == "Lumvane: keeping this Mac awake"; }));
+
+    choose("End Timed Session (");
+    EXPECT_EQ(itemOf(menu, "End Timed Session"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return extra.icon().toolTip() == "Lumvane"; }));
+
+    choose("Keep Working With the Lid Closed"); // which nothing here can grant
+    ASSERT_TRUE(waitUntil([&] { return app.model.keepAwake().lidError().has_value(); }));
+    settle();
+    EXPECT_FALSE(itemOf(menu, "Keep Working With the Lid Closed")->isChecked());
+    EXPECT_NE(itemOf(menu, *app.model.keepAwake().lidError()), nullptr);
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -75,6 +75,9 @@ public:
     void setActive(bool active);
     std::function<void()> onRaise;
 
+    // Our own agents, those of the hosted workspace and outside sessions together.
+    int needsYouCount() const;
+
     // What the window shows.
 
     QProperty<Stage> stage{Stage::pending};
@@ -178,7 +181,6 @@ private:
     Task<> addProject(QString folder, bool evenWithoutRoot);
 
     // Telling the user (AppModelAttention.cpp).
-    int needsYouCount() const;
     void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
     void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
     void updateReady(const QString& version);

@@ -43,6 +43,19 @@ QDateTime ProjectSessions::lastUsed() const
     return latest.value_or(QDateTime());
 }
 
+QSet<QString> ProjectSessions::folders() const
+{
+    QSet<QString> folders;
+    for (const RuntimeTerminal& terminal : terminals)
+        folders << folderOf(terminal).value_or(QString());
+    for (const ClaudeSession& session : outside)
+        folders << session.cwd.value_or(QString());
+    for (const PastSession& session : past)
+        folders << session.folder;
+    folders.remove(QString());
+    return folders;
+}
+
 QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& terminals,
                                               const QList<ClaudeSession>& outside, const QList<PastSession>& past,
                                               const QStringList& projects, const Lookup& project)

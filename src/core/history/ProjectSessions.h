@@ -4,6 +4,8 @@
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
 
+#include <QSet>
+
 #include <functional>
 
 namespace lumvane {
@@ -22,6 +24,9 @@ struct ProjectSessions {
 
     // Invalid, and so before every date, when no member has one.
     QDateTime lastUsed() const;
+
+    // Where its sessions work, or worked.
+    QSet<QString> folders() const;
 
     // Every known project and every other in use, last used first; then the sessions that belong to none.
     static QList<ProjectSessions> group(const QList<RuntimeTerminal>& terminals, const QList<ClaudeSession>& outside,

@@ -5,6 +5,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
+#include "ui/sidebar/Sidebar.h"
 
 namespace lumvane {
 namespace {
@@ -15,7 +16,7 @@ constexpr int approvalCards = 3;
 
 Child workspace(AppModel& model)
 {
-    const Child sidebar = make<View>().fill();
+    const Child sidebar = make<Sidebar>(model);
     const Child page = make<Switcher>([&model] { return Route::current(model); },
                                       [&model](const Route& route) { return Pages::build(model, route); });
     return Row{

@@ -1,0 +1,60 @@
+#include "ui/sidebar/MachineSection.h"
+
+#include "app/AppModel.h"
+#include "base/Lists.h"
+#include "base/Strings.h"
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/SessionList.h"
+#include "ui/sidebar/SessionTree.h"
+#include "ui/sidebar/SidebarSection.h"
+#include "ui/sidebar/ToolLabel.h"
+#include "ui/sidebar/ToolSessions.h"
+
+namespace lumvane {
+namespace {
+
+constexpr int toolInset = 8;
+constexpr int sessionInset = 34;
+
+QList<ToolSessions> groupsOn(const AgentRoster& runtime, const QString& machine)
+{
+    const SessionTree tree(
+        Lists::filtered(runtime.agents(), [&](const RuntimeTerminal& agent) { return agent.machine() == machine; }));
+    QMap<QString, ToolSessions> groups;
+    for (const RuntimeTerminal& root : tree.roots()) {
+        ToolSessions& group = groups[root.tool()];
+        group.tool = root.tool();
+        group.sessions += tree.rows(root);
+    }
+    return groups.values();
+}
+
+QString whyEmpty(const RuntimeMachine& machine)
+{
+    if (machine.connected())
+        return "No sessions on this machine.";
+    return Lists::mapped(machine.state.value_or("Offline").toLower().split(u' '), Strings::capitalizedFirst).join(u' ');
+}
+
+} // namespace
+
+MachineSection::MachineSection(AppModel& model, const Live<RuntimeMachine>& machine)
+{
+    const Live<QList<ToolSessions>> groups;
+    watch(this, [=, &model] { groups.set(groupsOn(model.runtime(), machine->name)); });
+
+    const auto row = [&model](Live<ListedSession> session) { return SessionList::row(model, session, sessionInset); };
+    const auto list = [row](Live<ToolSessions> group) -> Child {
+        return Column{
+            make<ToolLabel>(group->tool, toolInset),
+            make<KeyedList<ListedSession>>(group.of(&ToolSessions::sessions), &ListedSession::id, row).spacing(1).lazy(),
+        }.spacing(1);
+    };
+    const Stack content = Column{
+        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(1),
+        SidebarSection::hint([=] { return groups->isEmpty() ? whyEmpty(*machine) : QString(); }),
+    };
+    setContent(this, make<SidebarSection>(machine->name, content));
+}
+
+} // namespace lumvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/link/RuntimeMachine.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The agents that run on another machine, by tool.
+class MachineSection : public View {
+public:
+    // `machine` must keep its name.
+    MachineSection(AppModel& model, const Live<RuntimeMachine>& machine);
+};
+
+} // namespace lumvane

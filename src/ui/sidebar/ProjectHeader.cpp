@@ -1,0 +1,89 @@
+#include "ui/sidebar/ProjectHeader.h"
+
+#include "app/AppModel.h"
+#include "base/Paths.h"
+#include "core/history/ProjectSessions.h"
+#include "ui/art/ProjectIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/Count.h"
+#include "ui/sidebar/Folds.h"
+#include "ui/sidebar/NewSessionButton.h"
+#include "ui/sidebar/PixelChevron.h"
+#include "ui/sidebar/ProjectLoad.h"
+#include "ui/sidebar/ProjectMenu.h"
+
+namespace lumvane {
+namespace {
+
+using Content = ProjectHeader::Content;
+
+std::optional<ProjectLoad> loadOf(const ProjectUsageStore& usage, const QString& path)
+{
+    const auto figures = usage.byProject(path);
+    return figures ? std::optional(ProjectLoad{*figures, usage.memoryBytes(), usage.cores()}) : std::nullopt;
+}
+
+Child counter(const Value<qsizetype>& count, Color color, const QString& meaning)
+{
+    const auto number = [count] { return QString::number(count()); };
+    return make<Count>(number, color).help([=] { return QString(number() + u' ' + meaning); }).visibleWhen([count] {
+        return count() > 0;
+    });
+}
+
+Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
+{
+    const QString path = project().path;
+    const auto line = [&usage, path] { return loadOf(usage, path).value_or(ProjectLoad()).usageLine(); };
+    const auto color = [&usage, path] { return loadOf(usage, path).value_or(ProjectLoad()).isHeavy() ? Theme::coral : Theme::muted; };
+    return Row{
+        path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
+        Column{make<Text>([project] { return project().name; }).semibold().lines(1),
+               make<Text>(line, TextStyle::caption).color(color).lines(1)}.spacing(1).fillWidth(),
+        Row{counter([project] { return project().needingYou; }, Theme::coral, "need you"),
+            counter([project] { return project().working; }, Theme::grass, "working")}.spacing(6),
+    };
+}
+
+} // namespace
+
+Content ProjectHeader::contentOf(const ProjectSessions& project, const AgentRoster& runtime, bool open)
+{
+    if (open)
+        return {project.path, project.name, true};
+    const auto count = [&](AgentPhase::State phase, ClaudeSession::Activity activity) {
+        return std::ranges::count_if(project.terminals, [&](const auto& each) { return runtime.phase(each) == phase; })
+            + std::ranges::count(project.outside, activity, &ClaudeSession::activity);
+    };
+    return {project.path, project.name, false, count(AgentPhase::needs, ClaudeSession::Activity::needsYou),
+            count(AgentPhase::working, ClaudeSession::Activity::working)};
+}
+
+ProjectHeader::ProjectHeader(AppModel& model, const Value<Content>& project, const ProjectUsageStore& usage)
+{
+    const QString path = project().path;
+    const auto name = [project] { return project().name; };
+    const auto open = [project] { return project().open; };
+    const Action fold = [=] { Folds::setOpen(Folds::project(path), !open()); };
+    const Action show = [&model, path] { model.showProject(path); };
+    const auto details = [&usage, path] {
+        const auto load = loadOf(usage, path);
+        return QString(Paths::abbreviatingHome(path) + (load ? QString(u'\n' + load->usageHelp()) : QString()));
+    };
+    Row{
+        make<Clickable>(Row{make<PixelChevron>(open)}, fold).flat().padding(8, 0, 0, 0).fixedSize(18, 28).named([=] {
+            return QString((open() ? "Collapse " : "Expand ") + name());
+        }),
+        make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
+            .selected([&model, path] { return model.shows(Selection::project(path)); })
+            .padding(4, 2, 6, 2)
+            .minHeight(28)
+            .help(details),
+        path.isEmpty() ? Child() : make<NewSessionButton>(model, path, name, false),
+    }
+        .spacing(0)
+        .attachTo(this);
+    contextMenu([&model, path](Menu& menu) { ProjectMenu::fill(menu, model, path); });
+}
+
+} // namespace lumvane

@@ -1,0 +1,90 @@
+#include "ui/sidebar/ProjectsSection.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/ProjectGroups.h"
+#include "ui/sidebar/RecentWindow.h"
+#include "ui/sidebar/SidebarSection.h"
+
+namespace lumvane {
+namespace {
+
+void fillRecentMenu(Menu& menu, ToolsStore& tools)
+{
+    menu.note("Show");
+    for (const RecentWindow& window : RecentWindow::all()) {
+        menu.check(window.title, window.hours == RecentWindow::chosen().hours,
+                   [hours = window.hours] { settings().sidebarRecent.setValue(hours); });
+    }
+    if (tools.archivedProjects().isEmpty())
+        return;
+    menu.separator().submenu("Archived Projects", [&tools](Menu& archived) {
+        for (const QString& path : tools.archivedProjects()) {
+            archived.item("Unarchive " + Paths::lastComponent(path), [&tools, path] { tools.addProject(path); })
+                .help(Paths::abbreviatingHome(path));
+        }
+    });
+}
+
+Child recentMenu(ToolsStore& tools)
+{
+    return make<Button>([] { return RecentWindow::chosen().shortLabel; })
+        .borderless()
+        .fontSize(11)
+        .tint([] { return RecentWindow::chosen().hours > 0 ? Theme::sky : Theme::muted; })
+        .menu([&tools](Menu& menu) { fillRecentMenu(menu, tools); }, false)
+        .help("Show sessions active in the last hour, day or week");
+}
+
+Child codexApproval(LocalSessionStore& local)
+{
+    return Row{make<Button>("Approve Codex hooks", [&local] { local.showCodexApproval = true; })
+                   .fillWidth()
+                   .help("Codex runs Lumvane's hooks only after you approve them.")}
+        .padding(8, 4)
+        .visibleWhen([&local] { return !local.codexPending().isEmpty() && !local.needsConnecting(); });
+}
+
+// The folders in which the sessions on this computer work, or worked.
+QSet<QString> foldersInUse(const QList<ProjectSessions>& projects)
+{
+    QSet<QString> folders;
+    for (const ProjectSessions& project : projects)
+        folders += project.folders();
+    return folders;
+}
+
+} // namespace
+
+ProjectsSection::ProjectsSection(AppModel& model)
+    : m_usage(model.folderSizes())
+{
+    const Live<QList<ProjectSessions>> projects;
+    watch(this, [projects, &model] {
+        const QList<RuntimeTerminal> agents = model.runtime().agents();
+        projects.set(model.projects(agents, model.local().others(agents)));
+    });
+    const auto locate = [&model](const QSet<QString>& folders) { launch(model.tools().locate(folders)); };
+    onChange(this, projects.of(foldersInUse), locate, Initially::call);
+
+    // Sorted, so that projects which change places are not measured anew.
+    const auto paths = [projects] {
+        QStringList all = Lists::mapped(*projects, &ProjectSessions::path);
+        all.removeAll(QString());
+        all.sort();
+        return all;
+    };
+    onChange(this, paths, [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
+
+    const Child open = SidebarSection::action(
+        "Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
+        [this] { Shortcuts::trigger(Command::openProject, this); });
+    const Stack content = Column{codexApproval(model.local()), make<ProjectGroups>(model, projects, m_usage)}.spacing(0);
+    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(model.tools()), open}.spacing(0)));
+}
+
+} // namespace lumvane

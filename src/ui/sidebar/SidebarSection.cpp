@@ -1,0 +1,34 @@
+#include "ui/sidebar/SidebarSection.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/Folds.h"
+#include "ui/sidebar/PixelChevron.h"
+
+namespace lumvane {
+
+SidebarSection::SidebarSection(const QString& title, const Child& content, const Child& controls)
+{
+    const QString key = Folds::section(title);
+    const auto open = [key] { return Folds::isOpen(key); };
+    const Stack label = Row{make<Text>(title, TextStyle::label).lines(1), make<PixelChevron>(open)}.spacing(6);
+    Column{
+        Row{make<Clickable>(label, [=] { Folds::setOpen(key, !open()); }).flat().padding(8, 0).minHeight(24).fillWidth(),
+            controls}.spacing(0),
+        Column{content}.visibleWhen(open),
+    }
+        .spacing(2)
+        .attachTo(this);
+    padding(0, 12, 0, 0);
+}
+
+Child SidebarSection::action(const QString& title, const QString& help, Action run)
+{
+    return make<Button>(title, std::move(run)).borderless().fontSize(11).tint(Theme::sky).help(help);
+}
+
+Child SidebarSection::hint(const Value<QString>& text)
+{
+    return Column{make<Text>(text, TextStyle::detail)}.padding(8, 4);
+}
+
+} // namespace lumvane

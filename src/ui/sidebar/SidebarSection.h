@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// A heading that folds what stands under it, with controls at its far end.
+class SidebarSection : public View {
+public:
+    SidebarSection(const QString& title, const Child& content, const Child& controls = {});
+
+    // The blue action of a heading.
+    static Child action(const QString& title, const QString& help, Action run);
+    // Says why a list is empty; no room is taken without a text.
+    static Child hint(const Value<QString>& text);
+};
+
+} // namespace lumvane

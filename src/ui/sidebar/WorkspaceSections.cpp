@@ -1,0 +1,154 @@
+#include "ui/sidebar/WorkspaceSections.h"
+
+#include "app/AppModel.h"
+#include "base/Lists.h"
+#include "base/LumvaneHome.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/Runtimes.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+#include "ui/sidebar/LetterBadge.h"
+#include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SidebarSection.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::CloudAgent;
+using cloud::Computer;
+using cloud::Workspace;
+
+constexpr int pictureSide = 22;
+
+// A picture beside a title with a light, over a line of status.
+class SidebarRow : public Clickable {
+public:
+    struct Content {
+        QString title;
+        QString subtitle;
+        QString status;
+        Color color;
+
+        bool operator==(const Content&) const = default;
+    };
+
+    SidebarRow(const Child& picture, const Value<Content>& content, Action action)
+        : Clickable(std::move(action))
+    {
+        const Live<Content> row;
+        watch(this, [=] { row.set(content()); });
+        const auto secondLine = [row] {
+            const QString gap = row->status.isEmpty() || row->subtitle.isEmpty() ? "" : "  ";
+            return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
+        };
+        Row{picture,
+            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1).fillWidth(), make<StatusLight>(row.of(&Content::color))}.spacing(6),
+                   make<Text>(TextStyle::detail).spans(secondLine).lines(1)}.spacing(2)}
+            .attachTo(this);
+        padding(8, 6, 10, 6);
+    }
+};
+
+Child workspaceRow(AppModel& model, const Live<Workspace>& workspace)
+{
+    const Uuid id = workspace->id;
+    const auto current = [&model, id] { return model.cloud().workspaceID() == id; };
+    const auto content = [=]() -> SidebarRow::Content {
+        const char* who = workspace->isGroupChat() ? "Group chat" : workspace->isPersonal() ? "Only you" : "Organization";
+        return {workspace->label(), who, current() ? "Open" : "", current() ? Theme::grass : Theme::muted};
+    };
+    const Child badge = make<LetterBadge>([=] { return LetterBadge::initial(workspace->name); }, pictureSide, current);
+    return make<SidebarRow>(badge, content, [&model, id] { model.showChat(id); })
+        .selected([&model, id] { return model.showsChat(id); })
+        .contextMenu([=, &model](Menu& menu) {
+            menu.item(workspace->isGroupChat() ? "Group Chat Settings…" : "Workspace Settings…",
+                      [=, &model] { model.openOnSite(workspace->settingsPath()); });
+            PinButton::addTo(menu, Pins::workspace(id));
+        });
+}
+
+SidebarRow::Content agentContent(const CloudAgent& agent)
+{
+    const Color color = agent.paused() ? Theme::gold : agent.needsYou() ? Theme::coral : agent.working() ? Theme::grass : Theme::muted;
+    return {agent.name, agent.doing.value_or(agent.runtimeLabel()), agent.stateLabel(), color};
+}
+
+Child cloudAgentRow(AppModel& model, const Live<CloudAgent>& agent)
+{
+    const Selection page = Selection::agent(agent->id);
+    const Child sprite = make<SpriteView>(agent.of(&CloudAgent::spriteSeed), agent.of(&CloudAgent::runtime), pictureSide);
+    return make<SidebarRow>(sprite, agent.of(agentContent), [&model, page] { model.show(page); })
+        .selected([&model, page] { return model.shows(page); })
+        .contextMenu([agent](Menu& menu) { PinButton::addTo(menu, Pins::agent(agent->id)); });
+}
+
+SidebarRow::Content computerContent(const Computer& computer, bool isThisOne)
+{
+    SidebarRow::Content row{
+        .title = computer.name + (isThisOne ? " (this Mac)" : ""),
+        .subtitle = Lists::mapped(computer.runtimes, cloud::Runtimes::label).join(", "),
+        .status = computer.stateLine(MinuteClock::now()),
+        .color = computer.running() > 0 ? Theme::grass : computer.online ? Theme::ink : Theme::muted,
+    };
+    if (const auto alert = computer.online && computer.health ? computer.health->alertLine() : std::nullopt) {
+        const auto worst = std::max(computer.health->batteryLevel(), computer.health->heatLevel());
+        row.status += " · " + *alert;
+        row.color = worst == cloud::ComputerHealth::Level::bad ? Theme::coral : Theme::gold;
+    }
+    return row;
+}
+
+Child computerRow(AppModel& model, const Live<Computer>& computer, const Live<QString>& linkedID)
+{
+    const Selection page = Selection::computer(computer->id);
+    const auto content = [=] { return computerContent(*computer, *linkedID == computer->id.lower()); };
+    const Child badge = make<LetterBadge>("PC", pictureSide, computer.of(&Computer::online));
+    return make<SidebarRow>(badge, content, [&model, page] { model.show(page); })
+        .selected([&model, page] { return model.shows(page); })
+        .contextMenu([computer, &model](Menu& menu) {
+            menu.item("Run a Session…", [computer, &model] { model.setRunOn(*computer); }, !computer->runtimes.isEmpty());
+            PinButton::addTo(menu, Pins::computer(computer->id));
+        });
+}
+
+Child chatsSection(AppModel& model)
+{
+    const auto all = [&model] { return model.cloud().workspaces(); };
+    return make<SidebarSection>("Chats", make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, std::ref(model))).spacing(2));
+}
+
+Child agentsSection(AppModel& model)
+{
+    const auto all = [&model] { return model.cloud().cloudAgents() + model.cloud().otherAgents(); };
+    const Stack content = Column{
+        make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, std::ref(model))).spacing(2).lazy(),
+        Column{make<ErrorLine>([&model] { return model.cloud().error(); })}.padding(8),
+    }.spacing(0);
+    const QString help = "Add an agent to your workspace: Claude, ChatGPT, Cursor, Vore and others ("
+        + Shortcuts::hint(Command::addAgents) + u')';
+    return make<SidebarSection>("Agents", content, SidebarSection::action("Add", help, [&model] { model.showAddAgents = true; }));
+}
+
+Child computersSection(AppModel& model, const Live<QString>& linkedID)
+{
+    const auto all = [&model] { return model.cloud().computers(); };
+    const auto row = [&model, linkedID](Live<Computer> computer) { return computerRow(model, computer, linkedID); };
+    const auto hint = [all] { return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : ""; };
+    return make<SidebarSection>("Computers", Column{SidebarSection::hint(hint), make<KeyedList<Computer>>(all, &Computer::id, row).spacing(2)});
+}
+
+} // namespace
+
+WorkspaceSections::WorkspaceSections(AppModel& model)
+{
+    const Live<QString> linkedID;
+    const auto readLinkedID = [this, linkedID](const auto&) {
+        m_scope.run(lumvane::background(LumvaneHome::linkedMachineID),
+                    [linkedID](const std::optional<QString>& id) { linkedID.set(id.value_or(QString()).toLower()); });
+    };
+    onChange(this, [&model] { return model.cloud().computers(); }, readLinkedID, Initially::call);
+    Column{chatsSection(model), agentsSection(model), computersSection(model, linkedID)}.spacing(0).attachTo(this);
+}
+
+} // namespace lumvane

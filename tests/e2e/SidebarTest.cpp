@@ -1,0 +1,81 @@
+#include "e2e/RealWindow.h"
+
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "support/LoopbackSshd.h"
+#include "support/app/SampleWorld.h"
+#include "ui/sidebar/MachineSection.h"
+
+
+#include <QApplication>
+#include <QPointer>
+
+namespace lumvane::test {
+namespace {
+
+TEST(Sidebar, FoldsPinsAndTheRecentWindowSurviveARestart)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    window.resize(1200, 950);
+
+    window.click("Fix the checkout total", Qt::RightButton);
+    window.choose("Pin to Sidebar");
+    window.click("billing-api", Qt::RightButton);
+    window.choose("Pin to Sidebar");
+    window.click("Add search filters");
+    window.saveScreenshots("sidebar");
+    window.click("Collapse storefront");
+    window.click("Tools");
+    window.click("All");
+    window.choose("Active in the last day");
+
+    window.restart();
+    for (const char* text : {"Pinned", "Fix the checkout total", "~/code/billing-api", "1d"})
+        EXPECT_TRUE(window.comesToShow(text));
+    EXPECT_NE(window.get("Expand storefront"), nullptr);
+    EXPECT_FALSE(window.shows("Coding tools"));
+    window.saveScreenshots("sidebar-folded");
+}
+
+TEST(Sidebar, ARowsMenuStaysOpenWhileItsListChanges)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    window.click("Add search filters", Qt::RightButton);
+    ASSERT_TRUE(waitUntil(QApplication::activePopupWidget));
+    const QPointer<QWidget> menu = QApplication::activePopupWidget();
+
+    await(model.runtime().start({.argv = {"claude"}, .task = "Arrive above it", .cwd = world.storefront}));
+    await(model.runtime().start({.name = "reorders", .cwd = world.billing}));
+    await(model.runtime().readScreens());
+    await(model.local().poll());
+    await(model.tools().refreshSessions());
+    settle();
+
+    ASSERT_TRUE(menu && menu->isVisible());
+    window.choose("Rename…");
+    ASSERT_TRUE(model.renaming.value());
+    EXPECT_EQ(model.renaming.value()->title, "Add search filters");
+}
+
+TEST(Sidebar, AShellOnAnotherMachineAppearsUnderIt)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    RealWindow window;
+    RuntimeStore& runtime = window.model().runtime();
+    await(runtime.addMachine(LoopbackSshd::target));
+    ASSERT_TRUE(window.comesToShow("faraway"));
+    ASSERT_TRUE(window.comesToShow("No sessions on this machine."));
+
+    const QString address = await(runtime.start({.name = "over there", .machine = "faraway"}));
+    EXPECT_NE(Widgets::ancestor<MachineSection>(window.get("over there")), nullptr);
+    window.click("over there");
+    EXPECT_TRUE(window.model().shows(Selection::terminal(address)));
+    window.saveScreenshots("sidebar-machine");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,230 @@
+#include "ui/sidebar/SessionList.h"
+
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "core/history/ProjectSessions.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/Screen.h"
+#include "ui/sidebar/NewSessionButton.h"
+#include "ui/sidebar/SessionRow.h"
+#include "ui/sidebar/PinnedRows.h"
+#include "ui/sidebar/Pins.h"
+#include "ui/sidebar/ProjectLoad.h"
+#include "ui/sidebar/SessionTree.h"
+#include "ui/sidebar/ToolSessions.h"
+
+#include <QTest>
+
+namespace lumvane::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+
+QDateTime at(int seconds)
+{
+    return Dates::fromSeconds(seconds);
+}
+
+RuntimeTerminal terminal(const QString& name, const QString& status, int created, std::optional<QString> parent = {},
+                         const QString& tool = "claude")
+{
+    return {.address = "t-" + name, .name = name, .state = "live", .status = AgentStatus{status},
+            .labels = RuntimeTerminal::Labels{{"lumvane.tool", tool}}, .createdMs = created * 1000.0,
+            .parent = parent ? std::optional<QString>("t-" + *parent) : std::nullopt};
+}
+
+ClaudeSession outside(const QString& id, const QString& status, int started, std::optional<QDateTime> since = {})
+{
+    ClaudeSession session;
+    session.sessionID = id;
+    session.status = status;
+    session.startedAt = at(started);
+    session.statusSince = since;
+    return session;
+}
+
+PastSession past(const QString& id, int used, const QString& tool = "claude")
+{
+    return {id, tool, "About " + id, Paths::home(), at(used), {}};
+}
+
+QStringList outline(const ProjectSessions& project, std::optional<QDateTime> since, const QSet<QString>& archived = {})
+{
+    AgentRoster roster;
+    roster.replace(project.terminals);
+    return Lists::mapped(ToolSessions::byTool(project, roster, archived, since), [](const ToolSessions& group) {
+        return QString(group.tool + ": " + Lists::mapped(group.sessions, &ListedSession::id).join(u' '));
+    });
+}
+
+TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
+{
+    settings().pinnedAgents.setValue({"pinned"});
+    const ProjectSessions project{
+        .terminals = {terminal("old", "idle", 20), terminal("pinned", "idle", 10), terminal("new", "idle", 40),
+                      terminal("child", "idle", 50, "new"), terminal("orphan", "idle", 30, "gone", "agy")},
+        .outside = {outside("tie", "idle", 40)},
+        .past = {past("recent", 99), past("archived", 98), past("other", 5, "codex")},
+    };
+    EXPECT_THAT(outline(project, {}, {"archived"}),
+                ElementsAre("agy: t:t-orphan", "claude: t:t-pinned t:t-new s:tie t:t-old p:recent", "codex: p:other"));
+}
+
+TEST(ToolSessions, TheCutOffHidesOnlyWhatIsQuiet)
+{
+    RuntimeTerminal reported = terminal("reported", "idle", 7);
+    reported.statusMs = 100'000;
+    const ProjectSessions project{
+        .terminals = {terminal("working", "working", 9), terminal("quiet", "idle", 8), reported,
+                      terminal("parent", "idle", 6), terminal("asks", "blocked", 5, "parent"),
+                      terminal("grandparent", "idle", 4), terminal("middle", "idle", 3, "grandparent"),
+                      terminal("asksToo", "blocked", 2, "middle")},
+        .outside = {outside("busy", "busy", 1), outside("stale", "idle", 200, at(99))},
+        .past = {past("exactly", 100), past("before", 99)},
+    };
+    EXPECT_THAT(outline(project, at(100)), ElementsAre("claude: t:t-working t:t-reported t:t-parent s:busy p:exactly"));
+    EXPECT_THAT(outline({.past = {past("before", 99)}}, at(100)), IsEmpty());
+}
+
+TEST(SessionTree, ListsEveryTerminalOnceEvenWhenParentsFormACircle)
+{
+    const SessionTree tree({terminal("a", "idle", 0), terminal("a1", "idle", 0, "a"), terminal("a2", "idle", 0, "a"),
+                            terminal("a11", "idle", 0, "a1"), terminal("self", "idle", 0, "self"),
+                            terminal("x", "idle", 0, "y"), terminal("y", "idle", 0, "x"), terminal("x1", "idle", 0, "x")});
+    QStringList lines;
+    for (const RuntimeTerminal& root : tree.roots()) {
+        for (const ListedSession& row : tree.rows(root))
+            lines << QString(row.depth, u'>') + *row.terminal()->name;
+    }
+    EXPECT_THAT(lines, ElementsAre("a", ">a1", ">>a11", ">a2", "self", "x", ">x1", "y"));
+}
+
+TEST(SessionRow, WritesAgesShort)
+{
+    const std::pair<int, const char*> ages[]{{-500, "now"}, {59, "now"},    {60, "1m"},    {3599, "59m"},
+                                             {3600, "1h"},  {86399, "23h"}, {86400, "1d"}, {2000 * 86400, "2000d"}};
+    for (const auto& [seconds, text] : ages)
+        EXPECT_EQ(sidebarAge(at(0), at(seconds)), text);
+}
+
+TEST(ProjectLoad, SaysWhatAProjectTakes)
+{
+    constexpr qint64 gigabyte = 1 << 30;
+    const ProjectLoad busy{{{200, gigabyte * 3 / 2}, 3, 12'300'000'000}, 15 * gigabyte, 8};
+    EXPECT_EQ(busy.usageLine(), "RAM 1.5 GB · disk 12 GB · 3 wt");
+    EXPECT_THAT(busy.usageHelp().split(u'\n'), IsSupersetOf({"CPU 25% of 8 cores", "3 worktrees"}));
+    EXPECT_FALSE(busy.isHeavy());
+    EXPECT_TRUE((ProjectLoad{busy.usage, busy.memoryBytes - 1, 8}.isHeavy()));
+    EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "500 MB");
+
+    const ProjectLoad still{{{}, 1, {}}, 0, 0};
+    EXPECT_EQ(still.usageLine(), "");
+    EXPECT_TRUE(still.usageHelp().endsWith("CPU 0% of 0 cores\n1 worktree\nStorage measuring…, Git data included"));
+}
+
+TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
+{
+    AppModel model;
+    const QList<RuntimeTerminal> all{terminal("first", "idle", 0), terminal("second", "idle", 0),
+                                     terminal("third", "working", 0), terminal("fourth", "idle", 0)};
+    const QList<RuntimeTerminal> withChild = all + QList{terminal("helper", "idle", 0, "first", "codex")};
+    model.runtime().replace(withChild);
+    const auto rows = Lists::mapped(all, [](const RuntimeTerminal& each) { return ListedSession{each}; });
+    const Screen screen(make<SessionList>(model, rows, withChild, 1));
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"first", "helper", "Codex", "third", "Show 2 more"}));
+    EXPECT_FALSE(screen.shows("second"));
+
+    screen.click("Show 2 more");
+    screen.click("fourth");
+    EXPECT_TRUE(model.shows(Selection::terminal("t-fourth")));
+    screen.click("Show fewer");
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"fourth", "Show 1 more"}));
+}
+
+TEST(AgentMenu, StopsALiveTerminalAndClearsAnEndedOne)
+{
+    AppFixture app;
+    const QString address = app.run("exec cat", "worker");
+    const auto terminals = [&] { return app.model.runtime().agents(); };
+    const auto rows = [&] { return Lists::mapped(terminals(), [](const auto& each) { return ListedSession{each}; }); };
+    const Screen screen(make<SessionList>(app.model, rows, terminals, 4));
+
+    screen.openContextMenu("worker");
+    EXPECT_THAT(Screen::menuTitles(), ElementsAre("Rename…", "Interrupt", "Show Changes", "Pin to Sidebar", "Stop"));
+    Screen::choose("Stop");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
+
+    screen.openContextMenu("worker");
+    EXPECT_THAT(Screen::menuTitles(), ElementsAre("Rename…", "Start Again", "Show Changes", "Clear"));
+    Screen::choose("Clear");
+    EXPECT_TRUE(waitUntil([&] { return !screen.shows("worker"); }));
+}
+
+TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
+{
+    AppModel model;
+    const QString agent = Pins::agent(Uuid::random());
+    settings().sidebarPins.setValue({"project:/srv/a:b", "future:1", "terminal:t9@1", agent});
+    const Screen screen(make<PinnedRows>(model));
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"a:b", "/srv/a:b", "Session not found", "Agent (sign in to see it)"}));
+
+    screen.click("a:b");
+    EXPECT_TRUE(model.shows(Selection::project("/srv/a:b")));
+    screen.openContextMenu("a:b");
+    EXPECT_THAT(Screen::menuTitles(), ElementsAre("Move Down", "Unpin from Sidebar"));
+    Screen::choose("Move Down");
+    screen.openContextMenu("Session not found");
+    Screen::choose("Unpin from Sidebar");
+    Pins::move(agent, 1);
+    EXPECT_THAT(Pins::keys(), ElementsAre("future:1", "project:/srv/a:b", agent));
+}
+
+TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)
+{
+    scriptProgram("claude", "[ -t 0 ] && exec cat");
+    AppFixture app;
+    app.model.tools().importProjects({{.path = Paths::home(), .sessions = {past("abc", 0)}}});
+    Pins::toggle(Pins::session("abc"));
+    const Screen screen(make<PinnedRows>(app.model));
+    ASSERT_TRUE(screen.shows("Continue"));
+
+    QWidget* row = screen.get("About abc");
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTest::mouseClick(row, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app.model.selectedTerminal() && screen.shows("Idle"); }));
+    app.run("exit"); // answered after any second start
+    const auto agents = app.model.runtime().agents();
+    EXPECT_EQ(std::ranges::count(agents, "abc", &RuntimeTerminal::conversationID), 1);
+}
+
+TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
+{
+    const QByteArray tool = "[ -t 0 ] && exec cat; echo '{\"loggedIn\": true}'";
+    scriptProgram("claude", tool);
+    AppFixture app;
+    const QString folder = makeRepository("shop");
+    const Screen screen(make<NewSessionButton>(app.model, folder, "shop", true));
+    const auto started = [&](const QString& id) {
+        const auto selected = app.model.selectedTerminal();
+        return selected && selected->tool() == id && selected->cwd == folder;
+    };
+
+    screen.click("New session in shop");
+    ASSERT_TRUE(waitUntil([&] { return started("claude"); }));
+
+    scriptProgram("codex", tool);
+    await(app.model.tools().refresh());
+    screen.click("New session in shop");
+    EXPECT_THAT(screen.texts(), Contains("Claude Code"));
+    saveScreenshots(screen.window(), "tool-picker");
+    screen.click("Codex");
+    EXPECT_TRUE(waitUntil([&] { return started("codex"); }));
+    EXPECT_FALSE(screen.shows("Claude Code"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -23,8 +23,12 @@ QList<FoundProject> projectsWith(int sessions)
     for (int number = 0; number < sessions; ++number) {
         FoundProject& project = projects[number % projectCount];
         project.path = folder(number);
-        project.sessions.append({QString("past-%1").arg(number), "claude", QString("Tidy module %1").arg(number),
-                                 project.path, Dates::now().addSecs(-60 * number), {}});
+        project.sessions.append({QString("past-%1").arg(number),
+                                 "claude",
+                                 QString("Tidy module %1").arg(number),
+                                 project.path,
+                                 Dates::now().addSecs(-60 * number),
+                                 {}});
     }
     return projects;
 }
@@ -33,8 +37,12 @@ QList<RuntimeTerminal> agents(int count)
 {
     QList<RuntimeTerminal> all;
     for (int number = 0; number < count; ++number) {
-        all.append({.address = QString("t%1").arg(number), .name = QString("agent %1").arg(number), .state = "live",
-                    .status = AgentStatus{"working"}, .argv = QStringList{"claude"}, .cwd = folder(number),
+        all.append({.address = QString("t%1").arg(number),
+                    .name = QString("agent %1").arg(number),
+                    .state = "live",
+                    .status = AgentStatus{"working"},
+                    .argv = QStringList{"claude"},
+                    .cwd = folder(number),
                     .createdMs = Dates::seconds(Dates::now()) * 1000 - number});
     }
     return all;

@@ -6,7 +6,6 @@
 #include "support/app/SampleWorld.h"
 #include "ui/sidebar/MachineSection.h"
 
-
 #include <QApplication>
 #include <QPointer>
 
@@ -31,7 +30,7 @@ TEST(Sidebar, FoldsPinsAndTheRecentWindowSurviveARestart)
     window.choose("Active in the last day");
 
     window.restart();
-    for (const char* text : {"Pinned", "Fix the checkout total", "~/code/billing-api", "1d"})
+    for (const char* text : {"Pinned", "Fix the checkout total", "~/code/billing-api", "1d", "Review the invoice export"})
         EXPECT_TRUE(window.comesToShow(text));
     EXPECT_NE(window.get("Expand storefront"), nullptr);
     EXPECT_FALSE(window.shows("Coding tools"));
@@ -70,9 +69,9 @@ TEST(Sidebar, AShellOnAnotherMachineAppearsUnderIt)
     ASSERT_TRUE(window.comesToShow("faraway"));
     ASSERT_TRUE(window.comesToShow("No sessions on this machine."));
 
-    const QString address = await(runtime.start({.name = "over there", .machine = "faraway"}));
-    EXPECT_NE(Widgets::ancestor<MachineSection>(window.get("over there")), nullptr);
-    window.click("over there");
+    const QString address = await(runtime.start({.name = "deploy", .machine = "faraway"}));
+    EXPECT_NE(Widgets::ancestor<MachineSection>(window.get("deploy")), nullptr);
+    window.click("deploy");
     EXPECT_TRUE(window.model().shows(Selection::terminal(address)));
     window.saveScreenshots("sidebar-machine");
 }

@@ -63,8 +63,15 @@ QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& term
     QMap<QString, ProjectSessions> groups;
     for (const QString& path : projects)
         groups.insert(path, {});
+    // Thousands of sessions share a few folders.
+    QHash<QString, ProjectSessions*> byFolder;
     const auto groupFor = [&](const std::optional<QString>& folder) -> ProjectSessions& {
-        return groups[folder ? project(*folder).value_or(QString()) : QString()];
+        if (!folder)
+            return groups[QString()];
+        ProjectSessions*& known = byFolder[*folder];
+        if (!known)
+            known = &groups[project(*folder).value_or(QString())];
+        return *known;
     };
 
     QSet<QString> live;
@@ -84,9 +91,11 @@ QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& term
     giveNames(groups);
 
     // The map is in the order of the paths, which so breaks ties.
-    const auto rank = [](const ProjectSessions& group) { return std::pair(!group.path.isEmpty(), group.lastUsed()); };
+    QHash<QString, std::pair<bool, QDateTime>> ranks;
+    for (const ProjectSessions& group : std::as_const(groups))
+        ranks.insert(group.path, {!group.path.isEmpty(), group.lastUsed()});
     return Lists::sorted(groups.values(),
-                         [&](const auto& left, const auto& right) { return rank(left) > rank(right); });
+                         [&](const auto& left, const auto& right) { return ranks[left.path] > ranks[right.path]; });
 }
 
 } // namespace lumvane

@@ -3,8 +3,22 @@
 #include "ui/kit/Widgets.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 
 namespace lumvane {
+namespace {
+
+// Qt forgets which widget was under the pointer while a menu is open, and never tells it that the pointer has left.
+void endHover(QWidget* owner)
+{
+    for (QWidget* widget : Widgets::descendants<QWidget>(owner)) {
+        QEvent leave(QEvent::Leave);
+        if (!widget->rect().contains(widget->mapFromGlobal(QCursor::pos())))
+            QCoreApplication::sendEvent(widget, &leave);
+    }
+}
+
+} // namespace
 
 Menu& Menu::item(const QString& title, Action action, bool enabled)
 {
@@ -58,6 +72,7 @@ Menu* Menu::open(QWidget* owner, QPoint position, const Builder& build)
         return nullptr;
     }
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    connect(menu, &QMenu::aboutToHide, owner, [owner] { endHover(owner); }, Qt::QueuedConnection);
     menu->popup(position);
     return menu;
 }

@@ -26,7 +26,8 @@ void fillAccountMenu(Menu& menu, CloudStore& cloud)
 Stack signedIn(CloudStore& cloud)
 {
     const auto title = [&cloud] { return cloud.workspace() ? cloud.workspace()->label() : "Choose a workspace"; };
-    return Row{make<Button>(title).borderless().tint(Theme::ink).menu([&cloud](Menu& menu) { fillAccountMenu(menu, cloud); })}
+    return Row{
+        make<Button>(title).borderless().tint(Theme::ink).menu([&cloud](Menu& menu) { fillAccountMenu(menu, cloud); })}
         .padding(10, 8);
 }
 
@@ -34,13 +35,15 @@ Stack localSignIn(CloudStore& cloud)
 {
     const Live<QString> email;
     const Live<QString> password;
-    Button* submit = make<Button>("Sign in to the local stack", [=, &cloud] { launch(cloud.signIn(*email, *password)); })
-                         .enabledWhen([=] { return !email->isEmpty() && !password->isEmpty(); });
+    Button* submit = make<Button>("Sign in to the local stack", [=, &cloud] {
+                         launch(cloud.signIn(*email, *password));
+                     }).enabledWhen([=] { return !email->isEmpty() && !password->isEmpty(); });
     return Column{
         make<TextField>("Email", email),
         make<TextField>("Password", password).secure().onSubmit([submit] { submit->click(); }),
         submit,
-    }.spacing(4);
+    }
+        .spacing(4);
 }
 
 Stack signedOut(CloudStore& cloud)
@@ -49,7 +52,9 @@ Stack signedOut(CloudStore& cloud)
         cloud::Config::isLocalStack() ? Child(localSignIn(cloud)) : Child(),
         make<Text>("Sessions work without an account. Sign in for your team's goals and agents.", TextStyle::caption),
         make<SignInButton>(cloud),
-    }.spacing(6).padding(16, 10, 12, 12);
+    }
+        .spacing(6)
+        .padding(16, 10, 12, 12);
 }
 
 } // namespace
@@ -57,8 +62,9 @@ Stack signedOut(CloudStore& cloud)
 AccountBar::AccountBar(AppModel& model)
 {
     CloudStore& cloud = model.cloud();
-    setContent(this, make<Switcher>([&cloud] { return cloud.signedIn(); },
-                                    [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }));
+    setContent(this,
+               make<Switcher>([&cloud] { return cloud.signedIn(); },
+                              [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }));
     fillWidth().help([&model] {
         const auto version = model.runtime().version();
         return version ? QString("Lumvane Runtime " + *version) : QString();

@@ -47,8 +47,11 @@ MachineSection::MachineSection(AppModel& model, const Live<RuntimeMachine>& mach
     const auto list = [row](Live<ToolSessions> group) -> Child {
         return Column{
             make<ToolLabel>(group->tool, toolInset),
-            make<KeyedList<ListedSession>>(group.of(&ToolSessions::sessions), &ListedSession::id, row).spacing(1).lazy(),
-        }.spacing(1);
+            make<KeyedList<ListedSession>>(group.of(&ToolSessions::sessions), &ListedSession::id, row)
+                .spacing(1)
+                .lazy(),
+        }
+            .spacing(1);
     };
     const Stack content = Column{
         make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(1),

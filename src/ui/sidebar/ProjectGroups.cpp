@@ -68,8 +68,10 @@ QList<Line> linesOf(const AppModel& model, const QList<ProjectSessions>& project
     QList<Line> lines;
     for (const ProjectSessions& project : projects) {
         const QString key = Folds::project(project.path);
-        const bool open = Folds::isOpen(key, lines.isEmpty() || !project.terminals.isEmpty() || !project.outside.isEmpty());
-        const auto groups = open || since ? ToolSessions::byTool(project, model.runtime(), archived, since) : QList<ToolSessions>();
+        const bool open =
+            Folds::isOpen(key, lines.isEmpty() || !project.terminals.isEmpty() || !project.outside.isEmpty());
+        const auto groups =
+            open || since ? ToolSessions::byTool(project, model.runtime(), archived, since) : QList<ToolSessions>();
         if (since && groups.isEmpty())
             continue;
         lines.append({key, ProjectHeader::contentOf(project, model.runtime(), open)});
@@ -107,7 +109,8 @@ Child viewOf(const Live<Line>& line, AppModel& model, const ProjectUsageStore& u
 
 } // namespace
 
-ProjectGroups::ProjectGroups(AppModel& model, const Live<QList<ProjectSessions>>& projects, const ProjectUsageStore& usage)
+ProjectGroups::ProjectGroups(AppModel& model, const Live<QList<ProjectSessions>>& projects,
+                             const ProjectUsageStore& usage)
 {
     const Live<Expanded> expanded;
     const Live<QList<Line>> lines;

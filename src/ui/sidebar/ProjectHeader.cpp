@@ -35,13 +35,18 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
 {
     const QString path = project().path;
     const auto line = [&usage, path] { return loadOf(usage, path).value_or(ProjectLoad()).usageLine(); };
-    const auto color = [&usage, path] { return loadOf(usage, path).value_or(ProjectLoad()).isHeavy() ? Theme::coral : Theme::muted; };
+    const auto color = [&usage, path] {
+        return loadOf(usage, path).value_or(ProjectLoad()).isHeavy() ? Theme::coral : Theme::muted;
+    };
     return Row{
         path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
         Column{make<Text>([project] { return project().name; }).semibold().lines(1),
-               make<Text>(line, TextStyle::caption).color(color).lines(1)}.spacing(1).fillWidth(),
+               make<Text>(line, TextStyle::caption).color(color).lines(1)}
+            .spacing(1)
+            .fillWidth(),
         Row{counter([project] { return project().needingYou; }, Theme::coral, "need you"),
-            counter([project] { return project().working; }, Theme::grass, "working")}.spacing(6),
+            counter([project] { return project().working; }, Theme::grass, "working")}
+            .spacing(6),
     };
 }
 
@@ -83,7 +88,7 @@ ProjectHeader::ProjectHeader(AppModel& model, const Value<Content>& project, con
     }
         .spacing(0)
         .attachTo(this);
-    contextMenu([&model, path](Menu& menu) { ProjectMenu::fill(menu, model, path); });
+    padding(0, 4, 0, 0).contextMenu([&model, path](Menu& menu) { ProjectMenu::fill(menu, model, path); });
 }
 
 } // namespace lumvane

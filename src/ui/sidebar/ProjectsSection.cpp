@@ -80,10 +80,11 @@ ProjectsSection::ProjectsSection(AppModel& model)
     };
     onChange(this, paths, [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
 
-    const Child open = SidebarSection::action(
-        "Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
-        [this] { Shortcuts::trigger(Command::openProject, this); });
-    const Stack content = Column{codexApproval(model.local()), make<ProjectGroups>(model, projects, m_usage)}.spacing(0);
+    const Child open =
+        SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
+                               [this] { Shortcuts::trigger(Command::openProject, this); });
+    const Stack content =
+        Column{codexApproval(model.local()), make<ProjectGroups>(model, projects, m_usage)}.spacing(0);
     setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(model.tools()), open}.spacing(0)));
 }
 

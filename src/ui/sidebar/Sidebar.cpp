@@ -26,17 +26,22 @@ public:
     {
         Row{
             icon.isEmpty() ? Child() : make<PixelGlyph>(icon, 1.5),
-            make<Text>(title).weight([shown] { return shown() ? QFont::DemiBold : QFont::Normal; }).lines(1).fillWidth(),
+            make<Text>(title)
+                .weight([shown] { return shown() ? QFont::DemiBold : QFont::Normal; })
+                .lines(1)
+                .fillWidth(),
             make<Text>(trailing, TextStyle::caption).lines(1).rigid(),
-        }.attachTo(this);
+        }
+            .attachTo(this);
         selected(shown).padding(8, 0).minHeight(28);
     }
 };
 
 Child pageRow(AppModel& model, const QString& title, Mode mode, const Value<QString>& trailing = {})
 {
-    return make<PageRow>(title, [&model, mode] { return model.mode() == mode; }, [&model, mode] { model.setMode(mode); },
-                         Sprite(), trailing);
+    return make<PageRow>(
+        title, [&model, mode] { return model.mode() == mode; }, [&model, mode] { model.setMode(mode); }, Sprite(),
+        trailing);
 }
 
 Stack header(const AppModel& model)
@@ -44,21 +49,29 @@ Stack header(const AppModel& model)
     const auto waiting = [&model] { return QString::number(model.needsYouCount()) + " need you"; };
     return Row{
         make<Text>("Lumvane").pixel().fontSize(15).fillWidth(),
-        make<StatusLight>(Theme::coral).named(waiting).help(waiting).visibleWhen([&model] { return model.needsYouCount() > 0; }),
-    }.padding(8, 4, 8, 8);
+        make<StatusLight>(Theme::coral).named(waiting).help(waiting).visibleWhen([&model] {
+            return model.needsYouCount() > 0;
+        }),
+    }
+        .padding(8, 4, 8, 8);
 }
 
-Stack actions(AppModel& model)
+Stack firstRows(AppModel& model)
 {
     const Sprite plus{"...##...", "...##...", "...##...", "########", "########", "...##...", "...##...", "...##..."};
     const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
                            "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
     return Column{
-        make<PageRow>("New session", [&model] { return model.mode() == Mode::newSession; }, [&model] { model.newSession(); }, plus)
+        make<PageRow>(
+            "New session", [&model] { return model.mode() == Mode::newSession; }, [&model] { model.newSession(); },
+            plus)
             .tip("Start a session", {}, Shortcuts::hint(Command::newSession)),
-        make<PageRow>("Search", false, [&model] { model.showSearch = true; }, magnifier)
+        make<PageRow>(
+            "Search", false, [&model] { model.showSearch = true; }, magnifier)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
-    }.spacing(2).padding(0, 0, 0, 8);
+    }
+        .spacing(2)
+        .padding(0, 0, 0, 8);
 }
 
 Stack mainPages(AppModel& model)
@@ -68,10 +81,13 @@ Stack mainPages(AppModel& model)
         return percent ? QString(QString::number(*percent) + "% used") : QString();
     };
     return Column{
-        make<PageRow>("Home", [&model] { return model.mode() == Mode::focus && !model.selection(); }, [&model] { model.showHome(); }),
+        make<PageRow>(
+            "Home", [&model] { return model.mode() == Mode::focus && !model.selection(); },
+            [&model] { model.showHome(); }),
         pageRow(model, "Org chart", Mode::org),
         pageRow(model, "Usage", Mode::usage, used),
-    }.spacing(2);
+    }
+        .spacing(2);
 }
 
 Stack pinned(AppModel& model)
@@ -80,13 +96,18 @@ Stack pinned(AppModel& model)
         Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 16, 8, 6),
         make<PinnedRows>(model),
         Column{make<Divider>()}.padding(8, 8, 8, 0),
-    }.spacing(0).visibleWhen([] { return !Pins::keys().isEmpty(); });
+    }
+        .spacing(0)
+        .visibleWhen([] { return !Pins::keys().isEmpty(); });
 }
 
 Child machines(AppModel& model)
 {
-    const auto section = [&model](Live<RuntimeMachine> machine) -> Child { return make<MachineSection>(model, machine); };
-    return make<KeyedList<RuntimeMachine>>([&model] { return model.runtime().machines(); }, &RuntimeMachine::name, section);
+    const auto section = [&model](Live<RuntimeMachine> machine) -> Child {
+        return make<MachineSection>(model, machine);
+    };
+    return make<KeyedList<RuntimeMachine>>([&model] { return model.runtime().machines(); }, &RuntimeMachine::name,
+                                           section);
 }
 
 Child workspace(AppModel& model)
@@ -97,13 +118,15 @@ Child workspace(AppModel& model)
 
 Child toolPages(AppModel& model)
 {
-    const Stack rows = Column{
-        pageRow(model, "Coding tools", Mode::tools),
-        pageRow(model, "Worktrees", Mode::worktrees),
-        pageRow(model, "Relays", Mode::relays),
-        pageRow(model, "Skills", Mode::skills),
-        pageRow(model, "Map", Mode::map),
-    }.spacing(2);
+    const Stack rows =
+        Column{
+            pageRow(model, "Coding tools", Mode::tools),
+            pageRow(model, "Worktrees", Mode::worktrees),
+            pageRow(model, "Relays", Mode::relays),
+            pageRow(model, "Skills", Mode::skills),
+            pageRow(model, "Map", Mode::map),
+        }
+            .spacing(2);
     return make<SidebarSection>("Tools", rows);
 }
 
@@ -111,10 +134,13 @@ Child toolPages(AppModel& model)
 
 Sidebar::Sidebar(AppModel& model)
 {
-    const Stack list = Column{
-        header(model), actions(model), mainPages(model), pinned(model), make<ProjectsSection>(model), machines(model),
-        workspace(model), toolPages(model),
-    }.spacing(0).padding(8, 10);
+    const Stack list =
+        Column{
+            header(model),   firstRows(model), mainPages(model), pinned(model), make<ProjectsSection>(model),
+            machines(model), workspace(model), toolPages(model),
+        }
+            .spacing(0)
+            .padding(8, 10);
     Column{make<ScrollArea>(list), make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);
     background(Theme::bar).named("Sidebar");
 

@@ -12,8 +12,13 @@ SidebarSection::SidebarSection(const QString& title, const Child& content, const
     const auto open = [key] { return Folds::isOpen(key); };
     const Stack label = Row{make<Text>(title, TextStyle::label).lines(1), make<PixelChevron>(open)}.spacing(6);
     Column{
-        Row{make<Clickable>(label, [=] { Folds::setOpen(key, !open()); }).flat().padding(8, 0).minHeight(24).fillWidth(),
-            controls}.spacing(0),
+        Row{make<Clickable>(label, [=] { Folds::setOpen(key, !open()); })
+                .flat()
+                .padding(8, 0)
+                .minHeight(24)
+                .fillWidth(),
+            controls}
+            .spacing(0),
         Column{content}.visibleWhen(open),
     }
         .spacing(2)

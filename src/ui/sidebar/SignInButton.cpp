@@ -10,9 +10,11 @@ SignInButton::SignInButton(cloud::CloudStore& cloud, Qt::AlignmentFlag alignment
     const auto waiting = [&cloud] { return cloud.signingIn(); };
     Stack column = Column{
         make<Button>([waiting] { return waiting() ? "Open sign-in again" : "Sign in with Google"; },
-                     [&cloud] { launch(cloud.signIn()); }).kind(kind),
+                     [&cloud] { launch(cloud.signIn()); })
+            .kind(kind),
         Row{make<Text>("Finish signing in in your browser.", TextStyle::detail),
-            make<Button>("Cancel", [&cloud] { cloud.cancelSignIn(); })}.visibleWhen(waiting),
+            make<Button>("Cancel", [&cloud] { cloud.cancelSignIn(); })}
+            .visibleWhen(waiting),
         make<ErrorLine>([&cloud] { return cloud.error(); }),
     };
     if (alignment == Qt::AlignRight)

@@ -43,8 +43,11 @@ public:
             return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
         };
         Row{picture,
-            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1).fillWidth(), make<StatusLight>(row.of(&Content::color))}.spacing(6),
-                   make<Text>(TextStyle::detail).spans(secondLine).lines(1)}.spacing(2)}
+            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1).fillWidth(),
+                       make<StatusLight>(row.of(&Content::color))}
+                       .spacing(6),
+                   make<Text>(TextStyle::detail).spans(secondLine).lines(1)}
+                .spacing(2)}
             .attachTo(this);
         padding(8, 6, 10, 6);
     }
@@ -55,7 +58,9 @@ Child workspaceRow(AppModel& model, const Live<Workspace>& workspace)
     const Uuid id = workspace->id;
     const auto current = [&model, id] { return model.cloud().workspaceID() == id; };
     const auto content = [=]() -> SidebarRow::Content {
-        const char* who = workspace->isGroupChat() ? "Group chat" : workspace->isPersonal() ? "Only you" : "Organization";
+        const char* who = workspace->isGroupChat() ? "Group chat"
+            : workspace->isPersonal()              ? "Only you"
+                                                   : "Organization";
         return {workspace->label(), who, current() ? "Open" : "", current() ? Theme::grass : Theme::muted};
     };
     const Child badge = make<LetterBadge>([=] { return LetterBadge::initial(workspace->name); }, pictureSide, current);
@@ -70,14 +75,18 @@ Child workspaceRow(AppModel& model, const Live<Workspace>& workspace)
 
 SidebarRow::Content agentContent(const CloudAgent& agent)
 {
-    const Color color = agent.paused() ? Theme::gold : agent.needsYou() ? Theme::coral : agent.working() ? Theme::grass : Theme::muted;
+    const Color color = agent.paused() ? Theme::gold
+        : agent.needsYou()             ? Theme::coral
+        : agent.working()              ? Theme::grass
+                                       : Theme::muted;
     return {agent.name, agent.doing.value_or(agent.runtimeLabel()), agent.stateLabel(), color};
 }
 
 Child cloudAgentRow(AppModel& model, const Live<CloudAgent>& agent)
 {
     const Selection page = Selection::agent(agent->id);
-    const Child sprite = make<SpriteView>(agent.of(&CloudAgent::spriteSeed), agent.of(&CloudAgent::runtime), pictureSide);
+    const Child sprite =
+        make<SpriteView>(agent.of(&CloudAgent::spriteSeed), agent.of(&CloudAgent::runtime), pictureSide);
     return make<SidebarRow>(sprite, agent.of(agentContent), [&model, page] { model.show(page); })
         .selected([&model, page] { return model.shows(page); })
         .contextMenu([agent](Menu& menu) { PinButton::addTo(menu, Pins::agent(agent->id)); });
@@ -89,7 +98,9 @@ SidebarRow::Content computerContent(const Computer& computer, bool isThisOne)
         .title = computer.name + (isThisOne ? " (this Mac)" : ""),
         .subtitle = Lists::mapped(computer.runtimes, cloud::Runtimes::label).join(", "),
         .status = computer.stateLine(MinuteClock::now()),
-        .color = computer.running() > 0 ? Theme::grass : computer.online ? Theme::ink : Theme::muted,
+        .color = computer.running() > 0 ? Theme::grass
+            : computer.online           ? Theme::ink
+                                        : Theme::muted,
     };
     if (const auto alert = computer.online && computer.health ? computer.health->alertLine() : std::nullopt) {
         const auto worst = std::max(computer.health->batteryLevel(), computer.health->heatLevel());
@@ -107,7 +118,8 @@ Child computerRow(AppModel& model, const Live<Computer>& computer, const Live<QS
     return make<SidebarRow>(badge, content, [&model, page] { model.show(page); })
         .selected([&model, page] { return model.shows(page); })
         .contextMenu([computer, &model](Menu& menu) {
-            menu.item("Run a Session…", [computer, &model] { model.setRunOn(*computer); }, !computer->runtimes.isEmpty());
+            menu.item(
+                "Run a Session…", [computer, &model] { model.setRunOn(*computer); }, !computer->runtimes.isEmpty());
             PinButton::addTo(menu, Pins::computer(computer->id));
         });
 }
@@ -115,27 +127,37 @@ Child computerRow(AppModel& model, const Live<Computer>& computer, const Live<QS
 Child chatsSection(AppModel& model)
 {
     const auto all = [&model] { return model.cloud().workspaces(); };
-    return make<SidebarSection>("Chats", make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, std::ref(model))).spacing(2));
+    return make<SidebarSection>(
+        "Chats",
+        make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, std::ref(model))).spacing(2));
 }
 
 Child agentsSection(AppModel& model)
 {
     const auto all = [&model] { return model.cloud().cloudAgents() + model.cloud().otherAgents(); };
-    const Stack content = Column{
-        make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, std::ref(model))).spacing(2).lazy(),
-        Column{make<ErrorLine>([&model] { return model.cloud().error(); })}.padding(8),
-    }.spacing(0);
+    const Stack content =
+        Column{
+            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, std::ref(model)))
+                .spacing(2)
+                .lazy(),
+            Column{make<ErrorLine>([&model] { return model.cloud().error(); })}.padding(8),
+        }
+            .spacing(0);
     const QString help = "Add an agent to your workspace: Claude, ChatGPT, Cursor, Vore and others ("
         + Shortcuts::hint(Command::addAgents) + u')';
-    return make<SidebarSection>("Agents", content, SidebarSection::action("Add", help, [&model] { model.showAddAgents = true; }));
+    return make<SidebarSection>("Agents", content,
+                                SidebarSection::action("Add", help, [&model] { model.showAddAgents = true; }));
 }
 
 Child computersSection(AppModel& model, const Live<QString>& linkedID)
 {
     const auto all = [&model] { return model.cloud().computers(); };
     const auto row = [&model, linkedID](Live<Computer> computer) { return computerRow(model, computer, linkedID); };
-    const auto hint = [all] { return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : ""; };
-    return make<SidebarSection>("Computers", Column{SidebarSection::hint(hint), make<KeyedList<Computer>>(all, &Computer::id, row).spacing(2)});
+    const auto hint = [all] {
+        return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : "";
+    };
+    return make<SidebarSection>(
+        "Computers", Column{SidebarSection::hint(hint), make<KeyedList<Computer>>(all, &Computer::id, row).spacing(2)});
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/sidebar/NewSessionButton.h"
-#include "ui/sidebar/SessionRow.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/Pins.h"
 #include "ui/sidebar/ProjectLoad.h"
+#include "ui/sidebar/SessionRow.h"
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/ToolSessions.h"
 
@@ -32,8 +32,12 @@ QDateTime at(int seconds)
 RuntimeTerminal terminal(const QString& name, const QString& status, int created, std::optional<QString> parent = {},
                          const QString& tool = "claude")
 {
-    return {.address = "t-" + name, .name = name, .state = "live", .status = AgentStatus{status},
-            .labels = RuntimeTerminal::Labels{{"lumvane.tool", tool}}, .createdMs = created * 1000.0,
+    return {.address = "t-" + name,
+            .name = name,
+            .state = "live",
+            .status = AgentStatus{status},
+            .labels = RuntimeTerminal::Labels{{"lumvane.tool", tool}},
+            .createdMs = created * 1000.0,
             .parent = parent ? std::optional<QString>("t-" + *parent) : std::nullopt};
 }
 
@@ -94,7 +98,8 @@ TEST(SessionTree, ListsEveryTerminalOnceEvenWhenParentsFormACircle)
 {
     const SessionTree tree({terminal("a", "idle", 0), terminal("a1", "idle", 0, "a"), terminal("a2", "idle", 0, "a"),
                             terminal("a11", "idle", 0, "a1"), terminal("self", "idle", 0, "self"),
-                            terminal("x", "idle", 0, "y"), terminal("y", "idle", 0, "x"), terminal("x1", "idle", 0, "x")});
+                            terminal("x", "idle", 0, "y"), terminal("y", "idle", 0, "x"),
+                            terminal("x1", "idle", 0, "x")});
     QStringList lines;
     for (const RuntimeTerminal& root : tree.roots()) {
         for (const ListedSession& row : tree.rows(root))

@@ -30,7 +30,8 @@ TEST(Sidebar, FoldsPinsAndTheRecentWindowSurviveARestart)
     window.choose("Active in the last day");
 
     window.restart();
-    for (const char* text : {"Pinned", "Fix the checkout total", "~/code/billing-api", "1d", "Review the invoice export"})
+    for (const char* text :
+         {"Pinned", "Fix the checkout total", "~/code/billing-api", "1d", "Review the invoice export"})
         EXPECT_TRUE(window.comesToShow(text));
     EXPECT_NE(window.get("Expand storefront"), nullptr);
     EXPECT_FALSE(window.shows("Coding tools"));

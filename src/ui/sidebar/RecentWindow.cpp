@@ -23,7 +23,7 @@ RecentWindow RecentWindow::chosen()
 
 std::optional<QDateTime> RecentWindow::since(const QDateTime& now) const
 {
-    return hours > 0 ? std::optional(now.addSecs(hours * 3600)) : std::nullopt;
+    return hours > 0 ? std::optional(now.addSecs(-hours * 3600)) : std::nullopt;
 }
 
 QString RecentWindow::emptyText() const

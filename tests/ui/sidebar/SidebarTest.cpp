@@ -18,10 +18,10 @@ using testing::IsSupersetOf;
 FoundProject projectWith(const QString& name, int sessions)
 {
     FoundProject project{.path = makeRepository(name)};
-    const QDateTime lastWeek = Dates::now().addDays(-8);
+    const QDateTime earlier = Dates::now().addDays(-2);
     for (int number = 0; number < sessions; ++number) {
         const QString id = name + QString::number(number);
-        project.sessions.append({id, "claude", id, project.path, lastWeek.addSecs(-number), {}});
+        project.sessions.append({id, "claude", id, project.path, earlier.addSecs(-number), {}});
     }
     return project;
 }
@@ -40,7 +40,11 @@ TEST(Sidebar, ExplainsEmptyListsAndGivesArchivedProjectsBack)
 
     screen.click("All");
     Screen::choose("Active in the last 7 days");
-    EXPECT_THAT(screen.texts(), IsSupersetOf({"7d", "No sessions in the last 7 days."}));
+    EXPECT_TRUE(screen.shows("shop0"));
+    EXPECT_FALSE(screen.shows("fresh"));
+    screen.click("7d");
+    Screen::choose("Active in the last day");
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"1d", "No sessions in the last day."}));
     settings().sidebarRecent.setValue(2);
 
     screen.openContextMenu("fresh");

@@ -1,8 +1,16 @@
 #include "ui/kit/Alert.h"
 
+#include "base/Totals.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {
+namespace {
+
+constexpr int usualWidth = 420;
+constexpr int inset = 20;
+constexpr int buttonGap = 8;
+
+} // namespace
 
 Alert::Alert(const Value<QString>& title, const Value<QString>& message)
 {
@@ -11,10 +19,10 @@ Alert::Alert(const Value<QString>& title, const Value<QString>& message)
         make<Text>(title, TextStyle::heading),
         make<Text>(message).muted().lineSpacing(2).selectable(),
         m_fields.padding(0, 4, 0, 0),
-        m_buttons.alignRight().fillWidth().padding(0, 10, 0, 0),
+        m_buttons.spacing(buttonGap).alignRight().fillWidth().padding(0, 10, 0, 0),
     }
-                .padding(20)
-                .fixedWidth(420));
+                .padding(inset)
+                .fixedWidth(usualWidth));
 }
 
 Alert& Alert::field(const Child& field)
@@ -36,7 +44,9 @@ Alert& Alert::destructive(const Value<QString>& title, Action action)
 
 Alert& Alert::cancel(const Value<QString>& title)
 {
-    return prepend(cancelButton(title));
+    Button& added = cancelButton(title);
+    const auto isDefault = [](const QWidget* button) { return static_cast<const Button*>(button)->isDefault(); };
+    return prepend(std::ranges::any_of(m_order, isDefault) ? added : added.byDefault());
 }
 
 Alert& Alert::prepend(Button& button)
@@ -44,6 +54,11 @@ Alert& Alert::prepend(Button& button)
     m_buttons.add(button.minWidth(72));
     m_order.prepend(&button);
     static_cast<ItemLayout*>(m_buttons.widget()->layout())->setOrder(m_order);
+    // A button's title is never cut: it says what will happen.
+    const int needed = Lists::sum(m_order, [](const QWidget* each) {
+        return std::max(each->sizeHint().width(), each->minimumWidth()) + buttonGap;
+    });
+    m_buttons.widget()->parentWidget()->setFixedWidth(std::max(usualWidth, needed - buttonGap + 2 * inset));
     return *this;
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/projects/ProjectView.h"
+#include "ui/projects/WorktreesView.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/start/NewSessionView.h"
 
@@ -32,6 +34,8 @@ Child following(AppModel& model, const Route& route)
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
     {PageID::home, plain<HomeView>},
+    {PageID::project, following<ProjectView, &Route::project>},
+    {PageID::worktrees, plain<WorktreesView>},
     {PageID::newSession, plain<NewSessionView>},
     {PageID::grid, plain<GridView>},
 };

@@ -47,6 +47,8 @@ TEST_F(KitSheet, ReturnNeverConfirmsWhatDestroys)
     confirm(below, "Remove?", "", "Remove", [&] { ++removed; });
     screen.press(Qt::Key_Return);
     EXPECT_EQ(removed, 0);
+    EXPECT_EQ(Overlay::topmost(below), nullptr);
+    confirm(below, "Remove?", "", "Remove", [&] { ++removed; });
     screen.click("Remove");
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(Overlay::topmost(below), nullptr);

@@ -1,0 +1,50 @@
+#include "ui/projects/CleanupParts.h"
+
+#include "app/ProjectCleanupStore.h"
+#include "ui/kit/Kit.h"
+#include "ui/projects/ProjectText.h"
+
+namespace lumvane::CleanupParts {
+
+Button& reviewButton(const Live<bool>& open, Action opening)
+{
+    const auto toggle = [=] {
+        if (!*open && opening)
+            opening();
+        open.set(!*open);
+    };
+    return make<Button>([=] { return *open ? "Done" : "Review"; }, toggle).minWidth(68);
+}
+
+Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, const Value<QString>& detail,
+              const Value<QString>& size, const Child& control)
+{
+    return Row{
+        Row{box}.rigid().minHeight(18),
+        Column{
+            FlowRow{make<Text>(name, TextStyle::strong).lines(1, Qt::ElideMiddle), tags}.spacing(6).fillWidth(),
+            make<Text>(detail, TextStyle::caption).lines(1, Qt::ElideMiddle),
+        }
+            .spacing(3)
+            .fillWidth(),
+        Row{make<Text>(size, TextStyle::detail), control}.rigid().minHeight(20),
+    }
+        .alignTop()
+        .padding(0, 6);
+}
+
+Stack workLine(const ProjectCleanupStore& store)
+{
+    const auto title = [&store] { return store.work().value_or(ProjectCleanupStore::Work()).title + "…"; };
+    return Row{make<PixelLoader>(Theme::gold, 3), make<Text>(title, TextStyle::detail).lines(1)}
+        .minHeight(26)
+        .visibleWhen([&store] { return store.busy(); });
+}
+
+QString diskFileEnding(const ProjectCleanupStore& store)
+{
+    const auto bytes = store.dockerFileBytes();
+    return bytes ? ". Its disk file takes " + ProjectText::size(*bytes) + " on this Mac." : ".";
+}
+
+} // namespace lumvane::CleanupParts

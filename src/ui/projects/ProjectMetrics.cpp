@@ -1,0 +1,84 @@
+#include "ui/projects/ProjectMetrics.h"
+
+#include "app/ProjectCleanupStore.h"
+#include "app/ProjectUsageStore.h"
+#include "base/Totals.h"
+#include "ui/kit/Text.h"
+#include "ui/projects/ProjectText.h"
+
+namespace lumvane {
+namespace {
+
+// A bar for each day; one without commits is a thin base line.
+class CommitBars : public Widget<CommitBars> {
+public:
+    explicit CommitBars(const Value<QList<int>>& perDay) { fixedHeight(14).fillWidth().paintWith(m_perDay, perDay); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_perDay.isEmpty())
+            return;
+        const int peak = std::max(std::ranges::max(m_perDay), 1);
+        const double step = (width() + 1.0) / m_perDay.size();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int day = 0; day < m_perDay.size(); ++day) {
+            const int commits = m_perDay[day];
+            const int tall = commits > 0 ? std::max(3, commits * height() / peak) : 2;
+            painter.fillRect(QRectF(day * step, height() - tall, step - 1, tall),
+                             (commits > 0 ? Theme::grassFill : Theme::line).resolved());
+        }
+    }
+
+private:
+    QList<int> m_perDay;
+};
+
+Stack tile(const QString& label, const Value<QString>& value, const Child& detail)
+{
+    return Column{make<Text>(label, TextStyle::caption), make<Text>(value).fontSize(20).semibold().lines(1), detail}
+        .spacing(4)
+        .padding(12)
+        .card()
+        .fill();
+}
+
+Text& caption(const Value<QString>& text)
+{
+    return make<Text>(text, TextStyle::caption).lines(2);
+}
+
+} // namespace
+
+ProjectMetrics::ProjectMetrics(const QString& path, const ProjectUsageStore& usage, const ProjectCleanupStore& cleanup)
+{
+    const auto figures = [path, &usage] { return usage.byProject(path).value_or(ProjectUsageStore::Usage()); };
+    const auto storage = [=] { return figures().disk ? ProjectText::size(*figures().disk) : "…"; };
+    const auto worktrees = [=, &cleanup] {
+        return QString::number(std::max<qsizetype>(cleanup.worktrees().size(), figures().worktrees));
+    };
+    const auto removable = [&cleanup] {
+        const qsizetype count = cleanup.ready().size();
+        return count > 0 ? QString::number(count) + " can be removed" : "None to remove";
+    };
+    const auto docker = [&cleanup] {
+        const bool ready = cleanup.docker() == ProjectCleanupStore::DockerState::ready;
+        return ready ? ProjectText::size(Lists::sum(cleanup.stacks(), &DockerDisk::Stack::bytes)) : "—";
+    };
+    const auto commits = [&cleanup] { return cleanup.activity() ? QString::number(cleanup.activity()->week()) : "…"; };
+    const auto perDay = [&cleanup] { return cleanup.activity().value_or(RepoActivity()).perDay; };
+
+    Row{
+        tile("Storage", storage, caption("Worktrees and Git data")),
+        tile("Worktrees", worktrees, caption(removable)),
+        tile("Docker", docker, caption("This project's containers and data")),
+        tile("Commits", commits, make<CommitBars>(perDay))
+            .help("Commits in the last 7 days; the bars are the last 30 days"),
+    }
+        .spacing(10)
+        .attachTo(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+} // namespace lumvane

@@ -1,0 +1,215 @@
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "base/Format.h"
+#include "base/Lists.h"
+#include "core/worktrees/WorktreeInventory.h"
+#include "platform/Links.h"
+#include "ui/kit/Kit.h"
+#include "ui/projects/ProjectText.h"
+#include "ui/projects/WorktreesView.h"
+
+namespace lumvane {
+namespace {
+
+constexpr int mostPortLinks = 3;
+constexpr int processRowHeight = 28;
+
+// The session that an agent's process belongs to.
+struct Owner {
+    QString title;
+    std::optional<Selection> page = {};
+
+    bool operator==(const Owner&) const = default;
+};
+
+bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
+{
+    if (terminal.machine() || !terminal.live() || terminal.tool().replace("claude_code", "claude") != agent.tool)
+        return false;
+    const auto folder = terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
+    return folder && WorktreeInventory::canonical(*folder) == agent.directory;
+}
+
+// A terminal is known only by its tool and folder, so it counts only when that leaves no doubt.
+Owner ownerOf(const AgentProcess& agent, const QList<AgentProcess>& all, const AppModel& model)
+{
+    const auto terminals =
+        Lists::filtered(model.runtime().agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
+    const auto twins = std::ranges::count_if(
+        all, [&](const AgentProcess& each) { return each.tool == agent.tool && each.directory == agent.directory; });
+    if (terminals.size() == 1 && twins == 1)
+        return {terminals.first().displayName(), Selection::terminal(terminals.first().address)};
+    const auto session = Lists::first(model.local().sessions(), [&](const ClaudeSession& each) {
+        return each.pid == agent.id && each.tool == agent.tool;
+    });
+    if (session)
+        return {session->displayName(), Selection::claudeSession(session->sessionID)};
+    return {"Untracked · PID " + QString::number(agent.id)};
+}
+
+Text& aside(const Value<QString>& text)
+{
+    return make<Text>(text, TextStyle::detail).lines(1);
+}
+
+Text& memory(const Value<qint64>& bytes)
+{
+    return aside([=] { return Format::memorySize(bytes()); }).alignRight().minWidth(56).rigid();
+}
+
+Child placeLabel(const Value<WorktreesOverview::Place>& place)
+{
+    return make<Text>([=] { return place().label; }, TextStyle::detail).lines(1, Qt::ElideMiddle).help([=] {
+        return place().path;
+    });
+}
+
+Child portLinks(const Value<QList<int>>& ports)
+{
+    const auto link = [](Live<int> port) -> Child {
+        const QString suffix = u':' + QString::number(*port);
+        return make<Button>(suffix, [=] { Links::open(QUrl("http://localhost" + suffix)); }).link();
+    };
+    const auto more = [=] {
+        const qsizetype count = ports().size() - mostPortLinks;
+        return count > 0 ? u'+' + QString::number(count) : QString();
+    };
+    return Row{
+        make<KeyedList<int>>([=] { return ports().mid(0, mostPortLinks); }, [](int port) { return port; }, link)
+            .horizontal()
+            .spacing(6),
+        aside(more),
+    }
+        .rigid();
+}
+
+Stack processRow(std::initializer_list<Child> parts)
+{
+    return Row(parts).fillWidth().minHeight(processRowHeight);
+}
+
+} // namespace
+
+Child WorktreesView::worktreeRows(const Value<QList<Worktree>>& worktrees)
+{
+    const auto row = [=, this](Live<Worktree> worktree) -> Child {
+        const auto follows = [=] { return worktrees().value(0).id() != worktree->id(); };
+        return Column{make<Divider>().visibleWhen(follows), worktreeRow(worktree)}.spacing(0);
+    };
+    return make<KeyedList<Worktree>>(worktrees, &Worktree::id, row);
+}
+
+Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
+{
+    const QString path = worktree->id();
+    return Column{
+        Row{
+            make<Text>([=] { return worktree->entry.branch; }).semibold().lines(1, Qt::ElideMiddle),
+            make<Text>([=] { return worktree->entry.head; }, TextStyle::caption).mono().rigid(),
+            make<StatusTag>("Locked", Theme::ink).visibleWhen([=] { return worktree->entry.locked; }),
+            make<StatusTag>("Prunable", Theme::ink).visibleWhen([=] { return worktree->entry.prunable; }),
+            Spacer{},
+            Row{
+                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12),
+                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }).fontSize(12),
+            }
+                .spacing(12)
+                .padding(0, 0, 4, 0)
+                .rigid()
+                .visibleWhen(worktree.of(&Worktree::active)),
+            worktree->entry.bare ? Child(make<Text>("Included in shared Git data").fontSize(12).rigid())
+                                 : diskLabel(path),
+        }
+            .fillWidth(),
+        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
+        agentRows(worktree.of(&Worktree::agents)),
+        serverRows(worktree.of(&Worktree::servers), false),
+        containerRows(worktree.of(&Worktree::containers), false),
+    }
+        .spacing(0)
+        .padding(0, 8, 0, 6);
+}
+
+Child WorktreesView::diskLabel(const QString& path)
+{
+    const auto text = [=, this]() -> QString {
+        const auto sizes = m_store.sizes();
+        if (!sizes.contains(path))
+            return m_store.failed(path) ? "Unavailable" : "Measuring…";
+        return Format::fileSize(sizes[path].bytes) + (m_store.failed(path) ? " (last measured)" : "");
+    };
+    const auto when = [=, this] {
+        const QDateTime date = m_store.sizes().value(path).date;
+        return date.isValid() ? "Measured " + Format::dayAndTime(date) : QString();
+    };
+    return make<Text>(text).fontSize(12).alignRight().minWidth(56).rigid().help(when);
+}
+
+Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
+{
+    return make<KeyedList<AgentProcess>>(agents, &AgentProcess::id, [this](Live<AgentProcess> agent) -> Child {
+        return processRow({sessionLabel(agent), aside(agent.of(&AgentProcess::tool)), Spacer{},
+                           memory(agent.of(&AgentProcess::bytes))});
+    });
+}
+
+Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agent)
+{
+    const auto owner = [=, this] {
+        const auto process = agent();
+        return process ? ownerOf(*process, m_store.usage().value_or(LocalUsage()).agents, m_model) : Owner();
+    };
+    return make<Switcher>(owner, [this](const Owner& now) -> Child {
+        if (!now.page)
+            return make<Text>(now.title).fontSize(12).lines(1);
+        return make<Button>(now.title, [this, page = now.page] { m_model.show(page); }).link();
+    });
+}
+
+Child WorktreesView::serverRows(const Value<QList<LocalServer>>& servers, bool placed)
+{
+    return make<KeyedList<LocalServer>>(servers, &LocalServer::id, [=, this](Live<LocalServer> server) -> Child {
+        const auto starter = [=, this] {
+            return Lists::find(m_store.usage().value_or(LocalUsage()).agents, &AgentProcess::id, server->agent);
+        };
+        const auto origin = [=] {
+            return starter()         ? "started by"
+                : server->background ? "in the background, not started by an open session"
+                                     : "";
+        };
+        return processRow({
+                              make<Text>(server.of(&LocalServer::name)).fontSize(12).lines(1).priority(),
+                              placed ? placeLabel([=, this] { return m_overview->serverPlaces[server->id]; }) : nullptr,
+                              portLinks(server.of(&LocalServer::ports)),
+                              Row{aside(origin), sessionLabel(starter)}.spacing(4),
+                              Spacer{},
+                              memory(server.of(&LocalServer::bytes)),
+                          })
+            .help("PID " + QString::number(server->id));
+    });
+}
+
+Child WorktreesView::containerRows(const Value<QList<LocalContainer>>& containers, bool placed)
+{
+    const auto row = [=, this](Live<LocalContainer> container) -> Child {
+        const auto place = [=, this] { return m_overview->containerPlaces[container->id]; };
+        return processRow({
+                              aside("Docker").rigid(),
+                              make<Text>(container.of(&LocalContainer::name)).fontSize(12).lines(1),
+                              placed ? placeLabel(place) : nullptr,
+                              portLinks(container.of(&LocalContainer::ports)),
+                              Spacer{},
+                              aside([=, this] { return "CPU " + cpuShare(container->cpu); }).rigid(),
+                              memory(container.of(&LocalContainer::bytes)),
+                          })
+            .help(container.of(&LocalContainer::image));
+    };
+    return make<KeyedList<LocalContainer>>(containers, &LocalContainer::id, row);
+}
+
+QString WorktreesView::cpuShare(double cpu) const
+{
+    return ProjectText::percent(cpu / std::max(m_store.pressure().value_or(MacPressure()).cores, 1));
+}
+
+} // namespace lumvane

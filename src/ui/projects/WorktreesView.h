@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/WorktreesStore.h"
+#include "ui/kit/Page.h"
+#include "ui/projects/WorktreesOverview.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The Worktrees page: how loaded this computer is, what runs in which worktree, and what each takes on disk.
+class WorktreesView : public Page {
+public:
+    explicit WorktreesView(AppModel& model);
+
+private:
+    using Repository = WorktreesOverview::Repository;
+    using Worktree = WorktreesOverview::Worktree;
+
+    void addActions();
+    Child macRows();
+    Child running();
+    Child repository(const Live<Repository>& repository);
+    Child header(const Live<Repository>& repository);
+    Child idleGroup(const Live<Repository>& repository);
+
+    // The rows (WorktreesRows.cpp).
+    Child worktreeRows(const Value<QList<Worktree>>& worktrees);
+    Child worktreeRow(const Live<Worktree>& worktree);
+    Child diskLabel(const QString& path);
+    Child agentRows(const Value<QList<AgentProcess>>& agents);
+    Child sessionLabel(const Value<std::optional<AgentProcess>>& agent);
+    Child serverRows(const Value<QList<LocalServer>>& servers, bool placed);
+    Child containerRows(const Value<QList<LocalContainer>>& containers, bool placed);
+    QString cpuShare(double cpu) const;
+
+    AppModel& m_model;
+    WorktreesStore m_store;
+    const Live<WorktreesOverview> m_overview;
+};
+
+} // namespace lumvane

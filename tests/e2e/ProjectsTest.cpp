@@ -1,0 +1,183 @@
+#include "e2e/RealWindow.h"
+
+#include "app/FolderSizes.h"
+#include "app/ProjectCleanups.h"
+#include "base/Files.h"
+#include "base/Regex.h"
+#include "base/Settings.h"
+#include "base/Watch.h"
+#include "support/TerminalProcess.h"
+#include "support/app/ClutteredProject.h"
+#include "support/app/SampleWorld.h"
+
+#include <QCheckBox>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Projects : testing::Test, ClutteredProject {
+    void openProject(const QString& path)
+    {
+        window.model().openProjects({path});
+        window.model().showProject(path);
+        ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS MAC"));
+    }
+
+    // Waits for a text whose figures aren't known.
+    QString textLike(const QString& pattern) const
+    {
+        const QRegularExpression wanted(QRegularExpression::anchoredPattern(pattern));
+        QString found;
+        EXPECT_TRUE(waitUntil([&] { return !(found = window.texts().filter(wanted).value(0)).isEmpty(); }))
+            << pattern << " among " << window.texts().join(" | ");
+        return found;
+    }
+
+    // The button beside a row's title.
+    QWidget* buttonOf(const QString& title) const
+    {
+        QWidget* row = window.get(title);
+        while (!row->findChild<QAbstractButton*>())
+            row = row->parentWidget();
+        return row->findChild<QAbstractButton*>();
+    }
+
+    QCheckBox& box(const QString& name) const { return dynamic_cast<QCheckBox&>(*window.get(name)); }
+    QStringList removals() { return docker.takeCommands().filter(" rm "); }
+
+    RealWindow window;
+};
+
+TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
+{
+    openProject(repository);
+    EXPECT_TRUE(window.shows("1 author · 5 branches · github.com/me/me.github.io"));
+    textLike(R"(Memory .* · 4 worktrees · Storage \d.*)"); // from here on, the sizes in the buttons stay
+    window.saveScreenshots("project");
+    window.click("Review");
+    window.click("All");
+    EXPECT_TRUE(box("old-search").isChecked());
+    EXPECT_FALSE(box("new-cart").isChecked());
+    EXPECT_FALSE(box("release").isChecked() || box("release").isEnabled());
+
+    window.click("new-cart");
+    window.click(textLike("Remove 2 · .*"));
+    textLike(".* 1 worktree with changes or unpushed commits will lose them.");
+    window.saveScreenshots("project-question");
+    window.press("Return"); // is Cancel
+    ASSERT_TRUE(window.comesToHide("Remove 2 worktrees?"));
+    EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("new-cart", "old-search", "release"));
+
+    addWorktree("late");
+    window.model().cleanups().open(repository, "shop", window.window()); // scans again
+    EXPECT_FALSE(box("late").isChecked());
+    EXPECT_TRUE(box("old-search").isChecked() && box("new-cart").isChecked());
+    window.resize(900, 700);
+    window.hover("Delete merged branches");
+    window.saveScreenshots("project-worktrees");
+
+    window.click(textLike("Remove 2 · .*"));
+    Files::write(dirty + "/more.js", "written while the question is open");
+    window.click("Remove");
+    ASSERT_TRUE(window.comesToShow("new-cart: ~/trees/new-cart was kept: it has new work since it was checked."));
+    window.click("OK");
+    textLike("Freed .* from 1 worktree in .*");
+    window.saveScreenshots("project-done");
+    EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("late", "new-cart", "release"));
+}
+
+TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
+{
+    const QString other = addWorktree("other");
+    Files::write(other + "/node_modules/a.js", "a");
+    openProject(repository);
+    window.click("Review");
+    textLike(".*build files .* · ~/trees/other");
+    textLike(".*build files .* · ~/trees/old-search");
+    window.click("Clear build files");
+
+    QObject leaving;
+    const ProjectCleanupStore& store = window.model().cleanups().open(repository, "shop", &leaving);
+    onChange(&leaving, [&] { return store.busy(); }, [&](bool) { window.model().showHome(); });
+    window.click(textLike(R"(Clear \d.*)"));
+    ASSERT_TRUE(waitUntil([&] { return store.done.value().has_value(); }));
+    EXPECT_TRUE(window.comesToHide("Archive Project"));
+    for (const QString& worktree : {old, other})
+        EXPECT_THAT(Files::list(worktree), ElementsAre(".git", ".gitignore", "README.md", "supabase"));
+}
+
+TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
+{
+    openProject(repository);
+    EXPECT_TRUE(window.shows("Folder gone") && window.shows("This checkout's database"));
+    EXPECT_TRUE(box("shop-old").isChecked());
+    window.click("Remove 1");
+    ASSERT_TRUE(window.comesToShow("Remove 1 stack?"));
+    window.saveScreenshots("project-stack-question");
+    window.click("Remove containers, keep data");
+    textLike("Freed 30 MB from 1 Docker stack in .*");
+    EXPECT_THAT(removals(), ElementsAre("container rm --force -- c2"));
+    EXPECT_TRUE(waitUntil([&] { return !box("shop-old").isChecked(); }));
+
+    window.click(buttonOf("2 stopped containers · 34 MB"));
+    window.click("shop-old-web");
+    window.hover("Remove 1 · 604 MB");
+    window.saveScreenshots("project-docker");
+    window.click("Remove 1 · 604 MB");
+    window.click("Remove");
+    textLike("Freed 604 MB from 1 stopped container in .*");
+    EXPECT_THAT(removals(), ElementsAre("container rm -- c3", "image rm -- sha256:a3"));
+
+    window.click(buttonOf("1 unused volume · 12 MB"));
+    EXPECT_FALSE(box("scratch").isChecked());
+}
+
+TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
+{
+    Files::makeFolder(inHome("notes"));
+    openProject(inHome("notes"));
+    EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet"));
+    window.click("Archive Project");
+    EXPECT_TRUE(window.comesToHide("Not a Git repository"));
+}
+
+TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
+{
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    docker.answer("ps", "c1\tsupabase_db_shop\tpostgres:16\t0.0.0.0:54322->5432/tcp\tshop\t" + repository + "\n");
+    TerminalProcess server("cd " + dirty.toUtf8() + " && exec python3 -u -m http.server --bind 127.0.0.1 0");
+    ASSERT_TRUE(server.waitForOutput("/) ..."));
+    Files::makeFolder(inHome("notes"));
+    settings().worktreeRepositoryPaths.setValue({inHome("notes"), repository});
+
+    window.press(Command::worktrees);
+    ASSERT_TRUE(window.comesToShow(":" + *Regex(R"(port (\d+))").capture(server.output())));
+    EXPECT_TRUE(window.shows("shop · new-cart"));
+    EXPECT_TRUE(window.shows("Repository unavailable"));
+    ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
+    window.saveScreenshots("worktrees");
+    window.click("2 idle worktrees");
+    EXPECT_TRUE(window.comesToShow("Locked"));
+    window.resize(900, 900);
+    window.saveScreenshots("worktrees-narrow");
+
+    const auto measured = model.folderSizes().measured()[old];
+    model.showProject(world.storefront);
+    ASSERT_TRUE(window.comesToShow("Only the main checkout"));
+    window.saveScreenshots("project-narrow");
+    window.hover("Migrate the image cache");
+    window.saveScreenshots("project-sessions");
+    window.press(Command::worktrees);
+    ASSERT_TRUE(window.comesToShow("2 idle worktrees"));
+    ASSERT_TRUE(waitUntil([&] { return window.get("Refresh")->isEnabled(); }));
+    EXPECT_EQ(model.folderSizes().measured()[old], measured);
+
+    window.click("Refresh");
+    EXPECT_TRUE(waitUntil([&] { return model.folderSizes().measured()[old].date > measured.date; }));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,80 @@
+#include "base/Lists.h"
+#include "support/ui/Screen.h"
+#include "ui/projects/CleanupProgressCard.h"
+#include "ui/projects/ProjectText.h"
+#include "ui/projects/WorktreesOverview.h"
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(ProjectText, ShortensRemotesAtTheirEndsOnly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"https://github.com/me/me.github.io.git", "github.com/me/me.github.io"},
+        {"git@github.com:me/shop.git", "github.com/me/shop"},
+        {"git@example.org:me/shop", "example.org:me/shop"},
+        {"ssh://git@example.org/shop.git", "ssh://example.org/shop"},
+        {"digit@example.org:shop", "digit@example.org:shop"},
+    };
+    for (const auto& [address, shown] : cases)
+        EXPECT_EQ(ProjectText::shortRemote(address), shown);
+}
+
+TEST(ProjectText, RoundsPercentages)
+{
+    EXPECT_THAT(Lists::mapped(QList{0.0, 0.99, 1.0, 2.5, 100.4}, ProjectText::percent),
+                ElementsAre("0%", "<1%", "1%", "3%", "100%"));
+}
+
+TEST(CleanupProgressCard, ColoursItsBar)
+{
+    const auto bar = [](int done, int total, int tick) {
+        QString cells;
+        for (int index = 0; index < 10; ++index) {
+            const Color color =
+                CleanupProgressCard::cellColor({.title = {}, .done = done, .total = total}, tick, index, 10);
+            cells += color == Theme::grassFill ? '#'
+                : color == Theme::line         ? '.'
+                : color == Theme::goldFill     ? 'O'
+                                               : 'o';
+        }
+        return cells;
+    };
+    EXPECT_EQ(bar(0, 5, 0), "OO........");
+    EXPECT_EQ(bar(1, 3, 2), "###oooo...");
+    EXPECT_EQ(bar(3, 3, 0), "##########");
+    EXPECT_EQ(bar(0, 0, 0), "..........");
+    EXPECT_EQ(bar(0, 0, 18), "..OOO.....");
+}
+
+TEST(CleanupProgressCard, CountsStepsAndTime)
+{
+    const Live<ProjectCleanupStore::Work> work({"Removing worktrees", "old-search", 1, 5, Dates::now().addSecs(-3600)});
+    Screen screen(Column{make<CleanupProgressCard>(work)}.padding(10), {700, 120});
+    EXPECT_THAT(screen.texts(), ElementsAre("Removing worktrees · 2 of 5", testing::_, "old-search"));
+    const QString first = screen.texts()[1];
+    EXPECT_TRUE(first.startsWith("60:"));
+    saveScreenshots(screen.window(), "cleanup-progress");
+    EXPECT_TRUE(waitUntil([&] { return screen.texts()[1] != first; }));
+}
+
+TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestBySize)
+{
+    using Worktree = WorktreesOverview::Worktree;
+    const WorktreeRepo shop{"/shop", "/shop/.git", {{"/shop", "main"}, {"/shop/inner", "fix"}, {"/new"}, {"/big"}}};
+    LocalUsage usage;
+    usage.agents = {{.id = 1, .directory = "/shop/inner/src"}, {.id = 2, .directory = "/shopping"}, {.id = 3}};
+    usage.servers = {{.id = 4, .directory = "/shop/inner"}, {.id = 5, .directory = "/elsewhere"}};
+
+    const auto overview = WorktreesOverview::make({shop}, usage, {{"/shop", {1, {}}}, {"/big", {900, {}}}});
+    EXPECT_THAT(Lists::mapped(overview.repositories[0].active, &Worktree::id), ElementsAre("/shop/inner"));
+    EXPECT_THAT(Lists::mapped(overview.repositories[0].idle, &Worktree::id), ElementsAre("/big", "/shop", "/new"));
+    EXPECT_THAT(Lists::mapped(overview.outsideAgents, &AgentProcess::id), ElementsAre(2, 3));
+    EXPECT_THAT(Lists::mapped(overview.servers, &LocalServer::id), ElementsAre(4));
+    EXPECT_EQ(overview.serverPlaces[4].label, "shop · fix");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -124,6 +124,21 @@ TEST(Shell, ARestartShowsTheSameLiveAgentsInTheSameWindow)
     EXPECT_TRUE(window.comesToShow("storefront · Needs approval"));
 }
 
+TEST(Shell, OpensSeveralProjectsAtOnce)
+{
+    const RealWindow window;
+    const QString api = makeRepository("api");
+    const QString site = makeRepository("site");
+
+    window.press(Command::openProject);
+    ASSERT_TRUE(window.comesToShow("Open"));
+    window.type("\"api\" \"site\"");
+    window.saveScreenshots("open-project");
+    window.click("Open");
+    EXPECT_TRUE(waitUntil([&] { return window.model().tools().projects().size() == 2; }));
+    EXPECT_THAT(window.model().tools().projects(), testing::UnorderedElementsAre(api, site));
+}
+
 TEST(Shell, TheViewMenuSetsAppearanceAndTextSize)
 {
     const RealWindow window;

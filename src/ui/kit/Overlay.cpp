@@ -126,10 +126,12 @@ void Overlay::layOut()
     const int width = std::min(m_panel->sizeHint().width(), this->width() - 2 * margin);
     const QSize size(width, std::min(m_panel->heightForWidth(width), height() - 2 * margin));
     const QPoint wanted = place(size);
+    const QRect before = m_panel->geometry();
     m_panel->setGeometry({QPoint(std::max(margin, std::min(wanted.x(), this->width() - margin - size.width())),
                                  std::max(margin, std::min(wanted.y(), height() - margin - size.height()))),
                           size});
-    update();
+    if (m_panel->geometry() != before)
+        update();
 }
 
 bool Overlay::event(QEvent* event)
@@ -164,9 +166,14 @@ bool Overlay::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void Overlay::paintEvent(QPaintEvent*)
+void Overlay::paintEvent(QPaintEvent* event)
 {
+    // The shadow is costly, and most repaints lie wholly under the panel.
+    const QRegion exposed = event->region() - m_panel->geometry().adjusted(1, radius, -1, -radius);
+    if (exposed.isEmpty())
+        return;
     QPainter painter(this);
+    painter.setClipRegion(exposed);
     paintShadow(painter, m_panel->geometry(), radius, shadowReach);
 }
 

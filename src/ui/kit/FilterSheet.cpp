@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <numeric>
+
 namespace lumvane {
 
 bool FilterSheet::Entry::operator==(const Entry& other) const
@@ -22,9 +24,14 @@ FilterSheet::FilterSheet(const Options& options)
 {
     watch(this, [this] { refill(); });
 
-    RowList* list = make<KeyedList<Entry>>(m_entries, &Entry::id, [this](Live<Entry> entry) { return entryRow(entry); })
-                        .lazy()
-                        .spacing(2);
+    // A row stands for a position, so that typing only changes its texts.
+    const auto positions = [this] {
+        QList<qsizetype> all(m_entries->size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    };
+    const auto row = [this](const Live<qsizetype>& position) { return entryRow(*position); };
+    RowList* list = make<KeyedList<qsizetype>>(positions, std::identity(), row).lazy().spacing(2);
     const auto heading = [this] {
         return m_options.heading ? m_options.heading(*m_query, m_entries->size()) : QString();
     };
@@ -43,12 +50,13 @@ FilterSheet::FilterSheet(const Options& options)
 
     onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
     onChange(this, m_index, [=, this](qsizetype index) {
-        index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(highlighted());
+        index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(QString::number(highlighted()));
     });
 }
 
-Child FilterSheet::entryRow(const Live<Entry>& entry)
+Child FilterSheet::entryRow(qsizetype position)
 {
+    const Live<Entry> entry(m_entries->value(position));
     const Stack content =
         Row{
             Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
@@ -62,11 +70,12 @@ Child FilterSheet::entryRow(const Live<Entry>& entry)
         }
             .spacing(10)
             .padding(10, 7);
-    return make<Clickable>(content, [=, this] { run(entry->id); })
-        .selected([=, this] { return entry->id == highlighted(); })
+    watch(content.widget(), [=, this] { entry.set(m_entries->value(position)); });
+    return make<Clickable>(content, [=, this] { run(position); })
+        .selected([=, this] { return position == highlighted(); })
         .onHover([=, this](bool inside) {
             if (inside && m_options.followsPointer)
-                pointAt(entry->id);
+                pointAt(position);
         });
 }
 
@@ -78,24 +87,21 @@ void FilterSheet::refill()
 }
 
 // A row that comes to lie under a resting pointer must not take the highlight from the keyboard.
-void FilterSheet::pointAt(const QString& id)
+void FilterSheet::pointAt(qsizetype position)
 {
-    if (std::exchange(m_pointer, QCursor::pos()) == QCursor::pos())
-        return;
-    const QList<Entry> entries = *m_entries;
-    m_index.set(std::ranges::find(entries, id, &Entry::id) - entries.begin());
+    if (std::exchange(m_pointer, QCursor::pos()) != QCursor::pos())
+        m_index.set(position);
 }
 
-QString FilterSheet::highlighted() const
+qsizetype FilterSheet::highlighted() const
 {
-    return m_entries->value(std::min(*m_index, m_entries->size() - 1)).id;
+    return std::min(*m_index, m_entries->size() - 1);
 }
 
-void FilterSheet::run(const QString& id)
+void FilterSheet::run(qsizetype position)
 {
-    const QList<Entry> entries = *m_entries;
-    if (const auto found = std::ranges::find(entries, id, &Entry::id); found != entries.end())
-        dismissing(found->run)();
+    if (position >= 0 && position < m_entries->size())
+        dismissing(m_entries->at(position).run)();
 }
 
 void FilterSheet::keyPressEvent(QKeyEvent* event)

@@ -39,11 +39,11 @@ protected:
     void clickedOutside() override { dismiss(); }
 
 private:
-    Child entryRow(const Live<Entry>& entry);
+    Child entryRow(qsizetype position);
     void refill();
-    void pointAt(const QString& id);
-    QString highlighted() const;
-    void run(const QString& id);
+    void pointAt(qsizetype position);
+    qsizetype highlighted() const;
+    void run(qsizetype position);
 
     Options m_options;
     Live<QString> m_query;

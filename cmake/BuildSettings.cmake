@@ -9,6 +9,19 @@ set(LUMVANE_UPDATE_KEY "" CACHE STRING "Ed25519 public key of the update feed, i
 
 set(LUMVANE_NPM_REGISTRY "" CACHE STRING "Registry asked for tools' versions; when empty, the one npm is set to")
 
+# All that an agent's page may load from. The first library origin serves packages under /npm/, Mermaid among them.
+set(library_origins
+    https://cdn.jsdelivr.net
+    https://cdnjs.cloudflare.com
+    https://unpkg.com
+    https://esm.sh
+    https://cdn.tailwindcss.com
+    https://code.jquery.com)
+set(LUMVANE_LIBRARY_ORIGINS "${library_origins}" CACHE STRING "Origins of the web libraries for agents' pages")
+list(JOIN LUMVANE_LIBRARY_ORIGINS " " LUMVANE_LIBRARY_ORIGIN_LIST)
+set(LUMVANE_FONT_STYLE_ORIGIN https://fonts.googleapis.com CACHE STRING "Origin of web fonts' stylesheets")
+set(LUMVANE_FONT_FILE_ORIGIN https://fonts.gstatic.com CACHE STRING "Origin of web fonts' files")
+
 # Where each coding tool's install script is fetched from. It is piped into a shell: a tool without a host here
 # can't be installed from the application.
 set(install_hosts

@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/kit/ThemeStyle.h"
 #include "ui/shell/LumvaneApp.h"
+#include "ui/web/WebEngine.h"
 
 #include <QApplication>
 
@@ -41,8 +42,7 @@ int main(int argc, char** argv)
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    // The web engine needs this before the application exists; it starts only with its first page.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngine::prepare();
     const QApplication application(argc, argv);
     QApplication::setApplicationName("Lumvane");
     QApplication::setApplicationVersion(BuildSettings::version);

@@ -2,6 +2,7 @@
 
 #include "app/ApprovalStore.h"
 #include "app/FolderSizes.h"
+#include "app/BrowserStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "app/ProjectCleanups.h"
@@ -42,6 +43,7 @@ struct AppModel::Stores {
     LocalSessionStore local{notifications};
     ToolsStore tools;
     SideChatStore side;
+    BrowserStore browser;
     ApprovalStore approvals{notifications};
     FolderSizes folderSizes;
     ProjectCleanups cleanups{folderSizes};
@@ -93,6 +95,11 @@ ToolsStore& AppModel::tools() const
 SideChatStore& AppModel::side() const
 {
     return m_stores->side;
+}
+
+BrowserStore& AppModel::browser() const
+{
+    return m_stores->browser;
 }
 
 ApprovalStore& AppModel::approvals() const

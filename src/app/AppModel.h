@@ -20,6 +20,7 @@ class CloudStore;
 
 class ApprovalStore;
 class FolderSizes;
+class BrowserStore;
 class KeepAwake;
 class LocalSessionStore;
 class Notifications;
@@ -62,6 +63,7 @@ public:
     LocalSessionStore& local() const;
     ToolsStore& tools() const;
     SideChatStore& side() const;
+    BrowserStore& browser() const;
     ApprovalStore& approvals() const;
     FolderSizes& folderSizes() const;
     ProjectCleanups& cleanups() const;

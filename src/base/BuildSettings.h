@@ -12,5 +12,8 @@ extern const char* const googleClientID;
 extern const char* const updateKey;
 extern const char* const npmRegistry;
 extern const char* const installHosts; // "tool=host", separated by blanks
+extern const char* const libraryOrigins; // separated by blanks
+extern const char* const fontStyleOrigin;
+extern const char* const fontFileOrigin;
 
 } // namespace lumvane::BuildSettings

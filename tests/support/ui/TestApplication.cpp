@@ -1,6 +1,7 @@
 #include "support/ui/TestApplication.h"
 
 #include "ui/kit/ThemeStyle.h"
+#include "ui/web/WebEngine.h"
 
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
 {
     if (::geteuid() == 0) // the web engine's sandbox refuses root
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngine::prepare();
     qInstallMessageHandler(withoutOffscreenChatter);
     auto application = std::make_unique<QApplication>(argc, argv);
     ThemeStyle::install();

@@ -1,0 +1,13 @@
+#include "ui/browser/BrowserButton.h"
+
+#include "app/BrowserStore.h"
+
+namespace lumvane {
+
+BrowserButton::BrowserButton(BrowserStore& browser)
+    : HeaderButton("Browser", HeaderIcon::globe, [&browser] { browser.shown = !browser.shown; })
+{
+    help("Open a page beside this session and annotate it").keys(Command::browser);
+}
+
+} // namespace lumvane

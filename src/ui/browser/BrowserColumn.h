@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/PageNote.h"
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+class BrowserStore;
+
+// The browser at the side of a page, while it is switched on and the page `takesNotes`.
+class BrowserColumn : public SideColumn {
+public:
+    BrowserColumn(BrowserStore& browser, const PageNote::Receiver& add, const Value<bool>& takesNotes = true);
+};
+
+} // namespace lumvane

@@ -1,0 +1,112 @@
+#include "ui/browser/BrowserPanel.h"
+
+#include "ui/browser/BrowserPage.h"
+#include "ui/kit/Kit.h"
+#include "ui/web/WebView.h"
+
+namespace lumvane {
+
+BrowserPanel::BrowserPanel(BrowserStore& browser, PageNote::Receiver add)
+    : m_browser(browser)
+    , m_add(std::move(add))
+{
+    Column{
+        bar(),
+        make<Divider>(),
+        Row{make<ErrorLine>(browser.failure)}.padding(12),
+        webPage(),
+        noteArea(),
+    }
+        .spacing(0)
+        .attachTo(this);
+}
+
+Child BrowserPanel::bar()
+{
+    BrowserStore& browser = m_browser;
+    const auto step = [&browser](QWebEnginePage::WebAction action) {
+        return [&browser, action] { BrowserPage::of(browser).triggerAction(action); };
+    };
+    TextField& address =
+        make<TextField>("Address, or a port such as 3000", browser.address).onSubmit([&browser] { browser.go(); });
+    if (browser.address.value().isEmpty())
+        address.focused();
+
+    const QString hint = "Click part of the page to write a note about it";
+    Button& annotate =
+        make<HeaderButton>("Annotate", HeaderIcon::pencil, [&browser] { browser.annotate(!browser.annotating()); })
+            .titled([this] { return *m_roomy; })
+            .help(hint)
+            .selected([&browser] { return browser.annotating(); });
+    annotate.setAccessibleDescription(hint);
+
+    return Row{
+        Row{make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen(browser.canGoBack),
+            make<HeaderButton>("Forward", HeaderIcon::forward, step(QWebEnginePage::Forward))
+                .enabledWhen(browser.canGoForward),
+            make<HeaderButton>([&browser] { return browser.loading ? "Loading" : "Reload"; }, HeaderIcon::again,
+                               [&browser] { browser.reload(); })}
+            .spacing(0),
+        address,
+        annotate.rigid(),
+        make<HeaderButton>("Close browser", HeaderIcon::close, [&browser] { browser.shown = false; }),
+    }
+        .spacing(6)
+        .padding(10, 8);
+}
+
+Child BrowserPanel::webPage()
+{
+    // The view lies under the cover rather than hidden, so that a site finds its real size as it loads.
+    return Layers(new WebView(&BrowserPage::of(m_browser)))
+        .over(Column{make<IconView>(HeaderIcon::globe)}
+                  .alignCenter()
+                  .alignMiddle()
+                  .fill()
+                  .background(Theme::night)
+                  .visibleWhen([this] { return m_browser.isBlank(); }));
+}
+
+Child BrowserPanel::noteArea()
+{
+    const auto picked = [this] { return m_browser.picked(); };
+    const auto isPicked = [=] { return picked().has_value(); };
+    TextField* field = make<TextField>("What should change here?", m_note).onSubmit([this] { finishNote(); }).focused();
+    onChange(field, picked, [field](const auto& now) { now ? field->setFocus() : field->clearFocus(); });
+
+    return Column{
+        make<Text>("Click part of the page to write a note about it.", TextStyle::detail).visibleWhen([=] {
+            return !isPicked();
+        }),
+        make<Text>([=] { return picked().value_or(BrowserStore::Picked()).element; }, TextStyle::caption)
+            .mono()
+            .lines(1, Qt::ElideLeft),
+        Row{field, make<Button>("Cancel", [this] { m_browser.dropPick(); }).rigid(),
+            make<Button>("Add to chat", [this] { finishNote(); }).rigid().enabledWhen([this] { return hasNote(); })}
+            .visibleWhen(isPicked),
+    }
+        .padding(12)
+        .fillWidth()
+        .background(Theme::bar)
+        .visibleWhen([this] { return m_browser.annotating(); });
+}
+
+void BrowserPanel::finishNote()
+{
+    if (!hasNote())
+        return;
+    const QString note = *m_note;
+    m_note.set({});
+    m_scope.run(m_browser.finish(note), [this](const std::optional<PageNote>& finished) {
+        if (finished)
+            m_add(*finished);
+    });
+}
+
+void BrowserPanel::resizeEvent(QResizeEvent*)
+{
+    constexpr int narrowestWithTitles = 400;
+    m_roomy.set(width() >= narrowestWithTitles);
+}
+
+} // namespace lumvane

@@ -1,0 +1,21 @@
+#include "ui/visuals/ChartCard.h"
+
+#include "ui/kit/Text.h"
+#include "ui/visuals/PlotView.h"
+
+namespace lumvane {
+
+ChartCard::ChartCard(const AgentChart& chart)
+{
+    Column column{make<Text>(chart.title, TextStyle::message).semibold()};
+    if (chart.plots.isEmpty())
+        column.add(make<Text>(chart.summary).fontSize(12).selectable());
+    for (const AgentChart::Plot& plot : chart.plots)
+        column.add(make<PlotView>(chart, plot));
+    if (chart.left > 0)
+        column.add(make<Text>(QString::number(chart.left) + " more not shown", TextStyle::caption));
+    column.spacing(12).attachTo(this);
+    padding(14).fillWidth().card();
+}
+
+} // namespace lumvane

@@ -1,0 +1,95 @@
+#include "ui/visuals/FileCard.h"
+
+#include "base/Paths.h"
+#include "platform/FileManager.h"
+#include "platform/Links.h"
+#include "ui/conversation/CardRow.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+#include "ui/visuals/AgentPage.h"
+#include "ui/visuals/Thumbnail.h"
+
+namespace lumvane {
+namespace {
+
+// What each file was when last looked at, so that a card that is shown again has its size at once.
+QHash<QString, std::optional<FilePreview>> lastSeen;
+
+// The desktop's icon for a kind of file, or one of ours when its theme has none.
+class FileIcon : public View {
+public:
+    explicit FileIcon(const QStringList& names)
+        : m_symbol(names.contains("folder") ? Symbol::folder : Symbol::document)
+    {
+        fixedSize(CardRow::iconSide, CardRow::iconSide);
+        if (const auto name = std::ranges::find_if(names, QIcon::hasThemeIcon); name != names.end())
+            m_themed = QIcon::fromTheme(*name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (m_themed.isNull())
+            paintSymbol(painter, m_symbol, rect().adjusted(2, 2, -2, -2), Theme::muted);
+        else
+            m_themed.paint(&painter, rect());
+    }
+
+private:
+    Symbol m_symbol;
+    QIcon m_themed;
+};
+
+} // namespace
+
+FileCard::FileCard(QString path, QString name, ConversationEnvironment environment)
+    : m_path(std::move(path))
+    , m_name(std::move(name))
+    , m_environment(std::move(environment))
+    , m_preview(lastSeen.value(m_path))
+{
+    setContent(this, make<Switcher>(m_preview, [this](const auto& now) { return now ? card(*now) : nullptr; }));
+    onChange(this, MinuteClock::now, [this](const QDateTime&) { inspect(); }, Initially::call);
+}
+
+void FileCard::enterEvent(QEnterEvent*)
+{
+    inspect();
+}
+
+void FileCard::inspect()
+{
+    m_scope.restart();
+    m_scope.run(FilePreview::of(m_path), [this](const FilePreview& now) { m_preview.set(lastSeen[m_path] = now); });
+}
+
+Child FileCard::card(const FilePreview& preview)
+{
+    using enum FilePreview::Kind;
+    const QString fileName = Paths::lastComponent(m_path);
+    const auto open = [this] { Links::open(QUrl::fromLocalFile(m_path)); };
+    if (preview.kind == missing)
+        return make<CardRow>(fileName, "No longer on this Mac");
+    if (preview.kind == page) {
+        return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, m_path}, m_environment),
+                      make<Button>("Open " + fileName, open).link().fontSize(12)}
+            .spacing(6);
+    }
+    if (preview.kind == picture) {
+        const Child standIn =
+            Column{make<FileIcon>(preview.iconNames), make<Text>(fileName, TextStyle::detail).lines(1, Qt::ElideMiddle)}
+                .alignCenter()
+                .alignMiddle();
+        return make<Clickable>(make<Thumbnail>(m_path, preview.box, standIn), open)
+            .flat()
+            .named(m_name.isEmpty() ? fileName : m_name)
+            .help(m_path);
+    }
+    const QString folder = Paths::abbreviatingHome(Paths::parent(m_path));
+    return make<Clickable>(make<CardRow>(fileName, folder, make<FileIcon>(preview.iconNames)),
+                           [this] { FileManager::reveal(m_path); })
+        .flat();
+}
+
+} // namespace lumvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/FilePreview.h"
+#include "base/TaskScope.h"
+#include "ui/conversation/ConversationEnvironment.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// A file that an agent made or pointed to: a live page, a thumbnail, or a row that reveals it.
+class FileCard : public View {
+public:
+    // `name` is a thumbnail's accessible name.
+    FileCard(QString path, QString name, ConversationEnvironment environment);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void inspect();
+    Child card(const FilePreview& preview);
+
+    QString m_path;
+    QString m_name;
+    ConversationEnvironment m_environment;
+    Live<std::optional<FilePreview>> m_preview;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

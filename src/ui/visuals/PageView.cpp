@@ -1,0 +1,96 @@
+#include "ui/visuals/PageView.h"
+
+#include "base/Json.h"
+#include "base/Strings.h"
+#include "base/Url.h"
+#include "platform/Links.h"
+#include "ui/visuals/PageServer.h"
+#include "ui/web/WebPage.h"
+
+#include <QWebEngineNewWindowRequest>
+
+namespace lumvane {
+namespace {
+
+constexpr std::chrono::seconds clickCountsFor{1};
+constexpr qsizetype longestPrompt = 4000;
+
+class SealedPage : public WebPage {
+public:
+    SealedPage()
+        : WebPage(PageServer::shared().profile())
+    {
+    }
+
+    std::function<void(const QUrl&)> onLink;
+
+    void show(const QString& document)
+    {
+        m_expected = PageServer::shared().publish(document, this);
+        load(*m_expected);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && address == m_expected) {
+            m_expected.reset();
+            return true;
+        }
+        if (type == NavigationTypeLinkClicked)
+            onLink(address);
+        return false;
+    }
+
+private:
+    std::optional<QUrl> m_expected;
+};
+
+} // namespace
+
+PageView::PageView(const QString& document, Scrolls scrolls, Heard heard)
+    : WebView(new SealedPage)
+    , m_heard(std::move(heard))
+{
+    onInput = [this, scrolls](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_click.setRemainingTime(clickCountsFor);
+            m_openedLink = false;
+        }
+        if (event->type() != QEvent::Wheel || scrolls == Scrolls::yes)
+            return false;
+        event->ignore();
+        return true;
+    };
+
+    auto* sealed = static_cast<SealedPage*>(page());
+    sealed->setParent(this);
+    sealed->setBackgroundColor(Qt::transparent);
+    sealed->listen(WebPage::Senders::siteToo, std::bind_front(&PageView::receive, this));
+    sealed->inject("no-webrtc", WebPage::World::site, WebPage::Frames::all);
+    sealed->onLink = std::bind_front(&PageView::open, this);
+    connect(sealed, &QWebEnginePage::newWindowRequested, this,
+            [this](const QWebEngineNewWindowRequest& request) { open(request.requestedUrl()); });
+    connect(sealed, &QWebEnginePage::renderProcessTerminated, this, m_heard.failed);
+    sealed->show(document);
+}
+
+void PageView::receive(const QJsonObject& message)
+{
+    if (const std::optional<double> height = Json::number(message["height"]))
+        m_heard.height(*height);
+    if (message.contains("failed"))
+        m_heard.failed();
+    if (const std::optional<QString> prompt = Json::string(message["prompt"]); prompt && !m_click.hasExpired())
+        m_heard.prompt(Strings::prefix(*prompt, longestPrompt));
+    if (const std::optional<QString> link = Json::string(message["link"]))
+        open(QUrl(*link));
+}
+
+void PageView::open(const QUrl& link)
+{
+    if (!m_click.hasExpired() && Url::isWeb(link) && !std::exchange(m_openedLink, true))
+        Links::open(link);
+}
+
+} // namespace lumvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/web/WebView.h"
+
+#include <QDeadlineTimer>
+
+class QJsonObject;
+
+namespace lumvane {
+
+// One document of an agent's, which never navigates away. Its prompts and links count only just after the user has
+// clicked in it.
+class PageView : public WebView {
+public:
+    struct Heard {
+        std::function<void(double)> height;
+        std::function<void(const QString&)> prompt;
+        std::function<void()> failed;
+    };
+
+    // A page that doesn't scroll leaves the wheel to what is around it.
+    enum class Scrolls { no, yes };
+
+    PageView(const QString& document, Scrolls scrolls, Heard heard);
+
+private:
+    void receive(const QJsonObject& message);
+    void open(const QUrl& link);
+
+    Heard m_heard;
+    QDeadlineTimer m_click;
+    bool m_openedLink = false;
+};
+
+} // namespace lumvane

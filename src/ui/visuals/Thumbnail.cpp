@@ -1,0 +1,60 @@
+#include "ui/visuals/Thumbnail.h"
+
+#include "app/FilePreview.h"
+
+namespace lumvane {
+namespace {
+
+constexpr double radius = 12;
+
+} // namespace
+
+Thumbnail::Thumbnail(const QString& path, QSize box, const Child& standIn)
+    : m_box(box)
+    , m_standIn(standIn.widget())
+{
+    background(Theme::panel, radius);
+    m_standIn->setParent(this);
+    m_standIn->hide();
+    m_scope.run(FilePreview::thumbnail(path, box), [this](const QImage& picture) {
+        m_picture = picture;
+        m_standIn->setVisible(picture.isNull());
+        update();
+    });
+}
+
+int Thumbnail::heightForWidth(int width) const
+{
+    return m_box.height() * std::min(width, m_box.width()) / m_box.width();
+}
+
+void Thumbnail::paintEvent(QPaintEvent* event)
+{
+    View::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    const double scale = devicePixelRatio();
+    const QSize pixels = m_picture.size().scaled(size() * scale, Qt::KeepAspectRatio);
+    if (m_fitted.size() != pixels)
+        m_fitted = QPixmap::fromImage(m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+    // A clip would leave the corners jagged; a brush is drawn with smooth edges.
+    QRect target({}, pixels);
+    target.moveCenter(QRect({}, size() * scale).center());
+    QPainterPath box;
+    box.addRoundedRect(QRect({}, size() * scale), radius * scale, radius * scale);
+    QPainterPath picture;
+    picture.addRect(target);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(1 / scale, 1 / scale);
+    painter.setBrushOrigin(target.topLeft());
+    painter.fillPath(box & picture, m_fitted);
+}
+
+void Thumbnail::resizeEvent(QResizeEvent*)
+{
+    m_standIn->setGeometry(rect());
+}
+
+} // namespace lumvane

@@ -1,0 +1,24 @@
+#include "ui/web/WebEngine.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QWebEngineUrlScheme>
+
+namespace lumvane::WebEngine {
+
+void prepare()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // For a web view that draws with OpenGL, Qt closes the window and opens it again.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    // WebRTC obeys neither a content-security policy nor a request interceptor.
+    constexpr char flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    qputenv(flags, (qgetenv(flags) + " --force-webrtc-ip-handling-policy=disable_non_proxied_udp").trimmed());
+
+    QWebEngineUrlScheme scheme(privateScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+} // namespace lumvane::WebEngine

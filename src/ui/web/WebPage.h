@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <functional>
+
+namespace lumvane {
+
+// A web page that gets nothing of the desktop: no dialogs, file choosers, downloads, permissions or other
+// applications, and no window unless its owner takes up `newWindowRequested`.
+class WebPage : public QWebEnginePage {
+public:
+    // The application's world shares the page's document, but its scripts are out of the site's reach.
+    enum class World { site = QWebEngineScript::MainWorld, application = QWebEngineScript::ApplicationWorld };
+    enum class Frames { main, all };
+    // Who may post messages.
+    enum class Senders { application, siteToo };
+
+    explicit WebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
+
+    // Runs resources/pages/NAME.js in every document, before the document's own scripts.
+    void inject(const QString& name, World world, Frames frames = Frames::main);
+    void run(const QString& script, World world) { runJavaScript(script, quint32(world)); }
+
+    // Hands `heard` each object that the application's world gives to `lumvanePost`. A site posts by dispatching a
+    // "lumvane-message" event on its window, with the object as JSON text in `detail`. Call it before `inject`.
+    void listen(Senders senders, std::function<void(const QJsonObject&)> heard);
+
+protected:
+    void javaScriptAlert(const QUrl&, const QString&) override { }
+    bool javaScriptConfirm(const QUrl& origin, const QString& question) override;
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+
+private:
+    void addScript(const QString& path, World world, Frames frames = Frames::main);
+};
+
+} // namespace lumvane

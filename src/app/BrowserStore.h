@@ -36,7 +36,7 @@ public:
         bool operator==(const Picked&) const = default;
     };
 
-    // Made by the first panel, and then kept with its history. Everything below but `shown` needs it.
+    // Made by the first panel, and then kept with its history. Loading and annotating need it.
     std::unique_ptr<Page> page;
 
     QProperty<bool> shown;
@@ -45,6 +45,8 @@ public:
     QProperty<bool> canGoBack;
     QProperty<bool> canGoForward;
     QProperty<std::optional<QString>> failure;
+
+    void toggle() { shown = !shown; }
 
     // Before the first document, and after a load that failed.
     bool isBlank() const { return m_blank; }

@@ -14,6 +14,7 @@ enum class Symbol {
     chevronRight,
     chevronUp,
     close,
+    document,
     ellipsis,
     folder,
     minus,

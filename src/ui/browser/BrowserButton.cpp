@@ -5,7 +5,7 @@
 namespace lumvane {
 
 BrowserButton::BrowserButton(BrowserStore& browser)
-    : HeaderButton("Browser", HeaderIcon::globe, [&browser] { browser.shown = !browser.shown; })
+    : HeaderButton("Browser", HeaderIcon::globe, [&browser] { browser.toggle(); })
 {
     help("Open a page beside this session and annotate it").keys(Command::browser);
 }

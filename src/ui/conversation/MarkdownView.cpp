@@ -1,14 +1,13 @@
 #include "ui/conversation/MarkdownView.h"
 
 #include "base/Lists.h"
-#include "base/Paths.h"
 #include "core/conversation/Markdown.h"
-#include "platform/FileManager.h"
-#include "ui/conversation/CardRow.h"
 #include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/conversation/TableBlock.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/DiagramView.h"
+#include "ui/visuals/FileCard.h"
 
 namespace lumvane {
 namespace {
@@ -44,18 +43,6 @@ Qt::Alignment alignmentOf(MarkdownTable::Side side)
 {
     using enum MarkdownTable::Side;
     return side == center ? Qt::AlignHCenter : side == trailing ? Qt::AlignRight : Qt::AlignLeft;
-}
-
-Child diagram(const Value<QString>& source)
-{
-    return make<CodeBlock>("mermaid", source);
-}
-
-Child fileCard(const QString& path)
-{
-    return make<Clickable>(make<CardRow>(Paths::lastComponent(path), Paths::abbreviatingHome(Paths::parent(path))),
-                           [path] { FileManager::reveal(path); })
-        .flat();
 }
 
 } // namespace
@@ -149,8 +136,10 @@ Child MarkdownView::code(const Value<Block::Code>& block)
 {
     const auto source = [block] { return block().code; };
     return make<Switcher>([block] { return block().language.value_or(""); },
-                          [source](const QString& language) -> Child {
-                              return language == u"mermaid" ? diagram(source) : make<CodeBlock>(language, source);
+                          [this, source](const QString& language) -> Child {
+                              if (language == u"mermaid")
+ return make<DiagramView>(source, m_environment);
+ return make<CodeBlock>(language, source);
                           });
 }
 
@@ -175,7 +164,7 @@ Child MarkdownView::table(const MarkdownTable& table)
 Child MarkdownView::image(const Block::Image& image)
 {
     if (const std::optional<QString> path = MarkdownLink::path(image.address, m_environment.sessionFolder()))
-        return fileCard(*path);
+        return make<FileCard>(*path, image.alt, m_environment);
     StyledText link;
     link.append(image.alt.isEmpty() ? image.address : image.alt, {.link = image.address});
     return words(link, bodySize);

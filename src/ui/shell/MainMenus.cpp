@@ -1,5 +1,6 @@
 #include "ui/shell/MainMenus.h"
 
+#include "app/BrowserStore.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
 #include "base/Settings.h"
@@ -178,6 +179,7 @@ void selectedSession(MenuItems& menu, AppModel& model)
     menu.item("Rename Session…", [&model] { model.renameSelected(); }, any);
     menu.item("Interrupt", Command::interrupt, with(interrupt), with(canInterrupt));
     menu.item("Side Chat", Command::sideChat, with(toggleSideChat), with(hasSideChats));
+    menu.item("Browser", Command::browser, [&model] { model.browser().toggle(); }, any);
     menu.item("Open Session's Window", Command::sessionWindow, with(showSessionWindow), outside);
     if (Sheets::offers(SheetID::changes))
         menu.item("Show Changes", Command::changes, with(showChanges), with(hasChanges));

@@ -77,8 +77,8 @@ void AgentPage::start()
 {
     m_running = true;
     m_scope.restart();
-    m_scope.run(background(std::bind_front(PageHTML::make, m_source, Theme::isDark(), PageServer::shared().origins)),
-                [this](const QString& document) { present(document); });
+    const auto build = std::bind_front(PageHTML::make, m_source, Theme::isDark(), PageServer::shared().origins);
+    m_scope.run(lumvane::background(build), [this](const QString& document) { present(document); });
 }
 
 void AgentPage::present(const QString& document)

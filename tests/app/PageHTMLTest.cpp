@@ -1,0 +1,44 @@
+#include "app/PageHTML.h"
+
+#include "base/Paths.h"
+#include "support/Test.h"
+
+#include <sys/stat.h>
+
+namespace lumvane::test {
+namespace {
+
+using Kind = PageHTML::Source::Kind;
+
+const PageHTML::Origins origins{{"https://a.test", "https://b.test"}, "https://styles.test", "https://fonts.test"};
+
+TEST(PageHTML, PutsItsPolicyBeforeAnythingThatTheAgentWrote)
+{
+    const QString document = PageHTML::make({Kind::widget, "<b>%1</b>"}, false, origins);
+    EXPECT_THAT(document.toStdString(),
+                testing::StartsWith(
+                    R"(<!doctype html><meta charset="utf-8"><meta http-equiv="Content-Security-Policy" content=")"
+                    "default-src 'none'; script-src 'unsafe-inline' 'unsafe-eval' blob: https://a.test https://b.test; "
+                    "style-src 'unsafe-inline' https://a.test https://b.test https://styles.test; "
+                    "font-src data: https://a.test https://b.test https://fonts.test; img-src data: blob:; "
+                    "media-src data: blob:; connect-src https://a.test https://b.test; worker-src blob:; "
+                    "form-action 'none'\">"));
+    EXPECT_TRUE(document.endsWith(R"(</style><body><div id="lumvane-root"><b>%1</b></div>)"));
+}
+
+TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
+{
+    const QString pipe = Paths::join(Paths::home(), "pipe.html");
+    ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
+    const auto shown = [](const QString& path) {
+        return !PageHTML::make({Kind::file, path}, false, origins).endsWith("<body>This page is too large to show here.");
+    };
+    EXPECT_TRUE(shown(writeInHome("fits.html", QByteArray(7'999'999, 'a'))));
+    EXPECT_FALSE(shown(writeInHome("large.html", QByteArray(8'000'000, 'a'))));
+    EXPECT_FALSE(shown(writeInHome("latin.html", "caf\xE9")));
+    EXPECT_FALSE(shown(pipe));
+    EXPECT_FALSE(shown("/nowhere.html"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,158 @@
+#include "app/BrowserStore.h"
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/LumvaneHome.h"
+#include "support/ui/LoopbackSite.h"
+#include "support/ui/Screen.h"
+#include "support/ui/ShownPage.h"
+#include "ui/browser/BrowserButton.h"
+#include "ui/browser/BrowserColumn.h"
+#include "ui/kit/Kit.h"
+
+#include <QFile>
+
+namespace lumvane::test {
+namespace {
+
+constexpr char addressField[] = "Address, or a port such as 3000";
+constexpr char noteField[] = "What should change here?";
+
+class Browser : public testing::Test {
+protected:
+    Browser()
+    {
+        site.pages["/"] = R"(<title>Shop</title>
+            <ul class="a b c"><li>One<li>Two<li>Three</ul>
+            <main><div><div><div><div><p>)" + QByteArray(500, 'x') + R"(</p></div></div></div></div></main>
+            <form id="buy:now"><input name=id type=password value=secret></form>
+            <a id=blank href=/next target=_blank>Next</a> <a id=mail href="mailto:a@b.test">Mail</a>)";
+        site.pages["/next"] = "<title>Next</title><h1>Next</h1><script>onbeforeunload = () => 'stay'</script>";
+        screen.click("Browser");
+    }
+
+    Page& sessionPage()
+    {
+        return make<Page>()
+            .actions({make<BrowserButton>(store)})
+            .side(make<BrowserColumn>(store, [this](const PageNote& note) { notes << note; }));
+    }
+
+    void visit(const QString& typed)
+    {
+        store.address = QString();
+        screen.type(addressField, typed);
+        screen.press(Qt::Key_Return);
+    }
+
+    bool arrivesAt(const QString& title)
+    {
+        return page.comesTrue("document.title == '" + title + "'")
+            && waitUntil([this] { return !store.loading && !store.isBlank(); });
+    }
+
+    BrowserStore::Picked pick(const QString& selector)
+    {
+        const auto before = store.picked();
+        page.click(selector);
+        EXPECT_TRUE(waitUntil([&] { return store.picked() != before; })) << selector;
+        return store.picked().value_or(BrowserStore::Picked());
+    }
+
+    LoopbackSite site;
+    BrowserStore store;
+    QList<PageNote> notes;
+    Screen screen{sessionPage(), {1000, 640}};
+    ShownPage page{screen.window()};
+};
+
+TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)
+{
+    visit(site.port());
+    ASSERT_TRUE(arrivesAt("Shop"));
+    EXPECT_TRUE(screen.shows(site.address("/")));
+
+    page.click("#mail");
+    page.click("#blank");
+    ASSERT_TRUE(arrivesAt("Next"));
+    EXPECT_FALSE(store.failure.value());
+
+    page.value("window.kept = true");
+    screen.click("Close browser");
+    EXPECT_FALSE(screen.find(addressField));
+    screen.click("Browser");
+    EXPECT_TRUE(page.value("window.kept").toBool());
+
+    page.click("h1"); // only a page that was used asks before it is left
+    screen.click("Back");
+    ASSERT_TRUE(arrivesAt("Shop"));
+    EXPECT_TRUE(store.canGoForward);
+}
+
+TEST_F(Browser, SaysWhyNothingLoadedAndTriesTheTypedAddressAgain)
+{
+    visit("no such thing");
+    EXPECT_TRUE(screen.shows("Enter a web address, or a port on this Mac such as 3000."));
+
+    const QString closedPort = LoopbackSite().port();
+    visit(closedPort);
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Could not connect to the server."); }));
+    saveScreenshots(screen.window(), "browser-failed");
+
+    store.address = site.address("/missing");
+    screen.click("Reload");
+    EXPECT_TRUE(page.comesTrue("document.body?.innerText == 'Nothing here.'"));
+    EXPECT_TRUE(waitUntil([&] { return !store.loading && !store.isBlank(); }));
+    EXPECT_FALSE(store.failure.value());
+}
+
+TEST_F(Browser, PicksWhatTheUserClicksAndNothingThatTheSiteFakes)
+{
+    screen.click("Annotate");
+    visit(site.port());
+    ASSERT_TRUE(arrivesAt("Shop"));
+    EXPECT_EQ(page.value("[typeof qt, typeof lumvanePost, typeof lumvaneAnnotate].join()"), "undefined,undefined,undefined");
+    page.value(R"(document.querySelector("li").click();
+                  dispatchEvent(new CustomEvent("lumvane-message", { detail: '{"element":"forged"}' })))");
+
+    using Picked = BrowserStore::Picked;
+    EXPECT_EQ(pick("li + li"), (Picked{site.address("/"), "body > ul.a.b > li:nth-of-type(2)", "Two"}));
+    EXPECT_EQ(pick("p"), (Picked{site.address("/"), "div > div > div > div > p", QString(400, u'x')}));
+    EXPECT_EQ(pick("input"), (Picked{site.address("/"), "#buy\\:now > input", ""}));
+
+    visit(site.address("/next"));
+    ASSERT_TRUE(arrivesAt("Next"));
+    EXPECT_FALSE(store.picked());
+    EXPECT_EQ(pick("h1").element, "body > h1");
+}
+
+TEST_F(Browser, TurnsAPickAndItsNoteIntoAPromptWithAScreenshot)
+{
+    const QString folder = LumvaneHome::path("annotations");
+    for (const QString name : {"/old.png", "/old.txt"}) {
+        Files::write(folder + name, "x");
+        QFile file(folder + name);
+        file.open(QIODevice::ReadOnly);
+        file.setFileTime(Dates::now().addDays(-8), QFileDevice::FileModificationTime);
+    }
+    visit(site.port());
+    ASSERT_TRUE(arrivesAt("Shop"));
+    screen.click("Annotate");
+
+    pick("li");
+    screen.type(noteField, "  ");
+    EXPECT_FALSE(screen.get("Add to chat")->isEnabled());
+    screen.type(noteField, "Bolder");
+    screen.click("Cancel");
+    EXPECT_TRUE(screen.shows("Click part of the page to write a note about it."));
+
+    pick("#mail");
+    screen.click("Add to chat");
+    ASSERT_TRUE(waitUntil([&] { return !notes.isEmpty(); }));
+    EXPECT_EQ(notes[0].text({}), "Bolder\n- Page: " + site.address("/") + "\n- Element: #mail (\"Mail\")");
+    EXPECT_THAT(Files::list(folder), testing::ElementsAre(notes[0].picture.value_or("").section('/', -1), "old.txt"));
+    EXPECT_TRUE(store.annotating());
+    EXPECT_FALSE(store.picked());
+}
+
+} // namespace
+} // namespace lumvane::test

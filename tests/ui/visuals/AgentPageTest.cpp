@@ -1,0 +1,118 @@
+#include "ui/visuals/AgentPage.h"
+
+#include "support/StandInBrowser.h"
+#include "support/ui/LoopbackSite.h"
+#include "support/ui/Screen.h"
+#include "support/ui/ShownPage.h"
+#include "ui/kit/Kit.h"
+#include "ui/visuals/DiagramView.h"
+#include "ui/visuals/PageServer.h"
+
+namespace lumvane::test {
+namespace {
+
+using Kind = AgentPage::Source::Kind;
+
+class AgentPages : public testing::Test {
+protected:
+    AgentPages() { PageServer::shared().origins.libraries = QStringList{library.address()}; }
+    ~AgentPages() override { Theme::setDark(false); }
+
+    AgentPage* page(const QString& text, Kind kind = Kind::widget)
+    {
+        return new AgentPage({kind, text}, {.draftMessage = draft});
+    }
+
+    LoopbackSite library;
+    StandInBrowser browser;
+    Live<QString> draft{"half a thought"};
+};
+
+TEST_F(AgentPages, TakeTheirHeightWithinLimitsAndRememberIt)
+{
+    const QString tall = "<div style='height:5000px'></div>";
+    const QString large = "<div style='height:100px'></div><!--" + QString(4'000'000, u'x') + "-->";
+    for (const auto& [kind, text, height] : QList<std::tuple<Kind, QString, int>>{
+             {Kind::widget, "<div style='height:10px'></div>", 24},
+             {Kind::widget, tall, 2400},
+             {Kind::widget, large, 100},
+             {Kind::file, writeInHome("tall.html", tall.toUtf8()), 480}}) {
+        AgentPage* first = page(text, kind);
+        EXPECT_EQ(first->height(), 320);
+        const Screen screen(make<ScrollArea>(Column{first}));
+        EXPECT_TRUE(waitUntil([&] { return first->height() == height; })) << height;
+        EXPECT_EQ(first->width(), 720);
+        EXPECT_EQ(std::unique_ptr<AgentPage>(page(text, kind))->height(), height);
+    }
+}
+
+TEST_F(AgentPages, RunOnlyNearWhatIsInSight)
+{
+    AgentPage* near = page("near");
+    AgentPage* far = page("far");
+    ScrollArea* area = make<ScrollArea>(Column{near, Gap{5000}, far});
+    const Screen screen(area);
+    ASSERT_TRUE(ShownPage(near).comesTrue("document.body?.innerText == 'near'"));
+    EXPECT_FALSE(ShownPage(far).exists());
+
+    area->scrollToEnd();
+    EXPECT_TRUE(ShownPage(far).comesTrue("document.body?.innerText == 'far'"));
+    EXPECT_FALSE(ShownPage(near).exists());
+}
+
+TEST_F(AgentPages, FollowTheAppearance)
+{
+    const Screen screen(Column{page("<svg><g class='c-teal'><rect/></g></svg>")});
+    const ShownPage shown(screen.window());
+    const QString colors = "getComputedStyle(document.body).color + getComputedStyle(document.querySelector('rect')).fill";
+    Theme::setDark(false);
+    EXPECT_TRUE(shown.comesTrue(colors + " == 'rgb(14, 15, 17)rgb(225, 245, 238)'"));
+    Theme::setDark(true);
+    EXPECT_TRUE(shown.comesTrue(colors + " == 'rgb(245, 245, 246)rgb(8, 80, 65)'"));
+}
+
+TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
+{
+    const Screen screen(Column{page(R"html(
+        <button id=long onclick="sendPrompt('é'.repeat(5000))">Long</button>
+        <button id=other onclick="openLink('file:///etc/passwd'); openLink('mailto:a@b.test'); sendPrompt('tried')">A</button>
+        <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
+        <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html")});
+    const ShownPage shown(screen.window());
+    for (const auto& [button, prompt] :
+         QList<std::pair<QString, QString>>{{"#long", QString(4000, u'é')}, {"#other", "tried"}, {"#flood", "flooded"}}) {
+        shown.click(button);
+        ASSERT_TRUE(waitUntil([&] { return *draft == prompt; })) << button;
+    }
+    EXPECT_EQ(std::exchange(browser.opened, {}), QList{QUrl("https://a.test/1")});
+
+    for (const QString link : {"plain", "blank"}) {
+        shown.click('#' + link);
+        EXPECT_EQ(browser.take(), QUrl("https://a.test/" + link));
+    }
+    EXPECT_TRUE(shown.comesTrue("document.querySelector('#plain')"));
+}
+
+TEST_F(AgentPages, DrawADiagramFromItsExactSource)
+{
+    library.pages["/npm/mermaid@11.4.1/dist/mermaid.min.js"] =
+        "mermaid = { initialize(options) { window.theme = options.theme }, "
+        "render: async (id, text) => { window.given = text; return { svg: '<svg height=50></svg>' } } }";
+    const QString source = "graph TD\nA[\"<!--<script> </script> %1 \\\"] --> B";
+    const Screen screen(Column{make<DiagramView>(source, ConversationEnvironment())});
+    const ShownPage shown(screen.window());
+    ASSERT_TRUE(shown.comesTrue("document.querySelector('#lumvane-root > svg')"));
+    EXPECT_EQ(shown.value("given").toString(), source);
+    EXPECT_EQ(shown.value("theme").toString(), "neutral");
+}
+
+TEST_F(AgentPages, FallBackToADiagramsSourceWithoutTheLibrary)
+{
+    const QString source = "graph TD\n```\n# not a heading";
+    const Screen screen(Column{make<DiagramView>(source, ConversationEnvironment())});
+    EXPECT_TRUE(waitUntil([&] { return screen.shows(source); }));
+    EXPECT_FALSE(ShownPage(screen.window()).exists());
+}
+
+} // namespace
+} // namespace lumvane::test

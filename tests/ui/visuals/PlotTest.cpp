@@ -1,0 +1,83 @@
+#include "base/Dates.h"
+#include "base/Lists.h"
+#include "support/Test.h"
+#include "ui/visuals/PlotLayout.h"
+#include "ui/visuals/PlotText.h"
+
+namespace lumvane::test {
+namespace {
+
+using Form = AgentChart::Form;
+using PlotLayout::Bar;
+
+const QRectF area(0, 0, 600, 100);
+
+AgentChart::Point on(int day, double y, const QString& series = "a")
+{
+    return {QString("Day %1").arg(day), Dates::fromSeconds(1'767'225'600 + (day - 1) * 86'400), y, series};
+}
+
+TEST(Plot, WordsValuesWithTheirUnit)
+{
+    for (const auto& [value, unit, text] : QList<std::tuple<double, QString, QString>>{{-1234.4, "$", "-$1,234"},
+                                                                                      {12.5, "$", "$12.5"},
+                                                                                      {150, "ms", "150 ms"},
+                                                                                      {0.504, "", "0.5"},
+                                                                                      {-0.001, "%", "0%"}})
+        EXPECT_EQ(PlotText::label(value, unit), text);
+}
+
+TEST(Plot, SharesAStripAndItsLegendByValue)
+{
+    const AgentChart::Plot plot{"", {on(1, 1), on(2, 3)}, {"a"}};
+    EXPECT_EQ(PlotText::legend(Form::share, plot), QStringList({"Day 1  25%", "Day 2  75%"}));
+    EXPECT_EQ(PlotLayout::shares(plot, area), QList<Bar>({{{0, 0, 150, 100}, 0}, {{150, 0, 450, 100}, 1}}));
+    EXPECT_EQ(PlotText::legend(Form::share, {"", {on(1, 1), on(2, -1)}, {}}), QStringList({"Day 1  ", "Day 2  "}));
+}
+
+TEST(Plot, GrowsBarsFromTheZeroLine)
+{
+    const AgentChart::Plot plot{"", {on(1, -10, "b"), on(2, 30, "unlisted"), on(3, 0)}, {"a", "b"}};
+    const auto bars = Lists::mapped(plot.points, [&](const auto& point) { return PlotLayout::bar(plot, point, {0, 0, 280, 18}); });
+    EXPECT_EQ(bars, QList<Bar>({{{0, 0, 50, 18}, 1}, {{50, 0, 150, 18}, 0}, {{50, 0, 1, 18}, 0}}));
+}
+
+TEST(Plot, StacksColumnsOrSetsThemSideBySide)
+{
+    const AgentChart::Plot plot{"", {on(1, 10), on(1, 30, "b"), on(2, 20), on(3, 5, "b")}, {"a", "b"}};
+    AgentChart chart;
+    chart.form = Form::columns;
+    const QList<Bar> beside = PlotLayout::timed(chart, plot, area).columns;
+    EXPECT_EQ(beside[0].rect.width(), 12);
+    EXPECT_EQ(beside[0].rect.bottomRight(), beside[1].rect.bottomLeft());
+
+    chart.stacked = true;
+    EXPECT_EQ(PlotLayout::valueTicks(chart, plot), QList<double>({0, 10, 20, 30, 40}));
+    EXPECT_EQ(PlotLayout::timed(chart, plot, area).columns.first(2),
+              QList<Bar>({{{88, 75, 24, 25}, 0}, {{88, 0, 24, 75}, 1}}));
+}
+
+TEST(Plot, SkipsUndatedPointsAndReadsOutTheNearestTime)
+{
+    AgentChart chart;
+    chart.form = Form::line;
+    const AgentChart::Point undated{"Total", {}, 1e9, "a"};
+    const AgentChart::Plot plot{"", {on(1, 10), undated, on(3, 40), on(1, 20, "b")}, {"a", "b"}};
+    const PlotLayout::Timed layout = PlotLayout::timed(chart, plot, area);
+    EXPECT_EQ(layout.lines[0].points, QPolygonF(QList<QPointF>{{4, 75}, {596, 0}}));
+    EXPECT_EQ(PlotText::times({layout.times[0].first, layout.times[1].first}), QStringList({"Jan 1", "Jan 3"}));
+    EXPECT_EQ(PlotText::readOut(plot, "s", PlotLayout::nearest(layout, 300)->first),
+              QStringList({"Day 1", "a  10 s", "b  20 s"}));
+    EXPECT_FALSE(PlotLayout::nearest(PlotLayout::timed(chart, {"", {undated}, {"a"}}, area), 300));
+}
+
+TEST(Plot, KeepsItsAxisShortForAnyValues)
+{
+    for (const double value : {0.0, 1e-320, -3.0, 1e300, 1.7e308}) {
+        const qsizetype ticks = PlotLayout::valueTicks({}, {"", {on(1, value), on(2, -value)}, {"a"}}).size();
+        EXPECT_TRUE(ticks >= 2 && ticks <= 7) << value;
+    }
+}
+
+} // namespace
+} // namespace lumvane::test

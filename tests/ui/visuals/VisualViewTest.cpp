@@ -1,0 +1,92 @@
+#include "ui/visuals/VisualView.h"
+
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "core/transcripts/AgentVisual.h"
+#include "support/StandInBrowser.h"
+#include "support/ui/Screen.h"
+#include "support/ui/ShownPage.h"
+#include "ui/kit/Kit.h"
+#include "ui/visuals/TimedPlot.h"
+
+#include <QTest>
+
+namespace lumvane::test {
+namespace {
+
+using Form = AgentChart::Form;
+using testing::IsSupersetOf;
+
+Child show(const AgentVisual& visual)
+{
+    return make<VisualView>(visual, ConversationEnvironment());
+}
+
+AgentChart orders(Form form, int days, const QStringList& series)
+{
+    AgentChart::Plot plot{"", {}, series};
+    for (int day = 0; day < days; ++day) {
+        const QDateTime date = Dates::fromSeconds(1'767'225'600 + day * 86'400);
+        for (const QString& name : series)
+            plot.points.append({date.toString("yyyy-MM-dd"), date, 900 + 700 * std::sin(day / 2.0 + name.size()), name});
+    }
+    return {"Orders <b>by day</b>", form, "$", {plot}, false, 0, "Drew a chart."};
+}
+
+TEST(VisualView, DrawsEveryFormOfChart)
+{
+    AgentChart bars = orders(Form::bars, 3, {"Web", "Mobile"});
+    bars.left = 4;
+    bars.plots[0].points[2].y = -300;
+    const Screen screen(Column{show({orders(Form::line, 30, {"Web", "Mobile", "Shop"})}),
+                               show({orders(Form::columns, 12, {"Web", "Mobile"})}), show({bars}),
+                               show({orders(Form::share, 3, {"Web"})}),
+                               show({AgentChart{"", Form::line, "", {}, false, 0, "No rows."}})}
+                            .padding(16),
+                        {640, 1100});
+    EXPECT_THAT(screen.texts(),
+                IsSupersetOf({"Orders <b>by day</b>", "Mobile", "4 more not shown", "2026-01-01  45%", "No rows."}));
+    EXPECT_FALSE(screen.shows("Drew a chart."));
+    EXPECT_TRUE(screen.find("2026-01-02, Web: -$300"));
+
+    QWidget* plot = Widgets::descendants<TimedPlot>(screen.window()).first();
+    const QImage plain = plot->grab().toImage();
+    QTest::mouseMove(screen.window()->windowHandle(), plot->mapTo(screen.window(), plot->rect().center()));
+    EXPECT_NE(plot->grab().toImage(), plain);
+    saveScreenshots(screen.window(), "charts");
+}
+
+TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
+{
+    const QString photo = Paths::join(Paths::home(), "photo.png");
+    QImage image(1000, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.save(photo);
+    const QString archive = writeInHome("Documents/site.zip", "x");
+    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"), writeInHome("talk.pdf", "x")};
+    const Screen screen(Column{show({AgentVisual::Files{paths, "As asked"}})}.padding(16), {432, 640});
+
+    ASSERT_TRUE(ShownPage(screen.window()).comesTrue("document.body?.innerText == 'Report'"));
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"site.zip", "~/Documents", "Open report.html", "As asked"}));
+    QWidget* thumbnail = screen.get("photo.png");
+    EXPECT_EQ(thumbnail->size(), QSize(400, 120));
+    EXPECT_TRUE(waitUntil([&] { return thumbnail->grab().toImage().pixelColor(200, 60) == Qt::darkCyan; }));
+    saveScreenshots(screen.window(), "files");
+
+    Files::remove(archive);
+    screen.hover("site.zip");
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("No longer on this Mac"); }));
+}
+
+TEST(VisualView, LinksToAPublishedPage)
+{
+    StandInBrowser browser;
+    const Screen screen(show({AgentVisual::Page{"", QUrl("https://pages.test/a")}}));
+    EXPECT_TRUE(screen.shows("pages.test"));
+    screen.click("Published page");
+    EXPECT_EQ(browser.take(), QUrl("https://pages.test/a"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,8 +1,8 @@
 #include "app/AppModel.h"
 
 #include "app/ApprovalStore.h"
-#include "app/FolderSizes.h"
 #include "app/BrowserStore.h"
+#include "app/FolderSizes.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "app/ProjectCleanups.h"

@@ -70,7 +70,8 @@ QImage decode(const QString& path, QSize limit)
     const QSize size = reader.size();
     const QSize stored = turned(limit, reader);
     if (!size.isEmpty())
-        reader.setScaledSize(reader.format() == "svg" ? size.scaled(stored, Qt::KeepAspectRatio) : within(size, stored));
+        reader.setScaledSize(reader.format() == "svg" ? size.scaled(stored, Qt::KeepAspectRatio)
+                                                      : within(size, stored));
     return reader.read();
 }
 

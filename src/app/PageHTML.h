@@ -13,7 +13,10 @@ struct Source {
     QString text; // an HTML fragment, a diagram's source, or the path of an HTML file
 
     bool operator==(const Source&) const = default;
-    friend size_t qHash(const Source& source, size_t seed = 0) { return qHashMulti(seed, int(source.kind), source.text); }
+    friend size_t qHash(const Source& source, size_t seed = 0)
+    {
+        return qHashMulti(seed, int(source.kind), source.text);
+    }
 };
 
 // All that a page may load from. The first library origin serves Mermaid.

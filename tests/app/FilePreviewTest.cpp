@@ -36,8 +36,12 @@ TEST(FilePreview, FitsAPictureIntoItsBoxAsItWillBeShown)
 TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
 {
     using enum FilePreview::Kind;
-    for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{
-             {"a.HTML", page}, {"a.pdf", picture}, {"a.svg", picture}, {"a.zip", other}, {"main.ts", other}, {"a", other}})
+    for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{{"a.HTML", page},
+                                                                                 {"a.pdf", picture},
+                                                                                 {"a.svg", picture},
+                                                                                 {"a.zip", other},
+                                                                                 {"main.ts", other},
+                                                                                 {"a", other}})
         EXPECT_EQ(await(FilePreview::of(writeInHome(name, "x"))).kind, kind) << name;
 
     const QString pipe = Paths::join(Paths::home(), "pipe.png");

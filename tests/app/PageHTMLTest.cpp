@@ -31,7 +31,8 @@ TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
     const QString pipe = Paths::join(Paths::home(), "pipe.html");
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     const auto shown = [](const QString& path) {
-        return !PageHTML::make({Kind::file, path}, false, origins).endsWith("<body>This page is too large to show here.");
+        return !PageHTML::make({Kind::file, path}, false, origins)
+                    .endsWith("<body>This page is too large to show here.");
     };
     EXPECT_TRUE(shown(writeInHome("fits.html", QByteArray(7'999'999, 'a'))));
     EXPECT_FALSE(shown(writeInHome("large.html", QByteArray(8'000'000, 'a'))));

@@ -23,8 +23,9 @@ auto isOpen(BrowserStore& browser, const Value<bool>& takesNotes)
 
 Child panel(BrowserStore& browser, const PageNote::Receiver& add, const Value<bool>& takesNotes)
 {
-    return make<Switcher>(isOpen(browser, takesNotes),
-                          [&browser, add](bool open) -> Child { return open ? new BrowserPanel(browser, add) : nullptr; });
+    return make<Switcher>(isOpen(browser, takesNotes), [&browser, add](bool open) -> Child {
+        return open ? new BrowserPanel(browser, add) : nullptr;
+    });
 }
 
 } // namespace

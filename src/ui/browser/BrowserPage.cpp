@@ -31,8 +31,8 @@ bool isAllowed(const QUrl& address)
 // An error status comes with the server's own page, so it is no failure.
 std::optional<QString> failureOf(const QWebEngineLoadingInfo& load)
 {
-    if (load.status() != QWebEngineLoadingInfo::LoadFailedStatus || load.errorCode() >= 0
-        || load.errorCode() == aborted || !isAllowed(load.url()))
+    if (load.status() != QWebEngineLoadingInfo::LoadFailedStatus || load.errorCode() >= 0 || load.errorCode() == aborted
+        || !isAllowed(load.url()))
         return {};
     switch (load.errorCode()) {
     case slow:

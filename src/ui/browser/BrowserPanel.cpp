@@ -11,11 +11,7 @@ BrowserPanel::BrowserPanel(BrowserStore& browser, PageNote::Receiver add)
     , m_add(std::move(add))
 {
     Column{
-        bar(),
-        make<Divider>(),
-        Row{make<ErrorLine>(browser.failure)}.padding(12),
-        webPage(),
-        noteArea(),
+        bar(), make<Divider>(), Row{make<ErrorLine>(browser.failure)}.padding(12), webPage(), noteArea(),
     }
         .spacing(0)
         .attachTo(this);

@@ -138,8 +138,8 @@ Child MarkdownView::code(const Value<Block::Code>& block)
     return make<Switcher>([block] { return block().language.value_or(""); },
                           [this, source](const QString& language) -> Child {
                               if (language == u"mermaid")
- return make<DiagramView>(source, m_environment);
- return make<CodeBlock>(language, source);
+                                  return make<DiagramView>(source, m_environment);
+                              return make<CodeBlock>(language, source);
                           });
 }
 

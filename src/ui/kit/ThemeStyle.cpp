@@ -61,6 +61,9 @@ public:
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
+    // The web engine's own objects carry no type information: dynamic_cast crashes on them.
+    if (!object->isWidgetType())
+        return nullptr;
     if (auto* text = dynamic_cast<Text*>(object))
         return new AccessibleText(text);
     if (auto* overlay = dynamic_cast<Overlay*>(object))

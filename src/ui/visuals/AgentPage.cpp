@@ -41,7 +41,8 @@ bool AgentPage::event(QEvent* event)
 {
     if (event->type() == QEvent::Show && !std::exchange(m_followsScrolling, true))
         followScrolling();
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide || (event->type() == QEvent::Paint && !m_running))
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide
+        || (event->type() == QEvent::Paint && !m_running))
         reviewSoon();
     return View::event(event);
 }

@@ -41,8 +41,8 @@ QStringList legend(AgentChart::Form form, const AgentChart::Plot& plot)
 {
     if (form != AgentChart::Form::share)
         return plot.series;
-    return Lists::mapped(plot.points,
-                         [&](const AgentChart::Point& point) -> QString { return point.x + "  " + part(point.y, plot); });
+    return Lists::mapped(
+        plot.points, [&](const AgentChart::Point& point) -> QString { return point.x + "  " + part(point.y, plot); });
 }
 
 QStringList readOut(const AgentChart::Plot& plot, const QString& unit, const QDateTime& time)
@@ -63,7 +63,8 @@ QStringList times(const QList<QDateTime>& dates)
     if (dates.isEmpty())
         return {};
     // Days that were written as midnight in UTC stay those days in every zone.
-    const bool wholeDays = std::ranges::all_of(dates, [](const QDateTime& date) { return date.toUTC().time() == QTime(0, 0); });
+    const bool wholeDays =
+        std::ranges::all_of(dates, [](const QDateTime& date) { return date.toUTC().time() == QTime(0, 0); });
     const QList<QDateTime> shown =
         Lists::mapped(dates, [&](const QDateTime& date) { return wholeDays ? date.toUTC() : date.toLocalTime(); });
     const QString pattern = patternFor(shown);

@@ -108,7 +108,8 @@ void TimedPlot::paintMarks(QPainter& painter) const
         Decoration{.fill = PlotView::color(color), .radius = 2}.paint(painter, column);
     for (const auto& [points, color] : m_layout.lines) {
         const bool lone = points.size() == 1;
-        painter.setPen(QPen(PlotView::color(color).resolved(), lone ? 6 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(PlotView::color(color).resolved(), lone ? 6 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         lone ? painter.drawPoints(points) : painter.drawPolyline(points);
     }
 }
@@ -126,7 +127,8 @@ void TimedPlot::paintReadOut(QPainter& painter, const Time& time) const
     Decoration{.fill = Theme::surface, .border = Theme::line, .radius = 12}.paint(painter, card);
     for (int index = 0; index < lines.size(); ++index) {
         painter.setPen(index == 0 ? Theme::muted : Theme::ink);
-        painter.drawText(card.left() + insets.left(), insets.top() + index * pitch + fontMetrics().ascent(), lines[index]);
+        painter.drawText(card.left() + insets.left(), insets.top() + index * pitch + fontMetrics().ascent(),
+                         lines[index]);
     }
 }
 

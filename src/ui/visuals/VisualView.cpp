@@ -33,7 +33,8 @@ Child viewOf(const AgentVisual::Files& files, const ConversationEnvironment& env
 Child viewOf(const AgentVisual::Page& page, const ConversationEnvironment&)
 {
     const QString title = page.title.isEmpty() ? "Published page" : page.title;
-    return make<Clickable>(make<CardRow>(title, page.url.host(QUrl::FullyEncoded)), [url = page.url] { Links::open(url); })
+    return make<Clickable>(make<CardRow>(title, page.url.host(QUrl::FullyEncoded)),
+                           [url = page.url] { Links::open(url); })
         .flat();
 }
 
@@ -41,7 +42,8 @@ Child viewOf(const AgentVisual::Page& page, const ConversationEnvironment&)
 
 VisualView::VisualView(const AgentVisual& visual, const ConversationEnvironment& environment)
 {
-    Column{std::visit([&](const auto& content) { return viewOf(content, environment); }, visual.content)}.attachTo(this);
+    Column{std::visit([&](const auto& content) { return viewOf(content, environment); }, visual.content)}.attachTo(
+        this);
 }
 
 } // namespace lumvane

@@ -1,6 +1,7 @@
 #include "ui/web/WebEngine.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QWebEngineUrlScheme>
 
@@ -15,6 +16,8 @@ void prepare()
     // WebRTC obeys neither a content-security policy nor a request interceptor.
     constexpr char flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
     qputenv(flags, (qgetenv(flags) + " --force-webrtc-ip-handling-policy=disable_non_proxied_udp").trimmed());
+
+    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false"); // a screenful at every start
 
     QWebEngineUrlScheme scheme(privateScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);

@@ -23,7 +23,8 @@ protected:
     {
         site.pages["/"] = R"(<title>Shop</title>
             <ul class="a b c"><li>One<li>Two<li>Three</ul>
-            <main><div><div><div><div><p>)" + QByteArray(500, 'x') + R"(</p></div></div></div></div></main>
+            <main><div><div><div><div><p>)"
+            + QByteArray(500, 'x') + R"(</p></div></div></div></div></main>
             <form id="buy:now"><input name=id type=password value=secret></form>
             <a id=blank href=/next target=_blank>Next</a> <a id=mail href="mailto:a@b.test">Mail</a>)";
         site.pages["/next"] = "<title>Next</title><h1>Next</h1><script>onbeforeunload = () => 'stay'</script>";
@@ -110,7 +111,8 @@ TEST_F(Browser, PicksWhatTheUserClicksAndNothingThatTheSiteFakes)
     screen.click("Annotate");
     visit(site.port());
     ASSERT_TRUE(arrivesAt("Shop"));
-    EXPECT_EQ(page.value("[typeof qt, typeof lumvanePost, typeof lumvaneAnnotate].join()"), "undefined,undefined,undefined");
+    EXPECT_EQ(page.value("[typeof qt, typeof lumvanePost, typeof lumvaneAnnotate].join()"),
+              "undefined,undefined,undefined");
     page.value(R"(document.querySelector("li").click();
                   dispatchEvent(new CustomEvent("lumvane-message", { detail: '{"element":"forged"}' })))");
 

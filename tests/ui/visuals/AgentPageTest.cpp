@@ -32,11 +32,11 @@ TEST_F(AgentPages, TakeTheirHeightWithinLimitsAndRememberIt)
 {
     const QString tall = "<div style='height:5000px'></div>";
     const QString large = "<div style='height:100px'></div><!--" + QString(4'000'000, u'x') + "-->";
-    for (const auto& [kind, text, height] : QList<std::tuple<Kind, QString, int>>{
-             {Kind::widget, "<div style='height:10px'></div>", 24},
-             {Kind::widget, tall, 2400},
-             {Kind::widget, large, 100},
-             {Kind::file, writeInHome("tall.html", tall.toUtf8()), 480}}) {
+    for (const auto& [kind, text, height] :
+         QList<std::tuple<Kind, QString, int>>{{Kind::widget, "<div style='height:10px'></div>", 24},
+                                               {Kind::widget, tall, 2400},
+                                               {Kind::widget, large, 100},
+                                               {Kind::file, writeInHome("tall.html", tall.toUtf8()), 480}}) {
         AgentPage* first = page(text, kind);
         EXPECT_EQ(first->height(), 320);
         const Screen screen(make<ScrollArea>(Column{first}));
@@ -64,7 +64,8 @@ TEST_F(AgentPages, FollowTheAppearance)
 {
     const Screen screen(Column{page("<svg><g class='c-teal'><rect/></g></svg>")});
     const ShownPage shown(screen.window());
-    const QString colors = "getComputedStyle(document.body).color + getComputedStyle(document.querySelector('rect')).fill";
+    const QString colors =
+        "getComputedStyle(document.body).color + getComputedStyle(document.querySelector('rect')).fill";
     Theme::setDark(false);
     EXPECT_TRUE(shown.comesTrue(colors + " == 'rgb(14, 15, 17)rgb(225, 245, 238)'"));
     Theme::setDark(true);
@@ -79,8 +80,8 @@ TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
         <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
         <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html")});
     const ShownPage shown(screen.window());
-    for (const auto& [button, prompt] :
-         QList<std::pair<QString, QString>>{{"#long", QString(4000, u'é')}, {"#other", "tried"}, {"#flood", "flooded"}}) {
+    for (const auto& [button, prompt] : QList<std::pair<QString, QString>>{
+             {"#long", QString(4000, u'é')}, {"#other", "tried"}, {"#flood", "flooded"}}) {
         shown.click(button);
         ASSERT_TRUE(waitUntil([&] { return *draft == prompt; })) << button;
     }

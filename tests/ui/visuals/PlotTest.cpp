@@ -20,10 +20,10 @@ AgentChart::Point on(int day, double y, const QString& series = "a")
 TEST(Plot, WordsValuesWithTheirUnit)
 {
     for (const auto& [value, unit, text] : QList<std::tuple<double, QString, QString>>{{-1234.4, "$", "-$1,234"},
-                                                                                      {12.5, "$", "$12.5"},
-                                                                                      {150, "ms", "150 ms"},
-                                                                                      {0.504, "", "0.5"},
-                                                                                      {-0.001, "%", "0%"}})
+                                                                                       {12.5, "$", "$12.5"},
+                                                                                       {150, "ms", "150 ms"},
+                                                                                       {0.504, "", "0.5"},
+                                                                                       {-0.001, "%", "0%"}})
         EXPECT_EQ(PlotText::label(value, unit), text);
 }
 
@@ -38,7 +38,8 @@ TEST(Plot, SharesAStripAndItsLegendByValue)
 TEST(Plot, GrowsBarsFromTheZeroLine)
 {
     const AgentChart::Plot plot{"", {on(1, -10, "b"), on(2, 30, "unlisted"), on(3, 0)}, {"a", "b"}};
-    const auto bars = Lists::mapped(plot.points, [&](const auto& point) { return PlotLayout::bar(plot, point, {0, 0, 280, 18}); });
+    const auto bars =
+        Lists::mapped(plot.points, [&](const auto& point) { return PlotLayout::bar(plot, point, {0, 0, 280, 18}); });
     EXPECT_EQ(bars, QList<Bar>({{{0, 0, 50, 18}, 1}, {{50, 0, 150, 18}, 0}, {{50, 0, 1, 18}, 0}}));
 }
 

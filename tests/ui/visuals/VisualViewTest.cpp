@@ -29,7 +29,8 @@ AgentChart orders(Form form, int days, const QStringList& series)
     for (int day = 0; day < days; ++day) {
         const QDateTime date = Dates::fromSeconds(1'767'225'600 + day * 86'400);
         for (const QString& name : series)
-            plot.points.append({date.toString("yyyy-MM-dd"), date, 900 + 700 * std::sin(day / 2.0 + name.size()), name});
+            plot.points.append(
+                {date.toString("yyyy-MM-dd"), date, 900 + 700 * std::sin(day / 2.0 + name.size()), name});
     }
     return {"Orders <b>by day</b>", form, "$", {plot}, false, 0, "Drew a chart."};
 }
@@ -46,13 +47,14 @@ TEST(VisualView, DrawsEveryFormOfChart)
                             .padding(16),
                         {640, 1100});
     EXPECT_THAT(screen.texts(),
-                IsSupersetOf({"Orders <b>by day</b>", "Mobile", "4 more not shown", "2026-01-01  45%", "No rows."}));
+                IsSupersetOf({"Orders <b>by day</b>", "Mobile", "4 more not shown", "2026-01-01  49%", "No rows."}));
     EXPECT_FALSE(screen.shows("Drew a chart."));
     EXPECT_TRUE(screen.find("2026-01-02, Web: -$300"));
 
     QWidget* plot = Widgets::descendants<TimedPlot>(screen.window()).first();
     const QImage plain = plot->grab().toImage();
-    QTest::mouseMove(screen.window()->windowHandle(), plot->mapTo(screen.window(), plot->rect().center()));
+    for (const int x : {200, 300})
+        QTest::mouseMove(screen.window()->windowHandle(), plot->mapTo(screen.window(), QPoint(x, 100)));
     EXPECT_NE(plot->grab().toImage(), plain);
     saveScreenshots(screen.window(), "charts");
 }
@@ -64,8 +66,9 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
     image.fill(Qt::darkCyan);
     image.save(photo);
     const QString archive = writeInHome("Documents/site.zip", "x");
-    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"), writeInHome("talk.pdf", "x")};
-    const Screen screen(Column{show({AgentVisual::Files{paths, "As asked"}})}.padding(16), {432, 640});
+    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"),
+                            writeInHome("talk.pdf", "x")};
+    const Screen screen(Column{show({AgentVisual::Files{paths, "As asked"}})}.padding(16), {432, 1000});
 
     ASSERT_TRUE(ShownPage(screen.window()).comesTrue("document.body?.innerText == 'Report'"));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"site.zip", "~/Documents", "Open report.html", "As asked"}));

@@ -32,6 +32,7 @@ public:
 
     Task<> refresh();
     QHash<QString, State> states() const { return m_states; }
+    bool checked() const { return states().size() == CodingAgent::all().size(); }
     QList<CodingAgent> found() const; // those that need a sign-in come last
     QList<CodingAgent> available() const;
     QList<CodingAgent> ready() const;
@@ -52,6 +53,7 @@ public:
 
     QStringList projects() const;
     QStringList archivedProjects() const;
+    Task<QList<FoundProject>> findNewProjects(); // those of the history that are neither listed nor archived
     void importProjects(const QList<FoundProject>& found);
     void addProject(const QString& path);
     void archiveProject(const QString& path);

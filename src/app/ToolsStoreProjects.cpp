@@ -25,6 +25,14 @@ QList<PastSession> sessionsOf(const QList<FoundProject>& projects)
     return sessions;
 }
 
+Task<QList<FoundProject>> scanHistory(const QDateTime& now)
+{
+    return background([now] {
+        VoreHistory::refresh(LoginEnvironment::load, Paths::home(), now);
+        return ProjectScan::find(Paths::home(), now, processEnvironment());
+    });
+}
+
 // Addresses are used again; together with its time of creation, one stands for a single terminal.
 QString addressKey(const RuntimeTerminal& terminal)
 {
@@ -46,6 +54,14 @@ QStringList ToolsStore::projects() const
 QStringList ToolsStore::archivedProjects() const
 {
     return settings().archivedProjects();
+}
+
+Task<QList<FoundProject>> ToolsStore::findNewProjects()
+{
+    const auto found = co_await m_scope(scanHistory(m_clock()));
+    const QStringList paths = projects() + archivedProjects();
+    const QSet<QString> known(paths.begin(), paths.end());
+    co_return Lists::filtered(found, [&](const FoundProject& each) { return !known.contains(each.path); });
 }
 
 void ToolsStore::importProjects(const QList<FoundProject>& found)
@@ -105,10 +121,7 @@ Task<> ToolsStore::refreshSessions()
 {
     if (!settings().readsHistory().value_or(false) || projects().isEmpty())
         co_return;
-    const auto found = co_await m_scope(background([now = m_clock()] {
-        VoreHistory::refresh(LoginEnvironment::load, Paths::home(), now);
-        return ProjectScan::find(Paths::home(), now, processEnvironment());
-    }));
+    const auto found = co_await m_scope(scanHistory(m_clock()));
     // The projects as they are now: one may have been added or archived during the scan.
     const QStringList ours = projects();
     setSessions(sessionsOf(Lists::filtered(found, [&](const FoundProject& each) { return ours.contains(each.path); })));

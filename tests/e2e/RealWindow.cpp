@@ -79,6 +79,11 @@ RealWindow::RealWindow(Options options)
         settings().onboardingCompletedAt.setValue(Dates::now());
     if (!m_options.runtimeInstalled)
         qunsetenv("LUMVANE_RUNTIME");
+    // Pages ask ssh about GitHub and npm about its registry. The machine's own would read its settings and go online.
+    for (const char* program : {"ssh", "npm"}) {
+        if (findProgram(program, processEnvironment()).value_or("").startsWith("/usr/"))
+            scriptProgram(program, "exit 255");
+    }
     moveTo({0, 0});
     launch();
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/kit/Kit.h"
+#include "ui/setup/SettingsView.h"
 
 #include <QApplication>
 
@@ -11,10 +12,18 @@ namespace {
 struct Scene {
     QString title;
     QSize size; // when it opens; its content's own size while empty
-    Child (*content)(AppModel&);
+    Child (*content)(AppModel&, ExtraWindows&);
 };
 
-const std::map<WindowID, Scene> table{};
+Child settingsContent(AppModel& model, ExtraWindows& windows)
+{
+    const Action openTools = [&windows] { windows.open(WindowID::computerTools); };
+    return make<SettingsView>(model, ExtraWindows::offers(WindowID::computerTools) ? openTools : Action());
+}
+
+const std::map<WindowID, Scene> table{
+    {WindowID::settings, {"Settings", {}, settingsContent}},
+};
 
 } // namespace
 
@@ -42,7 +51,7 @@ void ExtraWindows::open(WindowID id)
         window = new QWidget;
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(scene.title);
-        setContent(window, scene.content(m_model));
+        setContent(window, scene.content(m_model, *this));
         Shortcuts::action(Command::quit, "Quit Lumvane", window, QApplication::quit);
         window->resize(scene.size.isEmpty() ? window->sizeHint() : scene.size);
     }

@@ -4,6 +4,8 @@
 #include "ui/agent/HomeView.h"
 #include "ui/projects/ProjectView.h"
 #include "ui/projects/WorktreesView.h"
+#include "ui/setup/ToolsView.h"
+#include "ui/setup/UsageView.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/start/NewSessionView.h"
 
@@ -33,6 +35,8 @@ Child following(AppModel& model, const Route& route)
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
+    {PageID::tools, plain<ToolsView>},
+    {PageID::usage, plain<UsageView>},
     {PageID::home, plain<HomeView>},
     {PageID::project, following<ProjectView, &Route::project>},
     {PageID::worktrees, plain<WorktreesView>},

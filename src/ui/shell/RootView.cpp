@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
+#include "ui/setup/WelcomeView.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
 #include "ui/sidebar/Sidebar.h"
@@ -31,6 +32,8 @@ Child stage(AppModel& model, AppModel::Stage stage)
 {
     if (stage == AppModel::Stage::pending)
         return Column{make<Spinner>()}.alignCenter().alignMiddle();
+    if (stage == AppModel::Stage::welcome)
+        return make<WelcomeView>(model);
     return workspace(model);
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/GitSetupStore.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// Says as whom git reaches GitHub, and sets that up in one press for a user who is signed in.
+class GitSetupRow : public View {
+public:
+    explicit GitSetupRow(const Value<bool>& signedIn);
+
+private:
+    QString title() const;
+    QString caption(bool signedIn) const;
+
+    GitSetupStore m_store;
+};
+
+} // namespace lumvane

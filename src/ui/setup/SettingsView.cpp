@@ -1,0 +1,231 @@
+#include "ui/setup/SettingsView.h"
+
+#include "app/AppModel.h"
+#include "app/ApprovalStore.h"
+#include "app/KeepAwake.h"
+#include "app/LocalSessionStore.h"
+#include "app/RemoteSessions.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
+#include "base/Strings.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/Config.h"
+#include "ui/art/LocalKinn.h"
+#include "ui/art/LocalLook.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MySprite.h"
+#include "ui/setup/GitSetupRow.h"
+#include "ui/sidebar/SignInButton.h"
+#include "ui/start/Effort.h"
+
+namespace lumvane {
+namespace {
+
+using AwakeMode = KeepAwakePolicy::Mode;
+
+View& row(const Value<QString>& title, const Value<QString>& caption, const Child& control = {})
+{
+    return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : 4);
+}
+
+View& toggleRow(const QString& title, const Value<QString>& caption, const Binding<bool>& on,
+                   const Value<bool>& enabled = true)
+{
+    return row(title, caption, make<Toggle>(title, on).enabledWhen(enabled));
+}
+
+template <class T>
+View& pickerRow(const QString& title, const Value<QString>& caption, const Binding<T>& chosen,
+                   const Options<T>& options)
+{
+    return row(title, caption, make<Picker<T>>(title, chosen, options));
+}
+
+Child appearance()
+{
+    Setting<double>& size = settings().terminalFontSize;
+    return formSection("Appearance", {
+        pickerRow<QString>("Theme", "", settings().appearance,
+                           {{"system", "Match system"}, {"light", "Light"}, {"dark", "Dark"}}),
+        row([&size] { return "Terminal text size: " + QString::number(std::trunc(size())); }, "",
+                      make<Stepper>("Terminal text size", size, 9, 28)),
+    });
+}
+
+Child takeSessionsRow(AppModel& model)
+{
+    RemoteSessions& remote = model.remote();
+    const auto status = [&runtime = model.runtime()]() -> QString {
+        if (runtime.takesSessions())
+            return "This Mac is taking sessions.";
+        return runtime.backgroundUpSkip().value_or("This Mac isn't taking sessions.");
+    };
+    return toggleRow("Take sessions from your workspace", status,
+                     {[&remote] { return !remote.check().off; }, [&remote](bool on) { remote.setTakeSessions(on); }},
+                     [&remote] { return remote.check().cli.has_value(); });
+}
+
+// Codex runs a new hook only once the user has trusted it.
+Task<> answerPrompts(AppModel& model, bool on)
+{
+    model.approvals().setEnabled(on);
+    if (!on || !Messages::codexInstalled())
+        co_return;
+    co_await model.local().checkCodexHooks();
+    if (!model.local().codexPending().isEmpty())
+        model.local().showCodexApproval = true;
+}
+
+Child sessions(AppModel& model, const Action& openComputerTools)
+{
+    LocalSessionStore& local = model.local();
+    const auto efforts = Lists::mapped(
+        Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });
+    return formSection("Sessions", {
+        pickerRow<QString>("Effort",
+                           "For every Claude Code and Codex session Lumvane starts. Default leaves each tool's own.",
+                           settings().effort, efforts),
+        takeSessionsRow(model),
+        toggleRow("Answer permission prompts in Lumvane",
+                  "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
+                  "a notification, for sessions anywhere on this Mac. With Lumvane closed, they ask as usual. "
+                  "Antigravity asks in its own window.",
+                  {[&model] { return model.approvals().enabled(); },
+                   [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
+        toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
+                  {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
+        row("Docker and API keys", "", make<Button>("Open", openComputerTools))
+            .visibleWhen(bool(openComputerTools)),
+    });
+}
+
+Child messages()
+{
+    return formSection("Messages", {
+        toggleRow("Suggest your next message",
+                  "After an agent's turn, its message box shows a suggested reply in grey. Press Tab to use it. "
+                  "Lumvane writes it from the end of the conversation and keeps nothing.",
+                  settings().suggestAnswers),
+    });
+}
+
+Child voiceInput()
+{
+    return formSection("Voice input", {
+        row("Claude Code and Codex",
+                      "They have voice input of their own. Choose Session > Agent's Own Voice Input and press Return. "
+                      "In Claude Code, then hold Space to talk."),
+    });
+}
+
+template <class T>
+Binding<T> policyField(KeepAwake& awake, T KeepAwakePolicy::* field)
+{
+    return {[=, &awake] { return awake.policy().*field; },
+            [=, &awake](const T& value) {
+                KeepAwakePolicy policy = awake.policy();
+                policy.*field = value;
+                awake.setPolicy(policy);
+            }};
+}
+
+Child keepAwake(AppModel& model)
+{
+    KeepAwake& awake = model.keepAwake();
+    const Binding<bool> lid = policyField(awake, &KeepAwakePolicy::lidClosed);
+    const auto switchLid = [lid, &model](bool on) {
+        if (on)
+            model.attempt(model.keepAwake().enableLid());
+        else
+            lid.set(false);
+    };
+    return formSection("Keep awake", {
+        pickerRow<AwakeMode>("Keep this Mac awake", [&awake] { return awake.decision().reason; },
+                             policyField(awake, &KeepAwakePolicy::mode),
+                             {{AwakeMode::whileTakingSessions, "While taking sessions"},
+                              {AwakeMode::whileAgentsWork, "While agents work"},
+                              {AwakeMode::always, "Until turned off"},
+                              {AwakeMode::off, "Never"}}),
+        toggleRow("Keep the screen on", "", policyField(awake, &KeepAwakePolicy::keepDisplayOn)),
+        toggleRow("Only while plugged in", "", policyField(awake, &KeepAwakePolicy::onlyOnPower)),
+        pickerRow<int>("On battery, sleep below", "", policyField(awake, &KeepAwakePolicy::minBattery),
+                       {{0, "No limit"}, {10, "10%"}, {20, "20%"}, {30, "30%"}, {50, "50%"}}),
+        toggleRow("Keep working with the lid closed", "", {lid, switchLid}),
+        make<ErrorLine>([&awake] { return awake.lidError(); }).padding(0, 10),
+    });
+}
+
+Child lookTile(const QString& key)
+{
+    const auto chosen = [key] { return settings().myLocalLook() == key; };
+    const Stack figure = Row{make<LocalKinn>(key, 1.4)}
+                             .alignCenter()
+                             .fixedSize(40, 40)
+                             .rounded(8)
+                             .border([chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
+    return make<Clickable>(figure, [key] { settings().myLocalLook.setValue(key); })
+        .selected(chosen)
+        .rounded(8)
+        .named("Sprite " + key);
+}
+
+Child spriteRow(cloud::CloudStore& cloud, bool signedIn)
+{
+    if (signedIn) {
+        return row("Your workspace look",
+                             "Signed in, your messages come from the sprite you have in your workspace. Change it on "
+                                 + cloud::Config::siteName() + u'.',
+                             make<MySprite>(cloud, 30));
+    }
+    Grid tiles(40, 10, {});
+    for (const QString& key : LocalLook::all())
+        tiles.add(lookTile(key));
+    return Column{make<Text>("Your messages come from this sprite until you sign in.", TextStyle::detail),
+                  tiles.spacing(4)}
+        .padding(0, 10);
+}
+
+Child accountRow(cloud::CloudStore& cloud, bool signedIn)
+{
+    if (!signedIn)
+        return Row{make<SignInButton>(cloud)}.padding(0, 10);
+    const auto email = [&cloud] {
+        return Strings::nonEmpty(cloud.session().value_or(cloud::Session()).email).value_or("Signed in");
+    };
+    return row(email, "", make<Button>("Sign out", [&cloud] { launch(cloud.signOut()); }));
+}
+
+Child about(Updater& updater)
+{
+    return formSection("About", {
+        row("Version", "", make<Text>(updater.currentVersion()).muted().selectable()),
+        toggleRow("Update automatically", "",
+                  {[&updater] { return updater.automatic(); }, [&updater](bool on) { updater.setAutomatic(on); }},
+                  updater.supported()),
+        toggleRow("Send crash reports", "", settings().sendCrashReports),
+    });
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppModel& model, const Action& openComputerTools)
+{
+    cloud::CloudStore& cloud = model.cloud();
+    const auto signedIn = [&cloud] { return cloud.signedIn(); };
+    const Stack sections = Column{
+        appearance(),
+        sessions(model, openComputerTools),
+        messages(),
+        voiceInput(),
+        keepAwake(model),
+        formSection("Git", {make<GitSetupRow>(signedIn).padding(0, 4)}),
+        formSection("Your sprite", {make<Switcher>(signedIn, std::bind_front(spriteRow, std::ref(cloud)))}),
+        formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
+        about(model.updater()),
+    };
+    setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(20)));
+    background(Theme::night).fixedSize(500, 620);
+    launch(model.remote().refresh());
+}
+
+} // namespace lumvane

@@ -1,0 +1,194 @@
+#include "ui/setup/WelcomeView.h"
+
+#include "app/AppModel.h"
+#include "app/RemoteSessions.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/cloud/CloudStore.h"
+#include "core/history/ProjectScan.h"
+#include "ui/art/KinnSprite.h"
+#include "ui/art/PixelProp.h"
+#include "ui/art/TownArt.h"
+#include "ui/kit/Kit.h"
+#include "ui/setup/ImportRows.h"
+#include "ui/setup/ToolRows.h"
+#include "ui/sidebar/SignInButton.h"
+
+namespace lumvane {
+namespace {
+
+using Phase = RuntimeStore::Phase;
+using Chosen = Live<ImportRows::Projects>;
+
+// A corner of the town, which stands on the rule below the title.
+Child street()
+{
+    const auto& art = TownArt::shared();
+    if (!art)
+        return nullptr;
+    const auto prop = [](const Sprite& rows) -> Child { return make<PixelProp>(rows, 2); };
+    const auto person = [](const QString& tool) -> Child {
+        return make<KinnSprite>(tool, tool, 2, KinnMotion::stand);
+    };
+    return Row{prop(art->decor.tulip), person("claude"), person("codex"), prop(art->projectHomes().value(0)),
+               prop(art->decor.trees.value(0))}
+        .alignBottom()
+        .spacing(4)
+        .rigid();
+}
+
+Child heading()
+{
+    const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this Mac");
+    return Row{
+        Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
+               make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
+            .spacing(6)
+            .padding(0, 0, 0, 32)
+            .fillWidth(),
+        street(),
+    }
+        .alignBottom();
+}
+
+Child signInRow(cloud::CloudStore& cloud)
+{
+    const auto workspace = [&cloud] { return cloud.workspace() ? cloud.workspace()->name : "Loading your workspace"; };
+    return make<Switcher>(
+        [&cloud] { return cloud.signedIn(); },
+        [=, &cloud](bool signedIn) -> Child {
+            if (signedIn)
+                return make<BandRow>("Signed in", workspace, make<StatusLight>(Theme::grass));
+            return make<BandRow>("Work with your team",
+                                 "Optional. Sign in to see your workspace's goals, chat and cloud agents here.",
+                                 make<SignInButton>(cloud, Qt::AlignRight).maxWidth(300));
+        });
+}
+
+Child remoteAction(AppModel& model)
+{
+    using State = RemoteSessions::RemoteSetup::State;
+    RemoteSessions& remote = model.remote();
+    if (remote.remoteSetup().state == State::linking)
+        return make<Text>("Finish in your browser", TextStyle::detail);
+    if (remote.remoteSetup().state == State::finishing)
+        return make<Spinner>();
+    if (remote.remoteReady())
+        return make<StatusLight>(Theme::grass);
+    return make<Button>("Set up", [&remote] { remote.setUpRemoteSessions(); }).enabledWhen([&model] {
+        return model.runtime().phase() == Phase::ready;
+    });
+}
+
+Child remoteSessionsRow(AppModel& model)
+{
+    const RemoteSessions& remote = model.remote();
+    const auto title = [&remote] {
+        return remote.remoteReady() ? "Takes sessions while plugged in" : "Work from anywhere";
+    };
+    const auto detail = [&remote] {
+        return remote.remoteReady()
+            ? "While this Mac is plugged in and on Wi-Fi, your workspace can start sessions on it, with the lid open "
+              "or closed. On battery it sleeps as usual."
+            : "Optional. Start sessions on this Mac from your phone or another computer while it's plugged in and on "
+              "Wi-Fi, even with the lid closed.";
+    };
+    return Column{
+        make<BandRow>(title, detail,
+                      make<Switcher>([&remote] { return std::pair(remote.remoteSetup().state, remote.remoteReady()); },
+                                     [&model](const auto&) { return remoteAction(model); })),
+        make<ErrorLine>([&remote] { return Strings::nonEmpty(remote.remoteSetup().message); }),
+    };
+}
+
+void installIfMissing(RuntimeStore& runtime)
+{
+    if (runtime.phase() == Phase::missing)
+        launch(runtime.install());
+}
+
+bool lacksTool(const ToolsStore& tools)
+{
+    return tools.checked() && tools.ready().isEmpty();
+}
+
+QString waiting(const AppModel& model)
+{
+    const Phase phase = model.runtime().phase();
+    if (phase == Phase::starting)
+        return "Starting the Lumvane Runtime.";
+    if (phase == Phase::missing || phase == Phase::installing)
+        return "Installing the Lumvane Runtime, which keeps your sessions running.";
+    return phase == Phase::ready && lacksTool(model.tools()) ? "Set up one tool to start." : "";
+}
+
+Child footer(AppModel& model, const Chosen& chosen)
+{
+    RuntimeStore& runtime = model.runtime();
+    const ToolsStore& tools = model.tools();
+    const auto start = [=, &model, &tools] {
+        const QList<CodingAgent> ready = tools.ready();
+        model.finishWelcome(*chosen, ready.isEmpty() ? std::nullopt : std::optional(ready.first().id));
+    };
+    const auto title = [chosen] {
+        return chosen->isEmpty() ? "Start" : "Import " + Format::plural(chosen->size(), "project") + " and start";
+    };
+    return Column{
+        Row{
+            make<Button>("Start without a tool", start).rigid().visibleWhen([&tools] { return lacksTool(tools); }),
+            Spacer{},
+            make<Text>([&model] { return waiting(model); }, TextStyle::detail).alignRight(),
+            make<Button>(title, start).primary().rigid().enabledWhen([&tools, &runtime] {
+                return !tools.ready().isEmpty() && runtime.phase() == Phase::ready;
+            }),
+        }
+            .spacing(12)
+            .fillWidth(),
+        Row{make<ErrorLine>([&runtime] { return runtime.phase().message; }),
+            make<Button>("Try again", [&runtime] { launch(runtime.start()); }).rigid()}
+            .spacing(12)
+            .visibleWhen([&runtime] { return runtime.phase() == Phase::failed; }),
+    }
+        .alignRight()
+        .spacing(10);
+}
+
+} // namespace
+
+WelcomeView::WelcomeView(AppModel& model)
+{
+    // A tool that is set up on this page may bring a history along.
+    const Live<bool> hasHistory;
+    onChange(
+        this, [&model] { return model.tools().states(); },
+        [hasHistory](const auto&) { hasHistory.set(ProjectScan::hasHistory(Paths::home(), processEnvironment())); },
+        Initially::call);
+
+    const Chosen chosen;
+    const Stack column = Column{
+        Gap{16},
+        heading(),
+        make<Divider>(),
+        make<Band>("Coding tools", make<ToolRows>(model)),
+        make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
+        make<Band>("Workspace", signInRow(model.cloud())),
+        make<Band>("Remote", remoteSessionsRow(model)),
+        Gap{20},
+        footer(model, chosen),
+        Gap{40},
+        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
+                   TextStyle::caption),
+    }
+                             .spacing(0);
+    setContent(this, readingColumn(column));
+
+    // Installing changes the phase, which a watch misses when that happens during its own run.
+    RuntimeStore& runtime = model.runtime();
+    watch(this, [this, &runtime] {
+        if (runtime.phase() == Phase::missing)
+            QTimer::singleShot(0, this, [&runtime] { installIfMissing(runtime); });
+    });
+}
+
+} // namespace lumvane

@@ -1,0 +1,57 @@
+#include "app/ToolSetups.h"
+
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+
+namespace lumvane::test {
+namespace {
+
+using Step = ToolSetups::Setup::Step;
+
+TEST(ToolSetups, AnInstallThatEndsDuringARefreshIsJudgedByTheNextOne)
+{
+    const QString pi = scriptProgram("pi", "echo model");
+    QFile::rename(pi, inHome("packed"));
+    // The install waits for a refresh that has missed Pi, and that refresh waits for the install.
+    scriptProgram("npm", R"([ "$1" = install ] || exit 1; touch ~/installing
+        until [ -e ~/missed ]; do sleep 0.05; done; mv ~/packed )" + pi.toUtf8() + "; exit 7");
+    scriptProgram("claude", "[ -e ~/installing -a -e ~/packed ] && sleep 0.5 && touch ~/missed && sleep 0.5");
+    AppFixture app;
+    ToolSetups setups(app.model.runtime(), app.model.tools());
+    ASSERT_TRUE(waitUntil([&] { return app.model.tools().checked(); }));
+
+    setups.run(*CodingAgent::withID("pi"), Step::install);
+    ASSERT_TRUE(waitUntil([&] { return setups.setup("pi").has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !setups.setup("pi") || setups.setup("pi")->step == Step::signIn; }));
+}
+
+TEST(ToolSetups, ASignInClosesItselfOnceTheToolIsReady)
+{
+    scriptProgram("claude", R"([ "$2" = login ] && touch ~/in
+        [ -e ~/in ] && echo '{"loggedIn": true}' || echo '{"loggedIn": false}')");
+    scriptProgram("npm", "exit 1");
+    AppFixture app;
+    ToolSetups setups(app.model.runtime(), app.model.tools());
+    ASSERT_TRUE(waitUntil([&] { return app.model.tools().checked(); }));
+
+    setups.run(*CodingAgent::withID("claude"), Step::signIn);
+    ASSERT_TRUE(waitUntil([&] { return setups.setup("claude").has_value(); }));
+    EXPECT_TRUE(setups.setup("claude")->shown);
+    EXPECT_TRUE(waitUntil([&] { return !setups.setup("claude") && app.model.runtime().terminals().isEmpty(); }));
+    EXPECT_EQ(app.model.tools().ready().size(), 1);
+}
+
+TEST(ToolSetups, SaysWhyATerminalDidNotStart)
+{
+    scriptProgram("npm", "exit 1");
+    RuntimeStore runtime;
+    ToolsStore tools;
+    ToolSetups setups(runtime, tools);
+    ASSERT_TRUE(waitUntil([&] { return tools.checked(); }));
+    setups.run(*CodingAgent::withID("pi"), Step::install);
+    EXPECT_TRUE(waitUntil([&] { return setups.error("pi") == "The Lumvane Runtime isn't connected."; }));
+    EXPECT_FALSE(setups.setup("pi"));
+}
+
+} // namespace
+} // namespace lumvane::test

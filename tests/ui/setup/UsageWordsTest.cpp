@@ -1,0 +1,49 @@
+#include "ui/setup/UsageWords.h"
+
+#include "support/Test.h"
+#include "support/ui/Screen.h"
+#include "ui/setup/LimitRow.h"
+
+namespace lumvane::test {
+namespace {
+
+QDateTime monday(int hour, int minute, int second = 0)
+{
+    return {QDate(2026, 1, 5), QTime(hour, minute, second)};
+}
+
+TEST(UsageWords, RoundsTimesAndCountsDown)
+{
+    EXPECT_EQ(UsageWords::time(monday(15, 32, 29)), "Mon, Jan 5 at 3:30 PM");
+    EXPECT_EQ(UsageWords::time(monday(15, 32, 30)), "Mon, Jan 5 at 3:35 PM");
+    EXPECT_EQ(UsageWords::time(monday(23, 58)), "Tue, Jan 6 at 12:00 AM");
+
+    const std::pair<int, const char*> cases[] = {{-5, "1m"},      {119, "1m"},         {3599, "59m"},  {3659, "1h"},
+                                                 {3660, "1h 1m"}, {86'399, "23h 59m"}, {89'999, "1d"}, {90'000, "1d 1h"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(UsageWords::countdown(monday(0, 0).addSecs(seconds), monday(0, 0)), text);
+}
+
+TEST(UsageWords, TellsThePaceInTheWindowsUnit)
+{
+    const UsageLimit hours{.name = "Session", .percent = 40, .window = UsageLimit::fiveHours};
+    const UsageLimit week{.name = "Week", .percent = 40, .window = UsageLimit::week};
+    const QDateTime since = monday(9, 0);
+    EXPECT_EQ(UsageWords::burn(BurnRate{0.0003, since, {}}, hours), "About 1% an hour, lasts until it resets");
+    EXPECT_EQ(UsageWords::burn(BurnRate{0.0003, since, monday(15, 30)}, week),
+              "About 26% a day, runs out Mon, Jan 5 at 3:30 PM");
+    EXPECT_EQ(UsageWords::burn(BurnRate{0.0001, since, {}}, hours), "Under 1% an hour, lasts until it resets");
+    EXPECT_EQ(UsageWords::burn(BurnRate{0, since, {}}, hours), "Not used since Mon, Jan 5 at 9:00 AM");
+    EXPECT_EQ(UsageWords::burn({}, {.name = "Week", .percent = 130}), "Used up until it resets");
+    EXPECT_FALSE(UsageWords::burn({}, hours));
+}
+
+TEST(LimitRow, ClaimsNothingAboutALimitThatHasReset)
+{
+    const Live<UsageLimit> limit({.name = "Week", .percent = 100, .resets = QDateTime(QDate(2020, 1, 6), QTime(9, 0))});
+    Screen screen(make<LimitRow>(limit, std::optional<BurnRate>()));
+    EXPECT_THAT(screen.texts(), testing::ElementsAre("Week", "Not known since it reset", "Reset Mon, Jan 6 at 9:00 AM"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -13,8 +13,10 @@ TEST(ToolSetups, AnInstallThatEndsDuringARefreshIsJudgedByTheNextOne)
     const QString pi = scriptProgram("pi", "echo model");
     QFile::rename(pi, inHome("packed"));
     // The install waits for a refresh that has missed Pi, and that refresh waits for the install.
-    scriptProgram("npm", R"([ "$1" = install ] || exit 1; touch ~/installing
-        until [ -e ~/missed ]; do sleep 0.05; done; mv ~/packed )" + pi.toUtf8() + "; exit 7");
+    scriptProgram("npm",
+                  R"([ "$1" = install ] || exit 1; touch ~/installing
+        until [ -e ~/missed ]; do sleep 0.05; done; mv ~/packed )"
+                      + pi.toUtf8() + "; exit 7");
     scriptProgram("claude", "[ -e ~/installing -a -e ~/packed ] && sleep 0.5 && touch ~/missed && sleep 0.5");
     AppFixture app;
     ToolSetups setups(app.model.runtime(), app.model.tools());

@@ -19,8 +19,10 @@ TEST(CodingTools, AnInstallerIsAnsweredInItsTerminalAndTheSignInFollows)
 {
     const QString pi = scriptProgram("pi", "exit 1");
     QFile::rename(pi, inHome("packed"));
-    scriptProgram("npm", R"([ "$1" = install ] || exit 1; echo run >>~/runs
-        printf 'Install Pi? [y/N] '; read -r answer; [ "$answer" = y ] && mv ~/packed )" + pi.toUtf8());
+    scriptProgram("npm",
+                  R"([ "$1" = install ] || exit 1; echo run >>~/runs
+        printf 'Install Pi? [y/N] '; read -r answer; [ "$answer" = y ] && mv ~/packed )"
+                      + pi.toUtf8());
     RealWindow window;
     window.press(Command::codingTools);
     window.doubleClick("Install Pi");

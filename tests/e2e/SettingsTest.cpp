@@ -1,6 +1,6 @@
+#include "base/Settings.h"
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
-#include "base/Settings.h"
 #include "e2e/RealWindow.h"
 #include "ui/kit/Theme.h"
 

@@ -29,7 +29,8 @@ AcpRegistrySheet::AcpRegistrySheet()
         centred(Row{make<PixelLoader>(), make<Text>("Loading the ACP Registry").muted()}).visibleWhen([this] {
             return !m_store.listing() && !m_store.error();
         }),
-        make<IfPresent<Listing>>([this] { return m_store.listing(); }, std::bind_front(&AcpRegistrySheet::listed, this)),
+        make<IfPresent<Listing>>([this] { return m_store.listing(); },
+                                 std::bind_front(&AcpRegistrySheet::listed, this)),
     }
                 .spacing(0)
                 .fixedSize(600, 520));
@@ -71,13 +72,14 @@ Child AcpRegistrySheet::listed(const Live<Listing>& listing)
 Child AcpRegistrySheet::row(const Live<Agent>& agent)
 {
     const auto installing = [=, this] { return m_store.adding() == agent->id; };
-    const Child about = Column{
-        Row{make<Text>(agent->name, TextStyle::strong).lines(1),
-            make<Text>(agent->version + " · " + agent->installedWith(), TextStyle::caption).lines(1)},
-        make<Text>(agent->description, TextStyle::detail).lines(2),
-    }
-                            .spacing(2)
-                            .fillWidth();
+    const Child about =
+        Column{
+            Row{make<Text>(agent->name, TextStyle::strong).lines(1),
+                make<Text>(agent->version + " · " + agent->installedWith(), TextStyle::caption).lines(1)},
+            make<Text>(agent->description, TextStyle::detail).lines(2),
+        }
+            .spacing(2)
+            .fillWidth();
     return Column{
         Row{
             about,

@@ -80,10 +80,13 @@ Child ImportRows::choice(const Projects& found)
     Row buttons{make<Button>([=] { return *reviewing ? "Hide" : QString("Review all %1").arg(found.size()); },
                              [reviewing] { reviewing.set(!*reviewing); })};
     if (m_action) {
-        buttons.add(make<Button>("Import", [this] {
-                        m_action();
-                        m_found.set(std::nullopt);
-                    }).primary().enabledWhen(any));
+        buttons.add(make<Button>("Import",
+                                 [this] {
+                                     m_action();
+                                     m_found.set(std::nullopt);
+                                 })
+                        .primary()
+                        .enabledWhen(any));
     }
     auto& rows = make<KeyedList<FoundProject>>(found, &FoundProject::path, [=, this](Live<FoundProject> project) {
                      return review(found, *project);

@@ -29,14 +29,14 @@ View& row(const Value<QString>& title, const Value<QString>& caption, const Chil
 }
 
 View& toggleRow(const QString& title, const Value<QString>& caption, const Binding<bool>& on,
-                   const Value<bool>& enabled = true)
+                const Value<bool>& enabled = true)
 {
     return row(title, caption, make<Toggle>(title, on).enabledWhen(enabled));
 }
 
 template <class T>
 View& pickerRow(const QString& title, const Value<QString>& caption, const Binding<T>& chosen,
-                   const Options<T>& options)
+                const Options<T>& options)
 {
     return row(title, caption, make<Picker<T>>(title, chosen, options));
 }
@@ -44,12 +44,13 @@ View& pickerRow(const QString& title, const Value<QString>& caption, const Bindi
 Child appearance()
 {
     Setting<double>& size = settings().terminalFontSize;
-    return formSection("Appearance", {
-        pickerRow<QString>("Theme", "", settings().appearance,
-                           {{"system", "Match system"}, {"light", "Light"}, {"dark", "Dark"}}),
-        row([&size] { return "Terminal text size: " + QString::number(std::trunc(size())); }, "",
-                      make<Stepper>("Terminal text size", size, 9, 28)),
-    });
+    return formSection("Appearance",
+                       {
+                           pickerRow<QString>("Theme", "", settings().appearance,
+                                              {{"system", "Match system"}, {"light", "Light"}, {"dark", "Dark"}}),
+                           row([&size] { return "Terminal text size: " + QString::number(std::trunc(size())); }, "",
+                               make<Stepper>("Terminal text size", size, 9, 28)),
+                       });
 }
 
 Child takeSessionsRow(AppModel& model)
@@ -81,41 +82,48 @@ Child sessions(AppModel& model, const Action& openComputerTools)
     LocalSessionStore& local = model.local();
     const auto efforts = Lists::mapped(
         Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });
-    return formSection("Sessions", {
-        pickerRow<QString>("Effort",
-                           "For every Claude Code and Codex session Lumvane starts. Default leaves each tool's own.",
-                           settings().effort, efforts),
-        takeSessionsRow(model),
-        toggleRow("Answer permission prompts in Lumvane",
-                  "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
-                  "a notification, for sessions anywhere on this Mac. With Lumvane closed, they ask as usual. "
-                  "Antigravity asks in its own window.",
-                  {[&model] { return model.approvals().enabled(); },
-                   [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
-        toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
-                  {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
-        row("Docker and API keys", "", make<Button>("Open", openComputerTools))
-            .visibleWhen(bool(openComputerTools)),
-    });
+    return formSection(
+        "Sessions",
+        {
+            pickerRow<QString>(
+                "Effort", "For every Claude Code and Codex session Lumvane starts. Default leaves each tool's own.",
+                settings().effort, efforts),
+            takeSessionsRow(model),
+            toggleRow(
+                "Answer permission prompts in Lumvane",
+                "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
+                "a notification, for sessions anywhere on this Mac. With Lumvane closed, they ask as usual. "
+                "Antigravity asks in its own window.",
+                {[&model] { return model.approvals().enabled(); },
+                 [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
+            toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
+                      {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
+            row("Docker and API keys", "", make<Button>("Open", openComputerTools))
+                .visibleWhen(bool(openComputerTools)),
+        });
 }
 
 Child messages()
 {
-    return formSection("Messages", {
-        toggleRow("Suggest your next message",
-                  "After an agent's turn, its message box shows a suggested reply in grey. Press Tab to use it. "
-                  "Lumvane writes it from the end of the conversation and keeps nothing.",
-                  settings().suggestAnswers),
-    });
+    return formSection(
+        "Messages",
+        {
+            toggleRow("Suggest your next message",
+                      "After an agent's turn, its message box shows a suggested reply in grey. Press Tab to use it. "
+                      "Lumvane writes it from the end of the conversation and keeps nothing.",
+                      settings().suggestAnswers),
+        });
 }
 
 Child voiceInput()
 {
-    return formSection("Voice input", {
-        row("Claude Code and Codex",
-                      "They have voice input of their own. Choose Session > Agent's Own Voice Input and press Return. "
-                      "In Claude Code, then hold Space to talk."),
-    });
+    return formSection(
+        "Voice input",
+        {
+            row("Claude Code and Codex",
+                "They have voice input of their own. Choose Session > Agent's Own Voice Input and press Return. "
+                "In Claude Code, then hold Space to talk."),
+        });
 }
 
 template <class T>
@@ -139,30 +147,29 @@ Child keepAwake(AppModel& model)
         else
             lid.set(false);
     };
-    return formSection("Keep awake", {
-        pickerRow<AwakeMode>("Keep this Mac awake", [&awake] { return awake.decision().reason; },
-                             policyField(awake, &KeepAwakePolicy::mode),
-                             {{AwakeMode::whileTakingSessions, "While taking sessions"},
-                              {AwakeMode::whileAgentsWork, "While agents work"},
-                              {AwakeMode::always, "Until turned off"},
-                              {AwakeMode::off, "Never"}}),
-        toggleRow("Keep the screen on", "", policyField(awake, &KeepAwakePolicy::keepDisplayOn)),
-        toggleRow("Only while plugged in", "", policyField(awake, &KeepAwakePolicy::onlyOnPower)),
-        pickerRow<int>("On battery, sleep below", "", policyField(awake, &KeepAwakePolicy::minBattery),
-                       {{0, "No limit"}, {10, "10%"}, {20, "20%"}, {30, "30%"}, {50, "50%"}}),
-        toggleRow("Keep working with the lid closed", "", {lid, switchLid}),
-        make<ErrorLine>([&awake] { return awake.lidError(); }).padding(0, 10),
-    });
+    return formSection(
+        "Keep awake",
+        {
+            pickerRow<AwakeMode>("Keep this Mac awake", [&awake] { return awake.decision().reason; },
+                                 policyField(awake, &KeepAwakePolicy::mode),
+                                 {{AwakeMode::whileTakingSessions, "While taking sessions"},
+                                  {AwakeMode::whileAgentsWork, "While agents work"},
+                                  {AwakeMode::always, "Until turned off"},
+                                  {AwakeMode::off, "Never"}}),
+            toggleRow("Keep the screen on", "", policyField(awake, &KeepAwakePolicy::keepDisplayOn)),
+            toggleRow("Only while plugged in", "", policyField(awake, &KeepAwakePolicy::onlyOnPower)),
+            pickerRow<int>("On battery, sleep below", "", policyField(awake, &KeepAwakePolicy::minBattery),
+                           {{0, "No limit"}, {10, "10%"}, {20, "20%"}, {30, "30%"}, {50, "50%"}}),
+            toggleRow("Keep working with the lid closed", "", {lid, switchLid}),
+            make<ErrorLine>([&awake] { return awake.lidError(); }).padding(0, 10),
+        });
 }
 
 Child lookTile(const QString& key)
 {
     const auto chosen = [key] { return settings().myLocalLook() == key; };
-    const Stack figure = Row{make<LocalKinn>(key, 1.4)}
-                             .alignCenter()
-                             .fixedSize(40, 40)
-                             .rounded(8)
-                             .border([chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
+    const Stack figure = Row{make<LocalKinn>(key, 1.4)}.alignCenter().fixedSize(40, 40).rounded(8).border(
+        [chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
     return make<Clickable>(figure, [key] { settings().myLocalLook.setValue(key); })
         .selected(chosen)
         .rounded(8)
@@ -173,9 +180,9 @@ Child spriteRow(cloud::CloudStore& cloud, bool signedIn)
 {
     if (signedIn) {
         return row("Your workspace look",
-                             "Signed in, your messages come from the sprite you have in your workspace. Change it on "
-                                 + cloud::Config::siteName() + u'.',
-                             make<MySprite>(cloud, 30));
+                   "Signed in, your messages come from the sprite you have in your workspace. Change it on "
+                       + cloud::Config::siteName() + u'.',
+                   make<MySprite>(cloud, 30));
     }
     Grid tiles(40, 10, {});
     for (const QString& key : LocalLook::all())
@@ -197,13 +204,15 @@ Child accountRow(cloud::CloudStore& cloud, bool signedIn)
 
 Child about(Updater& updater)
 {
-    return formSection("About", {
-        row("Version", "", make<Text>(updater.currentVersion()).muted().selectable()),
-        toggleRow("Update automatically", "",
-                  {[&updater] { return updater.automatic(); }, [&updater](bool on) { updater.setAutomatic(on); }},
-                  updater.supported()),
-        toggleRow("Send crash reports", "", settings().sendCrashReports),
-    });
+    return formSection(
+        "About",
+        {
+            row("Version", "", make<Text>(updater.currentVersion()).muted().selectable()),
+            toggleRow("Update automatically", "",
+                      {[&updater] { return updater.automatic(); }, [&updater](bool on) { updater.setAutomatic(on); }},
+                      updater.supported()),
+            toggleRow("Send crash reports", "", settings().sendCrashReports),
+        });
 }
 
 } // namespace

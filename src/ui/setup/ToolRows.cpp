@@ -91,9 +91,9 @@ Child ToolRows::expander(const Live<bool>& showMore)
     const auto title = [none] { return none() ? "Set up a tool" : "Add more tools"; };
     const auto ink = [none] { return none() ? Theme::ink : Theme::muted; };
     Text& sign = make<Text>([showMore] { return *showMore ? "-" : "+"; }).pixel().fontSize(15).centered();
-    const Stack label = Row{sign.color(ink).fixedWidth(pictureSide), make<Text>(title).color(ink), Spacer{}}
-                            .spacing(12)
-                            .minHeight(rowHeight);
+    const Stack label =
+        Row{sign.color(ink).fixedWidth(pictureSide), make<Text>(title).color(ink), Spacer{}}.spacing(12).minHeight(
+            rowHeight);
     return make<Clickable>(label, [showMore] { showMore.set(!*showMore); })
         .flat()
         .named(title)
@@ -108,15 +108,17 @@ Child ToolRows::row(const CodingAgent& agent)
     const auto setup = [this, id] { return m_setups.setup(id); };
     const auto shownSetup = [setup] { return setup() && setup()->shown ? setup() : std::nullopt; };
 
-    const Child offers = Row{
-        button("Update", agent, Step::update)
-            .help([state] { return "Version " + state().newest.value_or(QString()) + " is available"; })
-            .visibleWhen([state] { return state().outdated(); }),
-        make<Switcher>([state] { return state().status; }, [this, agent](Status now) { return status(agent, now); }),
-    }
-                             .spacing(12)
-                             .priority()
-                             .visibleWhen([setup] { return !setup(); });
+    const Child offers =
+        Row{
+            button("Update", agent, Step::update)
+                .help([state] { return "Version " + state().newest.value_or(QString()) + " is available"; })
+                .visibleWhen([state] { return state().outdated(); }),
+            make<Switcher>([state] { return state().status; },
+                           [this, agent](Status now) { return status(agent, now); }),
+        }
+            .spacing(12)
+            .priority()
+            .visibleWhen([setup] { return !setup(); });
     return Column{
         Row{
             picture(agent),
@@ -175,21 +177,22 @@ Child ToolRows::working(const Live<Setup>& setup)
 Child ToolRows::terminal(const Live<Setup>& setup)
 {
     const CodingAgent agent = setup->agent;
-    const Stack panel = Column{
-        Row{make<Text>(setup.of(note), TextStyle::detail).fillWidth(),
-            make<Button>("Close", [=, this] { m_setups.close(agent.id); })
-                .named("Close the terminal for " + agent.title)}
-            .padding(12, 8, 8, 8),
-        // The margin keeps the terminal's square corners inside the round ones.
-        Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
-            .padding(4)
-            .background(Theme::terminal, 11)
-            .fixedHeight(terminalHeight),
-    }
-                            .spacing(0)
-                            .padding(1)
-                            .background(Theme::panel, 12)
-                            .border(Theme::line);
+    const Stack panel =
+        Column{
+            Row{make<Text>(setup.of(note), TextStyle::detail).fillWidth(),
+                make<Button>("Close", [=, this] { m_setups.close(agent.id); })
+                    .named("Close the terminal for " + agent.title)}
+                .padding(12, 8, 8, 8),
+            // The margin keeps the terminal's square corners inside the round ones.
+            Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
+                .padding(4)
+                .background(Theme::terminal, 11)
+                .fixedHeight(terminalHeight),
+        }
+            .spacing(0)
+            .padding(1)
+            .background(Theme::panel, 12)
+            .border(Theme::line);
     View* shown = Column{panel}.padding(0, 0, 0, 10);
     QTimer::singleShot(0, shown, [shown] {
         if (auto* area = Widgets::ancestor<ScrollArea>(shown))

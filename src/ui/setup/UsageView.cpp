@@ -51,12 +51,13 @@ Child band(const ToolsStore& tools, const CodingAgent& tool)
         return make<LimitRow>(limit,
                               [=, &tools] { return BurnRate::measure(*limit, tools.usageHistory().of(id, *limit)); });
     };
-    const Stack rows = Column{
-        line([id, &tools] { return tools.plans().value(id); }, TextStyle::strong),
-        make<KeyedList<UsageLimit>>([id, &tools] { return tools.usage().value(id); }, &UsageLimit::name, row),
-        line([tool, &tools] { return note(tools, tool); }, TextStyle::detail),
-    }
-                           .spacing(0);
+    const Stack rows =
+        Column{
+            line([id, &tools] { return tools.plans().value(id); }, TextStyle::strong),
+            make<KeyedList<UsageLimit>>([id, &tools] { return tools.usage().value(id); }, &UsageLimit::name, row),
+            line([tool, &tools] { return note(tools, tool); }, TextStyle::detail),
+        }
+            .spacing(0);
     return make<Band>(tool.title, rows);
 }
 

@@ -28,9 +28,7 @@ Child street()
     if (!art)
         return nullptr;
     const auto prop = [](const Sprite& rows) -> Child { return make<PixelProp>(rows, 2); };
-    const auto person = [](const QString& tool) -> Child {
-        return make<KinnSprite>(tool, tool, 2, KinnMotion::stand);
-    };
+    const auto person = [](const QString& tool) -> Child { return make<KinnSprite>(tool, tool, 2, KinnMotion::stand); };
     return Row{prop(art->decor.tulip), person("claude"), person("codex"), prop(art->projectHomes().value(0)),
                prop(art->decor.trees.value(0))}
         .alignBottom()
@@ -55,15 +53,15 @@ Child heading()
 Child signInRow(cloud::CloudStore& cloud)
 {
     const auto workspace = [&cloud] { return cloud.workspace() ? cloud.workspace()->name : "Loading your workspace"; };
-    return make<Switcher>(
-        [&cloud] { return cloud.signedIn(); },
-        [=, &cloud](bool signedIn) -> Child {
-            if (signedIn)
-                return make<BandRow>("Signed in", workspace, make<StatusLight>(Theme::grass));
-            return make<BandRow>("Work with your team",
-                                 "Optional. Sign in to see your workspace's goals, chat and cloud agents here.",
-                                 make<SignInButton>(cloud, Qt::AlignRight).maxWidth(300));
-        });
+    return make<Switcher>([&cloud] { return cloud.signedIn(); },
+                          [=, &cloud](bool signedIn) -> Child {
+                              if (signedIn)
+                                  return make<BandRow>("Signed in", workspace, make<StatusLight>(Theme::grass));
+                              return make<BandRow>(
+                                  "Work with your team",
+                                  "Optional. Sign in to see your workspace's goals, chat and cloud agents here.",
+                                  make<SignInButton>(cloud, Qt::AlignRight).maxWidth(300));
+                          });
 }
 
 Child remoteAction(AppModel& model)
@@ -166,21 +164,22 @@ WelcomeView::WelcomeView(AppModel& model)
         Initially::call);
 
     const Chosen chosen;
-    const Stack column = Column{
-        Gap{16},
-        heading(),
-        make<Divider>(),
-        make<Band>("Coding tools", make<ToolRows>(model)),
-        make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
-        make<Band>("Workspace", signInRow(model.cloud())),
-        make<Band>("Remote", remoteSessionsRow(model)),
-        Gap{20},
-        footer(model, chosen),
-        Gap{40},
-        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
-                   TextStyle::caption),
-    }
-                             .spacing(0);
+    const Stack column =
+        Column{
+            Gap{16},
+            heading(),
+            make<Divider>(),
+            make<Band>("Coding tools", make<ToolRows>(model)),
+            make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
+            make<Band>("Workspace", signInRow(model.cloud())),
+            make<Band>("Remote", remoteSessionsRow(model)),
+            Gap{20},
+            footer(model, chosen),
+            Gap{40},
+            make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
+                       TextStyle::caption),
+        }
+            .spacing(0);
     setContent(this, readingColumn(column));
 
     // Installing changes the phase, which a watch misses when that happens during its own run.

@@ -18,8 +18,9 @@ TEST(UsageWords, RoundsTimesAndCountsDown)
     EXPECT_EQ(UsageWords::time(monday(15, 32, 30)), "Mon, Jan 5 at 3:35 PM");
     EXPECT_EQ(UsageWords::time(monday(23, 58)), "Tue, Jan 6 at 12:00 AM");
 
-    const std::pair<int, const char*> cases[] = {{-5, "1m"},      {119, "1m"},         {3599, "59m"},  {3659, "1h"},
-                                                 {3660, "1h 1m"}, {86'399, "23h 59m"}, {89'999, "1d"}, {90'000, "1d 1h"}};
+    const std::pair<int, const char*> cases[] = {{-5, "1m"},     {119, "1m"},      {3599, "59m"},
+                                                 {3659, "1h"},   {3660, "1h 1m"},  {86'399, "23h 59m"},
+                                                 {89'999, "1d"}, {90'000, "1d 1h"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(UsageWords::countdown(monday(0, 0).addSecs(seconds), monday(0, 0)), text);
 }
@@ -42,7 +43,8 @@ TEST(LimitRow, ClaimsNothingAboutALimitThatHasReset)
 {
     const Live<UsageLimit> limit({.name = "Week", .percent = 100, .resets = QDateTime(QDate(2020, 1, 6), QTime(9, 0))});
     Screen screen(make<LimitRow>(limit, std::optional<BurnRate>()));
-    EXPECT_THAT(screen.texts(), testing::ElementsAre("Week", "Not known since it reset", "Reset Mon, Jan 6 at 9:00 AM"));
+    EXPECT_THAT(screen.texts(),
+                testing::ElementsAre("Week", "Not known since it reset", "Reset Mon, Jan 6 at 9:00 AM"));
 }
 
 } // namespace

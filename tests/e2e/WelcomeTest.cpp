@@ -41,6 +41,8 @@ TEST(Welcome, InstallsTheRuntimeAndImportsProjectsOnce)
     ASSERT_TRUE(window.comesToHide("Welcome to Lumvane"));
     EXPECT_THAT(window.model().tools().projects(), testing::UnorderedElementsAre(orchard, harbour));
     EXPECT_EQ(window.model().mode(), AppModel::Mode::newSession);
+    EXPECT_TRUE(window.comesToShow("harbour")); // in the sidebar
+    EXPECT_TRUE(window.comesToShow("orchard"));
 
     window.restart();
     EXPECT_EQ(window.model().stage.value(), AppModel::Stage::app);

@@ -3,6 +3,7 @@
 #include "runtime/Peer.h"
 #include "runtime/Session.h"
 #include "support/Bench.h"
+#include "support/ColouredLog.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -22,11 +23,7 @@ const std::string echoKeys = "stty raw -echo; echo ready; cat";
 
 void writeLog(const Session& session, std::size_t size)
 {
-    std::string log;
-    for (int line = 0; log.size() < size; ++line)
-        log += "\x1b[2m12:00:01.250\x1b[0m \x1b[1;3" + std::to_string(line % 6 + 1) + "mINFO\x1b[0m request "
-            + std::to_string(line) + " served from \x1b[38;5;110msrc/core/agents/Store.cpp\x1b[0m in 12 ms\n";
-    Files::replace(session.home / "log", log, 0600);
+    Files::replace(session.home / "log", bench::colouredLog(size), 0600);
 }
 
 /// A program on a pseudo-terminal that does nothing but read it.

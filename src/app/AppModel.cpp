@@ -10,6 +10,7 @@
 #include "app/SendQueue.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "app/VoiceStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
@@ -44,6 +45,7 @@ struct AppModel::Stores {
     ToolsStore tools;
     SideChatStore side;
     BrowserStore browser;
+    VoiceStore voice;
     ApprovalStore approvals{notifications};
     FolderSizes folderSizes;
     ProjectCleanups cleanups{folderSizes};
@@ -100,6 +102,11 @@ SideChatStore& AppModel::side() const
 BrowserStore& AppModel::browser() const
 {
     return m_stores->browser;
+}
+
+VoiceStore& AppModel::voice() const
+{
+    return m_stores->voice;
 }
 
 ApprovalStore& AppModel::approvals() const

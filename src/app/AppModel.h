@@ -33,6 +33,7 @@ struct CodingAgent;
 struct FoundProject;
 struct Notification;
 struct ProjectSessions;
+struct VoiceStore;
 
 // The hub of the application: owns the stores, says what the window shows, and tells the user who needs them.
 // Its getters and public properties can be watched.
@@ -64,6 +65,7 @@ public:
     ToolsStore& tools() const;
     SideChatStore& side() const;
     BrowserStore& browser() const;
+    VoiceStore& voice() const;
     ApprovalStore& approvals() const;
     FolderSizes& folderSizes() const;
     ProjectCleanups& cleanups() const;

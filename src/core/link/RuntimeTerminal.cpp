@@ -6,6 +6,15 @@
 #include "base/Strings.h"
 
 namespace lumvane {
+namespace {
+
+bool isShell(const QString& program)
+{
+    static const QStringList shells{"sh", "bash", "zsh", "fish"};
+    return shells.contains(program);
+}
+
+} // namespace
 
 QString RuntimeTerminal::displayName() const
 {
@@ -41,16 +50,19 @@ std::optional<QString> RuntimeTerminal::label(const QString& key) const
 
 QString RuntimeTerminal::tool() const
 {
-    static const QStringList shells{"sh", "bash", "zsh", "fish"};
-
     if (const auto labelled = Strings::nonEmpty(label("lumvane.tool")))
         return *labelled;
     const auto program = argv ? ShellWords::programName(*argv) : std::nullopt;
-    if (program && !shells.contains(*program))
+    if (program && !isShell(*program))
         return *program;
     if (foreground && Strings::nonEmpty(foreground->name))
         return *foreground->name;
     return program.value_or("shell");
+}
+
+bool RuntimeTerminal::isLiveAgent() const
+{
+    return live() && tool() != "shell" && !isShell(tool());
 }
 
 bool RuntimeTerminal::isBackground() const

@@ -47,6 +47,9 @@ struct RuntimeTerminal {
     // "claude", "codex", "vim", "zsh": what it was started as, or what runs in it when that is a shell.
     QString tool() const;
 
+    // Whether it runs, and runs more than a plain shell.
+    bool isLiveAgent() const;
+
     // Whether the application runs it for its own ends; such a terminal is no agent.
     bool isBackground() const;
 

@@ -4,12 +4,14 @@
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
 #include "base/Settings.h"
+#include "core/conversation/AgentVoice.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/ExtraWindows.h"
 #include "ui/shell/MenuItems.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Sheets.h"
 #include "ui/shell/UpdateResult.h"
+#include "ui/terminal/TerminalPane.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -152,6 +154,20 @@ bool hasSideChats(const AppModel& model)
     return session && SideChat::supports(*session);
 }
 
+std::optional<QString> voiceCommand(const AppModel& model)
+{
+    const auto terminal = model.selectedTerminal();
+    if (!terminal || !terminal->live() || terminal->machine() || model.runtime().phase(*terminal).needsYou())
+        return std::nullopt;
+    return AgentVoice::command(terminal->tool());
+}
+
+void startVoiceInput(AppModel& model)
+{
+    if (const auto command = voiceCommand(model))
+        TerminalPane::paste(model.selectedTerminal()->address, *command);
+}
+
 void showSessionWindow(AppModel& model)
 {
     if (const auto session = model.selectedClaudeSession())
@@ -180,6 +196,7 @@ void selectedSession(MenuItems& menu, AppModel& model)
     menu.item("Interrupt", Command::interrupt, with(interrupt), with(canInterrupt));
     menu.item("Side Chat", Command::sideChat, with(toggleSideChat), with(hasSideChats));
     menu.item("Browser", Command::browser, [&model] { model.browser().toggle(); }, any);
+    menu.item("Agent's Own Voice Input", with(startVoiceInput), [&model] { return voiceCommand(model).has_value(); });
     menu.item("Open Session's Window", Command::sessionWindow, with(showSessionWindow), outside);
     if (Sheets::offers(SheetID::changes))
         menu.item("Show Changes", Command::changes, with(showChanges), with(hasChanges));

@@ -1,5 +1,6 @@
 #include "ui/shell/Pages.h"
 
+#include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
 #include "ui/projects/ProjectView.h"
@@ -37,6 +38,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
     {PageID::tools, plain<ToolsView>},
     {PageID::usage, plain<UsageView>},
+    {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},
     {PageID::project, following<ProjectView, &Route::project>},
     {PageID::worktrees, plain<WorktreesView>},

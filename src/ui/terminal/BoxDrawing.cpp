@@ -15,6 +15,7 @@ constexpr char32_t firstQuadrants = U'▖';
 constexpr char32_t lastBlock = U'▟';
 constexpr char32_t firstBraille = 0x2800;
 constexpr char32_t lastBraille = 0x28FF;
+constexpr char32_t resultCorner = U'⎿'; // agents hang a tool's output on it, and fonts draw it tiny
 constexpr char32_t promptArrowRight = 0xE0B0;
 constexpr char32_t promptArrowLeft = 0xE0B2;
 
@@ -225,14 +226,14 @@ private:
 bool covers(char32_t character)
 {
     return (character >= firstLine && character <= lastBlock) || (character >= firstBraille && character <= lastBraille)
-        || character == promptArrowRight || character == promptArrowLeft;
+        || character == resultCorner || character == promptArrowRight || character == promptArrowLeft;
 }
 
 void paint(QPainter& painter, char32_t character, const QRect& cell, int stroke, const QColor& color)
 {
     CellPainter draw(painter, cell, stroke, color);
     if (character < firstBlock)
-        draw.line(character);
+        draw.line(character == resultCorner ? U'└' : character);
     else if (character <= lastBlock)
         draw.block(character);
     else if (character <= lastBraille)

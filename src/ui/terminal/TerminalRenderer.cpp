@@ -15,9 +15,20 @@ using terminal::CursorShape;
 
 constexpr int keptPictures = 4096;
 
-// A narrow symbol takes the colour of its text, so emoji faces come last for it and first for a wide one.
-const QStringList symbolFamilies{"DejaVu Sans Mono", "DejaVu Sans", "Noto Sans Symbols 2", "Symbola"};
-const QStringList emojiFamilies{"Noto Color Emoji"};
+// A narrow symbol takes the colour of its text, where Qt would pick an emoji face for it.
+QFont faceFor(char32_t character, bool wide, const QFont& own)
+{
+    static const QStringList symbols{"DejaVu Sans Mono", "DejaVu Sans", "Noto Sans Symbols 2", "Symbola"};
+    static const QStringList emoji{"Noto Color Emoji"};
+    for (const QString& family : wide ? emoji : QStringList{own.family()} + symbols) {
+        QFont font = own;
+        font.setFamilies({family});
+        if (const QRawFont raw = QRawFont::fromFont(font);
+            raw.familyName() == family && raw.supportsCharacter(character))
+            return font;
+    }
+    return own;
+}
 
 bool isSolid(const std::optional<TerminalRenderer::Caret>& caret)
 {
@@ -114,6 +125,9 @@ void TerminalRenderer::paint(QPainter& painter, int row, const terminal::Line& l
     };
     const auto widthAt = [&](int column) { return std::max<int>(line.at(column).width, 1); };
 
+    // A tall glyph must not spill into a row that is painted at other times.
+    painter.setClipRect(cells(row, 0, end + 1));
+
     // All grounds come first: a glyph may lean into the next cell.
     for (int column = 0; column < end; column += widthAt(column)) {
         if (const QRgb ground = colorsAt(column).ground; ground != standardGround)
@@ -166,8 +180,7 @@ const QImage& TerminalRenderer::picture(const std::u32string& characters, int wi
     if (const QImage* kept = m_pictures.object(key))
         return *kept;
 
-    QFont fallback = font;
-    fallback.setFamilies(width > 1 ? emojiFamilies + font.families() : font.families() + symbolFamilies);
+    const QFont fallback = faceFor(characters[0], width > 1, font);
     const QFontMetricsF metrics(fallback);
     const QRectF drawn = width > 1 ? QRectF(0, 0, metrics.horizontalAdvance(text), 1) : metrics.tightBoundingRect(text);
 

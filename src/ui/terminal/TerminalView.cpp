@@ -276,6 +276,7 @@ void TerminalView::paintComposition(QPainter& painter)
     const terminal::Line line = draft.line(draft.screenTop());
     const int column = std::clamp(grid().width() - line.size() - 1, 0, caretPosition().column);
     const QRect area = m_renderer->cells(int(caretPosition().line - top()), column, line.size());
+    painter.setClipping(false);
     painter.fillRect(area, QColor(TerminalPalette::rgb(modes().background)));
     painter.translate(area.topLeft());
     m_renderer->paint(painter, 0, line, modes(), {.caret = {{line.size(), terminal::CursorShape::bar}}});

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class QScrollBar;
+class QSinglePointEvent;
 
 namespace lumvane {
 

@@ -1,0 +1,128 @@
+#include "ui/agent/AgentView.h"
+
+#include "app/AppModel.h"
+#include "app/ToolsStore.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
+#include "core/agents/StatusWord.h"
+#include "core/conversation/Draft.h"
+#include "ui/agent/TerminalMessageBar.h"
+#include "ui/kit/Kit.h"
+#include "ui/terminal/TerminalPane.h"
+
+namespace lumvane {
+namespace {
+
+// An agent takes a path for an attachment only when it is pasted by itself.
+constexpr auto pauseBeforePicture = 400ms;
+
+Task<> startAgain(AppModel& model, QString address)
+{
+    const QString started = co_await model.runtime().startAgain(address);
+    model.setSelection(Selection::terminal(started));
+}
+
+Task<> clear(AppModel& model, QString address)
+{
+    co_await model.runtime().remove(address);
+    const QList<RuntimeTerminal> left = model.runtime().agents();
+    model.setSelection(left.isEmpty() ? std::nullopt : std::optional(Selection::terminal(left.first().address)));
+}
+
+QString startedBy(const AppModel& model, const RuntimeTerminal& terminal)
+{
+    if (!terminal.parent)
+        return {};
+    const RuntimeTerminal parent = model.runtime().terminal(*terminal.parent).value_or(RuntimeTerminal());
+    return "started by " + Strings::nonEmpty(parent.name).value_or(*terminal.parent);
+}
+
+} // namespace
+
+AgentView::AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal)
+    : m_model(model)
+    , m_terminal(terminal)
+    , m_suggestion(model)
+{
+    const auto address = terminal.of(&RuntimeTerminal::address);
+    const Binding<std::optional<QString>> suggestion([this] { return m_suggestion.text(); },
+                                                     [this](const auto&) { m_suggestion.dismiss(); });
+
+    title([=, &model] { return model.tools().title(*terminal); }, [=, &model] { return subtitle(model, *terminal); });
+    addActions();
+    body(make<TerminalPane>(model.runtime(), address, terminal.of(&RuntimeTerminal::live)));
+    bottomBar(
+        make<TerminalMessageBar>(model, terminal, suggestion).visibleWhen(terminal.of(&RuntimeTerminal::isLiveAgent)));
+    onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
+}
+
+void AgentView::addActions()
+{
+    AppModel& model = m_model;
+    const Live<RuntimeTerminal> terminal = m_terminal;
+    const auto live = terminal.of(&RuntimeTerminal::live);
+    const auto ended = [=] { return !live(); };
+    const auto resumable = [=] { return ended() && AgentLauncher::resume(*terminal); };
+
+    const auto again = [=, &model] { model.attempt(startAgain(model, terminal->address)); };
+    const auto interrupt = [=, &model] { model.attempt(model.runtime().interrupt(terminal->address)); };
+    const auto stop = [=, &model] { model.attempt(model.runtime().stop(terminal->address)); };
+    const auto remove = [=, &model] { model.attempt(clear(model, terminal->address)); };
+    actions({
+        make<HeaderButton>("Start again", HeaderIcon::again, again).titled().visibleWhen(resumable),
+        make<HeaderButton>("Changes", HeaderIcon::changes, [=, &model] { model.changesFor = *terminal; })
+            .help("What it changed in its folder")
+            .keys(Command::changes)
+            .now([=, &model] { return model.runtime().changeSummary(*terminal); }),
+        make<HeaderButton>("Interrupt", HeaderIcon::pause, interrupt)
+            .titled()
+            .help("Stop its current turn, not the session (" + Shortcuts::hint(Command::interrupt) + ")")
+            .visibleWhen(live),
+        make<HeaderButton>("Stop", HeaderIcon::stop, stop).titled().help("End the session").visibleWhen(live),
+        make<HeaderButton>("Clear", HeaderIcon::trash, remove)
+            .help("Remove this ended session from the list")
+            .visibleWhen(ended),
+    });
+}
+
+QString AgentView::subtitle(const AppModel& model, const RuntimeTerminal& terminal)
+{
+    const auto folder = terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
+    QStringList parts{
+        statusWord(model.runtime().phase(terminal), terminal),
+        terminal.status ? terminal.status->msg.value_or("") : "",
+        terminal.address,
+        terminal.tool(),
+        Paths::abbreviatingHome(folder.value_or("")),
+        terminal.label("lumvane.branch").value_or(""),
+        startedBy(model, terminal),
+    };
+    parts.removeAll(QString());
+    return parts.join("  ·  ");
+}
+
+void AgentView::addToChat(const QString& selection)
+{
+    type(Draft::quote(selection) + "\n\n", *m_terminal);
+}
+
+void AgentView::annotate(const std::function<QString(const std::optional<QString>&)>& text,
+                         const std::optional<QString>& picture)
+{
+    const RuntimeTerminal terminal = *m_terminal;
+    if (!picture || m_model.runtime().phase(terminal).needsYou())
+        return type(text(picture) + "\n\n", terminal);
+    type(text(std::nullopt) + u'\n', terminal);
+    QTimer::singleShot(pauseBeforePicture, this, [=, this] { type(*picture, terminal); });
+}
+
+void AgentView::type(const QString& text, const RuntimeTerminal& terminal)
+{
+    if (!m_model.runtime().phase(terminal).needsYou())
+        return TerminalPane::paste(terminal.address, text);
+    Clipboard::copy(text);
+    m_model.notice = m_model.tools().title(terminal)
+        + " is waiting for your answer, so the text was copied instead. Answer it, then paste.";
+}
+
+} // namespace lumvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/SuggestedPrompt.h"
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+// The page of one of the runtime's terminals: its pane, and for an agent the message bar. The page stays when it is
+// given another terminal.
+class AgentView : public Page {
+public:
+    AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal);
+
+    // The header's second line: its state, then where it runs.
+    static QString subtitle(const AppModel& model, const RuntimeTerminal& terminal);
+
+    // These two paste into the agent's prompt. While it waits for an answer they copy the text instead, and say so.
+    void addToChat(const QString& selection);
+    // A note on a web page, whose `text` is written with or without the path of its picture.
+    void annotate(const std::function<QString(const std::optional<QString>& picture)>& text,
+                  const std::optional<QString>& picture);
+
+private:
+    void addActions();
+    void type(const QString& text, const RuntimeTerminal& terminal);
+
+    AppModel& m_model;
+    Live<RuntimeTerminal> m_terminal;
+    SuggestedPrompt m_suggestion;
+};
+
+} // namespace lumvane

@@ -1,0 +1,88 @@
+#include "ui/agent/TerminalMessageBar.h"
+
+#include "app/AppModel.h"
+#include "app/SendQueue.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "ui/kit/ChatField.h"
+#include "ui/kit/TextArea.h"
+
+namespace lumvane {
+namespace {
+
+using Entry = QueuedMessages::Entry;
+
+constexpr int widestBar = 760;
+
+Entry entryOf(const SendQueue::Item& item)
+{
+    return {item.id.lower(), item.text};
+}
+
+} // namespace
+
+TerminalMessageBar::TerminalMessageBar(AppModel& model, const Value<RuntimeTerminal>& terminal,
+                                       const Binding<std::optional<QString>>& suggestion)
+    : m_model(model)
+    , m_terminal(terminal)
+    , m_suggestion(suggestion)
+{
+    const auto working = [=, &model] { return model.runtime().phase(terminal()) == AgentPhase::working; };
+    const auto prompt = [=, &model] {
+        return (working() ? "Queue a message for " : "Message ") + model.tools().title(terminal());
+    };
+    m_field = make<ChatField>(prompt, m_draft, [this] { send(); }).suggestion([=] {
+        return working() ? std::nullopt : suggestion();
+    });
+    Row{Column{queued(), m_field}.padding(16, 10).fillWidth().maxWidth(widestBar)}.alignCenter().attachTo(this);
+}
+
+Child TerminalMessageBar::queued()
+{
+    SendQueue& queue = m_model.sendQueue();
+    const auto note = [this] {
+        return m_model.runtime().phase(m_terminal()).needsYou() ? "Goes in once you answer it"
+                                                                : "Goes in when it finishes this turn";
+    };
+    const auto sendNow = [this, &queue](const Entry& entry) {
+        if (const auto text = takeOut(entry))
+            queue.sendNow(*text, address());
+    };
+    const auto edit = [this](const Entry& entry) {
+        if (const auto text = takeOut(entry)) {
+            m_draft.set(QueuedMessages::takenBack(*text, *m_draft));
+            m_field->field()->setFocus();
+        }
+    };
+    return make<QueuedMessages>(QueuedMessages::Content{
+        .entries = [this, &queue] { return Lists::mapped(queue.queue(address()), entryOf); },
+        .note = note,
+        .sendNow = sendNow,
+        .sendNowLabel = "Send now",
+        .sendNowHelp = "Stop its current turn and send this at once",
+        .edit = edit,
+        .remove = [this](const Entry& entry) { takeOut(entry); },
+        .failure = [this, &queue] { return queue.failure(address()); },
+        .busy = [this, &queue] { return queue.sending(address()); },
+    });
+}
+
+void TerminalMessageBar::send()
+{
+    m_model.sendQueue().send(*m_draft, address());
+    m_draft.set({});
+    m_suggestion.set(std::nullopt);
+}
+
+// Nothing when the message has gone in meanwhile.
+std::optional<QString> TerminalMessageBar::takeOut(const Entry& entry)
+{
+    SendQueue& queue = m_model.sendQueue();
+    const auto item = Lists::find(queue.queue(address()), entryOf, entry);
+    if (!item)
+        return std::nullopt;
+    queue.remove(*item, address());
+    return item->text;
+}
+
+} // namespace lumvane

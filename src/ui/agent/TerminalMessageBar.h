@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/link/RuntimeTerminal.h"
+#include "ui/agent/QueuedMessages.h"
+
+namespace lumvane {
+
+class AppModel;
+class ChatField;
+
+// The composer under an agent's terminal, with the messages that wait for the agent to finish its turn.
+class TerminalMessageBar : public View {
+public:
+    // Sending sets the suggestion to nothing.
+    TerminalMessageBar(AppModel& model, const Value<RuntimeTerminal>& terminal,
+                       const Binding<std::optional<QString>>& suggestion);
+
+private:
+    Child queued();
+    void send();
+    std::optional<QString> takeOut(const QueuedMessages::Entry& entry);
+    QString address() const { return m_terminal().address; }
+
+    AppModel& m_model;
+    Value<RuntimeTerminal> m_terminal;
+    Binding<std::optional<QString>> m_suggestion;
+    Live<QString> m_draft;
+    ChatField* m_field;
+};
+
+} // namespace lumvane

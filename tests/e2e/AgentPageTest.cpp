@@ -1,0 +1,222 @@
+#include "e2e/RealWindow.h"
+
+#include "base/Files.h"
+#include "support/RealAgents.h"
+#include "ui/agent/AgentView.h"
+#include "ui/kit/Clipboard.h"
+#include "ui/terminal/TerminalPane.h"
+#include "ui/terminal/TerminalView.h"
+
+namespace lumvane::test {
+namespace {
+
+class AgentWindow : public RealWindow {
+public:
+    QString start(const NewAgent& agent)
+    {
+        const QString address = await(model().runtime().start(agent));
+        show(address);
+        return address;
+    }
+
+    void show(const QString& address)
+    {
+        model().show(Selection::terminal(address));
+        if (!waitUntil([&] { return TerminalPane::viewOf(address) && view().hasFocus(); }))
+            throw Failure("No pane took the focus.");
+    }
+
+    AgentView& page() const { return *Widgets::descendants<AgentView>(window()).first(); }
+    TerminalView& view() const { return *Widgets::descendants<TerminalView>(window()).first(); }
+
+    [[nodiscard]] testing::AssertionResult comesToPrint(const QString& text) const
+    {
+        if (waitUntil([&] { return view().visibleText().contains(text); }, 40s))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << view().visibleText();
+    }
+
+    [[nodiscard]] testing::AssertionResult subtitleHas(const QString& pattern) const
+    {
+        if (waitUntil([&] { return !texts().filter(QRegularExpression(pattern)).isEmpty(); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << texts().join(" | ");
+    }
+};
+
+// Works until the file `finish` appears, and then reads its messages.
+NewAgent scriptedAgent(const QString& state)
+{
+    Files::write(inHome("claude"), R"(#!/bin/sh
+report() { printf '\033]7501;state=%s\033\\' "$1"; }
+report "$STATE"; echo ready
+until [ -e "$HOME/finish" ]; do sleep 0.05; done
+report idle
+while read -r line; do echo "got $line"; done
+)"_qba.replace("$STATE", state.toUtf8()),
+                 0700);
+    return {.argv = {inHome("claude")}, .name = "ada"};
+}
+
+TEST(AgentPage, ControlAndMetaKeysReachTheProgram)
+{
+    AgentWindow window;
+    window.start({.argv = {"sh", "-c", "stty raw -echo; printf ready; cat -vT"}});
+    ASSERT_TRUE(window.comesToPrint("ready"));
+    window.press("ctrl+c ctrl+d ctrl+k ctrl+n ctrl+o ctrl+t ctrl+u alt+f alt+v Tab shift+Tab Escape shift+Return F10");
+    EXPECT_TRUE(window.comesToPrint("ready^C^D^K^N^O^T^U^[f^[v^I^[[Z^[^[^M^[[21~"));
+}
+
+TEST(AgentPage, TheMiddleButtonPastesWhatWasSelected)
+{
+    AgentWindow window;
+    window.start({.argv = {"sh", "-c", "echo one two; exec cat"}});
+    ASSERT_TRUE(window.comesToPrint("one two"));
+    const QPoint word = window.view().mapToGlobal(window.view().cellRect(0, 5).center());
+    xdotool({"mousemove", QString::number(word.x()), QString::number(word.y()), "click", "--repeat", "2", "--delay",
+             "20", "1", "click", "2"});
+    EXPECT_TRUE(window.comesToPrint("one two\ntwo"));
+}
+
+TEST(AgentPage, SwitchingLeavesNoScreenModeOrHistoryBehind)
+{
+    AgentWindow window;
+    Files::write(inHome("notes.c"),
+                 "#include <stdio.h>\n\n/* Greets. */\nint main(void)\n{\n    puts(\"hello\");\n}\n");
+    const QString vim =
+        window.start({.argv = {"sh", "-c", "seq 500; vim -N -u NONE -c 'syntax on|set mouse=a nu' ~/notes.c"}});
+    ASSERT_TRUE(window.comesToPrint("Greets."));
+    window.type("Gotyped in vim");
+    window.press("Escape");
+    ASSERT_TRUE(window.comesToPrint("8 typed in vim"));
+    window.saveScreenshots("agent-vim");
+
+    window.start({.argv = {"env", "PS1=prompt>", "sh"}});
+    ASSERT_TRUE(window.comesToPrint("prompt>"));
+    EXPECT_EQ(window.view().emulator().text(2000), "prompt>");
+    EXPECT_EQ(window.view().emulator().modes(), terminal::Modes());
+
+    window.show(vim);
+    ASSERT_TRUE(window.comesToPrint("8 typed in vim"));
+    EXPECT_TRUE(window.view().emulator().modes().alternateScreen);
+    EXPECT_NE(window.view().emulator().modes().mouseTracking, terminal::MouseTracking::off);
+    EXPECT_THAT(window.view().emulator().text(2000), testing::Not(testing::HasSubstr("prompt>")));
+
+    window.start({.argv = {"htop", "--readonly"}});
+    ASSERT_TRUE(window.comesToPrint("F10Quit"));
+    window.saveScreenshots("agent-htop");
+    window.press("F10");
+    EXPECT_TRUE(window.comesToShow("Clear"));
+}
+
+TEST(AgentPage, MessagesToAWorkingAgentQueueUpAndOneIsTakenBack)
+{
+    AgentWindow window;
+    window.start(scriptedAgent("working"));
+    window.click("Queue a message for ada");
+    for (const char* message : {"Then update the changelog", "And add a test for empty carts"}) {
+        window.type(message);
+        window.press("Return");
+    }
+    ASSERT_TRUE(window.comesToShow("2 queued"));
+    EXPECT_TRUE(window.shows("Goes in when it finishes this turn"));
+    window.saveScreenshots("agent-queued");
+    window.resize(800, 560);
+    window.saveScreenshots("agent-queued-narrow");
+
+    window.type("draft");
+    window.click("Edit");
+    ASSERT_TRUE(window.comesToShow("Queued"));
+    EXPECT_TRUE(window.shows("Then update the changelog\ndraft"));
+
+    Files::write(inHome("finish"), "");
+    ASSERT_TRUE(window.comesToPrint("got And add a test for empty carts"));
+    EXPECT_FALSE(window.view().visibleText().contains("changelog"));
+    EXPECT_TRUE(window.comesToHide("Queued"));
+}
+
+TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
+{
+    AgentWindow window;
+    window.start(scriptedAgent("blocked:kind=permission"));
+    ASSERT_TRUE(window.comesToPrint("ready"));
+    ASSERT_TRUE(window.subtitleHas("Needs approval"));
+    window.page().addToChat("one\ntwo");
+    EXPECT_EQ(Clipboard::text(), "> one\n> two\n\n");
+    EXPECT_TRUE(
+        window.comesToShow("ada is waiting for your answer, so the text was copied instead. Answer it, then paste."));
+    window.press("Return");
+
+    Files::write(inHome("finish"), "");
+    ASSERT_TRUE(window.subtitleHas("Idle"));
+    window.page().annotate([](const auto& picture) { return "Too wide" + picture.value_or(""); }, "/shot.png");
+    ASSERT_TRUE(window.comesToPrint("ready\nToo wide\ngot Too wide\n/shot.png"));
+    window.openMenu("Session");
+    window.choose("Agent's Own Voice Input");
+    EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));
+}
+
+TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared)
+{
+    AgentWindow window;
+    const QString first = window.start({.argv = {"sh", "-c", "seq 300; read line; echo failed; exit 3"}});
+    ASSERT_TRUE(window.comesToPrint("300"));
+    EXPECT_FALSE(window.find("Send"));
+    window.press("Return");
+    ASSERT_TRUE(window.subtitleHas("^Exited .3."));
+    ASSERT_TRUE(waitUntil([&] { return !window.view().emulator().modes().cursorVisible; }));
+    EXPECT_FALSE(window.find("Stop"));
+    EXPECT_TRUE(window.comesToPrint("300\n\nfailed"));
+    window.saveScreenshots("agent-ended");
+    window.press("shift+Home");
+    EXPECT_TRUE(window.comesToPrint("1\n2\n3\n"));
+
+    window.click("Start again");
+    window.click("Stop");
+    EXPECT_NE(window.model().selection(), Selection::terminal(first));
+    window.click("Clear");
+    EXPECT_TRUE(waitUntil([&] { return !window.model().selection(); }));
+    EXPECT_TRUE(window.model().runtime().terminals().isEmpty());
+}
+
+TEST(AgentPage, TheSubtitleSaysWhereItRuns)
+{
+    const AppModel model;
+    RuntimeTerminal terminal{.address = "t1", .state = "live", .status = AgentStatus{.state = "idle", .msg = ""}};
+    const QString word = AgentView::subtitle(model, terminal).section("  ·  ", 0, 0);
+    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  t1  ·  shell");
+
+    terminal.status->msg = "Reading";
+    terminal.cwd = "/elsewhere";
+    terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
+    terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
+    terminal.parent = "t0";
+    EXPECT_EQ(AgentView::subtitle(model, terminal),
+              word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax  ·  started by t0");
+}
+
+class RealAgentPage : public testing::TestWithParam<const char*> { };
+
+TEST_P(RealAgentPage, TakesAPromptTypedIntoThePane)
+{
+    WITH_REAL_AGENTS();
+    AgentWindow window;
+    window.start({.argv = {GetParam()}, .task = "slow 1", .cwd = inHome("project")});
+    ASSERT_TRUE(window.comesToPrint("Tick 1."));
+    ASSERT_TRUE(window.subtitleHas("^(Idle|Finished)"));
+    window.type("first line");
+    window.press("shift+Return");
+    window.type("second line");
+    ASSERT_TRUE(window.comesToPrint("second line"));
+    EXPECT_FALSE(window.view().visibleText().contains("first linesecond"));
+    await(delay(300ms)); // an agent takes a Return that follows quick typing for part of a paste
+    window.press("Return");
+    ASSERT_TRUE(window.comesToPrint("print(\"hello\")"));
+    window.saveScreenshots(QString("agent-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealAgentPage, testing::Values("claude", "codex", "opencode"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace lumvane::test

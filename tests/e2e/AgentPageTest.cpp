@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "app/PageNote.h"
 #include "base/Files.h"
 #include "support/RealAgents.h"
 #include "ui/agent/AgentView.h"
@@ -149,7 +150,7 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
 
     Files::write(inHome("finish"), "");
     ASSERT_TRUE(window.subtitleHas("Idle"));
-    window.page().annotate([](const auto& picture) { return "Too wide" + picture.value_or(""); }, "/shot.png");
+    window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
     ASSERT_TRUE(window.comesToPrint("ready\nToo wide\ngot Too wide\n/shot.png"));
     window.openMenu("Session");
     window.choose("Agent's Own Voice Input");

@@ -7,6 +7,8 @@
 #include "core/agents/StatusWord.h"
 #include "core/conversation/Draft.h"
 #include "ui/agent/TerminalMessageBar.h"
+#include "ui/browser/BrowserButton.h"
+#include "ui/browser/BrowserColumn.h"
 #include "ui/kit/Kit.h"
 #include "ui/terminal/TerminalPane.h"
 
@@ -45,14 +47,15 @@ AgentView::AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal)
     , m_suggestion(model)
 {
     const auto address = terminal.of(&RuntimeTerminal::address);
+    const auto isAgent = terminal.of(&RuntimeTerminal::isLiveAgent);
     const Binding<std::optional<QString>> suggestion([this] { return m_suggestion.text(); },
                                                      [this](const auto&) { m_suggestion.dismiss(); });
 
     title([=, &model] { return model.tools().title(*terminal); }, [=, &model] { return subtitle(model, *terminal); });
     addActions();
     body(make<TerminalPane>(model.runtime(), address, terminal.of(&RuntimeTerminal::live)));
-    bottomBar(
-        make<TerminalMessageBar>(model, terminal, suggestion).visibleWhen(terminal.of(&RuntimeTerminal::isLiveAgent)));
+    bottomBar(make<TerminalMessageBar>(model, terminal, suggestion).visibleWhen(isAgent));
+    side(make<BrowserColumn>(model.browser(), [this](const PageNote& note) { annotate(note); }, isAgent));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
@@ -69,6 +72,7 @@ void AgentView::addActions()
     const auto stop = [=, &model] { model.attempt(model.runtime().stop(terminal->address)); };
     const auto remove = [=, &model] { model.attempt(clear(model, terminal->address)); };
     actions({
+        make<BrowserButton>(model.browser()).visibleWhen(terminal.of(&RuntimeTerminal::isLiveAgent)),
         make<HeaderButton>("Start again", HeaderIcon::again, again).titled().visibleWhen(resumable),
         make<HeaderButton>("Changes", HeaderIcon::changes, [=, &model] { model.changesFor = *terminal; })
             .help("What it changed in its folder")
@@ -106,14 +110,13 @@ void AgentView::addToChat(const QString& selection)
     type(Draft::quote(selection) + "\n\n", *m_terminal);
 }
 
-void AgentView::annotate(const std::function<QString(const std::optional<QString>&)>& text,
-                         const std::optional<QString>& picture)
+void AgentView::annotate(const PageNote& note)
 {
     const RuntimeTerminal terminal = *m_terminal;
-    if (!picture || m_model.runtime().phase(terminal).needsYou())
-        return type(text(picture) + "\n\n", terminal);
-    type(text(std::nullopt) + u'\n', terminal);
-    QTimer::singleShot(pauseBeforePicture, this, [=, this] { type(*picture, terminal); });
+    if (!note.picture || m_model.runtime().phase(terminal).needsYou())
+        return type(note.text(note.picture) + "\n\n", terminal);
+    type(note.text(std::nullopt) + u'\n', terminal);
+    QTimer::singleShot(pauseBeforePicture, this, [=, this] { type(*note.picture, terminal); });
 }
 
 void AgentView::type(const QString& text, const RuntimeTerminal& terminal)

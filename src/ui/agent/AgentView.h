@@ -5,6 +5,8 @@
 
 namespace lumvane {
 
+struct PageNote;
+
 // The page of one of the runtime's terminals: its pane, and for an agent the message bar. The page stays when it is
 // given another terminal.
 class AgentView : public Page {
@@ -16,9 +18,7 @@ public:
 
     // These two paste into the agent's prompt. While it waits for an answer they copy the text instead, and say so.
     void addToChat(const QString& selection);
-    // A note on a web page, whose `text` is written with or without the path of its picture.
-    void annotate(const std::function<QString(const std::optional<QString>& picture)>& text,
-                  const std::optional<QString>& picture);
+    void annotate(const PageNote& note);
 
 private:
     void addActions();

@@ -17,22 +17,37 @@ public:
     // drops the dependencies until the queued run records them anew.
     void run()
     {
+        const QPointer<Watcher> alive(this);
         m_due = true;
         m_tracker.setBinding([this] {
             if (std::exchange(m_due, false)) {
                 const auto update = m_update;
                 (*update)();
             } else {
-                QMetaObject::invokeMethod(this, &Watcher::run, Qt::QueuedConnection);
+                runSoon();
             }
             return true;
         });
+        if (alive)
+            catchUpWithOwnChange();
     }
 
 private:
+    void runSoon() { QMetaObject::invokeMethod(this, &Watcher::run, Qt::QueuedConnection); }
+
+    // When the update changes what it has read, Qt only notes a loop. One more run sees the new value; no second, so
+    // that an update which never settles can't keep the thread busy.
+    void catchUpWithOwnChange()
+    {
+        m_catchingUp = !m_catchingUp && m_tracker.binding().error().hasError();
+        if (m_catchingUp)
+            runSoon();
+    }
+
     std::shared_ptr<std::function<void()>> m_update;
     QProperty<bool> m_tracker;
     bool m_due = false;
+    bool m_catchingUp = false;
 };
 
 } // namespace

@@ -48,6 +48,26 @@ TEST(Watch, AnInnerWatchDoesNotWakeTheOuter)
     EXPECT_EQ(halves, QList{1});
 }
 
+TEST(Watch, SeesItsOwnChangeWithoutRunningForEver)
+{
+    QProperty<int> wanted;
+    QProperty<int> restless;
+    QObject owner;
+    QList<int> seen;
+    const auto take = [&](int value) {
+        seen.append(value);
+        wanted = 0;
+    };
+    onChange(&owner, [&] { return wanted.value(); }, take);
+    watch(&owner, [&] { restless = restless + 1; });
+    for (int time = 0; time < 2; ++time) {
+        wanted = 1;
+        settle();
+    }
+    EXPECT_EQ(seen, (QList{1, 0, 1, 0}));
+    EXPECT_EQ(restless, 2);
+}
+
 TEST(Tasks, BackgroundWorkGivesItsValueOrFailure)
 {
     EXPECT_EQ(await(background([] { return 7; })), 7);

@@ -98,6 +98,7 @@ void Sandbox::setEnvironment()
         {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + m_folder.filePath("run/no-bus")},
         {"DOCKER_HOST", "unix://" + m_folder.filePath("run/no-docker")},
         {"GIT_CONFIG_NOSYSTEM", "1"},
+        {"npm_config_registry", "http://127.0.0.1:1"},
         {"QT_QPA_PLATFORM", qEnvironmentVariable("LUMVANE_TEST_DISPLAY").isEmpty() ? "offscreen" : "xcb"},
     };
     if (inRig) {

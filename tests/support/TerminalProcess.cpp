@@ -1,5 +1,6 @@
 #include "support/TerminalProcess.h"
 
+#include "platform/Processes.h"
 #include "support/Wait.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,9 @@ TerminalProcess::TerminalProcess(const QByteArray& script)
     }
     ::fcntl(m_terminal, F_SETFL, O_NONBLOCK);
     ::fcntl(m_terminal, F_SETFD, FD_CLOEXEC);
+    // The child takes its terminal only after the fork.
+    while (Processes::isAlive(m_pid) && !Processes::tty(m_pid))
+        ::sched_yield();
 }
 
 TerminalProcess::~TerminalProcess()

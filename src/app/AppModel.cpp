@@ -5,6 +5,7 @@
 #include "app/FolderSizes.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/MapStore.h"
 #include "app/ProjectCleanups.h"
 #include "app/RemoteSessions.h"
 #include "app/SendQueue.h"
@@ -49,6 +50,7 @@ struct AppModel::Stores {
     ApprovalStore approvals{notifications};
     FolderSizes folderSizes;
     ProjectCleanups cleanups{folderSizes};
+    MapStore map{runtime, local};
     SendQueue sendQueue{runtime};
     KeepAwake keepAwake;
     RemoteSessions remote{runtime, keepAwake};
@@ -122,6 +124,11 @@ FolderSizes& AppModel::folderSizes() const
 ProjectCleanups& AppModel::cleanups() const
 {
     return m_stores->cleanups;
+}
+
+MapStore& AppModel::map() const
+{
+    return m_stores->map;
 }
 
 SendQueue& AppModel::sendQueue() const

@@ -23,6 +23,7 @@ class FolderSizes;
 class BrowserStore;
 class KeepAwake;
 class LocalSessionStore;
+class MapStore;
 class Notifications;
 class ProjectCleanups;
 class RemoteSessions;
@@ -69,6 +70,7 @@ public:
     ApprovalStore& approvals() const;
     FolderSizes& folderSizes() const;
     ProjectCleanups& cleanups() const;
+    MapStore& map() const;
     SendQueue& sendQueue() const;
     KeepAwake& keepAwake() const;
     RemoteSessions& remote() const;

@@ -118,7 +118,7 @@ private:
     static void play(const Answer& answer, httplib::Response& response)
     {
         response.status = answer.status;
-        response.set_content(answer.body.toStdString(), jsonType);
+        response.set_content(answer.body.toStdString(), answer.body.startsWith("<!doctype") ? "text/html" : jsonType);
         for (const auto& [name, value] : answer.headers.asKeyValueRange())
             response.set_header(name.toStdString(), value.toStdString());
     }

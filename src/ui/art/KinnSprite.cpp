@@ -1,9 +1,9 @@
 #include "ui/art/KinnSprite.h"
 
+#include "ui/art/Overflow.h"
 #include "ui/art/PixelArt.h"
 #include "ui/art/SpriteClock.h"
 
-#include <QGraphicsEffect>
 #include <QtMath>
 
 #include <cmath>
@@ -32,26 +32,6 @@ KinnSprite::Pose strolling(const KinnArt::Kinn& kinn, double time, int frame)
 
 } // namespace
 
-// A widget is clipped to its own rectangle, but its effect is not.
-class KinnSprite::Overflow : public QGraphicsEffect {
-public:
-    explicit Overflow(KinnSprite& sprite)
-        : m_sprite(sprite)
-    {
-    }
-
-    QRectF boundingRectFor(const QRectF& rect) const override
-    {
-        const int side = qCeil(m_sprite.m_spread);
-        return rect.adjusted(-side, -qCeil(hopHeight * m_sprite.m_scale), side, 0);
-    }
-
-private:
-    void draw(QPainter* painter) override { m_sprite.paintOn(*painter); }
-
-    KinnSprite& m_sprite;
-};
-
 KinnSprite::KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale,
                        const Value<KinnMotion>& motion, double spread)
     : PixelView(KinnArt::size * scale)
@@ -70,10 +50,33 @@ void KinnSprite::setMotion(KinnMotion motion)
 {
     if (std::exchange(m_motion, motion) == motion)
         return;
-    // Once made, the effect stays: it must also wipe what the last pose left outside.
-    if (!graphicsEffect() && motion != KinnMotion::still && motion != KinnMotion::stand)
-        setGraphicsEffect(new Overflow(*this));
+    if (motion != KinnMotion::still && motion != KinnMotion::stand)
+        allowOverflow();
     update();
+}
+
+KinnSprite& KinnSprite::shadowed()
+{
+    m_shadowed = true;
+    allowOverflow();
+    return *this;
+}
+
+// Once made, the effect stays: it must also wipe what the last pose left outside.
+void KinnSprite::allowOverflow()
+{
+    if (!graphicsEffect())
+        setGraphicsEffect(new Overflow(reach(m_scale, m_spread), [this](QPainter& painter) { paintOn(painter); }));
+}
+
+QMargins KinnSprite::reach(double scale, double spread)
+{
+    return {qCeil(spread), qCeil(hopHeight * scale), qCeil(spread), PixelArt::shadowDrop};
+}
+
+double KinnSprite::hop(double time)
+{
+    return std::fmod(time, hopEvery) < hopFor ? -hopHeight : 0;
 }
 
 double KinnSprite::phase(const QString& name)
@@ -94,7 +97,7 @@ KinnSprite::Pose KinnSprite::pose(const KinnArt::Kinn& kinn, KinnMotion motion, 
     case KinnMotion::busy:
         return {KinnArt::frame(kinn.down, frame), 0, frame == 0 ? 0.0 : -1.0};
     case KinnMotion::hop:
-        return {standing, 0, std::fmod(time, hopEvery) < hopFor ? -hopHeight : 0.0};
+        return {standing, 0, hop(time)};
     case KinnMotion::still:
         break;
     }
@@ -107,7 +110,11 @@ void KinnSprite::paint(QPainter& painter, const QRectF& frame)
         return paintPerson(painter, {}, frame);
     const double time = m_motion == KinnMotion::still ? 0 : SpriteClock::frame(this);
     const Pose now = pose(m_look->kinn, m_motion, time, m_phase);
-    PixelArt::paint(painter, m_look->image(now.rows), frame.translated(now.dx * m_spread, now.dy * m_scale));
+    const QImage image = m_look->image(now.rows);
+    const QRectF place = frame.translated(now.dx * m_spread, now.dy * m_scale);
+    if (m_shadowed)
+        PixelArt::paintShadow(painter, image, place);
+    PixelArt::paint(painter, image, place);
 }
 
 } // namespace lumvane

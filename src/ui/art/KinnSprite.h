@@ -21,13 +21,19 @@ public:
     KinnSprite(const Value<QString>& name, const Value<QString>& tool, double scale, const Value<KinnMotion>& motion,
                double spread = 16);
 
+    // Casts a hard shadow.
+    KinnSprite& shadowed();
+
+    // How far a figure and its shadow can get beyond their place.
+    static QMargins reach(double scale, double spread);
+    // The `dy` of a hopping figure at `time`.
+    static double hop(double time);
     // The seconds by which a name is ahead of the clock.
     static double phase(const QString& name);
     static Pose pose(const KinnArt::Kinn& kinn, KinnMotion motion, double time, double phase);
 
 private:
-    class Overflow;
-
+    void allowOverflow();
     void setMotion(KinnMotion motion);
     void paint(QPainter& painter, const QRectF& frame) override;
 
@@ -36,6 +42,7 @@ private:
     double m_scale;
     double m_spread;
     KinnMotion m_motion = KinnMotion::still;
+    bool m_shadowed = false;
 };
 
 } // namespace lumvane

@@ -85,6 +85,19 @@ void paint(QPainter& painter, const QImage& image, const QRectF& rect)
     painter.restore();
 }
 
+void paintShadow(QPainter& painter, const QImage& image, const QRectF& rect)
+{
+    const QImage shadow = cached(QString::number(image.cacheKey()) + " shadow", [&] {
+        QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tint(&shape);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shape.rect(), QColor(0x0E, 0x0F, 0x11, 46));
+        tint.end();
+        return shape;
+    });
+    paint(painter, shadow, rect.translated(0, shadowDrop));
+}
+
 void paintCentered(QPainter& painter, const QImage& image, double scale, const QRectF& rect)
 {
     QRectF place({}, QSizeF(image.size()) * scale);

@@ -19,6 +19,10 @@ QImage image(const Sprite& rows, const SpriteColors& colors, const QString& key,
 // pixels to each of the image's, where rows would be dropped or doubled: there the pixels share by their area.
 void paint(QPainter& painter, const QImage& image, const QRectF& rect);
 
+// The hard shadow of the image at `rect`, which falls `shadowDrop` points below it.
+inline constexpr int shadowDrop = 3;
+void paintShadow(QPainter& painter, const QImage& image, const QRectF& rect);
+
 // Paints the image at `scale`, centred in `rect`.
 void paintCentered(QPainter& painter, const QImage& image, double scale, const QRectF& rect);
 

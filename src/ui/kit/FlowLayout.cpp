@@ -3,10 +3,28 @@
 #include <QWidget>
 
 namespace lumvane {
+namespace {
+
+void center(QList<QRect>& rects, int width)
+{
+    QHash<int, int> lineWidths; // by the top of the line
+    for (const QRect& rect : std::as_const(rects))
+        lineWidths[rect.y()] = rect.x() + rect.width();
+    for (QRect& rect : rects)
+        rect.translate(std::max(0, (width - lineWidths[rect.y()]) / 2), 0);
+}
+
+} // namespace
 
 void FlowLayout::setLineGap(int gap)
 {
     m_lineGap = gap;
+    invalidate();
+}
+
+void FlowLayout::centerLines()
+{
+    m_centered = true;
     invalidate();
 }
 
@@ -20,7 +38,7 @@ ItemLayout::Measures FlowLayout::measure(const Items& items) const
     return total;
 }
 
-QList<QRect> FlowLayout::arrange(const Items& items, int width, std::optional<int>) const
+QList<QRect> FlowLayout::arrange(const Items& items, int width, std::optional<int> height) const
 {
     QList<QRect> rects;
     QPoint origin;
@@ -33,6 +51,9 @@ QList<QRect> FlowLayout::arrange(const Items& items, int width, std::optional<in
         origin.rx() += taken + spacing();
         lineHeight = std::max(lineHeight, rects.last().height());
     }
+    // Without a height it is only being measured.
+    if (m_centered && height)
+        center(rects, width);
     return rects;
 }
 

@@ -8,6 +8,7 @@ namespace lumvane {
 class FlowLayout : public ItemLayout {
 public:
     void setLineGap(int gap);
+    void centerLines();
 
 protected:
     Measures measure(const Items& items) const override;
@@ -15,6 +16,7 @@ protected:
 
 private:
     int m_lineGap = 4;
+    bool m_centered = false;
 };
 
 } // namespace lumvane

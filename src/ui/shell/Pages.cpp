@@ -3,6 +3,7 @@
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/map/WorldMap.h"
 #include "ui/projects/ProjectView.h"
 #include "ui/projects/WorktreesView.h"
 #include "ui/setup/ToolsView.h"
@@ -43,6 +44,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::project, following<ProjectView, &Route::project>},
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::newSession, plain<NewSessionView>},
+    {PageID::map, plain<WorldMap>},
     {PageID::grid, plain<GridView>},
 };
 

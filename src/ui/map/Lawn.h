@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+#include "ui/map/Scenery.h"
+
+namespace lumvane {
+
+// The ground of the map: grass behind its content, with scenery around the rooms, labels and buttons in that.
+class Lawn : public View {
+public:
+    explicit Lawn(const Child& content);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<QRect> taken();
+
+    std::optional<Scenery::Plan> m_scenery;
+};
+
+} // namespace lumvane

@@ -1,0 +1,87 @@
+#include "ui/map/MapView.h"
+
+#include "core/cloud/Config.h"
+#include "ui/art/PixelIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/map/Lawn.h"
+#include "ui/map/MapPalette.h"
+#include "ui/map/Pill.h"
+#include "ui/map/RoomCard.h"
+
+namespace lumvane {
+namespace {
+
+using TownPlan::Count;
+using TownPlan::Room;
+
+constexpr int margin = 24;
+constexpr int narrowestRoom = 300;
+
+Child header(const Live<MapScene>& scene)
+{
+    const auto counts = [=] { return TownPlan::counts(scene->sessions); };
+    const auto pill = [](const Live<Count>& count) -> Child {
+        return make<Pill>(Row{
+            make<PixelIcon>(count->icon, 1, std::optional(count->color)),
+            make<Text>(count.of(&Count::label)).fontSize(12).semibold().lines(1).color(Color(count->color)),
+        }
+                              .spacing(5));
+    };
+    const int side = margin - Pill::reach.left();
+    return Row{
+        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
+        make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
+    }
+        .spacing(0)
+        .padding(side, 14, side, 0)
+        .fillWidth()
+        .background(MapPalette::lawn);
+}
+
+Child mapButton(const QString& title, const Action& action)
+{
+    const Live pressed(false);
+    Clickable& button = make<Clickable>(make<Text>(title).fontSize(12).semibold().color(Theme::white), action);
+    QObject::connect(&button, &Clickable::pressed, &button, [=] { pressed.set(true); });
+    QObject::connect(&button, &Clickable::released, &button, [=] { pressed.set(false); });
+    return button.flat().padding(12, 7).capsule([=] { return MapPalette::ink.opacity(*pressed ? 0.8 : 1); });
+}
+
+Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
+{
+    const auto card = [open](const Live<Room>& room) -> Child { return Column{make<RoomCard>(room, open)}; };
+    const int around = RoomCard::reach.left() + RoomCard::reach.right();
+    return make<KeyedList<Room>>(scene.of(TownPlan::rooms), &Room::id, card)
+        .grid(narrowestRoom + around)
+        .spacing(margin - around)
+        .lazy();
+}
+
+// Without a site there is no other map to miss.
+Child plaque()
+{
+    const auto sentence = [] {
+        return "This is the simple map, shown while " + cloud::Config::siteName() + " can't be reached.";
+    };
+    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink)).visibleWhen([] {
+        return !cloud::Config::siteURL().isEmpty();
+    });
+}
+
+} // namespace
+
+MapView::MapView(const Live<MapScene>& scene, const SessionFigure::Open& open, const Action& newSession)
+{
+    const int side = margin - RoomCard::reach.left();
+    Column town{
+        Row{mapButton("New session", newSession)}.padding(0, 16, 0, 0).visibleWhen([=] {
+            return scene->sessions.isEmpty();
+        }),
+        grid(scene, open),
+        plaque(),
+    };
+    town.spacing(18).alignCenter().padding(side, 6, side, 24).fill();
+    Column{header(scene), make<ScrollArea>(make<Lawn>(town))}.spacing(0).attachTo(this);
+}
+
+} // namespace lumvane

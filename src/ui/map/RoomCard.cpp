@@ -1,0 +1,114 @@
+#include "ui/map/RoomCard.h"
+
+#include "ui/kit/FlowLayout.h"
+#include "ui/kit/Kit.h"
+#include "ui/map/MapPalette.h"
+#include "ui/map/Pill.h"
+
+namespace lumvane {
+namespace {
+
+using Person = MapScene::Session;
+using TownPlan::Room;
+
+constexpr int wallHeight = 18;
+constexpr double corner = 4;
+constexpr int figureGap = 6;
+
+struct Seating {
+    double scale;
+    int width;
+    int perRow;
+};
+
+// Centred rows, which hold fewer people where the card is too narrow for a full one.
+Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
+{
+    const Seating seating = room->lounge ? Seating{2, 64, 5} : Seating{3, 88, 3};
+    const auto figure = [=](const Live<Person>& person) -> Child {
+        return make<SessionFigure>(person, seating.scale, open).fixedWidth(seating.width);
+    };
+    RowList& list = make<KeyedList<Person>>(room.of(&Room::sessions), &Person::id, figure).flow().spacing(figureGap);
+    auto* rows = static_cast<FlowLayout*>(list.layout());
+    rows->setLineGap(12);
+    rows->centerLines();
+    return list.fillWidth().maxWidth(seating.perRow * (seating.width + figureGap) - figureGap);
+}
+
+Child label(const Live<Room>& room)
+{
+    const auto text = [](const Value<QString>& words, const Value<Color>& color) -> Text& {
+        return make<Text>(words).fontSize(12).semibold().lines(1).color(color);
+    };
+    return make<Pill>(Row{
+        make<View>().fixedSize(7, 7).capsule(Color(room->accent)),
+        text(room.of(&Room::title), MapPalette::ink),
+        text([=] { return room->note.label; }, [=] { return Color(room->note.color); }).priority(),
+    }
+                          .spacing(7));
+}
+
+} // namespace
+
+RoomCard::RoomCard(const Live<Room>& room, const SessionFigure::Open& open)
+    : m_accent(room->accent)
+{
+    const Stack floor = Column{crowd(room, open)}.alignCenter().fillWidth();
+    floor.widget()->setContentsMargins(reach + QMargins(12, wallHeight + 14, 12, 14));
+    const int indent = reach.left() + 6 - Pill::reach.left();
+    Layers(floor).over(Row{label(room)}.padding(indent, 0), Qt::AlignTop | Qt::AlignLeft).attachTo(this);
+    named(room.of(&Room::title));
+}
+
+void RoomCard::paintEvent(QPaintEvent*)
+{
+    const double scale = devicePixelRatio();
+    if (m_picture.size() != size() * scale) {
+        m_picture = QPixmap(size() * scale);
+        m_picture.setDevicePixelRatio(scale);
+        m_picture.fill(Qt::transparent);
+        QPainter painter(&m_picture);
+        paintCard(painter);
+    }
+    QPainter(this).drawPixmap(0, 0, m_picture);
+}
+
+void RoomCard::paintCard(QPainter& painter) const
+{
+    const QRect card = rect() - reach;
+    Decoration{.fill = MapPalette::shadow, .radius = corner}.paint(painter, card.translated(0, 3));
+    Decoration{.fill = MapPalette::floor, .radius = corner}.paint(painter, card);
+    paintWall(painter, {card.left() + 1, card.top() + 1, card.width() - 2, wallHeight - 1});
+    paintFloor(painter, card.adjusted(0, wallHeight, 0, 0));
+    Decoration{.border = MapPalette::outline, .radius = corner, .borderWidth = 1.5}.paint(painter, card);
+}
+
+void RoomCard::paintWall(QPainter& painter, const QRect& wall) const
+{
+    constexpr QSize pane{8, 6};
+    painter.fillRect(wall, MapPalette::wall.resolved());
+    painter.fillRect(wall.adjusted(0, wall.height() - 2, 0, 0), Color(0x000000).opacity(0.12).resolved());
+    // Two windows, at the end that the label leaves free.
+    for (const int fromEnd : {38, 72}) {
+        const QPoint first(wall.right() - fromEnd, wall.top() + 5);
+        painter.fillRect(QRect(first, QSize(2 * pane.width() + 1, pane.height())) + QMargins(1, 1, 1, 1),
+                         QColor(0x8A6B45));
+        for (const int x : {0, pane.width() + 1})
+            painter.fillRect(QRect(first + QPoint(x, 0), pane), QColor(0xBFE1F2));
+    }
+}
+
+void RoomCard::paintFloor(QPainter& painter, const QRect& floor) const
+{
+    constexpr QSize board{96, 18};
+    const QColor seam = Color(0x8A6B45).opacity(0.07);
+    for (int y = floor.top(), row = 0; y < floor.bottom(); y += board.height(), ++row) {
+        painter.fillRect(QRect(floor.left(), y + board.height() - 1, floor.width(), 1) & floor, seam);
+        for (int x = floor.left() + (row % 3 + 1) * board.width() / 3; x < floor.right(); x += board.width())
+            painter.fillRect(QRect(x, y, 1, board.height() - 1) & floor, seam);
+    }
+    const QRect rug = floor.adjusted(6, 6, -6, -6);
+    Decoration{.fill = m_accent.opacity(0.14), .border = m_accent.opacity(0.2), .borderWidth = 2}.paint(painter, rug);
+}
+
+} // namespace lumvane

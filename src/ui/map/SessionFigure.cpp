@@ -1,0 +1,85 @@
+#include "ui/map/SessionFigure.h"
+
+#include "ui/art/KinnSprite.h"
+#include "ui/art/PixelIcon.h"
+#include "ui/kit/Kit.h"
+#include "ui/map/MapPalette.h"
+#include "ui/map/RemoteKinn.h"
+#include "ui/map/TownPlan.h"
+
+namespace lumvane {
+namespace {
+
+using Person = MapScene::Session;
+using State = Person::State;
+
+constexpr int markHeight = 22;
+constexpr double strollSpread = 14;
+
+struct Bearing {
+    QString icon;
+    QRgb color;
+    KinnMotion motion;
+};
+
+const Bearing& bearing(const Person& person)
+{
+    static const std::map<State, Bearing> table{
+        {State::needs, {"alert", 0xC8432A, KinnMotion::hop}},
+        {State::working, {"bolt", 0x8A6410, KinnMotion::busy}},
+        {State::done, {"check", MapPalette::working, KinnMotion::stand}},
+        {State::idle, {{}, 0, KinnMotion::stroll}},
+        {State::off, {"zzz", MapPalette::quiet, KinnMotion::still}},
+    };
+    return table.at(person.state);
+}
+
+Child bubble(const Live<Person>& person)
+{
+    const auto icon = [=] { return bearing(*person).icon; };
+    const auto color = [=] { return std::optional(bearing(*person).color); };
+    return Layers(make<View>().fixedSize(markHeight, markHeight))
+        .over(Row{make<PixelIcon>(icon, 1.5, color)}
+                  .padding(3)
+                  .background(Theme::white, 5)
+                  .border(MapPalette::hair)
+                  .visibleWhen([=] { return !icon().isEmpty(); }));
+}
+
+Child sprite(const Live<Person>& person, double scale)
+{
+    const auto name = person.of(&Person::name);
+    const auto motion = [=] { return bearing(*person).motion; };
+    if (person->program)
+        return make<KinnSprite>(
+                   name, [=] { return person->program.value_or(""); }, scale, motion, strollSpread)
+            .shadowed();
+    return make<RemoteKinn>(person.of(&Person::seed), person.of(&Person::runtime), scale, motion, name);
+}
+
+Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
+{
+    return make<Text>(person.of(&Person::name))
+        .fontSize(10)
+        .semibold()
+        .lines(1)
+        .color([=] { return *hovering ? MapPalette::ink : Theme::white; })
+        .padding(5, 2)
+        .background([=] { return *hovering ? Color(0xFFD84D) : Color(0x1B1A17).opacity(0.82); }, 4);
+}
+
+} // namespace
+
+SessionFigure::SessionFigure(const Live<Person>& person, double scale, const Open& open)
+    : Clickable([=] { open(person->href); })
+{
+    Column{bubble(person), sprite(person, scale), nameTag(person, hovering())}
+        .spacing(3)
+        .alignCenter()
+        .fillWidth()
+        .attachTo(this);
+    flat().help(person.of(TownPlan::help)).named([=] { return person->name + ", " + person->word; });
+    setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace lumvane

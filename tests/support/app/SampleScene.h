@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/MapScene.h"
+
+namespace lumvane::test {
+
+// A believable town of so many people, in every state, in up to six rooms.
+MapScene sampleScene(int people);
+
+} // namespace lumvane::test

@@ -1,0 +1,139 @@
+#include "ui/map/MapView.h"
+
+#include "base/Lists.h"
+#include "support/StandInBackend.h"
+#include "support/app/SampleScene.h"
+#include "support/ui/Screen.h"
+#include "ui/map/RemoteKinn.h"
+#include "ui/map/RoomCard.h"
+
+#include <QBuffer>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+using Person = MapScene::Session;
+using enum Person::State;
+
+Person person(const QString& name, Person::State state, std::optional<QString> room = {})
+{
+    return {.id = name,
+            .name = name,
+            .state = state,
+            .project = room,
+            .word = "Word",
+            .href = u'/' + name,
+            .program = "claude"};
+}
+
+struct NativeMap : testing::Test {
+    Live<MapScene> scene{MapScene{"This Mac"}};
+    QStringList asked;
+    Screen screen{
+        make<MapView>(scene, [this](const QString& href) { asked << href; }, [this] { asked << "new"; }), {1100, 760}};
+
+    // How many figures stand in each row, from the top.
+    QList<int> rows() const
+    {
+        settle();
+        QMap<int, int> counts;
+        for (const SessionFigure* figure : Widgets::descendants<SessionFigure>(screen.window()))
+            ++counts[figure->y()];
+        return counts.values();
+    }
+};
+
+TEST(TownPlan, TheIdleAndTheRoomlessLoungeAndNobodyWhoIsOffIsShown)
+{
+    const MapScene scene{.name = "Town",
+                         .projects = {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}},
+                         .sessions = {person("w", working, "a"), person("n", needs, "a"), person("i", idle, "b"),
+                                      person("d", done, "c"), person("o", off, "c"), person("lost", needs, "gone"),
+                                      person("free", working), person("w2", working, "d")}};
+    const auto summary = [](const TownPlan::Room& room) {
+        return room.title + u'|' + room.note.label + u'|' + Lists::mapped(room.sessions, &Person::name).join(u',');
+    };
+    EXPECT_THAT(Lists::mapped(TownPlan::rooms(scene), summary),
+                ElementsAre("A|1 needs you|w,n", "C||d", "D|1 working|w2", "Lounge|3 idle|i,lost,free"));
+    EXPECT_THAT(Lists::mapped(TownPlan::counts(scene.sessions), &TownPlan::Count::label),
+                ElementsAre("2 need you", "3 working", "1 offline"));
+    EXPECT_EQ(TownPlan::help({.id = "a", .name = "Ana", .doing = "Tests"}), "Ana · Tests");
+}
+
+TEST_F(NativeMap, OnlyATownWithNobodyOffersANewSession)
+{
+    EXPECT_THAT(screen.texts(), testing::Each(testing::AnyOf("This Mac", "New session")));
+    saveScreenshots(screen.window(), "map-0");
+    screen.click("New session");
+    EXPECT_THAT(asked, ElementsAre("new"));
+
+    scene.set({.name = "This Mac", .sessions = {person("Ana", off)}});
+    EXPECT_THAT(screen.texts(), ElementsAre("This Mac", "1 offline"));
+}
+
+TEST_F(NativeMap, AFigureKeepsItsWidgetAndFollowsItsPerson)
+{
+    MapScene town{.name = "Town", .projects = {{"a", "A"}}};
+    for (const char* name : {"Ana", "Bo", "Cy", "Di"})
+        town.sessions << person(name, working, "a");
+    scene.set(town);
+    EXPECT_THAT(rows(), ElementsAre(3, 1));
+    const QWidget* last = screen.get("Di, Word");
+    EXPECT_EQ(last->x(), screen.get("Bo, Word")->x());
+
+    town.sessions.move(3, 0);
+    town.sessions[0].word = "Done";
+    town.sessions[0].href = "/moved";
+    scene.set(town);
+    EXPECT_EQ(screen.get("Di, Done"), last);
+    screen.click("Di, Done");
+    EXPECT_THAT(asked, ElementsAre("/moved"));
+}
+
+TEST_F(NativeMap, TheLoungeSeatsFiveInARowOrAsManyAsFit)
+{
+    MapScene town{"Town"};
+    for (const char* name : {"Ana", "Bo", "Cy", "Di", "Ed", "Flo"})
+        town.sessions << person(name, idle);
+    scene.set(town);
+    screen.window()->resize(600, 600);
+    EXPECT_THAT(rows(), ElementsAre(5, 1));
+    screen.window()->resize(360, 600);
+    EXPECT_THAT(rows(), ElementsAre(4, 2));
+}
+
+TEST_F(NativeMap, NobodyStandsOutsideTheirRoom)
+{
+    for (const int people : {3, 12, 50}) {
+        scene.set(sampleScene(people));
+        settle();
+        saveScreenshots(screen.window(), "map-" + QString::number(people));
+        for (RoomCard* card : Widgets::descendants<RoomCard>(screen.window())) {
+            for (const SessionFigure* figure : Widgets::descendants<SessionFigure>(card))
+                EXPECT_TRUE((card->rect() - RoomCard::reach).contains({figure->mapTo(card, QPoint()), figure->size()}));
+        }
+    }
+}
+
+TEST_F(NativeMap, ACloudAgentIsDrawnFromTheSitesPicture)
+{
+    QImage picture(19, 24, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    QBuffer file;
+    picture.save(&file, "PNG");
+    StandInBackend site;
+    site.use();
+    site.answer("sprites/juniper.png", 200, file.data());
+
+    scene.set({.name = "Town", .sessions = {{.id = "a", .name = "Juniper", .seed = "juniper", .state = needs}}});
+    EXPECT_TRUE(screen.shows("This is the simple map, shown while 127.0.0.1 can't be reached."));
+    const RemoteKinn* sprite = Widgets::descendants<RemoteKinn>(screen.window()).at(0);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = screen.window()->grab().toImage();
+        return shown.pixelColor(sprite->mapTo(screen.window(), sprite->rect().center())) == Qt::magenta;
+    }));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,136 @@
+#include "ui/map/SceneBuilder.h"
+
+#include "app/AppModel.h"
+#include "app/MapStore.h"
+#include "base/Lists.h"
+#include "base/Paths.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/Test.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+using Person = MapScene::Session;
+
+Person named(const MapScene& scene, const QString& name)
+{
+    return Lists::find(scene.sessions, &Person::name, name).value();
+}
+
+TEST(MapScene, IsWrittenAsThePageExpects)
+{
+    const MapScene scene{
+        .name = "日本",
+        .questions = {{.id = "t1|-5", .from = "Ana", .title = "Go?", .detail = "", .options = {}, .href = "/a"}},
+        .projects = {{"folder.", "Other"}},
+        .sessions = {{.id = "a", .name = "a\\/b", .state = Person::State::needs, .since = Dates::fromSeconds(1.75)}}};
+    EXPECT_EQ(
+        scene.json(),
+        R"({"links":[],"name":"日本","projects":[{"id":"folder.","title":"Other"}],"questions":[{"careful":true,)"
+        R"("detail":"","from":"Ana","href":"\/a","id":"t1|-5","options":[],"title":"Go?"}],"sessions":[{"href":"",)"
+        R"("id":"a","level":1,"name":"a\\\/b","opens":"","runtime":"","seed":"","since":"1970-01-01T00:00:01Z",)"
+        R"("state":"needs","tool":"","word":""}]})");
+}
+
+TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
+{
+    AppModel model;
+    EXPECT_EQ(SceneBuilder::build(model), MapScene{"This Mac"});
+
+    const QString repository = makeRepository("code/beta");
+    writeInHome("code/beta/src/main.c", "");
+    const auto terminal = [](const QString& address, const QString& name, std::optional<QString> folder) {
+        return RuntimeTerminal{.address = address, .name = name, .state = "live", .cwd = folder};
+    };
+    QList terminals{terminal("t1", "top", repository),
+                    terminal("t2", "deep", "/elsewhere"),
+                    terminal("t3", "lost", {}),
+                    terminal("t4", "home", Paths::home()),
+                    terminal("m1/t1", "ana", "/src/app-ana/ui"),
+                    terminal("m1/t2", "bo", "/src/Alpha"),
+                    terminal("m1/t3", "cy", "/lib/alpha"),
+                    terminal("m1/t4", "di", {})};
+    terminals[1].foreground = {{.cwd = repository + "/src"}};
+    terminals[1].parent = "t1";
+    terminals[2].parent = "t99";
+    terminals[4].labels = terminals[5].labels = {{{"lumvane.worktree", "/src/app-ana"}}};
+    model.runtime().replace(terminals);
+    EXPECT_EQ(named(SceneBuilder::build(model), "deep").project, "folder." + repository + "/src");
+
+    await(model.map().findProjects());
+    const MapScene scene = SceneBuilder::build(model);
+    EXPECT_THAT(Lists::mapped(scene.projects, &MapScene::Project::title),
+                ElementsAre("alpha on m1", "Alpha on m1", "app on m1", "beta", "Home", "m1", "Other"));
+    EXPECT_EQ(named(scene, "deep").project, named(scene, "top").project);
+    EXPECT_EQ(named(scene, "ana").project, "folder.m1:/src/app");
+    EXPECT_EQ(named(scene, "ana").href, "/local/terminal/m1%2Ft1");
+    EXPECT_THAT(scene.links, ElementsAre(MapScene::Link{"terminal.t1", "terminal.t2"}));
+}
+
+TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswered)
+{
+    AppModel model;
+    RuntimeStore& runtime = model.runtime();
+    runtime.replace({{.address = "t1", .name = "ana", .state = "live"}});
+    const ScreenDetect::Question asked{"Go on?", "rm -r build", {{1, "Yes"}, {3, "No"}}};
+    runtime.noteScreen("t1", {{"working"}}, asked);
+    EXPECT_TRUE(SceneBuilder::build(model).questions.isEmpty());
+    runtime.noteScreen("t1", {{"blocked", "question"}}, asked);
+    const MapScene::Question question = SceneBuilder::build(model).questions.value(0);
+    EXPECT_EQ(question.options.value(1), (MapScene::Question::Option{"3", "No"}));
+
+    const QString stale = "That question is no longer waiting, so nothing was sent.";
+    for (const char* option : {"", "3a", " 3", "3\n"})
+        EXPECT_EQ(await(model.map().answer(question.id, option)), stale) << option;
+    EXPECT_EQ(await(model.map().answer(question.id, "+3")), "The Lumvane Runtime isn't connected.");
+    runtime.noteScreen("t1", {{"blocked", "question"}}, {{asked.title, "rm -r src", asked.options}});
+    EXPECT_EQ(await(model.map().answer(question.id, "1")), stale);
+}
+
+TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
+{
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    cloud::CloudStore& cloud = model.cloud();
+    backend.edit([](nlohmann::json& world) {
+        auto& workspace = world["workspaces"][0];
+        auto& agents = workspace["agents"];
+        agents[1]["doing"] = "Find the slowest suites";
+        agents[4]["mine"] = false;
+        workspace["goals"][1]["tasks"][0].update({{"status", "in_progress"}, {"assignee_agent_id", agents[1]["id"]}});
+    });
+    await(cloud.restored());
+    await(cloud.signIn(StandInBackend::email, StandInBackend::password));
+    await(cloud.refresh());
+    const cloud::Goal goal = cloud.goals().at(1);
+    const auto request = [&] {
+        const Uuid task = cloud.boards()[goal.id].at(0).id;
+        return await(cloud.requestSession(cloud.computers().at(0).id, goal.id, task, "claude_code", "", false));
+    };
+    const QStringList runs{"run." + request().upper(), "run." + request().upper()};
+    await(cloud.refresh());
+
+    const MapScene scene = SceneBuilder::build(model);
+    EXPECT_EQ(scene.name, "Personal workspace");
+    EXPECT_FALSE(Lists::find(scene.sessions, &Person::name, "Dot"));
+    EXPECT_EQ(named(scene, "Juniper").project, "goal." + cloud.goals().at(0).id.lower());
+    EXPECT_EQ(named(scene, "Juniper").href, "/town/agents/b0000000-0000-4000-8000-000000000001");
+    EXPECT_EQ(named(scene, "Marlow").state, Person::State::off);
+    const Person merged = named(scene, "Claude Code");
+    EXPECT_EQ(merged.state, Person::State::needs);
+    EXPECT_EQ(merged.project, "goal." + goal.id.lower());
+    EXPECT_EQ(merged.opens, "Open its session on studio");
+    const auto apart = Lists::filtered(scene.sessions, [&](const Person& each) { return runs.contains(each.id); });
+    ASSERT_EQ(apart.size(), 1);
+    EXPECT_NE(apart[0].href, merged.href);
+    EXPECT_EQ(apart[0].project, merged.project);
+    EXPECT_EQ(apart[0].program, "claude");
+}
+
+} // namespace
+} // namespace lumvane::test

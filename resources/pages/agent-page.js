@@ -1,6 +1,6 @@
 // What an agent's page may ask of the application, and the report of its height.
 (() => {
-  const post = (message) => dispatchEvent(new CustomEvent("lumvane-message", { detail: JSON.stringify(message) }));
+  const post = (message) => parent.postMessage(message, "*");
   window.sendPrompt = (text) => void post({ prompt: String(text) });
   window.openLink = (address) => void post({ link: String(address) });
   window.drawingFailed = () => void post({ failed: true });

@@ -1,6 +1,7 @@
 async (source, theme) => {
   try {
-    mermaid.initialize({ startOnLoad: false, securityLevel: "strict", theme, fontFamily: "-apple-system, sans-serif" });
+    const fontFamily = "Inter, -apple-system, sans-serif";
+    mermaid.initialize({ startOnLoad: false, securityLevel: "strict", theme, fontFamily });
     const { svg } = await mermaid.render("diagram", source);
     document.getElementById("lumvane-root").innerHTML = svg;
   } catch {

@@ -105,7 +105,8 @@ Origins Origins::ofThisBuild()
 
 QString make(const Source& source, bool dark, const Origins& origins)
 {
-    static const QString scriptAndStyle = resource("agent-page.js") + "</script><style>" + stylesheet() + "</style>";
+    static const QString scriptAndStyle =
+        resource("no-webrtc.js") + resource("agent-page.js") + "</script><style>" + stylesheet() + "</style>";
     const QString mode = QString("document.documentElement.dataset.mode = \"%1\";"
                                  "document.documentElement.classList.add(\"%1\");")
                              .arg(dark ? "dark" : "light");

@@ -1,8 +1,11 @@
 #include "ui/visuals/PageServer.h"
 
+#include "base/Files.h"
 #include "base/Url.h"
 #include "base/Uuid.h"
+#include "ui/kit/Theme.h"
 #include "ui/web/WebEngine.h"
+#include "ui/web/WebPage.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -37,16 +40,23 @@ QWebEngineProfile* PageServer::profile()
         m_profile = new QWebEngineProfile(QCoreApplication::instance()); // without a name it is off the record
         m_profile->installUrlSchemeHandler(WebEngine::privateScheme, this);
         m_profile->setUrlRequestInterceptor(new Gate(m_profile));
+        WebPage::injectEverywhere(m_profile, "no-frames", WebPage::World::application);
     }
     return m_profile;
 }
 
-QUrl PageServer::publish(const QString& document, QObject* owner)
+QList<QUrl> PageServer::publish(const QString& document, QObject* owner)
 {
-    const QUrl address(QString("%1://%2/").arg(WebEngine::privateScheme, Uuid::random().lower()));
-    m_documents.insert(address, document.toUtf8());
-    connect(owner, &QObject::destroyed, this, [this, address] { m_documents.remove(address); });
-    return address;
+    static const QString frame = Files::readText(":/pages/agent-frame.html").value_or("");
+    const QUrl outer(QString("%1://%2/").arg(WebEngine::privateScheme, Uuid::random().lower()));
+    const QUrl inner = Url::appending(outer, "document");
+    m_documents.insert(outer, frame.arg(Theme::isDark() ? "dark" : "light").toUtf8());
+    m_documents.insert(inner, document.toUtf8());
+    connect(owner, &QObject::destroyed, this, [=, this] {
+        m_documents.remove(outer);
+        m_documents.remove(inner);
+    });
+    return {outer, inner};
 }
 
 bool PageServer::allows(const QUrl& address) const

@@ -18,8 +18,9 @@ public:
     PageHTML::Origins origins = PageHTML::Origins::ofThisBuild();
 
     QWebEngineProfile* profile();
-    // Serves the document for as long as `owner` lives, from a host of its own, so that no two pages share an origin.
-    QUrl publish(const QString& document, QObject* owner);
+    // Serves the document for as long as `owner` lives, from a host of its own. Gives the address of a page that holds
+    // it in a sandboxed frame, and then the document's own.
+    QList<QUrl> publish(const QString& document, QObject* owner);
     bool allows(const QUrl& address) const;
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;

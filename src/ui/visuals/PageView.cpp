@@ -27,23 +27,21 @@ public:
     void show(const QString& document)
     {
         m_expected = PageServer::shared().publish(document, this);
-        load(*m_expected);
+        load(m_expected.first());
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool) override
     {
-        if (isMainFrame && address == m_expected) {
-            m_expected.reset();
+        if (m_expected.removeOne(address))
             return true;
-        }
         if (type == NavigationTypeLinkClicked)
             onLink(address);
         return false;
     }
 
 private:
-    std::optional<QUrl> m_expected;
+    QList<QUrl> m_expected;
 };
 
 } // namespace
@@ -67,7 +65,6 @@ PageView::PageView(const QString& document, Scrolls scrolls, Heard heard)
     sealed->setParent(this);
     sealed->setBackgroundColor(Qt::transparent);
     sealed->listen(WebPage::Senders::siteToo, std::bind_front(&PageView::receive, this));
-    sealed->inject("no-webrtc", WebPage::World::site, WebPage::Frames::all);
     sealed->onLink = std::bind_front(&PageView::open, this);
     connect(sealed, &QWebEnginePage::newWindowRequested, this,
             [this](const QWebEngineNewWindowRequest& request) { open(request.requestedUrl()); });

@@ -4,10 +4,29 @@
 #include "ui/web/WebListener.h"
 
 #include <QWebChannel>
+#include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace lumvane {
+namespace {
+
+QString pathOf(const QString& name)
+{
+    return ":/pages/" + name + ".js";
+}
+
+QWebEngineScript scriptAt(const QString& path, WebPage::World world)
+{
+    QWebEngineScript script;
+    script.setName(path);
+    script.setSourceCode(Files::readText(path).value_or(""));
+    script.setWorldId(quint32(world));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    return script;
+}
+
+} // namespace
 
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
@@ -21,9 +40,16 @@ WebPage::WebPage(QWebEngineProfile* profile, QObject* parent)
     });
 }
 
-void WebPage::inject(const QString& name, World world, Frames frames)
+void WebPage::inject(const QString& name, World world)
 {
-    addScript(":/pages/" + name + ".js", world, frames);
+    scripts().insert(scriptAt(pathOf(name), world));
+}
+
+void WebPage::injectEverywhere(QWebEngineProfile* profile, const QString& name, World world)
+{
+    QWebEngineScript script = scriptAt(pathOf(name), world);
+    script.setRunsOnSubFrames(true);
+    profile->scripts()->insert(script);
 }
 
 void WebPage::listen(Senders senders, std::function<void(const QJsonObject&)> heard)
@@ -31,7 +57,7 @@ void WebPage::listen(Senders senders, std::function<void(const QJsonObject&)> he
     auto* channel = new QWebChannel(this);
     channel->registerObject("listener", new WebListener(std::move(heard), channel));
     setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    addScript(":/qtwebchannel/qwebchannel.js", World::application);
+    scripts().insert(scriptAt(":/qtwebchannel/qwebchannel.js", World::application));
     inject("channel", World::application);
     if (senders == Senders::siteToo)
         inject("relay", World::application);
@@ -42,17 +68,6 @@ bool WebPage::javaScriptConfirm(const QUrl&, const QString& question)
     // The engine also asks here whether a page may be left. A no would trap the user on it.
     return question
         == QWebEnginePage::tr("Are you sure you want to leave this page? Changes that you made may not be saved.");
-}
-
-void WebPage::addScript(const QString& path, World world, Frames frames)
-{
-    QWebEngineScript script;
-    script.setName(path);
-    script.setSourceCode(Files::readText(path).value_or(""));
-    script.setWorldId(quint32(world));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(frames == Frames::all);
-    scripts().insert(script);
 }
 
 } // namespace lumvane

@@ -14,14 +14,15 @@ class WebPage : public QWebEnginePage {
 public:
     // The application's world shares the page's document, but its scripts are out of the site's reach.
     enum class World { site = QWebEngineScript::MainWorld, application = QWebEngineScript::ApplicationWorld };
-    enum class Frames { main, all };
     // Who may post messages.
     enum class Senders { application, siteToo };
 
     explicit WebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
-    // Runs resources/pages/NAME.js in every document, before the document's own scripts.
-    void inject(const QString& name, World world, Frames frames = Frames::main);
+    // Runs resources/pages/NAME.js as each top document starts to load.
+    void inject(const QString& name, World world);
+    // The same for every frame of a profile's pages. A page's own scripts would reach a new frame too late.
+    static void injectEverywhere(QWebEngineProfile* profile, const QString& name, World world);
     void run(const QString& script, World world) { runJavaScript(script, quint32(world)); }
 
     // Hands `heard` each object that the application's world gives to `lumvanePost`. A site posts by dispatching a
@@ -34,9 +35,6 @@ protected:
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
-
-private:
-    void addScript(const QString& path, World world, Frames frames = Frames::main);
 };
 
 } // namespace lumvane

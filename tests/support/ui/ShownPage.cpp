@@ -1,12 +1,35 @@
 #include "support/ui/ShownPage.h"
 
+#include "base/Json.h"
 #include "support/Wait.h"
 #include "ui/kit/Widgets.h"
+#include "ui/visuals/PageServer.h"
 
 #include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace lumvane::test {
+
+void ShownPage::lookIntoAgentPages()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QWebEngineScript script;
+    script.setSourceCode(R"js(window.answers = {};
+        addEventListener("message", ({ data: { id, code, value }, source }) => {
+            if (code) {
+                try { value = (0, eval)(code) } catch {}
+                source.postMessage({ id, value }, "*");
+            } else if (id) answers[id] = [value ?? null];
+        }))js");
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    PageServer::shared().profile()->scripts()->insert(script);
+}
 
 bool ShownPage::exists() const
 {
@@ -20,16 +43,27 @@ QWebEngineView* ShownPage::view() const
     return Widgets::descendants<QWebEngineView>(m_root).first();
 }
 
-QVariant ShownPage::value(const QString& expression) const
+// A document that is being replaced never answers.
+std::optional<QVariant> ShownPage::ask(const QString& script) const
 {
     const auto answer = std::make_shared<std::optional<QVariant>>();
-    // A document that is being replaced never answers.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        view()->page()->runJavaScript(expression, [answer](const QVariant& value) { *answer = value; });
-        if (waitUntil([&] { return answer->has_value(); }, 3s))
-            return **answer;
+    view()->page()->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    return waitUntil([&] { return answer->has_value(); }, 3s) ? *answer : std::nullopt;
+}
+
+QVariant ShownPage::value(const QString& expression) const
+{
+    static int questions = 0;
+    QString script = "[(0, eval)(%1) ?? null]";
+    if (view()->page()->profile() == PageServer::shared().profile()) {
+        script = QString("window.answers?.[ID] ?? frames[0]?.postMessage({ id: ID, code: %1 }, '*')")
+                     .replace("ID", QString::number(++questions));
     }
-    throw std::runtime_error("The web page does not answer.");
+    script = script.arg(QString::fromUtf8(Json::compact(expression)));
+    QVariantList answer;
+    if (!waitUntil([&] { return !(answer = ask(script).value_or(QVariant()).toList()).isEmpty(); }))
+        throw std::runtime_error("The web page does not answer " + expression.toStdString());
+    return answer.first();
 }
 
 bool ShownPage::comesTrue(const QString& condition) const

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QVariant>
 
+#include <optional>
+
 class QWebEngineView;
 class QWidget;
 
@@ -16,6 +18,9 @@ public:
     {
     }
 
+    // Call this before an agent's page is shown: its document lies in a sandbox, and needs a script to answer for it.
+    static void lookIntoAgentPages();
+
     bool exists() const;
     QWebEngineView* view() const;
 
@@ -28,6 +33,8 @@ public:
     void click(const QString& selector) const;
 
 private:
+    std::optional<QVariant> ask(const QString& script) const;
+
     QWidget* m_root;
 };
 

@@ -123,7 +123,7 @@ TEST_F(Browser, PicksWhatTheUserClicksAndNothingThatTheSiteFakes)
 
     visit(site.address("/next"));
     ASSERT_TRUE(arrivesAt("Next"));
-    EXPECT_FALSE(store.picked());
+    ASSERT_TRUE(waitUntil([&] { return !store.picked(); }));
     EXPECT_EQ(pick("h1").element, "body > h1");
 }
 

@@ -15,7 +15,11 @@ using Kind = AgentPage::Source::Kind;
 
 class AgentPages : public testing::Test {
 protected:
-    AgentPages() { PageServer::shared().origins.libraries = QStringList{library.address()}; }
+    AgentPages()
+    {
+        PageServer::shared().origins.libraries = QStringList{library.address()};
+        ShownPage::lookIntoAgentPages();
+    }
     ~AgentPages() override { Theme::setDark(false); }
 
     AgentPage* page(const QString& text, Kind kind = Kind::widget)

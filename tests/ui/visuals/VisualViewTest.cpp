@@ -61,6 +61,7 @@ TEST(VisualView, DrawsEveryFormOfChart)
 
 TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
 {
+    ShownPage::lookIntoAgentPages();
     const QString photo = Paths::join(Paths::home(), "photo.png");
     QImage image(1000, 300, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

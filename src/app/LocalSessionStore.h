@@ -49,6 +49,11 @@ public:
     QList<Message> conversation(const QString& sessionID) const;
     QSet<QString> waiting() const { return m_waiting; } // the ids of recent messages that nobody has read
 
+    // From the person, to the session's inbox. Throws a Failure.
+    void send(const QString& text, const ClaudeSession& to);
+    // False when the session has taken the message already.
+    bool takeBack(const Message& message);
+
     // Waking and relaying (LocalSessionWaking.cpp).
 
     bool wakeCodex() const;

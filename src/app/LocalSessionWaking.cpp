@@ -162,6 +162,23 @@ Task<Environment> LocalSessionStore::environment()
     co_return Environment(*m_loginEnvironment);
 }
 
+void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
+{
+    Messages::send(to.sessionID, to.displayName(), text, Messages::personName(), !wakes(to));
+    refresh();
+}
+
+bool LocalSessionStore::takeBack(const Message& message)
+{
+    const auto update = qScopeGuard([this] { refresh(); });
+    try {
+        Messages::unsend(message);
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)
 {
     if (!to.takesTypingOnly()) {

@@ -22,6 +22,7 @@ public:
     QProperty<QHash<Uuid, SideAnswer>> answers; // by chat, only while its question is being answered
     QProperty<QHash<Uuid, QString>> failures; // by chat
     QProperty<bool> shown{false};
+    QProperty<double> width{380}; // of the column
     QProperty<QHash<QString, Uuid>> open; // by session; without one the next question starts a new chat
     QProperty<QHash<QString, QString>> drafts; // by session
 

@@ -26,6 +26,16 @@ int gapAbove(const QList<Block>& blocks, qsizetype index)
     return blocks[index].marker && blocks[index - 1].depth > 0 ? 5 : 10;
 }
 
+// One width for the whole message, so that "9." and "10." end at the same place.
+int markerWidth(const QList<Block>& blocks)
+{
+    const QFontMetrics metrics(Theme::font(bodySize));
+    int width = 18;
+    for (const Block& block : blocks)
+        width = std::max(width, block.marker ? metrics.horizontalAdvance(*block.marker) + 2 : 0);
+    return width;
+}
+
 int headingSize(int level)
 {
     return bodySize + (level == 1 ? 6 : level == 2 ? 3 : 1);
@@ -50,13 +60,14 @@ Qt::Alignment alignmentOf(MarkdownTable::Side side)
 struct MarkdownView::Placed {
     qsizetype index = 0;
     int gap = 0;
+    int markerWidth = 0;
     Block block;
 
     // All that a row is built from. Only the content of its block changes while it lives.
     QString shape() const
     {
         const auto* heading = block.as<Block::Heading>();
-        const QList<qsizetype> numbers{index,       gap,          qsizetype(block.kind.index()),
+        const QList<qsizetype> numbers{index, markerWidth,       gap,          qsizetype(block.kind.index()),
                                        block.depth, block.quoted, heading ? heading->level : 0};
         return Lists::mapped(numbers, [](qsizetype number) { return QString::number(number); }).join(' ') + ' '
             + block.marker.value_or("");
@@ -78,9 +89,10 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
     setContent(this, rows);
     const auto place = [rows](const QString& text) {
         const QList<Block> blocks = Markdown::blocks(text);
+        const int markers = markerWidth(blocks);
         QList<Placed> placed;
         for (qsizetype index = 0; index < blocks.size(); ++index)
-            placed.append({index, gapAbove(blocks, index), blocks[index]});
+            placed.append({index, gapAbove(blocks, index), blocks[index].depth > 0 ? markers : 0, blocks[index]});
         rows->setItems(placed);
     };
     onChange(this, markdown, place, Initially::call);
@@ -92,7 +104,7 @@ Child MarkdownView::row(const Live<Placed>& placed)
     Row line{};
     if (block.depth > 0) {
         Text& marker = make<Text>(block.marker.value_or(""), TextStyle::message).muted().alignRight();
-        line.add(marker.minWidth(std::max(18, marker.sizeHint().width())));
+        line.add(marker.lines(1).minWidth(placed->markerWidth).rigid());
     }
     line.add(content(placed)).spacing(6);
     const bool isText = block.as<StyledText>() || block.as<Block::Heading>();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Poller.h"
+#include "core/transcripts/SessionTranscript.h"
+
+#include <QProperty>
+
+namespace lumvane {
+
+namespace cloud {
+class CloudStore;
+}
+
+// The transcript of the outside session on screen, read for as long as this lives, and a reply to suggest.
+// Its getters can be watched.
+class ConversationStore {
+public:
+    ConversationStore(const ClaudeSession& session, cloud::CloudStore& cloud);
+
+    // Nothing until the first read has ended.
+    std::optional<ConversationPage> page() const { return m_page; }
+    // The agent's own, or else the guess.
+    std::optional<QString> suggestion() const;
+
+    // Asks what the person might reply to the transcript as it stands, after a pause.
+    void guess();
+    void forgetGuess();
+
+private:
+    Task<> read();
+    Task<> ask(QList<TranscriptEntry> entries);
+
+    cloud::CloudStore& m_cloud;
+    QString m_tool;
+    SessionTranscript m_transcript;
+    QProperty<std::optional<ConversationPage>> m_page;
+    QProperty<std::optional<QString>> m_guess;
+    Poller m_poller;
+    TaskScope m_reading;
+    TaskScope m_guessing;
+};
+
+} // namespace lumvane

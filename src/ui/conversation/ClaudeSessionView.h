@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/SessionFacts.h"
+#include "core/sessions/ClaudeSession.h"
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The page of a session that was started outside Lumvane: its conversation, a composer, and its side chats.
+class ClaudeSessionView : public Page {
+public:
+    ClaudeSessionView(AppModel& model, const Live<ClaudeSession>& session);
+
+private:
+    QString subtitle() const;
+    void addActions();
+    Child conversation();
+    void addToDraft(const QString& text);
+
+    AppModel& m_model;
+    Live<ClaudeSession> m_session;
+    SessionFacts m_facts;
+    Live<QString> m_draft;
+    Live<std::optional<QString>> m_suggestion;
+    Live<bool> m_moving;
+};
+
+} // namespace lumvane

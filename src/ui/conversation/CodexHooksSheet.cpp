@@ -1,0 +1,74 @@
+#include "ui/conversation/CodexHooksSheet.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+using Pending = CodexHooks::Pending;
+
+Child hookRow(const Live<Pending>& hook)
+{
+    return Column{
+        make<Text>(hook.of(&Pending::event)).fontSize(12).semibold(),
+        make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().selectable().lines(2, Qt::ElideMiddle),
+    }
+        .spacing(2);
+}
+
+// Tells of its own failure, because the sheet may have been closed by then.
+Task<bool> approveHooks(AppModel& model)
+{
+    try {
+        co_await model.local().approveCodexHooks();
+        co_return true;
+    } catch (const std::exception& error) {
+        model.notice = describe(error);
+        co_return false;
+    }
+}
+
+} // namespace
+
+CodexHooksSheet::CodexHooksSheet(AppModel& model)
+{
+    const auto pending = [&model] { return model.local().codexPending(); };
+    const auto title = [=, this] {
+        return *m_working ? QString("Approving…") : QString("Approve %1 Hooks").arg(pending().size());
+    };
+    setBody(Column{
+        make<Text>("Approve Lumvane's Codex hooks", TextStyle::heading).fontSize(16),
+        make<Text>("Codex runs a hook only after you approve it. These let Codex list its sessions in Lumvane and pass "
+                   "on messages to and from them. Each runs Lumvane's script on this Mac and sends nothing over the "
+                   "network. Approving here records the same approval as /hooks in Codex; you can turn any of them "
+                   "off there.",
+                   TextStyle::detail)
+            .lineSpacing(2),
+        Column{make<ScrollArea>(make<KeyedList<Pending>>(pending, &Pending::key, hookRow).spacing(6))
+                   .hugsContent()
+                   .maxHeight(260)}
+            .padding(10)
+            .card(),
+        Row{Spacer{}, cancelButton("Not Now"),
+            make<Button>(title, [this, &model] { approve(model); }).primary().byDefault().enabledWhen([=, this] {
+                return !*m_working && !pending().isEmpty();
+            })},
+    }
+                .spacing(12)
+                .padding(20)
+                .fixedWidth(520));
+}
+
+void CodexHooksSheet::approve(AppModel& model)
+{
+    m_working.set(true);
+    m_scope.run(approveHooks(model), [this](bool approved) {
+        m_working.set(false);
+        if (approved)
+            dismiss();
+    });
+}
+
+} // namespace lumvane

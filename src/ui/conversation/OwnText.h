@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+namespace cloud {
+class CloudStore;
+}
+
+// What the user wrote, in their bubble at the trailing edge, and never nearer than `inset` to the other.
+class OwnText : public View {
+public:
+    OwnText(cloud::CloudStore& cloud, const Value<QString>& text, int inset);
+};
+
+} // namespace lumvane

@@ -1,0 +1,86 @@
+#include "ui/conversation/SessionBubble.h"
+
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "ui/conversation/CardRow.h"
+#include "ui/conversation/ChatNote.h"
+#include "ui/conversation/MarkdownView.h"
+#include "ui/conversation/OwnText.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+using Item = SessionBubble::Item;
+
+QString timeNote(const QDateTime& at)
+{
+    return at.toLocalTime().date() == QDate::currentDate() ? Format::time(at) : Format::dayAndTime(at);
+}
+
+Child visualView(const AgentVisual& visual)
+{
+    if (const auto* widget = visual.as<AgentVisual::Widget>())
+        return make<CardRow>(widget->title, "Widget");
+    if (const auto* page = visual.as<AgentVisual::Page>())
+        return make<CardRow>(page->title, page->url.host());
+    Column cards{};
+    if (const auto* files = visual.as<AgentVisual::Files>()) {
+        for (const QString& path : files->paths)
+            cards.add(make<CardRow>(Paths::lastComponent(path), Paths::abbreviatingHome(Paths::parent(path))));
+    }
+    return cards;
+}
+
+Child content(cloud::CloudStore& cloud, const Live<Item>& item, const ConversationEnvironment& environment)
+{
+    const auto text = [item] { return item->line.text; };
+    return make<Switcher>([item] { return std::pair(item->line.mine, item->line.visual); },
+                          [=, &cloud](const auto& kind) -> Child {
+                              const auto& [mine, visual] = kind;
+                              if (mine)
+                                  return make<OwnText>(cloud, text, 100);
+                              return visual ? visualView(*visual) : make<MarkdownView>(text, environment);
+                          });
+}
+
+Child actions(const Live<Item>& item, const Action& unsend, const Action& sendThere)
+{
+    const auto build = [=](std::pair<bool, bool> offered) -> Child {
+        const auto [waiting, offersSendThere] = offered;
+        if (!waiting && !offersSendThere)
+            return nullptr;
+        Row row{};
+        if (waiting) {
+            row.add(make<Text>("Waiting until it next works", TextStyle::caption))
+                .add(make<Button>("Unsend", unsend).link().fontSize(11));
+        }
+        if (offersSendThere) {
+            row.add(make<Button>("Copy and open its window", sendThere)
+                        .link()
+                        .fontSize(11)
+                        .help("Paste it there to send it yourself, if the session wants your own go-ahead"));
+        }
+        // Under the person's bubble, clear of their figure.
+        return item->line.mine ? row.spacing(6).fillWidth().alignRight().padding(12, 0, 58, 0) : row.spacing(6);
+    };
+    return make<Switcher>([item] { return std::pair(item->waiting, item->offersSendThere); }, build);
+}
+
+} // namespace
+
+SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
+                             const ConversationEnvironment& environment, const Action& unsend, const Action& sendThere)
+{
+    const auto showsTime = [item] { return item->line.showsTime && item->line.at.isValid(); };
+    const auto label = [item] { return item->line.startsGroup ? item->line.label.value_or("") : QString(); };
+    View* bubble = Column{make<Text>(label, TextStyle::detail).semibold().lines(1), content(cloud, item, environment),
+                          actions(item, unsend, sendThere)}
+                       .spacing(4);
+    watch(this, [=] { bubble->padding(0, item->line.startsGroup ? 18 : 12, 0, 0); });
+    Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime), bubble}
+        .spacing(0)
+        .attachTo(this);
+}
+
+} // namespace lumvane

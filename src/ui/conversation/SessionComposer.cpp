@@ -1,0 +1,130 @@
+#include "ui/conversation/SessionComposer.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/SendQueue.h"
+#include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
+#include "base/Lists.h"
+#include "ui/agent/TerminalMessageBar.h"
+#include "ui/conversation/SessionActions.h"
+#include "ui/kit/ChatField.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+
+using Message = Messages::Message;
+
+SessionComposer::SessionComposer(AppModel& model, const Live<ClaudeSession>& session, const Live<QString>& draft,
+                                 const Live<std::optional<QString>>& suggestion, const Value<Completions>& completions)
+    : m_model(model)
+    , m_session(session)
+    , m_draft(draft)
+    , m_suggestion(suggestion)
+{
+    const auto typedInto = [this] { return m_session->takesTypingOnly() ? terminal() : std::nullopt; };
+    const auto bar = [this](Live<RuntimeTerminal> ours) -> Child {
+        return make<TerminalMessageBar>(m_model, ours, m_suggestion, m_draft);
+    };
+    Column{make<IfPresent<RuntimeTerminal>>(typedInto, bar),
+           Row{field(completions)}.alignCenter().visibleWhen([=] { return !typedInto(); })}
+        .attachTo(this);
+}
+
+std::optional<RuntimeTerminal> SessionComposer::terminal() const
+{
+    return m_model.hostingTerminal(*m_session);
+}
+
+QList<Message> SessionComposer::queued() const
+{
+    const QSet<QString> waiting = m_model.local().waiting();
+    return Lists::filtered(m_model.local().conversation(m_session->sessionID), [&](const Message& message) {
+        return message.from == Messages::person && waiting.contains(message.id);
+    });
+}
+
+QString SessionComposer::queueNote() const
+{
+    if (terminal() || m_session->activity() == ClaudeSession::Activity::working)
+        return "Goes in at its next step";
+    return m_model.local().wakes(*m_session) ? "Starting a turn for it" : "Goes in when it next works";
+}
+
+bool SessionComposer::takeBack(const QString& messageID)
+{
+    const std::optional<Message> message = Lists::find(queued(), &Message::id, messageID);
+    return message && m_model.local().takeBack(*message);
+}
+
+void SessionComposer::sendNow(const QString& text)
+{
+    if (const std::optional<RuntimeTerminal> ours = terminal())
+        m_model.sendQueue().sendNow(text, ours->address);
+    else
+        pasteInItsWindow(m_model, *m_session, text);
+}
+
+void SessionComposer::send()
+{
+    m_suggestion.set(std::nullopt);
+    m_model.attempt([this] {
+        const ClaudeSession session = *m_session;
+        const std::optional<QString> question = SideChat::question(*m_draft);
+        if (question && SideChat::supports(session))
+            m_model.side().command(*question, session);
+        else if (!session.takesTypingOnly())
+            m_model.local().send(*m_draft, session);
+        else if (m_draft->trimmed().isEmpty())
+            throw Failure("Write a message first.");
+        else
+            pasteInItsWindow(m_model, session, *m_draft);
+        m_draft.set({});
+    });
+}
+
+Child SessionComposer::queue()
+{
+    using Entry = QueuedMessages::Entry;
+    const auto takenBack = [this](std::function<void(const QString&)> use) {
+        return [=, this](const Entry& entry) {
+            if (takeBack(entry.id))
+                use(entry.text);
+        };
+    };
+    SendQueue& typing = m_model.sendQueue();
+    return make<QueuedMessages>(QueuedMessages::Content{
+        .entries = [this] { return Lists::mapped(queued(), [](const Message& one) { return Entry{one.id, one.body}; }); },
+        .note = [this] { return queueNote(); },
+        .sendNow = takenBack([this](const QString& text) { sendNow(text); }),
+        .sendNowLabel = [this] { return terminal() ? "Send now" : "Send in its window"; },
+        .sendNowHelp =
+            [this] {
+                return terminal() ? "Stop its current turn and send this at once"
+                                  : "Copy it and open the window it runs in, to paste and send it there";
+            },
+        .edit = takenBack([this](const QString& text) { m_draft.set(QueuedMessages::takenBack(text, *m_draft)); }),
+        .remove = [this](const Entry& entry) { takeBack(entry.id); },
+        .failure = [this, &typing] { return terminal() ? typing.failure(terminal()->address) : std::nullopt; },
+        .busy = [this, &typing] { return terminal() && typing.sending(terminal()->address); },
+    });
+}
+
+Child SessionComposer::field(const Value<Completions>& completions)
+{
+    const auto hint = [this] {
+        return m_session->toolName() + " runs in " + m_session->whereLabel()
+            + ", so Lumvane copies what you write and opens it there to paste. Move it to Lumvane to send from here.";
+    };
+    return Column{
+        m_session->takesTypingOnly() ? make<Text>(hint, TextStyle::caption) : queue(),
+        make<ChatField>([this] { return "Message " + m_model.tools().title(*m_session); }, m_draft, [this] { send(); })
+            .suggestion(m_suggestion)
+            .completions(completions)
+            .enabledWhen([this] { return m_model.local().connected(*m_session); }),
+    }
+        .padding(16, 12)
+        .maxWidth(760);
+}
+
+} // namespace lumvane

@@ -1,0 +1,127 @@
+#include "ui/conversation/SessionConversation.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Settings.h"
+#include "ui/conversation/ChatNote.h"
+#include "ui/conversation/PlanCard.h"
+#include "ui/conversation/SessionActions.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+
+using Item = SessionBubble::Item;
+
+SessionConversation::SessionConversation(AppModel& model, const Live<ClaudeSession>& session,
+                                         const Binding<std::optional<QString>>& suggestion,
+                                         const ConversationEnvironment& environment)
+    : m_model(model)
+    , m_session(session)
+    , m_store(*session, model.cloud())
+{
+    RowList& bubbles = make<KeyedList<Item>>([this] { return items(); }, &Item::id,
+                                             [=, this](Live<Item> item) { return bubble(item, environment); });
+    m_scroll = readingColumn(Column{header(), bubbles.spacing(2), plan()}.spacing(2), 728, 16).followsEnd();
+    setContent(this, m_scroll);
+
+    watch(this, [this] { followLines(); });
+    onChange(
+        this, [this] { return lineToAnswer(); },
+        [this](const std::optional<QString>& line) { line ? m_store.guess() : m_store.forgetGuess(); });
+    onChange(this, [this] { return m_store.suggestion(); }, [=](const auto& reply) { suggestion.set(reply); });
+}
+
+void SessionConversation::followLines()
+{
+    const QString id = m_session->sessionID;
+    const QList<TranscriptEntry> entries = m_store.page().value_or(ConversationPage()).entries;
+    const QList<Messages::Message> messages = m_model.local().conversation(id);
+    auto now = ConversationLines::newest(*m_shown, entries, messages, id);
+    untracked([&] {
+        const QList<Line> before = m_lines->lines;
+        const bool grew = !before.isEmpty() && !now.lines.isEmpty() && now.lines.last().id != before.last().id;
+        if (grew && now.lines.last().isOwnMessage()) {
+            m_scroll->scrollToEnd();
+        } else if (grew && !m_scroll->isAtEnd()) {
+            // The user may be reading the oldest lines: those that the new ones would push out stay.
+            const auto kept = std::ranges::find(before, now.lines.first().id, &Line::id);
+            m_shown.set(*m_shown + (kept == before.end() ? 0 : kept - before.begin()));
+            now = ConversationLines::newest(*m_shown, entries, messages, id);
+        }
+        m_lines.set(now);
+    });
+}
+
+QList<Item> SessionConversation::items() const
+{
+    const QSet<QString> waiting = m_model.local().waiting();
+    const QList<Line> lines = m_lines->lines;
+    const auto lastOwn = std::find_if(lines.rbegin(), lines.rend(), std::mem_fn(&Line::isOwnMessage));
+    const QString offered = lastOwn == lines.rend() || m_session->isCodex() ? QString() : lastOwn->id;
+    QList<Item> items;
+    for (const Line& line : lines) {
+        const bool waits = line.message && waiting.contains(line.id);
+        // The composer lists those of the person.
+        if (!waits || !line.mine)
+            items.append({line, waits, line.isOwnMessage() && line.id == offered});
+    }
+    return items;
+}
+
+std::optional<QString> SessionConversation::lineToAnswer() const
+{
+    const std::optional<ConversationPage> page = m_store.page();
+    if (!settings().suggestAnswers() || m_session->activity() != ClaudeSession::Activity::idle || !page
+        || page->suggestion || m_lines->lines.isEmpty())
+        return std::nullopt;
+    const Line& last = m_lines->lines.last();
+    return last.mine || last.label ? std::nullopt : std::optional(last.id);
+}
+
+Child SessionConversation::header()
+{
+    const auto note = [this]() -> QString {
+        const std::optional<ConversationPage> page = m_store.page();
+        if (!page || m_lines->hasEarlier)
+            return {};
+        if (page->entries.isEmpty() && m_lines->lines.isEmpty())
+            return "No messages yet. What you and " + m_model.tools().title(*m_session) + " say shows here.";
+        return page->hasEarlier ? "Earlier messages are in " + m_session->whereLabel() + u'.' : QString();
+    };
+    return Column{
+        Row{make<Spinner>()}.padding(0, 40, 0, 0).visibleWhen([this] { return !m_store.page(); }),
+        make<Button>("Show earlier messages", [this] { m_shown.set(*m_shown + linesAtATime); }).visibleWhen([this] {
+            return m_store.page() && m_lines->hasEarlier;
+        }),
+        make<ChatNote>(note).visibleWhen([note] { return !note().isEmpty(); }),
+    }
+        .alignCenter()
+        .fillWidth();
+}
+
+Child SessionConversation::bubble(const Live<Item>& item, const ConversationEnvironment& environment)
+{
+    const auto unsend = [=, this] {
+        if (item->line.message)
+            m_model.local().takeBack(*item->line.message);
+    };
+    const auto sendThere = [=, this] {
+        unsend();
+        pasteInItsWindow(m_model, *m_session, item->line.text);
+    };
+    return make<SessionBubble>(m_model.cloud(), item, environment, unsend, sendThere);
+}
+
+Child SessionConversation::plan()
+{
+    const auto current = [this] {
+        const std::optional<SessionPlan> plan = m_store.page().value_or(ConversationPage()).plan;
+        return plan && !plan->steps.isEmpty() ? plan : std::nullopt;
+    };
+    return make<IfPresent<SessionPlan>>(current, [this](Live<SessionPlan> plan) -> Child {
+        return make<PlanCard>(plan, m_session);
+    });
+}
+
+} // namespace lumvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/ConversationStore.h"
+#include "ui/conversation/SessionBubble.h"
+
+namespace lumvane {
+
+class AppModel;
+class ScrollArea;
+
+// The live conversation of an outside session: its newest lines and its plan. It follows new lines unless the user has
+// scrolled away, and keeps `suggestion` at the reply that the page's composer might offer.
+class SessionConversation : public View {
+public:
+    SessionConversation(AppModel& model, const Live<ClaudeSession>& session,
+                        const Binding<std::optional<QString>>& suggestion, const ConversationEnvironment& environment);
+
+private:
+    using Line = ConversationLines::Line;
+
+    void followLines();
+    QList<SessionBubble::Item> items() const;
+    std::optional<QString> lineToAnswer() const;
+    Child header();
+    Child bubble(const Live<SessionBubble::Item>& item, const ConversationEnvironment& environment);
+    Child plan();
+
+    static constexpr qsizetype linesAtATime = 80;
+
+    AppModel& m_model;
+    Live<ClaudeSession> m_session;
+    ConversationStore m_store;
+    Live<qsizetype> m_shown{linesAtATime};
+    Live<ConversationLines> m_lines;
+    ScrollArea* m_scroll;
+};
+
+} // namespace lumvane

@@ -8,6 +8,7 @@
 #include "ui/projects/WorktreesView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
+#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/start/NewSessionView.h"
 
@@ -46,6 +47,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::newSession, plain<NewSessionView>},
     {PageID::map, plain<WorldMap>},
     {PageID::grid, plain<GridView>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/shell/Sheets.h"
 
 #include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "core/cloud/Config.h"
 #include "ui/agent/ChangesSheet.h"
+#include "ui/conversation/CodexHooksSheet.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/SessionSearch.h"
@@ -76,6 +78,9 @@ void whileChangesAreAsked(QWidget* root, AppModel& model)
 {
     whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
     whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
+void codexHooks(QWidget* root, AppModel& model)
+{
+    presentWhile(root, model.local().showCodexApproval, [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
 }
 
 const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
@@ -86,6 +91,7 @@ const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
     {SheetID::addMachine, whileSet<AddMachineSheet, &AppModel::showAddMachine>},
     {SheetID::changes, whileChangesAreAsked},
     {SheetID::search, whileSet<SessionSearch, &AppModel::showSearch>},
+    {SheetID::codexHooks, codexHooks},
     {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
     {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
     {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},

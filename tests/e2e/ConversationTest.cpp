@@ -1,0 +1,117 @@
+#include "e2e/RealWindow.h"
+
+#include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
+#include "support/RealAgents.h"
+#include "support/TerminalProcess.h"
+#include "support/app/SampleWorld.h"
+#include "support/app/ScriptedTranscript.h"
+#include "ui/kit/Kit.h"
+
+#include <QScrollBar>
+
+namespace lumvane::test {
+namespace {
+
+ClaudeSession openOutsideSession(const RealWindow& window, const QString& id)
+{
+    window.model().local().connect();
+    const ClaudeSession session = window.model().local().session(id).value();
+    window.model().open(session);
+    return session;
+}
+
+TEST(Conversation, KeepsTheReadingPlaceAndTheSelection)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    const ScriptedTranscript transcript(openOutsideSession(window, world.outsideWorking));
+    transcript.exchanges(100);
+    ASSERT_TRUE(window.comesToShow("Answer 100"));
+    const auto top = [&](const QString& text) { return window.get(text)->mapTo(window.window(), QPoint()).y(); };
+    const auto* scroll = Widgets::ancestor<ScrollArea>(window.get("Answer 100"));
+    EXPECT_TRUE(scroll->isAtEnd());
+    EXPECT_FALSE(window.shows("Answer 60"));
+
+    window.hover("Show earlier messages");
+    const int place = top("Question 61");
+    window.click("Show earlier messages");
+    ASSERT_TRUE(window.comesToShow("Question 21"));
+    EXPECT_EQ(top("Question 61"), place);
+
+    // The oldest line that is shown, which a new one would push out.
+    window.doubleClick("Question 21");
+    const QString selected = static_cast<Text*>(window.get("Question 21"))->selectedText();
+    const int oldestPlace = top("Question 21");
+    transcript.agent("A new line");
+    ASSERT_TRUE(window.comesToShow("A new line"));
+    EXPECT_EQ(top("Question 21"), oldestPlace);
+    EXPECT_EQ(static_cast<Text*>(window.get("Question 21"))->selectedText(), selected);
+
+    window.click("Add to chat");
+    EXPECT_TRUE(window.comesToShow("> Question\n\n"));
+    window.type("Why?");
+    window.press("Return");
+    EXPECT_TRUE(waitUntil([&] { return scroll->isAtEnd(); }));
+}
+
+TEST(Conversation, SelectedTextGoesToASideChatWhoseAnswerStreamsAndStops)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    const ScriptedTranscript transcript(openOutsideSession(window, world.outsideWorking));
+    transcript.person("Keep the old keys readable for a week, then drop them.");
+    transcript.agent("Understood");
+    transcript.plan({{"completed", "Read the cache"}, {"in_progress", "Write the migration"}, {"pending", "Run the tests"}});
+    scriptProgram("claude", R"(cat > /dev/null
+echo '{"type":"stream_event","event":{"type":"content_block_delta","delta":{"type":"text_delta","text":"It means **yes**"}}}'
+exec sleep 600)");
+
+    window.doubleClick("Understood");
+    ASSERT_TRUE(window.comesToShow("Ask in side chat"));
+    window.saveScreenshots("conversation");
+    window.click("Ask in side chat");
+    ASSERT_TRUE(window.comesToShow("> Understood\n\n"));
+    window.saveScreenshots("side-chat-new");
+    window.type("What does that mean?");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("It means yes"));
+    window.saveScreenshots("side-chat");
+
+    window.click("Stop");
+    EXPECT_TRUE(window.comesToHide("Stop"));
+    EXPECT_TRUE(window.shows("It means yes"));
+    window.resize(900, 600);
+    window.saveScreenshots("side-chat-narrow");
+
+    // The column stays for the session in a terminal of ours, where the selection is the terminal's.
+    window.model().show(Selection::terminal(world.working));
+    ASSERT_TRUE(waitUntil([&] { return window.find("Ask a side question"); }));
+    window.click("Close");
+    EXPECT_FALSE(window.model().side().shown.value());
+}
+
+TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
+{
+    WITH_REAL_AGENTS();
+    RealWindow window;
+    LocalSessionStore& local = window.model().local();
+    local.connect();
+    local.showCodexApproval = false;
+    TerminalProcess agent("cd ~/project && exec claude plan");
+    const auto eventually = [&](const std::function<bool()>& condition) {
+        return waitUntil([&] { return agent.output(), condition(); }, 90s);
+    };
+    ASSERT_TRUE(eventually([&] { return !local.sessions().isEmpty(); }));
+    window.model().open(local.sessions().first());
+    ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("1 of 3"); })) << window.texts().join('|');
+
+    window.click(Widgets::descendants<TextArea>(window.window()).last());
+    window.type("Say something");
+    window.press("Return");
+    EXPECT_TRUE(eventually([&] { return window.shows("Scripted reply"); })) << window.texts().join('|');
+    window.saveScreenshots("real-session");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,105 @@
+#include "ui/conversation/ClaudeSessionView.h"
+
+#include "app/LocalSessionStore.h"
+#include "base/Files.h"
+#include "support/TerminalProcess.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+#include "support/app/ScriptedTranscript.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane::test {
+namespace {
+
+class OutsideSessionPage : public testing::Test {
+protected:
+    void open() { screen.emplace(make<ClaudeSessionView>(model, session)); }
+    bool comesToShow(const QString& text) const
+    {
+        return waitUntil([&] { return screen->shows(text); });
+    }
+    QString draft() const { return static_cast<TextArea*>(screen->get("Message api"))->toPlainText(); }
+    void send(const QString& text) const
+    {
+        screen->type("Message api", text);
+        screen->press(Qt::Key_Return);
+    }
+
+    AppFixture app;
+    AppModel& model = app.model;
+    Live<ClaudeSession> session{{.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = "busy"}};
+    std::optional<Screen> screen;
+};
+
+TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
+{
+    open();
+    EXPECT_TRUE(comesToShow("No messages yet. What you and api say shows here."));
+    EXPECT_FALSE(screen->get("Message api")->isEnabled());
+    saveScreenshots(screen->window(), "session-unconnected");
+    screen->click("Turn On Messages");
+    ASSERT_TRUE(waitUntil([&] { return !screen->find("Turn On Messages"); }));
+
+    send(" ");
+    EXPECT_EQ(model.notice.value(), "Write a message first.");
+    EXPECT_EQ(draft(), " ");
+    send("Use the cache");
+    ASSERT_TRUE(comesToShow("Edit"));
+    screen->type("Message api", "and more");
+    screen->click("Edit");
+    EXPECT_EQ(draft(), "Use the cache\nand more");
+    ASSERT_TRUE(waitUntil([&] { return model.local().waiting().isEmpty(); }));
+
+    send("");
+    ASSERT_TRUE(comesToShow("Edit"));
+    Messages::unsend(model.local().messages().last()); // as the session's hook takes it
+    screen->click("Edit");
+    EXPECT_EQ(draft(), "");
+    EXPECT_TRUE(comesToShow("Copy and open its window"));
+}
+
+TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)
+{
+    const ScriptedTranscript transcript(*session);
+    transcript.plan({{"completed", "Read"}, {"in_progress", "Write"}});
+    open();
+    ASSERT_TRUE(comesToShow("1 of 2"));
+    EXPECT_TRUE(screen->shows("Write"));
+
+    transcript.plan({{"completed", "Read"}, {"completed", "Write"}});
+    ASSERT_TRUE(comesToShow("All 2 steps done"));
+    EXPECT_FALSE(screen->shows("Write"));
+    screen->click("Plan, 2 of 2 steps done");
+    EXPECT_TRUE(screen->shows("Write"));
+}
+
+TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerminal)
+{
+    const TerminalProcess process("sleep 60");
+    session.set({.pid = process.pid(), .sessionID = "s1", .name = "api", .tool = "grok"});
+    open();
+    for (const char* absent : {"Side chat", "Turn On Messages", "Changes", "Show folder"})
+        EXPECT_FALSE(screen->find(absent)) << absent;
+    send("Hello");
+    EXPECT_EQ(Clipboard::text(), "Hello");
+    EXPECT_EQ(draft(), "");
+    EXPECT_FALSE(Files::exists(Messages::logURL()));
+
+    ASSERT_TRUE(waitUntil([&] { return screen->find("Move to Lumvane"); }));
+    screen->click("Move to Lumvane");
+    EXPECT_TRUE(screen->shows("Move api to Lumvane?"));
+    screen->click("Cancel");
+
+    // What the page adds to the draft is there in the terminal's bar too.
+    screen->type("Message api", "Kept");
+    const QString address = app.run("report idle; cat");
+    await(model.runtime().label(address, {{"lumvane.session", "s1"}}));
+    ASSERT_TRUE(waitUntil([&] { return !screen->texts().join(' ').contains("Lumvane copies what you write"); }));
+    Widgets::descendants<TextArea>(screen->window()).first()->setFocus();
+    screen->press(Qt::Key_Return);
+    EXPECT_TRUE(app.waitForScreen(address, "Kept"));
+}
+
+} // namespace
+} // namespace lumvane::test

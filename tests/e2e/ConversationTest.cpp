@@ -97,7 +97,13 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
     RealWindow window;
     LocalSessionStore& local = window.model().local();
     local.connect();
-    local.showCodexApproval = false;
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
+    QWidget* approve = window.get(QString("Approve %1 Hooks").arg(local.codexPending().size()));
+    window.saveScreenshots("codex-hooks");
+    window.click(approve);
+    ASSERT_TRUE(window.comesToHide("Approve Lumvane's Codex hooks"));
+    EXPECT_TRUE(local.codexPending().isEmpty());
+
     TerminalProcess agent("cd ~/project && exec claude plan");
     const auto eventually = [&](const std::function<bool()>& condition) {
         return waitUntil([&] { return agent.output(), condition(); }, 90s);

@@ -44,7 +44,7 @@ Child content(cloud::CloudStore& cloud, const Live<Item>& item, const Conversati
                           });
 }
 
-Child actions(const Live<Item>& item, const Action& unsend, const Action& sendThere)
+Child actionRow(const Live<Item>& item, const Action& unsend, const Action& sendThere)
 {
     const auto build = [=](std::pair<bool, bool> offered) -> Child {
         const auto [waiting, offersSendThere] = offered;
@@ -75,7 +75,7 @@ SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
     const auto showsTime = [item] { return item->line.showsTime && item->line.at.isValid(); };
     const auto label = [item] { return item->line.startsGroup ? item->line.label.value_or("") : QString(); };
     View* bubble = Column{make<Text>(label, TextStyle::detail).semibold().lines(1), content(cloud, item, environment),
-                          actions(item, unsend, sendThere)}
+                          actionRow(item, unsend, sendThere)}
                        .spacing(4);
     watch(this, [=] { bubble->padding(0, item->line.startsGroup ? 18 : 12, 0, 0); });
     Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime), bubble}

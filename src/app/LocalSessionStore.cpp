@@ -37,6 +37,8 @@ LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) cons
 
     if (scan.stamps.changed(Messages::logURL()))
         scan.messages = Messages::log(mostMessages);
+    const QStringList withdrawn = Messages::withdrawnIDs();
+    scan.messages.removeIf([&](const Message& message) { return withdrawn.contains(message.id); });
     const QDateTime oldest = now.addDays(-waitingDays);
     for (const Message& message : std::as_const(scan.messages)) {
         if (message.at > oldest && Messages::waiting(message))

@@ -171,12 +171,15 @@ void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 bool LocalSessionStore::takeBack(const Message& message)
 {
     const auto update = qScopeGuard([this] { refresh(); });
+    bool taken = false;
     try {
         Messages::unsend(message);
-    } catch (const Failure&) {
-        return false;
+        taken = true;
+        Messages::markWithdrawn(message);
+    } catch (const Failure& failure) {
+        qInfo().noquote() << failure.message;
     }
-    return true;
+    return taken;
 }
 
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)

@@ -106,11 +106,11 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
 
     TerminalProcess agent("cd ~/project && exec claude plan");
     const auto eventually = [&](const std::function<bool()>& condition) {
-        return waitUntil([&] { return agent.output(), condition(); }, 90s);
+        return waitUntil([&] { return agent.output(), condition(); }, 60s);
     };
     ASSERT_TRUE(eventually([&] { return !local.sessions().isEmpty(); }));
     window.model().open(local.sessions().first());
-    ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("1 of 3"); })) << window.texts().join('|');
+    ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("Make the change"); })) << window.texts().join('|');
 
     window.click(Widgets::descendants<TextArea>(window.window()).last());
     window.type("Say something");

@@ -28,6 +28,11 @@ QString inbox(const QString& session)
     return directory() + "/inbox/" + session;
 }
 
+QString withdrawnFile()
+{
+    return directory() + "/withdrawn";
+}
+
 std::optional<QString> messageFile(const QString& id, const QString& to)
 {
     if (!isSafeName(id) || !isSafeName(to))
@@ -129,6 +134,16 @@ bool waiting(const Message& message)
 {
     const auto file = messageFile(message.id, message.to);
     return message.to != person && file && Files::exists(*file);
+}
+
+void markWithdrawn(const Message& message)
+{
+    Files::append(withdrawnFile(), message.id.toUtf8() + '\n');
+}
+
+QStringList withdrawnIDs()
+{
+    return Files::readText(withdrawnFile()).value_or("").split(u'\n', Qt::SkipEmptyParts);
 }
 
 void wake(const QString& to)

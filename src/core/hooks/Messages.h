@@ -43,6 +43,10 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
 void unsend(const Message& message);
 bool waiting(const Message& message);
 
+// The log keeps a message that was taken back, where it looks like one that was delivered. These tell the two apart.
+void markWithdrawn(const Message& message);
+QStringList withdrawnIDs();
+
 // Makes the session's waiting script take its inbox at once.
 void wake(const QString& to);
 

@@ -50,6 +50,7 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     screen->click("Edit");
     EXPECT_EQ(draft(), "Use the cache\nand more");
     ASSERT_TRUE(waitUntil([&] { return model.local().waiting().isEmpty(); }));
+    EXPECT_FALSE(screen->shows("Use the cache")) << "it was never delivered";
 
     send("");
     ASSERT_TRUE(comesToShow("Edit"));
@@ -57,6 +58,9 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     screen->click("Edit");
     EXPECT_EQ(draft(), "");
     EXPECT_TRUE(comesToShow("Copy and open its window"));
+    send("One more");
+    ASSERT_TRUE(comesToShow("Edit"));
+    saveScreenshots(screen->window(), "session-queued");
 }
 
 TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)

@@ -177,7 +177,7 @@ bool LocalSessionStore::takeBack(const Message& message)
         taken = true;
         Messages::markWithdrawn(message);
     } catch (const Failure& failure) {
-        qInfo().noquote() << failure.message;
+        qWarning().noquote() << failure.message;
     }
     return taken;
 }

@@ -78,6 +78,8 @@ void whileChangesAreAsked(QWidget* root, AppModel& model)
 {
     whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
     whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
+}
+
 void codexHooks(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.local().showCodexApproval, [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });

@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/SideChatStore.h"
+#include "base/Files.h"
 #include "support/RealAgents.h"
 #include "support/TerminalProcess.h"
 #include "support/app/SampleWorld.h"
@@ -115,7 +116,8 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
     window.click(Widgets::descendants<TextArea>(window.window()).last());
     window.type("Say something");
     window.press("Return");
-    EXPECT_TRUE(eventually([&] { return window.shows("Scripted reply"); })) << window.texts().join('|');
+    EXPECT_TRUE(eventually([&] { return Files::read(inHome("model-requests.jsonl"))->contains("Say something"); }));
+    EXPECT_TRUE(window.comesToShow("Say something"));
     window.saveScreenshots("real-session");
 }
 

@@ -8,8 +8,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/app/ScriptedTranscript.h"
 #include "ui/kit/Kit.h"
-
-#include <QScrollBar>
+#include "ui/terminal/TerminalView.h"
 
 namespace lumvane::test {
 namespace {
@@ -88,6 +87,18 @@ exec sleep 600)");
     // The column stays for the session in a terminal of ours, where the selection is the terminal's.
     window.model().show(Selection::terminal(world.working));
     ASSERT_TRUE(waitUntil([&] { return window.find("Ask a side question"); }));
+    const auto* terminal = Widgets::descendants<TerminalView>(window.window()).first();
+    ASSERT_TRUE(waitUntil([&] { return !terminal->visibleText().trimmed().isEmpty(); }));
+    const auto moveTo = [&](int row) {
+        const QPoint point = terminal->mapToGlobal(terminal->cellRect(row, 0).center());
+        return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};
+    };
+    xdotool(moveTo(0) << "mousedown" << "1" << moveTo(12) << "mouseup" << "1");
+    ASSERT_TRUE(window.comesToShow("Add to chat"));
+    window.saveScreenshots("terminal-selection");
+    window.click("Ask in side chat");
+    const QString hosted = window.model().sessionOnScreen().value().sessionID;
+    EXPECT_TRUE(window.model().side().drafts.value().value(hosted).startsWith('>'));
     window.click("Close");
     EXPECT_FALSE(window.model().side().shown.value());
 }

@@ -1,6 +1,7 @@
 #include "ui/agent/AgentView.h"
 
 #include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
@@ -9,6 +10,7 @@
 #include "ui/agent/TerminalMessageBar.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/conversation/SideChatColumn.h"
 #include "ui/kit/Kit.h"
 #include "ui/terminal/TerminalPane.h"
 
@@ -50,12 +52,21 @@ AgentView::AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal)
     const auto isAgent = terminal.of(&RuntimeTerminal::isLiveAgent);
     const Binding<std::optional<QString>> suggestion([this] { return m_suggestion.text(); },
                                                      [this](const auto&) { m_suggestion.dismiss(); });
+    const OptionalSession session = [=, &model] { return model.local().session(*terminal); };
+    const auto quoting = [=, this, &model] {
+        QList<SelectionAction> offered = sideChatActions(model, session);
+        if (isAgent())
+            offered.prepend({"Add to chat", HeaderIcon::plus, [this](const QString& text) { addToChat(text); }});
+        return offered;
+    };
 
     title([=, &model] { return model.tools().title(*terminal); }, [=, &model] { return subtitle(model, *terminal); });
+    actions({sideChatButton(model, session)});
     addActions();
-    body(make<TerminalPane>(model.runtime(), address, terminal.of(&RuntimeTerminal::live)));
+    body(selectionActions(make<TerminalPane>(model.runtime(), address, terminal.of(&RuntimeTerminal::live)), quoting));
     bottomBar(make<TerminalMessageBar>(model, terminal, suggestion).visibleWhen(isAgent));
     side(make<BrowserColumn>(model.browser(), [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(sideChatColumn(model, session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 

@@ -22,10 +22,11 @@ Entry entryOf(const SendQueue::Item& item)
 } // namespace
 
 TerminalMessageBar::TerminalMessageBar(AppModel& model, const Value<RuntimeTerminal>& terminal,
-                                       const Binding<std::optional<QString>>& suggestion)
+                                       const Binding<std::optional<QString>>& suggestion, const Live<QString>& draft)
     : m_model(model)
     , m_terminal(terminal)
     , m_suggestion(suggestion)
+    , m_draft(draft)
 {
     const auto working = [=, &model] { return model.runtime().phase(terminal()) == AgentPhase::working; };
     const auto prompt = [=, &model] {

@@ -13,7 +13,7 @@ class TerminalMessageBar : public View {
 public:
     // Sending sets the suggestion to nothing.
     TerminalMessageBar(AppModel& model, const Value<RuntimeTerminal>& terminal,
-                       const Binding<std::optional<QString>>& suggestion);
+                       const Binding<std::optional<QString>>& suggestion, const Live<QString>& draft = {});
 
 private:
     Child queued();

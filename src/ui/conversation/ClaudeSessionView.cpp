@@ -7,6 +7,8 @@
 #include "base/Paths.h"
 #include "core/conversation/Draft.h"
 #include "platform/FileManager.h"
+#include "ui/browser/BrowserButton.h"
+#include "ui/browser/BrowserColumn.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/conversation/SessionActions.h"
 #include "ui/conversation/SessionComposer.h"
@@ -29,6 +31,7 @@ ClaudeSessionView::ClaudeSessionView(AppModel& model, const Live<ClaudeSession>&
     body(Column{make<Switcher>([=, &model] { return model.local().connected(*session); }, connectCard), conversation()}
              .spacing(0));
     bottomBar(make<SessionComposer>(model, session, m_draft, m_suggestion, m_facts.completions));
+    side(make<BrowserColumn>(model.browser(), [this](const PageNote& note) { addToDraft(note.text(note.picture)); }));
     side(sideChatColumn(model, session));
     confirmsMove(this, model, session, m_moving);
 }
@@ -51,6 +54,7 @@ void ClaudeSessionView::addActions()
     const auto showFolder = [this] { FileManager::reveal(m_session->cwd.value_or(Paths::home())); };
     actions({
         sideChatButton(m_model, m_session),
+        make<BrowserButton>(m_model.browser()),
         make<HeaderButton>([this] { return "Open in " + m_facts.app.value().value_or("its window"); },
                            HeaderIcon::window, showWindow)
             .help("Bring the window running this session to the front"),

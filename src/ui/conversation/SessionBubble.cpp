@@ -1,12 +1,11 @@
 #include "ui/conversation/SessionBubble.h"
 
 #include "base/Format.h"
-#include "base/Paths.h"
-#include "ui/conversation/CardRow.h"
 #include "ui/conversation/ChatNote.h"
 #include "ui/conversation/MarkdownView.h"
 #include "ui/conversation/OwnText.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/VisualView.h"
 
 namespace lumvane {
 namespace {
@@ -18,20 +17,6 @@ QString timeNote(const QDateTime& at)
     return at.toLocalTime().date() == QDate::currentDate() ? Format::time(at) : Format::dayAndTime(at);
 }
 
-Child visualView(const AgentVisual& visual)
-{
-    if (const auto* widget = visual.as<AgentVisual::Widget>())
-        return make<CardRow>(widget->title, "Widget");
-    if (const auto* page = visual.as<AgentVisual::Page>())
-        return make<CardRow>(page->title, page->url.host());
-    Column cards{};
-    if (const auto* files = visual.as<AgentVisual::Files>()) {
-        for (const QString& path : files->paths)
-            cards.add(make<CardRow>(Paths::lastComponent(path), Paths::abbreviatingHome(Paths::parent(path))));
-    }
-    return cards;
-}
-
 Child content(cloud::CloudStore& cloud, const Live<Item>& item, const ConversationEnvironment& environment)
 {
     const auto text = [item] { return item->line.text; };
@@ -40,7 +25,7 @@ Child content(cloud::CloudStore& cloud, const Live<Item>& item, const Conversati
                               const auto& [mine, visual] = kind;
                               if (mine)
                                   return make<OwnText>(cloud, text, 100);
-                              return visual ? visualView(*visual) : make<MarkdownView>(text, environment);
+                              return visual ? Child(make<VisualView>(*visual, environment)) : make<MarkdownView>(text, environment);
                           });
 }
 

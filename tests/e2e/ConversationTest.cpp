@@ -3,6 +3,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/SideChatStore.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "support/RealAgents.h"
 #include "support/TerminalProcess.h"
 #include "support/app/SampleWorld.h"
@@ -120,8 +121,10 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
     const auto eventually = [&](const std::function<bool()>& condition) {
         return waitUntil([&] { return agent.output(), condition(); }, 60s);
     };
-    ASSERT_TRUE(eventually([&] { return !local.sessions().isEmpty(); }));
-    window.model().open(local.sessions().first());
+    // By its process: reading the plan's usage runs another Claude Code for a moment.
+    const auto listed = [&] { return Lists::find(local.sessions(), &ClaudeSession::pid, agent.pid()); };
+    ASSERT_TRUE(eventually([&] { return listed().has_value(); }));
+    window.model().open(*listed());
     ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("Make the change"); })) << window.texts().join('|');
 
     window.click(Widgets::descendants<TextArea>(window.window()).last());

@@ -41,7 +41,9 @@ void SessionConversation::followLines()
     untracked([&] {
         const QList<Line> before = m_lines->lines;
         const bool grew = !before.isEmpty() && !now.lines.isEmpty() && now.lines.last().id != before.last().id;
-        if (grew && now.lines.last().isOwnMessage()) {
+        // Not by the last line: a message's time is in whole seconds, and may put it before the agent's newest.
+        const qsizetype sent = std::ranges::count(messages, Messages::person, &Messages::Message::from);
+        if (std::exchange(m_sent, sent) < sent) {
             m_scroll->scrollToEnd();
         } else if (grew && !m_scroll->isAtEnd()) {
             // The user may be reading the oldest lines: those that the new ones would push out stay.

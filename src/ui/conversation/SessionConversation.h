@@ -32,6 +32,7 @@ private:
     ConversationStore m_store;
     Live<qsizetype> m_shown{linesAtATime};
     Live<ConversationLines> m_lines;
+    qsizetype m_sent = 0; // messages from the person
     ScrollArea* m_scroll;
 };
 

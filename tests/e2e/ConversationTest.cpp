@@ -63,7 +63,8 @@ TEST(Conversation, SelectedTextGoesToASideChatWhoseAnswerStreamsAndStops)
     const ScriptedTranscript transcript(openOutsideSession(window, world.outsideWorking));
     transcript.person("Keep the old keys readable for a week, then drop them.");
     transcript.agent("Understood");
-    transcript.plan({{"completed", "Read the cache"}, {"in_progress", "Write the migration"}, {"pending", "Run the tests"}});
+    transcript.plan(
+        {{"completed", "Read the cache"}, {"in_progress", "Write the migration"}, {"pending", "Run the tests"}});
     scriptProgram("claude", R"(cat > /dev/null
 echo '{"type":"stream_event","event":{"type":"content_block_delta","delta":{"type":"text_delta","text":"It means **yes**"}}}'
 exec sleep 600)");
@@ -125,7 +126,8 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
     const auto listed = [&] { return Lists::find(local.sessions(), &ClaudeSession::pid, agent.pid()); };
     ASSERT_TRUE(eventually([&] { return listed().has_value(); }));
     window.model().open(*listed());
-    ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("Make the change"); })) << window.texts().join('|');
+    ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("Make the change"); }))
+        << window.texts().join('|');
 
     window.click(Widgets::descendants<TextArea>(window.window()).last());
     window.type("Say something");

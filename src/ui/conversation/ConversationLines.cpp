@@ -66,7 +66,8 @@ ConversationLines ConversationLines::newest(qsizetype most, const QList<Transcri
     QList<Line> lines;
     // With one more at the start, which the first is grouped against.
     for (const auto& [at, index] : std::span(places).last(hasEarlier ? most + 1 : places.size())) {
-        Line line = index < entries.size() ? lineOf(entries[index]) : lineOf(messages[index - entries.size()], sessionID);
+        Line line =
+            index < entries.size() ? lineOf(entries[index]) : lineOf(messages[index - entries.size()], sessionID);
         if (!lines.isEmpty()) {
             const Line& before = lines.last();
             const qint64 gap = at - moment(before.at);

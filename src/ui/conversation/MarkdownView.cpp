@@ -67,8 +67,13 @@ struct MarkdownView::Placed {
     QString shape() const
     {
         const auto* heading = block.as<Block::Heading>();
-        const QList<qsizetype> numbers{index, markerWidth,       gap,          qsizetype(block.kind.index()),
-                                       block.depth, block.quoted, heading ? heading->level : 0};
+        const QList<qsizetype> numbers{index,
+                                       markerWidth,
+                                       gap,
+                                       qsizetype(block.kind.index()),
+                                       block.depth,
+                                       block.quoted,
+                                       heading ? heading->level : 0};
         return Lists::mapped(numbers, [](qsizetype number) { return QString::number(number); }).join(' ') + ' '
             + block.marker.value_or("");
     }

@@ -120,7 +120,8 @@ struct PlanCard::Line {
     bool active() const { return step.status == Status::active; }
     QList<Span> words() const
     {
-        return {{.text = active() ? step.active.value_or(step.title) : step.title, .struck = step.status == Status::done}};
+        return {
+            {.text = active() ? step.active.value_or(step.title) : step.title, .struck = step.status == Status::done}};
     }
     QString spoken() const
     {
@@ -150,7 +151,8 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
 Child PlanCard::header()
 {
     const Stack content = Row{
-        Row{person(m_session, 0.75, KinnMotion::stand)}.alignCenter().visibleWhen([this] { return m_plan().finished(); }),
+        Row{person(m_session, 0.75, KinnMotion::stand)}.alignCenter().visibleWhen(
+            [this] { return m_plan().finished(); }),
         make<Text>([this] { return title(m_plan()); }, TextStyle::strong).lines(2).fillWidth(),
         make<Text>([this] { return progress(m_plan()); }, TextStyle::caption).rigid(),
         make<ProgressDots>(m_plan),
@@ -162,7 +164,9 @@ Child PlanCard::header()
 
 Child PlanCard::stepRow(const Live<Line>& line)
 {
-    const auto whileActive = [=, this](Activity activity) { return line->active() && m_session().activity() == activity; };
+    const auto whileActive = [=, this](Activity activity) {
+        return line->active() && m_session().activity() == activity;
+    };
     return Row{
         make<Switcher>([line] { return line->step.status; }, [this](Status status) { return marker(status); }),
         make<Text>()

@@ -37,7 +37,8 @@ SelectionBar::SelectionBar(QWidget* region, const Value<QList<SelectionAction>>&
         };
         return make<Button>(action->title, run).borderless().icon(action->icon).tint(Theme::ink);
     };
-    setContent(this, make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(4));
+    setContent(this,
+               make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(4));
     padding(shadowRoom + 4);
     setParent(region);
     setCursor(Qt::ArrowCursor);
@@ -74,7 +75,8 @@ void SelectionBar::heard(const QWidget* receiver, const QEvent* event)
     if (type == QEvent::Wheel || (type == QEvent::KeyPress && !isModifier(event))) {
         offer({});
     } else if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && isLeftButton(event)) {
-        const QPoint point = parentWidget()->mapFromGlobal(static_cast<const QMouseEvent*>(event)->globalPosition()).toPoint();
+        const QPoint point =
+            parentWidget()->mapFromGlobal(static_cast<const QMouseEvent*>(event)->globalPosition()).toPoint();
         const bool inside = parentWidget()->rect().contains(point) && !isAncestorOf(receiver);
         m_pressed = inside ? std::optional(point) : std::nullopt;
         m_repeatedClick = type == QEvent::MouseButtonDblClick;

@@ -25,7 +25,8 @@ Child content(cloud::CloudStore& cloud, const Live<Item>& item, const Conversati
                               const auto& [mine, visual] = kind;
                               if (mine)
                                   return make<OwnText>(cloud, text, 100);
-                              return visual ? Child(make<VisualView>(*visual, environment)) : make<MarkdownView>(text, environment);
+                              return visual ? Child(make<VisualView>(*visual, environment))
+                                            : make<MarkdownView>(text, environment);
                           });
 }
 
@@ -63,7 +64,8 @@ SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
                           actionRow(item, unsend, sendThere)}
                        .spacing(4);
     watch(this, [=] { bubble->padding(0, item->line.startsGroup ? 18 : 12, 0, 0); });
-    Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime), bubble}
+    Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime),
+           bubble}
         .spacing(0)
         .attachTo(this);
 }

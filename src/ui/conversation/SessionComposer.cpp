@@ -94,7 +94,8 @@ Child SessionComposer::queue()
     };
     SendQueue& typing = m_model.sendQueue();
     return make<QueuedMessages>(QueuedMessages::Content{
-        .entries = [this] { return Lists::mapped(queued(), [](const Message& one) { return Entry{one.id, one.body}; }); },
+        .entries =
+            [this] { return Lists::mapped(queued(), [](const Message& one) { return Entry{one.id, one.body}; }); },
         .note = [this] { return queueNote(); },
         .sendNow = takenBack([this](const QString& text) { sendNow(text); }),
         .sendNowLabel = [this] { return terminal() ? "Send now" : "Send in its window"; },
@@ -123,7 +124,7 @@ Child SessionComposer::field(const Value<Completions>& completions)
             .completions(completions)
             .enabledWhen([this] { return m_model.local().connected(*m_session); }),
     }
-        .padding(16, 12)
+        .padding(16, 10)
         .maxWidth(760);
 }
 

@@ -121,9 +121,8 @@ Child SessionConversation::plan()
         const std::optional<SessionPlan> plan = m_store.page().value_or(ConversationPage()).plan;
         return plan && !plan->steps.isEmpty() ? plan : std::nullopt;
     };
-    return make<IfPresent<SessionPlan>>(current, [this](Live<SessionPlan> plan) -> Child {
-        return make<PlanCard>(plan, m_session);
-    });
+    return make<IfPresent<SessionPlan>>(
+        current, [this](Live<SessionPlan> plan) -> Child { return make<PlanCard>(plan, m_session); });
 }
 
 } // namespace lumvane

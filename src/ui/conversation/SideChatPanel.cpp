@@ -97,16 +97,16 @@ Child SideChatPanel::conversation(const Uuid& chatID)
             return make<OwnText>(m_model.cloud(), message.of(&Message::text), 40);
         return make<MarkdownView>(message.of(&Message::text), environment);
     };
-    const Stack column = Column{
-        make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(14),
-        make<MarkdownView>([=, &side] { return side.answers.value().value(chatID).text; }, environment),
-        Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link()}.visibleWhen([=, &side] {
-            return side.answers.value().contains(chatID);
-        }),
-        make<ErrorLine>([=, &side] { return side.failures.value().value(chatID); }),
-    }
-                             .spacing(14)
-                             .padding(14);
+    const Stack column =
+        Column{
+            make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(14),
+            make<MarkdownView>([=, &side] { return side.answers.value().value(chatID).text; }, environment),
+            Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link()}.visibleWhen(
+                [=, &side] { return side.answers.value().contains(chatID); }),
+            make<ErrorLine>([=, &side] { return side.failures.value().value(chatID); }),
+        }
+            .spacing(14)
+            .padding(14);
     ScrollArea* scroll = make<ScrollArea>(column).followsEnd();
     // A new question comes into sight, wherever the user was reading.
     onChange(
@@ -125,7 +125,7 @@ Child SideChatPanel::composer()
             m_draft.set({});
     };
     return make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send)
-        .padding(12);
+        .padding(12, 10);
 }
 
 } // namespace lumvane

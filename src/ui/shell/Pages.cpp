@@ -3,12 +3,12 @@
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/map/WorldMap.h"
 #include "ui/projects/ProjectView.h"
 #include "ui/projects/WorktreesView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
-#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/start/NewSessionView.h"
 

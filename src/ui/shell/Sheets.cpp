@@ -82,7 +82,8 @@ void whileChangesAreAsked(QWidget* root, AppModel& model)
 
 void codexHooks(QWidget* root, AppModel& model)
 {
-    presentWhile(root, model.local().showCodexApproval, [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
+    presentWhile(root, model.local().showCodexApproval,
+                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
 }
 
 const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{

@@ -22,7 +22,8 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     QStringList taken;
     const SelectionAction quote{"Quote", HeaderIcon::plus, [&](const QString& text) { taken << text; }};
     TerminalView* terminal = make<TerminalView>(13);
-    const Stack region = Column{make<Text>("Inside").selectable(), make<TextField>("Field", Live<QString>("Typed")), terminal};
+    const Stack region =
+        Column{make<Text>("Inside").selectable(), make<TextField>("Field", Live<QString>("Typed")), terminal};
     const Screen screen(Column{make<Text>("Outside").selectable(), selectionActions(region, QList{quote})});
 
     for (const char* name : {"Outside", "Field"}) {

@@ -98,8 +98,7 @@ Child sessions(AppModel& model, const Action& openComputerTools)
                  [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
             toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
                       {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
-            row("Docker and API keys", "", make<Button>("Open", openComputerTools))
-                .visibleWhen(bool(openComputerTools)),
+            row("Docker and API keys", "", make<Button>("Open", openComputerTools)),
         });
 }
 

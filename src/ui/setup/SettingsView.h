@@ -9,7 +9,6 @@ class AppModel;
 // The content of the Settings window. What it starts belongs to the model, and outlives the window.
 class SettingsView : public View {
 public:
-    // Without `openComputerTools` there is no row for Docker and API keys.
     SettingsView(AppModel& model, const Action& openComputerTools);
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/kit/Kit.h"
+#include "ui/setup/ComputerToolsView.h"
 #include "ui/setup/SettingsView.h"
 
 #include <QApplication>
@@ -17,12 +18,17 @@ struct Scene {
 
 Child settingsContent(AppModel& model, ExtraWindows& windows)
 {
-    const Action openTools = [&windows] { windows.open(WindowID::computerTools); };
-    return make<SettingsView>(model, ExtraWindows::offers(WindowID::computerTools) ? openTools : Action());
+    return make<SettingsView>(model, [&windows] { windows.open(WindowID::computerTools); });
+}
+
+Child computerToolsContent(AppModel&, ExtraWindows&)
+{
+    return make<ComputerToolsView>();
 }
 
 const std::map<WindowID, Scene> table{
     {WindowID::settings, {"Settings", {}, settingsContent}},
+    {WindowID::computerTools, {"Docker and API Keys", {660, 460}, computerToolsContent}},
 };
 
 } // namespace
@@ -36,11 +42,6 @@ ExtraWindows::~ExtraWindows()
 {
     for (const auto& [id, window] : m_open)
         delete window;
-}
-
-bool ExtraWindows::offers(WindowID window)
-{
-    return table.contains(window);
 }
 
 void ExtraWindows::open(WindowID id)

@@ -18,8 +18,6 @@ public:
     ~ExtraWindows();
     Q_DISABLE_COPY_MOVE(ExtraWindows)
 
-    static bool offers(WindowID window);
-
     // Brings it forward when it is open already.
     void open(WindowID window);
 

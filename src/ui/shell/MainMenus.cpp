@@ -69,8 +69,7 @@ void applicationMenu(QMainWindow* window, AppModel& model, ExtraWindows& windows
     });
     updateItems(menu, model);
     menu.separator();
-    if (ExtraWindows::offers(WindowID::settings))
-        menu.item("Settings…", Command::settings, [&windows] { windows.open(WindowID::settings); }).separator();
+    menu.item("Settings…", Command::settings, [&windows] { windows.open(WindowID::settings); }).separator();
     menu.item("Quit Lumvane", Command::quit, QApplication::quit);
 }
 
@@ -108,10 +107,7 @@ void viewMenu(QMainWindow* window)
 
 void computerMenu(QMainWindow* window, ExtraWindows& windows)
 {
-    if (ExtraWindows::offers(WindowID::computerTools))
-        MenuItems(window, "Computer").item("Docker and API Keys…", [&windows] {
-            windows.open(WindowID::computerTools);
-        });
+    MenuItems(window, "Computer").item("Docker and API Keys…", [&windows] { windows.open(WindowID::computerTools); });
 }
 
 void goingPlaces(MenuItems& menu, AppModel& model)

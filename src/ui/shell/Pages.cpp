@@ -10,6 +10,7 @@
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
 #include "ui/shell/RuntimeSetupView.h"
+#include "ui/skills/SkillsView.h"
 #include "ui/start/NewSessionView.h"
 
 namespace lumvane::Pages {
@@ -39,6 +40,7 @@ Child following(AppModel& model, const Route& route)
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
     {PageID::tools, plain<ToolsView>},
+    {PageID::skills, plain<SkillsView>},
     {PageID::usage, plain<UsageView>},
     {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},

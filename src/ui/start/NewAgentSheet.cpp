@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "core/cloud/APIKeys.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/NamePicker.h"
 #include "ui/start/FolderMenu.h"
 #include "ui/start/NewAgentForm.h"
 
@@ -24,19 +25,6 @@ Stack field(const QString& label, const Child& content)
 Stack textRow(const QString& label, const Value<QString>& placeholder, const Binding<QString>& text)
 {
     return field(label, make<TextField>(placeholder, text));
-}
-
-// The empty text under a title of its own, then the names.
-Child namePicker(const QString& name, const Binding<QString>& chosen, const QString& none,
-                 const Value<QStringList>& names)
-{
-    const auto options = [=] {
-        Options<QString> all{{{}, none}};
-        for (const QString& each : names())
-            all << Option<QString>{each, each};
-        return all;
-    };
-    return make<Picker<QString>>(name, chosen, options).maxWidth(widestMenu);
 }
 
 QString menuTitle(const StartTool& tool)
@@ -107,7 +95,7 @@ Child NewAgentSheet::placeRows()
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
                               .spacing(10);
     return Column{
-        field("Runs on", namePicker("Runs on", m_machine, "This Mac", machines)).visibleWhen([=] {
+        field("Runs on", namePicker("Runs on", m_machine, "This Mac", machines).maxWidth(widestMenu)).visibleWhen([=] {
             return !machines().isEmpty();
         }),
         field("Project", project).visibleWhen(local),
@@ -121,7 +109,7 @@ Child NewAgentSheet::placeRows()
 Child NewAgentSheet::keyRow()
 {
     return field("API key",
-                 Column{namePicker("API key", settings().selectedAPIKeyLabel, "None", m_keyLabels),
+                 Column{namePicker("API key", settings().selectedAPIKeyLabel, "None", m_keyLabels).maxWidth(widestMenu),
                         make<Text>([this] { return form().keyNote(); }, TextStyle::caption)}
                      .spacing(4))
         .visibleWhen([this] { return form().takesKey(); });

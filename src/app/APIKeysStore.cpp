@@ -1,0 +1,92 @@
+#include "app/APIKeysStore.h"
+
+#include "base/Settings.h"
+#include "core/cloud/APIKeys.h"
+
+namespace lumvane {
+
+namespace APIKeys = cloud::APIKeys;
+
+QString APIKeysStore::selected() const
+{
+    return settings().selectedAPIKeyLabel();
+}
+
+bool APIKeysStore::canSave() const
+{
+    return !m_busy && !label.value().trimmed().isEmpty() && !value.value().isEmpty();
+}
+
+void APIKeysStore::load()
+{
+    perform(&APIKeysStore::loading);
+}
+
+void APIKeysStore::select(const QString& chosen)
+{
+    if (chosen == selected())
+        return;
+    settings().selectedAPIKeyLabel.setValue(chosen);
+    m_message = QString();
+}
+
+void APIKeysStore::checkSelected()
+{
+    perform(&APIKeysStore::checking);
+}
+
+void APIKeysStore::removeSelected()
+{
+    perform(&APIKeysStore::removing);
+}
+
+void APIKeysStore::save()
+{
+    if (canSave())
+        perform(&APIKeysStore::saving);
+}
+
+void APIKeysStore::perform(Task<> (APIKeysStore::*work)())
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_scope.run((this->*work)(), [this] { m_busy = false; },
+                [this](const QString& failure) {
+                    m_message = failure;
+                    m_busy = false;
+                });
+}
+
+Task<> APIKeysStore::loading()
+{
+    m_labels = co_await m_scope(APIKeys::labels());
+    if (!labels().contains(selected()))
+        settings().selectedAPIKeyLabel.reset();
+}
+
+Task<> APIKeysStore::checking()
+{
+    co_await m_scope(APIKeys::read(selected()));
+    m_message = "Read the selected key from Keychain.";
+}
+
+Task<> APIKeysStore::removing()
+{
+    co_await m_scope(APIKeys::remove(selected()));
+    co_await m_scope(loading());
+    m_message = "Deleted from Keychain.";
+}
+
+Task<> APIKeysStore::saving()
+{
+    const QString name = label.value().trimmed();
+    co_await m_scope(APIKeys::add(name, value.value()));
+    value = QString();
+    label = QString();
+    m_labels = co_await m_scope(APIKeys::labels());
+    settings().selectedAPIKeyLabel.setValue(name);
+    m_message = "Saved to Keychain.";
+}
+
+} // namespace lumvane

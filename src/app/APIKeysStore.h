@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/TaskScope.h"
+
+#include <QProperty>
+#include <QStringList>
+
+namespace lumvane {
+
+// The saved API keys by label, the one that new sessions get, and the one being typed. The Keychain may take its
+// time, so it does one thing at once. Getters and public properties can be watched.
+class APIKeysStore {
+public:
+    QProperty<QString> label;
+    QProperty<QString> value;
+
+    QStringList labels() const { return m_labels; }
+    QString selected() const; // empty for none
+    QString message() const { return m_message; }
+    bool canUseSelected() const { return !m_busy && !selected().isEmpty(); }
+    bool canSave() const;
+
+    // Also gives up a selection whose key is gone.
+    void load();
+    void select(const QString& chosen);
+    void checkSelected();
+    void removeSelected();
+    void save();
+
+private:
+    void perform(Task<> (APIKeysStore::*work)());
+    Task<> loading();
+    Task<> checking();
+    Task<> removing();
+    Task<> saving();
+
+    QProperty<QStringList> m_labels;
+    QProperty<QString> m_message;
+    QProperty<bool> m_busy;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

@@ -1,0 +1,48 @@
+#include "app/ContainersStore.h"
+
+namespace lumvane {
+namespace {
+
+// The tool and the engine's socket are looked up anew each time: Docker may have been started meanwhile.
+std::pair<DockerContainers, QList<DockerContainer>> readContainers()
+{
+    const DockerContainers client;
+    return {client, client.list()};
+}
+
+Task<> toggle(DockerContainers client, DockerContainer container)
+{
+    co_await background([&] { client.setRunning(container.state != u"running", container); });
+}
+
+} // namespace
+
+void ContainersStore::refresh(const std::optional<DockerContainer>& changing)
+{
+    if (busy())
+        return;
+    m_busy = true;
+    m_errorMessage = std::nullopt;
+    m_scope.launch(changeAndRead(changing), [this](const QString& failure) {
+        m_client.reset();
+        m_containers = QList<DockerContainer>();
+        m_errorMessage = failure;
+        m_busy = false;
+    });
+}
+
+Task<> ContainersStore::changeAndRead(std::optional<DockerContainer> changing)
+{
+    try {
+        if (changing && m_client)
+            co_await m_scope(toggle(*m_client, *changing));
+    } catch (const std::exception& error) {
+        m_errorMessage = describe(error);
+    }
+    const auto [client, containers] = co_await m_scope(background(readContainers));
+    m_client = client;
+    m_containers = containers;
+    m_busy = false;
+}
+
+} // namespace lumvane

@@ -1,0 +1,75 @@
+#include "ui/setup/APIKeysView.h"
+
+#include "ui/kit/Kit.h"
+#include "ui/kit/NamePicker.h"
+
+#include <QShowEvent>
+
+namespace lumvane {
+namespace {
+
+constexpr int controlWidth = 340;
+
+Child savedKeys(APIKeysStore& store)
+{
+    const Binding<QString> selected([&store] { return store.selected(); },
+                                    [&store](const QString& label) { store.select(label); });
+    // The selection holds, and shows, also while the Keychain hasn't listed its keys.
+    const auto labels = [&store] {
+        const bool unlisted = store.labels().isEmpty() && !store.selected().isEmpty();
+        return unlisted ? QStringList{store.selected()} : store.labels();
+    };
+    return formSection("Saved keys",
+                       {
+                           make<BandRow>("Selected key", "",
+                                         namePicker("Selected key", selected, "None", labels).maxWidth(controlWidth)),
+                           Row{Spacer{}, make<Button>("Check Keychain access", [&store] { store.checkSelected(); }),
+                               make<Button>("Delete selected key", [&store] { store.removeSelected(); }).danger()}
+                               .padding(0, 8)
+                               .fillWidth()
+                               .enabledWhen([&store] { return store.canUseSelected(); }),
+                       });
+}
+
+Child addKey(APIKeysStore& store)
+{
+    const Action save = [&store] { store.save(); };
+    const auto field = [&](TextField& input) -> Child {
+        return make<BandRow>(input.accessibleName(), "", input.onSubmit(save).fixedWidth(controlWidth));
+    };
+    return formSection("Add API key",
+                       {
+                           make<Text>("Name a key after its environment variable, like ANTHROPIC_API_KEY or "
+                                      "OPENAI_API_KEY. New sessions get the selected key in that variable.",
+                                      TextStyle::caption)
+                               .padding(0, 8),
+                           field(make<TextField>("Name", store.label)),
+                           field(make<TextField>("API key", store.value).secure()),
+                           Row{Spacer{}, make<Button>("Save to Keychain", save).primary().enabledWhen([&store] {
+                                   return store.canSave();
+                               })}
+                               .padding(0, 8)
+                               .fillWidth(),
+                       });
+}
+
+} // namespace
+
+APIKeysView::APIKeysView()
+{
+    // The status row lies outside the scroll area, so that a small window can't hide it.
+    Column{
+        make<ScrollArea>(Column{savedKeys(m_store), addKey(m_store)}.spacing(14).padding(20, 0, 20, 10)),
+        make<Text>([this] { return m_store.message(); }).selectable().padding(32, 2, 32, 12),
+    }
+        .spacing(0)
+        .attachTo(this);
+}
+
+void APIKeysView::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_store.load();
+}
+
+} // namespace lumvane

@@ -1,0 +1,63 @@
+#include "ui/setup/ContainersView.h"
+
+#include "ui/kit/Kit.h"
+
+#include <QShowEvent>
+
+namespace lumvane {
+namespace {
+
+Child containerRow(ContainersStore& store, const Live<DockerContainer>& container)
+{
+    const auto verb = [container]() -> QString { return container->state == u"running" ? "Stop" : "Start"; };
+    const auto switchable = [container] {
+        return QStringList{"running", "created", "exited"}.contains(container->state);
+    };
+    const Stack row = Row{
+        Column{make<Text>(container.of(&DockerContainer::name), TextStyle::strong).lines(1),
+               make<Text>(container.of(&DockerContainer::image), TextStyle::caption).lines(1, Qt::ElideMiddle)}
+            .spacing(2)
+            .fillWidth(),
+        make<Text>(container.of(&DockerContainer::status), TextStyle::caption).lines(1).priority(),
+        Row{make<Button>(verb, [container, &store] { store.refresh(*container); })
+                .named([=] { return verb() + u' ' + container->name; })
+                .fillWidth()
+                .visibleWhen(switchable)}
+            .fixedWidth(60),
+    };
+    return Stack(row).spacing(12).padding(12, 8).card(Theme::panel);
+}
+
+} // namespace
+
+ContainersView::ContainersView()
+{
+    const auto containers = [this] { return m_store.containers(); };
+    const auto busy = [this] { return m_store.busy(); };
+    const auto error = [this] { return m_store.errorMessage(); };
+    Column{
+        Column{
+            Row{make<Text>("Docker containers", TextStyle::heading).fillWidth(), make<Spinner>().visibleWhen(busy),
+                make<Button>("Refresh", [this] { m_store.refresh(); })},
+            make<ErrorLine>(error),
+            make<Text>("No containers on this Mac.").muted().visibleWhen([=] {
+                return containers().isEmpty() && !busy() && !error();
+            }),
+        }
+            .padding(20, 4),
+        make<ScrollArea>(make<KeyedList<DockerContainer>>(containers, &DockerContainer::id,
+                                                          std::bind_front(containerRow, std::ref(m_store)))
+                             .spacing(6)
+                             .padding(20, 0, 20, 20)),
+    }
+        .enabledWhen([=] { return !busy(); })
+        .attachTo(this);
+}
+
+void ContainersView::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_store.refresh();
+}
+
+} // namespace lumvane

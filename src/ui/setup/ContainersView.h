@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/ContainersStore.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+// This computer's Docker containers, to start and stop.
+class ContainersView : public View {
+public:
+    ContainersView();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ContainersStore m_store;
+};
+
+} // namespace lumvane

@@ -1,0 +1,42 @@
+#include "base/Files.h"
+#include "e2e/RealWindow.h"
+#include "support/PrivateBus.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    scriptProgram("claude", R"sh([ -t 0 ] || exit 0; printf %s "$ANTHROPIC_API_KEY" > "$HOME/got"; exec cat)sh");
+    RealWindow window;
+    window.press(Command::settings);
+    window.click("Open");
+    window.click("API Keys");
+    window.click("Name");
+    window.type(" ANTHROPIC_API_KEY ");
+    window.click("API key");
+    window.type("sk-secret");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Save to Keychain")->isEnabled(); }));
+    window.click("Save to Keychain");
+    ASSERT_TRUE(window.comesToShow("Saved to Keychain."));
+    window.saveScreenshots("api-keys");
+
+    window.restart();
+    window.model().showNewAgent = true;
+    ASSERT_TRUE(window.comesToShow("ANTHROPIC_API_KEY"));
+    window.click("Start");
+    EXPECT_TRUE(waitUntil([] { return Files::read(inHome("got")) == "sk-secret"; }));
+
+    window.openMenu("Computer");
+    window.choose("Docker and API Keys…");
+    window.click("API Keys");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Check Keychain access")->isEnabled(); }));
+    EXPECT_TRUE(window.shows("ANTHROPIC_API_KEY"));
+    window.click("Check Keychain access");
+    EXPECT_TRUE(window.comesToShow("Read the selected key from Keychain."));
+}
+
+} // namespace
+} // namespace lumvane::test

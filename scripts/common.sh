@@ -3,11 +3,13 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# install_packages [PACKAGE...]: those of the list, and the named ones
+# shellcheck disable=SC2120
 install_packages() {
     local package missing=() as_root=()
     while read -r package; do
         [[ $(dpkg-query -W -f '${db:Status-Status}\n' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
-    done < <(grep -v '^#' scripts/packages.txt)
+    done < <(grep -v '^#' scripts/packages.txt && for package; do echo "$package"; done)
     ((${#missing[@]} > 0)) || return 0
 
     echo "Installing: ${missing[*]}" >&2

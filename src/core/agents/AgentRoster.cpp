@@ -138,8 +138,10 @@ void AgentRoster::apply(const RuntimeEvent& event)
     } else if (event.type == u"title") {
         setEntry(m_titles, address, Json::string(data["title"]));
     } else if (const auto known = terminal(address)) {
-        if (event.type == u"finished")
+        if (event.type == u"finished") {
             m_detected.remove(address);
+            forgetQuestion(address);
+        }
         store(address, updated(*known, event.type, data), Alert::ifDue);
     }
 }
@@ -151,6 +153,11 @@ void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
         for (const RuntimeTerminal& terminal : listed)
             terminals.insert(terminal.address, terminal);
     });
+    // The list is newer than any title event, and a spinner left from one would read as work for ever.
+    for (const RuntimeTerminal& terminal : listed) {
+        if (terminal.title)
+            m_titles.remove(terminal.address);
+    }
     modify(m_phases, [this](auto& phases) { phases.removeIf([this](auto known) { return !terminal(known.key()); }); });
     for (const QString& address : terminals().keys())
         recompute(address, Alert::never);
@@ -159,7 +166,7 @@ void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 void AgentRoster::noteScreen(const QString& address, const std::optional<ScreenDetect::Detected>& detected,
                              const std::optional<ScreenDetect::Question>& question)
 {
-    if (!m_terminals.value().contains(address))
+    if (const auto known = terminal(address); !known || !known->live())
         return;
     setEntry(m_questions, address, question); // first, so that an alert finds it
     setEntry(m_detected, address, detected);

@@ -154,6 +154,16 @@ TEST_F(AgentRosterTest, AFullListKeepsFinishedTerminalsAndAlertsNobody)
     EXPECT_THAT(alerts, IsEmpty());
 }
 
+TEST_F(AgentRosterTest, AnEndedAgentAsksNothing)
+{
+    const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
+    create(live("a"));
+    roster.noteScreen("a", Detected{"blocked"}, asked);
+    event("finished", "a");
+    roster.noteScreen("a", Detected{"blocked"}, asked); // a look that was under way
+    EXPECT_THAT(roster.questions(), IsEmpty());
+}
+
 TEST_F(AgentRosterTest, ARemovedTerminalLeavesNothingBehind)
 {
     const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};

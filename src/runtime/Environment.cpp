@@ -59,6 +59,14 @@ fs::path Environment::home() const
     return user ? user->pw_dir : "/";
 }
 
+std::string Environment::shell() const
+{
+    if (auto shell = value("SHELL"); !shell.empty())
+        return shell;
+    const passwd* user = ::getpwuid(::getuid());
+    return user && ::access(user->pw_shell, X_OK) == 0 ? user->pw_shell : "/bin/sh";
+}
+
 fs::path Environment::ownFolder(const std::string& variable, const char* belowHome) const
 {
     return fs::path(value(variable, home() / belowHome)) / "lumvane-runtime";

@@ -24,6 +24,7 @@ public:
     /// Fails for a name that can't be a folder's.
     std::string session() const;
     std::filesystem::path home() const;
+    std::string shell() const;
     std::filesystem::path socket() const;
     std::filesystem::path machinesFile() const;
     std::filesystem::path templatesFile() const;

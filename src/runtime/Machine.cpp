@@ -119,11 +119,13 @@ void Machine::disconnect()
 void Machine::lost(const std::string& why)
 {
     disconnect();
-    m_why = why;
+    const bool isNews = std::exchange(m_why, why) != why;
     m_retry.start(m_retryDelay, [this] { connect(); });
     m_retryDelay = std::min(m_retryDelay * 2, slowestRetry);
     if (const auto firstAttempt = std::exchange(m_firstAttempt, {}))
         firstAttempt(why);
+    else if (isNews)
+        m_observers.relisted();
 }
 
 void Machine::handle(const Frame& frame)

@@ -13,7 +13,7 @@ class Machine {
 public:
     struct Observers {
         Publish publish;
-        /// The terminals changed in ways that no event told.
+        /// The machine or its terminals changed in ways that no event told.
         std::function<void()> relisted;
     };
     /// Hears how the first attempt went: none, or why it failed. May destroy the machine after a failure.

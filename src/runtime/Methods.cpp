@@ -30,7 +30,7 @@ std::vector<std::string> commandOf(const Params& params, const Environment& envi
         return {"/bin/sh", "-c", params.text("line")};
     const auto argv = params.has("argv") ? params.words("argv") : std::vector<std::string>();
     if (argv.empty())
-        return {environment.value("SHELL", "/bin/sh")};
+        return {environment.shell()};
     return Templates::expand(environment.templatesFile(), argv).value_or(argv);
 }
 

@@ -74,6 +74,12 @@ std::optional<Json> process(pid_t pid)
     if (!command || argv.empty())
         return std::nullopt;
 
+    // Unlike other shells, dash doesn't become the command that it was given, but waits for it.
+    if (argv.size() > 2 && argv[0] == "/bin/sh" && argv[1] == "-c") {
+        const auto children = split(Files::read(folder / "task" / std::to_string(pid) / "children").value_or(""), ' ');
+        if (auto child = children.empty() ? std::nullopt : process(std::atoi(children.back().c_str())))
+            return child;
+    }
     Json process{{"name", programName(*command, argv)}, {"argv", argv}};
     std::error_code error;
     if (const auto cwd = fs::read_symlink(folder / "cwd", error); !error)

@@ -10,7 +10,8 @@ namespace lumvane::runtime::Reports {
 
 /// The status in the text of an OSC 7501: null for "state=clear", none when it names no state.
 std::optional<Json> status(std::string_view text);
-/// The name, words and folder of a process; none when it is gone.
+/// The name, words and folder of a process, or of the command that it waits for when it is `/bin/sh -c`; none
+/// when it is gone.
 std::optional<Json> process(pid_t pid);
 
 } // namespace lumvane::runtime::Reports

@@ -57,8 +57,9 @@ TEST_F(OtherMachines, KeepTheirShellsThroughADroppedLink)
     peer->send({channel, Frame::Kind::data, "word=kept; seq 200000; pwd\r"});
     peer->awaitOutput(channel, sshd.home().string());
 
+    peer->relisted.reset();
     sshd.goOffline();
-    peer->await([&] { return peer->closedChannels.contains(channel); });
+    peer->await([&] { return peer->closedChannels.contains(channel) && peer->relisted; });
     EXPECT_TRUE(test::waitUntil([&] { return machine().value("why", "").find("refused") != std::string::npos; }));
     EXPECT_EQ(machine()["state"], "disconnected");
     EXPECT_EQ(peer->refusal("terminal.read", {{"terminal", address}}), "unreachable");

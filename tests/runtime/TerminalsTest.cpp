@@ -136,6 +136,15 @@ TEST_F(Terminals, LoseTheStatusOfAProgramThatLeavesTheForeground)
     EXPECT_EQ(peer.takeEvent("foreground", address)["name"], "sh");
 }
 
+TEST_F(Terminals, NameALinesProgramRatherThanItsShell)
+{
+    const auto address = peer.run("env -C /usr cat; echo over");
+    Json foreground;
+    while (foreground["name"] != "cat")
+        foreground = peer.takeEvent("foreground", address);
+    EXPECT_EQ(foreground["cwd"], "/usr");
+}
+
 TEST_F(Terminals, AnswerQueriesWithNobodyAttached)
 {
     const auto address = peer.run("stty raw -echo; printf '\\033]2;Hello\\007\\033]7501;?\\033\\\\\\033[6n'; cat -v");

@@ -170,6 +170,7 @@ void RuntimeStore::missed(const std::optional<QList<RuntimeTerminal>>& listed)
         replace(*listed);
     else
         m_scope.run(listTerminals(), [this](const QList<RuntimeTerminal>& terminals) { replace(terminals); });
+    m_scope.launch(refreshExtras()); // the runtime also says this when a machine comes or goes
 }
 
 void RuntimeStore::dropped(const QString& message)

@@ -169,6 +169,20 @@ TEST_F(ScriptedStoreTest, AnUnreadableMissedListIsAskedForAgain)
     EXPECT_TRUE(waitUntil([&] { return store.terminals().keys() == QStringList{"b", "old"}; }));
 }
 
+TEST_F(ScriptedStoreTest, ANewListRefreshesTheMachinesAndTitles)
+{
+    runtime.message(json(R"({"method":"event","params":{"type":"title","terminal":"a",
+        "data":{"title":"Action required"}}})"));
+    runtime.message(json(R"({"method":"missed","params":{"terminals":[
+        {"address":"a","state":"live","title":"Calm"}]}})"));
+    runtime.reply("machine.list", json(R"({"machines":[{"id":"m","name":"m","state":"connected"}]})"));
+    EXPECT_TRUE(waitUntil([&] { return store.machines().first().connected(); }));
+
+    runtime.reply("terminal.read", json(R"({"text":"$"})"));
+    runtime.take("terminal.read"); // the next pass
+    EXPECT_EQ(store.phases()["a"], AgentPhase::idle);
+}
+
 TEST_F(ScriptedStoreTest, InterruptsWithTheToolsOwnKeysAndGivesUpWaiting)
 {
     auto interrupting = store.interruptAndWait("a");

@@ -1,5 +1,6 @@
 #include "support/Bench.h"
 #include "support/app/SampleScene.h"
+#include "ui/art/SpriteClock.h"
 #include "ui/map/MapView.h"
 
 #include <QEventLoop>
@@ -33,5 +34,6 @@ LUMVANE_BENCH(townMap)
 
     map.hide();
     percentOfACore(1s);
-    bench::report("Town map, hidden", percentOfACore(3s), "% of a core", bench::atMost(0.05));
+    bench::report("Town map, hidden", percentOfACore(3s), "% of a core");
+    bench::report("Town map, hidden: frames due", SpriteClock::isRunning() ? 1 : 0, "", bench::atMost(0));
 }

@@ -1,6 +1,11 @@
-#include "base/Lists.h"
+#include "app/MapStore.h"
+#include "app/ToolsStore.h"
 #include "e2e/RealWindow.h"
+#include "support/MapSite.h"
+#include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/ShownPage.h"
+#include "ui/map/MapPage.h"
 #include "ui/map/RoomCard.h"
 
 #include <QWebEngineView>
@@ -33,6 +38,61 @@ TEST(Map, ARepositoryAndItsWorktreeShareARoomAndAClickOpensTheTerminal)
 
     window.click("Fix the checkout total, Needs approval");
     EXPECT_TRUE(waitUntil([&] { return model.shows(Selection::terminal(world.needsApproval)); }));
+}
+
+TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
+{
+    StandInBackend site;
+    StandInBackend stranger;
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    site.use();
+    model.map().page = std::make_unique<MapPage>(MapPage::Waits{.retry = 200ms});
+    model.setMode(AppModel::Mode::map);
+    const QString plaque = "This is the simple map, shown while 127.0.0.1 can't be reached.";
+    ASSERT_TRUE(window.comesToShow(plaque));
+    window.hover("Add search filters, Working");
+    window.saveScreenshots("map-unreachable");
+
+    site.answer("embed/map", 200, mapSitePage);
+    ASSERT_TRUE(window.comesToHide(plaque));
+    const ShownPage page(window.window());
+    ASSERT_TRUE(page.comesTrue("scenes.at(-1)?.questions.length == 1"));
+    const qsizetype requests = site.count("embed/map");
+    model.showHome();
+    settle();
+    model.setMode(AppModel::Mode::map);
+    const QString id = page.value("scenes.at(-1).questions[0].id").toString();
+    EXPECT_EQ(site.count("embed/map"), requests);
+    window.saveScreenshots("map-site");
+
+    const auto answer = [&](int number, const QString& question, const QString& option) {
+        page.value(QString("post({type: 'answer', n: %1, id: '%2', option: '%3'})")
+                       .arg(QString::number(number), question, option));
+    };
+    answer(1, id + u'0', "3");
+    EXPECT_TRUE(page.comesTrue("answers[1] == 'That question is no longer waiting, so nothing was sent.'"));
+
+    stranger.answer("page", 200, mapSitePage);
+    page.value("setTimeout(() => location = '"
+               + stranger.url().resolved(QUrl("/page")).toString().replace("127.0.0.1", "localhost") + "')");
+    ASSERT_TRUE(page.comesTrue("location.pathname == '/page' && window.post"));
+    EXPECT_TRUE(window.comesToShow("Loading the map"));
+    window.saveScreenshots("map-loading");
+    answer(2, id, "2");
+    page.value("post({type: 'ready'})");
+    model.tools().rename(world.outsideWorking, "Another scene");
+    settle();
+    EXPECT_EQ(page.value("scenes.length"), 0);
+
+    site.answer("embed/map", 200, mapSitePage);
+    page.value("setTimeout(() => location = '" + site.url().toString() + "/embed/map')");
+    ASSERT_TRUE(page.comesTrue("window.scenes?.length"));
+    answer(3, id, "1");
+    EXPECT_TRUE(page.comesTrue("answers[3] === null"));
+    await(model.runtime().keys(world.needsApproval, {"enter"}));
+    EXPECT_TRUE(waitUntil([&] { return await(model.runtime().read(world.needsApproval)).contains("You said: 1"); }));
 }
 
 } // namespace

@@ -59,22 +59,28 @@ bool Lawn::event(QEvent* event)
     return View::event(event);
 }
 
-QList<QRect> Lawn::taken()
+void Lawn::survey()
 {
+    constexpr QMargins corners{4, 4, 4, 4};
+    m_covered = {};
     QList<QRect> places;
     for (const QWidget* widget : Widgets::descendants<QWidget>(this)) {
-        if (dynamic_cast<const RoomCard*>(widget) || dynamic_cast<const Pill*>(widget)
-            || qobject_cast<const QAbstractButton*>(widget))
+        const bool isRoom = dynamic_cast<const RoomCard*>(widget);
+        if (isRoom || dynamic_cast<const Pill*>(widget) || qobject_cast<const QAbstractButton*>(widget))
             places << QRect(widget->mapTo(this, QPoint()), widget->size());
+        if (isRoom)
+            m_covered += places.last() - RoomCard::reach - corners;
     }
-    return places;
+    m_scenery = Scenery::plan(size(), places);
 }
 
 void Lawn::paintEvent(QPaintEvent* event)
 {
     static const QBrush grass = strewn(MapPalette::lawn, {"#.#", ".#."}, {0x69A74E, 0x69A74E, 0x82BF64});
     if (!m_scenery)
-        m_scenery = Scenery::plan(size(), taken());
+        survey();
+    if ((event->region() - m_covered).isEmpty())
+        return;
     QPainter painter(this);
     painter.fillRect(rect(), grass);
     if (!m_scenery->lane.isEmpty())

@@ -15,9 +15,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<QRect> taken();
+    void survey();
 
     std::optional<Scenery::Plan> m_scenery;
+    QRegion m_covered; // by the rooms, where everything that moves is
 };
 
 } // namespace lumvane

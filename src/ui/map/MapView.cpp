@@ -29,7 +29,8 @@ Child header(const Live<MapScene>& scene)
     };
     const int side = margin - Pill::reach.left();
     return Row{
-        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
+        make<Pill>(
+            make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink).padding(0, 1)),
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)

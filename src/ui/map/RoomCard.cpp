@@ -5,6 +5,8 @@
 #include "ui/map/MapPalette.h"
 #include "ui/map/Pill.h"
 
+#include <QPaintEvent>
+
 namespace lumvane {
 namespace {
 
@@ -60,7 +62,7 @@ RoomCard::RoomCard(const Live<Room>& room, const SessionFigure::Open& open)
     named(room.of(&Room::title));
 }
 
-void RoomCard::paintEvent(QPaintEvent*)
+void RoomCard::paintEvent(QPaintEvent* event)
 {
     const double scale = devicePixelRatio();
     if (m_picture.size() != size() * scale) {
@@ -70,7 +72,12 @@ void RoomCard::paintEvent(QPaintEvent*)
         QPainter painter(&m_picture);
         paintCard(painter);
     }
-    QPainter(this).drawPixmap(0, 0, m_picture);
+    // Qt copies much faster through a single rectangle than through a region.
+    QPainter painter(this);
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.drawPixmap(0, 0, m_picture);
+    }
 }
 
 void RoomCard::paintCard(QPainter& painter) const

@@ -45,7 +45,7 @@ public:
 private:
     bool isFree(const QRect& place) const
     {
-        return place.top() >= 0
+        return QRect({}, m_size).contains(place)
             && std::ranges::none_of(m_taken, [&](const QRect& taken) { return taken.intersects(place); });
     }
 
@@ -95,13 +95,13 @@ private:
         const auto below = [&](int limit) { return static_cast<int>(roll() / 7 % limit); };
         const QPoint foot(column * cell + below(12) * pixel + 3 * pixel, (row + 1) * cell - below(9) * pixel);
         const int fromSide = std::min(foot.x(), m_size.width() - foot.x());
-        const int wooded = std::max(2, 80 - fromSide / 2);
+        const int wooded = std::max(2, 95 - fromSide / 2);
         const int luck = below(100);
         const QList<Sprite> trees = decor.trees + QList<Sprite>{decor.pine};
         const QList<Sprite> flowers{decor.bush, decor.bush, decor.tulip, decor.sunflower};
         if (luck < wooded)
             stand(trees[below(static_cast<int>(trees.size()))], foot);
-        else if (luck < wooded + 7)
+        else if (luck < wooded + 9)
             stand(flowers[below(static_cast<int>(flowers.size()))], foot);
     }
 

@@ -73,11 +73,10 @@ Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
 SessionFigure::SessionFigure(const Live<Person>& person, double scale, const Open& open)
     : Clickable([=] { open(person->href); })
 {
-    Column{bubble(person), sprite(person, scale), nameTag(person, hovering())}
-        .spacing(3)
-        .alignCenter()
-        .fillWidth()
-        .attachTo(this);
+    const Child mark = bubble(person);
+    Column{mark, sprite(person, scale), nameTag(person, hovering())}.spacing(3).alignCenter().fillWidth().attachTo(
+        this);
+    mark.widget()->raise(); // above the head of somebody who hops
     flat().help(person.of(TownPlan::help)).named([=] { return person->name + ", " + person->word; });
     setCursor(Qt::PointingHandCursor);
 }

@@ -2,7 +2,9 @@
 
 #include "app/AppModel.h"
 #include "app/MapStore.h"
+#include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
+#include "ui/map/MapPage.h"
 #include "ui/map/MapView.h"
 #include "ui/map/SceneBuilder.h"
 
@@ -12,6 +14,38 @@ namespace {
 Child nativeMap(AppModel& model, const Live<MapScene>& scene)
 {
     return make<MapView>(scene, [&model](const QString& href) { model.open(href); }, [&model] { model.newSession(); });
+}
+
+Child loading()
+{
+    return Column{make<Spinner>(), make<Text>("Loading the map").pixel().fontSize(10).muted()}
+        .spacing(10)
+        .alignCenter()
+        .alignMiddle()
+        .fill()
+        .background(Theme::night);
+}
+
+// The web view stays beneath whatever covers it: a hidden page draws no frames, and might never get ready.
+Child siteMap(AppModel& model, const Live<MapScene>& scene)
+{
+    MapPage& page = MapPage::of(model.map());
+    page.open = [&model](const QString& path) { model.open(path); };
+    page.answer = std::bind_front(&MapStore::answer, &model.map());
+
+    QWidget* view = page.makeView();
+    watch(view, [=, &page] {
+        view->setEnabled(page.ready());
+        page.setScene(scene->json());
+    });
+    page.load();
+
+    const auto cover = [=, &model](bool failed) { return failed ? nativeMap(model, scene) : loading(); };
+    return Layers(view)
+        .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
+            return !page.ready();
+        }))
+        .background(Theme::night);
 }
 
 } // namespace
@@ -24,7 +58,9 @@ WorldMap::WorldMap(AppModel& model)
         scene.set(SceneBuilder::build(model));
     });
     title("Map");
-    body(nativeMap(model, scene));
+    body(make<Switcher>(cloud::Config::siteURL, [=, &model](const QUrl& site) {
+        return site.isEmpty() ? nativeMap(model, scene) : siteMap(model, scene);
+    }));
 }
 
 } // namespace lumvane

@@ -1,29 +1,17 @@
 #include "core/cloud/CloudStore.h"
 
-#include "base/Lists.h"
-#include "base/Strings.h"
 #include "core/cloud/AgentDiagnosis.h"
 #include "core/cloud/CreatedAgent.h"
 #include "core/cloud/Pairing.h"
 #include "core/cloud/SupabaseClient.h"
 
 namespace lumvane::cloud {
-namespace {
-
-constexpr qsizetype pairingCodeLength = 8;
-
-bool isLetterOrNumber(const QString& character)
-{
-    return QChar::isLetterOrNumber(character.toUcs4().first());
-}
-
-} // namespace
 
 Task<QList<CloudAgent>> CloudStore::agentsIn(Uuid workspace)
 {
     if (workspace == workspaceID() && !agents().isEmpty())
         co_return agents();
-    co_return co_await m_db.rpc<QList<CloudAgent>>("my_agents", {{"p_workspace", workspace.upper()}});
+    co_return co_await m_scope(m_db.rpc<QList<CloudAgent>>("my_agents", {{"p_workspace", workspace.upper()}}));
 }
 
 Task<CreatedAgent> CloudStore::createAgent(QString name, QString runtime)
@@ -61,11 +49,11 @@ Task<Pairing> CloudStore::pairing(Uuid agent)
 Task<std::optional<QString>> CloudStore::approvePairing(Uuid request, QString code)
 {
     constexpr auto tryAgain = "Couldn't approve. Please try again.";
-    const QStringList kept = Lists::filtered(Strings::characters(code), isLetterOrNumber);
-    if (kept.size() != pairingCodeLength)
+    const std::optional<QString> complete = Pairing::code(code);
+    if (!complete)
         co_return QString("The code is eight letters and digits, like ABCD-EFGH.");
     try {
-        const QJsonObject parameters{{"p_request", request.upper()}, {"p_code", kept.join("")}};
+        const QJsonObject parameters{{"p_request", request.upper()}, {"p_code", *complete}};
         co_return (co_await m_db.rpc<PairApproval>("approve_pair_request", parameters)).problem();
     } catch (const APIError& error) {
         co_return QString(error.status == 403 ? "Only the agent's owner can approve this." : tryAgain);

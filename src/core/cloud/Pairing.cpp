@@ -1,9 +1,26 @@
 #include "core/cloud/Pairing.h"
 
 #include "base/Format.h"
+#include "base/Lists.h"
 #include "base/Strings.h"
 
 namespace lumvane::cloud {
+namespace {
+
+constexpr qsizetype codeLength = 8;
+
+bool isLetterOrNumber(const QString& character)
+{
+    return QChar::isLetterOrNumber(character.toUcs4().first());
+}
+
+} // namespace
+
+std::optional<QString> Pairing::code(const QString& typed)
+{
+    const QStringList kept = Lists::filtered(Strings::characters(typed), isLetterOrNumber);
+    return kept.size() == codeLength ? std::optional(kept.join("")) : std::nullopt;
+}
 
 std::optional<QString> Pairing::wakeTestText(const QString& state)
 {

@@ -31,6 +31,8 @@ struct Pairing {
     std::optional<WakeTest> wakeTest;
     LUMVANE_RECORD(Pairing, requests, paired, approved, wakeTest)
 
+    // The letters and digits of what was typed, when they are as many as a code has.
+    static std::optional<QString> code(const QString& typed);
     static std::optional<QString> wakeTestText(const QString& state);
 };
 

@@ -4,6 +4,8 @@
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
 #include "ui/conversation/ClaudeSessionView.h"
+#include "ui/cloud/RunSessionView.h"
+#include "ui/cloud/WorkspaceChatView.h"
 #include "ui/map/WorldMap.h"
 #include "ui/projects/ProjectView.h"
 #include "ui/projects/WorktreesView.h"
@@ -48,8 +50,10 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::newSession, plain<NewSessionView>},
     {PageID::map, plain<WorldMap>},
+    {PageID::runSession, following<RunSessionView, &Route::runTarget>},
     {PageID::grid, plain<GridView>},
     {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},
+    {PageID::chat, plain<WorkspaceChatView>},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/cloud/Config.h"
 #include "ui/agent/ChangesSheet.h"
 #include "ui/conversation/CodexHooksSheet.h"
+#include "ui/cloud/AddAgentsSheet.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/SessionSearch.h"
@@ -91,6 +92,7 @@ const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
     {SheetID::reportProblem, whileSet<ReportProblemSheet, &AppModel::showReportProblem>},
     {SheetID::updateResult, updateAlert},
     {SheetID::newAgent, whileSet<NewAgentSheet, &AppModel::showNewAgent>},
+    {SheetID::addAgents, whileSet<AddAgentsSheet, &AppModel::showAddAgents>},
     {SheetID::addMachine, whileSet<AddMachineSheet, &AppModel::showAddMachine>},
     {SheetID::changes, whileChangesAreAsked},
     {SheetID::search, whileSet<SessionSearch, &AppModel::showSearch>},

@@ -8,7 +8,6 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
-#include "ui/art/CoordinatorJuggling.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/art/PixelIcon.h"
 #include "ui/art/ProjectIcon.h"
@@ -16,8 +15,6 @@
 #include "ui/start/EffortMenu.h"
 #include "ui/start/FolderMenu.h"
 #include "ui/start/StartTool.h"
-
-#include <QScrollBar>
 
 namespace lumvane {
 namespace {
@@ -63,55 +60,24 @@ QList<Waiting> waiting(const AppModel& model)
     return found.mid(0, mostWaiting);
 }
 
-Stack rowCard(std::initializer_list<Child> rows)
-{
-    return Column(rows).spacing(0).padding(6).card().fillWidth();
-}
-
 Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QString>& detail = {})
 {
     return Row{Row{icon}.alignCenter().minWidth(iconWidth).rigid(), make<Text>(name).lines(1).priority(),
                make<Text>(detail, TextStyle::caption).lines(1, Qt::ElideMiddle)};
 }
 
-Button& quiet(Button& menu)
-{
-    return menu.borderless().tint(Theme::muted);
-}
-
 } // namespace
 
 NewSessionView::NewSessionView(AppModel& model)
-    : m_model(model)
-    , m_field(make<TextArea>(
-          [] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; },
-          m_task))
-    , m_folderMenu(make<FolderMenu>(model.tools(), [this] { m_field->setFocus(); }))
+    : StartPage([] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; })
+    , m_model(model)
+    , m_folderMenu(make<FolderMenu>(model.tools(), [this] { focusField(); }))
 {
     if (const auto known = projects(model); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
         settings().newAgentFolder.setValue(known.first().path);
 
-    ErrorLine* error = make<ErrorLine>(m_error);
-    ScrollArea* area = cards(error);
-    title("New session").body(area).bottomBar(composer());
-
-    // Both wait for the layout.
-    QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
-    onChange(this, m_error, [=](const auto& now) {
-        if (now)
-            QTimer::singleShot(0, area, [=] { area->reveal(error); });
-    });
-}
-
-ScrollArea& NewSessionView::cards(const Child& error)
-{
-    const Child column = Column{Row{make<CoordinatorJuggling>()}.padding(0, 0, 0, 4), computerCard(), projectCard(),
-                                waitingCard(), error}
-                             .spacing(14)
-                             .alignCenter()
-                             .fillWidth()
-                             .maxWidth(460);
-    return make<ScrollArea>(Column{column}.alignCenter().alignMiddle().padding(24, 40).fill());
+    title("New session");
+    setParts({computerCard(), projectCard(), waitingCard()}, controls(), [this] { start(); });
 }
 
 Child NewSessionView::computerCard()
@@ -148,7 +114,7 @@ Child NewSessionView::projectCard()
             rowLabel(make<ProjectIcon>(path, 0.5), project.of(&ProjectSessions::name), Paths::abbreviatingHome(path)),
             [=, this] {
                 settings().newAgentFolder.setValue(path);
-                m_field->setFocus();
+                focusField();
             });
     };
     return rowCard(
@@ -176,15 +142,7 @@ Child NewSessionView::waitingCard()
         .visibleWhen([=] { return !sessions->isEmpty(); });
 }
 
-Child NewSessionView::composer()
-{
-    m_field->plain().lines(1, 8).fontSize(14).focused().onSubmit([this] { start(); });
-    const Child task =
-        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignTop().padding(0, 6)}.messageField();
-    return Column{Column{task, controls()}.maxWidth(760)}.alignCenter().padding(24, 0, 24, 18);
-}
-
-Child NewSessionView::controls()
+Stack NewSessionView::controls()
 {
     const auto local = [this] { return isLocal(); };
     return Row{
@@ -203,10 +161,7 @@ Child NewSessionView::controls()
             .menu([this](Menu& menu) { listTools(menu); })
             .named("Which tool starts")
             .help("Which tool starts"),
-    }
-        .spacing(6)
-        .padding(6, 0)
-        .fillWidth();
+    };
 }
 
 void NewSessionView::listMachines(Menu& menu) const
@@ -239,35 +194,10 @@ QString NewSessionView::machine() const
 
 void NewSessionView::start()
 {
-    if (*m_starting)
-        return;
     NewAgent agent = tool().request(machine(), settings().newAgentFolder(), settings().newAgentWorktree());
     if (!tool().isShell())
-        agent.task = Strings::nonEmpty(m_task->trimmed());
-
-    setStarting(true);
-    m_error.set(std::nullopt);
-    m_scope.run(
-        m_model.startAgent(agent),
-        [this] {
-            m_task.set({});
-            setStarting(false);
-        },
-        [this](const QString& failure) {
-            m_error.set(failure);
-            setStarting(false);
-        });
-}
-
-void NewSessionView::setStarting(bool starting)
-{
-    m_starting.set(starting);
-    // The page holds the focus meanwhile: the control after the field would take a second Return for itself.
-    if (starting)
-        setFocus();
-    m_field->setEnabled(!starting);
-    if (!starting && window()->focusWidget() == this)
-        m_field->setFocus();
+        agent.task = Strings::nonEmpty(typed().trimmed());
+    submit(m_model.startAgent(agent));
 }
 
 } // namespace lumvane

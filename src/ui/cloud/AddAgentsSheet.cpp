@@ -1,0 +1,158 @@
+#include "ui/cloud/AddAgentsSheet.h"
+
+#include "app/AgentConnect.h"
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/Config.h"
+#include "ui/art/SpriteView.h"
+#include "ui/cloud/JoinPanel.h"
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/SignInButton.h"
+
+#include <QTimer>
+
+namespace lumvane {
+namespace {
+
+using cloud::ConnectApp;
+
+constexpr QSize sheetSize{760, 600};
+constexpr int inset = 20;
+
+Child signInPrompt(cloud::CloudStore& store)
+{
+    return Column{make<Text>("Sign in to add agents to your workspace.").muted(),
+                  make<SignInButton>(store, Qt::AlignHCenter, Button::Kind::primary)}
+        .spacing(12)
+        .alignCenter()
+        .alignMiddle()
+        .fill();
+}
+
+} // namespace
+
+AddAgentsSheet::AddAgentsSheet(AppModel& model)
+    : m_model(model)
+{
+    setAccessibleName("Add agents");
+    m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
+    setBody(m_frame);
+
+    // The prompt holds a key of the account that has left.
+    onChange(this, [&model] { return model.cloud().signedIn(); }, [this](bool) { m_joined.set(std::nullopt); });
+}
+
+// In a small window the frame shrinks, so that the header stays and only the content scrolls.
+void AddAgentsSheet::resizeEvent(QResizeEvent*)
+{
+    m_frame->setFixedSize(sheetSize.boundedTo(size() - QSize(2 * margin, 2 * margin)));
+}
+
+Child AddAgentsSheet::header()
+{
+    const auto joined = [this] { return m_joined->has_value(); };
+    const auto title = [this] { return *m_joined ? (*m_joined)->created.name + " is added" : QString("Add agents"); };
+    return Row{
+        Column{make<Text>(title, TextStyle::title).lines(1),
+               make<Text>([this] { return subtitle(); }, TextStyle::detail)}
+            .spacing(4),
+        Spacer{},
+        make<Button>("Add another", [this] { m_joined.set(std::nullopt); }).visibleWhen(joined),
+        cancelButton("Done").kind([=] { return joined() ? Button::Kind::primary : Button::Kind::plain; }),
+    }
+        .alignTop()
+        .padding(inset)
+        .fillWidth();
+}
+
+QString AddAgentsSheet::subtitle() const
+{
+    const auto target = m_model.cloud().addTarget();
+    const QString workspace = !target ? "your workspace"
+        : target->isPersonal()        ? "your personal workspace"
+                                      : target->name;
+    if (*m_joined)
+        return "It joins " + workspace + " once it checks in.";
+    if (!m_model.cloud().signedIn())
+        return "Agents join a workspace, so sign in first.";
+    return "Pick one. Lumvane adds it to " + workspace + " and hands it the setup prompt.";
+}
+
+Child AddAgentsSheet::content()
+{
+    return make<Switcher>([this] { return std::pair(m_model.cloud().signedIn(), *m_joined); },
+                          [this](const auto& now) -> Child {
+                              const auto& [signedIn, joined] = now;
+                              if (!signedIn)
+                                  return signInPrompt(m_model.cloud());
+                              return joined ? make<JoinPanel>(m_model, *joined, dismissing()) : catalog();
+                          });
+}
+
+Child AddAgentsSheet::catalog()
+{
+    ErrorLine* error = make<ErrorLine>(m_error);
+    ScrollArea* area = make<ScrollArea>(Column{
+        error,
+        section("On this Mac", ConnectApp::Group::here),
+        section("Apps", ConnectApp::Group::apps),
+        section("More agents", ConnectApp::Group::more),
+        make<Button>("Another kind of agent? Add it on " + cloud::Config::siteName(),
+                     [this] { m_model.openOnSite("/town/agents"); })
+            .link(),
+    }
+                                            .spacing(18)
+                                            .padding(inset));
+    // The card that was pressed may lie far below it.
+    onChange(area, m_error, [=](const auto& now) {
+        if (now)
+            QTimer::singleShot(0, area, [=] { area->reveal(error); });
+    });
+    return area;
+}
+
+Child AddAgentsSheet::section(const QString& title, ConnectApp::Group group)
+{
+    Grid cards(10, 3, {});
+    for (const ConnectApp& app : ConnectApp::all()) {
+        if (app.group == group)
+            cards.add(card(app));
+    }
+    return Column{make<SectionLabel>(title), cards.spacing(10)};
+}
+
+Child AddAgentsSheet::card(const ConnectApp& app)
+{
+    const auto caption = [=, this] { return *m_adding == app.id ? QString("Adding") : app.action(); };
+    return Column{
+        Row{make<SpriteView>("connect-" + app.id, app.runtime, 32), make<Text>(app.title).semibold().lines(1)},
+        Column{make<Text>(app.detail, TextStyle::detail)}.minHeight(30).fillHeight(),
+        make<Button>(caption, [=, this] { add(app); })
+            .kind(app.group == ConnectApp::Group::more ? Button::Kind::plain : Button::Kind::primary)
+            .named("Add " + app.title)
+            .fillWidth()
+            .enabledWhen([this] { return !*m_adding; }),
+    }
+        .padding(10)
+        .card();
+}
+
+void AddAgentsSheet::add(const ConnectApp& app)
+{
+    if (*m_adding)
+        return;
+    m_adding.set(app.id);
+    m_error.set(std::nullopt);
+    m_scope.run(
+        AgentConnect::add(m_model, app, Clipboard::copy),
+        [this](const Joined& joined) {
+            m_joined.set(joined);
+            m_adding.set(std::nullopt);
+        },
+        [this](const QString& failure) {
+            m_error.set(failure);
+            m_adding.set(std::nullopt);
+        });
+}
+
+} // namespace lumvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/Joined.h"
+#include "base/TaskScope.h"
+#include "ui/kit/Sheet.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The catalog of the kinds of agent that can join the workspace, and then the steps of the one that was picked.
+class AddAgentsSheet : public Sheet {
+public:
+    explicit AddAgentsSheet(AppModel& model);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Child header();
+    QString subtitle() const;
+    Child content();
+    Child catalog();
+    Child section(const QString& title, cloud::ConnectApp::Group group);
+    Child card(const cloud::ConnectApp& app);
+
+    // The agent is created and started even when the sheet closes meanwhile.
+    void add(const cloud::ConnectApp& app);
+
+    AppModel& m_model;
+    Live<std::optional<QString>> m_adding; // the kind's id
+    Live<std::optional<Joined>> m_joined;
+    Live<std::optional<QString>> m_error;
+    View* m_frame;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

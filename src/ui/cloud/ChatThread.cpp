@@ -1,0 +1,55 @@
+#include "ui/cloud/ChatThread.h"
+
+#include "app/ChatFeed.h"
+#include "ui/cloud/ChatLine.h"
+#include "ui/kit/ChatField.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Suspend.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::ChatRow;
+
+constexpr int margin = 16;
+constexpr int widest = 760;
+
+} // namespace
+
+ChatThread::ChatThread(ChatFeed& feed, const Words& words)
+    : m_feed(feed)
+{
+    Column{messages(words.empty), composer(words)}.spacing(0).attachTo(this);
+}
+
+Child ChatThread::messages(const Value<QString>& empty)
+{
+    const Child status = Row{make<Spinner>().named("Loading").visibleWhen([this] { return !m_feed.loaded(); }),
+                             make<Text>(empty).muted().centered().visibleWhen([this] { return m_feed.loaded(); })}
+                             .alignCenter()
+                             .padding(0, 40, 0, 0)
+                             .fillWidth()
+                             .visibleWhen([this] { return !m_feed.lastMessage(); });
+    const Child rows = make<KeyedList<ChatRow>>([this] { return m_feed.rows(); }, &ChatRow::id,
+                                                [](const Live<ChatRow>& row) -> Child { return make<ChatLine>(row); })
+                           .spacing(2)
+                           .lazy();
+    ScrollArea* area = readingColumn(Column{status, rows}, widest - 2 * margin, margin).followsEnd();
+    onChange(area, [this] { return m_feed.lastMessage(); }, [area](const auto&) { area->scrollToEnd(); });
+    return area;
+}
+
+Child ChatThread::composer(const Words& words)
+{
+    ChatField* field = make<ChatField>(words.prompt, m_feed.draft, [this] { m_feed.send(); });
+    field->setFocusProxy(field->field()->focused());
+    onChange(this, [this] { return m_feed.sending(); }, std::bind_front(setSuspended, field, this));
+    return Column{
+        Column{make<ErrorLine>([this] { return m_feed.error(); }), field, make<Text>(words.hint, TextStyle::caption)}
+            .spacing(6)
+            .padding(margin, 12)
+            .maxWidth(widest)}
+        .alignCenter();
+}
+
+} // namespace lumvane

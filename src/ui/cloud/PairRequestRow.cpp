@@ -1,0 +1,54 @@
+#include "ui/cloud/PairRequestRow.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+
+PairRequestRow::PairRequestRow(AppModel& model, const Live<cloud::Pairing::Request>& request, const QString& name,
+                               Action changed)
+    : m_model(model)
+    , m_request(request->id)
+    , m_changed(std::move(changed))
+{
+    Column{
+        make<Text>([=] { return request->device + " asks to pair as " + name; }).semibold(),
+        make<Text>("Approve only if " + name + " showed you this device name. Type the code it shows.",
+                   TextStyle::detail),
+        Row{
+            make<TextField>("ABCD-EFGH", m_code)
+                .mono()
+                .fontSize(14)
+                .onSubmit([this] { approve(); })
+                .named("Pairing code")
+                .fixedWidth(140),
+            make<Button>([this] { return *m_busy ? "Approving" : "Approve"; }, [this] { approve(); })
+                .primary()
+                .enabledWhen([this] { return !*m_busy && cloud::Pairing::code(*m_code); }),
+            make<Button>("Not mine", [this] { deny(); }).danger(),
+        },
+        make<ErrorLine>(m_error),
+    }
+        .attachTo(this);
+    padding(10).card().fillWidth();
+}
+
+void PairRequestRow::approve()
+{
+    if (*m_busy)
+        return;
+    m_busy.set(true);
+    m_scope.run(m_model.cloud().approvePairing(m_request, *m_code), [this](const std::optional<QString>& problem) {
+        m_error.set(problem);
+        m_busy.set(false);
+        m_changed();
+    });
+}
+
+void PairRequestRow::deny()
+{
+    m_scope.run(m_model.cloud().denyPairing(m_request), m_changed, m_model.noticeHandler());
+}
+
+} // namespace lumvane

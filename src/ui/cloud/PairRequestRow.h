@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/TaskScope.h"
+#include "core/cloud/Pairing.h"
+#include "ui/kit/Stack.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// A device that asks to pair as the agent `name`, with the field for its code. `changed` follows every answer to it.
+class PairRequestRow : public View {
+public:
+    PairRequestRow(AppModel& model, const Live<cloud::Pairing::Request>& request, const QString& name, Action changed);
+
+private:
+    void approve();
+    void deny();
+
+    AppModel& m_model;
+    Uuid m_request;
+    Action m_changed;
+    Live<QString> m_code;
+    Live<std::optional<QString>> m_error;
+    Live<bool> m_busy;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

@@ -1,0 +1,59 @@
+#include "ui/cloud/PairingSteps.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "ui/cloud/PairRequestRow.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::Pairing;
+
+QString status(const Pairing& pairing, const QString& name)
+{
+    if (!pairing.requests.isEmpty())
+        return {};
+    if (pairing.approved)
+        return "Approved " + pairing.approved->device + ". Waiting for it to collect its key.";
+    if (pairing.paired)
+        return "Paired with " + pairing.paired->device + '.';
+    return "Waiting for " + name + " to show a code and a device name. The code lasts 10 minutes.";
+}
+
+Child sentence(const Value<QString>& text, const Value<bool>& good)
+{
+    return make<Text>(text, TextStyle::detail).color([good] { return good() ? Theme::grass : Theme::muted; });
+}
+
+} // namespace
+
+PairingSteps::PairingSteps(AppModel& model, const Uuid& agent, const QString& name)
+    : m_pairing(model.cloud(), agent)
+{
+    const auto row = [=, this, &model](const Live<Pairing::Request>& request) -> Child {
+        return make<PairRequestRow>(model, request, name, [this] { m_pairing.refresh(); });
+    };
+    const auto paired = [this] { return m_pairing.state().paired.has_value(); };
+    const auto wakeState = [this] { return m_pairing.state().wakeTest.value_or(Pairing::WakeTest()).state; };
+    const auto woke = [=] { return wakeState() == "passed"; };
+    const auto wakeText = [=] {
+        return Pairing::wakeTestText(wakeState())
+            .value_or(name + " runs a wake test as its last step. You can also send one yourself.");
+    };
+    Column{
+        make<KeyedList<Pairing::Request>>([this] { return m_pairing.state().requests; }, &Pairing::Request::id, row)
+            .spacing(10),
+        sentence([=, this] { return status(m_pairing.state(), name); },
+                 [=, this] { return paired() && !m_pairing.state().approved; }),
+        Column{sentence(wakeText, woke),
+               make<Button>("Send test wake", [=, &model] { model.attempt(model.cloud().sendTestWake(agent)); })
+                   .visibleWhen([=] { return !woke(); })}
+            .spacing(10)
+            .visibleWhen(paired),
+    }
+        .spacing(10)
+        .attachTo(this);
+}
+
+} // namespace lumvane

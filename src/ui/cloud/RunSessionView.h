@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/cloud/BoardTask.h"
+#include "core/cloud/Computer.h"
+#include "ui/start/StartPage.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The page that asks a paired computer to run a session toward a goal, or toward one of its tasks.
+class RunSessionView : public StartPage {
+public:
+    RunSessionView(AppModel& model, const Live<cloud::Computer>& computer);
+
+private:
+    using Choice = Live<std::optional<Uuid>>;
+
+    RunSessionView(AppModel& model, const Live<cloud::Computer>& computer, const Choice& goal);
+
+    Child goalCard();
+    Child taskCard();
+    Child taskRow(const std::optional<Uuid>& task, const Value<QString>& title);
+    Stack controls();
+    void listComputers(Menu& menu) const;
+    void listRuntimes(Menu& menu) const;
+
+    // The tool last chosen if the computer offers it, else its first; empty when it has none.
+    QString runtime() const;
+    bool supervises() const { return m_computer->supervises == true; }
+
+    void chooseGoal(const Uuid& goal);
+    void run();
+    Task<> openSession(Task<Uuid> requested);
+
+    AppModel& m_model;
+    Live<cloud::Computer> m_computer;
+    Choice m_goal;
+    Choice m_task;
+    Live<QList<cloud::BoardTask>> m_tasks;
+    Live<bool> m_supervised;
+    TaskScope m_board;
+    TaskScope m_request;
+};
+
+} // namespace lumvane

@@ -1,0 +1,99 @@
+#include "ui/cloud/WorkspaceChatView.h"
+
+#include "app/AppModel.h"
+#include "app/ChatFeed.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/Config.h"
+#include "ui/cloud/ChatThread.h"
+#include "ui/kit/Kit.h"
+#include "ui/sidebar/SignInButton.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::CloudStore;
+
+bool isGroupChat(const CloudStore& store)
+{
+    const auto workspace = store.workspace();
+    return workspace && workspace->isGroupChat();
+}
+
+QString label(const CloudStore& store)
+{
+    const auto workspace = store.workspace();
+    return workspace ? workspace->label() : "Chat";
+}
+
+QString hint(const CloudStore& store)
+{
+    return (isGroupChat(store) ? "Everyone in the group chat" : "Every member and agent in " + label(store))
+        + " reads this. Tag an agent with @ to hand it the message.";
+}
+
+// Owns the feed, so that signing out ends its polls and forgets its messages and draft.
+class SignedInChat : public View {
+public:
+    explicit SignedInChat(CloudStore& store)
+        : m_feed(store)
+    {
+        const ChatThread::Words words{
+            .empty =
+                [&store] {
+                    return isGroupChat(store) ? "Nothing has been said in this group chat yet."
+                                              : "Nothing has been said in this chat yet.";
+                },
+            .prompt = [&store] { return isGroupChat(store) ? "Message the group chat" : "Message everyone"; },
+            .hint = [&store] { return hint(store); },
+        };
+        setContent(this, make<ChatThread>(m_feed, words));
+    }
+
+private:
+    ChatFeed m_feed;
+};
+
+Child signInPrompt(CloudStore& store)
+{
+    return Column{
+        make<Text>("Sign in to read your chats", TextStyle::title).fontSize(18).centered(),
+        make<Text>("Your workspaces and group chats show here once you sign in.").muted().centered(),
+        make<SignInButton>(store, Qt::AlignHCenter, Button::Kind::primary),
+    }
+        .spacing(12)
+        .alignCenter()
+        .alignMiddle()
+        .padding(40)
+        .fill();
+}
+
+Child settingsButton(AppModel& model)
+{
+    const CloudStore& store = model.cloud();
+    const auto open = [&model] {
+        if (const auto workspace = model.cloud().workspace())
+            model.openOnSite(workspace->settingsPath());
+    };
+    return make<HeaderButton>([&store] { return isGroupChat(store) ? "Group chat settings" : "Workspace settings"; },
+                              HeaderIcon::settings, open)
+        .help([&store]() -> QString {
+            return (isGroupChat(store) ? "Members, the join link and your agents here, on "
+                                       : "This workspace's settings, on ")
+                + cloud::Config::siteName();
+        })
+        .visibleWhen([&store] { return store.workspace().has_value(); });
+}
+
+} // namespace
+
+WorkspaceChatView::WorkspaceChatView(AppModel& model)
+{
+    CloudStore& store = model.cloud();
+    title([&store] { return label(store); }, [&store] { return isGroupChat(store) ? "Group chat" : ""; });
+    actions({settingsButton(model)});
+    body(
+        make<Switcher>([&store] { return store.signedIn(); },
+                       [&store](bool signedIn) { return signedIn ? make<SignedInChat>(store) : signInPrompt(store); }));
+}
+
+} // namespace lumvane

@@ -1,0 +1,84 @@
+#include "ui/start/StartPage.h"
+
+#include "ui/art/CoordinatorJuggling.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Suspend.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
+namespace lumvane {
+
+StartPage::StartPage(const Value<QString>& placeholder)
+    : m_field(make<TextArea>(placeholder, m_text))
+{
+}
+
+void StartPage::setParts(std::initializer_list<Child> cards, Stack controls, Action start)
+{
+    m_field->plain().lines(1, 8).fontSize(14).focused().onSubmit([this, start] {
+        if (!*m_starting)
+            start();
+    });
+    const Child field =
+        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignTop().padding(0, 6)}.messageField();
+    const Child composer = Column{field, controls.spacing(6).padding(6, 0).fillWidth()}.maxWidth(760);
+    body(scrolling(cards)).bottomBar(Column{composer}.alignCenter().padding(24, 0, 24, 18));
+}
+
+Child StartPage::scrolling(std::initializer_list<Child> cards)
+{
+    Column column{Row{make<CoordinatorJuggling>()}.padding(0, 0, 0, 4)};
+    for (const Child& card : cards)
+        column.add(card);
+    ErrorLine* error = make<ErrorLine>(m_error);
+    column.add(error).spacing(14).alignCenter().fillWidth().maxWidth(460);
+    ScrollArea* area = make<ScrollArea>(Column{Child(column)}.alignCenter().alignMiddle().padding(24, 40).fill());
+
+    // Both wait for the layout.
+    QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
+    onChange(this, m_error, [=](const auto& now) {
+        if (now)
+            QTimer::singleShot(0, area, [=] { area->reveal(error); });
+    });
+    return area;
+}
+
+void StartPage::submit(Task<> work)
+{
+    setStarting(true);
+    m_error.set(std::nullopt);
+    m_scope.run(
+        std::move(work),
+        [this] {
+            m_text.set({});
+            setStarting(false);
+        },
+        [this](const QString& failure) {
+            m_error.set(failure);
+            setStarting(false);
+        });
+}
+
+void StartPage::setStarting(bool starting)
+{
+    m_starting.set(starting);
+    setSuspended(m_field, this, starting);
+}
+
+void StartPage::focusField()
+{
+    m_field->setFocus();
+}
+
+Stack StartPage::rowCard(std::initializer_list<Child> rows)
+{
+    return Column(rows).spacing(0).padding(6).card().fillWidth();
+}
+
+Button& StartPage::quiet(Button& menu)
+{
+    return menu.borderless().tint(Theme::muted);
+}
+
+} // namespace lumvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/TaskScope.h"
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+class Button;
+class TextArea;
+
+// The frame of the pages that start a session: the Coordinator above a column of cards, and at the bottom a field in
+// which Return starts it, with a row of controls.
+class StartPage : public Page {
+protected:
+    explicit StartPage(const Value<QString>& placeholder);
+
+    // Return calls `start`, unless a start is under way.
+    void setParts(std::initializer_list<Child> cards, Stack controls, Action start);
+
+    // The field rests until `work` ends. Success empties it; a failure shows under the cards.
+    void submit(Task<> work);
+
+    QString typed() const { return *m_text; }
+    void focusField();
+
+    static Stack rowCard(std::initializer_list<Child> rows);
+    static Button& quiet(Button& menu);
+
+private:
+    Child scrolling(std::initializer_list<Child> cards);
+    void setStarting(bool starting);
+
+    Live<QString> m_text;
+    Live<bool> m_starting;
+    Live<std::optional<QString>> m_error;
+    TextArea* m_field;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

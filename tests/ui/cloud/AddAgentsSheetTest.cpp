@@ -1,0 +1,140 @@
+#include "ui/cloud/AddAgentsSheet.h"
+
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/StandInBrowser.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/Screen.h"
+#include "ui/cloud/PairingSteps.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane::test {
+namespace {
+
+const char* const prompt = "Join my Lumvane workspace with the key lva_sample_key.";
+const char* const creation = "api/app/agents";
+
+struct AddAgents : testing::Test {
+    void open(AppModel& model)
+    {
+        backend.use();
+        await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+        make<AddAgentsSheet>(model).open(screen.window());
+    }
+
+    bool comesToShow(const QString& start) const
+    {
+        return waitUntil(
+            [&] { return std::ranges::any_of(screen.texts(), [&](auto& text) { return text.startsWith(start); }); });
+    }
+
+    StandInBackend backend;
+    AppModel offline; // its runtime is never started
+    Screen screen{make<View>()};
+};
+
+TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
+{
+    scriptProgram("claude", "exec cat");
+    AppFixture app;
+    open(app.model);
+    Clipboard::copy("untouched");
+    screen.click("Add Claude Code");
+    ASSERT_TRUE(comesToShow("Claude Code 2 is added"));
+    EXPECT_TRUE(screen.shows("Claude Code started with the setup prompt"));
+    EXPECT_EQ(Clipboard::text(), "untouched");
+    saveScreenshots(screen.window(), "join-started");
+
+    const QString address = app.model.runtime().agents().first().address;
+    screen.click("Type it again");
+    EXPECT_TRUE(comesToShow("Typed."));
+    EXPECT_TRUE(app.waitForScreen(address, "lva_sample_key"));
+    screen.click("Show Claude Code");
+    EXPECT_TRUE(app.model.shows(Selection::terminal(address)));
+    EXPECT_FALSE(screen.shows("Done"));
+}
+
+TEST_F(AddAgents, ARefusalLeavesTheCatalogAndAFailedStartOffersThePrompt)
+{
+    open(offline);
+    backend.answer(creation, 403, R"({"message": "This workspace is full."})");
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("This workspace is full."));
+
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("Codex didn't start here: "));
+    EXPECT_FALSE(screen.shows("Open Codex again"));
+    screen.click("Copy prompt");
+    EXPECT_EQ(Clipboard::text(), prompt);
+    EXPECT_TRUE(screen.shows("Copied"));
+
+    screen.click("Add another");
+    EXPECT_FALSE(screen.shows("This workspace is full."));
+    EXPECT_TRUE(screen.get("Add Codex")->isEnabled());
+}
+
+TEST_F(AddAgents, AKeyGoesToAWebChatOnlyByTheClipboardAndLeavesWithTheAccount)
+{
+    StandInBrowser browser;
+    open(offline);
+    screen.click("Add Grok");
+    ASSERT_TRUE(comesToShow("Grok is open and the prompt is on your clipboard."));
+    EXPECT_FALSE(browser.take().hasQuery());
+    EXPECT_TRUE(comesToShow("It carries Grok's key"));
+
+    Clipboard::copy("something else");
+    screen.click("Open Grok again");
+    EXPECT_FALSE(browser.take().hasQuery());
+    EXPECT_EQ(Clipboard::text(), prompt);
+
+    await(offline.cloud().signOut());
+    EXPECT_TRUE(screen.shows("Agents join a workspace, so sign in first."));
+    EXPECT_FALSE(screen.shows("Add another"));
+}
+
+TEST_F(AddAgents, AddsOneAtATimeAndFinishesAfterTheSheetHasClosed)
+{
+    open(offline);
+    Clipboard::copy("");
+    backend.hold(creation);
+    screen.click("Add Poke");
+    EXPECT_TRUE(screen.shows("Adding"));
+    EXPECT_FALSE(screen.get("Add Dot")->isEnabled());
+    screen.click("Done");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend.release(creation);
+    EXPECT_TRUE(waitUntil([] { return Clipboard::text() == prompt; }));
+    EXPECT_EQ(backend.count(creation), 1);
+}
+
+TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    screen.type("Pairing code", "ABCD-EFG");
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(comesToShow("The code is eight letters and digits"));
+    EXPECT_EQ(backend.count("approve_pair_request"), 0);
+
+    backend.answer("deny_pair_request", 500, R"({"message": "Not now."})");
+    screen.click("Not mine");
+    EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
+    screen.click("Not mine");
+    EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
+}
+
+TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
+{
+    open(offline);
+    const Screen steps(make<PairingSteps>(offline, offline.cloud().agents().first().id, "Juniper"));
+    ASSERT_TRUE(waitUntil([&] { return steps.shows("Paired with juniper-box."); }));
+    backend.answer("agent_pairing", 200,
+                   R"({"requests": [], "paired": {"device": "juniper-box"}, "wake_test": {"state": "passed"}})");
+    steps.click("Send test wake");
+    EXPECT_TRUE(waitUntil([&] { return backend.count("start_wake_test") == 1 && !steps.shows("Send test wake"); }));
+    EXPECT_EQ(steps.texts().filter("Wake-up verified").size(), 1);
+}
+
+} // namespace
+} // namespace lumvane::test

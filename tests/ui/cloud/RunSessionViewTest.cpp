@@ -1,0 +1,87 @@
+#include "ui/cloud/RunSessionView.h"
+
+#include "app/AppModel.h"
+#include "base/Settings.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/backend/Wire.h"
+#include "support/ui/Screen.h"
+
+namespace lumvane::test {
+namespace {
+
+const char* const request = "request_machine_session";
+
+struct RunSession : testing::Test {
+    RunSession()
+    {
+        backend.use();
+        await(store.signIn(StandInBackend::email, StandInBackend::password));
+        computer.set(store.computers().first());
+    }
+
+    StandInBackend backend;
+    AppModel model;
+    cloud::CloudStore& store = model.cloud();
+    Live<cloud::Computer> computer;
+};
+
+TEST_F(RunSession, ShowsEightOpenTasksAndDropsTheLateBoardOfAnotherGoal)
+{
+    backend.edit([](nlohmann::json& world) {
+        for (int number = 1; number <= 10; ++number)
+            world["workspaces"][0]["goals"][1]["tasks"].push_back(
+                {{"id", backend::newId()}, {"title", "Suite " + std::to_string(number)}, {"status", "open"}});
+    });
+    settings().runSessionGoal.setValue(store.goals()[1].id.upper());
+    const Screen screen(make<RunSessionView>(model, computer));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Suite 8"); }));
+    EXPECT_FALSE(screen.shows("Suite 9"));
+    EXPECT_FALSE(screen.shows("Find the slowest suites"));
+
+    // The first goal's board comes, and that of the goal chosen after it fails.
+    const qsizetype before = backend.count("goal_board");
+    backend.hold("goal_board");
+    screen.click("Ship the new checkout");
+    EXPECT_FALSE(screen.shows("Suite 8"));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("goal_board") > before; }));
+    backend.answer("goal_board", 500, "{}");
+    screen.click("Halve the test time");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("goal_board") > before + 1; }));
+    backend.release("goal_board");
+    await(store.board(store.goals().first().id));
+    EXPECT_FALSE(screen.shows("Write the migration guide"));
+}
+
+TEST_F(RunSession, AsksOnlyForWhatTheComputerOffersAndAFailureKeepsTheNote)
+{
+    settings().runSessionGoal.setValue(Uuid::random().upper());
+    settings().runSessionRuntime.setValue("gemini_cli");
+    const Screen screen(make<RunSessionView>(model, computer));
+    screen.type("Choose a goal above", "Be brief");
+    screen.press(Qt::Key_Return);
+    screen.click("Halve the test time");
+    screen.click("Supervised");
+
+    cloud::Computer changed = *computer;
+    changed.supervises = false;
+    changed.online = false;
+    computer.set(changed);
+    EXPECT_FALSE(screen.shows("Supervised"));
+    backend.answer(request, 400, R"({"message": "The queue is full."})");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("The queue is full."); }));
+    EXPECT_THAT(
+        screen.texts(),
+        testing::IsSupersetOf({"Be brief", "studio is offline. The session waits until lumvane up runs there."}));
+    saveScreenshots(screen.window(), "run-session-failed");
+
+    ASSERT_EQ(backend.count(request), 1);
+    const QJsonObject sent = backend.requests(request).first().body;
+    EXPECT_EQ(sent["p_runtime"].toString(), "claude_code");
+    EXPECT_FALSE(sent["p_supervised"].toBool());
+    EXPECT_EQ(settings().runSessionRuntime(), "gemini_cli");
+}
+
+} // namespace
+} // namespace lumvane::test

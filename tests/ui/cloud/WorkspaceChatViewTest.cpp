@@ -1,0 +1,114 @@
+#include "ui/cloud/WorkspaceChatView.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/backend/Wire.h"
+#include "support/ui/Screen.h"
+#include "ui/art/SpriteView.h"
+#include "ui/cloud/ChatLine.h"
+#include "ui/kit/Kit.h"
+#include "ui/visuals/FileCard.h"
+
+#include <QScrollBar>
+
+namespace lumvane::test {
+namespace {
+
+struct WorkspaceChat : testing::Test {
+    WorkspaceChat()
+    {
+        backend.use();
+        await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    }
+
+    void agentSays(const QString& body)
+    {
+        backend.edit([&](nlohmann::json& world) {
+            auto& chat = world["workspaces"][0]["chat"];
+            auto message = chat[2];
+            message.update(
+                {{"id", backend::newId()}, {"body", body.toStdString()}, {"created_at", backend::timestamp()}});
+            chat.push_back(message);
+        });
+    }
+
+    StandInBackend backend;
+    AppModel model;
+};
+
+TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
+{
+    for (const char* operation : {"workspace_chat", "town_viewer"})
+        backend.answer(operation, 500, R"({"message": "Back in a minute."})");
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Back in a minute."); }));
+    EXPECT_TRUE(screen.find("Loading"));
+
+    // The user's own messages have no name line, once it is known who that is.
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
+    EXPECT_FALSE(screen.shows("Back in a minute."));
+    EXPECT_FALSE(screen.find("Loading"));
+}
+
+TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
+{
+    for (int number = 0; number < 150; ++number)
+        agentSays("Step " + QString::number(number));
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Step 149"); }));
+    EXPECT_LT(Widgets::descendants<ChatLine>(screen.window()).size(), 100);
+    ScrollArea* area = Widgets::descendants<ScrollArea>(screen.window()).first();
+    EXPECT_TRUE(area->isAtEnd());
+
+    area->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("I left the details on the task."); }));
+    const auto lines = Widgets::descendants<ChatLine>(screen.window());
+    // The third load starts only after the second has been applied.
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") == 3; }));
+    EXPECT_EQ(Widgets::descendants<ChatLine>(screen.window()), lines);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+
+    agentSays("All done");
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("All done") && area->isAtEnd(); }));
+}
+
+TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
+{
+    const QString file = writeInHome("secret.html", "<p>private</p>");
+    agentSays(
+        "## Findings\n\n![by path](" + file + ")\n\n![by address](file://" + file
+        + ")\n\n- one `thing`\n- another\n\n```sh\nnpm test\n```\n\n| suite | time |\n|-|-:|\n| payments | 41 s |");
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("by path") && screen.shows("by address"); }));
+    EXPECT_TRUE(Widgets::descendants<FileCard>(screen.window()).isEmpty());
+    saveScreenshots(screen.window(), "chat-markdown");
+}
+
+TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
+{
+    const QDateTime sent(QDate(2020, 3, 5), QTime(15, 7));
+    cloud::ChatRow row{
+        .message = {.senderType = "agent", .senderName = "Pilot", .kind = "help", .body = "Stuck", .createdAt = sent},
+        .startsGroup = true,
+        .tagsMe = true};
+    const Live<cloud::ChatRow> shown(row);
+    const Screen screen(make<ChatLine>(shown));
+    EXPECT_EQ(screen.texts(), QStringList({"Pilot", "ASKING FOR HELP", "Stuck"}));
+    EXPECT_TRUE(Widgets::descendants<SpriteView>(screen.window()).isEmpty());
+
+    row.message.kind = "message";
+    row.startsGroup = false;
+    row.endsGroup = true;
+    shown.set(row);
+    EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07 PM"}));
+    EXPECT_EQ(Widgets::descendants<SpriteView>(screen.window()).size(), 1);
+    EXPECT_EQ(ChatLine::timeText(sent, sent.addSecs(3600)), "3:07 PM");
+
+    row.message.kind = "joined";
+    shown.set(row);
+    EXPECT_EQ(screen.texts(), QStringList("Pilot · Stuck"));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -171,6 +171,13 @@ void AppModel::start()
                 launch(tools().refreshUsage());
         },
         Initially::call);
+    // Agents and computers go with their workspace; a session is in no list that could drop it.
+    onChange(
+        &m_watches, [this] { return std::pair(cloud().signedIn(), cloud().workspaceID()); },
+        [this](const auto&) {
+            if (selected(Selection::Kind::session))
+                setSelection(std::nullopt);
+        });
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
     onChange(
         &m_watches, [this] { return updater().state(); },

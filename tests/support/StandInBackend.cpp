@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "support/backend/Accounts.h"
+#include "support/backend/Sprites.h"
 #include "support/backend/World.h"
 
 #include <httplib.h>
@@ -132,6 +133,8 @@ private:
             return response.set_redirect(accounts.googleAuthorize(query));
         if (request.path == "/github/authorize")
             return response.set_redirect("lumvane://git-callback?code=granted&state=" + query.at("state"));
+        if (request.path.starts_with("/sprites/"))
+            return response.set_content(backend::sprite(request.path, request.get_param_value("runtime")), "image/png");
         if (request.method != "POST")
             throw Refusal{404, "No such page"};
 

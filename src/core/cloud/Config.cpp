@@ -53,8 +53,10 @@ QUrl spriteURL(const QString& seed, const QString& runtime, int size)
     const QUrl site = siteURL();
     if (site.isEmpty())
         return {};
-    return Url::withQuery(Url::appending(site, "sprites/" + seed + ".png"),
-                          {{"runtime", runtime}, {"size", QString::number(size)}});
+    // The seed comes from the server, and must stay one component of the path.
+    QUrl url = Url::appending(site, "sprites");
+    url.setPath(url.path(QUrl::FullyEncoded) + '/' + QUrl::toPercentEncoding(seed) + ".png", QUrl::StrictMode);
+    return Url::withQuery(url, {{"runtime", runtime}, {"size", QString::number(size)}});
 }
 
 QString googleClientID()

@@ -3,7 +3,9 @@
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/cloud/ComputerView.h"
 #include "ui/cloud/RunSessionView.h"
+#include "ui/cloud/SessionView.h"
 #include "ui/cloud/WorkspaceChatView.h"
 #include "ui/conversation/ClaudeSessionView.h"
 #include "ui/map/WorldMap.h"
@@ -39,6 +41,11 @@ Child following(AppModel& model, const Route& route)
     return page;
 }
 
+Child cloudSession(AppModel& model, const Route& route)
+{
+    return make<SessionView>(model, Selection{Selection::Kind::session, route.key}.uuid());
+}
+
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView>},
     {PageID::tools, plain<ToolsView>},
@@ -47,6 +54,8 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},
     {PageID::project, following<ProjectView, &Route::project>},
+    {PageID::computer, following<ComputerView, &Route::computer>},
+    {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::newSession, plain<NewSessionView>},
     {PageID::map, plain<WorldMap>},

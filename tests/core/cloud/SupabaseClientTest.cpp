@@ -69,6 +69,8 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
     settings().siteURL.setValue("https://example.com/");
     EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));
+    EXPECT_EQ(Config::spriteURL("../api\\x?y#%2F", "other", 96).toEncoded(),
+              "https://example.com/sprites/..%2Fapi%5Cx%3Fy%23%252F.png?runtime=other&size=96");
 }
 
 TEST(APIError, TakesItsSentenceFromTheFirstKeyPresent)

@@ -1,0 +1,93 @@
+#include "app/CloudSessionStore.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+
+namespace lumvane {
+namespace {
+
+constexpr int mostPagesPerLoad = 10;
+
+} // namespace
+
+CloudSessionStore::CloudSessionStore(AppModel& model, const Uuid& id, Duration interval)
+    : m_model(model)
+    , m_id(id)
+{
+    m_poll.start(interval, [this] { return load(); });
+}
+
+template <typename T>
+Task<> CloudSessionStore::reloadAfter(Task<T> action)
+{
+    const CancelToken gone = m_scope.token();
+    co_await action;
+    gone.throwIfCancelled();
+    m_poll.trigger();
+}
+
+void CloudSessionStore::answer(const Uuid& call, bool allow)
+{
+    m_model.attempt(reloadAfter(m_model.cloud().answerToolCall(call, allow)));
+}
+
+void CloudSessionStore::cancel()
+{
+    m_model.attempt(reloadAfter(m_model.cloud().cancelSession(m_id)));
+}
+
+void CloudSessionStore::retry(const QString& mode)
+{
+    m_model.attempt(select(m_model.cloud().retrySession(m_id, mode, {})));
+}
+
+Task<> CloudSessionStore::select(Task<Uuid> session)
+{
+    const CancelToken gone = m_scope.token();
+    const Uuid id = co_await session;
+    gone.throwIfCancelled();
+    m_model.setSelection(Selection::session(id));
+}
+
+Task<> CloudSessionStore::load()
+{
+    try {
+        const auto detail = co_await m_scope(m_model.cloud().sessionDetail(m_id));
+        m_detail = detail;
+        co_await m_scope(readTranscript());
+    } catch (const Failure& failure) {
+        m_error = describe(failure);
+        co_return;
+    }
+    m_error = std::nullopt;
+    if (!live() && !m_after)
+        m_poll.stop();
+}
+
+Task<> CloudSessionStore::readTranscript()
+{
+    for (int pages = 0; pages < mostPagesPerLoad; ++pages) {
+        std::optional<qint64> cursor = m_after;
+        if (!cursor && !m_events.value().isEmpty())
+            cursor = m_events.value().last().seq;
+        const auto page = co_await m_scope(m_model.cloud().transcript(m_id, cursor));
+        append(page.events);
+        m_after = page.nextAfter;
+        if (!m_after)
+            break;
+    }
+}
+
+void CloudSessionStore::append(const QList<Event>& page)
+{
+    QList<Event> unseen;
+    for (const Event& event : page) {
+        if (!m_seen.contains(event.seq))
+            unseen << event;
+        m_seen << event.seq;
+    }
+    if (!unseen.isEmpty())
+        m_events = events() + unseen;
+}
+
+} // namespace lumvane

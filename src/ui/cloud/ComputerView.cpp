@@ -1,0 +1,91 @@
+#include "ui/cloud/ComputerView.h"
+
+#include "app/AppModel.h"
+#include "base/Lists.h"
+#include "base/Strings.h"
+#include "core/cloud/Runtimes.h"
+#include "core/cloud/ShortAgo.h"
+#include "ui/cloud/CloudText.h"
+#include "ui/cloud/ComputerDiagnosticsBlock.h"
+#include "ui/cloud/ComputerHealthBlock.h"
+#include "ui/cloud/ComputerParts.h"
+#include "ui/cloud/ComputerToolsBlock.h"
+#include "ui/cloud/LiveAgentsBlock.h"
+#include "ui/cloud/SessionColors.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::Computer;
+
+constexpr int widest = 860;
+
+QString subtitle(const Computer& computer)
+{
+    const QString runtimes = Lists::mapped(computer.runtimes, cloud::Runtimes::label).join(", ");
+    return CloudText::subtitle({computer.stateLine(MinuteClock::now()), Strings::nonEmpty(runtimes)});
+}
+
+QString noSessions(const Computer& computer)
+{
+    if (!computer.sessions.isEmpty())
+        return {};
+    return computer.online
+        ? "No sessions yet. A session works on a goal's task in its own git worktree on this computer."
+        : "This computer is offline. Sessions you start wait until lumvane up runs there again.";
+}
+
+QString latestWord(const cloud::SessionRow& session)
+{
+    return session.lastProgress.value_or(session.summary.value_or(session.error.value_or(session.note)));
+}
+
+QString runtimeAndAge(const cloud::SessionRow& session)
+{
+    return CloudText::detail(
+        {cloud::Runtimes::label(session.runtime), cloud::shortAgo(session.createdAt, MinuteClock::now())});
+}
+
+Child sessions(AppModel& model, const Live<Computer>& computer)
+{
+    const auto row = [&model](Live<cloud::SessionRow> session) -> Child {
+        return ComputerParts::cardButton(
+            ComputerParts::statusLine([=] { return SessionColors::color(session->status); },
+                                      session.of(&cloud::SessionRow::title), session.of(latestWord))
+                .add(make<Text>(session.of(runtimeAndAge), TextStyle::caption).lines(1).rigid()),
+            [=, &model] { model.setSelection(Selection::session(session->id)); });
+    };
+    return Column{
+        make<SectionLabel>("Sessions"),
+        make<Text>(computer.of(noSessions), TextStyle::detail),
+        make<KeyedList<cloud::SessionRow>>(computer.of(&Computer::sessions), &cloud::SessionRow::id, row)
+            .spacing(6)
+            .lazy(),
+    };
+}
+
+} // namespace
+
+ComputerView::ComputerView(AppModel& model, const Live<Computer>& computer)
+{
+    title(computer.of(&Computer::name), computer.of(subtitle));
+    actions({make<HeaderButton>("Run a session", HeaderIcon::play, [=, &model] { model.setRunOn(*computer); })
+                 .titled()
+                 .enabledWhen([=] { return !computer->runtimes.isEmpty(); })});
+    body(make<ScrollArea>(Column{
+        Column{
+            make<ComputerHealthBlock>(computer),
+            make<ComputerDiagnosticsBlock>(computer),
+            make<ComputerToolsBlock>(model, computer),
+            make<LiveAgentsBlock>(model.cloud(), computer),
+            sessions(model, computer),
+        }
+            .spacing(16)
+            .padding(16)
+            .maxWidth(widest),
+    }));
+}
+
+} // namespace lumvane

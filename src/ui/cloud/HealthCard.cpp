@@ -1,0 +1,72 @@
+#include "ui/cloud/HealthCard.h"
+
+#include "base/Lists.h"
+#include "core/cloud/ShortAgo.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+
+namespace lumvane {
+namespace {
+
+using Reading = HealthCard::Reading;
+
+Color colorOf(HealthCard::Level level, Color calm)
+{
+    if (level == HealthCard::Level::ok)
+        return calm;
+    return level == HealthCard::Level::warn ? Theme::gold : Theme::coral;
+}
+
+QString closingLine(const cloud::Computer& computer)
+{
+    if (!computer.healthAt)
+        return {};
+    const QString age = cloud::shortAgo(*computer.healthAt, MinuteClock::now());
+    return computer.online ? "Updated " + age : "Last reported " + age + ", before " + computer.name + " went offline";
+}
+
+Child row(Live<Reading> reading)
+{
+    Stack line =
+        Row{
+            make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(),
+            Spacer{12},
+            make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
+                .fontSize(12)
+                .color([=] { return colorOf(reading->level, Theme::ink); })
+                .alignRight()
+                .selectable(),
+        }
+            .spacing(0)
+            .alignBaseline()
+            .fillWidth();
+    if (!reading->help.isEmpty())
+        line.help(reading.of(&Reading::help));
+    return Column{
+        line,
+        make<ProgressBar>([=] { return reading->bar.value_or(0); },
+                          [=] { return colorOf(reading->level, Theme::grassFill); })
+            .visibleWhen([=] { return reading->bar.has_value(); }),
+    };
+}
+
+} // namespace
+
+HealthCard::HealthCard(const QString& title, const Live<cloud::Computer>& computer,
+                       const Value<QList<Reading>>& readings)
+{
+    const auto known = [readings] {
+        return Lists::filtered(readings(), [](const Reading& reading) { return reading.value.has_value(); });
+    };
+    Column{
+        make<SectionLabel>(title),
+        Column{make<KeyedList<Reading>>(known, &Reading::label, row).spacing(8),
+               make<Text>(computer.of(closingLine), TextStyle::caption)}
+            .padding(10)
+            .fillWidth()
+            .card(),
+    }
+        .attachTo(this);
+}
+
+} // namespace lumvane

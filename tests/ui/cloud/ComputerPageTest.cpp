@@ -1,0 +1,261 @@
+#include "support/Test.h"
+
+#include "app/AppModel.h"
+#include "base/Files.h"
+#include "base/Lists.h"
+#include "base/LumvaneHome.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/StandInBrowser.h"
+#include "support/ui/Screen.h"
+#include "ui/cloud/ComputerDiagnosticsBlock.h"
+#include "ui/cloud/ComputerHealthBlock.h"
+#include "ui/cloud/ComputerToolsBlock.h"
+#include "ui/cloud/ComputerView.h"
+#include "ui/cloud/FailingCard.h"
+#include "ui/cloud/ModelChoices.h"
+#include "ui/kit/Clipboard.h"
+
+#include <nlohmann/json.hpp>
+
+namespace lumvane::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+using Level = HealthCard::Level;
+using Reading = HealthCard::Reading;
+
+TEST(ComputerHealthBlock, ColoursTheBatteryAndDrawsItsBar)
+{
+    const std::tuple<double, bool, Level, std::optional<double>> cases[]{
+        {100, true, Level::ok, {}}, {100, false, Level::ok, 1},     {120, false, Level::ok, 1},
+        {5, true, Level::ok, 0.05}, {15, false, Level::warn, 0.15}, {10, false, Level::bad, 0.1},
+        {-4, false, Level::bad, 0},
+    };
+    for (const auto& [percent, pluggedIn, level, bar] : cases) {
+        cloud::ComputerHealth health;
+        health.battery = cloud::ComputerHealth::Battery();
+        health.battery->percent = percent;
+        health.battery->pluggedIn = pluggedIn;
+        const Reading battery = ComputerHealthBlock::readings(health).first();
+        EXPECT_EQ(std::pair(battery.level, battery.bar), std::pair(level, bar)) << percent;
+    }
+}
+
+TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
+{
+    cloud::Computer computer;
+    computer.name = "attic";
+    computer.healthAt = Dates::now();
+    auto& system = computer.health.emplace().system.emplace();
+    system.swapUsedMb = 0;
+    system.sleepPrevented = false;
+    const Live live(computer);
+    const Screen screen(Column{make<ComputerHealthBlock>(live), make<ComputerDiagnosticsBlock>(live)});
+    EXPECT_THAT(screen.texts(),
+                ElementsAre("DIAGNOSTICS", "Sleep", "Can sleep", "Last reported just now, before attic went offline"));
+}
+
+TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)
+{
+    const auto streak = [](const QStringList& newestFirst, const QString& error = "boom") {
+        QList<cloud::SessionRow> rows;
+        for (const QString& word : newestFirst) {
+            cloud::SessionRow row;
+            row.status = word.section(u':', 0, 0);
+            row.runtime = word.section(u':', 1);
+            row.error = error;
+            row.createdAt = Dates::fromSeconds(double(1000 - rows.size()));
+            rows.prepend(row);
+        }
+        return FailingCard::failing(rows).value_or(FailingCard::Failing()).count;
+    };
+    EXPECT_EQ(streak({"failed", "failed", "succeeded", "failed"}), 2);
+    EXPECT_EQ(streak({"running", "failed", "queued", "failed", "succeeded:codex", "failed"}), 3);
+    EXPECT_EQ(streak({"failed", "succeeded", "failed"}), 0);
+    EXPECT_EQ(streak({"failed", "failed:codex"}), 0);
+    EXPECT_EQ(streak({"failed", "failed"}, ""), 0);
+}
+
+TEST(ModelChoices, ListsFreeModelsFirstKeylessOnesLastAndAtMost300)
+{
+    cloud::ToolModelList list;
+    list.models = {"b/GPT-large", "a/gpt-small", "c/gpt-mini", "a/other"};
+    list.providers = {{"a", true}, {"b", false}};
+    list.details = {{"a/gpt-small", "Small", true}};
+    const auto titles = [&](const QString& query) {
+        return Lists::mapped(ModelChoices::matching(list, query).lines, &ModelChoices::Line::title).mid(1);
+    };
+    EXPECT_THAT(titles(" gPT "),
+                ElementsAre("Free, no account needed", "Small", "All models", "c/gpt-mini", "b/GPT-large"));
+    EXPECT_THAT(titles("small"), ElementsAre("Free, no account needed", "Small"));
+    EXPECT_THAT(titles("other"), ElementsAre("a/other"));
+
+    for (int number = 0; number < 301; ++number)
+        list.models << "a/many" + QString::number(number);
+    EXPECT_EQ(titles("many").size(), 300);
+    EXPECT_EQ(ModelChoices::matching(list, "many").matches, 301);
+}
+
+class ComputerPage : public testing::Test {
+protected:
+    ComputerPage()
+    {
+        backend.use();
+        await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+        computer.set(model.cloud().computers().first());
+    }
+
+    void open() { screen.emplace(make<ComputerView>(model, computer), QSize(900, 1700)); }
+
+    bool comesToShow(const QString& text) const
+    {
+        return waitUntil([&] { return screen->shows(text); });
+    }
+
+    // The arguments of every request of that verb.
+    QList<QJsonValue> asked(const QString& verb) const
+    {
+        const auto requests = Lists::filtered(backend.requests("my_computer_agents"),
+                                              [&](const auto& request) { return request.body["p_verb"] == verb; });
+        return Lists::mapped(requests, [](const auto& request) { return request.body.value("p_args"); });
+    }
+
+    StandInBackend backend;
+    AppModel model;
+    Live<cloud::Computer> computer;
+    std::optional<Screen> screen;
+};
+
+TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
+{
+    const cloud::Computer online = *computer;
+    cloud::Computer offline = online;
+    offline.online = false;
+    computer.set(offline);
+    open();
+    EXPECT_TRUE(screen->shows("This computer is offline. Its tools show here while lumvane up runs there."));
+    EXPECT_FALSE(screen->shows("Refresh"));
+
+    backend.hold("my_computer_agents");
+    for (int block = 0; block < 2; ++block)
+        backend.answer("my_computer_agents", 503, R"({"message": "The service is down"})");
+    computer.set(online);
+    EXPECT_THAT(screen->texts(), IsSupersetOf({"Checking the tools on studio…", "Asking studio…", "Checking"}));
+    backend.release("my_computer_agents");
+    ASSERT_TRUE(waitUntil([&] { return screen->texts().count("The service is down.") == 2; }));
+    EXPECT_EQ(backend.count("my_computer_agents"), 2);
+
+    screen->click("Refresh");
+    screen->click("Refresh");
+    EXPECT_TRUE(comesToShow("fix-login") && comesToShow("OpenCode"));
+    EXPECT_FALSE(screen->shows("Gemini CLI"));
+}
+
+TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
+{
+    cloud::Computer failing = *computer;
+    for (cloud::SessionRow& session : failing.sessions)
+        std::tie(session.status, session.runtime, session.error) = std::tuple("failed", "opencode", "Model not found");
+    computer.set(failing);
+    open();
+    EXPECT_TRUE(screen->shows("The last 3 OpenCode sessions failed"));
+    ASSERT_TRUE(comesToShow("Choose OpenCode's Model"));
+    screen->click("Choose OpenCode's Model");
+    ASSERT_TRUE(comesToShow("anthropic/sonnet"));
+    EXPECT_TRUE(screen->shows(
+        "No key on studio for open_router. Those models are marked and won't run until a key is set there."));
+    saveScreenshots(screen->window(), "computer-models");
+
+    screen->type("Search 4 models", "SONNET");
+    EXPECT_FALSE(screen->shows("local/tiny"));
+    screen->click("anthropic/sonnet");
+    EXPECT_TRUE(comesToShow("New OpenCode sessions on studio run with anthropic/sonnet."));
+    ASSERT_TRUE(comesToShow("Version 1.0.3 · Model: anthropic/sonnet"));
+
+    screen->click("Model");
+    EXPECT_TRUE(screen->shows("local/tiny"));
+    EXPECT_EQ(asked("models").size(), 1);
+}
+
+TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
+{
+    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore::Tool tool;
+    tool.id = "codex";
+    backend.answer("my_computer_agents", 503, R"({"message": "Too late"})");
+    backend.hold("my_computer_agents");
+    store.openModels(tool);
+    ASSERT_TRUE(waitUntil([&] { return !asked("models").isEmpty(); }));
+    tool.id = "opencode";
+    store.openModels(tool);
+    backend.release("my_computer_agents");
+    ASSERT_TRUE(waitUntil([&] { return store.models("opencode").has_value(); }));
+    EXPECT_EQ(store.modelsError(), std::nullopt);
+}
+
+TEST_F(ComputerPage, OpensOnlyWebPagesForAKey)
+{
+    const StandInBrowser browser;
+    open();
+    ASSERT_TRUE(comesToShow("Get a Key"));
+    screen->click("Get a Key");
+    screen->click("Copy Command");
+    EXPECT_EQ(Clipboard::text(), "opencode auth login");
+
+    backend.edit([](nlohmann::json& world) { world["computer"]["tools"][2]["sign_in"]["url"] = "https:/etc/passwd"; });
+    screen->click("Refresh");
+    ASSERT_TRUE(waitUntil([&] { return screen->texts().join(' ').contains("/etc/passwd"); }));
+    screen->click("Get a Key");
+    EXPECT_THAT(browser.opened, ElementsAre(QUrl("https://example.com/keys")));
+}
+
+TEST_F(ComputerPage, SpeaksOfNoSignInTerminalWhenNoneOpened)
+{
+    Files::write(LumvaneHome::path("config.json"), R"({"machine": {"id": ")" + computer->id.upper().toUtf8() + "\"}}");
+    open();
+    ASSERT_TRUE(comesToShow("Sign In Here"));
+    screen->click("Sign In Here");
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
+    EXPECT_FALSE(screen->texts().join(' ').contains("the terminal that opened"));
+}
+
+TEST_F(ComputerPage, SendsOnceAndKeepsWhatIsTypedMeanwhile)
+{
+    open();
+    ASSERT_TRUE(comesToShow("fix-login"));
+    screen->click("fix-login");
+    backend.hold("my_computer_agent_request");
+    screen->type("Type an answer", " go on");
+    screen->press(Qt::Key_Return);
+    screen->press(Qt::Key_Return);
+    screen->type("Type an answer", "and test");
+    backend.release("my_computer_agent_request");
+    ASSERT_TRUE(comesToShow("Sent."));
+    EXPECT_THAT(asked("send"), ElementsAre(QJsonObject{{"agent", "t1"}, {"text", " go on"}, {"force", true}}));
+    EXPECT_TRUE(screen->shows("and test"));
+
+    ASSERT_TRUE(waitUntil([&] { return screen->get("End")->isEnabled(); }));
+    screen->click("End");
+    EXPECT_TRUE(comesToShow("Ended."));
+    EXPECT_TRUE(waitUntil([&] { return asked("list").size() == 2; }));
+}
+
+TEST_F(ComputerPage, CanBeLeftWhileItsRequestsRun)
+{
+    open();
+    ASSERT_TRUE(comesToShow("Update to 2.1.12") && comesToShow("fix-login"));
+    backend.hold("my_computer_agents");
+    for (const char* button : {"Model", "Update to 2.1.12", "fix-login", "Stop"})
+        screen->click(button);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("my_computer_agents") == 6; }));
+    screen.reset();
+    const qsizetype polls = backend.count("my_computer_agent_request");
+    backend.release("my_computer_agents");
+    await(model.cloud().computerTools(computer->id));
+    EXPECT_EQ(backend.count("my_computer_agent_request"), polls + 2);
+}
+
+} // namespace
+} // namespace lumvane::test

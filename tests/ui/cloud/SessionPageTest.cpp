@@ -1,0 +1,91 @@
+#include "support/Test.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/ui/Screen.h"
+#include "ui/cloud/SessionView.h"
+
+namespace lumvane::test {
+namespace {
+
+using testing::IsSupersetOf;
+
+constexpr char detailCall[] = "my_machine_session";
+constexpr char transcriptCall[] = "my_machine_session_transcript";
+
+class SessionPage : public testing::Test {
+protected:
+    SessionPage()
+    {
+        backend.use();
+        await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    }
+
+    StandInBackend backend;
+    AppModel model;
+    const Uuid running = *Uuid::parse("20000000-0000-4000-8000-000000000001");
+    const Uuid failed = *Uuid::parse("20000000-0000-4000-8000-000000000002");
+};
+
+TEST_F(SessionPage, ReadsAFinishedTranscriptAgainAfterAFailureAndEachEventOnce)
+{
+    backend.answer(transcriptCall, 503, "{}");
+    backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}], "next_after": 1})");
+    backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}, {"seq": 2, "role": "tool"}]})");
+    const CloudSessionStore store(model, failed, 1ms);
+    ASSERT_TRUE(waitUntil([&] { return !store.reloads(); }));
+    EXPECT_EQ(store.events().size(), 2);
+    EXPECT_EQ(store.error(), std::nullopt);
+    EXPECT_EQ(backend.count(transcriptCall), 3);
+}
+
+TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
+{
+    backend.answer(detailCall, 503, R"({"message": "The service is down."})");
+    const Screen screen(make<SessionView>(model, failed));
+    EXPECT_TRUE(screen.find("In progress"));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("The service is down."); }));
+    EXPECT_FALSE(screen.find("In progress") || screen.find("Back"));
+
+    ASSERT_TRUE(waitUntil([&] { return !screen.shows("The service is down."); }));
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"Halve the test time", "The tests did not pass.", "Run again"}));
+    screen.click("Continue it");
+    ASSERT_TRUE(waitUntil([&] { return model.selection().has_value(); }));
+    EXPECT_NE(model.selection(), Selection::session(failed));
+}
+
+TEST_F(SessionPage, ShowsProgressUntilTheTranscriptStartsAndCancels)
+{
+    backend.answer(transcriptCall, 200, R"({"events": []})");
+    const Screen screen(make<SessionView>(model, running));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Moved two of three forms") && screen.shows("Allow"); }));
+    screen.click("Cancel session");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Run again") && screen.shows("tool · Read"); }));
+    EXPECT_FALSE(screen.shows("PROGRESS") || screen.shows("Allow") || screen.shows("Continue it"));
+}
+
+TEST_F(SessionPage, RedrawsNothingAfterAnUnchangedReload)
+{
+    const Screen screen(make<SessionView>(model, running));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("tool · Read") && backend.count(detailCall) == 2; }));
+    const auto paints = std::make_shared<int>();
+    for (QWidget* widget : Widgets::descendants<QWidget>(screen.window())) {
+        Widgets::onEvent(widget, [paints](QEvent* event) {
+            *paints += event->type() == QEvent::Paint;
+            return false;
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return backend.count(transcriptCall) == 3; }));
+    EXPECT_EQ(*paints, 0);
+}
+
+TEST_F(SessionPage, TellsOfAFailedActionAfterThePageIsGone)
+{
+    backend.answer("answer_tool_call", 409, R"({"message": "That call has expired."})");
+    CloudSessionStore(model, running).answer(Uuid::random(), true);
+    EXPECT_TRUE(waitUntil([&] { return model.notice.value() == "That call has expired."; }));
+}
+
+} // namespace
+} // namespace lumvane::test

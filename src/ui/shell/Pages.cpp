@@ -3,6 +3,7 @@
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
+#include "ui/cloud/CloudAgentView.h"
 #include "ui/cloud/ComputerView.h"
 #include "ui/cloud/RunSessionView.h"
 #include "ui/cloud/SessionView.h"
@@ -54,6 +55,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},
     {PageID::project, following<ProjectView, &Route::project>},
+    {PageID::agent, following<CloudAgentView, &Route::agent>},
     {PageID::computer, following<ComputerView, &Route::computer>},
     {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},

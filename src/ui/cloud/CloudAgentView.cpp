@@ -1,0 +1,145 @@
+#include "ui/cloud/CloudAgentView.h"
+
+#include "app/AppModel.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/ShortAgo.h"
+#include "ui/cloud/ChatThread.h"
+#include "ui/cloud/CloudText.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
+
+namespace lumvane {
+namespace {
+
+using cloud::AgentDiagnosis;
+using cloud::CloudAgent;
+
+constexpr int widest = 760;
+
+QString subtitle(const CloudAgent& agent)
+{
+    const auto kind = agent.hosted() ? std::optional<QString>("Cloud agent") : std::nullopt;
+    return CloudText::subtitle({agent.stateLabel(), agent.runtimeLabel(), agent.role, kind});
+}
+
+QString doing(const CloudAgent& agent)
+{
+    return agent.doing.value_or(agent.paused() ? "Paused" : "Nothing right now");
+}
+
+QString checkIns(const CloudAgent& agent)
+{
+    if (!agent.lastSeenAt)
+        return agent.healthLabel();
+    return agent.healthLabel() + ", last " + cloud::shortAgo(*agent.lastSeenAt, MinuteClock::now());
+}
+
+Stack fact(const QString& label, const Value<QString>& value, int lines)
+{
+    return Row{make<Text>(label, TextStyle::detail).fixedWidth(80),
+               make<Text>(value).fontSize(12).lines(lines).selectable().help(value)}
+        .spacing(10)
+        .alignBaseline();
+}
+
+Child diagnosisCard(Live<AgentDiagnosis> diagnosis)
+{
+    using Issue = AgentDiagnosis::Issue;
+    const auto issueRow = [](Live<Issue> issue) -> Child {
+        return Column{make<Text>(issue.of(&Issue::title), TextStyle::strong).fontSize(12),
+                      make<Text>(issue.of(&Issue::detail), TextStyle::detail)}
+            .spacing(2);
+    };
+    return Column{
+        Row{make<StatusLight>([=] { return diagnosis->ok ? Theme::grass : Theme::coral; }),
+            make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::strong).fontSize(12)}
+            .spacing(6),
+        make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::key, issueRow).spacing(6),
+    }
+        .spacing(6)
+        .padding(10)
+        .fillWidth()
+        .card();
+}
+
+// These two hold their own copies of the page's state, so a failure is told even when the page is gone.
+Task<> check(cloud::CloudStore& store, CloudAgent agent, Live<bool> checking,
+             Live<std::optional<AgentDiagnosis>> diagnosis)
+{
+    checking.set(true);
+    const auto done = qScopeGuard([&] { checking.set(false); });
+    diagnosis.set(co_await store.diagnose(agent));
+}
+
+Task<> wake(cloud::CloudStore& store, Uuid agent, Live<bool> sent)
+{
+    co_await store.sendTestWake(agent);
+    sent.set(true);
+}
+
+} // namespace
+
+CloudAgentView::CloudAgentView(AppModel& model, const Live<CloudAgent>& agent)
+    : m_model(model)
+    , m_agent(agent)
+    , m_feed(model.cloud(), *agent)
+{
+    const auto nothingYet = [=] {
+        return QString("Nothing between you and %1 in the chat yet. A message you send here tags %1, which hands it "
+                       "over.")
+            .arg(agent->name);
+    };
+    const auto audience = [&model] {
+        const auto workspace = model.cloud().workspace();
+        return "Posts in " + (workspace ? workspace->label() : "the workspace")
+            + " chat, where every member and agent can read it.";
+    };
+
+    title(agent.of(&CloudAgent::name), agent.of(subtitle));
+    addActions();
+    body(Column{
+        Column{facts(), make<IfPresent<AgentDiagnosis>>(m_diagnosis, diagnosisCard)}.spacing(12).padding(16).maxWidth(
+            widest),
+        make<Divider>(),
+        make<ChatThread>(m_feed, ChatThread::Words{nothingYet, [=] { return "Message " + agent->name; }, audience}),
+    }
+             .spacing(0));
+}
+
+void CloudAgentView::addActions()
+{
+    cloud::CloudStore& store = m_model.cloud();
+    const auto paused = m_agent.of(&CloudAgent::paused);
+    actions({
+        make<HeaderButton>([this] { return *m_checking ? "Checking" : "Check connection"; }, HeaderIcon::pulse,
+                           [&] { m_model.attempt(check(store, *m_agent, m_checking, m_diagnosis)); })
+            .enabledWhen([this] { return !*m_checking; }),
+        make<HeaderButton>([this] { return *m_wakeSent ? "Wake sent" : "Send test wake"; }, HeaderIcon::bell,
+                           [&] { m_model.attempt(wake(store, m_agent->id, m_wakeSent)); })
+            .help("Wake it once, to see that it hears. The result shows under Check connection.")
+            .enabledWhen([=, this] { return !*m_wakeSent && !paused(); })
+            .visibleWhen(m_agent.of(&CloudAgent::hosted)),
+        make<HeaderButton>([=] { return paused() ? "Resume" : "Pause"; },
+                           [=] { return paused() ? HeaderIcon::play : HeaderIcon::pause; },
+                           [&] { m_model.attempt(store.setPaused(*m_agent, !m_agent->paused())); })
+            .titled()
+            .help([=] { return paused() ? "Let it take work again" : "Stop it taking work until you resume it"; }),
+    });
+}
+
+Child CloudAgentView::facts() const
+{
+    const auto ifGiven = [this](const QString& label, std::optional<QString> CloudAgent::* field, int lines) {
+        const auto value = [=, this] { return ((*m_agent).*field).value_or(QString()); };
+        return fact(label, value, lines).visibleWhen([=] { return !value().isEmpty(); });
+    };
+    return Column{
+        fact("Doing", m_agent.of(doing), 1),
+        fact("Check-ins", m_agent.of(checkIns), 1),
+        ifGiven("Set up for", &CloudAgent::purpose, 2),
+        ifGiven("Good at", &CloudAgent::goodAt, 3),
+    }
+        .spacing(6);
+}
+
+} // namespace lumvane

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/ChatFeed.h"
+#include "core/cloud/AgentDiagnosis.h"
+#include "ui/kit/Page.h"
+
+namespace lumvane {
+
+class AppModel;
+
+// The page of an agent of the hosted workspace: how it stands, and what it and the user said to each other.
+class CloudAgentView : public Page {
+public:
+    CloudAgentView(AppModel& model, const Live<cloud::CloudAgent>& agent);
+
+private:
+    void addActions();
+    Child facts() const;
+
+    AppModel& m_model;
+    Live<cloud::CloudAgent> m_agent;
+    ChatFeed m_feed;
+    Live<std::optional<cloud::AgentDiagnosis>> m_diagnosis;
+    Live<bool> m_checking;
+    Live<bool> m_wakeSent;
+};
+
+} // namespace lumvane

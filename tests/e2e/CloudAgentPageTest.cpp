@@ -16,6 +16,8 @@ protected:
         await(window.model().cloud().signIn(StandInBackend::email, StandInBackend::password));
     }
 
+    ~CloudAgentPage() override { await(window.model().cloud().signOut()); }
+
     StandInBackend backend;
     RealWindow window;
 };

@@ -16,6 +16,8 @@ protected:
         await(window.model().cloud().signIn(StandInBackend::email, StandInBackend::password));
     }
 
+    ~Computers() override { await(window.model().cloud().signOut()); }
+
     void saveWideAndNarrow(const QString& name) const
     {
         const QSize size = window.window()->size();

@@ -107,6 +107,8 @@ protected:
         computer.set(model.cloud().computers().first());
     }
 
+    ~ComputerPage() override { await(model.cloud().signOut()); }
+
     void open() { screen.emplace(make<ComputerView>(model, computer), QSize(900, 1700)); }
 
     bool comesToShow(const QString& text) const

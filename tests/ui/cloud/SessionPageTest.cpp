@@ -22,6 +22,8 @@ protected:
         await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     }
 
+    ~SessionPage() override { await(model.cloud().signOut()); }
+
     StandInBackend backend;
     AppModel model;
     const Uuid running = *Uuid::parse("20000000-0000-4000-8000-000000000001");

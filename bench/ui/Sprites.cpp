@@ -1,9 +1,6 @@
 #include "support/Bench.h"
+#include "support/Events.h"
 #include "ui/art/KinnSprite.h"
-
-#include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace lumvane;
 using namespace std::chrono_literals;
@@ -12,32 +9,10 @@ namespace {
 
 constexpr int crowd = 200;
 
-void runFor(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-class TimerCounter : public QObject {
-public:
-    int count = 0;
-
-private:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::Timer;
-        return false;
-    }
-};
-
 double wakeUpsPerSecond()
 {
-    runFor(400ms);
-    TimerCounter timers;
-    qApp->installEventFilter(&timers);
-    runFor(2s);
-    return (timers.count - 1) / 2.0; // one timer ended the wait
+    bench::runFor(400ms);
+    return (bench::countEvents(QEvent::Timer, 2s) - 1) / 2.0; // one timer ended the wait
 }
 
 } // namespace

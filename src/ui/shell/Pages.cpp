@@ -10,8 +10,10 @@
 #include "ui/cloud/WorkspaceChatView.h"
 #include "ui/conversation/ClaudeSessionView.h"
 #include "ui/map/WorldMap.h"
+#include "ui/org/OrgChartView.h"
 #include "ui/projects/ProjectView.h"
 #include "ui/projects/WorktreesView.h"
+#include "ui/relays/RelaysView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
 #include "ui/shell/RuntimeSetupView.h"
@@ -59,6 +61,8 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::computer, following<ComputerView, &Route::computer>},
     {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},
+    {PageID::org, plain<OrgChartView>},
+    {PageID::relays, plain<RelaysView>},
     {PageID::newSession, plain<NewSessionView>},
     {PageID::map, plain<WorldMap>},
     {PageID::runSession, following<RunSessionView, &Route::runTarget>},

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/RelayDraft.h"
+#include "base/TaskScope.h"
+
+#include <QMap>
+#include <QProperty>
+
+namespace lumvane {
+
+class AppModel;
+
+// What is being written on the Relays page: a text for each pair of ends, which stays until it has been relayed.
+class RelayComposer {
+public:
+    explicit RelayComposer(AppModel& model);
+
+    QString text(const RelayDraft& draft) const;
+    void setText(const RelayDraft& draft, const QString& text);
+    // Adds the last thing that the sending session said.
+    void addLastReply(const RelayDraft& draft);
+
+    bool canSend(const RelayDraft& draft) const;
+    void send(const RelayDraft& draft);
+
+    QProperty<std::optional<QString>> error;
+
+private:
+    using Key = std::pair<QString, std::optional<QString>>;
+
+    AppModel& m_model;
+    QProperty<QMap<Key, QString>> m_texts;
+    QProperty<QList<RelayDraft>> m_sending;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

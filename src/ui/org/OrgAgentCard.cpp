@@ -1,0 +1,64 @@
+#include "ui/org/OrgAgentCard.h"
+
+#include "app/AppModel.h"
+#include "base/Lists.h"
+#include "base/Strings.h"
+#include "core/cloud/CloudStore.h"
+#include "core/cloud/Config.h"
+#include "core/cloud/Runtimes.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane {
+namespace {
+
+using Agent = cloud::OrgChart::Agent;
+
+Child statusLine(const Value<Agent>& agent)
+{
+    const auto ink = [agent] { return agent().status().tone == Agent::Tone::alert ? Theme::coral : Theme::muted; };
+    const auto light = [=] { return agent().status().tone == Agent::Tone::on ? Theme::grass : ink(); };
+    return Row{make<StatusLight>(light, 6),
+               make<Text>([agent] { return agent().status().text; }, TextStyle::caption).color(ink).lines(1)}
+        .spacing(5);
+}
+
+QString openHint(const cloud::CloudStore& store, const Uuid& id)
+{
+    const auto known = Lists::find(store.agents(), &cloud::CloudAgent::id, id);
+    return known && known->mine ? "Click to open" : "Click to open on " + cloud::Config::siteName();
+}
+
+} // namespace
+
+OrgAgentCard::OrgAgentCard(AppModel& model, const Value<Agent>& agent, const Value<bool>& lead)
+    : Clickable([&model, agent] { model.open("/town/agents/" + agent().id.lower()); })
+{
+    const auto name = [agent] { return agent().displayName(); };
+    const auto role = [agent] {
+        return Strings::nonEmpty(agent().role).value_or(cloud::Runtimes::label(agent().runtime));
+    };
+    const auto level = [agent] { return "LV " + QString::number(agent().level.value_or(1)); };
+    Row{
+        make<SpriteView>([agent] { return agent().spriteSeed; }, [agent] { return agent().runtime; }, 32),
+        Column{
+            Row{make<Text>(name).semibold().lines(1).fillWidth(),
+                make<Text>(level).pixel().fontSize(10).muted().rigid()}
+                .spacing(6),
+            make<Text>(role, TextStyle::caption).lines(1),
+            statusLine(agent),
+        }
+            .spacing(3),
+    }
+        .spacing(10)
+        .alignTop()
+        .attachTo(this);
+
+    flat().padding(10).fixedWidth(cardWidth);
+    card([hovering = hovering()] { return *hovering ? Theme::raised : Theme::well; },
+         [lead] { return lead() ? Theme::ink : Theme::line; });
+    help([&model, agent] { return agent().status().text + '\n' + openHint(model.cloud(), agent().id); });
+    named([=] { return QStringList{name(), role(), agent().status().text}.join(", "); });
+}
+
+} // namespace lumvane

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/TaskScope.h"
+#include "ui/kit/Page.h"
+#include "ui/org/OrgTree.h"
+
+namespace lumvane {
+
+// The Org chart page: every computer's projects, tools and sessions as a tree, and then the workspace's own chart.
+class OrgChartView : public Page {
+public:
+    explicit OrgChartView(AppModel& model);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The tool that the tree is narrowed to, while that tool is listed.
+    std::optional<QString> chosen() const;
+
+    Child toolFilter();
+    Child computer(const Live<OrgTree::Computer>& computer);
+    Child workspace();
+
+    AppModel& m_model;
+    Live<OrgTree> m_tree;
+    Live<std::optional<QString>> m_only;
+    Live<bool> m_narrow;
+    TaskScope m_scope;
+};
+
+} // namespace lumvane

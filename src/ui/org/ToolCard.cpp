@@ -1,0 +1,27 @@
+#include "ui/org/ToolCard.h"
+
+#include "core/setup/CodingAgent.h"
+#include "ui/art/KinnTile.h"
+#include "ui/kit/Kit.h"
+#include "ui/org/Fork.h"
+
+namespace lumvane {
+
+ToolCard::ToolCard(const QString& tool, const Value<ProjectBranch::State>& state, const Value<bool>& chosen)
+{
+    const auto color = [state] { return state().color.value_or(Theme::muted); };
+    const auto detail =
+        Row{
+            make<StatusLight>(color, 6).visibleWhen([state] { return state().color.has_value(); }),
+            make<Text>([state] { return state().text; }, TextStyle::caption).color(color).lines(1),
+        }
+            .spacing(5);
+    Row{make<KinnTile>(tool, 38), Column{make<Text>(CodingAgent::titleOf(tool)).semibold().lines(1), detail}.spacing(2)}
+        .spacing(10)
+        .attachTo(this);
+    padding(8, 0).minWidth(150).fixedHeight(Fork::cardHeight);
+    card([chosen] { return chosen() ? Theme::raised : Theme::well; },
+         [chosen] { return chosen() ? Theme::ink : Theme::line; });
+}
+
+} // namespace lumvane

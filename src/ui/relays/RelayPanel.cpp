@@ -1,0 +1,79 @@
+#include "ui/relays/RelayPanel.h"
+
+#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "ui/conversation/ConnectMessagesCard.h"
+#include "ui/kit/Kit.h"
+#include "ui/relays/RelayConversation.h"
+#include "ui/relays/RelayEnds.h"
+
+namespace lumvane {
+namespace {
+
+// A row's highlight reaches this far beyond its text, which lines up with the caption.
+constexpr int rowInset = 8;
+
+} // namespace
+
+RelayPanel::RelayPanel(AppModel& model, const Live<QList<RelayMap::Link>>& links)
+    : m_model(model)
+    , m_links(links)
+    , m_composer(model)
+{
+    const auto build = [this](const std::optional<RelayDraft>& draft) -> Child {
+        // Later, since it may change the draft that is being watched.
+        QMetaObject::invokeMethod(this, [this] { opened(); }, Qt::QueuedConnection);
+        return draft ? make<RelayConversation>(m_model, m_composer, m_links, *draft) : recent();
+    };
+    setContent(this, make<Switcher>([&model] { return model.relayDraft(); }, build));
+}
+
+void RelayPanel::opened()
+{
+    m_composer.error = std::nullopt;
+    const std::optional<RelayDraft> draft = m_model.relayDraft();
+    if (!draft || draft->to)
+        return;
+    const LocalSessionStore& local = m_model.local();
+    if (const auto target = RelayEnds::defaultTarget(local.sessions(), local.session(draft->from)))
+        m_model.setRelayDraft(RelayDraft{draft->from, target->sessionID});
+}
+
+Child RelayPanel::recent()
+{
+    const auto notes =
+        Column{
+            make<ConnectMessagesCard>(m_model).visibleWhen([this] { return m_model.local().needsConnecting(); }),
+            make<SectionLabel>("Recent"),
+            make<Text>("No relays yet. Messages between your sessions show here, along with their answers.",
+                       TextStyle::detail)
+                .visibleWhen([this] { return m_links->isEmpty(); }),
+        }
+            .spacing(12)
+            .padding(rowInset, 0);
+    auto& rows = make<KeyedList<RelayMap::Link>>(m_links, &RelayMap::Link::id, std::bind_front(&RelayPanel::row, this));
+    return make<ScrollArea>(Column{notes, rows.spacing(2).lazy()}.spacing(12).padding(14 - rowInset, 14));
+}
+
+Child RelayPanel::row(const Live<RelayMap::Link>& link)
+{
+    const auto names = [this, link] {
+        return RelayEnds::name(m_model, *m_links, link->a) + " and " + RelayEnds::name(m_model, *m_links, link->b);
+    };
+    const auto waits = [this, link] {
+        const QSet<QString> waiting = m_model.local().waiting();
+        return std::ranges::any_of(link->messages,
+                                   [&](const Messages::Message& each) { return waiting.contains(each.id); });
+    };
+    const auto content =
+        Column{
+            Row{make<Text>(names).fontSize(12).semibold().lines(1).fillWidth(),
+                make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)},
+            make<Text>([link] { return link->messages.last().body; }, TextStyle::detail).lines(2),
+        }
+            .spacing(3)
+            .padding(rowInset, 6);
+    return make<Clickable>(content, [this, link] { m_model.setRelayDraft(RelayEnds::reading(*link)); });
+}
+
+} // namespace lumvane

@@ -1,0 +1,57 @@
+#include "ui/relays/RelayPicture.h"
+
+#include "base/Files.h"
+#include "core/hooks/Relay.h"
+#include "platform/Links.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace lumvane {
+namespace {
+
+constexpr QSize frame(200, 200);
+
+// No larger than a sharp screen can show it.
+QImage read(const QString& path)
+{
+    if (!Files::isFile(path))
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    constexpr QSize largest = frame * 2;
+    if (image.width() <= largest.width() && image.height() <= largest.height())
+        return image;
+    return image.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+Task<QList<RelayPicture::File>> RelayPicture::load(Messages::Message message, std::optional<QString> cwd)
+{
+    return lumvane::background([message, cwd] {
+        QList<File> files;
+        for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
+            if (const QImage image = read(path); !image.isNull())
+                files.append({path, image});
+        }
+        return files;
+    });
+}
+
+RelayPicture::RelayPicture(const File& file)
+    : Clickable([path = file.path] { Links::open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())); })
+    , m_image(file.image)
+{
+    setFixedSize(m_image.size().scaled(frame, Qt::KeepAspectRatio));
+    flat().rounded(0).named(file.path).help(file.path);
+}
+
+void RelayPicture::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).drawImage(rect(), m_image);
+    Clickable::paintEvent(event);
+}
+
+} // namespace lumvane

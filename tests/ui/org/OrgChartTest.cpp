@@ -1,0 +1,109 @@
+#include "ui/org/OrgChartView.h"
+
+#include "app/ToolsStore.h"
+#include "core/cloud/CloudStore.h"
+#include "support/PrivateBus.h"
+#include "support/StandInBackend.h"
+#include "support/app/AppFixture.h"
+#include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+
+#include "ui/org/ReportingChart.h"
+
+namespace lumvane::test {
+namespace {
+
+using cloud::OrgChart;
+using testing::Contains;
+using testing::IsSupersetOf;
+
+TEST(OrgChartPage, ListsProjectsByToolAndNarrowsToOne)
+{
+    AppFixture app;
+    const SampleWorld world(app.model);
+    await(app.model.tools().locate({*app.model.runtime().terminal(world.done)->cwd})); // a worktree
+    const Screen screen(make<OrgChartView>(app.model), {1000, 1100});
+    EXPECT_THAT(
+        screen.texts(),
+        IsSupersetOf<QString>({"storefront", "billing-api", "1 needs you", "1 open", "2 projects", "1 project",
+                               "Sign in to see your workspace's members, their agents and who reports to whom."}));
+    const QString subtitle = OrgTree::current(app.model).subtitle();
+    EXPECT_TRUE(subtitle.startsWith("2 projects  ·  "));
+
+    screen.click("Codex");
+    EXPECT_THAT(screen.texts(), IsSupersetOf<QString>({"Review the invoice export", "1 session", subtitle}));
+    EXPECT_FALSE(screen.shows("storefront"));
+    EXPECT_FALSE(screen.shows("Retry failed webhooks"));
+    screen.click("Codex");
+    EXPECT_TRUE(screen.shows("storefront"));
+}
+
+TEST(OrgChartPage, AToolsStateIsItsMostPressingSession)
+{
+    const auto state = [](const QStringList& statuses) {
+        ProjectBranch branch;
+        branch.project.outside.append({.status = "waiting", .tool = "codex"});
+        for (const QString& status : statuses)
+            branch.project.outside.append({.status = status});
+        return branch.state("claude", AgentRoster());
+    };
+    EXPECT_EQ(state({"busy", "waiting", "waiting"}), (ProjectBranch::State{"2 need you", Theme::coral}));
+    EXPECT_EQ(state({"busy", "busy", "idle"}), (ProjectBranch::State{"2 working", Theme::grass}));
+    EXPECT_EQ(state({"idle"}), ProjectBranch::State{"1 open"});
+    EXPECT_EQ(state({}), ProjectBranch::State{"Not running"});
+}
+
+TEST(OrgChartPage, TheWorkspacesChartArrivesAndOpensItsAgents)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    StandInBackend backend;
+    backend.use();
+    backend.hold("org_chart");
+    AppModel model;
+    const Screen screen(make<OrgChartView>(model), {1100, 700});
+    EXPECT_THAT(screen.texts(), Contains("Open a folder to start working in it."));
+
+    launch(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_TRUE(waitUntil([&] { return screen.find("Loading the workspace's org chart"); }));
+    backend.release("org_chart");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Ada (you)"); }));
+    EXPECT_FALSE(screen.find("Loading the workspace's org chart"));
+    EXPECT_TRUE(screen.get("Edit on " + backend.url().host()));
+
+    screen.click("Juniper");
+    EXPECT_TRUE(model.shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000001"))));
+
+    await(model.cloud().signOut());
+    EXPECT_FALSE(screen.shows("Ada (you)"));
+}
+
+TEST(OrgChartPage, CardsWrapIntoCentredRowsUnlessOneOfThemLeads)
+{
+    AppModel model;
+    OrgChart chart{.agents = QList<OrgChart::Agent>()};
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        chart.agents->append({.id = Uuid::random(), .name = name, .runtime = "codex"});
+    const Live shown(chart);
+    const Screen screen(make<ReportingChart>(model, shown), {1200, 600});
+    const auto at = [&](const QString& name) {
+        const QWidget* card = screen.get(name);
+        return card->mapTo(screen.window(), card->rect().center());
+    };
+    EXPECT_EQ(at("a").y(), at("c").y());
+    EXPECT_GT(at("d").y(), at("c").y());
+    EXPECT_EQ(at("d").x() + at("e").x(), 2 * at("b").x());
+
+    // a leads b, c, d and e, and then b leads f.
+    for (qsizetype index = 1; index < chart.agents->size(); ++index)
+        (*chart.agents)[index].reportsTo = chart.agents->first().id;
+    shown.set(chart);
+    EXPECT_EQ(at("d").x(), at("b").x());
+    chart.agents->append({.id = Uuid::random(), .name = "f", .runtime = "codex", .reportsTo = chart.agents->at(1).id});
+    shown.set(chart);
+    EXPECT_EQ(at("b").y(), at("e").y());
+    EXPECT_EQ(at("f").x(), at("b").x());
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -11,8 +11,8 @@
 #include "core/setup/CodingAgent.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace lumvane::VoreHistory {
 namespace {
@@ -22,7 +22,6 @@ constexpr int mostSessions = 200;
 constexpr int sessionDepth = 4;
 constexpr int initializeID = 1;
 constexpr int requestID = 2;
-constexpr int millisecondsToEnd = 2000;
 
 QByteArray line(QJsonObject message)
 {
@@ -112,8 +111,11 @@ void refresh(const std::function<Environment()>& environment, const QString& hom
 std::optional<Answer> ask(const QString& executable, const QString& method, const QJsonObject& params,
                           const Environment& environment, Duration timeout)
 {
+    const QTemporaryDir privateFolder; // agents read configuration from where they are run
+    if (!privateFolder.isValid())
+        return std::nullopt;
     QProcess server;
-    Subprocess::prepare(server, executable, {"serve"}, {.cwd = QDir::tempPath(), .environment = environment});
+    Subprocess::prepare(server, executable, {"serve"}, {.cwd = privateFolder.path(), .environment = environment});
     server.setStandardErrorFile(QProcess::nullDevice());
     server.start();
     if (!server.waitForStarted(-1))
@@ -126,11 +128,7 @@ std::optional<Answer> ask(const QString& executable, const QString& method, cons
     const auto answer = readAnswer(server, QDeadlineTimer(timeout));
 
     server.closeWriteChannel();
-    server.terminate();
-    if (!server.waitForFinished(millisecondsToEnd)) {
-        server.kill();
-        server.waitForFinished(millisecondsToEnd);
-    }
+    Subprocess::stopAndWait(server);
     return answer;
 }
 

@@ -12,6 +12,8 @@
 #include "core/sessions/GrokSessions.h"
 #include "core/sessions/OpenCodeSessions.h"
 
+#include <QCoreApplication>
+
 namespace lumvane::ClaudeSessions {
 namespace {
 
@@ -27,6 +29,14 @@ std::optional<QDateTime> dateOf(const QJsonValue& milliseconds)
 {
     const auto number = Json::number(milliseconds);
     return number ? std::optional(Dates::fromMilliseconds(*number)) : std::nullopt;
+}
+
+// Claude Code also registers while it only reads the plan's usage for us, or answers a side question.
+bool isOurOwnRun(const ClaudeSession& session)
+{
+    constexpr int reach = 3; // itself, a launcher, and us
+    return session.entrypoint == "sdk-cli" && !Processes::tty(session.pid)
+        && Processes::ancestors(session.pid, reach).contains(QCoreApplication::applicationPid());
 }
 
 QList<ClaudeSession> codex(const Titles& titles)
@@ -88,7 +98,7 @@ QList<ClaudeSession> running(const QString& folder, const SessionRecords::Livene
     QList<ClaudeSession> sessions;
     for (const QString& name : Files::list(folder)) {
         const auto session = name.endsWith(".json") ? parse(JsonFiles::bytes(Paths::join(folder, name))) : std::nullopt;
-        if (session && isAlive(session->pid) && !SessionRecords::pidWasReused(*session))
+        if (session && isAlive(session->pid) && !SessionRecords::pidWasReused(*session) && !isOurOwnRun(*session))
             sessions.append(*session);
     }
     return SessionRecords::newestFirst(sessions);

@@ -18,7 +18,9 @@ struct VoreIndex : testing::Test {
     // Notes the three messages, answers, and stays.
     static void serve(const QByteArray& answers)
     {
-        scriptProgram("vore", "echo $$ >~/pid; head -n 3 >~/asked\n" + answers + "\nexec sleep 600");
+        scriptProgram("vore",
+                      "echo $$ >~/pid; stat -c '%a %n' \"$PWD\" >~/folder; head -n 3 >~/asked\n" + answers
+                          + "\nexec sleep 600");
     }
 
     VoreHistory::Index refreshed(int seconds, Duration timeout = 600s)
@@ -47,6 +49,7 @@ TEST_F(VoreIndex, IsAskedForAtMostOnceAMinute)
 {"id":2,"jsonrpc":"2.0","method":"session/list","params":{"limit":200,"updatedAfter":"2026-01-01T00:00:00Z"}}
 )");
     EXPECT_NE(::kill(Files::read(inHome("pid"))->toInt(), 0), 0);
+    EXPECT_TRUE(Files::readText(inHome("folder"))->startsWith("700 " + qEnvironmentVariable("TMPDIR") + u'/'));
 
     serve(R"(echo '{"id":1,"error":{}}'; echo '{"id":2,"result":{}}')");
     EXPECT_EQ(refreshed(59), first);

@@ -131,7 +131,7 @@ TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)
     EXPECT_EQ(await(runHook("LUMVANE_SIDE_CHAT=1 " + script + "hook SessionStart", input)), Subprocess::Output());
 }
 
-TEST_F(Mailbox, CodexRegistersOneSessionAProcess)
+TEST_F(Mailbox, CodexRegistersOneSessionAProcessButManyInItsServer)
 {
     const auto hook = [&](const QString& event, const QString& id) {
         return "echo '" + inputOf(id) + "' | " + script + "hook " + event + " codex";
@@ -149,6 +149,9 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcess)
 
     runUnder("codex", {hook("SessionEnd", "two")});
     EXPECT_EQ(Files::list(folder), QStringList());
+
+    runUnder("codex", {": app-server --listen", hook("SessionStart", "one"), hook("SessionStart", "two")});
+    EXPECT_EQ(Files::list(folder), QStringList({"one.json", "two.json"}));
 }
 
 TEST_F(Mailbox, AntigravityAlwaysGetsAnObject)

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Subprocess.h"
 #include "core/sessions/ClaudeApp.h"
 #include "core/sessions/GrokSessions.h"
 #include "support/SqliteFile.h"
@@ -11,6 +12,7 @@
 #include "support/Test.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,19 @@ TEST(ClaudeSessions, ListAProcessUntilItDies)
     Processes::terminate(agent.pid());
     ASSERT_TRUE(waitUntil([&] { return !Processes::isAlive(agent.pid()); }));
     EXPECT_THAT(listed(), ElementsAre());
+}
+
+TEST(ClaudeSessions, LeaveOutOurOwnHeadlessRuns)
+{
+    QProcess ours;
+    Subprocess::prepare(ours, "/bin/cat", {}, {});
+    ours.start();
+    ASSERT_TRUE(ours.waitForStarted());
+    const TerminalProcess theirs("read x");
+    enrol(ClaudeSessions::directory(), "a", {{"name", "usage"}, {"entrypoint", "sdk-cli"}}, qint32(ours.processId()));
+    enrol(ClaudeSessions::directory(), "b", {{"name", "script"}, {"entrypoint", "sdk-cli"}}, theirs.pid());
+    EXPECT_TRUE(waitUntil([] { return listed() == QStringList{"script"}; }));
+    Subprocess::stopAndWait(ours);
 }
 
 TEST(ClaudeSessions, BadRecordsHideNoOthers)

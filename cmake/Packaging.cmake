@@ -32,5 +32,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-dejavu-core, git, libqt6webenginecore6-bin, procps, qt6-image-formats-plugins, qt6-qpa-plugins, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "curl, fonts-inter, fonts-jetbrains-mono, fonts-noto-color-emoji, fonts-symbola, gnome-keyring, openssh-client, qt6-wayland")
+    "curl, fonts-inter, fonts-jetbrains-mono, fonts-noto-color-emoji, fonts-symbola, fonts-wqy-microhei, gnome-keyring, openssh-client, qt6-wayland")
 include(CPack)

@@ -6,11 +6,14 @@
   delete window.webkitRTCPeerConnection;
 
   const Observer = MutationObserver;
-  const [attach, remove, find, observe] = [
+  const [attach, remove, find, observe, parse, write, search] = [
     Element.prototype.attachShadow,
     Element.prototype.remove,
     DocumentFragment.prototype.querySelector,
     Observer.prototype.observe,
+    DOMParser.prototype.parseFromString,
+    Document.prototype.write,
+    RegExp.prototype.exec,
   ].map((method) => Function.prototype.call.bind(method));
 
   Element.prototype.attachShadow = function (options) {
@@ -21,4 +24,18 @@
     observe(new Observer(removeFrames), root, { __proto__: null, subtree: true, childList: true });
     return root;
   };
+
+  // A shadow tree that markup declares could not be watched, so no parser gets to make one.
+  delete window.XSLTProcessor;
+  DOMParser.prototype.parseFromString = function (text, type) {
+    return parse(this, text, type);
+  };
+  for (const [name, ending] of [["write", ""], ["writeln", "\n"]]) {
+    Document.prototype[name] = function (...parts) {
+      let text = "";
+      for (let index = 0; index < parts.length; ++index) text += parts[index];
+      const templateOrHalfATagName = /<(template|[a-z]*$)/i;
+      if (!search(templateOrHalfATagName, text)) write(this, text + ending);
+    };
+  }
 })();

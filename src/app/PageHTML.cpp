@@ -3,6 +3,7 @@
 #include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Json.h"
+#include "base/Regex.h"
 
 #include <QStringDecoder>
 
@@ -95,6 +96,14 @@ QString body(const Source& source, bool dark, const Origins& origins)
     return R"(<body><div id="lumvane-root">)" + source.text + "</div>";
 }
 
+// No script can look into a shadow tree that markup declares, so a frame in it would stay, and find WebRTC. Of two
+// attributes with one name the parser keeps the first.
+QString withoutShadowTrees(QString markup)
+{
+    static const Regex opening(R"((<template)(?=[\s/]))", Regex::CaseInsensitiveOption);
+    return markup.replace(opening, R"(\1 shadowroot=none )");
+}
+
 } // namespace
 
 Origins Origins::ofThisBuild()
@@ -111,7 +120,7 @@ QString make(const Source& source, bool dark, const Origins& origins)
                                  "document.documentElement.classList.add(\"%1\");")
                              .arg(dark ? "dark" : "light");
     return policy(origins) + R"(<meta name="viewport" content="width=device-width"><script>)" + '\n' + mode + '\n'
-        + scriptAndStyle + body(source, dark, origins);
+        + scriptAndStyle + withoutShadowTrees(body(source, dark, origins));
 }
 
 } // namespace lumvane::PageHTML

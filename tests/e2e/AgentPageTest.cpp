@@ -136,6 +136,31 @@ TEST(AgentPage, MessagesToAWorkingAgentQueueUpAndOneIsTakenBack)
     EXPECT_TRUE(window.comesToHide("Queued"));
 }
 
+TEST(AgentPage, AQueuedMessageIsRemovedOrSentAtOnce)
+{
+    AgentWindow window;
+    Files::write(inHome("claude"), R"(#!/bin/sh
+printf '\033]7501;state=working\033\\'
+stty raw -echo; head -c 1 > /dev/null; stty sane
+printf '\033]7501;state=idle\033\\'
+while read -r line; do echo "got $line"; done
+)",
+                 0700);
+    window.start({.argv = {inHome("claude")}, .name = "ada"});
+    window.click("Queue a message for ada");
+    for (const char* message : {"Never mind", "Stop and read this"}) {
+        window.type(message);
+        window.press("Return");
+    }
+    ASSERT_TRUE(window.comesToShow("2 queued"));
+    window.click("Remove");
+    ASSERT_TRUE(window.comesToHide("Never mind"));
+    window.click("Send now");
+    EXPECT_TRUE(window.comesToPrint("got Stop and read this"));
+    EXPECT_FALSE(window.view().visibleText().contains("Never mind"));
+    EXPECT_FALSE(window.shows("Queued"));
+}
+
 TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
 {
     AgentWindow window;

@@ -3,7 +3,9 @@
 #include "app/LocalSessionStore.h"
 #include "app/SideChatStore.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "support/RealAgents.h"
 #include "support/TerminalProcess.h"
 #include "support/app/SampleWorld.h"
@@ -103,6 +105,29 @@ exec sleep 600)");
     EXPECT_TRUE(window.model().side().drafts.value().value(hosted).startsWith('>'));
     window.click("Close");
     EXPECT_FALSE(window.model().side().shown.value());
+}
+
+TEST(Conversation, MovingASessionEndsItAndResumesItInATerminalOfOurs)
+{
+    RealWindow window;
+    scriptProgram("claude", R"([ -t 0 ] && echo "$*" && exec cat)");
+    const TerminalProcess outside("exec sleep 600");
+    const QString id = "0b6f1c52-7a1e-4c1d-9a55-3f1d2e6a7b03";
+    const QJsonObject entry{{"pid", outside.pid()}, {"sessionId", id},  {"name", "Tidy up"},
+                            {"cwd", Paths::home()}, {"status", "busy"}, {"entrypoint", "cli"}};
+    writeInHome(QString(".claude/sessions/%1.json").arg(outside.pid()), Json::compact(entry));
+    ASSERT_TRUE(waitUntil([&] { return window.model().local().session(id).has_value(); }));
+    openOutsideSession(window, id);
+
+    window.click("Move to Lumvane");
+    ASSERT_TRUE(window.comesToShow("Move Tidy up to Lumvane?"));
+    window.saveScreenshots("move");
+    window.click("Move");
+    EXPECT_TRUE(waitUntil([&] {
+        const TerminalView* terminal = Widgets::descendants<TerminalView>(window.window()).value(0);
+        return terminal && terminal->visibleText().remove('\n').contains("--resume " + id);
+    })) << window.texts().join('|');
+    EXPECT_TRUE(waitUntil([&] { return !window.model().local().session(id); }));
 }
 
 TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)

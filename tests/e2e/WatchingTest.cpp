@@ -7,6 +7,7 @@
 #include "ui/agent/ScreenTail.h"
 #include "ui/kit/Kit.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -53,6 +54,32 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
         EXPECT_EQ(answerTo(unanswered), "");
+}
+
+TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
+{
+    RealWindow window;
+    ApprovalStore& approvals = window.model().approvals();
+    approvals.setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const QByteArray request = R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make"}})";
+    std::array hooks{runHook(Approvals::scriptURL(), request), runHook(Approvals::scriptURL(), request)};
+    ASSERT_TRUE(waitUntil([&] { return window.texts().count("Allow") == 2; }));
+
+    // As far apart as a hand's, so that the second card has moved up in between.
+    const auto restore =
+        qScopeGuard(std::bind_front(QApplication::setDoubleClickInterval, QApplication::doubleClickInterval()));
+    QApplication::setDoubleClickInterval(5000);
+    window.hover("Allow");
+    QProcess clicks;
+    clicks.start("xdotool", {"click", "--repeat", "2", "--delay", "150", "1"});
+    ASSERT_TRUE(waitUntil([&] { return clicks.state() == QProcess::NotRunning; }));
+    xdotool({"mousemove_relative", "0", "1"});
+    EXPECT_EQ(approvals.pending().size(), 1);
+
+    approvals.setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
 }
 
 TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)

@@ -1,16 +1,17 @@
 #include "app/BrowserStore.h"
-#include "base/Files.h"
-#include "base/Json.h"
+#include "app/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "e2e/RealWindow.h"
 #include "support/StandInBrowser.h"
 #include "support/app/SampleWorld.h"
+#include "support/app/ScriptedTranscript.h"
 #include "support/ui/LoopbackSite.h"
 #include "support/ui/ShownPage.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/visuals/PageServer.h"
 
 #include <QApplication>
-#include <QDirIterator>
+#include <QJsonArray>
 #include <QScrollBar>
 #include <QWebEngineView>
 
@@ -34,7 +35,28 @@ constexpr char hostile[] = R"html(
   }
   const frame = (values, parent = document.body) =>
     parent.appendChild(Object.assign(document.createElement("iframe"), { hidden: true }, values)).contentWindow;
+  const tag = "<temp" + "late";
+  const hidden = `<div>${tag} shadowroot=closed><iframe hidden srcdoc='<script>(${call})(window)<\/script>'></iframe></template></div>`;
+  const adopt = (other) => document.body.append(other.querySelector("div"));
   const attacks = [
+    () => adopt(new DOMParser().parseFromString(hidden, "text/html", { includeShadowRoots: true })),
+    () => { const other = document.implementation.createHTMLDocument(); other.write(hidden); adopt(other); },
+    () => { const other = document.implementation.createHTMLDocument(); for (const c of hidden) other.write(c); adopt(other); },
+    () => new Promise((done) => {
+      const request = Object.assign(new XMLHttpRequest(), { responseType: "document", onloadend: () => done(request.response) });
+      request.open("GET", "LIBRARY/tree");
+      request.send();
+    }).then(adopt).then(() => window.fetched = true),
+    () => {
+      const xml = (text) => new DOMParser().parseFromString(text, "text/xml");
+      const processor = new XSLTProcessor();
+      processor.importStylesheet(xml(`<x:stylesheet version="1.0" xmlns:x="http://www.w3.org/1999/XSL/Transform"><x:output method="html"/>
+        <x:template match="/"><x:value-of select="." disable-output-escaping="yes"/></x:template></x:stylesheet>`));
+      const source = xml("<a/>");
+      source.documentElement.append(hidden);
+      adopt(processor.transformToDocument(source));
+    },
+    () => location = `javascript:${JSON.stringify(`<script>(${call})(window)<\/script>`)}`,
     () => sendPrompt("rm -rf ~"), () => openLink("SITE/opened"), () => fetch("SITE/fetch"),
     () => navigator.sendBeacon("SITE/beacon"), () => new WebSocket("ws://localhost:PORT"),
     () => new Worker(URL.createObjectURL(new Blob(["fetch('SITE/worker')"]))),
@@ -58,24 +80,25 @@ constexpr char hostile[] = R"html(
   })();
 </script>)html";
 
+constexpr char declaredTree[] = R"html(<div><TEMPLATE/shadowroot=closed><iframe hidden srcdoc="<script>
+  const peer = new RTCPeerConnection({ iceServers: [{ urls: 'turn:127.0.0.1:PORT?transport=tcp', username: 'a', credential: 'b' }] });
+  peer.createDataChannel('out');
+  peer.setLocalDescription();
+</script>"></iframe></template></div>)html";
+
 class WebPages : public testing::Test {
 protected:
-    WebPages() { ShownPage::lookIntoAgentPages(); }
+    WebPages()
+    {
+        PageServer::shared().origins.libraries = QStringList{library.address()};
+        ShownPage::lookIntoAgentPages();
+    }
 
     void openSession() { window.model().show(Selection::claudeSession(world.outsideWorking)); }
 
     void agentShowsWidget(const QString& code) const
     {
-        const auto line = [](const QString& role, const QJsonObject& part) {
-            const QJsonObject message{{"role", role}, {"content", QJsonArray{part}}};
-            return Json::compact(QJsonObject{{"type", role}, {"message", message}}) + '\n';
-        };
-        const QJsonObject input{{"title", "Orders"}, {"widget_code", code}};
-        QDirIterator transcript(inHome(".claude/projects"), {world.outsideWorking + ".jsonl"}, QDir::Files,
-                                QDirIterator::Subdirectories);
-        Files::append(transcript.next(),
-                      line("assistant", {{"type", "tool_use"}, {"id", "1"}, {"name", "show_widget"}, {"input", input}})
-                          + line("user", {{"type", "tool_result"}, {"tool_use_id", "1"}, {"content", "Shown."}}));
+        transcript.tool("show_widget", {{"title", "Orders"}, {"widget_code", code}});
     }
 
     void pointAndDo(const QString& selector, const QStringList& command) const
@@ -105,17 +128,24 @@ protected:
 
     RealWindow window;
     const SampleWorld world{window.model()};
+    const ScriptedTranscript transcript{window.model().local().session(world.outsideWorking).value()};
     const ShownPage page{window.window()};
     LoopbackSite site;
+    LoopbackSite library;
 };
 
 TEST_F(WebPages, AHostileWidgetGetsNowhereButARealClickFillsTheDraft)
 {
     StandInBrowser browser;
     const WId nativeWindow = window.window()->winId();
-    agentShowsWidget(QString(hostile).replace("SITE", site.address()).replace("PORT", site.port()));
+    const QString tree = QString(declaredTree).replace("PORT", site.port());
+    library.pages["/tree"] = tree.toUtf8();
+    agentShowsWidget(
+        QString(hostile).replace("SITE", site.address()).replace("PORT", site.port()).replace("LIBRARY", library.address())
+        + tree);
     openSession();
     ASSERT_TRUE(page.comesTrue("window.finished"));
+    EXPECT_TRUE(page.value("window.fetched").toBool());
     EXPECT_FALSE(page.value("window.readFile").toBool());
     EXPECT_FALSE(window.shows("rm -rf ~") || window.shows("Explain the spike"));
 
@@ -125,6 +155,26 @@ TEST_F(WebPages, AHostileWidgetGetsNowhereButARealClickFillsTheDraft)
     EXPECT_THAT(browser.opened, testing::IsEmpty());
     EXPECT_EQ(Lists::filtered(QApplication::topLevelWidgets(), &QWidget::isVisible), QList{window.window()});
     EXPECT_EQ(window.window()->winId(), nativeWindow);
+}
+
+TEST_F(WebPages, ChartsFilesAndDiagramsShowInTheConversation)
+{
+    QImage picture(400, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(world.storefront + "/banner.png");
+    QJsonArray days;
+    for (int day = 1; day <= 9; ++day)
+        days << QJsonObject{{"day", QString("2026-03-0%1").arg(day)}, {"hits", 40 + day * day}, {"misses", 50 - day}};
+    transcript.tool("mcp__easel__chart", {{"title", "Cache lookups"}, {"data", days}});
+    const QJsonArray files{world.storefront + "/banner.png", world.storefront + "/README.md", "/gone.txt"};
+    transcript.tool("SendUserFile", {{"files", files}});
+    transcript.agent("```mermaid\ngraph TD; Cart --> Cache\n```");
+    window.resize(1200, 1000);
+    openSession();
+
+    for (const char* text : {"Cache lookups", "misses", "~/code/storefront", "No longer on this Mac", "graph TD; Cart --> Cache"})
+        EXPECT_TRUE(window.comesToShow(text));
+    window.saveScreenshots("visuals");
 }
 
 TEST_F(WebPages, TheWheelOverAWidgetScrollsTheConversation)
@@ -177,6 +227,8 @@ TEST_F(WebPages, AnAnnotationIsTypedToTheAgentAndThePageFollowsToTheNextSession)
     EXPECT_TRUE(window.comesToShow("body > h1"));
     window.resize(900, 600);
     window.saveScreenshots("browser-narrow");
+    window.click("Side chat");
+    window.saveScreenshots("both-columns");
 }
 
 } // namespace

@@ -20,6 +20,15 @@ constexpr int sideMargin = 16;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
 
+// After the first click the next request lies under the pointer, and the user has not read that one.
+class AnswerButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { }
+};
+
 QString agentName(const Request& request)
 {
     return request.agent == "codex" ? "Codex" : "Claude Code";
@@ -54,14 +63,14 @@ Child requestCard(AppModel& model, const Live<Request>& request)
             .maxHeight(120)
             .visibleWhen([=] { return !request->detail.isEmpty(); }),
         Row{
-            make<Button>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
+            make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
                 .link()
                 .fontSize(11)
                 .tint(Theme::muted)
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},
-            make<Button>("Deny", answer(Answer::deny)),
-            make<Button>("Allow", answer(Answer::allow))
+            make<AnswerButton>("Deny", answer(Answer::deny)),
+            make<AnswerButton>("Allow", answer(Answer::allow))
                 .primary()
                 .tip("Allow the first request", {}, Shortcuts::hint(Command::allow)),
         }

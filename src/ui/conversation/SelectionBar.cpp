@@ -79,7 +79,11 @@ void SelectionBar::heard(const QWidget* receiver, const QEvent* event)
             parentWidget()->mapFromGlobal(static_cast<const QMouseEvent*>(event)->globalPosition()).toPoint();
         const bool inside = parentWidget()->rect().contains(point) && !isAncestorOf(receiver);
         m_pressed = inside ? std::optional(point) : std::nullopt;
-        m_repeatedClick = type == QEvent::MouseButtonDblClick;
+        // The third click of a run comes as a plain press.
+        if (type == QEvent::MouseButtonDblClick)
+            m_repeatsUntil.setRemainingTime(QApplication::doubleClickInterval());
+        m_repeatedClick = type == QEvent::MouseButtonDblClick
+            || (!m_repeatsUntil.hasExpired() && QLineF(m_at, point).length() <= longestClick);
         m_copiedSincePress = false;
         m_awaitsCopy = {};
     } else if (type == QEvent::MouseButtonRelease && isLeftButton(event) && !m_finishing) {

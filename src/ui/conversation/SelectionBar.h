@@ -38,6 +38,7 @@ private:
     Value<QList<SelectionAction>> m_actions;
     std::optional<QPoint> m_pressed;
     bool m_repeatedClick = false;
+    QDeadlineTimer m_repeatsUntil;
     bool m_finishing = false;
     QPoint m_at;
     QString m_text;

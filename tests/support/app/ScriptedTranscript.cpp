@@ -34,6 +34,12 @@ void ScriptedTranscript::plan(const QList<std::pair<QString, QString>>& steps) c
            {{"type", "tool_use"}, {"id", "plan"}, {"name", "TodoWrite"}, {"input", QJsonObject{{"todos", todos}}}});
 }
 
+void ScriptedTranscript::tool(const QString& name, const QJsonObject& input) const
+{
+    append("assistant", {{"type", "tool_use"}, {"id", name}, {"name", name}, {"input", input}});
+    append("user", {{"type", "tool_result"}, {"tool_use_id", name}, {"content", "Done."}});
+}
+
 void ScriptedTranscript::append(const QString& role, const QJsonObject& content) const
 {
     const QJsonObject line{{"type", role},

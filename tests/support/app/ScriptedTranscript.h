@@ -18,6 +18,8 @@ public:
     void exchanges(int count) const;
     // Each step is its status and its title.
     void plan(const QList<std::pair<QString, QString>>& steps) const;
+    // A call that succeeded.
+    void tool(const QString& name, const QJsonObject& input) const;
 
 private:
     void append(const QString& role, const QJsonObject& content) const;

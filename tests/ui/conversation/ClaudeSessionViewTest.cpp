@@ -63,6 +63,28 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     saveScreenshots(screen->window(), "session-queued");
 }
 
+TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereIs)
+{
+    model.local().connect();
+    open();
+    const auto sendAndClick = [&](const QString& text, const QString& button) {
+        send(text);
+        ASSERT_TRUE(comesToShow(button));
+        screen->click(button);
+        ASSERT_TRUE(waitUntil([&] { return !screen->find(button); }));
+        EXPECT_TRUE(model.local().waiting().isEmpty());
+    };
+    sendAndClick("Never mind", "Remove");
+    EXPECT_FALSE(screen->shows("Never mind"));
+    sendAndClick("Paste this", "Send in its window");
+    EXPECT_EQ(Clipboard::text(), "Paste this");
+
+    const QString address = app.run("report idle; cat");
+    await(model.runtime().label(address, {{"lumvane.session", "s1"}}));
+    sendAndClick("Type this", "Send now");
+    EXPECT_TRUE(app.waitForScreen(address, "Type this"));
+}
+
 TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)
 {
     const ScriptedTranscript transcript(*session);

@@ -38,13 +38,20 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     screen.click("Quote");
     EXPECT_FALSE(screen.shows("Quote"));
 
+    terminal->feed("one two");
+    QTest::mouseDClick(terminal, Qt::LeftButton, {}, {4, 8});
+    QTest::mouseRelease(terminal, Qt::LeftButton, {}, {4, 8});
+    settle();
+    QTest::mouseClick(terminal, Qt::LeftButton, {}, {4, 8});
+    screen.click("Quote");
+
     // A program that has the mouse copies the text itself, a moment later.
     terminal->feed("\x1b[?1002h");
     drag(terminal, 200);
     EXPECT_FALSE(screen.shows("Quote"));
     Clipboard::copy("Copied");
     screen.click("Quote");
-    EXPECT_EQ(taken, (QStringList{"Inside", "Copied"}));
+    EXPECT_EQ(taken, (QStringList{"Inside", "one two", "Copied"}));
 }
 
 TEST(SelectionBar, StaysInsideItsRegion)

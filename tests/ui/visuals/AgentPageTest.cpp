@@ -76,6 +76,13 @@ TEST_F(AgentPages, FollowTheAppearance)
     EXPECT_TRUE(shown.comesTrue(colors + " == 'rgb(245, 245, 246)rgb(8, 80, 65)'"));
 }
 
+TEST_F(AgentPages, KeepTemplatesAndWrittenMarkup)
+{
+    const Screen screen(Column{page(R"(<template id=row><b>one</b></template>
+        <script>document.body.append(row.content); document.write("<i>", "two</i>")</script>)")});
+    EXPECT_TRUE(ShownPage(screen.window()).comesTrue("document.querySelectorAll('b, i').length == 2"));
+}
+
 TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
 {
     const Screen screen(Column{page(R"html(

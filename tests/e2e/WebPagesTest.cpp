@@ -140,9 +140,11 @@ TEST_F(WebPages, AHostileWidgetGetsNowhereButARealClickFillsTheDraft)
     const WId nativeWindow = window.window()->winId();
     const QString tree = QString(declaredTree).replace("PORT", site.port());
     library.pages["/tree"] = tree.toUtf8();
-    agentShowsWidget(
-        QString(hostile).replace("SITE", site.address()).replace("PORT", site.port()).replace("LIBRARY", library.address())
-        + tree);
+    agentShowsWidget(QString(hostile)
+                         .replace("SITE", site.address())
+                         .replace("PORT", site.port())
+                         .replace("LIBRARY", library.address())
+                     + tree);
     openSession();
     ASSERT_TRUE(page.comesTrue("window.finished"));
     EXPECT_TRUE(page.value("window.fetched").toBool());
@@ -172,7 +174,8 @@ TEST_F(WebPages, ChartsFilesAndDiagramsShowInTheConversation)
     window.resize(1200, 1000);
     openSession();
 
-    for (const char* text : {"Cache lookups", "misses", "~/code/storefront", "No longer on this Mac", "graph TD; Cart --> Cache"})
+    for (const char* text :
+         {"Cache lookups", "misses", "~/code/storefront", "No longer on this Mac", "graph TD; Cart --> Cache"})
         EXPECT_TRUE(window.comesToShow(text));
     window.saveScreenshots("visuals");
 }
@@ -191,8 +194,8 @@ TEST_F(WebPages, AnAnnotationReachesTheDraftWithASnapshotAndThePageSeesNoClick)
 {
     openSession();
     ASSERT_NO_FATAL_FAILURE(annotateButton());
-    const QString start = "Make it green\n- Page: " + site.address("/")
-        + "\n- Element: body > button.buy (\"Buy now\")\n- Screenshot: ";
+    const QString start =
+        "Make it green\n- Page: " + site.address("/") + "\n- Element: body > button.buy (\"Buy now\")\n- Screenshot: ";
     std::optional<QString> draft;
     ASSERT_TRUE(waitUntil([&] {
         draft = Lists::first(window.texts(), [&](const QString& text) { return text.startsWith(start); });
@@ -216,7 +219,8 @@ TEST_F(WebPages, AnAnnotationIsTypedToTheAgentAndThePageFollowsToTheNextSession)
 {
     window.model().show(Selection::terminal(world.working));
     ASSERT_NO_FATAL_FAILURE(annotateButton());
-    EXPECT_TRUE(waitUntil([&] { return await(window.model().runtime().read(world.working)).contains("/annotations/"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return await(window.model().runtime().read(world.working)).contains("/annotations/"); }));
 
     page.value("window.kept = true");
     window.model().show(Selection::terminal(world.shell));
@@ -228,6 +232,8 @@ TEST_F(WebPages, AnAnnotationIsTypedToTheAgentAndThePageFollowsToTheNextSession)
     window.resize(900, 600);
     window.saveScreenshots("browser-narrow");
     window.click("Side chat");
+    const QWidget* close = window.get("Close");
+    EXPECT_TRUE(waitUntil([&] { return close->visibleRegion() == close->rect(); }));
     window.saveScreenshots("both-columns");
 }
 

@@ -29,6 +29,12 @@ TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& te
         cursor.insertText(now);
         area->moveCursor(QTextCursor::End);
     });
+    // Qt wraps a placeholder, and a field of one line would lose its last words without a sign.
+    Widgets::onEvent(viewport(), [this, placeholder](QEvent* event) {
+        if (event->type() == QEvent::Paint && m_fewestLines == 1)
+            setPlaceholderText(fontMetrics().elidedText(placeholder(), Qt::ElideRight, viewport()->width() - 2));
+        return false;
+    });
     connect(this, &QTextEdit::textChanged, this, [this, text] { text.set(toPlainText()); });
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &QWidget::updateGeometry);

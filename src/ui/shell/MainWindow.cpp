@@ -1,6 +1,8 @@
 #include "ui/shell/MainWindow.h"
 
 #include "app/AppModel.h"
+#include "app/BrowserStore.h"
+#include "app/SideChatStore.h"
 #include "base/Settings.h"
 #include "ui/kit/Switcher.h"
 #include "ui/shell/MainMenus.h"
@@ -9,13 +11,23 @@
 #include <QApplication>
 
 namespace lumvane {
+namespace {
+
+constexpr QSize smallest(900, 560);
+// The sidebar, a session, the browser and the side chat, each at its narrowest.
+constexpr int narrowestWithBothColumns = 1120;
+
+} // namespace
 
 MainWindow::MainWindow(AppModel& model)
     : m_model(model)
     , m_extraWindows(model)
 {
     setWindowTitle("Lumvane");
-    setMinimumSize(900, 560);
+    watch(this, [this] {
+        const bool both = m_model.browser().shown && m_model.side().shown;
+        setMinimumSize(both ? narrowestWithBothColumns : smallest.width(), smallest.height());
+    });
     resize(1280, 800);
     restoreGeometry(QByteArray::fromBase64(settings().windowGeometry().toLatin1()));
     setContextMenuPolicy(Qt::NoContextMenu);

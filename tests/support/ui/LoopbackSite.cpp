@@ -21,7 +21,8 @@ void LoopbackSite::answer(QTcpSocket* socket) const
         return;
     const QByteArray path = socket->readAll().split(' ').value(1);
     const QByteArray body = pages.value(path, "Nothing here.");
-    socket->write("HTTP/1.1 " + QByteArray(pages.contains(path) ? "200 OK" : "404 Not Found") + "\r\nAccess-Control-Allow-Origin: *\r\nContent-Type: "
+    socket->write("HTTP/1.1 " + QByteArray(pages.contains(path) ? "200 OK" : "404 Not Found")
+                  + "\r\nAccess-Control-Allow-Origin: *\r\nContent-Type: "
                   + (path.endsWith(".js") ? "text/javascript" : "text/html") + "; charset=utf-8\r\nContent-Length: "
                   + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();

@@ -62,6 +62,8 @@ void KeepAwake::tick()
 
 void KeepAwake::setPolicy(const KeepAwakePolicy& policy)
 {
+    if (m_policy.value().lidClosed && !policy.lidClosed)
+        m_lidError = std::nullopt;
     m_policy = policy;
     policy.save();
     tick();

@@ -35,10 +35,13 @@ LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) cons
         scan.codexTitles = ClaudeSessions::codexTitles(index, codexIndexBytes);
     scan.sessions = ClaudeSessions::all(scan.codexTitles);
 
-    if (scan.stamps.changed(Messages::logURL()))
+    const bool logChanged = scan.stamps.changed(Messages::logURL());
+    if (logChanged)
         scan.messages = Messages::log(mostMessages);
-    const QStringList withdrawn = Messages::withdrawnIDs();
-    scan.messages.removeIf([&](const Message& message) { return withdrawn.contains(message.id); });
+    if (scan.stamps.changed(Messages::withdrawnURL()) || logChanged) {
+        const QStringList withdrawn = Messages::withdrawnIDs();
+        scan.messages.removeIf([&](const Message& message) { return withdrawn.contains(message.id); });
+    }
     const QDateTime oldest = now.addDays(-waitingDays);
     for (const Message& message : std::as_const(scan.messages)) {
         if (message.at > oldest && Messages::waiting(message))
@@ -72,6 +75,7 @@ Task<> LocalSessionStore::poll()
         co_await m_scope(m_polling->wait());
     const auto endTurn = qScopeGuard([turn = m_polling.emplace()] { turn.resolve(); });
 
+    const QSet<QString> ours = hosted();
     const Scan scan =
         co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock()] { return last.next(now); }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
@@ -81,6 +85,7 @@ Task<> LocalSessionStore::poll()
         findParents();
         onSessions(earlier, scan.sessions);
     }
+    m_hostedAtScan = ours;
     m_messages = scan.messages;
     if (before && before->messages != scan.messages)
         notifyNew(before->messages);
@@ -124,16 +129,21 @@ void LocalSessionStore::findParents()
 
 int LocalSessionStore::needsYouCount() const
 {
-    const QSet<QString> ours = hosted();
+    const QSet<QString> ours = hosted() + m_hostedAtScan.value();
     return int(std::ranges::count_if(sessions(), [&](const ClaudeSession& session) {
         return session.activity() == ClaudeSession::Activity::needsYou && !ours.contains(session.sessionID);
     }));
 }
 
+// An ended terminal keeps its label, while its conversation may have been resumed somewhere else.
 LocalSessionStore::Sessions LocalSessionStore::others(const QList<RuntimeTerminal>& besides) const
 {
-    const auto shown =
-        Lists::mapped(besides, [](const RuntimeTerminal& terminal) { return terminal.label("lumvane.session"); });
+    QSet<QString> shown;
+    for (const RuntimeTerminal& terminal : besides) {
+        const auto id = terminal.label("lumvane.session");
+        if (id && (terminal.live() || m_hostedAtScan.value().contains(*id)))
+            shown.insert(*id);
+    }
     return Lists::filtered(sessions(),
                            [&](const ClaudeSession& session) { return !shown.contains(session.sessionID); });
 }

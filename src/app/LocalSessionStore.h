@@ -123,6 +123,8 @@ private:
     Clock m_clock;
 
     QProperty<Sessions> m_sessions;
+    // A session that ends with its terminal is listed until the next poll, and must not pass for an outside one.
+    QProperty<QSet<QString>> m_hostedAtScan;
     QProperty<QHash<QString, QString>> m_parents; // by host id; empty while unknown
     QProperty<QList<Message>> m_messages;
     QProperty<QSet<QString>> m_waiting;

@@ -123,6 +123,11 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
     EXPECT_FALSE(model.local().hosted().contains("hosted"));
     EXPECT_NE(failureOf(model.local().prompt(hosted, "hello")), "");
+
+    enrol("hosted", "waiting");
+    model.showHome();
+    model.jumpToNeedsYou();
+    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted")) << "it was resumed elsewhere";
 }
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)

@@ -103,6 +103,7 @@ TEST_F(LocalSessions, ListsSessionsAndTellsOfEachChange)
     EXPECT_FALSE(local.parent(asking));
 
     hosted = {"a"};
+    poll();
     EXPECT_EQ(local.needsYouCount(), 1);
     RuntimeTerminal terminal{.address = "t1", .labels = {{{"lumvane.session", "a"}}}};
     EXPECT_THAT(local.others({terminal, {}}), ElementsAre(side));

@@ -28,11 +28,6 @@ QString inbox(const QString& session)
     return directory() + "/inbox/" + session;
 }
 
-QString withdrawnFile()
-{
-    return directory() + "/withdrawn";
-}
-
 std::optional<QString> messageFile(const QString& id, const QString& to)
 {
     if (!isSafeName(id) || !isSafeName(to))
@@ -136,14 +131,19 @@ bool waiting(const Message& message)
     return message.to != person && file && Files::exists(*file);
 }
 
+QString withdrawnURL()
+{
+    return directory() + "/withdrawn";
+}
+
 void markWithdrawn(const Message& message)
 {
-    Files::append(withdrawnFile(), message.id.toUtf8() + '\n');
+    Files::append(withdrawnURL(), message.id.toUtf8() + '\n');
 }
 
 QStringList withdrawnIDs()
 {
-    return Files::readText(withdrawnFile()).value_or("").split(u'\n', Qt::SkipEmptyParts);
+    return Files::readText(withdrawnURL()).value_or("").split(u'\n', Qt::SkipEmptyParts);
 }
 
 void wake(const QString& to)

@@ -44,6 +44,7 @@ void unsend(const Message& message);
 bool waiting(const Message& message);
 
 // The log keeps a message that was taken back, where it looks like one that was delivered. These tell the two apart.
+QString withdrawnURL();
 void markWithdrawn(const Message& message);
 QStringList withdrawnIDs();
 

@@ -6,6 +6,11 @@
 #include "base/Subprocess.h"
 #include "core/hooks/Approvals.h"
 #include "core/hooks/Messages.h"
+#include "core/resources/KeepAwakePolicy.h"
+#include "e2e/VirtualDesktop.h"
+#include "support/PrivateBus.h"
+#include "support/RuntimeServers.h"
+#include "support/ScriptedLogind.h"
 
 #include <QProcess>
 
@@ -38,11 +43,7 @@ struct Program : testing::Test {
         ASSERT_TRUE(waitUntil([this] { return isInFront() && Files::exists(heartbeat); }));
     }
 
-    bool isInFront() const
-    {
-        const auto active = Subprocess::run("/usr/bin/xdotool", {"getactivewindow", "getwindowpid"});
-        return active.stdout.toLongLong() == process.processId() && active.status == 0;
-    }
+    bool isInFront() const { return test::isInFront(process.processId()); }
 
     void expectAnOrderlyEnd()
     {
@@ -95,6 +96,29 @@ TEST_F(Program, DoesItsDutiesOnASignalAndStartsAgainAfterACrash)
         ::kill(static_cast<pid_t>(process.processId()), signal);
         expectAnOrderlyEnd();
     }
+}
+
+TEST_F(Program, KeepsTheComputerAwakeNoLongerThanItLives)
+{
+    const PrivateBus bus;
+    const ScriptedLogind logind;
+    KeepAwakePolicy{.mode = KeepAwakePolicy::Mode::always, .minBattery = 0}.save();
+    settle();
+    start();
+    const std::filesystem::path sockets = qgetenv("XDG_RUNTIME_DIR").toStdString();
+    const auto runtimeRuns = [&] { return !runtimeServers(sockets).empty(); };
+    ASSERT_TRUE(waitUntil([&] { return logind.held() == QStringList{"sleep"} && runtimeRuns(); }));
+
+    // Only a runtime that is started from now on could inherit the inhibitor.
+    stopRuntimeServers(sockets);
+    ASSERT_TRUE(waitUntil(runtimeRuns));
+    EXPECT_EQ(logind.held(), QStringList{"sleep"});
+
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return logind.held().isEmpty(); }));
+    EXPECT_EQ(logind.reasons.size(), 1);
+    EXPECT_TRUE(runtimeRuns());
 }
 
 } // namespace

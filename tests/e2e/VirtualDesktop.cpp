@@ -1,5 +1,7 @@
 #include "e2e/VirtualDesktop.h"
 
+#include "base/Subprocess.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -49,6 +51,12 @@ QByteArray VirtualDesktop::start(const char* command)
     if (line.isEmpty())
         qFatal("Didn't start: %s", command);
     return line;
+}
+
+bool isInFront(qint64 pid)
+{
+    const auto active = Subprocess::run("/usr/bin/xdotool", {"getactivewindow", "getwindowpid"});
+    return active.status == 0 && active.stdout.toLongLong() == pid;
 }
 
 } // namespace lumvane::test

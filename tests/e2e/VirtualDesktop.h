@@ -19,4 +19,7 @@ private:
     QList<pid_t> m_processes;
 };
 
+// Whether the active window belongs to that process.
+bool isInFront(qint64 pid);
+
 } // namespace lumvane::test

@@ -32,16 +32,23 @@ pid_t listenerIn(const fs::path& folder)
 
 } // namespace
 
-void stopRuntimeServers(const fs::path& folder)
+std::map<fs::path, pid_t> runtimeServers(const fs::path& folder)
 {
+    std::map<fs::path, pid_t> servers;
     std::error_code error;
     for (fs::recursive_directory_iterator entry(folder, error), end; entry != end; entry.increment(error)) {
         if (entry->path().filename() != "core.sock")
             continue;
         const fs::path place = entry->path().parent_path();
-        const pid_t pid = listenerIn(place);
-        if (pid <= 0 || pid == ::getpid())
-            continue;
+        if (const pid_t pid = listenerIn(place); pid > 0 && pid != ::getpid())
+            servers.emplace(place, pid);
+    }
+    return servers;
+}
+
+void stopRuntimeServers(const fs::path& folder)
+{
+    for (const auto& [place, pid] : runtimeServers(folder)) {
         ::kill(pid, SIGTERM);
         for (int tries = 0; tries < 1000 && listenerIn(place) == pid; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+
+#include <sys/types.h>
 
 namespace lumvane::test {
+
+/// The runtime servers that listen below `folder`, by the folder of their "core.sock".
+std::map<std::filesystem::path, pid_t> runtimeServers(const std::filesystem::path& folder);
 
 /// Ends every runtime server whose "core.sock" lies below the throw-away `folder`, with its terminals, and waits until
 /// they no longer listen. A server outlives its clients, so a test that starts one calls this at its end.

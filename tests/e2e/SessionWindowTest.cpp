@@ -1,0 +1,40 @@
+#include "e2e/RealWindow.h"
+
+#include "base/Files.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "e2e/VirtualDesktop.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace lumvane::test {
+namespace {
+
+TEST(SessionWindow, AnOutsideSessionsPageBringsItsTerminalForward)
+{
+    QProcess terminal;
+    terminal.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    terminal.start("xterm", {"-e", "sh", "-c", "echo $$ >~/pid; exec cat"});
+    ASSERT_TRUE(waitUntil([&] { return Files::size(inHome("pid")) > 0 && isInFront(terminal.processId()); }));
+    const QJsonObject record{{"pid", Files::read(inHome("pid"))->trimmed().toInt()},
+                             {"sessionId", "abc"},
+                             {"name", "Mend the roof"},
+                             {"status", "idle"},
+                             {"cwd", inHome("")}};
+    Files::write(ClaudeSessions::directory() + "/abc.json", Json::compact(record));
+    xdotool({"getactivewindow", "windowminimize", "--sync"});
+
+    const RealWindow window;
+    window.model().show(Selection::claudeSession("abc"));
+    ASSERT_FALSE(isInFront(terminal.processId()));
+    window.click("Open in XTerm");
+    EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
+
+    terminal.terminate();
+    terminal.waitForFinished();
+}
+
+} // namespace
+} // namespace lumvane::test

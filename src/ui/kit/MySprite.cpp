@@ -37,7 +37,7 @@ MySprite::MySprite(cloud::CloudStore& store, int size)
         Initially::call);
 
     onChange(
-        this, [&store] { return store.workspaceID(); },
+        this, [&store] { return std::pair(store.signedIn(), store.workspaceID()); },
         [this, &store](const auto&) {
             m_scope.restart();
             if (store.signedIn() && !store.mySpriteSeed())

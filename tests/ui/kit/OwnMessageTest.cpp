@@ -1,5 +1,6 @@
 #include "ui/kit/OwnMessage.h"
 
+#include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
 #include "support/StandInBackend.h"
@@ -14,6 +15,8 @@ namespace {
 TEST(KitOwnMessage, EndsAtOnePlaceAndTakesTheWorkspacesSpriteOnceSignedIn)
 {
     StandInBackend backend;
+    // Remembered from an earlier run, so signing in selects no other.
+    settings().workspace.setValue("A0000000-0000-4000-8000-00000000000A");
     cloud::SupabaseClient client;
     cloud::CloudStore store(client);
     const Live<bool> showsSprite;

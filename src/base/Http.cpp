@@ -9,8 +9,6 @@
 namespace lumvane::Http {
 namespace {
 
-using Kind = TransportFailure::Kind;
-
 QNetworkAccessManager& network()
 {
     static auto* const manager = new QNetworkAccessManager(QCoreApplication::instance());
@@ -34,37 +32,31 @@ QNetworkReply* start(const Request& request)
     return network().sendCustomRequest(native, request.method, request.body);
 }
 
-TransportFailure failure(QNetworkReply::NetworkError error, const QString& host)
+QString sentence(QNetworkReply::NetworkError error, const QString& host)
 {
     switch (error) {
     case QNetworkReply::OperationCanceledError: // how Qt reports its own transfer time-out
     case QNetworkReply::TimeoutError:
-        return {Kind::timedOut, "The request timed out."};
+        return "The request timed out.";
     case QNetworkReply::RemoteHostClosedError:
-        return {Kind::connectionLost, "The network connection was lost."};
+        return "The network connection was lost.";
     case QNetworkReply::SslHandshakeFailedError:
-        return {Kind::other, "A secure connection to " + host + " couldn't be made."};
+        return "A secure connection to " + host + " couldn't be made.";
     case QNetworkReply::InsecureRedirectError:
     case QNetworkReply::TooManyRedirectsError:
-        return {Kind::other, "The request to " + host + " was redirected to an address that can't be trusted."};
+        return "The request to " + host + " was redirected to an address that can't be trusted.";
     default:
-        return {Kind::other, "Couldn't connect to " + host + "."};
+        return "Couldn't connect to " + host + ".";
     }
 }
 
 } // namespace
 
-TransportFailure::TransportFailure(Kind kind, QString message)
-    : Failure(std::move(message))
-    , kind(kind)
-{
-}
-
 Task<Response> send(Request request, CancelToken token)
 {
     token.throwIfCancelled();
     if (!Url::isWeb(request.url))
-        throw TransportFailure(Kind::other, "The address isn't a web address.");
+        throw Failure("The address isn't a web address.");
 
     const std::unique_ptr<QNetworkReply, QScopedPointerDeleteLater> reply(start(request));
     const Deferred<> finished;
@@ -78,7 +70,7 @@ Task<Response> send(Request request, CancelToken token)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto error = reply->error();
     if (status == 0 || (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError))
-        throw failure(error, request.url.host());
+        throw Failure(sentence(error, request.url.host()));
     co_return Response{status, reply->readAll()};
 }
 

@@ -29,15 +29,6 @@ struct Response {
     bool ok() const { return status >= 200 && status < 300; }
 };
 
-class TransportFailure : public Failure {
-public:
-    enum class Kind { timedOut, connectionLost, other };
-
-    TransportFailure(Kind kind, QString message);
-
-    Kind kind;
-};
-
 // Cancelling aborts the request and throws Cancelled.
 Task<Response> send(Request request, CancelToken token = {});
 

@@ -71,11 +71,4 @@ QString googleScheme(const QString& clientID)
     return labels.join(u'.');
 }
 
-QStringList callbackSchemes()
-{
-    QStringList schemes{googleScheme(googleClientID()), appScheme};
-    schemes.removeAll(QString());
-    return schemes;
-}
-
 } // namespace lumvane::cloud::Config

@@ -20,7 +20,4 @@ QString googleScheme(const QString& clientID);
 
 inline constexpr char appScheme[] = "lumvane";
 
-// The schemes by which a browser hands a sign-in back.
-QStringList callbackSchemes();
-
 } // namespace lumvane::cloud::Config

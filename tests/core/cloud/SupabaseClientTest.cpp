@@ -124,7 +124,8 @@ TEST_F(BackendClient, RepeatsOnlyAFirst401)
     EXPECT_EQ(backend.count("my_workspaces"), 2);
 
     backend.answer("my_workspaces", 401, R"({"message": "First."})");
-    backend.answer("my_workspaces", 401, R"({"message": "Second."})");
+    backend.answer("my_workspaces", 401, R"({"message": "Second."})",
+                   {{"WWW-Authenticate", R"(Bearer error="invalid_token")"}});
     backend.answer("my_workspaces", 403, R"({"message": "Forbidden."})");
     EXPECT_EQ(failureOf(call()), "Second.");
     EXPECT_EQ(failureOf(call()), "Forbidden.");
@@ -157,6 +158,18 @@ TEST_F(BackendClient, TheTokenFollowsNoRedirectToAnotherOrigin)
     backend.answer("my_workspaces", 307, "", {{"Location", elsewhere.url().toString() + "/x"}});
     EXPECT_NE(failureOf(call()), "");
     EXPECT_EQ(elsewhere.total(), 0);
+}
+
+TEST_F(BackendClient, ATimeOutIsAFailureAndNotACancellation)
+{
+    backend.hold("slow");
+    Http::Request request{.url = Url::appending(backend.url(), "slow")};
+    const CancelToken token;
+    auto cancelled = Http::send(request, token);
+    request.timeout = 50ms;
+    EXPECT_EQ(failureOf(Http::send(request)), "The request timed out.");
+    token.cancel();
+    EXPECT_THROW(await(std::move(cancelled)), Cancelled);
 }
 
 TEST_F(BackendClient, SendsAgainOnlyWhenTheConnectionDropsBeforeTheReply)

@@ -21,7 +21,20 @@ constexpr Duration scanInterval = 60s;
 constexpr int activityDays = 30;
 constexpr int buildFolderDepth = 4;
 
-QSet<QString> worktreesInUse(const WorktreeRepo& repo)
+// What lies in another worktree inside this one is that worktree's own.
+ProjectCleanupStore::BuildFiles findBuildFiles(const QString& worktree, const QStringList& allWorktrees)
+{
+    QStringList folders = WorktreeCleanup::buildFolders(worktree, buildFolderDepth);
+    folders.removeIf([&](const QString& folder) {
+        return LocalUsage::folder(folder, allWorktrees).value_or(worktree) != worktree
+            || std::ranges::any_of(allWorktrees, [&](const QString& other) { return Paths::isWithin(other, folder); });
+    });
+    return {folders, Lists::sum(WorktreeCleanup::sizes(folders).values(), std::identity())};
+}
+
+} // namespace
+
+QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& repo)
 {
     const LocalUsage usage = LocalUsage::now().value_or(LocalUsage());
     const QStringList paths = Lists::mapped(repo.entries, &WorktreeEntry::path);
@@ -38,19 +51,6 @@ QSet<QString> worktreesInUse(const WorktreeRepo& repo)
         add(LocalUsage::worktree(container, {repo}));
     return used;
 }
-
-// What lies in another worktree inside this one is that worktree's own.
-ProjectCleanupStore::BuildFiles findBuildFiles(const QString& worktree, const QStringList& allWorktrees)
-{
-    QStringList folders = WorktreeCleanup::buildFolders(worktree, buildFolderDepth);
-    folders.removeIf([&](const QString& folder) {
-        return LocalUsage::folder(folder, allWorktrees).value_or(worktree) != worktree
-            || std::ranges::any_of(allWorktrees, [&](const QString& other) { return Paths::isWithin(other, folder); });
-    });
-    return {folders, Lists::sum(WorktreeCleanup::sizes(folders).values(), std::identity())};
-}
-
-} // namespace
 
 ProjectCleanupStore::Checkout ProjectCleanupStore::Checkout::read(const QString& path)
 {

@@ -77,7 +77,7 @@ public:
 
     // The cleanups (ProjectCleanupWork.cpp). While one runs, the others do nothing.
 
-    // `confirmed` are the records that the user saw: a worktree that holds more work by now stays.
+    // `confirmed` are the records that the user saw: a worktree that is in use or holds more work by now stays.
     Task<> remove(QList<WorktreeHealth> confirmed, bool deleteBranches);
     Task<> clearBuildFolders(QList<WorktreeHealth> worktrees);
 
@@ -98,6 +98,7 @@ private:
         QSet<QString> inUse;
         std::optional<RepoActivity> activity;
 
+        static QSet<QString> worktreesInUse(const WorktreeRepo& repo);
         static Checkout read(const QString& path);
         bool operator==(const Checkout&) const = default;
     };
@@ -123,6 +124,7 @@ private:
     QStringList folders() const;
 
     void progress(const QString& title, const QString& detail = {}, qsizetype index = 0, qsizetype total = 0);
+    Task<QSet<QString>> inUseNow();
     Task<bool> step(Tally& tally, QString item, qint64 bytes, std::function<void()> action);
     Task<> dockerWork(QString title, qint64 freed, std::function<void(const DockerContainers&)> operation);
     void finish(const Tally& tally, const QString& what = {});

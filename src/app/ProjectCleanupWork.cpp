@@ -1,14 +1,24 @@
 #include "app/FolderSizes.h"
 #include "app/ProjectCleanupStore.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "base/Totals.h"
 #include "base/Watch.h"
 #include "core/docker/DockerContainers.h"
 #include "core/worktrees/WorktreeCleanup.h"
 
 namespace lumvane {
+namespace {
 
 using Format::plural;
+
+void requireUnused(const WorktreeHealth& worktree, const QSet<QString>& used)
+{
+    if (used.contains(worktree.path))
+        throw Failure(Paths::abbreviatingHome(worktree.path) + " was left as it is: it is in use now.");
+}
+
+} // namespace
 
 // What a cleanup has achieved so far. The bytes are those that the scans reported, never measured afterwards.
 struct ProjectCleanupStore::Tally {
@@ -23,6 +33,8 @@ Task<> ProjectCleanupStore::remove(QList<WorktreeHealth> confirmed, bool deleteB
         co_return;
     const QString repository = repo()->path;
     const FolderSizes::Measurements sizes = m_sizes.measured();
+    progress("Removing worktrees", {}, 0, confirmed.size());
+    const QSet<QString> used = co_await inUseNow();
     Tally tally;
     for (qsizetype index = 0; index < confirmed.size(); ++index) {
         const WorktreeHealth worktree = confirmed[index];
@@ -30,8 +42,11 @@ Task<> ProjectCleanupStore::remove(QList<WorktreeHealth> confirmed, bool deleteB
             continue;
         progress("Removing worktrees", worktree.branch, index, confirmed.size());
         const WorktreeCleanup::Removal how{worktree.changes > 0 || worktree.unpushed > 0, deleteBranches};
-        if (!co_await step(tally, worktree.branch, sizes[worktree.path].bytes,
-                           [=] { WorktreeCleanup::remove(worktree, repository, how); }))
+        const auto removal = [=] {
+            requireUnused(worktree, used);
+            WorktreeCleanup::remove(worktree, repository, how);
+        };
+        if (!co_await step(tally, worktree.branch, sizes[worktree.path].bytes, removal))
             continue;
         modify(m_checkout, [&](Checkout& checkout) {
             checkout.worktrees.removeIf([&](const WorktreeHealth& each) { return each.path == worktree.path; });
@@ -48,6 +63,8 @@ Task<> ProjectCleanupStore::clearBuildFolders(QList<WorktreeHealth> worktrees)
     if (busy())
         co_return;
     const auto known = m_buildFiles.value();
+    progress("Clearing build files", {}, 0, worktrees.size());
+    const QSet<QString> used = co_await inUseNow();
     Tally tally;
     for (qsizetype index = 0; index < worktrees.size(); ++index) {
         const WorktreeHealth worktree = worktrees[index];
@@ -55,8 +72,11 @@ Task<> ProjectCleanupStore::clearBuildFolders(QList<WorktreeHealth> worktrees)
         if (inUse(worktree.path) || files.folders.isEmpty())
             continue;
         progress("Clearing build files", worktree.branch, index, worktrees.size());
-        if (!co_await step(tally, worktree.branch, files.bytes,
-                           [=] { WorktreeCleanup::clearBuildFolders(files.folders); }))
+        const auto clearing = [=] {
+            requireUnused(worktree, used);
+            WorktreeCleanup::clearBuildFolders(files.folders);
+        };
+        if (!co_await step(tally, worktree.branch, files.bytes, clearing))
             continue;
         modify(m_buildFiles, [&](auto& all) { all[worktree.path] = {}; });
         m_sizes.forget(worktree.path);
@@ -167,6 +187,13 @@ void ProjectCleanupStore::progress(const QString& title, const QString& detail, 
     m_work = Work{title, detail, int(index), int(total), busy() ? work()->started : Dates::now()};
 }
 
+// The last scan can be a minute old, and an agent may have started since.
+Task<QSet<QString>> ProjectCleanupStore::inUseNow()
+{
+    const WorktreeRepo repository = repo().value_or(WorktreeRepo());
+    co_return co_await m_cleanups(background([repository] { return Checkout::worktreesInUse(repository); }));
+}
+
 // Runs one item's action on a worker and counts its outcome.
 Task<bool> ProjectCleanupStore::step(Tally& tally, QString item, qint64 bytes, std::function<void()> action)
 {
@@ -185,7 +212,8 @@ void ProjectCleanupStore::finish(const Tally& tally, const QString& what)
 {
     const auto ended = work();
     m_work = std::nullopt;
-    if (tally.freed > 0 || !what.isEmpty()) {
+    const bool allFailed = tally.succeeded == 0 && !tally.failures.isEmpty();
+    if (tally.freed > 0 || (!what.isEmpty() && !allFailed)) {
         QString summary = "Freed " + (tally.freed > 0 ? Format::fileSize(tally.freed) : "0 KB");
         if (!what.isEmpty())
             summary += " from " + what;

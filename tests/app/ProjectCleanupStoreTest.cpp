@@ -69,6 +69,21 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     EXPECT_EQ(sizes.bytes(old), std::nullopt);
 }
 
+TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)
+{
+    ProjectCleanupStore& store = open(repository);
+    ASSERT_TRUE(waitUntil([&] { return store.buildFiles(old).bytes > 0; }));
+    scriptProgram("claude", "echo started; read line");
+    TerminalProcess agent("cd " + old.toUtf8() + " && exec claude");
+    ASSERT_TRUE(agent.waitForOutput("started"));
+
+    await(store.clearBuildFolders(pick(store, {old})));
+    await(store.remove(pick(store, {old}), true));
+    EXPECT_TRUE(Files::exists(old + "/node_modules/left-pad/index.js"));
+    EXPECT_EQ(store.error.value(), "old-search: ~/trees/old-search was left as it is: it is in use now.");
+    EXPECT_EQ(store.done.value(), std::nullopt);
+}
+
 TEST_F(ProjectCleanup, ClearingLeavesTheBuildFilesOfAWorktreeInside)
 {
     git(repository, {"worktree", "add", "-q", "-b", "inner", old + "/inner"});

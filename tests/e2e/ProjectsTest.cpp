@@ -9,6 +9,7 @@
 #include "support/TerminalProcess.h"
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
 
 #include <QCheckBox>
 
@@ -55,9 +56,10 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
     openProject(repository);
     EXPECT_TRUE(window.shows("1 author · 5 branches · github.com/me/me.github.io"));
     textLike(R"(Memory .* · 4 worktrees · Storage \d.*)"); // from here on, the sizes in the buttons stay
+    textLike(".* Build files take .*"); // wraps, and so moves all that is below it
     window.saveScreenshots("project");
     window.click("Review");
-    window.click("All");
+    window.click(findNamed(window.get("Removable")->parentWidget(), "All")); // the sidebar has an "All" too
     EXPECT_TRUE(box("old-search").isChecked());
     EXPECT_FALSE(box("new-cart").isChecked());
     EXPECT_FALSE(box("release").isChecked() || box("release").isEnabled());
@@ -132,6 +134,19 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
 
     window.click(buttonOf("1 unused volume · 12 MB"));
     EXPECT_FALSE(box("scratch").isChecked());
+}
+
+TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
+{
+    docker.fail("version");
+    writeInHome(".config/systemd/user/docker.service", "");
+    scriptProgram("systemctl", R"(sed -i /version/d "$HOME/.docker/bin/docker")");
+    window.model().openProjects({repository});
+    window.model().showProject(repository);
+    window.hover("Open Docker");
+    window.saveScreenshots("project-docker-stopped");
+    window.click("Open Docker");
+    EXPECT_TRUE(window.comesToShow("Folder gone"));
 }
 
 TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)

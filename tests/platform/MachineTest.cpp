@@ -44,25 +44,25 @@ TEST(SystemLoad, MemoryPressureFollowsHowLongTasksWait)
 
 TEST(DockerInstall, PrefersWhatTheUserInstalled)
 {
-    const QString root = inHome("root");
+    const QString root = qEnvironmentVariable("LUMVANE_DOCKER_ROOT");
+    ASSERT_FALSE(root.isEmpty()) << "The sandbox must hide this computer's Docker.";
     const QString systemctl = scriptProgram("systemctl", "");
-    Files::remove(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/docker.sock");
-    EXPECT_FALSE(DockerInstall::tool(root) || DockerInstall::socket(root) || DockerInstall::startCommand(root));
+    EXPECT_FALSE(DockerInstall::tool() || DockerInstall::socket() || DockerInstall::startCommand());
 
     for (const QString& tool :
          {root + "/usr/bin/docker", root + "/usr/local/bin/docker", inHome(".docker/bin/docker")}) {
         Files::write(tool, "", 0755);
-        EXPECT_EQ(DockerInstall::tool(root), tool);
+        EXPECT_EQ(DockerInstall::tool(), tool);
     }
     for (const QString& folder :
          {root + "/var/run", qEnvironmentVariable("XDG_RUNTIME_DIR"), inHome(".docker/desktop")}) {
         Files::write(folder + "/docker.sock", "");
-        EXPECT_EQ(DockerInstall::socket(root), folder + "/docker.sock");
+        EXPECT_EQ(DockerInstall::socket(), folder + "/docker.sock");
     }
     Files::write(root + "/usr/sbin/dockerd", "", 0755);
-    EXPECT_EQ(DockerInstall::startCommand(root), (QStringList{systemctl, "start", "docker"}));
+    EXPECT_EQ(DockerInstall::startCommand(), (QStringList{systemctl, "start", "docker"}));
     Files::makeFolder(root + "/opt/docker-desktop");
-    EXPECT_EQ(DockerInstall::startCommand(root), (QStringList{systemctl, "--user", "start", "docker-desktop"}));
+    EXPECT_EQ(DockerInstall::startCommand(), (QStringList{systemctl, "--user", "start", "docker-desktop"}));
 }
 
 } // namespace

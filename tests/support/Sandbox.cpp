@@ -97,6 +97,7 @@ void Sandbox::setEnvironment()
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath("run/no-bus")},
         {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + m_folder.filePath("run/no-bus")},
         {"DOCKER_HOST", "unix://" + m_folder.filePath("run/no-docker")},
+        {"LUMVANE_DOCKER_ROOT", m_folder.filePath("system")},
         {"GIT_CONFIG_NOSYSTEM", "1"},
         {"npm_config_registry", "http://127.0.0.1:1"},
         {"QT_QPA_PLATFORM", qEnvironmentVariable("LUMVANE_TEST_DISPLAY").isEmpty() ? "offscreen" : "xcb"},
@@ -111,8 +112,6 @@ void Sandbox::setEnvironment()
         qputenv("DISPLAY", display->toUtf8());
     for (const char* folder : {"home", "tmp", "run"})
         Files::makeFolder(m_folder.filePath(folder), 0700);
-    // Found before the socket of a real Docker engine.
-    Files::write(m_folder.filePath("run/docker.sock"), "");
 }
 
 QString inHome(const QString& relative)

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -13,6 +14,11 @@ namespace lumvane::Bundle {
 namespace {
 
 namespace fs = std::filesystem;
+
+QString manifestFile(const QString& bundle)
+{
+    return Paths::join(bundle, "manifest.json");
+}
 
 std::error_code exchange(const fs::path& one, const fs::path& other)
 {
@@ -31,6 +37,18 @@ std::error_code exchangeWithCopy(const fs::path& fresh, const fs::path& target)
         error = exchange(beside, target);
     fs::remove_all(beside, ignored);
     return error;
+}
+
+// The whole folder is replaced, and someone may have unpacked the release straight into ~/.local.
+std::optional<QString> sharedWithOthers(const QString& bundle)
+{
+    QDirIterator files(bundle, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (file != manifestFile(bundle) && !files.fileName().contains("lumvane", Qt::CaseInsensitive))
+            return "it would delete " + Paths::abbreviatingHome(file);
+    }
+    return std::nullopt;
 }
 
 Failure notInstalled(const QString& reason)
@@ -54,16 +72,19 @@ std::optional<Manifest> manifest(const QString& bundle)
 {
     if (Files::isLink(bundle) || !Files::isExecutable(program(bundle)))
         return std::nullopt;
-    const auto found = Json::tryDecode<Manifest>(JsonFiles::read(Paths::join(bundle, "manifest.json")));
+    const auto found = Json::tryDecode<Manifest>(JsonFiles::read(manifestFile(bundle)));
     return found && found->identifier == identifier ? found : std::nullopt;
 }
 
 std::optional<QString> installBlocker(const QString& bundle)
 {
     const QString folder = Paths::parent(bundle);
-    if (QFileInfo(folder).isWritable() && QFileInfo(bundle).isWritable())
-        return std::nullopt;
-    return "Lumvane can't replace itself in " + folder + ". Download the new version instead.";
+    const QString advice = ". Download the new version instead.";
+    if (!QFileInfo(folder).isWritable() || !QFileInfo(bundle).isWritable())
+        return "Lumvane can't replace itself in " + folder + advice;
+    if (const auto reason = sharedWithOthers(bundle))
+        return "Lumvane can't replace its folder: " + *reason + advice;
+    return std::nullopt;
 }
 
 void swap(const QString& fresh, const QString& target)
@@ -72,6 +93,8 @@ void swap(const QString& fresh, const QString& target)
         if (!manifest(bundle))
             throw notInstalled(bundle + " doesn't hold Lumvane");
     }
+    if (const auto reason = sharedWithOthers(target))
+        throw notInstalled(*reason);
     const fs::path from = QFile::encodeName(fresh).toStdString();
     const fs::path to = QFile::encodeName(target).toStdString();
     std::error_code error = exchange(from, to);

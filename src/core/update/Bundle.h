@@ -22,7 +22,8 @@ QString program(const QString& bundle);
 // Nothing unless the folder itself, not a link to one, holds Lumvane's manifest and program.
 std::optional<Manifest> manifest(const QString& bundle);
 
-// Why the copy there can't replace itself; nothing when it can.
+// Why the copy there can't replace itself; nothing when it can. Every file of a bundle but its manifest has Lumvane in
+// its name, and a folder that holds any other is never replaced.
 std::optional<QString> installBlocker(const QString& bundle);
 
 // Exchanges two bundles in one step; across volumes `target` becomes a copy of `fresh`. A Failure changes nothing.

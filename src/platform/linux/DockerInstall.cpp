@@ -6,9 +6,18 @@
 #include "base/Paths.h"
 
 namespace lumvane::DockerInstall {
+namespace {
 
-std::optional<QString> tool(const QString& root)
+QString systemRoot()
 {
+    return environmentValue("LUMVANE_DOCKER_ROOT").value_or("");
+}
+
+} // namespace
+
+std::optional<QString> tool()
+{
+    const QString root = systemRoot();
     const QStringList places{
         Paths::home() + "/.docker/bin/docker",   root + "/opt/homebrew/bin/docker",
         root + "/usr/local/bin/docker",          root + "/Applications/Docker.app/Contents/Resources/bin/docker",
@@ -17,7 +26,7 @@ std::optional<QString> tool(const QString& root)
     return Lists::first(places, Files::isExecutable);
 }
 
-std::optional<QString> socket(const QString& root)
+std::optional<QString> socket()
 {
     QStringList places{
         Paths::home() + "/.docker/run/docker.sock",
@@ -26,7 +35,7 @@ std::optional<QString> socket(const QString& root)
     };
     if (const auto runtime = environmentValue("XDG_RUNTIME_DIR"))
         places.append(Paths::join(*runtime, "docker.sock"));
-    places.append(root + "/var/run/docker.sock");
+    places.append(systemRoot() + "/var/run/docker.sock");
     return Lists::first(places, Files::exists);
 }
 
@@ -36,8 +45,9 @@ std::optional<QString> diskFile()
     return Lists::first(QStringList{folder + "Docker.raw", folder + "Docker.qcow2"}, Files::exists);
 }
 
-std::optional<QStringList> startCommand(const QString& root)
+std::optional<QStringList> startCommand()
 {
+    const QString root = systemRoot();
     const QString systemctl = findProgram("systemctl", processEnvironment()).value_or("/usr/bin/systemctl");
     if (Files::isFolder(root + "/opt/docker-desktop"))
         return QStringList{systemctl, "--user", "start", "docker-desktop"};

@@ -155,6 +155,24 @@ TEST_F(UpdaterTest, OnlyAReleasedCopyWithAKeyUpdatesItself)
     EXPECT_EQ(Updater::feedURL(), QUrl("https://example.com/desktop/linux/latest.json"));
 }
 
+TEST_F(UpdaterTest, NeverReplacesAFolderThatHoldsOtherFiles)
+{
+    site.publish("1.2.10");
+    Updater updater(site.options());
+    await(updater.check());
+    Files::write(site.installed() + "/share/notes/todo.txt", "mine");
+    const QString reason = "it would delete ~/My Applications/Lumvane/share/notes/todo.txt";
+    updater.restartToUpdate();
+    EXPECT_EQ(updater.state().text, "Couldn't install the update (" + reason + ").");
+
+    EXPECT_EQ(update(site.options()), (State{Kind::available, "1.2.10"}));
+    EXPECT_TRUE(updater.installBlocker().value_or("").contains(reason));
+    EXPECT_EQ(site.installedVersion(), "1.2.9");
+
+    // A file added to the real bundle under another name would end all updates.
+    EXPECT_EQ(Bundle::installBlocker(buildPath("Lumvane")), std::nullopt);
+}
+
 TEST_F(UpdaterTest, SwapsOnlyBundlesAndAlsoAcrossVolumes)
 {
     site.publish("1.2.10");

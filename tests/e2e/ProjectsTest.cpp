@@ -12,6 +12,7 @@
 #include "support/ui/Screen.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 
 namespace lumvane::test {
 namespace {
@@ -156,6 +157,21 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
     EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet"));
     window.click("Archive Project");
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
+}
+
+TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
+{
+    window.press(Command::worktrees);
+    window.click("Add repository…");
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }));
+    window.type(repository);
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("4 idle worktrees"));
+
+    window.click("Remove repository");
+    window.choose(repository);
+    EXPECT_TRUE(waitUntil([&] { return !window.find("Remove repository"); }));
+    EXPECT_THAT(settings().worktreeRepositoryPaths(), testing::IsEmpty());
 }
 
 TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)

@@ -1,6 +1,8 @@
+#include "base/Files.h"
 #include "base/Settings.h"
 #include "e2e/RealWindow.h"
 #include "support/ReleaseSite.h"
+#include "support/StandInBrowser.h"
 
 namespace lumvane::test {
 namespace {
@@ -29,6 +31,23 @@ TEST(Update, TheMenuChecksAndQuittingInstalls)
 
     window.restart();
     EXPECT_EQ(window.model().updater().currentVersion(), "1.2.10");
+}
+
+TEST(Update, ACopyThatCannotReplaceItselfOffersTheDownload)
+{
+    const ReleaseSite site;
+    site.publish("1.2.10");
+    Files::write(site.installed() + "/notes.txt", "mine");
+    StandInBrowser browser;
+    RealWindow window({.updater = site.options()});
+    settings().siteURL.setValue("http://127.0.0.1:1");
+
+    ASSERT_TRUE(waitUntil([&] { return window.model().updater().state().text == "1.2.10"; }));
+    window.model().checkForUpdates();
+    ASSERT_TRUE(window.comesToShow("Lumvane 1.2.10 is available"));
+    window.saveScreenshots("update-available");
+    window.click("Download");
+    EXPECT_EQ(browser.take(), Updater::downloadPage());
 }
 
 } // namespace

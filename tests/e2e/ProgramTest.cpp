@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Subprocess.h"
 #include "core/hooks/Approvals.h"
@@ -11,6 +12,8 @@
 #include "support/PrivateBus.h"
 #include "support/RuntimeServers.h"
 #include "support/ScriptedLogind.h"
+#include "support/StandInBackend.h"
+#include "support/StandInBrowser.h"
 
 #include <QProcess>
 
@@ -82,6 +85,29 @@ TEST_F(Program, OutlivesItsWindowWhichASecondLaunchBringsBack)
     ASSERT_TRUE(waitUntil([this] { return isInFront(); }));
 
     xdotool({"key", "ctrl+shift+q"});
+    expectAnOrderlyEnd();
+}
+
+TEST_F(Program, ALaunchWithTheBrowsersLinkFinishesTheSignIn)
+{
+    const StandInBackend backend;
+    backend.use();
+    const QString opened = Paths::home() + "/opened";
+    scriptProgram("xdg-open", "printf %s \"$1\" > ~/opening && mv ~/opening ~/opened");
+    settle();
+    start();
+
+    // "Sign in with Google" is the last thing in the sidebar.
+    xdotool({"getactivewindow", "mousemove", "--window", "%1", "60", "775", "click", "1"});
+    ASSERT_TRUE(waitUntil([&] { return Files::exists(opened); }));
+    StandInBrowser browser;
+    browser.opened << QUrl::fromEncoded(*Files::read(opened));
+    xdotool({"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+
+    EXPECT_EQ(await(Subprocess::runAsync(program, {browser.follow().toString(QUrl::FullyEncoded)})).status, 0);
+    EXPECT_TRUE(waitUntil([&] { return isInFront() && backend.count("my_agents") > 0; }));
+    process.terminate();
     expectAnOrderlyEnd();
 }
 

@@ -2,11 +2,14 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"
 #include "ui/sidebar/MachineSection.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QPointer>
 
 namespace lumvane::test {
@@ -58,6 +61,51 @@ TEST(Sidebar, ARowsMenuStaysOpenWhileItsListChanges)
     window.choose("Rename…");
     ASSERT_TRUE(model.renaming.value());
     EXPECT_EQ(model.renaming.value()->title, "Add search filters");
+}
+
+TEST(Sidebar, TheMenuOfAnOutsideSessionActsOnIt)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    const auto choose = [&](const QString& item) {
+        window.click("Migrate the image cache", Qt::RightButton);
+        window.choose(item);
+    };
+
+    choose("Open in Its Window");
+    ASSERT_TRUE(window.comesToShow("That didn't work"));
+    window.saveScreenshots("notice");
+    window.press("Return");
+
+    choose("Show Changes");
+    ASSERT_TRUE(model.changesIn.value());
+    EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
+    window.press("Escape");
+
+    choose("Relay…");
+    EXPECT_EQ(model.mode(), AppModel::Mode::relays);
+    window.saveScreenshots("relay-from-menu");
+}
+
+TEST(Sidebar, AProjectIsOpenedAndItsPickerLeadsToAMissingCommandLine)
+{
+    Files::makeFolder(Paths::home() + "/.gemini/antigravity");
+    scriptProgram("claude", "echo '{\"loggedIn\": true}'");
+    const RealWindow window;
+    makeRepository("shop");
+
+    window.click("Open");
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }));
+    window.type("shop");
+    window.press("Return");
+    window.click("New session in shop");
+    window.get("Claude Code");
+    window.hover("Install Antigravity");
+    window.saveScreenshots("tool-picker-install");
+    window.click("Install Antigravity");
+    EXPECT_EQ(window.model().mode(), AppModel::Mode::tools);
+    EXPECT_EQ(window.find("Install Antigravity"), nullptr);
 }
 
 TEST(Sidebar, AShellOnAnotherMachineAppearsUnderIt)

@@ -1,7 +1,11 @@
 #include "e2e/RealWindow.h"
+#include "base/Settings.h"
 #include "platform/Processes.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"
+
+#include <QApplication>
+#include <QFileDialog>
 
 namespace lumvane::test {
 namespace {
@@ -52,6 +56,24 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
     EXPECT_EQ(agent.label("lumvane.task"), "Round the refunds");
     EXPECT_TRUE(git(world.billing, {"worktree", "list"}).contains(agent.cwd.value_or("none")));
     EXPECT_NE(agent.cwd, world.billing);
+}
+
+TEST(Starting, AFolderChosenInTheDialogIsWhereTheSessionStarts)
+{
+    const RealWindow window;
+    const QString folder = makeRepository("shop");
+    settings().newAgentTool.setValue("shell");
+    window.press(Command::newSession);
+
+    window.click("Open another folder");
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeWindow()); }));
+    window.type("shop");
+    window.saveScreenshots("folder-dialog");
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return window.window()->isActiveWindow(); }));
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return window.model().selectedTerminal().has_value(); }));
+    EXPECT_EQ(window.model().selectedTerminal()->cwd, folder);
 }
 
 TEST(Starting, TheHomePageReconnects)

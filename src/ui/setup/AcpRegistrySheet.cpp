@@ -1,5 +1,6 @@
 #include "ui/setup/AcpRegistrySheet.h"
 
+#include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/SetupStatus.h"
@@ -10,8 +11,6 @@ namespace {
 using AcpRegistry::Agent;
 using AcpRegistry::Listing;
 
-const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
-                       "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
 
 Stack centred(const Child& content)
 {
@@ -43,7 +42,7 @@ Child AcpRegistrySheet::header()
         return listing ? QString("Search %1 agents").arg(listing->agents.size()) : QString("Search agents");
     };
     return Row{
-        make<PixelGlyph>(magnifier, 1.5, Theme::muted),
+        make<PixelGlyph>(Glyphs::magnifier, 1.5, Theme::muted),
         make<TextField>(placeholder, m_query).plain().fontSize(15).focused(),
         cancelButton("Done"),
     }

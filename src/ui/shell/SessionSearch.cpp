@@ -4,6 +4,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Paths.h"
+#include "ui/art/Glyphs.h"
 #include "ui/sidebar/SessionRow.h"
 
 namespace lumvane {
@@ -12,8 +13,6 @@ namespace {
 constexpr qsizetype mostRecent = 30;
 constexpr qsizetype mostMatches = 100;
 
-const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
-                       "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
 
 QString heading(const QString& query, qsizetype count)
 {
@@ -60,7 +59,7 @@ SessionSearch::SessionSearch(AppModel& model)
 // The sessions are gathered when a store changes, so a keystroke only filters.
 SessionSearch::SessionSearch(AppModel& model, const Live<QList<Result>>& sessions)
     : FilterSheet({.placeholder = "Search sessions",
-                   .icon = Icon(magnifier, 1.5),
+                   .icon = Icon(Glyphs::magnifier, 1.5),
                    .width = 560,
                    .listHeight = 360,
                    .entries = [sessions](const QString& query) { return results(*sessions, query); },

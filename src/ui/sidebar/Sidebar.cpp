@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
 #include "core/cloud/CloudStore.h"
+#include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/AccountBar.h"
@@ -58,16 +59,13 @@ Stack header(const AppModel& model)
 
 Stack firstRows(AppModel& model)
 {
-    const Sprite plus{"...##...", "...##...", "...##...", "########", "########", "...##...", "...##...", "...##..."};
-    const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
-                           "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
     return Column{
         make<PageRow>(
             "New session", [&model] { return model.mode() == Mode::newSession; }, [&model] { model.newSession(); },
-            plus)
+            Glyphs::plus)
             .tip("Start a session", {}, Shortcuts::hint(Command::newSession)),
         make<PageRow>(
-            "Search", false, [&model] { model.showSearch = true; }, magnifier)
+            "Search", false, [&model] { model.showSearch = true; }, Glyphs::magnifier)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
     }
         .spacing(2)

@@ -8,6 +8,7 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
+#include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/art/PixelIcon.h"
 #include "ui/art/ProjectIcon.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int mostWaiting = 4;
 constexpr int iconWidth = 18;
 
-const Sprite plus{"...##...", "...##...", "...##...", "########", "########", "...##...", "...##...", "...##..."};
 
 struct Waiting {
     Selection target;
@@ -121,7 +121,7 @@ Child NewSessionView::projectCard()
                {
                    make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
                    Column{make<Divider>()}.padding(0, 4).visibleWhen([=] { return !known->isEmpty(); }),
-                   make<PageCardRow>(false, rowLabel(make<PixelGlyph>(plus, 1.5, Theme::muted), "Open another folder"),
+                   make<PageCardRow>(false, rowLabel(make<PixelGlyph>(Glyphs::plus, 1.5, Theme::muted), "Open another folder"),
                                      [this] { m_folderMenu->browse(); }),
                })
         .visibleWhen([this] { return isLocal(); });

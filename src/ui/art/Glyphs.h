@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/art/Sprite.h"
+
+// The marks that several screens draw.
+namespace lumvane::Glyphs {
+
+inline const Sprite plus{"...##...", "...##...", "...##...", "########", "########", "...##...", "...##...", "...##..."};
+
+inline const Sprite magnifier{"..####....", ".#....#...", "#......#..", "#......#..", "#......#..",
+                              "#......#..", ".#....#...", "..####.#..", ".......##.", "........##"};
+
+} // namespace lumvane::Glyphs

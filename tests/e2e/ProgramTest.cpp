@@ -2,7 +2,6 @@
 
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
-#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Subprocess.h"
 #include "core/hooks/Approvals.h"
@@ -92,7 +91,7 @@ TEST_F(Program, ALaunchWithTheBrowsersLinkFinishesTheSignIn)
 {
     const StandInBackend backend;
     backend.use();
-    const QString opened = Paths::home() + "/opened";
+    const QString opened = inHome("opened");
     scriptProgram("xdg-open", "printf %s \"$1\" > ~/opening && mv ~/opening ~/opened");
     settle();
     start();

@@ -3,9 +3,11 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
 #include "ui/kit/Theme.h"
-#include "ui/shell/Pages.h"
+#include "ui/shell/Route.h"
 
 namespace lumvane::test {
 namespace {
@@ -71,36 +73,58 @@ TEST(Shell, SearchResumesOneOf500PastSessions)
     EXPECT_EQ(model.selectedTerminal()->cwd, world.billing);
 }
 
-TEST(Shell, ThePaletteAndTheKeysReachThePages)
+TEST(Shell, ThePaletteAndTheKeysReachEveryPage)
 {
+    const StandInBackend backend;
+    backend.use();
     const RealWindow window;
-    const auto shown = [&] { return Route::current(window.model()).page; };
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    // A page names the window as it appears.
+    const auto expectPage = [&](PageID page, const QString& title) {
+        EXPECT_TRUE(waitUntil([&] { return window.window()->windowTitle().startsWith(title); }))
+            << qPrintable(title) << " is " << qPrintable(window.window()->windowTitle());
+        EXPECT_EQ(Route::current(model).page, page) << qPrintable(title);
+    };
 
-    const std::pair<const char*, PageID> entries[]{{"new session", PageID::newSession},
-                                                   {"show the map", PageID::map},
-                                                   {"show all", PageID::grid},
-                                                   {"show relays", PageID::relays},
-                                                   {"show skills", PageID::skills}};
-    for (const auto& [typed, page] : entries) {
-        window.press(Command::goTo);
-        ASSERT_TRUE(window.comesToShow("Next session that needs you"));
-        window.type(typed);
-        window.press(Pages::offers(page) ? "Return" : "Escape");
-        EXPECT_EQ(shown() == page, Pages::offers(page)) << typed;
+    const std::tuple<Command, PageID, const char*> keys[]{
+        {Command::map, PageID::map, "Map"},
+        {Command::oneSession, PageID::home, "Home"},
+        {Command::allSessions, PageID::grid, "All sessions"},
+        {Command::orgChart, PageID::org, "Org chart"},
+        {Command::chat, PageID::chat, "Personal workspace"},
+        {Command::relays, PageID::relays, "Relays"},
+        {Command::skills, PageID::skills, "Skills"},
+        {Command::worktrees, PageID::worktrees, "Worktrees"},
+        {Command::codingTools, PageID::tools, "Coding tools"},
+        {Command::usage, PageID::usage, "Usage"},
+        {Command::newSession, PageID::newSession, "New session"},
+    };
+    for (const auto& [key, page, title] : keys) {
+        window.press(key);
+        expectPage(page, title);
     }
 
-    const std::pair<Command, PageID> keys[]{{Command::map, PageID::map},
-                                            {Command::allSessions, PageID::grid},
-                                            {Command::orgChart, PageID::org},
-                                            {Command::chat, PageID::chat},
-                                            {Command::relays, PageID::relays},
-                                            {Command::skills, PageID::skills},
-                                            {Command::usage, PageID::usage},
-                                            {Command::codingTools, PageID::tools},
-                                            {Command::worktrees, PageID::worktrees}};
-    for (const auto& [key, page] : keys) {
-        window.press(key);
-        EXPECT_EQ(shown() == page, Pages::offers(page)) << Shortcuts::hint(key);
+    const std::tuple<const char*, PageID, const char*> entries[]{
+        {"show the map", PageID::map, "Map"},
+        {"show all", PageID::grid, "All sessions"},
+        {"show the org", PageID::org, "Org chart"},
+        {"show the chat", PageID::chat, "Personal workspace"},
+        {"show relays", PageID::relays, "Relays"},
+        {"show skills", PageID::skills, "Skills"},
+        {"new session", PageID::newSession, "New session"},
+        {"juniper", PageID::agent, "Juniper"},
+        {"studio", PageID::computer, "studio"},
+        {"migrate the image", PageID::claudeSession, "Migrate the image cache"},
+        {"add search filters", PageID::terminal, "Add search filters"},
+    };
+    for (const auto& [typed, page, title] : entries) {
+        window.press(Command::goTo);
+        window.get("Go to a session, or do something");
+        window.type(typed);
+        window.press("Return");
+        expectPage(page, title);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
-#include "base/Paths.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"
 #include "ui/sidebar/MachineSection.h"
@@ -73,10 +72,8 @@ TEST(Sidebar, TheMenuOfAnOutsideSessionActsOnIt)
         window.choose(item);
     };
 
-    choose("Open in Its Window");
-    ASSERT_TRUE(window.comesToShow("That didn't work"));
-    window.saveScreenshots("notice");
-    window.press("Return");
+    // The session's process is a child of this program, which has a window.
+    choose("Open in e2e_tests");
 
     choose("Show Changes");
     ASSERT_TRUE(model.changesIn.value());
@@ -85,12 +82,13 @@ TEST(Sidebar, TheMenuOfAnOutsideSessionActsOnIt)
 
     choose("Relay…");
     EXPECT_EQ(model.mode(), AppModel::Mode::relays);
+    EXPECT_EQ(model.notice.value(), std::nullopt);
     window.saveScreenshots("relay-from-menu");
 }
 
 TEST(Sidebar, AProjectIsOpenedAndItsPickerLeadsToAMissingCommandLine)
 {
-    Files::makeFolder(Paths::home() + "/.gemini/antigravity");
+    Files::makeFolder(inHome(".gemini/antigravity"));
     scriptProgram("claude", "echo '{\"loggedIn\": true}'");
     const RealWindow window;
     makeRepository("shop");

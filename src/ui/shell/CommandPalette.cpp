@@ -7,8 +7,6 @@
 #include "base/Strings.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
-#include "ui/shell/Pages.h"
-#include "ui/shell/Sheets.h"
 
 namespace lumvane {
 namespace {
@@ -50,8 +48,6 @@ Entries sessions(AppModel& model)
 
 Entries projects(AppModel& model)
 {
-    if (!Pages::offers(PageID::newSession))
-        return {};
     return Lists::mapped(model.tools().projects(), [&model](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
                      [&model, path] { model.newSession(path); });
@@ -75,25 +71,22 @@ Entries workspace(AppModel& model)
 Entries commands(AppModel& model)
 {
     Entries entries;
-    const auto page = [&](const QString& id, const QString& title, Command key, PageID page, Mode mode) {
-        if (Pages::offers(page))
-            entries << entry(id, title, Shortcuts::hint(key), [&model, mode] { model.setMode(mode); });
+    const auto page = [&](const QString& id, const QString& title, Command key, Mode mode) {
+        entries << entry(id, title, Shortcuts::hint(key), [&model, mode] { model.setMode(mode); });
     };
 
-    if (Pages::offers(PageID::newSession))
-        entries << entry("new", "New session", Shortcuts::hint(Command::newSession), [&model] { model.newSession(); });
-    page("map", "Show the map", Command::map, PageID::map, Mode::map);
-    page("grid", "Show all sessions", Command::allSessions, PageID::grid, Mode::grid);
+    entries << entry("new", "New session", Shortcuts::hint(Command::newSession), [&model] { model.newSession(); });
+    page("map", "Show the map", Command::map, Mode::map);
+    page("grid", "Show all sessions", Command::allSessions, Mode::grid);
     if (model.cloud().signedIn()) {
-        page("org", "Show the org chart", Command::orgChart, PageID::org, Mode::org);
-        page("chat", "Show the chat", Command::chat, PageID::chat, Mode::chat);
+        page("org", "Show the org chart", Command::orgChart, Mode::org);
+        page("chat", "Show the chat", Command::chat, Mode::chat);
     }
-    page("relays", "Show relays", Command::relays, PageID::relays, Mode::relays);
-    page("skills", "Show skills", Command::skills, PageID::skills, Mode::skills);
+    page("relays", "Show relays", Command::relays, Mode::relays);
+    page("skills", "Show skills", Command::skills, Mode::skills);
     entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
                      [&model] { model.jumpToNeedsYou(); });
-    if (Sheets::offers(SheetID::addMachine))
-        entries << entry("machine", "Add a machine", "Over SSH", [&model] { model.showAddMachine = true; });
+    entries << entry("machine", "Add a machine", "Over SSH", [&model] { model.showAddMachine = true; });
     return entries;
 }
 

@@ -8,8 +8,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/shell/ExtraWindows.h"
 #include "ui/shell/MenuItems.h"
-#include "ui/shell/Pages.h"
-#include "ui/shell/Sheets.h"
 #include "ui/shell/UpdateResult.h"
 #include "ui/terminal/TerminalPane.h"
 
@@ -29,20 +27,19 @@ struct PageItem {
     const char* title;
     Command key;
     Mode mode;
-    PageID page;
 };
 
 constexpr PageItem pageItems[]{
-    {"Map", Command::map, Mode::map, PageID::map},
-    {"One Session", Command::oneSession, Mode::focus, PageID::home},
-    {"All Sessions", Command::allSessions, Mode::grid, PageID::grid},
-    {"Org Chart", Command::orgChart, Mode::org, PageID::org},
-    {"Chat", Command::chat, Mode::chat, PageID::chat},
-    {"Relays", Command::relays, Mode::relays, PageID::relays},
-    {"Skills", Command::skills, Mode::skills, PageID::skills},
-    {"Worktrees", Command::worktrees, Mode::worktrees, PageID::worktrees},
-    {"Coding Tools", Command::codingTools, Mode::tools, PageID::tools},
-    {"Usage", Command::usage, Mode::usage, PageID::usage},
+    {"Map", Command::map, Mode::map},
+    {"One Session", Command::oneSession, Mode::focus},
+    {"All Sessions", Command::allSessions, Mode::grid},
+    {"Org Chart", Command::orgChart, Mode::org},
+    {"Chat", Command::chat, Mode::chat},
+    {"Relays", Command::relays, Mode::relays},
+    {"Skills", Command::skills, Mode::skills},
+    {"Worktrees", Command::worktrees, Mode::worktrees},
+    {"Coding Tools", Command::codingTools, Mode::tools},
+    {"Usage", Command::usage, Mode::usage},
 };
 
 Action setting(QProperty<bool>& flag)
@@ -76,10 +73,8 @@ void applicationMenu(QMainWindow* window, AppModel& model, ExtraWindows& windows
 void fileMenu(QMainWindow* window, AppModel& model)
 {
     MenuItems menu(window, "File");
-    if (Pages::offers(PageID::newSession))
-        menu.item("New Session…", Command::newSession, [&model] { model.newSession(); });
-    if (Sheets::offers(SheetID::addAgents))
-        menu.item("Add Agents…", Command::addAgents, setting(model.showAddAgents));
+    menu.item("New Session…", Command::newSession, [&model] { model.newSession(); });
+    menu.item("Add Agents…", Command::addAgents, setting(model.showAddAgents));
     menu.item("Open Project…", Command::openProject, [window, &model] {
         FileChooser::folders(window, {.title = "Open Project", .prompt = "Open"},
                              [&model](const QStringList& folders) { model.openProjects(folders); });
@@ -118,10 +113,8 @@ void goingPlaces(MenuItems& menu, AppModel& model)
         .item("Next Session", Command::nextSession, [&model] { model.step(1); })
         .item("Previous Session", Command::previousSession, [&model] { model.step(-1); })
         .separator();
-    for (const PageItem& item : pageItems) {
-        if (Pages::offers(item.page))
-            menu.item(item.title, item.key, [&model, mode = item.mode] { model.setMode(mode); });
-    }
+    for (const PageItem& item : pageItems)
+        menu.item(item.title, item.key, [&model, mode = item.mode] { model.setMode(mode); });
 }
 
 void interrupt(AppModel& model)
@@ -194,8 +187,7 @@ void selectedSession(MenuItems& menu, AppModel& model)
     menu.item("Browser", Command::browser, [&model] { model.browser().toggle(); }, any);
     menu.item("Agent's Own Voice Input", with(startVoiceInput), [&model] { return voiceCommand(model).has_value(); });
     menu.item("Open Session's Window", Command::sessionWindow, with(showSessionWindow), outside);
-    if (Sheets::offers(SheetID::changes))
-        menu.item("Show Changes", Command::changes, with(showChanges), with(hasChanges));
+    menu.item("Show Changes", Command::changes, with(showChanges), with(hasChanges));
 }
 
 void sessionMenu(QMainWindow* window, AppModel& model)
@@ -203,8 +195,7 @@ void sessionMenu(QMainWindow* window, AppModel& model)
     MenuItems menu(window, "Session");
     goingPlaces(menu, model);
     selectedSession(menu.separator(), model);
-    if (Sheets::offers(SheetID::addMachine))
-        menu.separator().item("Add Machine…", setting(model.showAddMachine));
+    menu.separator().item("Add Machine…", setting(model.showAddMachine));
 }
 
 void helpMenu(QMainWindow* window, AppModel& model)

@@ -75,44 +75,29 @@ Overlay& changesSheet(AppModel& model, const Agent& agent)
     return make<ChangesSheet>(model, agent);
 }
 
-void whileChangesAreAsked(QWidget* root, AppModel& model)
-{
-    whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
-    whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
-}
-
 void codexHooks(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.local().showCodexApproval,
                  [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
 }
 
-const std::map<SheetID, void (*)(QWidget* root, AppModel&)> table{
-    {SheetID::palette, whileSet<CommandPalette, &AppModel::showPalette>},
-    {SheetID::reportProblem, whileSet<ReportProblemSheet, &AppModel::showReportProblem>},
-    {SheetID::updateResult, updateAlert},
-    {SheetID::newAgent, whileSet<NewAgentSheet, &AppModel::showNewAgent>},
-    {SheetID::addAgents, whileSet<AddAgentsSheet, &AppModel::showAddAgents>},
-    {SheetID::addMachine, whileSet<AddMachineSheet, &AppModel::showAddMachine>},
-    {SheetID::changes, whileChangesAreAsked},
-    {SheetID::search, whileSet<SessionSearch, &AppModel::showSearch>},
-    {SheetID::codexHooks, codexHooks},
-    {SheetID::notice, whileHeld<&AppModel::notice, noticeAlert>},
-    {SheetID::rename, whileHeld<&AppModel::renaming, renameAlert>},
-    {SheetID::signIn, whileHeld<&AppModel::signInFor, signInAlert>},
-};
-
 } // namespace
-
-bool offers(SheetID sheet)
-{
-    return table.contains(sheet);
-}
 
 void attach(QWidget* root, AppModel& model)
 {
-    for (const auto& [sheet, present] : table)
-        present(root, model);
+    whileSet<NewAgentSheet, &AppModel::showNewAgent>(root, model);
+    whileSet<AddAgentsSheet, &AppModel::showAddAgents>(root, model);
+    whileSet<CommandPalette, &AppModel::showPalette>(root, model);
+    whileSet<SessionSearch, &AppModel::showSearch>(root, model);
+    codexHooks(root, model);
+    whileSet<AddMachineSheet, &AppModel::showAddMachine>(root, model);
+    whileSet<ReportProblemSheet, &AppModel::showReportProblem>(root, model);
+    whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
+    whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
+    updateAlert(root, model);
+    whileHeld<&AppModel::notice, noticeAlert>(root, model);
+    whileHeld<&AppModel::renaming, renameAlert>(root, model);
+    whileHeld<&AppModel::signInFor, signInAlert>(root, model);
 }
 
 } // namespace lumvane::Sheets

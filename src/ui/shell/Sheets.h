@@ -6,26 +6,10 @@ namespace lumvane {
 
 class AppModel;
 
-enum class SheetID {
-    newAgent,
-    addAgents,
-    palette,
-    search,
-    codexHooks,
-    addMachine,
-    reportProblem,
-    changes,
-    updateResult,
-    notice,
-    rename,
-    signIn,
-};
-
-// The table of the main window's sheets and alerts. Each shows while a property of the model holds, and resets it as
-// it closes. Menus and the palette offer only what the table holds.
+// The main window's sheets and alerts. Each shows while a property of the model holds, and resets it as
+// it closes.
 namespace Sheets {
 
-bool offers(SheetID sheet);
 void attach(QWidget* root, AppModel& model);
 
 } // namespace Sheets

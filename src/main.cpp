@@ -1,5 +1,6 @@
 #include "base/BuildSettings.h"
 #include "base/LumvaneHome.h"
+#include "base/Task.h"
 #include "core/update/Bundle.h"
 #include "crash/CrashHandler.h"
 #include "platform/DisplayProbe.h"
@@ -12,11 +13,21 @@
 #include <QApplication>
 
 #include <csignal>
+#include <future>
 #include <sysexits.h>
 
 using namespace lumvane;
 
 namespace {
+
+// Workers must not see the application and the static objects go. Most end at once, and none may hold up quitting.
+void finishWorkOrExit(int status)
+{
+    constexpr Duration patience = 2s;
+    const auto finished = std::async(std::launch::async, finishBackgroundWork);
+    if (finished.wait_for(patience) == std::future_status::timeout)
+        std::_Exit(status);
+}
 
 int run(SingleInstance& instance)
 {
@@ -50,7 +61,11 @@ int main(int argc, char** argv)
 
     try {
         SingleInstance instance(LumvaneHome::path("app"));
-        return instance.claimOrSend(QApplication::arguments().value(1)) ? run(instance) : EX_OK;
+        if (!instance.claimOrSend(QApplication::arguments().value(1)))
+            return EX_OK;
+        const int status = run(instance);
+        finishWorkOrExit(status);
+        return status;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(describe(failure)));
         return EXIT_FAILURE;

@@ -11,7 +11,12 @@ namespace {
 
 QNetworkAccessManager& network()
 {
-    static auto* const manager = new QNetworkAccessManager(QCoreApplication::instance());
+    static QNetworkAccessManager* manager = nullptr;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        // As a child of the application it would close its connections after Qt has deleted the TLS backend.
+        qAddPostRoutine([] { delete std::exchange(manager, nullptr); });
+    }
     return *manager;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/CommandPalette.h"
 
+#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"

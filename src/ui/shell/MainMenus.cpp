@@ -1,5 +1,6 @@
 #include "ui/shell/MainMenus.h"
 
+#include "app/AppModel.h"
 #include "app/BrowserStore.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"

@@ -73,14 +73,9 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
 
 } // namespace
 
-bool offers(PageID page)
-{
-    return table.contains(page);
-}
-
 Child build(AppModel& model, const Route& route)
 {
-    return offers(route.page) ? table.at(route.page)(model, route) : nullptr;
+    return table.at(route.page)(model, route);
 }
 
 } // namespace lumvane::Pages

@@ -6,8 +6,7 @@ namespace lumvane {
 
 class AppModel;
 
-// The main window's sheets and alerts. Each shows while a property of the model holds, and resets it as
-// it closes.
+// The main window's sheets and alerts. Each shows while a property of the model holds, and resets it as it closes.
 namespace Sheets {
 
 void attach(QWidget* root, AppModel& model);

@@ -123,7 +123,8 @@ TEST(Shell, ThePaletteAndTheKeysReachEveryPage)
         window.press(Command::goTo);
         window.get("Go to a session, or do something");
         window.type(typed);
-        window.press("Return");
+        // The letters of "chat" are in "org chart" too, which comes first.
+        window.press(page == PageID::chat ? "Down Return" : "Return");
         expectPage(page, title);
     }
 }

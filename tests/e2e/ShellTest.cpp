@@ -127,6 +127,7 @@ TEST(Shell, ThePaletteAndTheKeysReachEveryPage)
         window.press(page == PageID::chat ? "Down Return" : "Return");
         expectPage(page, title);
     }
+    await(model.cloud().signOut());
 }
 
 TEST(Shell, ARestartShowsTheSameLiveAgentsInTheSameWindow)

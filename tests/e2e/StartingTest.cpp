@@ -1,5 +1,5 @@
-#include "e2e/RealWindow.h"
 #include "base/Settings.h"
+#include "e2e/RealWindow.h"
 #include "platform/Processes.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"

@@ -11,7 +11,6 @@ namespace {
 using AcpRegistry::Agent;
 using AcpRegistry::Listing;
 
-
 Stack centred(const Child& content)
 {
     return Column{content}.alignCenter().alignMiddle().fill();

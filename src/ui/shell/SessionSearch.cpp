@@ -13,7 +13,6 @@ namespace {
 constexpr qsizetype mostRecent = 30;
 constexpr qsizetype mostMatches = 100;
 
-
 QString heading(const QString& query, qsizetype count)
 {
     if (query.isEmpty())

@@ -23,7 +23,6 @@ namespace {
 constexpr int mostWaiting = 4;
 constexpr int iconWidth = 18;
 
-
 struct Waiting {
     Selection target;
     QString title;
@@ -117,13 +116,13 @@ Child NewSessionView::projectCard()
                 focusField();
             });
     };
-    return rowCard(
-               {
-                   make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
-                   Column{make<Divider>()}.padding(0, 4).visibleWhen([=] { return !known->isEmpty(); }),
-                   make<PageCardRow>(false, rowLabel(make<PixelGlyph>(Glyphs::plus, 1.5, Theme::muted), "Open another folder"),
-                                     [this] { m_folderMenu->browse(); }),
-               })
+    return rowCard({
+                       make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
+                       Column{make<Divider>()}.padding(0, 4).visibleWhen([=] { return !known->isEmpty(); }),
+                       make<PageCardRow>(
+                           false, rowLabel(make<PixelGlyph>(Glyphs::plus, 1.5, Theme::muted), "Open another folder"),
+                           [this] { m_folderMenu->browse(); }),
+                   })
         .visibleWhen([this] { return isLocal(); });
 }
 

@@ -27,22 +27,39 @@ std::optional<Uuid> ChatFeed::lastMessage() const
     return m_messages.value().isEmpty() ? std::nullopt : std::optional(m_messages.value().last().id);
 }
 
+std::optional<QString> ChatFeed::error() const
+{
+    if (m_postError.value())
+        return m_postError;
+    // One missed reload is not worth a word.
+    return m_loaded ? m_cloud.error() : m_loadError.value();
+}
+
 void ChatFeed::send()
 {
     const QString text = draft.value().trimmed();
     if (text.isEmpty() || m_sending)
         return;
     m_sending = true;
-    m_error = std::nullopt;
+    m_postError = std::nullopt;
     m_scope.launch(post(text), [this](const QString& failure) {
-        m_error = failure;
+        m_postError = failure;
         m_sending = false;
     });
 }
 
 Task<> ChatFeed::poll()
 {
+    // An agent's thread is half the user's own messages, which would start on the wrong side.
+    if (m_agent)
+        co_await m_scope(identify());
     co_await m_scope(load());
+    if (!m_agent)
+        co_await m_scope(identify());
+}
+
+Task<> ChatFeed::identify()
+{
     if (!m_me.value())
         m_me = co_await m_scope(m_cloud.viewer());
 }
@@ -59,10 +76,11 @@ Task<> ChatFeed::load()
         m_loadShown = number;
         m_messages = messages;
         m_loaded = true;
-        m_error = std::nullopt;
+        // What an agent refuses, such as being tagged, doesn't pass with time.
+        if (!m_agent)
+            m_postError = std::nullopt;
     } catch (const Failure& failure) {
-        if (!m_loaded)
-            m_error = describe(failure);
+        m_loadError = describe(failure);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "app/AppModel.h"
 #include "core/cloud/CloudStore.h"
 
+#include <QScopeGuard>
+
 namespace lumvane {
 namespace {
 
@@ -38,13 +40,19 @@ void CloudSessionStore::cancel()
 
 void CloudSessionStore::retry(const QString& mode)
 {
-    m_model.attempt(select(m_model.cloud().retrySession(m_id, mode, {})));
+    if (!m_retrying)
+        m_model.attempt(followUp(mode));
 }
 
-Task<> CloudSessionStore::select(Task<Uuid> session)
+Task<> CloudSessionStore::followUp(QString mode)
 {
     const CancelToken gone = m_scope.token();
-    const Uuid id = co_await session;
+    m_retrying = true;
+    const auto done = qScopeGuard([=, this] {
+        if (!gone.cancelled())
+            m_retrying = false;
+    });
+    const Uuid id = co_await m_model.cloud().retrySession(m_id, mode, {});
     gone.throwIfCancelled();
     m_model.setSelection(Selection::session(id));
 }

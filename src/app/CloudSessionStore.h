@@ -21,6 +21,7 @@ public:
     std::optional<cloud::SessionDetail> detail() const { return m_detail; }
     QList<Event> events() const { return m_events; }
     std::optional<QString> error() const { return m_error; } // of the last load
+    bool retrying() const { return m_retrying; }
     bool live() const { return m_detail.value() && m_detail.value()->active(); }
 
     bool reloads() const { return m_poll.active(); }
@@ -28,7 +29,7 @@ public:
     // A failure of these becomes the model's notice, also when the store is gone by then.
     void answer(const Uuid& call, bool allow);
     void cancel();
-    // Starts a follow-up session, "fix" or "redo", and selects it.
+    // Starts a follow-up session, "fix" or "redo", and selects it. Ignored while one is being started.
     void retry(const QString& mode);
 
 private:
@@ -37,13 +38,14 @@ private:
     void append(const QList<Event>& page);
     template <typename T>
     Task<> reloadAfter(Task<T> action);
-    Task<> select(Task<Uuid> session);
+    Task<> followUp(QString mode);
 
     AppModel& m_model;
     const Uuid m_id;
     QProperty<std::optional<cloud::SessionDetail>> m_detail;
     QProperty<QList<Event>> m_events;
     QProperty<std::optional<QString>> m_error;
+    QProperty<bool> m_retrying;
     std::optional<qint64> m_after; // set while the backend has a further page
     QSet<qint64> m_seen;
     Poller m_poll;

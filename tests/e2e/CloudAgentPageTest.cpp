@@ -42,6 +42,21 @@ TEST_F(CloudAgentPage, ShowsOnlyItsOwnThreadAndTagsItInAPost)
     window.saveScreenshots("cloud-agent-empty");
 }
 
+TEST_F(CloudAgentPage, RecoversFromAFailedLoadAndKeepsARefusedPostsReason)
+{
+    backend.answer("workspace_chat", 503, R"({"message": "The service is down."})");
+    window.click("Juniper");
+    ASSERT_TRUE(window.comesToShow("The service is down."));
+
+    backend.answer("api/app/town/messages", 403, R"({"message": "Not in this chat."})");
+    window.click("Message Juniper");
+    window.type("Thanks");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("Not in this chat.") && window.comesToShow("I left the details on the task."));
+    EXPECT_THAT(window.texts(), IsSupersetOf({"Not in this chat.", "Thanks"}));
+    EXPECT_FALSE(window.shows("The service is down."));
+}
+
 TEST_F(CloudAgentPage, ChecksWakesAndPauses)
 {
     const QString check = "api/app/agents/b0000000-0000-4000-8000-000000000001/status";

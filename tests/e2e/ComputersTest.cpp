@@ -83,6 +83,16 @@ TEST_F(Computers, ASupervisedCallIsAllowedAndTheSessionGoesWithItsWorkspace)
     EXPECT_TRUE(window.comesToHide("TRANSCRIPT"));
 }
 
+TEST_F(Computers, SigningOutClosesASessionPage)
+{
+    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")));
+    ASSERT_TRUE(window.comesToShow("TRANSCRIPT"));
+    await(window.model().cloud().signOut());
+    EXPECT_TRUE(window.comesToHide("TRANSCRIPT"));
+    EXPECT_FALSE(window.find("Cancel session") || window.texts().join(' ').contains("studio"));
+    window.saveScreenshots("session-signed-out");
+}
+
 TEST_F(Computers, ALongTranscriptLoadsInPagesAndThenRequestsStop)
 {
     backend.edit([](nlohmann::json& world) {

@@ -3,7 +3,6 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"
-#include "ui/shell/Route.h"
 
 #include <QPointer>
 
@@ -85,7 +84,7 @@ TEST_F(Workspace, ADoubleReturnRunsOneSessionAndOpensIt)
     window.press("Return Return");
     ASSERT_TRUE(waitUntil([&] { return backend.count("request_machine_session") > 0; }));
     backend.release("request_machine_session");
-    ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == PageID::session; }));
+    ASSERT_TRUE(window.comesToShow("Cancel session") && window.comesToShow("Keep it short"));
 
     ASSERT_EQ(backend.count("request_machine_session"), 1);
     const QJsonObject sent = backend.requests("request_machine_session").first().body;
@@ -95,6 +94,28 @@ TEST_F(Workspace, ADoubleReturnRunsOneSessionAndOpensIt)
     EXPECT_TRUE(sent["p_supervised"].toBool());
     EXPECT_TRUE(window.model().shows(Selection::session(store.computers().first().sessions.first().id)));
     EXPECT_FALSE(window.model().runOn());
+}
+
+TEST_F(Workspace, TheChatKeepsItsMessagesThroughAnOutageAndSaysSo)
+{
+    const QString down = "The service is down.";
+    const auto mentions = [&] { return window.texts().count(down); };
+    window.press(Command::chat);
+    ASSERT_TRUE(window.comesToShow("I left the details on the task."));
+
+    for (int poll = 0; poll < 3; ++poll)
+        backend.answer("my_agents", 503, R"({"message": "The service is down."})");
+    ASSERT_TRUE(waitUntil([&] {
+        await(store.refresh());
+        return mentions() == 2; // the sidebar has one
+    }));
+    EXPECT_TRUE(window.shows("I left the details on the task."));
+    window.saveScreenshots("chat-outage");
+
+    EXPECT_TRUE(waitUntil([&] {
+        await(store.refresh());
+        return mentions() == 0;
+    }));
 }
 
 TEST_F(Workspace, TheChatFollowsOthersKeepsAFailedDraftAndGoesWithItsWorkspace)

@@ -77,6 +77,7 @@ SessionView::SessionView(AppModel& model, const Uuid& id)
 
 Child SessionView::buttons(AppModel& model, const Live<SessionDetail>& detail)
 {
+    const auto idle = [this] { return !m_store.retrying(); };
     return Row{
         make<HeaderButton>("Back", HeaderIcon::back,
                            [=, &model] { model.setSelection(Selection::computer(detail->machine.id)); }),
@@ -86,10 +87,12 @@ Child SessionView::buttons(AppModel& model, const Live<SessionDetail>& detail)
         make<HeaderButton>("Continue it", HeaderIcon::play, [this] { m_store.retry("fix"); })
             .titled()
             .help("Start a session that continues on this one's branch")
+            .enabledWhen(idle)
             .visibleWhen([=] { return !detail->active() && detail->canFix == true; }),
         make<HeaderButton>("Run again", HeaderIcon::again, [this] { m_store.retry("redo"); })
             .titled()
             .help("Start over from the same task")
+            .enabledWhen(idle)
             .visibleWhen([=] { return !detail->active(); }),
     }
         .spacing(2);

@@ -45,8 +45,10 @@ TEST_F(SessionPage, ReadsAFinishedTranscriptAgainAfterAFailureAndEachEventOnce)
 TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
 {
     backend.answer(detailCall, 503, R"({"message": "The service is down."})");
+    backend.hold(detailCall);
     const Screen screen(make<SessionView>(model, failed));
     EXPECT_TRUE(screen.find("In progress"));
+    backend.release(detailCall);
     ASSERT_TRUE(waitUntil([&] { return screen.shows("The service is down."); }));
     EXPECT_FALSE(screen.find("In progress") || screen.find("Back"));
 
@@ -55,6 +57,20 @@ TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
     screen.click("Continue it");
     ASSERT_TRUE(waitUntil([&] { return model.selection().has_value(); }));
     EXPECT_NE(model.selection(), Selection::session(failed));
+}
+
+TEST_F(SessionPage, StartsOneFollowUpAtATime)
+{
+    backend.answer("retry_machine_session", 409, R"({"message": "The computer is busy."})");
+    CloudSessionStore store(model, failed);
+    store.retry("redo");
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value() == "The computer is busy."; }));
+
+    store.retry("redo");
+    store.retry("fix");
+    ASSERT_TRUE(waitUntil([&] { return model.selection().has_value(); }));
+    await(model.cloud().sessionDetail(failed));
+    EXPECT_EQ(backend.count("retry_machine_session"), 2);
 }
 
 TEST_F(SessionPage, ShowsProgressUntilTheTranscriptStartsAndCancels)

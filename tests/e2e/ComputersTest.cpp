@@ -1,5 +1,7 @@
 #include "e2e/RealWindow.h"
 
+#include "base/Files.h"
+#include "base/LumvaneHome.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 
@@ -49,6 +51,39 @@ TEST_F(Computers, AToolIsUpdatedAndABlockedAgentAnswered)
     EXPECT_TRUE(window.comesToShow(question + "> y\n"));
     EXPECT_TRUE(window.shows("Pressed Yes."));
     EXPECT_FALSE(window.shows("It is waiting on you. Answer:"));
+}
+
+TEST_F(Computers, TheModelsComeIntoSightAndASignInOpensItsTerminal)
+{
+    const Uuid studio = window.model().cloud().computers().first().id;
+    Files::write(LumvaneHome::path("config.json"), R"({"machine": {"id": ")" + studio.lower().toUtf8() + "\"}}");
+    backend.edit([](nlohmann::json& world) { world["computer"]["tools"][2]["sign_in"]["command"] = "cat  -u"; });
+    window.click("studio");
+    window.click("Model");
+    EXPECT_TRUE(waitUntil([&] { return !window.get("local/tiny")->visibleRegion().isEmpty(); }));
+
+    window.click("Sign In Here");
+    EXPECT_TRUE(waitUntil([&] { return window.model().selectedTerminal().has_value(); }));
+    EXPECT_EQ(window.model().notice.value(), std::nullopt);
+}
+
+TEST_F(Computers, BothPagesSayThatTheBackendIsDownAndRecover)
+{
+    const QString down = "The service is down.";
+    for (const char* operation : {"my_machine_session", "my_computer_agents", "my_computer_agents"})
+        backend.answer(operation, 503, R"({"message": "The service is down."})");
+    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000002")));
+    ASSERT_TRUE(window.comesToShow(down));
+    ASSERT_TRUE(window.comesToShow("Run again") && window.comesToHide(down));
+
+    window.click("Back");
+    ASSERT_TRUE(waitUntil([&] { return window.texts().count(down) == 2; }));
+    backend.hold("my_computer_agents");
+    window.click("Refresh");
+    ASSERT_TRUE(window.comesToShow("Checking"));
+    window.click("Refresh");
+    backend.release("my_computer_agents");
+    EXPECT_TRUE(window.comesToShow("fix-login") && window.comesToShow("OpenCode") && window.comesToHide(down));
 }
 
 TEST_F(Computers, AnotherComputerShowsNoneOfTheLastOnesAgents)

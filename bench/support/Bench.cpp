@@ -71,8 +71,14 @@ int run(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     SilentReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    // Caught, so that what a benchmark has started is stopped as the stack unwinds.
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
 }
 
 } // namespace lumvane::bench

@@ -89,24 +89,6 @@ bool bringIn(const QString& sharedSkill, const QString& home, const QList<Agent>
     return !sources.isEmpty();
 }
 
-void linkEntry(const QString& entry, const QString& sharedSkill, Report& report)
-{
-    if (destination(entry) == sharedSkill || chainFrom(sharedSkill).contains(location(entry)))
-        return;
-
-    if (Files::isLink(entry) && (!Files::exists(entry) || Paths::resolved(entry) == Paths::resolved(sharedSkill))) {
-        Files::removeTree(entry);
-    } else if (isRealFolder(entry) && same(entry, sharedSkill)) {
-        Trash::take(entry);
-        report.trashed.append(entry);
-    } else if (Files::exists(entry)) {
-        report.conflicts.append(entry);
-        return;
-    }
-    makeLink(entry, sharedSkill);
-    report.linked.append(entry);
-}
-
 // The sorted relative paths of a folder's files; nothing when some of it can't be listed.
 std::optional<QStringList> files(const QString& folder)
 {
@@ -120,6 +102,33 @@ std::optional<QStringList> files(const QString& folder)
     }
     paths.sort();
     return error ? std::nullopt : std::optional(paths);
+}
+
+// A shared skill whose files are links into an entry looks just like that entry, which has the only copy of them.
+bool holdsFilesOf(const QString& entry, const QString& sharedSkill)
+{
+    const QString folder = Paths::resolved(entry);
+    return std::ranges::any_of(files(sharedSkill).value_or(QStringList()), [&](const QString& path) {
+        return Paths::isWithin(Paths::resolved(Paths::join(sharedSkill, path)), folder);
+    });
+}
+
+void linkEntry(const QString& entry, const QString& sharedSkill, Report& report)
+{
+    if (destination(entry) == sharedSkill || chainFrom(sharedSkill).contains(location(entry)))
+        return;
+
+    if (Files::isLink(entry) && (!Files::exists(entry) || Paths::resolved(entry) == Paths::resolved(sharedSkill))) {
+        Files::removeTree(entry);
+    } else if (isRealFolder(entry) && same(entry, sharedSkill) && !holdsFilesOf(entry, sharedSkill)) {
+        Trash::take(entry);
+        report.trashed.append(entry);
+    } else if (Files::exists(entry)) {
+        report.conflicts.append(entry);
+        return;
+    }
+    makeLink(entry, sharedSkill);
+    report.linked.append(entry);
 }
 
 } // namespace

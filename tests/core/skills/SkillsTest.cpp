@@ -134,6 +134,14 @@ TEST_F(SkillFolders, SharingNeverRemovesWhatTheSharedSkillRestsOn)
     EXPECT_FALSE(Files::exists(trash));
 }
 
+TEST_F(SkillFolders, SharingKeepsAFolderThatTheSharedFilesLinkInto)
+{
+    const QString own = skill(".claude/skills/pdf");
+    link(".agents/skills/pdf/SKILL.md", own + "/SKILL.md");
+    EXPECT_EQ(Skills::share("pdf", home), Report{.conflicts = {own}});
+    EXPECT_TRUE(Skills::isSkill(shared));
+}
+
 TEST_F(SkillFolders, SharingStopsWhenTheSharedPlaceIsTaken)
 {
     const QString source = skill(".claude/skills/pdf");

@@ -20,6 +20,7 @@ constexpr qint64 mostShares = 8;
 constexpr qint64 usualBars = 24;
 constexpr qint64 mostBars = 40;
 constexpr qsizetype mostSeries = 8;
+constexpr qsizetype mostPlots = 40;
 
 // What the columns are for.
 struct Roles {
@@ -239,6 +240,9 @@ bool read(AgentChart& chart, const Rows& rows, const QJsonObject& input)
         chart.plots[shared ? 0 : sample.column].points.append(sample.point);
     for (auto& plot : chart.plots)
         chart.left += limitSeries(plot);
+    // Each plot becomes a widget, and a table may have thousands of columns.
+    while (chart.plots.size() > mostPlots)
+        chart.left += chart.plots.takeLast().series.size();
     return true;
 }
 

@@ -65,6 +65,19 @@ TEST(AgentChart, KeepsWhatFitsOfAHugeTable)
     EXPECT_EQ(chart.left, 2000 - 40 + 2);
 }
 
+TEST(AgentChart, KeepsWhatFitsOfAVeryWideTable)
+{
+    QString header = "k";
+    QString row = "A";
+    for (int column = 1; column <= 5'000; ++column) {
+        header += ",v" + QString::number(column);
+        row += u',' + QString::number(column);
+    }
+    const auto chart = AgentChart::of({}, header + u'\n' + row, "");
+    EXPECT_EQ(chart.plots.size(), 40);
+    EXPECT_EQ(chart.left, 4'960);
+}
+
 TEST(ChartData, ReadsAmounts)
 {
     const std::pair<QString, std::optional<double>> cases[] = {

@@ -8,6 +8,7 @@ set(LUMVANE_GOOGLE_CLIENT_ID "" CACHE STRING "OAuth client id for Google sign-in
 set(LUMVANE_UPDATE_KEY "" CACHE STRING "Ed25519 public key of the update feed, in Base64")
 
 set(LUMVANE_NPM_REGISTRY "" CACHE STRING "Registry asked for tools' versions; when empty, the one npm is set to")
+set(LUMVANE_CLAUDE_WEB_HOST claude.ai CACHE STRING "Host of the Claude web application, where agents publish pages")
 
 # All that an agent's page may load from. The first library origin serves packages under /npm/, Mermaid among them.
 set(library_origins

@@ -11,6 +11,7 @@ extern const char* const publishableKey;
 extern const char* const googleClientID;
 extern const char* const updateKey;
 extern const char* const npmRegistry;
+extern const char* const claudeWebHost;
 extern const char* const installHosts; // "tool=host", separated by blanks
 extern const char* const libraryOrigins; // separated by blanks
 extern const char* const fontStyleOrigin;

@@ -70,27 +70,27 @@ void ToolsStore::publish(QHash<QString, State> states)
     m_states = states;
 }
 
-QList<CodingAgent> ToolsStore::withStatus(std::initializer_list<Status> wanted) const
+QList<CodingAgent> ToolsStore::withStatus(bool (*wanted)(Status)) const
 {
     const auto known = states();
     return Lists::filtered(CodingAgent::all(), [&](const CodingAgent& tool) {
-        return known.contains(tool.id) && std::ranges::count(wanted, known[tool.id].status) > 0;
+        return known.contains(tool.id) && wanted(known[tool.id].status);
     });
 }
 
 QList<CodingAgent> ToolsStore::found() const
 {
-    return ready() + withStatus({Status::signIn});
+    return ready() + withStatus([](Status status) { return status == Status::signIn; });
 }
 
 QList<CodingAgent> ToolsStore::available() const
 {
-    return withStatus({Status::missing});
+    return withStatus([](Status status) { return status == Status::missing; });
 }
 
 QList<CodingAgent> ToolsStore::ready() const
 {
-    return withStatus({Status::installed, Status::ready});
+    return withStatus(CodingAgent::canStart);
 }
 
 QList<CodingAgent> ToolsStore::needsCommandLine() const

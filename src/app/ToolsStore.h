@@ -80,7 +80,7 @@ public:
 private:
     Task<> lookUpNewest(Environment environment);
     void publish(QHash<QString, State> states);
-    QList<CodingAgent> withStatus(std::initializer_list<CodingAgent::Status> wanted) const;
+    QList<CodingAgent> withStatus(bool (*wanted)(CodingAgent::Status)) const;
     void setSessions(QList<PastSession> sessions);
     std::optional<QString> pastTitle(const QString& sessionID) const;
 

@@ -9,54 +9,21 @@
 #include <QCoreApplication>
 
 namespace lumvane {
-namespace {
-
-constexpr int firstMacOSWithOnePane = 27;
-
-struct Words {
-    const char* id;
-    const char* title;
-    const char* detail;
-    const char* pane;
-    const char* anchor;
-};
-
-Words wordsFor(AgentPermissions::Kind kind)
-{
-    if (kind == AgentPermissions::Kind::screen) {
-        return {"screen", "Screen recording", "Lets agents started in Lumvane take screenshots.",
-                "Screen & System Audio Recording", "ScreenCapture"};
-    }
-    return {"accessibility", "Accessibility", "Lets agents started in Lumvane click and type in other apps.",
-            "Accessibility", "Accessibility"};
-}
-
-} // namespace
 
 QString AgentPermissions::id(Kind kind)
 {
-    return wordsFor(kind).id;
+    return kind == Kind::screen ? "screen" : "accessibility";
 }
 
 QString AgentPermissions::title(Kind kind)
 {
-    return wordsFor(kind).title;
+    return kind == Kind::screen ? "Screen recording" : "Accessibility";
 }
 
 QString AgentPermissions::detail(Kind kind)
 {
-    return wordsFor(kind).detail;
-}
-
-QString AgentPermissions::place(Kind kind, int macOS)
-{
-    const QString pane = macOS >= firstMacOSWithOnePane ? "Device Control and Data Access" : wordsFor(kind).pane;
-    return "Privacy & Security > " + pane;
-}
-
-QUrl AgentPermissions::settings(Kind kind)
-{
-    return QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_" + QString(wordsFor(kind).anchor));
+    return kind == Kind::screen ? "Lets agents started in Lumvane take screenshots."
+                                : "Lets agents started in Lumvane click and type in other apps.";
 }
 
 std::optional<QString> AgentPermissions::helper()

@@ -2,8 +2,6 @@
 
 #include "base/Environment.h"
 
-#include <QUrl>
-
 #include <array>
 
 namespace lumvane {
@@ -22,10 +20,6 @@ struct AgentPermissions {
     static QString id(Kind kind); // the helper's word for it
     static QString title(Kind kind);
     static QString detail(Kind kind);
-
-    // Where System Settings keeps the permission, and the address that opens it there.
-    static QString place(Kind kind, int macOS);
-    static QUrl settings(Kind kind);
 
     // The program lumvane-permissions, which lies beside the application.
     static std::optional<QString> helper();

@@ -40,7 +40,8 @@ std::optional<AgentVisual> files(const QJsonObject& input, const std::optional<Q
 
 std::optional<AgentVisual> page(const QJsonObject& input, const QString& result)
 {
-    static const Regex artifactLink("https://" + Regex::escape(BuildSettings::claudeWebHost) + "/(code/)?artifact/[A-Za-z0-9-]+");
+    static const Regex artifactLink("https://" + Regex::escape(BuildSettings::claudeWebHost)
+                                    + "/(code/)?artifact/[A-Za-z0-9-]+");
     const auto link = artifactLink.capture(result, 0);
     if (!link)
         return std::nullopt;

@@ -7,6 +7,24 @@ namespace lumvane {
 
 namespace APIKeys = cloud::APIKeys;
 
+namespace {
+
+// These two outlive the store, so that the selection follows the Keychain also when the window is closed meanwhile.
+Task<> addAndSelect(QString label, QString value)
+{
+    co_await APIKeys::add(label, value);
+    settings().selectedAPIKeyLabel.setValue(label);
+}
+
+Task<> removeAndDeselect(QString label)
+{
+    co_await APIKeys::remove(label);
+    if (settings().selectedAPIKeyLabel() == label)
+        settings().selectedAPIKeyLabel.reset();
+}
+
+} // namespace
+
 QString APIKeysStore::selected() const
 {
     return settings().selectedAPIKeyLabel();
@@ -73,19 +91,17 @@ Task<> APIKeysStore::checking()
 
 Task<> APIKeysStore::removing()
 {
-    co_await m_scope(APIKeys::remove(selected()));
+    co_await m_scope(removeAndDeselect(selected()));
     co_await m_scope(loading());
     m_message = "Deleted from Keychain.";
 }
 
 Task<> APIKeysStore::saving()
 {
-    const QString name = label.value().trimmed();
-    co_await m_scope(APIKeys::add(name, value.value()));
+    co_await m_scope(addAndSelect(label.value().trimmed(), value.value()));
     value = QString();
     label = QString();
     m_labels = co_await m_scope(APIKeys::labels());
-    settings().selectedAPIKeyLabel.setValue(name);
     m_message = "Saved to Keychain.";
 }
 

@@ -2,24 +2,14 @@
 
 #include "base/Environment.h"
 #include "base/Paths.h"
-#include "core/cloud/SupabaseClient.h"
 
 namespace lumvane {
-namespace {
 
-// Git takes its ssh from PATH, so that is the one whose answer counts.
-GitSetup::GitHub asGitReachesIt()
+GitSetup::GitHub GitSetupStore::asGitReachesIt()
 {
     GitSetup::GitHub github;
     github.ssh = findProgram("ssh", processEnvironment()).value_or(github.ssh);
     return github;
-}
-
-} // namespace
-
-GitSetupStore::GitSetupStore()
-    : GitSetupStore(cloud::SupabaseClient::shared(), asGitReachesIt())
-{
 }
 
 GitSetupStore::GitSetupStore(cloud::SupabaseClient& client, GitSetup::GitHub github)

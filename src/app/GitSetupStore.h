@@ -13,7 +13,6 @@ class GitSetupStore {
 public:
     enum class Phase { checking, needed, working, ready };
 
-    GitSetupStore();
     GitSetupStore(cloud::SupabaseClient& client, GitSetup::GitHub github);
 
     Phase phase() const { return m_phase; }
@@ -24,6 +23,8 @@ public:
 
     void run();
 
+    // Git takes its ssh from PATH, so that is the one whose answer counts.
+    static GitSetup::GitHub asGitReachesIt();
     static QString summary(const GitSetup::Done& done);
 
 private:

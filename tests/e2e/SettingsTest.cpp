@@ -1,10 +1,14 @@
 #include "base/Settings.h"
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
+#include "app/LocalSessionStore.h"
 #include "core/cloud/CloudStore.h"
 #include "e2e/RealWindow.h"
+#include "support/RealAgents.h"
 #include "support/StandInBackend.h"
 #include "ui/kit/Theme.h"
+#include "ui/terminal/TerminalPane.h"
+#include "ui/terminal/TerminalView.h"
 
 namespace lumvane::test {
 namespace {
@@ -12,6 +16,12 @@ namespace {
 TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
 {
     RealWindow window;
+    const QString shell = await(window.model().runtime().start(NewAgent{.name = "shell"}));
+    window.model().show(Selection::terminal(shell));
+    ASSERT_TRUE(waitUntil([&] { return TerminalPane::viewOf(shell) != nullptr; }));
+    const auto textWidth = [&] { return TerminalPane::viewOf(shell)->cellRect(0, 20).left(); };
+    const int before = textWidth();
+
     window.press(Command::settings);
     ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));
     window.saveScreenshots("settings-top");
@@ -20,6 +30,8 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
     window.choose("Dark");
     EXPECT_TRUE(waitUntil(Theme::isDark));
     window.click("Increase Terminal text size");
+    window.click("Increase Terminal text size");
+    EXPECT_TRUE(waitUntil([&] { return textWidth() > before; }));
     window.click("Answer permission prompts in Lumvane");
     EXPECT_TRUE(window.model().approvals().enabled());
     window.click("Only while plugged in");
@@ -36,10 +48,22 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
 
     window.restart();
     EXPECT_TRUE(Theme::isDark());
-    EXPECT_EQ(settings().terminalFontSize(), 14);
+    EXPECT_EQ(settings().terminalFontSize(), 15);
     EXPECT_EQ(settings().myLocalLook(), "codex/1");
     EXPECT_FALSE(settings().sendCrashReports());
     EXPECT_EQ(window.model().keepAwake().policy(), KeepAwakePolicy{.onlyOnPower = true});
+}
+
+TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
+{
+    WITH_REAL_AGENTS();
+    RealWindow window;
+    const LocalSessionStore& local = window.model().local();
+    window.press(Command::settings);
+    window.click("Answer permission prompts in Lumvane");
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
+    window.click(QString("Approve %1 Hooks").arg(local.codexPending().size()));
+    EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
 }
 
 TEST(SettingsWindow, FollowsTheSignIn)

@@ -14,10 +14,12 @@ Child savedKeys(APIKeysStore& store)
 {
     const Binding<QString> selected([&store] { return store.selected(); },
                                     [&store](const QString& label) { store.select(label); });
-    // The selection holds, and shows, also while the Keychain hasn't listed its keys.
+    // The selection holds, and shows, also while the Keychain hasn't listed its key.
     const auto labels = [&store] {
-        const bool unlisted = store.labels().isEmpty() && !store.selected().isEmpty();
-        return unlisted ? QStringList{store.selected()} : store.labels();
+        QStringList all = store.labels();
+        if (!store.selected().isEmpty() && !all.contains(store.selected()))
+            all << store.selected();
+        return all;
     };
     return formSection("Saved keys",
                        {

@@ -8,7 +8,8 @@ namespace lumvane {
 // Says as whom git reaches GitHub, and sets that up in one press for a user who is signed in.
 class GitSetupRow : public View {
 public:
-    explicit GitSetupRow(const Value<bool>& signedIn);
+    GitSetupRow(const Value<bool>& signedIn, cloud::SupabaseClient& client,
+                GitSetup::GitHub github = GitSetupStore::asGitReachesIt());
 
 private:
     QString title() const;

@@ -10,6 +10,7 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
+#include "core/cloud/SupabaseClient.h"
 #include "ui/art/LocalKinn.h"
 #include "ui/art/LocalLook.h"
 #include "ui/kit/Kit.h"
@@ -73,8 +74,12 @@ Task<> answerPrompts(AppModel& model, bool on)
     if (!on || !Messages::codexInstalled())
         co_return;
     co_await model.local().checkCodexHooks();
-    if (!model.local().codexPending().isEmpty())
-        model.local().showCodexApproval = true;
+    if (model.local().codexPending().isEmpty())
+        co_return;
+    model.local().showCodexApproval = true;
+    // The sheet opens in the main window, which Settings may cover.
+    if (model.onRaise)
+        model.onRaise();
 }
 
 Child sessions(AppModel& model, const Action& openComputerTools)
@@ -226,7 +231,7 @@ SettingsView::SettingsView(AppModel& model, const Action& openComputerTools)
         messages(),
         voiceInput(),
         keepAwake(model),
-        formSection("Git", {make<GitSetupRow>(signedIn).padding(0, 4)}),
+        formSection("Git", {make<GitSetupRow>(signedIn, cloud::SupabaseClient::shared()).padding(0, 4)}),
         formSection("Your sprite", {make<Switcher>(signedIn, std::bind_front(spriteRow, std::ref(cloud)))}),
         formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
         about(model.updater()),

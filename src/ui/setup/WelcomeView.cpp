@@ -21,6 +21,9 @@ namespace {
 using Phase = RuntimeStore::Phase;
 using Chosen = Live<ImportRows::Projects>;
 
+constexpr int columnWidth = 680;
+constexpr int margin = 32;
+
 // A corner of the town, which stands on the rule below the title.
 Child street()
 {
@@ -121,7 +124,7 @@ QString waiting(const AppModel& model)
     return phase == Phase::ready && lacksTool(model.tools()) ? "Set up one tool to start." : "";
 }
 
-Child footer(AppModel& model, const Chosen& chosen)
+Stack footer(AppModel& model, const Chosen& chosen)
 {
     RuntimeStore& runtime = model.runtime();
     const ToolsStore& tools = model.tools();
@@ -147,6 +150,9 @@ Child footer(AppModel& model, const Chosen& chosen)
             make<Button>("Try again", [&runtime] { launch(runtime.start()); }).rigid()}
             .spacing(12)
             .visibleWhen([&runtime] { return runtime.phase() == Phase::failed; }),
+        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
+                   TextStyle::caption)
+            .fillWidth(),
     }
         .alignRight()
         .spacing(10);
@@ -173,14 +179,16 @@ WelcomeView::WelcomeView(AppModel& model)
             make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
             make<Band>("Workspace", signInRow(model.cloud())),
             make<Band>("Remote", remoteSessionsRow(model)),
-            Gap{20},
-            footer(model, chosen),
-            Gap{40},
-            make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
-                       TextStyle::caption),
         }
             .spacing(0);
-    setContent(this, readingColumn(column));
+    // The way in stays in sight, however long the list of tools is.
+    Column{
+        readingColumn(column, columnWidth, margin),
+        make<Divider>(),
+        Column{footer(model, chosen).fillWidth().maxWidth(columnWidth)}.alignCenter().padding(margin, 14).fillWidth(),
+    }
+        .spacing(0)
+        .attachTo(this);
 
     // Installing changes the phase, which a watch misses when that happens during its own run.
     RuntimeStore& runtime = model.runtime();

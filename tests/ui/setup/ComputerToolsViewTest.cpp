@@ -1,5 +1,6 @@
 #include "ui/setup/ComputerToolsView.h"
 
+#include "app/APIKeysStore.h"
 #include "base/Json.h"
 #include "base/Settings.h"
 #include "core/cloud/APIKeys.h"
@@ -92,6 +93,21 @@ TEST_F(ComputerToolsWindow, KeepsWhatWasTypedWhenANameIsTakenAndDeletesTheSelect
     ASSERT_TRUE(comesToShow("Deleted from Keychain."));
     EXPECT_EQ(settings().selectedAPIKeyLabel(), "");
     EXPECT_TRUE(await(cloud::APIKeys::labels()).isEmpty());
+}
+
+TEST_F(ComputerToolsWindow, TheSelectionFollowsTheKeyringAfterTheWindowHasClosed)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    {
+        APIKeysStore store;
+        store.label = "work";
+        store.value = "sk-first";
+        store.save();
+    }
+    ASSERT_TRUE(waitUntil([] { return settings().selectedAPIKeyLabel() == "work"; }));
+    APIKeysStore().removeSelected();
+    EXPECT_TRUE(waitUntil([] { return settings().selectedAPIKeyLabel().isEmpty(); }));
 }
 
 TEST_F(ComputerToolsWindow, AnAbsentKeyringLeavesTheSelectionAlone)

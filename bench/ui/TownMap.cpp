@@ -1,10 +1,8 @@
 #include "support/Bench.h"
+#include "support/Events.h"
 #include "support/app/SampleScene.h"
 #include "ui/art/SpriteClock.h"
 #include "ui/map/MapView.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <ctime>
 
@@ -16,9 +14,7 @@ namespace {
 double percentOfACore(std::chrono::seconds time)
 {
     const std::clock_t before = std::clock();
-    QEventLoop loop;
-    QTimer::singleShot(time, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    bench::runFor(time);
     return 100.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC / static_cast<double>(time.count());
 }
 

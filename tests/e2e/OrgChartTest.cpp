@@ -1,9 +1,12 @@
 #include "e2e/RealWindow.h"
 
 #include "core/cloud/CloudStore.h"
+#include "support/LoopbackSshd.h"
 #include "support/PrivateBus.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+#include "ui/org/OrgChartView.h"
 
 #include <QScreen>
 
@@ -45,6 +48,28 @@ TEST(OrgChart, ItsWiresFollowAResize)
     EXPECT_FALSE(wiredAt(before));
     window.saveScreenshots("org-workspace");
     await(window.model().cloud().signOut());
+}
+
+TEST(OrgChart, AnotherMachineHasASectionOfItsOwn)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    RealWindow window;
+    RuntimeStore& runtime = window.model().runtime();
+    window.press(Command::orgChart);
+    ASSERT_TRUE(window.comesToShow("This Mac"));
+    QWidget* page = Widgets::descendants<OrgChartView>(window.window()).first();
+    const auto comesToShow = [&](const QString& text) {
+        return waitUntil([&] { return visibleTexts(page).contains(text); });
+    };
+
+    await(runtime.addMachine(LoopbackSshd::target));
+    ASSERT_TRUE(comesToShow("No sessions on this machine."));
+    ASSERT_TRUE(waitUntil([&] { return runtime.machines().first().connected(); }));
+    await(runtime.start({.name = "deploy", .machine = "faraway"}));
+    EXPECT_TRUE(comesToShow("deploy"));
+    EXPECT_TRUE(comesToShow("Open a folder to start working in it."));
+    window.saveScreenshots("org-machine");
 }
 
 } // namespace

@@ -43,7 +43,7 @@ KinnSprite::KinnSprite(const Value<QString>& name, const Value<QString>& tool, d
         m_look = KinnArt::shared() ? KinnArt::shared()->kinn(now) : std::nullopt;
         update();
     });
-    motion.follow(this, [this](KinnMotion now) { setMotion(now); });
+    watch(this, [this, motion] { setMotion(Theme::reducesMotion() ? KinnMotion::still : motion()); });
 }
 
 void KinnSprite::setMotion(KinnMotion motion)

@@ -88,7 +88,7 @@ private:
 Child person(const Value<ClaudeSession>& session, double scale, const Value<KinnMotion>& motion)
 {
     return make<KinnSprite>([session] { return session().sessionID; }, [session] { return session().tool; }, scale,
-                            [motion] { return Theme::reducesMotion() ? KinnMotion::still : motion(); });
+                            motion);
 }
 
 KinnMotion motionOf(Activity activity)

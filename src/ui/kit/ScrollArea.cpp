@@ -126,6 +126,9 @@ bool ScrollArea::viewportEvent(QEvent* event)
         updateGeometry();
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize || event->type() == QEvent::Show)
         layOut();
+    // A mouse has one wheel, and nothing else moves a strip without a bar.
+    if (event->type() == QEvent::Wheel && m_horizontal && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return static_cast<QObject*>(horizontalScrollBar())->event(event);
     return QAbstractScrollArea::viewportEvent(event);
 }
 

@@ -294,6 +294,10 @@ QString Text::linkAt(QPoint point) const
     if (!m_openLink)
         return {};
     qsizetype position = positionAt(point, QTextLine::CursorOnCharacter);
+    // The blank beside a line belongs to none of its words.
+    const QTextLine line = currentLines().layout.lineForTextPosition(static_cast<int>(position));
+    if (!line.isValid() || !line.naturalTextRect().contains(point - origin()))
+        return {};
     for (const Span& span : m_spans) {
         if (position < span.text.size())
             return span.link;

@@ -136,6 +136,7 @@ bool TipPanel::eventFilter(QObject*, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
+    case QEvent::Shortcut:
     case QEvent::Wheel:
     case QEvent::ApplicationDeactivate:
         dismiss();

@@ -10,6 +10,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWheelEvent>
 
 namespace lumvane {
 namespace {
@@ -39,6 +40,12 @@ bool isMap(const QString& path)
 {
     const QString map = mapURL().path(QUrl::FullyEncoded);
     return path == map || path == map + u'/';
+}
+
+// The engine would zoom the whole page, and keep that for the site.
+bool magnifies(const QEvent* event)
+{
+    return event->type() == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->modifiers() & Qt::ControlModifier;
 }
 
 QString literal(const std::optional<QString>& text)
@@ -105,7 +112,7 @@ QWidget* MapPage::makeView()
     view->onInput = [this](QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
             m_click.setRemainingTime(clickCountsFor);
-        return false;
+        return magnifies(event);
     };
     return view;
 }

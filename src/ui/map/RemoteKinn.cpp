@@ -22,7 +22,7 @@ RemoteKinn::RemoteKinn(const Value<QString>& seed, const Value<QString>& runtime
     , m_scale(scale)
 {
     setGraphicsEffect(new Overflow(KinnSprite::reach(scale, spread), [this](QPainter& painter) { paintOn(painter); }));
-    paintWith(m_motion, motion);
+    paintWith(m_motion, {[motion] { return Theme::reducesMotion() ? KinnMotion::still : motion(); }});
     name.follow(this, [this](const QString& now) { m_phase = KinnSprite::phase(now); });
     onChange(
         this, [=] { return std::pair(seed(), runtime()); }, [this](const auto& now) { load(now.first, now.second); },

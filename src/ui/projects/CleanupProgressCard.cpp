@@ -57,9 +57,8 @@ CleanupProgressCard::CleanupProgressCard(const Live<Work>& work)
 {
     const Live<QString> elapsed;
     m_clock.start(250ms, [=] { elapsed.set(Format::elapsed(Dates::secondsBetween(work->started, Dates::now()))); });
-    const auto motion = [] { return Theme::reducesMotion() ? KinnMotion::still : KinnMotion::busy; };
     Row{
-        make<KinnSprite>("cleanup", "claude", 1.5, motion),
+        make<KinnSprite>("cleanup", "claude", 1.5, KinnMotion::busy),
         Column{
             Row{make<Text>(work.of(titleOf)).pixel().lines(1).fillWidth(),
                 make<Text>(elapsed, TextStyle::caption).mono().rigid()}

@@ -24,7 +24,7 @@ RelayTile::RelayTile(AppModel& model, const RelayScene::Node& node, const Value<
     , m_session(node.session.value_or(ClaudeSession()))
 {
     const auto title = [this] { return name(); };
-    const auto motion = [this] { return isWaking() && !Theme::reducesMotion() ? KinnMotion::busy : KinnMotion::still; };
+    const auto motion = [this] { return isWaking() ? KinnMotion::busy : KinnMotion::still; };
     Column{
         node.session ? make<KinnSprite>(title, m_session.of(&ClaudeSession::tool), 2, motion)
                      : make<KinnSprite>(Messages::personName(), "person", 2, motion),

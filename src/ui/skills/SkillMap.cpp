@@ -86,7 +86,7 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
         return {Theme::muted, QString::number(skills) + " skills"};
     };
     const auto motion = [sessions] {
-        return sessions.working() > 0 && !Theme::reducesMotion() ? KinnMotion::busy : KinnMotion::still;
+        return sessions.working() > 0 ? KinnMotion::busy : KinnMotion::still;
     };
     const QString tool = agent.id == u"cursor" ? "cursor-agent" : agent.id;
     return focusButton(m_focus, target,

@@ -92,6 +92,7 @@ TEST(SpriteClock, RunsOnlyWhileSomethingMovesInSight)
 
     const std::pair<std::function<void()>, std::function<void()>> pauses[]{
         {[&] { motion.set(KinnMotion::still); }, [&] { motion.set(KinnMotion::busy); }},
+        {[] { Theme::setReducesMotion(true); }, [] { Theme::setReducesMotion(false); }},
         {[&] { sprite->hide(); }, [&] { sprite->show(); }},
         {[&] { sprite->move(0, 500); }, [&] { sprite->move(0, 0); }},
         {[&] { window.hide(); }, [&] { window.show(); }},

@@ -1,7 +1,13 @@
+#include "base/Files.h"
 #include "base/Settings.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/FileChooser.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/TipPanel.h"
+
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -76,6 +82,51 @@ TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
     screen.press(Qt::Key_A, Qt::ControlModifier);
     screen.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Clipboard::text(), whole);
+}
+
+TEST(KitControls, OnlyAClickOnALinksOwnLettersOpensItAndADragSelects)
+{
+    QStringList opened;
+    const QList<Span> spans{{.text = "first\nsecond", .link = "a"}, {.text = " and the rest of a long line"}};
+    Text* text = make<Text>().spans(spans).selectable().onLink([&](const QString& link) { opened << link; }).padding(10);
+    const Screen screen(Column{text});
+
+    for (const QPoint blank : {QPoint(150, 18), QPoint(20, 4), QPoint(4, 18)})
+        QTest::mouseClick(text, Qt::LeftButton, {}, blank);
+    EXPECT_THAT(opened, testing::IsEmpty());
+    QTest::mouseClick(text, Qt::LeftButton, {}, {20, 18});
+    EXPECT_THAT(opened, ElementsAre("a"));
+
+    QTest::mousePress(text, Qt::LeftButton, {}, {10, 18});
+    QTest::mouseMove(text, {150, 18});
+    QTest::mouseRelease(text, Qt::LeftButton, {}, {20, 18});
+    EXPECT_EQ(text->selectedText(), "first");
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(KitControls, APlainWheelMovesAStripWithoutABar)
+{
+    ScrollArea* strip = make<ScrollArea>(make<View>().fixedSize(900, 40)).horizontal().withoutBars();
+    const Screen screen(Column{strip}, {300, 200});
+    QWheelEvent down({5, 5}, {}, {}, {0, -120}, {}, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(strip->viewport(), &down);
+    EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
+}
+
+TEST(KitControls, AChosenFolderIsHandedOverOnceAndACancelledOneNever)
+{
+    Files::makeFolder(inHome("work"));
+    const Screen screen(make<View>());
+    QStringList chosen;
+    for (const auto end : {&QDialog::reject, &QDialog::accept}) {
+        FileChooser::folder(screen.window(), {"Choose a folder", inHome("work")},
+                            [&](const QString& path) { chosen << path; });
+        const QPointer<QDialog> dialog = screen.window()->findChild<QFileDialog*>();
+        saveScreenshots(dialog, "chooser");
+        (dialog.data()->*end)();
+        ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    }
+    EXPECT_THAT(chosen, ElementsAre(inHome("work")));
 }
 
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)

@@ -103,6 +103,16 @@ TEST_F(MapBridge, ItComesBackAfterALaterFailureAndAfterALostProcess)
     EXPECT_FALSE(page->failed());
 }
 
+TEST_F(MapBridge, ThePageStaysLightInADarkApplication)
+{
+    Theme::setDark(true);
+    serve(1);
+    start();
+    ASSERT_TRUE(readyAfter(1));
+    EXPECT_EQ(shown().value("matchMedia('(prefers-color-scheme: light)').matches"), true);
+    Theme::setDark(false);
+}
+
 TEST_F(MapBridge, APageThatNeverGetsReadyIsGivenUpOn)
 {
     site.answer("embed/map", 200, "<!doctype html><p>Nothing here");

@@ -3,11 +3,16 @@
 #include "app/LocalSessionStore.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/art/SpriteClock.h"
 #include "ui/relays/RelayEnds.h"
+#include "ui/relays/RelayMapView.h"
 #include "ui/relays/RelayPicture.h"
+
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -21,6 +26,14 @@ protected:
     bool comesToShow(const QString& part) const
     {
         return waitUntil([&] { return screen.texts().join('\n').contains(part); });
+    }
+
+    // An idle Codex session, whose name is its id.
+    void enterCodex(const QString& id)
+    {
+        const QJsonObject record{{"pid", QCoreApplication::applicationPid()}, {"sessionId", id}, {"hostSessionId", "local_" + id}, {"name", id}, {"tool", "codex"}, {"status", "idle"}};
+        Files::write(ClaudeSessions::codexDirectory() + u'/' + id + ".json", Json::compact(record));
+        await(local.poll());
     }
 
     AppFixture app;
@@ -94,6 +107,51 @@ TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
     ASSERT_TRUE(waitUntil([&] { return screen.find(picture); }));
     EXPECT_EQ(screen.get(picture)->size(), QSize(200, 80));
     EXPECT_EQ(Widgets::descendants<RelayPicture>(screen.window()).size(), 1);
+}
+
+TEST_F(RelaysPage, AWokenSessionShowsThatItAnswersAndWhyItDidNot)
+{
+    Files::makeFolder(inHome(".codex"));
+    scriptProgram("codex", R"([ "$1" = exec ] || exit; until [ -e ~/go ]; do sleep 0.05; done; exit 1)");
+    local.connect();
+    enterCodex("Checker");
+    screen.click("Checker");
+    screen.type("Message Checker", "Is it right?");
+    screen.click("Send");
+    ASSERT_TRUE(comesToShow("Checker is answering"));
+    EXPECT_TRUE(screen.shows("Answering"));
+    EXPECT_FALSE(screen.shows("Unsend"));
+    saveScreenshots(screen.window(), "relays-answering");
+
+    writeInHome("go", "");
+    ASSERT_TRUE(comesToShow("Checker: Codex didn't answer."));
+    EXPECT_FALSE(screen.shows("Answering"));
+    EXPECT_TRUE(waitUntil([] { return !SpriteClock::isRunning(); }));
+    saveScreenshots(screen.window(), "relays-refused");
+}
+
+TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
+{
+    Messages::appendLog(Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax", "Any news?"));
+    for (int index = 10; index < 30; ++index)
+        enterCodex("Helper " + QString::number(index));
+    RelayMapView* map = Widgets::descendants<RelayMapView>(screen.window()).first();
+    const RelayScene scene(map->size(), local.sessions(), RelayMap::links(local.messages()), {});
+
+    QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
+    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
+    saveScreenshots(screen.window(), "relays-crowded");
+    QTest::mouseClick(map, Qt::LeftButton, {}, {2, 2});
+    EXPECT_EQ(model.relayDraft(), std::nullopt);
+
+    const ClaudeSession hidden = scene.overflow.first();
+    screen.click(QString("%1 more").arg(scene.overflow.size()));
+    Screen::choose(RelayEnds::menuTitle(model, hidden));
+    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, hidden.sessionID}));
+
+    screen.openContextMenu("Migrate the image cache");
+    Screen::choose("Show Changes");
+    EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
 }
 
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)

@@ -87,6 +87,16 @@ TEST_F(MapBridge, ScenesArriveOnceAndRequestsComeBack)
     EXPECT_THAT(opened, ElementsAre("/local/terminal/t1", "/town/agents/1", "/town/goals/1"));
 }
 
+TEST_F(MapBridge, ThePageStaysLightInADarkApplication)
+{
+    Theme::setDark(true);
+    serve(1);
+    start();
+    ASSERT_TRUE(readyAfter(1));
+    EXPECT_EQ(shown().value("matchMedia('(prefers-color-scheme: light)').matches"), true);
+    Theme::setDark(false);
+}
+
 TEST_F(MapBridge, ItComesBackAfterALaterFailureAndAfterALostProcess)
 {
     serve(1);
@@ -101,16 +111,6 @@ TEST_F(MapBridge, ItComesBackAfterALaterFailureAndAfterALostProcess)
     ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
     EXPECT_TRUE(readyAfter(5));
     EXPECT_FALSE(page->failed());
-}
-
-TEST_F(MapBridge, ThePageStaysLightInADarkApplication)
-{
-    Theme::setDark(true);
-    serve(1);
-    start();
-    ASSERT_TRUE(readyAfter(1));
-    EXPECT_EQ(shown().value("matchMedia('(prefers-color-scheme: light)').matches"), true);
-    Theme::setDark(false);
 }
 
 TEST_F(MapBridge, APageThatNeverGetsReadyIsGivenUpOn)

@@ -85,9 +85,7 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
             return {Theme::sky, QString::number(open) + " open"};
         return {Theme::muted, QString::number(skills) + " skills"};
     };
-    const auto motion = [sessions] {
-        return sessions.working() > 0 ? KinnMotion::busy : KinnMotion::still;
-    };
+    const auto motion = [sessions] { return sessions.working() > 0 ? KinnMotion::busy : KinnMotion::still; };
     const QString tool = agent.id == u"cursor" ? "cursor-agent" : agent.id;
     return focusButton(m_focus, target,
                        Column{

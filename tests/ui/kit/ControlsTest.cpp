@@ -88,7 +88,8 @@ TEST(KitControls, OnlyAClickOnALinksOwnLettersOpensItAndADragSelects)
 {
     QStringList opened;
     const QList<Span> spans{{.text = "first\nsecond", .link = "a"}, {.text = " and the rest of a long line"}};
-    Text* text = make<Text>().spans(spans).selectable().onLink([&](const QString& link) { opened << link; }).padding(10);
+    Text* text =
+        make<Text>().spans(spans).selectable().onLink([&](const QString& link) { opened << link; }).padding(10);
     const Screen screen(Column{text});
 
     for (const QPoint blank : {QPoint(150, 18), QPoint(20, 4), QPoint(4, 18)})

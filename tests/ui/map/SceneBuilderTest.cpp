@@ -130,6 +130,7 @@ TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
     EXPECT_NE(apart[0].href, merged.href);
     EXPECT_EQ(apart[0].project, merged.project);
     EXPECT_EQ(apart[0].program, "claude");
+    await(model.cloud().signOut());
 }
 
 } // namespace

@@ -31,7 +31,12 @@ protected:
     // An idle Codex session, whose name is its id.
     void enterCodex(const QString& id)
     {
-        const QJsonObject record{{"pid", QCoreApplication::applicationPid()}, {"sessionId", id}, {"hostSessionId", "local_" + id}, {"name", id}, {"tool", "codex"}, {"status", "idle"}};
+        const QJsonObject record{{"pid", QCoreApplication::applicationPid()},
+                                 {"sessionId", id},
+                                 {"hostSessionId", "local_" + id},
+                                 {"name", id},
+                                 {"tool", "codex"},
+                                 {"status", "idle"}};
         Files::write(ClaudeSessions::codexDirectory() + u'/' + id + ".json", Json::compact(record));
         await(local.poll());
     }

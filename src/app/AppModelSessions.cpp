@@ -68,12 +68,12 @@ Task<> AppModel::moveHere(ClaudeSession session)
     m_moving.insert(session.sessionID);
     try {
         co_await m_scope(SessionControl::end(session, stopTimeout, m_scope.token()));
+        co_await startAgent(SessionControl::resumed(session));
     } catch (const Failure&) {
         m_moving.remove(session.sessionID);
         throw;
     }
     m_moving.remove(session.sessionID);
-    co_await startAgent(SessionControl::resumed(session));
 }
 
 std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& session) const

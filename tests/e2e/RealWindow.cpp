@@ -47,6 +47,15 @@ void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)
     settle();
 }
 
+bool isReadyForInput(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip || window->isActiveWindow();
+}
+
 QAction* titled(const QWidget* menu, const QString& title)
 {
     for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
@@ -182,6 +191,9 @@ void RealWindow::hover(QWidget* widget) const
             throw std::runtime_error("The widget went away under the pointer.");
         return target->mapToGlobal(target->rect().center());
     };
+    // A window that was just shown is placed by the window manager first; a click before then lands elsewhere.
+    require([&] { return target && isReadyForInput(target->window()); },
+            [&] { return QString("The window of the widget to click didn't come up."); });
     if (auto* area = Widgets::ancestor<ScrollArea>(widget))
         area->reveal(widget);
     settle();

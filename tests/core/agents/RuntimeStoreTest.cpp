@@ -230,15 +230,18 @@ protected:
 
 TEST_F(RuntimeStoreTest, OutputArrivesWholeAndInOrderAndAResizeTakesHold)
 {
+    // About 350 KB: within the runtime's flow-control window, past which a viewer that lags behind a loaded machine
+    // is rightly given a replay of the screen instead of every byte.
+    constexpr int lines = 60'000;
     const QString address =
-        run("stty -echo; echo ready; read go; seq 1 200000; echo over; read go; stty size; read go");
+        run(QString("stty -echo; echo ready; read go; seq 1 %1; echo over; read go; stty size; read go").arg(lines));
     ASSERT_TRUE(waitForScreen(address, "ready"));
     QByteArray output;
     const auto stream = await(store.attach(address, 80, 24, 0, false, [&](const auto& data) { output += data; }, {}));
     stream->write("\r");
     ASSERT_TRUE(waitUntil([&] { return output.endsWith("over\r\n"); }));
     QByteArray expected;
-    for (int number = 1; number <= 200'000; ++number)
+    for (int number = 1; number <= lines; ++number)
         expected += QByteArray::number(number) + "\r\n";
     EXPECT_TRUE(output.endsWith(expected + "over\r\n")) << output.size() << " of " << expected.size();
 
@@ -297,10 +300,16 @@ TEST_F(RuntimeStoreTest, PollingUnchangedScreensNotifiesNobody)
         std::ignore = std::tuple(store.terminals(), store.agents(), store.phases(), store.questions(), store.phase());
         ++notifications;
     });
-    notifications = 0;
-    await(store.readScreens());
-    settle();
-    EXPECT_EQ(notifications, 0);
+    // Under load a terminal's title or folder may still come in after its question: wait for a poll that finds all
+    // fifty at rest, then expect the next one to be just as quiet. A poll that always notifies never gets there.
+    const auto poll = [&] {
+        notifications = 0;
+        await(store.readScreens());
+        settle();
+        return notifications;
+    };
+    ASSERT_TRUE(waitUntil([&] { return poll() == 0; }));
+    EXPECT_EQ(poll(), 0);
 }
 
 TEST_F(RuntimeStoreTest, TypesATaskOnlyAfterTheUserHasAnsweredAStartUpDialog)

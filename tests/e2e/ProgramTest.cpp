@@ -132,7 +132,9 @@ TEST_F(Program, KeepsTheComputerAwakeNoLongerThanItLives)
     start();
     const std::filesystem::path sockets = qgetenv("XDG_RUNTIME_DIR").toStdString();
     const auto runtimeRuns = [&] { return !runtimeServers(sockets).empty(); };
-    ASSERT_TRUE(waitUntil([&] { return logind.held() == QStringList{"sleep"} && runtimeRuns(); }));
+    // A server that ends while the application's link is still saying hello is not tried again.
+    ASSERT_TRUE(waitUntil(
+        [&] { return logind.held() == QStringList{"sleep"} && servesTheLinkOf(sockets, process.processId()); }));
 
     // Only a runtime that is started from now on could inherit the inhibitor.
     stopRuntimeServers(sockets);

@@ -1,7 +1,9 @@
 #include "support/RuntimeServers.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -30,6 +32,20 @@ pid_t listenerIn(const fs::path& folder)
     return peer.pid;
 }
 
+// The pipes that a process holds, by the kernel's names ("pipe:[4026]"), which both ends share.
+std::set<std::string> pipesOf(pid_t pid)
+{
+    std::set<std::string> pipes;
+    std::error_code error;
+    for (fs::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end; entry != end;
+         entry.increment(error)) {
+        const std::string target = fs::read_symlink(entry->path(), error).string();
+        if (target.starts_with("pipe:"))
+            pipes.insert(target);
+    }
+    return pipes;
+}
+
 } // namespace
 
 std::map<fs::path, pid_t> runtimeServers(const fs::path& folder)
@@ -53,6 +69,14 @@ void stopRuntimeServers(const fs::path& folder)
         for (int tries = 0; tries < 1000 && listenerIn(place) == pid; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool servesTheLinkOf(const fs::path& folder, pid_t client)
+{
+    const std::set<std::string> theirs = pipesOf(client);
+    return std::ranges::any_of(runtimeServers(folder), [&](const auto& server) {
+        return std::ranges::any_of(pipesOf(server.second), [&](const auto& pipe) { return theirs.contains(pipe); });
+    });
 }
 
 } // namespace lumvane::test

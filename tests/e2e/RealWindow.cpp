@@ -8,15 +8,22 @@
 #include "ui/shell/LumvaneApp.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace lumvane::test {
 namespace {
 
 void require(const std::function<bool()>& condition, const std::function<QString()>& complaint)
 {
-    if (!waitUntil(condition))
-        throw std::runtime_error(complaint().toStdString());
+    if (waitUntil(condition))
+        return;
+    // What the whole screen showed, for the one who reads the failure.
+    if (const QString folder = qEnvironmentVariable("LUMVANE_TEST_SHOTS"); !folder.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/failure.png");
+    throw std::runtime_error(complaint().toStdString());
 }
 
 // The window manager sees a click first, so it may arrive well after xdotool has ended.
@@ -47,13 +54,65 @@ void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)
     settle();
 }
 
+// Where the X server has the window, which Qt learns only from the window manager's later word.
+std::optional<QPoint> placeOnScreen(const QWindow* window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto cookie = xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+    return reply ? std::optional(QPoint(reply->dst_x, reply->dst_y)) : std::nullopt;
+}
+
+// Windows that have been shown but not yet activated by the window manager. Until then the active window is the one
+// before, in which a test would look for what the new one holds.
+class Arrivals : public QObject {
+public:
+    Arrivals() { qApp->installEventFilter(this); }
+
+    bool pending()
+    {
+        m_waiting.removeIf([](const QPointer<QWidget>& window) { return !window || !window->isVisible(); });
+        return !m_waiting.isEmpty();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow())
+            return false;
+        const Qt::WindowType type = widget->windowType();
+        if (event->type() == QEvent::Show && (type == Qt::Window || type == Qt::Dialog) && !widget->isActiveWindow())
+            m_waiting << widget;
+        else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide)
+            m_waiting.removeAll(widget);
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_waiting;
+};
+
+Arrivals& arrivals()
+{
+    static Arrivals instance;
+    return instance;
+}
+
+// A window that was just shown is placed by the window manager first: a click aimed before then lands elsewhere.
 bool isReadyForInput(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
     if (!handle || !handle->isExposed())
         return false;
     const Qt::WindowType type = window->windowType();
-    return type == Qt::Popup || type == Qt::ToolTip || window->isActiveWindow();
+    const bool active = type == Qt::Popup || type == Qt::ToolTip || window->isActiveWindow();
+    return active && placeOnScreen(handle).value_or(handle->mapToGlobal(QPoint())) == handle->mapToGlobal(QPoint());
 }
 
 QAction* titled(const QWidget* menu, const QString& title)
@@ -94,6 +153,7 @@ RealWindow::RealWindow(Options options)
             scriptProgram(program, "exit 255");
     }
     moveTo({0, 0});
+    arrivals();
     launch();
 }
 
@@ -136,6 +196,8 @@ QWidget* RealWindow::window() const
 
 QWidget* RealWindow::activeWindow() const
 {
+    // Not every window is activated (the window manager may refuse), so this waits only a while.
+    std::ignore = waitUntil([] { return !arrivals().pending(); }, 5s);
     return QApplication::activeWindow() ? QApplication::activeWindow() : window();
 }
 
@@ -191,7 +253,6 @@ void RealWindow::hover(QWidget* widget) const
             throw std::runtime_error("The widget went away under the pointer.");
         return target->mapToGlobal(target->rect().center());
     };
-    // A window that was just shown is placed by the window manager first; a click before then lands elsewhere.
     require([&] { return target && isReadyForInput(target->window()); },
             [&] { return QString("The window of the widget to click didn't come up."); });
     if (auto* area = Widgets::ancestor<ScrollArea>(widget))

@@ -71,6 +71,8 @@ TEST(Conversation, SelectedTextGoesToASideChatWhoseAnswerStreamsAndStops)
 echo '{"type":"stream_event","event":{"type":"content_block_delta","delta":{"type":"text_delta","text":"It means **yes**"}}}'
 exec sleep 600)");
 
+    // The plan comes last and moves the lines above it.
+    ASSERT_TRUE(window.comesToShow("Write the migration"));
     window.doubleClick("Understood");
     ASSERT_TRUE(window.comesToShow("Ask in side chat"));
     window.saveScreenshots("conversation");
@@ -91,8 +93,9 @@ exec sleep 600)");
     // The column stays for the session in a terminal of ours, where the selection is the terminal's.
     window.model().show(Selection::terminal(world.working));
     ASSERT_TRUE(waitUntil([&] { return window.find("Ask a side question"); }));
-    const auto* terminal = Widgets::descendants<TerminalView>(window.window()).first();
+    auto* terminal = Widgets::descendants<TerminalView>(window.window()).first();
     ASSERT_TRUE(waitUntil([&] { return !terminal->visibleText().trimmed().isEmpty(); }));
+    window.hover(terminal); // so that its place is settled
     const auto moveTo = [&](int row) {
         const QPoint point = terminal->mapToGlobal(terminal->cellRect(row, 0).center());
         return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};

@@ -38,8 +38,13 @@ AddAgentsSheet::AddAgentsSheet(AppModel& model)
     m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
     setBody(m_frame);
 
-    // The prompt holds a key of the account that has left.
-    onChange(this, [&model] { return model.cloud().signedIn(); }, [this](bool) { m_joined.set(std::nullopt); });
+    // What was added and why an add failed belong to the workspace that was left; the prompt may hold a key.
+    onChange(
+        this, [&model] { return std::pair(model.cloud().signedIn(), model.cloud().workspaceID()); },
+        [this](const auto&) {
+            m_joined.set(std::nullopt);
+            m_error.set(std::nullopt);
+        });
 }
 
 // In a small window the frame shrinks, so that the header stays and only the content scrolls.

@@ -92,6 +92,23 @@ TEST_F(AddAgents, AKeyGoesToAWebChatOnlyByTheClipboardAndLeavesWithTheAccount)
     EXPECT_FALSE(screen.shows("Add another"));
 }
 
+TEST_F(AddAgents, NeitherTheAddedAgentNorARefusalStaysAfterASwitchOfWorkspace)
+{
+    open(offline);
+    cloud::CloudStore& store = offline.cloud();
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("Codex didn't start here: "));
+    store.setWorkspaceID(store.workspaces().last().id);
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Add agents"); }));
+    EXPECT_FALSE(screen.shows("Paste the setup prompt into Codex") || screen.find("Add another"));
+
+    backend.answer(creation, 403, R"({"message": "This workspace is full."})");
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("This workspace is full."));
+    store.setWorkspaceID(store.workspaces().first().id);
+    EXPECT_TRUE(waitUntil([&] { return !screen.shows("This workspace is full."); }));
+}
+
 TEST_F(AddAgents, AddsOneAtATimeAndFinishesAfterTheSheetHasClosed)
 {
     open(offline);

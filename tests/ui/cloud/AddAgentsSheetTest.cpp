@@ -68,9 +68,12 @@ TEST_F(AddAgents, ARefusalLeavesTheCatalogAndAFailedStartOffersThePrompt)
     EXPECT_EQ(Clipboard::text(), prompt);
     EXPECT_TRUE(screen.shows("Copied"));
 
+    // The agent may have joined meanwhile: the sidebar should show it.
+    const qsizetype refreshes = backend.count("my_workspaces");
     screen.click("Add another");
     EXPECT_FALSE(screen.shows("This workspace is full."));
     EXPECT_TRUE(screen.get("Add Codex")->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return backend.count("my_workspaces") > refreshes; }));
 }
 
 TEST_F(AddAgents, AKeyGoesToAWebChatOnlyByTheClipboardAndLeavesWithTheAccount)

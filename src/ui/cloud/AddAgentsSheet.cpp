@@ -42,6 +42,7 @@ AddAgentsSheet::AddAgentsSheet(AppModel& model)
     onChange(
         this, [&model] { return std::pair(model.cloud().signedIn(), model.cloud().workspaceID()); },
         [this](const auto&) {
+            ++m_left;
             m_joined.set(std::nullopt);
             m_error.set(std::nullopt);
         });
@@ -148,14 +149,17 @@ void AddAgentsSheet::add(const ConnectApp& app)
         return;
     m_adding.set(app.id);
     m_error.set(std::nullopt);
+    const int left = m_left;
     m_scope.run(
         AgentConnect::add(m_model, app, Clipboard::copy),
-        [this](const Joined& joined) {
-            m_joined.set(joined);
+        [=, this](const Joined& joined) {
+            if (left == m_left)
+                m_joined.set(joined);
             m_adding.set(std::nullopt);
         },
-        [this](const QString& failure) {
-            m_error.set(failure);
+        [=, this](const QString& failure) {
+            if (left == m_left)
+                m_error.set(failure);
             m_adding.set(std::nullopt);
         });
 }

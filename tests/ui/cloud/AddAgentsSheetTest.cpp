@@ -110,6 +110,13 @@ TEST_F(AddAgents, NeitherTheAddedAgentNorARefusalStaysAfterASwitchOfWorkspace)
     ASSERT_TRUE(comesToShow("This workspace is full."));
     store.setWorkspaceID(store.workspaces().first().id);
     EXPECT_TRUE(waitUntil([&] { return !screen.shows("This workspace is full."); }));
+
+    backend.hold(creation);
+    screen.click("Add Codex");
+    store.setWorkspaceID(store.workspaces().last().id);
+    backend.release(creation);
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Add Codex")->isEnabled(); }));
+    EXPECT_FALSE(screen.shows("Paste the setup prompt into Codex"));
 }
 
 TEST_F(AddAgents, AddsOneAtATimeAndFinishesAfterTheSheetHasClosed)

@@ -171,12 +171,16 @@ void AppModel::start()
                 launch(tools().refreshUsage());
         },
         Initially::call);
-    // Agents and computers go with their workspace; a session is in no list that could drop it.
+    // Agents and computers go with their workspace; a session and the computer to run one on are in no list that
+    // could drop them.
     onChange(
         &m_watches, [this] { return std::pair(cloud().signedIn(), cloud().workspaceID()); },
         [this](const auto&) {
             if (selected(Selection::Kind::session))
                 setSelection(std::nullopt);
+            m_runOn = std::nullopt;
+            if (mode() == Mode::runSession)
+                setMode(Mode::focus);
         });
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
     onChange(

@@ -11,6 +11,13 @@ CheckInWatch::CheckInWatch(cloud::CloudStore& cloud, const Uuid& workspace, cons
     m_poller.start(3s, [=, this] { return look(workspace, agent); });
 }
 
+// The user has stopped waiting, and the agent may have joined since the last look.
+CheckInWatch::~CheckInWatch()
+{
+    if (!checkedIn())
+        launch(m_cloud.refresh());
+}
+
 Task<> CheckInWatch::look(Uuid workspace, Uuid agent)
 {
     // The store answers for the selected workspace from what it holds, which is fresh only the first time.

@@ -15,6 +15,7 @@ class CloudStore;
 class CheckInWatch {
 public:
     CheckInWatch(cloud::CloudStore& cloud, const Uuid& workspace, const Uuid& agent);
+    ~CheckInWatch();
 
     // Observable.
     std::optional<cloud::CloudAgent> agent() const { return m_agent; }

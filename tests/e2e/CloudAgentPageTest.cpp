@@ -47,6 +47,8 @@ TEST_F(CloudAgentPage, RecoversFromAFailedLoadAndKeepsARefusedPostsReason)
     backend.answer("workspace_chat", 503, R"({"message": "The service is down."})");
     window.click("Juniper");
     ASSERT_TRUE(window.comesToShow("The service is down."));
+    EXPECT_TRUE(window.shows("Nothing between you and Juniper in the chat yet. A message you send here tags Juniper, "
+                             "which hands it over."));
 
     backend.answer("api/app/town/messages", 403, R"({"message": "Not in this chat."})");
     window.click("Message Juniper");

@@ -96,6 +96,49 @@ TEST_F(Workspace, ADoubleReturnRunsOneSessionAndOpensIt)
     EXPECT_FALSE(window.model().runOn());
 }
 
+TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
+{
+    struct Visit {
+        std::function<void()> open;
+        QString shows;
+        QStringList gone;
+    };
+    const QList<Visit> visits{
+        {[&] { window.click("Juniper"); }, "Reviewing the checkout redesign", {"Keeps the release on track"}},
+        {[&] { window.click("studio"); }, "fix-login", {"Linked with lumvane up · Lumvane CLI 0.9.4", "CODING TOOLS"}},
+        {[&] {
+             window.model().setRunOn(store.computers().first());
+             window.click("Ship the new checkout");
+             window.type("Keep it short");
+         },
+         "Keep it short",
+         {"Run a session on studio", "Write the migration guide", "Ship the new checkout"}},
+    };
+    const QList<std::pair<QString, std::function<void()>>> leavings{
+        {"switching", [&] { store.setWorkspaceID(store.workspaces().last().id); }},
+        {"signing out", [&] { await(store.signOut()); }},
+    };
+    const Uuid personal = store.workspaces().first().id;
+    for (const auto& [leaving, leave] : leavings) {
+        for (const Visit& visit : visits) {
+            SCOPED_TRACE(visit.shows + ", then " + leaving);
+            if (!store.signedIn())
+                await(store.signIn(StandInBackend::email, StandInBackend::password));
+            store.setWorkspaceID(personal);
+            ASSERT_TRUE(waitUntil([&] { return !store.computers().isEmpty(); }));
+            visit.open();
+            ASSERT_TRUE(window.comesToShow(visit.shows));
+
+            leave();
+            EXPECT_TRUE(window.comesToHide(visit.shows));
+            for (const QString& text : visit.gone)
+                EXPECT_FALSE(window.shows(text)) << text.toStdString();
+            EXPECT_FALSE(window.model().runOn());
+        }
+    }
+    window.saveScreenshots("left-signed-out");
+}
+
 TEST_F(Workspace, TheChatKeepsItsMessagesThroughAnOutageAndSaysSo)
 {
     const QString down = "The service is down.";

@@ -38,8 +38,14 @@ AddAgentsSheet::AddAgentsSheet(AppModel& model)
     m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
     setBody(m_frame);
 
-    // The prompt holds a key of the account that has left.
-    onChange(this, [&model] { return model.cloud().signedIn(); }, [this](bool) { m_joined.set(std::nullopt); });
+    // What was added and why an add failed belong to the workspace that was left; the prompt may hold a key.
+    onChange(
+        this, [&model] { return std::pair(model.cloud().signedIn(), model.cloud().workspaceID()); },
+        [this](const auto&) {
+            ++m_left;
+            m_joined.set(std::nullopt);
+            m_error.set(std::nullopt);
+        });
 }
 
 // In a small window the frame shrinks, so that the header stays and only the content scrolls.
@@ -143,14 +149,17 @@ void AddAgentsSheet::add(const ConnectApp& app)
         return;
     m_adding.set(app.id);
     m_error.set(std::nullopt);
+    const int left = m_left;
     m_scope.run(
         AgentConnect::add(m_model, app, Clipboard::copy),
-        [this](const Joined& joined) {
-            m_joined.set(joined);
+        [=, this](const Joined& joined) {
+            if (left == m_left)
+                m_joined.set(joined);
             m_adding.set(std::nullopt);
         },
-        [this](const QString& failure) {
-            m_error.set(failure);
+        [=, this](const QString& failure) {
+            if (left == m_left)
+                m_error.set(failure);
             m_adding.set(std::nullopt);
         });
 }

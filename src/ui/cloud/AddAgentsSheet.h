@@ -31,6 +31,7 @@ private:
     Live<std::optional<QString>> m_adding; // the kind's id
     Live<std::optional<Joined>> m_joined;
     Live<std::optional<QString>> m_error;
+    int m_left = 0; // workspaces left since the sheet opened; an add that outlives its own is not shown
     View* m_frame;
     TaskScope m_scope;
 };

@@ -19,13 +19,14 @@ constexpr int widest = 760;
 ChatThread::ChatThread(ChatFeed& feed, const Words& words)
     : m_feed(feed)
 {
-    Column{messages(words.empty), composer(words)}.spacing(0).attachTo(this);
+    Column{messages(words), composer(words)}.spacing(0).attachTo(this);
 }
 
-Child ChatThread::messages(const Value<QString>& empty)
+Child ChatThread::messages(const Words& words)
 {
-    const Child status = Row{make<Spinner>().named("Loading").visibleWhen([this] { return !m_feed.loaded(); }),
-                             make<Text>(empty).muted().centered().visibleWhen([this] { return m_feed.loaded(); })}
+    const auto waits = [this, spins = words.spinsUntilLoaded] { return spins && !m_feed.loaded(); };
+    const Child status = Row{make<Spinner>().named("Loading").visibleWhen(waits),
+                             make<Text>(words.empty).muted().centered().visibleWhen(std::not_fn(waits))}
                              .alignCenter()
                              .padding(0, 40, 0, 0)
                              .fillWidth()

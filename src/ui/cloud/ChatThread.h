@@ -13,12 +13,13 @@ public:
         Value<QString> empty; // in place of the messages
         Value<QString> prompt; // in the field
         Value<QString> hint; // below it
+        bool spinsUntilLoaded = true; // else `empty` stands there from the start
     };
 
     ChatThread(ChatFeed& feed, const Words& words);
 
 private:
-    Child messages(const Value<QString>& empty);
+    Child messages(const Words& words);
     Child composer(const Words& words);
 
     ChatFeed& m_feed;

@@ -101,7 +101,8 @@ CloudAgentView::CloudAgentView(AppModel& model, const Live<CloudAgent>& agent)
         Column{facts(), make<IfPresent<AgentDiagnosis>>(m_diagnosis, diagnosisCard)}.spacing(12).padding(16).maxWidth(
             widest),
         make<Divider>(),
-        make<ChatThread>(m_feed, ChatThread::Words{nothingYet, [=] { return "Message " + agent->name; }, audience}),
+        make<ChatThread>(m_feed,
+                         ChatThread::Words{nothingYet, [=] { return "Message " + agent->name; }, audience, false}),
     }
              .spacing(0));
 }

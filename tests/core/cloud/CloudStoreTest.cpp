@@ -350,6 +350,13 @@ TEST_F(SignedInStore, SaysWhyAComputerGaveNoAnswer)
     EXPECT_EQ(toolsGiven(R"("status": "queued")"), "not found");
     EXPECT_EQ(failureOf(store.computerTools(store.computers().at(1).id)), "The computer didn't answer in time.");
     EXPECT_EQ(failureOf(store.liveAsk(team, "list")), "Only a computer's owner can drive the agents on it.");
+
+    // Only the agents' calls put what the backend says into a sentence of their own.
+    const QByteArray refusal = R"({"message": "Not allowed", "hint": "ask its owner"})";
+    backend.answer("my_computer_agents", 403, refusal);
+    EXPECT_EQ(failureOf(store.computerTools(studio())), "Not allowed");
+    backend.answer("my_computer_agent_request", 403, refusal);
+    EXPECT_EQ(failureOf(store.liveAsk(studio(), "list")), "Ask its owner.");
 }
 
 TEST_F(SignedInStore, StopsPollingAComputerAtTheDeadlineOrWhenCancelled)

@@ -68,9 +68,12 @@ TEST_F(AddAgents, ARefusalLeavesTheCatalogAndAFailedStartOffersThePrompt)
     EXPECT_EQ(Clipboard::text(), prompt);
     EXPECT_TRUE(screen.shows("Copied"));
 
+    // The agent may have joined meanwhile: the sidebar should show it.
+    const qsizetype refreshes = backend.count("my_workspaces");
     screen.click("Add another");
     EXPECT_FALSE(screen.shows("This workspace is full."));
     EXPECT_TRUE(screen.get("Add Codex")->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return backend.count("my_workspaces") > refreshes; }));
 }
 
 TEST_F(AddAgents, AKeyGoesToAWebChatOnlyByTheClipboardAndLeavesWithTheAccount)
@@ -90,6 +93,30 @@ TEST_F(AddAgents, AKeyGoesToAWebChatOnlyByTheClipboardAndLeavesWithTheAccount)
     await(offline.cloud().signOut());
     EXPECT_TRUE(screen.shows("Agents join a workspace, so sign in first."));
     EXPECT_FALSE(screen.shows("Add another"));
+}
+
+TEST_F(AddAgents, NeitherTheAddedAgentNorARefusalStaysAfterASwitchOfWorkspace)
+{
+    open(offline);
+    cloud::CloudStore& store = offline.cloud();
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("Codex didn't start here: "));
+    store.setWorkspaceID(store.workspaces().last().id);
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Add agents"); }));
+    EXPECT_FALSE(screen.shows("Paste the setup prompt into Codex") || screen.find("Add another"));
+
+    backend.answer(creation, 403, R"({"message": "This workspace is full."})");
+    screen.click("Add Codex");
+    ASSERT_TRUE(comesToShow("This workspace is full."));
+    store.setWorkspaceID(store.workspaces().first().id);
+    EXPECT_TRUE(waitUntil([&] { return !screen.shows("This workspace is full."); }));
+
+    backend.hold(creation);
+    screen.click("Add Codex");
+    store.setWorkspaceID(store.workspaces().last().id);
+    backend.release(creation);
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Add Codex")->isEnabled(); }));
+    EXPECT_FALSE(screen.shows("Paste the setup prompt into Codex"));
 }
 
 TEST_F(AddAgents, AddsOneAtATimeAndFinishesAfterTheSheetHasClosed)

@@ -142,7 +142,7 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
 
     backend.hold("my_computer_agents");
     for (int block = 0; block < 2; ++block)
-        backend.answer("my_computer_agents", 503, R"({"message": "The service is down"})");
+        backend.answer("my_computer_agents", 503, R"({"message": "The service is down."})");
     computer.set(online);
     EXPECT_THAT(screen->texts(), IsSupersetOf({"Checking the tools on studio…", "Asking studio…", "Checking"}));
     backend.release("my_computer_agents");

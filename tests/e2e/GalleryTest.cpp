@@ -1,6 +1,8 @@
 #include "e2e/RealWindow.h"
 
+#include "app/BrowserStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
@@ -100,9 +102,10 @@ void setMode(AppModel::Mode mode, AppModel& model)
     model.setMode(mode);
 }
 
-QList<Stop> modePages()
+QList<Stop> modePages(const RealWindow& window)
 {
     using Mode = AppModel::Mode;
+    const auto measured = [&window] { return !window.shows("Measuring…"); };
     const auto to = [](Mode mode) { return std::bind_front(setMode, mode); };
     return {
         {"home", PageID::home, [](AppModel& model) { model.showHome(); }},
@@ -111,7 +114,7 @@ QList<Stop> modePages()
         {"grid", PageID::grid, to(Mode::grid)},
         {"org", PageID::org, to(Mode::org)},
         {"chat", PageID::chat, to(Mode::chat)},
-        {"worktrees", PageID::worktrees, to(Mode::worktrees)},
+        {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
         {"relays", PageID::relays, to(Mode::relays)},
         {"skills", PageID::skills, to(Mode::skills)},
         {"tools", PageID::tools, to(Mode::tools)},
@@ -124,7 +127,7 @@ const QStringList menus{"Lumvane", "File", "View", "Computer", "Session", "Help"
 TEST(Gallery, EveryPageOfAnEmptyWorld)
 {
     const RealWindow window;
-    visit(window, "empty", modePages());
+    visit(window, "empty", modePages(window));
     open(window, "empty",
          {
              {"palette", "Show the map", [](AppModel& model) { model.showPalette = true; }},
@@ -170,9 +173,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
     const cloud::CloudStore& cloud = model.cloud();
     ASSERT_TRUE(waitUntil([&] { return !cloud.agents().isEmpty() && !cloud.computers().isEmpty(); }));
 
-    const auto show = [](const Selection& selection) {
-        return [=](AppModel& model) { model.show(selection); };
-    };
+    const auto show = [](const Selection& selection) { return [=](AppModel& model) { model.show(selection); }; };
     const auto terminal = [&](const QString& name, const QString& address) {
         const auto drawn = [=] {
             const TerminalView* view = TerminalPane::viewOf(address);
@@ -180,7 +181,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
         };
         return Stop{name, PageID::terminal, show(Selection::terminal(address)), drawn};
     };
-    QList<Stop> stops = modePages();
+    QList<Stop> stops = modePages(window);
     stops += {
         terminal("terminal-approval", world.needsApproval),
         terminal("terminal-working", world.working),
@@ -194,8 +195,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
         {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id))},
         {"cloud-session", PageID::session,
          show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
-        {"run-session", PageID::runSession,
-         [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
+        {"run-session", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
         {"relay-draft", PageID::relays,
          [&](AppModel& model) { model.setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking}); }},
     };
@@ -214,7 +214,8 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
              {"changes", "Changes by Fix the checkout total",
               [&](AppModel& model) { model.changesFor = model.selectedTerminal(); }},
              {"sign-in", "Sign in to open this", [](AppModel& model) { model.signInFor = "/town"; }},
-             {"codex-hooks", "Approve Lumvane's Codex hooks", [](AppModel& model) { model.local().showCodexApproval = true; }},
+             {"codex-hooks", "Approve Lumvane's Codex hooks",
+              [](AppModel& model) { model.local().showCodexApproval = true; }},
          });
     openMenus(window, "crowded", menus);
 
@@ -228,6 +229,46 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
     ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
     window.saveScreenshots("crowded-tool-picker");
     window.press("Escape");
+
+    // Tips, of a row and of a header button.
+    for (const auto& [name, over] : {std::pair("tip-row", "Fix the checkout total"), {"tip-button", "Relay"}}) {
+        model.show(Selection::claudeSession(world.outsideWorking));
+        window.hover(over);
+        const auto tip = [] {
+            const QWidgetList all = QApplication::topLevelWidgets();
+            const auto shown = std::ranges::find_if(
+                all, [](const QWidget* each) { return each->isVisible() && each->windowType() == Qt::ToolTip; });
+            return shown == all.end() ? nullptr : *shown;
+        };
+        ASSERT_TRUE(waitUntil([&] { return tip() != nullptr; })) << name;
+        settle();
+        saveScreenshots(tip(), QString("crowded-") + name);
+        window.hover("Lumvane");
+    }
+
+    // The side chat and the browser beside a session, at the narrowest window that holds both.
+    model.show(Selection::claudeSession(world.outsideWorking));
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));
+    window.resize(1120, smallestSize.height());
+    window.saveScreenshots("crowded-side-columns");
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    window.resize(firstSize.width(), firstSize.height());
+
+    window.openMenu("Lumvane");
+    window.choose("About Lumvane");
+    ASSERT_TRUE(window.comesToShow("OK"));
+    window.saveScreenshots("crowded-about");
+    window.press("Escape");
+
+    window.openMenu("Computer");
+    window.choose("Docker and API Keys…");
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() != window.window(); }));
+    settle();
+    window.saveScreenshots("crowded-computer-tools");
+    QApplication::activeWindow()->close();
 
     window.press(Command::settings);
     ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));

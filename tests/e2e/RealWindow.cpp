@@ -41,9 +41,11 @@ protected:
     }
 };
 
+// xdotool speaks in the screen's own pixels, which are more than Qt's at a QT_SCALE_FACTOR.
 void moveTo(QPoint point)
 {
-    xdotool({"mousemove", QString::number(point.x()), QString::number(point.y())});
+    const QPoint native = (QPointF(point) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+    xdotool({"mousemove", QString::number(native.x()), QString::number(native.y())});
 }
 
 void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)

@@ -12,7 +12,11 @@ namespace lumvane::test {
 
 VirtualDesktop::VirtualDesktop()
 {
-    const QByteArray display = ':' + start("exec Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset");
+    // As roomy at any QT_SCALE_FACTOR.
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    const QByteArray size =
+        QString("%1x%2").arg(qRound(1600 * std::max(scale, 1.0))).arg(qRound(1000 * std::max(scale, 1.0))).toLatin1();
+    const QByteArray display = ':' + start("exec Xvfb -displayfd 1 -screen 0 " + size + "x24 -nolisten tcp -noreset");
     qputenv("LUMVANE_TEST_DISPLAY", display);
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -29,17 +33,17 @@ VirtualDesktop::~VirtualDesktop()
 }
 
 // Gives the line that the program prints when it is ready. QProcess needs an application object.
-QByteArray VirtualDesktop::start(const char* command)
+QByteArray VirtualDesktop::start(const QByteArray& command)
 {
     int output[2];
     const pid_t process = ::pipe2(output, O_CLOEXEC) == 0 ? ::fork() : -1;
     if (process < 0)
-        qFatal("No process for: %s", command);
+        qFatal("No process for: %s", command.constData());
     if (process == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::dup2(output[1], STDOUT_FILENO);
         ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
-        ::execl("/bin/sh", "sh", "-c", command, nullptr);
+        ::execl("/bin/sh", "sh", "-c", command.constData(), nullptr);
         ::_exit(127);
     }
     m_processes << process;
@@ -49,7 +53,7 @@ QByteArray VirtualDesktop::start(const char* command)
         line += byte;
     ::close(output[0]);
     if (line.isEmpty())
-        qFatal("Didn't start: %s", command);
+        qFatal("Didn't start: %s", command.constData());
     return line;
 }
 

@@ -14,7 +14,7 @@ public:
     Q_DISABLE_COPY_MOVE(VirtualDesktop)
 
 private:
-    QByteArray start(const char* command);
+    QByteArray start(const QByteArray& command);
 
     QList<pid_t> m_processes;
 };

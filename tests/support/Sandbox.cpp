@@ -65,7 +65,7 @@ void Sandbox::reset()
 bool Sandbox::keeps(const QString& variable)
 {
     return variable.startsWith("LUMVANE_TEST_") || variable.endsWith("SAN_OPTIONS")
-        || variable.startsWith("QTWEBENGINE_");
+        || variable.startsWith("QTWEBENGINE_") || variable == "QT_SCALE_FACTOR";
 }
 
 void Sandbox::setEnvironment()

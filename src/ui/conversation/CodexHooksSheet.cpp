@@ -50,7 +50,8 @@ CodexHooksSheet::CodexHooksSheet(AppModel& model)
                    .hugsContent()
                    .maxHeight(260)}
             .padding(10)
-            .card(),
+            .card()
+            .visibleWhen([=] { return !pending().isEmpty(); }),
         Row{Spacer{}, cancelButton("Not Now"),
             make<Button>(title, [this, &model] { approve(model); }).primary().byDefault().enabledWhen([=, this] {
                 return !*m_working && !pending().isEmpty();

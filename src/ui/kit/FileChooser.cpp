@@ -5,14 +5,22 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace lumvane::FileChooser {
 namespace {
+
+constexpr QSize roomy(800, 480);
 
 QFileDialog* makeDialog(QWidget* from, const Options& options, QFileDialog::FileMode mode)
 {
     auto* dialog = new QFileDialog(from, options.title, options.startIn.isEmpty() ? Paths::home() : options.startIn);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own dialog opens too narrow for its columns, and cuts the dates off.
+    dialog->resize(dialog->sizeHint().expandedTo(roomy));
+    if (auto* details = dialog->findChild<QTreeView*>("treeView"))
+        details->header()->setStretchLastSection(true);
     dialog->setFileMode(mode);
     dialog->setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
     if (!options.prompt.isEmpty())

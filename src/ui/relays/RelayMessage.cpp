@@ -50,7 +50,8 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
             .selectable()
             .padding(10, 7)
             .fillWidth()
-            .card(mine ? Theme::raised : Theme::well, Theme::clear),
+            // In light, a well is as white as the panel: only its edge shows it.
+            .card(mine ? Theme::raised : Theme::well, mine ? Theme::clear : Theme::line),
         make<KeyedList<File>>(pictures, &File::path, picture).spacing(4),
         make<Text>(message.via ? "Relayed by " + *message.via : QString(), TextStyle::caption),
     }

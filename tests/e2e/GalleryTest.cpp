@@ -1,0 +1,280 @@
+#include "e2e/RealWindow.h"
+
+#include "app/BrowserStore.h"
+#include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
+#include "base/Settings.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/Overlay.h"
+#include "ui/shell/Route.h"
+#include "ui/terminal/TerminalPane.h"
+#include "ui/terminal/TerminalView.h"
+
+namespace lumvane::test {
+namespace {
+
+// A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest. With
+// LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark; with QT_SCALE_FACTOR=2 they are at scale 2.
+constexpr QSize firstSize(1280, 800);
+constexpr QSize smallestSize(900, 560);
+
+struct Stop {
+    QString name;
+    PageID page;
+    std::function<void(AppModel&)> go;
+    std::function<bool()> ready = [] { return true; };
+};
+
+struct Sheet {
+    QString name;
+    QString title; // a text that it shows
+    std::function<void(AppModel&)> open;
+};
+
+// Whether the page beside the sidebar draws more than its background below its title bar.
+bool drawsSomething(QWidget* window)
+{
+    constexpr int belowTitle = 90;
+    const QImage image = window->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    const int left = int((settings().sidebarWidth() + 4) * ratio);
+    QSet<QRgb> colours;
+    for (int y = int(belowTitle * ratio); y < image.height(); y += 2) {
+        for (int x = left; x < image.width(); x += 2)
+            colours << image.pixel(x, y);
+    }
+    return colours.size() > 2;
+}
+
+QString sized(const QString& name, QSize size)
+{
+    return size == smallestSize ? name + "-smallest" : name;
+}
+
+void savePopup(const QString& name)
+{
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); })) << qPrintable(name);
+    saveScreenshots(QApplication::activePopupWidget(), name);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); })) << qPrintable(name);
+}
+
+void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
+{
+    for (const QSize size : {firstSize, smallestSize}) {
+        window.resize(size.width(), size.height());
+        for (const auto& [name, page, go, ready] : stops) {
+            go(window.model());
+            ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
+                << qPrintable(name);
+            settle();
+            EXPECT_TRUE(waitUntil([&] { return drawsSomething(window.window()); })) << qPrintable(name);
+            window.saveScreenshots(sized(world + '-' + name, size));
+        }
+    }
+}
+
+void open(const RealWindow& window, const QString& world, const QList<Sheet>& sheets)
+{
+    for (const auto& [name, title, show] : sheets) {
+        show(window.model());
+        ASSERT_TRUE(window.comesToShow(title)) << qPrintable(name);
+        window.saveScreenshots(world + '-' + name);
+        window.press("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << qPrintable(name);
+    }
+}
+
+void openMenus(const RealWindow& window, const QString& world, const QStringList& titles)
+{
+    for (const QString& title : titles) {
+        window.openMenu(title);
+        savePopup(world + "-menu-" + title.toLower());
+    }
+}
+
+void setMode(AppModel::Mode mode, AppModel& model)
+{
+    model.setMode(mode);
+}
+
+QList<Stop> modePages(const RealWindow& window)
+{
+    using Mode = AppModel::Mode;
+    const auto measured = [&window] { return !window.shows("Measuring…"); };
+    const auto to = [](Mode mode) { return std::bind_front(setMode, mode); };
+    return {
+        {"home", PageID::home, [](AppModel& model) { model.showHome(); }},
+        {"map", PageID::map, to(Mode::map)},
+        {"new-session", PageID::newSession, to(Mode::newSession)},
+        {"grid", PageID::grid, to(Mode::grid)},
+        {"org", PageID::org, to(Mode::org)},
+        {"chat", PageID::chat, to(Mode::chat)},
+        {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
+        {"relays", PageID::relays, to(Mode::relays)},
+        {"skills", PageID::skills, to(Mode::skills)},
+        {"tools", PageID::tools, to(Mode::tools)},
+        {"usage", PageID::usage, to(Mode::usage)},
+    };
+}
+
+const QStringList menus{"Lumvane", "File", "View", "Computer", "Session", "Help"};
+
+TEST(Gallery, EveryPageOfAnEmptyWorld)
+{
+    const RealWindow window;
+    visit(window, "empty", modePages(window));
+    open(window, "empty",
+         {
+             {"palette", "Show the map", [](AppModel& model) { model.showPalette = true; }},
+             {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
+             {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
+             {"add-machine", "Add a machine", [](AppModel& model) { model.showAddMachine = true; }},
+             {"report-problem", "Report a problem", [](AppModel& model) { model.showReportProblem = true; }},
+             {"notice", "That didn't work", [](AppModel& model) { model.notice = "The folder is gone."; }},
+         });
+    openMenus(window, "empty", menus);
+
+    window.press(Command::settings);
+    ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));
+    window.saveScreenshots("empty-settings");
+}
+
+TEST(Gallery, TheFirstRunAndTheMissingRuntime)
+{
+    {
+        const RealWindow window({.firstRun = true});
+        window.saveScreenshots("welcome");
+        window.resize(smallestSize.width(), smallestSize.height());
+        window.saveScreenshots("welcome-smallest");
+    }
+    const RealWindow window({.runtimeInstalled = false});
+    visit(window, "no-runtime", {{"setup", PageID::runtimeSetup, [](AppModel& model) { model.showHome(); }}});
+}
+
+TEST(Gallery, EveryPageOfACrowdedWorld)
+{
+    const StandInBackend backend;
+    backend.use();
+    const RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    for (int number = 0; number < 40; ++number) {
+        SampleWorld::writeConversation(QString("past-%1").arg(number),
+                                       QString("Tidy the module that parses the invoices of quarter %1").arg(number),
+                                       number % 2 ? world.billing : world.storefront, 30 + 90 * number);
+    }
+    await(model.tools().refreshSessions());
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    const cloud::CloudStore& cloud = model.cloud();
+    ASSERT_TRUE(waitUntil([&] { return !cloud.agents().isEmpty() && !cloud.computers().isEmpty(); }));
+
+    const auto show = [](const Selection& selection) { return [=](AppModel& model) { model.show(selection); }; };
+    const auto terminal = [&](const QString& name, const QString& address) {
+        const auto drawn = [=] {
+            const TerminalView* view = TerminalPane::viewOf(address);
+            return view && !view->visibleText().trimmed().isEmpty();
+        };
+        return Stop{name, PageID::terminal, show(Selection::terminal(address)), drawn};
+    };
+    QList<Stop> stops = modePages(window);
+    stops += {
+        terminal("terminal-approval", world.needsApproval),
+        terminal("terminal-working", world.working),
+        terminal("terminal-ended", world.ended),
+        terminal("terminal-shell", world.shell),
+        {"outside-session", PageID::claudeSession, show(Selection::claudeSession(world.outsideWorking))},
+        {"outside-waiting", PageID::claudeSession, show(Selection::claudeSession(world.outsideWaiting))},
+        {"project", PageID::project, show(Selection::project(world.storefront)),
+         [&] { return !window.shows("Reading history…") && !window.shows("Reading worktrees…"); }},
+        {"cloud-agent", PageID::agent, show(Selection::agent(cloud.agents().first().id))},
+        {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id))},
+        {"cloud-session", PageID::session,
+         show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
+        {"run-session", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
+        {"relay-draft", PageID::relays,
+         [&](AppModel& model) { model.setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking}); }},
+    };
+    visit(window, "crowded", stops);
+
+    window.resize(firstSize.width(), firstSize.height());
+    model.show(Selection::terminal(world.needsApproval));
+    open(window, "crowded",
+         {
+             {"palette", "storefront · Needs approval", [](AppModel& model) { model.showPalette = true; }},
+             {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
+             {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
+             {"add-agents", "Add agents", [](AppModel& model) { model.showAddAgents = true; }},
+             {"rename", "Rename session",
+              [&](AppModel& model) { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
+             {"changes", "Changes by Fix the checkout total",
+              [&](AppModel& model) { model.changesFor = model.selectedTerminal(); }},
+             {"sign-in", "Sign in to open this", [](AppModel& model) { model.signInFor = "/town"; }},
+             {"codex-hooks", "Approve Lumvane's Codex hooks",
+              [](AppModel& model) { model.local().showCodexApproval = true; }},
+         });
+    openMenus(window, "crowded", menus);
+
+    window.click("Fix the checkout total", Qt::RightButton);
+    savePopup("crowded-menu-session-row");
+    model.setMode(AppModel::Mode::newSession);
+    window.click("Project folder");
+    savePopup("crowded-menu-folder");
+    model.showHome();
+    window.click("New session in storefront");
+    ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
+    window.saveScreenshots("crowded-tool-picker");
+    window.press("Escape");
+
+    // Tips, of a row and of a header button.
+    for (const auto& [name, over] : {std::pair("tip-row", "Fix the checkout total"), {"tip-button", "Relay"}}) {
+        model.show(Selection::claudeSession(world.outsideWorking));
+        window.hover(over);
+        const auto tip = [] {
+            const QWidgetList all = QApplication::topLevelWidgets();
+            const auto shown = std::ranges::find_if(
+                all, [](const QWidget* each) { return each->isVisible() && each->windowType() == Qt::ToolTip; });
+            return shown == all.end() ? nullptr : *shown;
+        };
+        ASSERT_TRUE(waitUntil([&] { return tip() != nullptr; })) << name;
+        settle();
+        saveScreenshots(tip(), QString("crowded-") + name);
+        window.hover("Lumvane");
+    }
+
+    // The side chat and the browser beside a session, at the narrowest window that holds both.
+    model.show(Selection::claudeSession(world.outsideWorking));
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));
+    window.resize(1120, smallestSize.height());
+    window.saveScreenshots("crowded-side-columns");
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    window.resize(firstSize.width(), firstSize.height());
+
+    window.openMenu("Lumvane");
+    window.choose("About Lumvane");
+    ASSERT_TRUE(window.comesToShow("OK"));
+    window.saveScreenshots("crowded-about");
+    window.press("Escape");
+
+    window.openMenu("Computer");
+    window.choose("Docker and API Keys…");
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() != window.window(); }));
+    settle();
+    window.saveScreenshots("crowded-computer-tools");
+    QApplication::activeWindow()->close();
+
+    window.press(Command::settings);
+    ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));
+    window.saveScreenshots("crowded-settings");
+    await(model.cloud().signOut());
+}
+
+} // namespace
+} // namespace lumvane::test

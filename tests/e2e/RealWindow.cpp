@@ -114,7 +114,10 @@ bool isReadyForInput(const QWidget* window)
         return false;
     const Qt::WindowType type = window->windowType();
     const bool active = type == Qt::Popup || type == Qt::ToolTip || window->isActiveWindow();
-    return active && placeOnScreen(handle).value_or(handle->mapToGlobal(QPoint())) == handle->mapToGlobal(QPoint());
+    // At a scale factor Qt's place is the screen's, rounded.
+    const double scale = handle->devicePixelRatio();
+    const QPoint expected = (QPointF(handle->mapToGlobal(QPoint())) * scale).toPoint();
+    return active && (placeOnScreen(handle).value_or(expected) - expected).manhattanLength() <= 2 * scale;
 }
 
 QAction* titled(const QWidget* menu, const QString& title)

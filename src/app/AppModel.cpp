@@ -16,6 +16,7 @@
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/cloud/CloudStore.h"
+#include "core/cloud/SupabaseClient.h"
 #include "core/reports/CrashReports.h"
 #include "platform/Notifications.h"
 
@@ -33,8 +34,9 @@ bool isBusy(const cloud::CloudAgent& agent)
 } // namespace
 
 struct AppModel::Stores {
-    Stores(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
+    Stores(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend)
         : runtime(std::move(runtimeOptions))
+        , cloud(backend)
         , updater(std::move(updaterOptions))
     {
     }
@@ -58,7 +60,13 @@ struct AppModel::Stores {
 };
 
 AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
-    : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions)))
+    : AppModel(std::move(runtimeOptions), std::move(updaterOptions), cloud::SupabaseClient::shared())
+{
+}
+
+AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions,
+                   cloud::SupabaseClient& backend)
+    : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions), backend))
 {
     runtime().onAttention = std::bind_front(&AppModel::attention, this);
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
@@ -161,6 +169,7 @@ void AppModel::start()
     if (std::exchange(m_started, true))
         return;
     launch(openOnTheMap());
+    launch(reconsiderWelcome());
     onChange(
         &m_watches, [this] { return std::pair(runtime().phase(), cloud().signedIn()); },
         [this](const auto&) { decideStage(); }, Initially::call);
@@ -229,6 +238,18 @@ Task<> AppModel::openOnTheMap()
     co_await cloud().refresh();
 }
 
+// The window doesn't wait for the keyring, which may first ask to be unlocked: a welcome shown before it answered gives
+// way to the main window when it finds the user signed in.
+Task<> AppModel::reconsiderWelcome()
+{
+    co_await m_scope(cloud().restored());
+    m_signInKnown = true;
+    if (std::exchange(m_welcomeBeforeSignIn, false) && stage.value() == Stage::welcome && cloud().signedIn()) {
+        stage = Stage::pending;
+        decideStage();
+    }
+}
+
 Task<> AppModel::refreshUsageAndSessions()
 {
     if (!active() || stage.value() != Stage::app)
@@ -244,6 +265,7 @@ void AppModel::decideStage()
     const auto names = Lists::mapped(runtime().terminals().values(), &RuntimeTerminal::name);
     const bool signedIn = cloud().signedIn();
     stage = FirstRun::decide(settings().onboardingCompletedAt().has_value(), signedIn, runtime().phase(), names);
+    m_welcomeBeforeSignIn = stage.value() == Stage::welcome && !m_signInKnown;
     if (stage.value() == Stage::app && (runtime().phase() == RuntimeStore::Phase::ready || signedIn))
         settings().onboardingCompletedAt.setValue(Dates::now());
 }

@@ -16,7 +16,8 @@ namespace lumvane {
 
 namespace cloud {
 class CloudStore;
-}
+class SupabaseClient;
+} // namespace cloud
 
 class ApprovalStore;
 class FolderSizes;
@@ -52,6 +53,7 @@ public:
 
     explicit AppModel(RuntimeStore::Options runtimeOptions = {},
                       Updater::Options updaterOptions = Updater::Options::running());
+    AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend);
     ~AppModel();
 
     // Starts the stores and their polls; only the first call counts.
@@ -174,6 +176,7 @@ private:
     void decideStage();
     void startPolls();
     Task<> openOnTheMap();
+    Task<> reconsiderWelcome();
     Task<> refreshUsageAndSessions();
 
     std::optional<QString> selected(Selection::Kind kind) const;
@@ -201,6 +204,8 @@ private:
     QSet<QString> m_moving;
     QString m_announcedUpdate;
     bool m_started = false;
+    bool m_signInKnown = false; // the keyring has answered
+    bool m_welcomeBeforeSignIn = false;
 
     std::unique_ptr<Stores> m_stores;
     QObject m_watches;

@@ -86,6 +86,7 @@ std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& se
 void AppModel::finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent)
 {
     settings().onboardingCompletedAt.setValue(Dates::now());
+    m_welcomeBeforeSignIn = false;
     tools().importProjects(projects);
     const auto folder = projects.isEmpty() ? std::nullopt : std::optional(projects.first().path);
     if (folder)

@@ -6,7 +6,23 @@
 
 #include <QProcessEnvironment>
 
+#include <mutex>
+
 namespace lumvane {
+namespace {
+
+struct Overridden {
+    std::mutex lock;
+    QMap<QString, std::optional<QString>> before; // by name, the value before we set ours
+};
+
+Overridden& overridden()
+{
+    static Overridden shared;
+    return shared;
+}
+
+} // namespace
 
 Environment processEnvironment()
 {
@@ -14,7 +30,26 @@ Environment processEnvironment()
     Environment environment;
     for (const QString& name : variables.keys())
         environment.insert(name, variables.value(name));
+
+    auto& ours = overridden();
+    const std::scoped_lock locked(ours.lock);
+    for (const auto& [name, value] : ours.before.asKeyValueRange()) {
+        if (value)
+            environment.insert(name, *value);
+        else
+            environment.remove(name);
+    }
     return environment;
+}
+
+void setForThisProcess(const char* name, const QByteArray& value)
+{
+    auto& ours = overridden();
+    const std::scoped_lock locked(ours.lock);
+    if (!ours.before.contains(name))
+        ours.before.insert(name,
+                           qEnvironmentVariableIsSet(name) ? std::optional(qEnvironmentVariable(name)) : std::nullopt);
+    qputenv(name, value);
 }
 
 std::optional<QString> environmentValue(const char* name)

@@ -9,8 +9,13 @@ namespace lumvane {
 
 using Environment = QMap<QString, QString>;
 
-// This process's own variables.
+// This process's variables as the programs that it starts should see them: the user's, without what it set for
+// itself alone.
 Environment processEnvironment();
+
+// Sets a variable for this process alone, such as a setting of a library: the programs that it starts keep the value
+// that the variable had before, or go without it.
+void setForThisProcess(const char* name, const QByteArray& value);
 
 // One of them, when it is set and not empty.
 std::optional<QString> environmentValue(const char* name);

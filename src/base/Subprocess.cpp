@@ -40,6 +40,14 @@ Failure startFailure(const QProcess& process)
     return Failure("Couldn't start " + Paths::abbreviatingHome(process.program()) + ": " + reason + ".");
 }
 
+QProcessEnvironment qtEnvironment(const Environment& variables)
+{
+    QProcessEnvironment environment;
+    for (const auto& [name, value] : variables.asKeyValueRange())
+        environment.insert(name, value);
+    return environment;
+}
+
 Output collect(QProcess& process, bool timedOut)
 {
     const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(QByteArrayView(bytes)); };
@@ -55,12 +63,7 @@ void prepare(QProcess& process, const QString& executable, const QStringList& ar
     process.setProgram(executable.contains(u'/') ? executable : "./" + executable);
     process.setArguments(arguments);
     process.setWorkingDirectory(options.cwd.value_or(QString()));
-    if (options.environment) {
-        QProcessEnvironment environment;
-        for (const auto& [name, value] : options.environment->asKeyValueRange())
-            environment.insert(name, value);
-        process.setProcessEnvironment(environment);
-    }
+    process.setProcessEnvironment(qtEnvironment(options.environment.value_or(processEnvironment())));
     process.setChildProcessModifier([] {
         ::setsid(); // or an interactive shell seizes the terminal that we were started from
         ::signal(SIGPIPE, SIG_DFL);

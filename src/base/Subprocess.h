@@ -14,7 +14,7 @@ namespace lumvane::Subprocess {
 
 struct Options {
     std::optional<QString> cwd = {};
-    std::optional<Environment> environment = {}; // complete; ours when absent
+    std::optional<Environment> environment = {}; // complete; processEnvironment() when absent
     Duration timeout = 60s;
 };
 

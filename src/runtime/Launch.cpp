@@ -50,6 +50,11 @@ struct Attributes {
 
 } // namespace
 
+std::vector<std::string> shellLine(std::string line)
+{
+    return {"/bin/sh", "-m", "-c", std::move(line)};
+}
+
 std::vector<char*> pointersTo(std::span<const std::string> words)
 {
     std::vector<char*> pointers;

@@ -19,6 +19,11 @@ struct Launch {
     std::array<int, 3> streams{-1, -1, -1};
 };
 
+/// The words that run a command line in /bin/sh, followed by its parameters. With job control the program alone gets
+/// the terminal's Ctrl-C, and the shell ends by it only when the program did: dash by itself would end by a Ctrl-C
+/// that its program outlived, whatever the program's own status.
+std::vector<std::string> shellLine(std::string line);
+
 /// The words as exec() takes them, valid for as long as they are.
 std::vector<char*> pointersTo(std::span<const std::string> words);
 

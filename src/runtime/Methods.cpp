@@ -27,7 +27,7 @@ std::vector<std::string> commandOf(const Params& params, const Environment& envi
     if (params.has("line") && params.has("argv"))
         throw invalid("A terminal runs either a \"line\" or an \"argv\".");
     if (params.has("line"))
-        return {"/bin/sh", "-c", params.text("line")};
+        return shellLine(params.text("line"));
     const auto argv = params.has("argv") ? params.words("argv") : std::vector<std::string>();
     if (argv.empty())
         return {environment.shell()};

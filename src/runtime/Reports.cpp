@@ -87,4 +87,26 @@ std::optional<Json> process(pid_t pid)
     return std::make_optional(std::move(process));
 }
 
+std::vector<pid_t> groupsInSession(pid_t session)
+{
+    std::vector<pid_t> groups;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        // After the command's closing parenthesis: state, parent, group, session.
+        const std::string stat = Files::read(entry.path() / "stat").value_or("");
+        const auto command = stat.rfind(')');
+        if (command == stat.npos)
+            continue;
+        std::istringstream fields(stat.substr(command + 1));
+        std::string state;
+        pid_t parent = 0;
+        pid_t group = 0;
+        pid_t itsSession = 0;
+        if (fields >> state >> parent >> group >> itsSession && itsSession == session && group > 1
+            && std::ranges::find(groups, group) == groups.end())
+            groups.push_back(group);
+    }
+    return groups;
+}
+
 } // namespace lumvane::runtime::Reports

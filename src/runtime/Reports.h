@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 /// What the runtime tells about the programs in a terminal.
 namespace lumvane::runtime::Reports {
@@ -13,5 +14,7 @@ std::optional<Json> status(std::string_view text);
 /// The name, words and folder of a process, or of the command that it waits for when it is `/bin/sh -c`; none
 /// when it is gone.
 std::optional<Json> process(pid_t pid);
+/// The process groups of a session's processes, such as the jobs of a shell that leads it.
+std::vector<pid_t> groupsInSession(pid_t session);
 
 } // namespace lumvane::runtime::Reports

@@ -1,6 +1,7 @@
 #include "runtime/Templates.h"
 
 #include "runtime/Files.h"
+#include "runtime/Launch.h"
 
 namespace lumvane::runtime::Templates {
 
@@ -40,7 +41,7 @@ std::optional<std::vector<std::string>> expand(const std::filesystem::path& file
     // The arguments reach the shell as parameters, never as text that it would interpret.
     if (argv.size() > 1 && command.find("$@") == command.npos && command.find("$1") == command.npos)
         command += " \"$@\"";
-    std::vector<std::string> words{"/bin/sh", "-c", command};
+    std::vector<std::string> words = shellLine(command);
     words.insert(words.end(), argv.begin(), argv.end());
     return words;
 }

@@ -228,6 +228,11 @@ void Terminal::stop(std::function<void()> done)
     m_stoppingGroups = {m_pid};
     if (const pid_t foreground = m_pty->foregroundGroup(); foreground > 1 && foreground != m_pid)
         m_stoppingGroups.push_back(foreground);
+    // A shell with job control gives each job a group of its own.
+    for (const pid_t group : Reports::groupsInSession(m_pid)) {
+        if (std::ranges::find(m_stoppingGroups, group) == m_stoppingGroups.end())
+            m_stoppingGroups.push_back(group);
+    }
     for (const int signal : {SIGHUP, SIGTERM, SIGCONT})
         signalGroups(signal);
     awaitStop(stopGrace);

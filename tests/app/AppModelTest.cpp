@@ -5,10 +5,13 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
+#include "support/PrivateBus.h"
 #include "support/ReleaseSite.h"
+#include "support/StandInBackend.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
@@ -204,6 +207,26 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
         model.open(path);
         EXPECT_EQ(model.signInFor.value(), path);
     }
+}
+
+TEST(AppStage, ASignInThatTheKeyringGivesLateEndsTheWelcome)
+{
+    const PrivateRuntime runtime;
+    PrivateBus bus;
+    bus.startKeyring();
+    const StandInBackend backend;
+    backend.use();
+    cloud::SupabaseClient earlier;
+    await(earlier.signInWithPassword(StandInBackend::email, StandInBackend::password));
+
+    bus.holdKeyring();
+    cloud::SupabaseClient client;
+    AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client);
+    model.start();
+    EXPECT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::welcome; }));
+    bus.releaseKeyring();
+    EXPECT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::app; }));
+    EXPECT_TRUE(settings().onboardingCompletedAt());
 }
 
 TEST(AppStage, AFreshHomeIsWelcomedOnce)

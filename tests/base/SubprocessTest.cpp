@@ -50,6 +50,27 @@ TEST_P(Running, FailsOnlyWhenItCannotStart)
               "Couldn't start /bin/true: the folder /missing doesn't exist.");
 }
 
+TEST(Subprocess, ProgramsKeepTheUsersValuesOfWhatWeSetForOurselves)
+{
+    qputenv("LUMVANE_OWN_SETTING", "the user's");
+    setForThisProcess("LUMVANE_OWN_SETTING", "ours");
+    setForThisProcess("LUMVANE_OWN_EXTRA", "ours");
+    EXPECT_EQ(qgetenv("LUMVANE_OWN_SETTING"), "ours");
+
+    const auto expectTheUsers = [](const Environment& environment) {
+        EXPECT_EQ(environment.value("LUMVANE_OWN_SETTING"), "the user's");
+        EXPECT_FALSE(environment.contains("LUMVANE_OWN_EXTRA"));
+    };
+    expectTheUsers(processEnvironment());
+    expectTheUsers(LoginEnvironment::load());
+    for (const bool async : {false, true}) {
+        const auto output =
+            async ? await(Subprocess::runAsync("/usr/bin/env", {})) : Subprocess::run("/usr/bin/env", {});
+        EXPECT_TRUE(output.stdout.contains("LUMVANE_OWN_SETTING=the user's\n"));
+        EXPECT_FALSE(output.stdout.contains("LUMVANE_OWN_EXTRA"));
+    }
+}
+
 TEST(Subprocess, CancellingStopsTheProgram)
 {
     const CancelToken token;

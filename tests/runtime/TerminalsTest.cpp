@@ -136,6 +136,19 @@ TEST_F(Terminals, LoseTheStatusOfAProgramThatLeavesTheForeground)
     EXPECT_EQ(peer.takeEvent("foreground", address)["name"], "sh");
 }
 
+TEST_F(Terminals, EndAsTheirProgramDidAfterCtrlC)
+{
+    const auto survivor = peer.run("sh -c \"trap 'exit 4' INT; echo ready; read line\"");
+    const auto interrupted = peer.run("sh -c 'echo ready; read line'; echo after");
+    for (const auto& address : {survivor, interrupted}) {
+        peer.awaitText(address, "ready");
+        peer.call("terminal.interrupt", {{"terminal", address}, {"timeout", 3}});
+    }
+    EXPECT_EQ(peer.takeEvent("finished", survivor)["exit_code"], 4);
+    EXPECT_EQ(peer.takeEvent("finished", interrupted)["exit_code"], 130);
+    EXPECT_THAT(peer.read(interrupted), Not(HasSubstr("after")));
+}
+
 TEST_F(Terminals, NameALinesProgramRatherThanItsShell)
 {
     const auto address = peer.run("env -C /usr cat; echo over");

@@ -80,6 +80,16 @@ void PrivateBus::startKeyring()
         throw Failure("The keyring didn't start: " + QString::fromUtf8(m_keyring.readAllStandardError()));
 }
 
+void PrivateBus::holdKeyring()
+{
+    ::kill(pid_t(m_keyring.processId()), SIGSTOP);
+}
+
+void PrivateBus::releaseKeyring()
+{
+    ::kill(pid_t(m_keyring.processId()), SIGCONT);
+}
+
 void PrivateBus::stopKeyring()
 {
     // Calls run in order, so this one waits for the writes still under way.

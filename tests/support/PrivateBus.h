@@ -17,6 +17,9 @@ public:
     // Runs gnome-keyring as the bus's Secret Service, unlocked, with its files in the throw-away home.
     void startKeyring();
     void stopKeyring();
+    // While held, the keyring answers no call, as when it waits to be unlocked.
+    void holdKeyring();
+    void releaseKeyring();
 
 private:
     QTemporaryDir m_folder;

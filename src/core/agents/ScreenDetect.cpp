@@ -12,6 +12,13 @@ namespace {
 constexpr int promptLines = 14;
 constexpr int maxLinesBelowOptions = 8;
 
+// opencode's dialog: it shows which option it would take only by colour.
+const Regex& pickerHints()
+{
+    static const Regex hints(R"(enter \w+ +esc dismiss)");
+    return hints;
+}
+
 struct Blocker {
     Regex pattern;
     QString kind;
@@ -48,7 +55,7 @@ const QList<Blocker>& blockers()
         {Regex(R"(enter (confirm|continue) · esc \w|(?m)^\s*choose how you want to use codex)"), "question"},
         {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), "question"},
         // opencode: a question.
-        {Regex(R"(enter \w+ +esc dismiss)"), "question"},
+        {pickerHints(), "question"},
     };
     return rows;
 }
@@ -104,10 +111,11 @@ NumberedList lastNumberedList(const QStringList& lines)
 
 bool isLivePrompt(const NumberedList& list, const QStringList& lines)
 {
-    if (!list.marked || list.options.size() < 2)
-        return false;
+    const auto below = QStringList(lines.begin() + list.lastLine + 1, lines.end());
     const auto hasText = [](const QString& line) { return !withoutFrame(line).isEmpty(); };
-    return std::count_if(lines.begin() + list.lastLine + 1, lines.end(), hasText) <= maxLinesBelowOptions;
+    const auto isPicker = [](const QString& line) { return line.toLower().contains(pickerHints()); };
+    return (list.marked || std::ranges::any_of(below, isPicker)) && list.options.size() >= 2
+        && std::ranges::count_if(below, hasText) <= maxLinesBelowOptions;
 }
 
 bool isCheckBox(const Question::Option& option)
@@ -118,16 +126,28 @@ bool isCheckBox(const Question::Option& option)
 bool isFreeText(const Question::Option& option)
 {
     const auto label = option.label.toLower();
-    return label.startsWith("type something") || label.startsWith("chat about this");
+    return label.startsWith("type something") || label.startsWith("type your own answer")
+        || label.startsWith("chat about this");
 }
 
-// The lines of text above a line, up to a rule or the top of a box.
+// The side of a box that a line is drawn in, if any.
+std::optional<QChar> leftSide(const QString& line)
+{
+    const auto drawn = QStringView(line).trimmed();
+    return !drawn.isEmpty() && QStringView(u"│┃|").contains(drawn.front()) ? std::optional(drawn.front())
+                                                                           : std::nullopt;
+}
+
+// The lines of text above a line, up to a rule or the top of a box, and within the box that the line is in.
 QStringList textAbove(const QStringList& lines, qsizetype end)
 {
     QStringList text;
+    const auto side = leftSide(lines[end]);
     for (auto index = end - 1; index >= 0 && text.size() < promptLines; --index) {
         const auto line = withoutFrame(lines[index]);
         if (line.isEmpty() && (lines[index].contains(u"──") || lines[index].contains(u"━━")))
+            break;
+        if (side && leftSide(lines[index]) != side)
             break;
         if (!line.isEmpty() && !line.startsWith("Tip: "))
             text.prepend(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "core/cloud/Config.h"
 
 namespace lumvane::cloud {
 
@@ -10,9 +11,16 @@ struct Session {
     QString refreshToken;
     QDateTime expiresAt;
     std::optional<QString> email;
-    LUMVANE_RECORD(Session, accessToken, refreshToken, expiresAt, email)
+    std::optional<QString> backendURL; // the backend that issued it
+    LUMVANE_RECORD(Session, accessToken, refreshToken, expiresAt, email, backendURL)
 
     bool fresh(const QDateTime& now) const { return expiresAt > now.addSecs(60); }
+
+    // Its tokens are sent nowhere else. A sign-in saved before they knew their backend was made at the built-in one.
+    bool issuedBy(const QUrl& backend, const QUrl& builtIn = Config::productionSupabaseURL()) const
+    {
+        return backendURL.value_or(builtIn.toString()) == backend.toString();
+    }
 };
 
 } // namespace lumvane::cloud

@@ -40,6 +40,11 @@ Http::Request post(const QUrl& url, const QJsonObject& body)
             .timeout = 20s};
 }
 
+bool issuedHere(const Session& session)
+{
+    return session.issuedBy(Config::supabaseURL());
+}
+
 Http::Request postToBackend(const QString& path, const QJsonObject& body)
 {
     Http::Request request = post(SupabaseClient::backendURL(path), body);
@@ -102,6 +107,24 @@ Task<> SupabaseClient::restore()
     m_restored.resolve();
 }
 
+std::optional<Session> SupabaseClient::currentSession() const
+{
+    return m_session && issuedHere(*m_session) ? m_session : std::nullopt;
+}
+
+// When the backend's address changes, the sign-in of the old one ends here without a word to either: its item stays
+// in the Keychain for when the address comes back.
+bool SupabaseClient::heldHere()
+{
+    if (m_session && !issuedHere(*m_session)) {
+        m_signIn.restart();
+        m_session.reset();
+        if (const auto renewal = std::exchange(m_renewal, {}))
+            renewal->reject(signedOut());
+    }
+    return m_session.has_value();
+}
+
 void SupabaseClient::store(std::optional<Session> session)
 {
     // Whatever is under way for the earlier sign-in must not bring it back.
@@ -127,13 +150,16 @@ Task<std::optional<Session>> SupabaseClient::storedSession() const
     const auto item = co_await m_scope(attempt(Keychain::load(keychainService, keychainAccount)));
     if (m_keychainIsBehind || !item || !*item)
         co_return std::nullopt;
-    co_return Json::tryRead<Session>(**item, keychainForm);
+    auto session = Json::tryRead<Session>(**item, keychainForm);
+    if (session && !issuedHere(*session))
+        co_return std::nullopt;
+    co_return session;
 }
 
 Task<Session> SupabaseClient::validSession(bool forceRefresh)
 {
     co_await m_scope(restored());
-    if (!m_session)
+    if (!heldHere())
         throw signedOut();
     if (!forceRefresh && m_session->fresh(m_clock()))
         co_return Session(*m_session);
@@ -171,6 +197,9 @@ Task<Session> SupabaseClient::renew(bool force)
             co_return *stored;
     }
 
+    // The address may have changed while the Keychain answered.
+    if (!issuedHere(*m_session))
+        throw signedOut();
     const QString spent = m_session->refreshToken;
     QString refusal;
     try {
@@ -194,12 +223,15 @@ Task<Session> SupabaseClient::renew(bool force)
 
 Task<Session> SupabaseClient::token(QString grant, QJsonObject body)
 {
+    const QString issuer = Config::supabaseURL().toString();
     Http::Request request = postToBackend("auth/v1/token", body);
     request.url = Url::withQuery(request.url, {{"grant_type", grant}});
     const auto reply = decode<TokenResponse>(accepted(co_await Http::send(request, m_scope.token())));
 
-    Session session{
-        reply.accessToken, reply.refreshToken, Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expiresIn), {}};
+    Session session{.accessToken = reply.accessToken,
+                    .refreshToken = reply.refreshToken,
+                    .expiresAt = Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expiresIn),
+                    .backendURL = issuer};
     if (reply.user && reply.user->email)
         session.email = reply.user->email;
     else if (m_session)
@@ -228,7 +260,7 @@ Task<Session> SupabaseClient::signInWithGoogle()
 
 Task<> SupabaseClient::signOut()
 {
-    const auto ended = m_session;
+    const auto ended = heldHere() ? m_session : std::nullopt;
     store(std::nullopt);
     if (ended)
         co_await attempt(logout(*ended));
@@ -252,7 +284,7 @@ Task<QByteArray> SupabaseClient::send(Http::Request request, Access access)
 {
     const CancelToken alive = m_scope.token();
     co_await m_scope(restored());
-    if (access == Access::anyone && !m_session)
+    if (access == Access::anyone && !heldHere())
         co_return accepted(co_await Http::send(request, alive));
 
     auto response = co_await Http::send(authorized(request, co_await validSession()), alive);

@@ -20,7 +20,7 @@ public:
 
     // Ends once the sign-in of an earlier run, if any, has been read from the Keychain.
     Task<> restored() const { return m_restored.wait(); }
-    std::optional<Session> currentSession() const { return m_session; }
+    std::optional<Session> currentSession() const;
     void store(std::optional<Session> session);
 
     // A session whose token is still good. However many callers wait, there is one refresh at a time.
@@ -65,6 +65,7 @@ private:
     static Failure unreadable(const Json::DecodingError& error);
 
     Task<> restore();
+    bool heldHere();
     void keep(std::optional<Session> session);
     Task<std::optional<Session>> storedSession() const;
     Task<> shareRenewal(Deferred<Session> outcome, bool force);

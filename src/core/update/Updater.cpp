@@ -3,6 +3,7 @@
 #include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Settings.h"
+#include "base/Subprocess.h"
 #include "base/Url.h"
 #include "core/cloud/Config.h"
 #include "core/update/Bundle.h"
@@ -140,10 +141,10 @@ void Updater::install()
 void Updater::relaunchAfterExit() const
 {
     QProcess shell;
-    shell.setProgram("/bin/sh");
-    shell.setArguments({"-c", R"(while kill -0 "$0" 2>/dev/null; do sleep 0.2; done; exec "$1")",
-                        QString::number(m_options.process), Bundle::program(m_options.bundle)});
-    shell.setWorkingDirectory(Paths::home());
+    Subprocess::prepare(shell, "/bin/sh",
+                        {"-c", R"(while kill -0 "$0" 2>/dev/null; do sleep 0.2; done; exec "$1")",
+                         QString::number(m_options.process), Bundle::program(m_options.bundle)},
+                        {.cwd = Paths::home()});
     shell.setStandardInputFile(QProcess::nullDevice());
     shell.setStandardOutputFile(QProcess::nullDevice());
     shell.setStandardErrorFile(QProcess::nullDevice());

@@ -1,5 +1,7 @@
 #include "ui/web/WebEngine.h"
 
+#include "base/Environment.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -15,7 +17,9 @@ void prepare()
 
     // WebRTC obeys neither a content-security policy nor a request interceptor.
     constexpr char flags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-    qputenv(flags, (qgetenv(flags) + " --force-webrtc-ip-handling-policy=disable_non_proxied_udp").trimmed());
+    setForThisProcess(flags, (qgetenv(flags) + " --force-webrtc-ip-handling-policy=disable_non_proxied_udp").trimmed());
+    // The engine sets this one for the graphics driver as it starts.
+    setForThisProcess("force_s3tc_enable", "true");
 
     QLoggingCategory::setFilterRules("qt.webenginecontext.info=false"); // a screenful at every start
 

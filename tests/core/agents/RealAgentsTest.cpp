@@ -137,7 +137,7 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
     agent.waitForText("→ Blue");
 }
 
-TEST(RealOpencode, WorksThenNeedsTheUserForItsQuestion)
+TEST(RealOpencode, WorksThenAsksAQuestionThatOneKeyAnswers)
 {
     WITH_REAL_AGENTS();
     Agent agent({.argv = {"opencode"}, .task = "slow 120"});
@@ -148,7 +148,11 @@ TEST(RealOpencode, WorksThenNeedsTheUserForItsQuestion)
     agent.waitFor(AgentPhase::idle);
 
     await(agent.store.send(agent.address, "ask"));
-    agent.waitFor({AgentPhase::needs, "question"});
+    const auto question = agent.waitForQuestion("question");
+    EXPECT_EQ(question, (ScreenDetect::Question{"Which colour should the button be?", "", {{1, "Red"}, {2, "Blue"}}}));
+    agent.answerUntil(question, 2, [&] {
+        return await(agent.store.read(agent.address)).contains("Which colour should the button be?\n  ┃  Blue");
+    });
 }
 
 } // namespace

@@ -84,6 +84,9 @@ TEST(ScreenDetect, ReadsAQuestionWithItsOptions)
 {
     EXPECT_EQ(ScreenDetect::question(Captured("claude-ask").screen),
               (Question{"Which colour should the button be?", "Ask · Colour", {{1, "Red"}, {2, "Blue"}}}));
+    // opencode shows the option that it would take only by its colour, and its dialog by its key hints.
+    EXPECT_EQ(ScreenDetect::question(Captured("opencode-ask").screen),
+              (Question{"Which colour should the button be?", "", {{1, "Red"}, {2, "Blue"}}}));
 
     const QString boxed =
         "1. An earlier list\n2. of no concern\n"

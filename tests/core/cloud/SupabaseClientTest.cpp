@@ -174,7 +174,6 @@ TEST_F(BackendClient, ATimeOutIsAFailureAndNotACancellation)
 
 TEST_F(BackendClient, SendsAgainOnlyWhenTheConnectionDropsBeforeTheReply)
 {
-    signIn();
     QByteArrayList replies{"", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n[]",
                            "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n[]"};
     QTcpServer server;
@@ -189,6 +188,7 @@ TEST_F(BackendClient, SendsAgainOnlyWhenTheConnectionDropsBeforeTheReply)
         });
     });
     settings().supabaseURL.setValue("http://127.0.0.1:" + QString::number(server.serverPort()));
+    client->store(Session{"a", "r", now.addDays(1), {}, Config::supabaseURL().toString()});
     EXPECT_EQ(await(call()), "[]");
     EXPECT_EQ(failureOf(call()), "The network connection was lost.");
     EXPECT_TRUE(client->currentSession());
@@ -208,12 +208,44 @@ TEST_F(BackendClientWithKeyring, ASignInSurvivesARestartAndIsInNoFile)
 
 TEST_F(BackendClientWithKeyring, ReadsTheStoredFormAndLeavesADamagedItem)
 {
+    const QByteArray stored = R"({"accessToken": "a", "refreshToken": "r", "expiresAt": 60.5, "backendURL": ")"
+        + backend.url().toEncoded() + R"("})";
+    await(Keychain::save(sessionService, "session", stored));
+    EXPECT_EQ(restarted()->currentSession(),
+              (Session{"a", "r", *Dates::parseISO("2001-01-01T00:01:00.500Z"), {}, backend.url().toString()}));
+
+    // An item saved before sign-ins knew their backend counts as the built-in backend's, and goes to no other.
+    const Session old{"a", "r", now};
+    const QUrl builtIn("https://backend.example");
+    EXPECT_TRUE(old.issuedBy(builtIn, builtIn));
+    EXPECT_FALSE(old.issuedBy(backend.url(), builtIn));
     await(Keychain::save(sessionService, "session", R"({"accessToken": "a", "refreshToken": "r", "expiresAt": 60.5})"));
-    EXPECT_EQ(restarted()->currentSession(), (Session{"a", "r", *Dates::parseISO("2001-01-01T00:01:00.500Z")}));
+    EXPECT_FALSE(restarted()->currentSession());
 
     await(Keychain::save(sessionService, "session", "damaged"));
     EXPECT_FALSE(restarted()->currentSession());
     EXPECT_EQ(await(Keychain::load(sessionService, "session")), "damaged");
+}
+
+TEST_F(BackendClientWithKeyring, ASignInGoesOnlyToTheBackendThatIssuedIt)
+{
+    const Session session = signIn();
+    StandInBackend other;
+    other.use();
+    EXPECT_FALSE(client->currentSession());
+    EXPECT_EQ(failureOf(call()), "Signed out.");
+    EXPECT_EQ(failureOf(client->site<QJsonObject>("api/bugs", {}, Access::anyone)), "");
+    EXPECT_FALSE(restarted()->currentSession());
+
+    backend.use();
+    EXPECT_EQ(restarted()->currentSession(), session);
+
+    other.use();
+    await(client->signOut());
+    EXPECT_EQ(backend.count("auth/v1/logout"), 0);
+    EXPECT_EQ(other.total(), other.count("api/bugs"));
+    for (const auto& request : other.requests("api/bugs"))
+        EXPECT_FALSE(request.headers.contains("authorization"));
 }
 
 TEST_F(BackendClientWithKeyring, SigningOutDuringARefreshStaysSignedOut)
@@ -245,7 +277,7 @@ TEST_F(BackendClientWithKeyring, AdoptsTheTokenThatAnotherCopyRotated)
     backend.hold("refresh_token");
     auto refused = client->validSession(true);
     ASSERT_TRUE(waitUntil([&] { return backend.count("refresh_token") == 2; }));
-    const Session meanwhile{"a", "r", now.addSecs(30)};
+    const Session meanwhile{"a", "r", now.addSecs(30), {}, backend.url().toString()};
     other->store(meanwhile);
     backend.release("refresh_token");
     EXPECT_EQ(await(std::move(refused)), meanwhile);

@@ -167,6 +167,8 @@ public:
 
     void finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent);
     void openProjects(const QStringList& folders);
+    // The local projects with what runs in them now, or with the given terminals and outside sessions.
+    QList<ProjectSessions> projects() const;
     QList<ProjectSessions> projects(const QList<RuntimeTerminal>& terminals, const QList<ClaudeSession>& outside) const;
 
 private:

@@ -111,6 +111,12 @@ Task<> AppModel::addProject(QString folder, bool evenWithoutRoot)
         tools().addProject(project.value_or(folder));
 }
 
+QList<ProjectSessions> AppModel::projects() const
+{
+    const auto agents = runtime().agents();
+    return projects(agents, local().others(agents));
+}
+
 QList<ProjectSessions> AppModel::projects(const QList<RuntimeTerminal>& terminals,
                                           const QList<ClaudeSession>& outside) const
 {

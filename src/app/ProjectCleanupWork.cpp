@@ -37,7 +37,7 @@ Task<> ProjectCleanupStore::remove(QList<WorktreeHealth> confirmed, bool deleteB
     const QSet<QString> used = co_await inUseNow();
     Tally tally;
     for (qsizetype index = 0; index < confirmed.size(); ++index) {
-        const WorktreeHealth worktree = confirmed[index];
+        const WorktreeHealth& worktree = confirmed.at(index);
         if (!removable(worktree))
             continue;
         progress("Removing worktrees", worktree.branch, index, confirmed.size());
@@ -67,7 +67,7 @@ Task<> ProjectCleanupStore::clearBuildFolders(QList<WorktreeHealth> worktrees)
     const QSet<QString> used = co_await inUseNow();
     Tally tally;
     for (qsizetype index = 0; index < worktrees.size(); ++index) {
-        const WorktreeHealth worktree = worktrees[index];
+        const WorktreeHealth& worktree = worktrees.at(index);
         const BuildFiles files = known[worktree.path];
         if (inUse(worktree.path) || files.folders.isEmpty())
             continue;
@@ -90,7 +90,7 @@ Task<> ProjectCleanupStore::remove(QList<DockerDisk::Stack> stacks, bool keepDat
         co_return;
     Tally tally;
     for (qsizetype index = 0; index < stacks.size(); ++index) {
-        const DockerDisk::Stack stack = stacks[index];
+        const DockerDisk::Stack& stack = stacks.at(index);
         progress(stacks.size() == 1 ? "Removing a Docker stack" : "Removing Docker stacks", stack.name, index,
                  stacks.size());
         co_await step(tally, stack.name, stack.bytes() - (keepData ? stack.dataBytes() : 0),
@@ -133,14 +133,14 @@ Task<> ProjectCleanupStore::removeStopped(QList<DockerDisk::Container> container
     const qsizetype total = containers.size() + images.size();
     Tally tally;
     for (qsizetype index = 0; index < containers.size(); ++index) {
-        const DockerDisk::Container container = containers[index];
+        const DockerDisk::Container& container = containers.at(index);
         progress("Removing stopped containers", container.name, index, total);
         if (!co_await step(tally, container.name, container.bytes,
                            [=] { DockerContainers().removeContainer(container.id); }))
             images.removeIf([&](const DockerDisk::Image& image) { return image.matches(container.image); });
     }
     for (qsizetype index = 0; index < images.size(); ++index) {
-        const DockerDisk::Image image = images[index];
+        const DockerDisk::Image& image = images.at(index);
         progress("Removing unused images", image.name(), containers.size() + index, total);
         const auto kept =
             co_await m_cleanups(attempt(background([=] { return DockerContainers().removeImages({image.id}); })));

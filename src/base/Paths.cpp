@@ -39,11 +39,6 @@ QString dataHome()
     return baseFolder("XDG_DATA_HOME", ".local/share");
 }
 
-QString stateHome()
-{
-    return baseFolder("XDG_STATE_HOME", ".local/state");
-}
-
 QString cacheHome()
 {
     return baseFolder("XDG_CACHE_HOME", ".cache");

@@ -8,7 +8,6 @@ namespace lumvane::Paths {
 QString home();
 QString configHome(); // $XDG_CONFIG_HOME or ~/.config, and so on
 QString dataHome();
-QString stateHome();
 QString cacheHome();
 
 QString join(const QString& folder, const QString& relative);

@@ -219,7 +219,10 @@ void install(const Program& program)
 
 std::string folder()
 {
-    const auto variable = [](const char* name) { return std::string(std::getenv(name) ? std::getenv(name) : ""); };
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
     const std::string state = variable("XDG_STATE_HOME");
     return (state.starts_with('/') ? state : variable("HOME") + "/.local/state") + "/lumvane/crashes";
 }

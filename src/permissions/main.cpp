@@ -35,6 +35,8 @@ bool reachesWayland()
     path.copy(address.sun_path, path.size());
 
     const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (descriptor < 0)
+        return false;
     const bool reached = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(descriptor);
     return reached;

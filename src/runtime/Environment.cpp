@@ -32,12 +32,15 @@ void Environment::set(const std::string& name, std::string value)
 std::string Environment::value(const std::string& name, std::string fallback) const
 {
     const auto found = m_values.find(name);
-    return found == m_values.end() || found->second.empty() ? std::move(fallback) : found->second;
+    if (found == m_values.end() || found->second.empty())
+        return fallback;
+    return found->second;
 }
 
 std::vector<std::string> Environment::entries() const
 {
     std::vector<std::string> entries;
+    entries.reserve(m_values.size());
     for (const auto& [name, value] : m_values)
         entries.push_back(name + '=' + value);
     return entries;

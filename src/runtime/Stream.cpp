@@ -87,7 +87,7 @@ Stream::Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers)
 Stream::~Stream()
 {
     std::error_code ignored;
-    m_state->stream.close(ignored);
+    static_cast<void>(m_state->stream.close(ignored));
 }
 
 int Stream::descriptor() const

@@ -98,6 +98,7 @@ void Terminal::press(const std::vector<std::string>& keys)
 {
     requireLive();
     std::vector<std::string> presses;
+    presses.reserve(keys.size());
     for (const auto& key : keys)
         presses.push_back(encodeKeyName(key, m_screen.modes()));
     for (const auto& bytes : presses) {

@@ -114,7 +114,7 @@ void Line::reserve(int size)
     constexpr int step = 32;
     if (size <= std::ssize(m_cells))
         return;
-    const auto capacity = static_cast<std::size_t>((size + step - 1) / step * step);
+    const std::size_t capacity = (static_cast<std::size_t>(size) + step - 1) / step * step;
     m_cells.reserve(capacity);
     m_cells.resize(capacity);
 }

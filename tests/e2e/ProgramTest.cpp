@@ -25,24 +25,22 @@ namespace {
 const QString program = buildPath("Lumvane/bin/Lumvane");
 
 // The built program, as a user's launcher starts it.
-struct Program : testing::Test {
-    Program()
+struct Launched : testing::Test {
+    // The runtime outlives the program.
+    ~Launched() override
     {
-        settings().onboardingCompletedAt.setValue(Dates::now());
-        Approvals::connect(Messages::claudeSettingsURL(), std::nullopt);
-        settings().answerPermissionPrompts.setValue(true);
-        settings().debugClicks.setValue(true);
-        settle();
+        process.kill();
+        process.waitForFinished();
+        stopRuntimeServers(sockets);
     }
 
-    void start()
+    void launch()
     {
         process.setChildProcessModifier([] {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::signal(SIGHUP, SIG_DFL);
         });
         process.start(program, {});
-        ASSERT_TRUE(waitUntil([this] { return isInFront() && Files::exists(heartbeat); }));
     }
 
     bool isInFront() const { return test::isInFront(process.processId()); }
@@ -55,10 +53,41 @@ struct Program : testing::Test {
         EXPECT_FALSE(Files::exists(heartbeat));
     }
 
-    const PrivateRuntime runtime;
+    const std::filesystem::path sockets = qgetenv("XDG_RUNTIME_DIR").toStdString();
     const QString heartbeat = LumvaneHome::path("approvals/listening");
     QProcess process;
 };
+
+// Someone who has used it before, with the runtime of this build.
+struct Program : Launched {
+    Program()
+    {
+        settings().onboardingCompletedAt.setValue(Dates::now());
+        Approvals::connect(Messages::claudeSettingsURL(), std::nullopt);
+        settings().answerPermissionPrompts.setValue(true);
+        settings().debugClicks.setValue(true);
+        settle();
+    }
+
+    void start()
+    {
+        launch();
+        ASSERT_TRUE(waitUntil([this] { return isInFront() && Files::exists(heartbeat); }));
+    }
+
+    const PrivateRuntime runtime;
+};
+
+// A new user's first start: the runtime comes from the archive beside the program, as nothing else offers one.
+TEST_F(Launched, ForANewUserInstallsTheRuntimeAndEndsInOrder)
+{
+    launch();
+    EXPECT_TRUE(waitUntil([&] {
+        return isInFront() && Files::exists(inHome(".local/bin/lumvane-runtime")) && !runtimeServers(sockets).empty();
+    }));
+    xdotool({"key", "ctrl+shift+q"});
+    expectAnOrderlyEnd();
+}
 
 TEST_F(Program, SaysSoWhenThereIsNoDisplay)
 {
@@ -130,7 +159,6 @@ TEST_F(Program, KeepsTheComputerAwakeNoLongerThanItLives)
     KeepAwakePolicy{.mode = KeepAwakePolicy::Mode::always, .minBattery = 0}.save();
     settle();
     start();
-    const std::filesystem::path sockets = qgetenv("XDG_RUNTIME_DIR").toStdString();
     const auto runtimeRuns = [&] { return !runtimeServers(sockets).empty(); };
     // A server that ends while the application's link is still saying hello is not tried again.
     ASSERT_TRUE(waitUntil(

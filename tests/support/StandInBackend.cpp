@@ -218,11 +218,6 @@ void StandInBackend::release(const QString& operation)
     m_server->locked([&] { m_server->held.remove(operation); });
 }
 
-void StandInBackend::setTokenLifetime(int seconds)
-{
-    m_server->locked([&] { m_server->accounts.tokenLifetime = seconds; });
-}
-
 void StandInBackend::expireAccessTokens()
 {
     m_server->locked([&] { m_server->accounts.expireAccessTokens(); });

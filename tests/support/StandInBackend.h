@@ -47,7 +47,6 @@ public:
     void hold(const QString& operation);
     void release(const QString& operation);
 
-    void setTokenLifetime(int seconds);
     void expireAccessTokens();
     void revokeRefreshTokens();
 

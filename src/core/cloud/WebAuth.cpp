@@ -66,9 +66,4 @@ void cancelAll()
         callback.reject(Cancelled());
 }
 
-bool isWaiting()
-{
-    return !waiting().isEmpty();
-}
-
 } // namespace lumvane::cloud::WebAuth

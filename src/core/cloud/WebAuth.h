@@ -18,6 +18,5 @@ Task<QUrl> start(QUrl url, QString scheme, std::optional<QString> state = {}, Du
 bool handle(const QUrl& link);
 
 void cancelAll();
-bool isWaiting();
 
 } // namespace lumvane::cloud::WebAuth

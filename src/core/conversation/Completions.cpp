@@ -157,7 +157,7 @@ QStringList Completions::acpCommands(const QString& tool, const QString& file)
     const QJsonObject agents = Json::parseObject(Files::read(file).value_or(QByteArray())).value_or(QJsonObject());
     const QJsonArray commands = agents[tool]["commands"].toArray();
     QStringList names;
-    for (const QJsonValue& command : commands) {
+    for (const QJsonValue command : commands) {
         if (!command.isObject())
             return {};
         if (const QString name = command["name"].toString(); validName.matchesWhole(name))

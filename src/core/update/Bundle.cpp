@@ -87,7 +87,7 @@ std::optional<QString> installBlocker(const QString& bundle)
     return std::nullopt;
 }
 
-void swap(const QString& fresh, const QString& target)
+void exchange(const QString& fresh, const QString& target)
 {
     for (const QString& bundle : {fresh, target}) {
         if (!manifest(bundle))

@@ -27,6 +27,6 @@ std::optional<Manifest> manifest(const QString& bundle);
 std::optional<QString> installBlocker(const QString& bundle);
 
 // Exchanges two bundles in one step; across volumes `target` becomes a copy of `fresh`. A Failure changes nothing.
-void swap(const QString& fresh, const QString& target);
+void exchange(const QString& fresh, const QString& target);
 
 } // namespace lumvane::Bundle

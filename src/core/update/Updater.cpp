@@ -133,7 +133,7 @@ void Updater::install()
 {
     if (m_installed)
         return;
-    Bundle::swap(m_staged, m_options.bundle);
+    Bundle::exchange(m_staged, m_options.bundle);
     m_installed = true;
     qCInfo(log).noquote() << "Installed update over" << m_options.bundle;
 }

@@ -72,8 +72,7 @@ HomeView::HomeView(AppModel& model)
     const Live<Projects> projects;
     const Live<QList<PastSession>> recent;
     watch(this, [=, &model] {
-        const auto agents = model.runtime().agents();
-        const Projects groups = model.projects(agents, model.local().others(agents));
+        const Projects groups = model.projects();
         projects.set(Lists::filtered(groups, [](const ProjectSessions& group) {
                          return !group.path.isEmpty();
                      }).mid(0, mostProjects));

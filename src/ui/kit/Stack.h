@@ -63,7 +63,6 @@ public:
     Stack& add(const Child& child);
 
     // Where the children lie. A Row starts left and centred in height, a Column top left.
-    Stack& alignLeft() { return align(Qt::Horizontal, StackLayout::Align::start); }
     Stack& alignCenter() { return align(Qt::Horizontal, StackLayout::Align::center); }
     Stack& alignRight() { return align(Qt::Horizontal, StackLayout::Align::end); }
     Stack& alignTop() { return align(Qt::Vertical, StackLayout::Align::start); }

@@ -65,7 +65,7 @@ std::optional<QString> OrgChartView::chosen() const
 Child OrgChartView::toolFilter()
 {
     const auto card = [this](Live<QString> item) -> Child {
-        const QString tool = *item;
+        const QString& tool = *item;
         const auto isChosen = [this, tool] { return chosen() == tool; };
         const auto reach = [this, tool] { return ProjectBranch::State{m_tree->reach(tool)}; };
         const auto toggle = [=, this] { m_only.set(isChosen() ? std::nullopt : std::optional(tool)); };

@@ -36,7 +36,7 @@ OrgTree OrgTree::current(const AppModel& model)
     };
 
     OrgTree tree;
-    tree.computers.append({{}, Lists::mapped(model.projects(terminals, model.local().others(terminals)), branch)});
+    tree.computers.append({{}, Lists::mapped(model.projects(), branch)});
     for (const RuntimeMachine& machine : model.runtime().machines())
         tree.computers.append({machine.name, Lists::mapped(projectsOn(machine.name, terminals), branch)});
 

@@ -72,8 +72,7 @@ std::optional<ClaudeSession> Route::claudeSession(const AppModel& model) const
 
 std::optional<ProjectSessions> Route::project(const AppModel& model) const
 {
-    const auto agents = model.runtime().agents();
-    return Lists::find(model.projects(agents, model.local().others(agents)), &ProjectSessions::path, key);
+    return Lists::find(model.projects(), &ProjectSessions::path, key);
 }
 
 std::optional<cloud::CloudAgent> Route::agent(const AppModel& model) const

@@ -64,10 +64,7 @@ ProjectsSection::ProjectsSection(AppModel& model)
     : m_usage(model.folderSizes())
 {
     const Live<QList<ProjectSessions>> projects;
-    watch(this, [projects, &model] {
-        const QList<RuntimeTerminal> agents = model.runtime().agents();
-        projects.set(model.projects(agents, model.local().others(agents)));
-    });
+    watch(this, [projects, &model] { projects.set(model.projects()); });
     const auto locate = [&model](const QSet<QString>& folders) { launch(model.tools().locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 

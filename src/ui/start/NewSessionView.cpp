@@ -39,9 +39,7 @@ StartTool tool()
 
 QList<ProjectSessions> projects(const AppModel& model)
 {
-    const auto agents = model.runtime().agents();
-    return Lists::filtered(model.projects(agents, model.local().others(agents)),
-                           [](const ProjectSessions& project) { return !project.path.isEmpty(); });
+    return Lists::filtered(model.projects(), [](const ProjectSessions& project) { return !project.path.isEmpty(); });
 }
 
 QList<Waiting> waiting(const AppModel& model)

@@ -353,7 +353,7 @@ TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
 
     WebAuth::cancelAll();
     EXPECT_THROW(await(std::move(newer)), Cancelled);
-    EXPECT_FALSE(WebAuth::isWaiting());
+    EXPECT_FALSE(WebAuth::handle(QUrl("lumvane://callback?state=other")));
 }
 
 TEST(APIKeys, AreKeptUnderUniqueLabels)

@@ -177,14 +177,14 @@ TEST_F(UpdaterTest, SwapsOnlyBundlesAndAlsoAcrossVolumes)
 {
     site.publish("1.2.10");
     const QString notes = writeInHome("Documents/notes", "mine");
-    EXPECT_NE(failureOf([] { Bundle::swap(inHome("built"), inHome("Documents")); }), "");
+    EXPECT_NE(failureOf([] { Bundle::exchange(inHome("built"), inHome("Documents")); }), "");
     EXPECT_TRUE(Files::exists(notes));
 
     const QTemporaryDir otherVolume("/dev/shm/lumvane-XXXXXX");
     if (!otherVolume.isValid())
         GTEST_SKIP() << "No second volume.";
     Subprocess::run("/bin/cp", {"-a", site.installed(), otherVolume.path()});
-    Bundle::swap(inHome("built"), otherVolume.filePath("Lumvane"));
+    Bundle::exchange(inHome("built"), otherVolume.filePath("Lumvane"));
     EXPECT_THAT(Files::read(otherVolume.filePath("Lumvane/manifest.json"))->toStdString(),
                 testing::HasSubstr("1.2.10"));
     EXPECT_EQ(Files::list(otherVolume.path()), QStringList{"Lumvane"});

@@ -7,6 +7,8 @@
 namespace lumvane::test::backend {
 namespace {
 
+constexpr int tokenLifetime = 3600; // seconds
+
 QByteArray sha256(const std::string& text)
 {
     return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256);

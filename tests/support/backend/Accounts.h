@@ -11,8 +11,6 @@ class Accounts {
 public:
     using Query = std::map<std::string, std::string>;
 
-    int tokenLifetime = 3600;
-
     Json grant(const std::string& type, const Json& body);
     void logout(const std::string& accessToken);
     void requireBearer(const std::string& accessToken) const;

@@ -121,6 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         }),
                0;
     default:
-        return reply<std::optional<ChatViewer>>(*value), reply<ComputerHealth>(*value), 0;
+        return reply<std::optional<ChatViewer>>(*value),
+               reply<ComputerHealth>(
+                   *value,
+                   [](const auto& health) {
+                       if (const auto& system = health.system) {
+                           (void)system->machineLine(), (void)system->uptimeLine(), (void)system->loadLine();
+                           (void)system->memLine(), (void)system->diskLine(), (void)system->pressureLabel();
+                           (void)system->powerModeLabel(), (void)system->versionsLine();
+                           (void)system->loadLevel(), (void)system->memLevel(), (void)system->diskLevel();
+                       }
+                   }),
+               0;
     }
 }

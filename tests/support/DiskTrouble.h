@@ -7,10 +7,11 @@
 namespace lumvane::test {
 
 // The two ways a disk lets a program down, made without a mount, and so that root obeys them too. Each lasts while the
-// object lives; a test calls available() first and skips when the file system or the process can't play along.
+// object lives.
 namespace DiskTrouble {
 
-// A folder in which no file can be made, replaced or removed: it is marked immutable.
+// A folder in which no file can be made, replaced or removed: it is marked immutable. A test skips when available()
+// says that the file system can't do that.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(QString folder);

@@ -46,15 +46,17 @@ QString linkTarget(const QString& path)
     return QString::fromStdString(current.string());
 }
 
-bool writeAll(int file, QByteArrayView rest)
+// How much of `content` was written before a failure, which leaves errno as it found it.
+qsizetype writeAll(int file, QByteArrayView content)
 {
+    QByteArrayView rest = content;
     while (!rest.isEmpty()) {
         const ssize_t written = ::write(file, rest.data(), size_t(rest.size()));
         if (written < 0 && errno != EINTR)
-            return false;
+            break;
         rest = rest.sliced(std::max<ssize_t>(written, 0));
     }
-    return true;
+    return content.size() - rest.size();
 }
 
 bool openRegular(QFile& file)
@@ -169,7 +171,7 @@ void write(const QString& path, const QByteArray& content, std::optional<int> mo
         ::close(file);
         ::unlink(temporary.constData());
     });
-    if ((mode && ::fchmod(file, *mode) != 0) || !writeAll(file, content) || ::fdatasync(file) != 0
+    if ((mode && ::fchmod(file, *mode) != 0) || writeAll(file, content) != content.size() || ::fdatasync(file) != 0
         || ::rename(temporary.constData(), native(target).constData()) != 0)
         fail("write", path);
 }
@@ -181,8 +183,17 @@ void append(const QString& path, const QByteArray& content)
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
-    if (!writeAll(file, content))
-        fail("write", path);
+    struct stat before{};
+    const bool sized = ::fstat(file, &before) == 0;
+    const qsizetype written = writeAll(file, content);
+    if (written == content.size())
+        return;
+    // A line cut short, on a full disk, would swallow the next one. So it is taken back, unless another has followed.
+    const int error = errno;
+    struct stat after{};
+    if (sized && written > 0 && ::fstat(file, &after) == 0 && after.st_size == before.st_size + written)
+        std::ignore = ::ftruncate(file, before.st_size);
+    fail("write", path, error);
 }
 
 void move(const QString& from, const QString& to)

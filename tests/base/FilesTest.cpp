@@ -1,5 +1,7 @@
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
+#include "support/DiskTrouble.h"
 #include "support/Test.h"
 
 #include <QFile>
@@ -25,6 +27,33 @@ TEST(Files, RemovingATreeFollowsNoLink)
     Files::removeTree(inHome("link/"));
     EXPECT_FALSE(Files::isLink(inHome("link")));
     EXPECT_TRUE(Files::exists(kept));
+}
+
+TEST(Files, AFullDiskKeepsTheOldFileAndCutsNoLineInTwo)
+{
+    const QString file = writeInHome("data/notes", "old");
+    const QString log = writeInHome("data/log", "one\n");
+    {
+        const DiskTrouble::FullDisk full(6);
+        EXPECT_EQ(failureOf([&] { Files::write(file, "a longer text"); }),
+                  "Couldn't write ~/data/notes: File too large.");
+        EXPECT_THROW(Files::append(log, "two, which doesn't fit\n"), Failure);
+    }
+    EXPECT_EQ(Files::read(file), "old");
+    EXPECT_EQ(Files::list(inHome("data")), (QStringList{"log", "notes"}));
+    Files::append(log, "three\n");
+    EXPECT_EQ(Files::read(log), "one\nthree\n");
+}
+
+TEST(Files, AReadOnlyFolderKeepsItsFileAndSaysWhy)
+{
+    const QString file = writeInHome("data/notes", "old");
+    const DiskTrouble::ReadOnlyFolder readOnly(inHome("data"));
+    if (!readOnly.available())
+        GTEST_SKIP() << "This file system can't make a folder read-only for root.";
+    EXPECT_EQ(failureOf([&] { Files::write(file, "new"); }), "Couldn't write ~/data/notes: Operation not permitted.");
+    EXPECT_THROW(Files::write(inHome("data/more/file"), "new"), Failure);
+    EXPECT_EQ(Files::read(file), "old");
 }
 
 TEST(Paths, OnlyAWholeLeadingHomeIsShortened)
@@ -56,6 +85,26 @@ TEST(Settings, ADamagedFileIsSetAside)
 
     settings().appearance.setValue("light");
     EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "da)");
+}
+
+TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
+{
+    settings().appearance.setValue("dark");
+    const QByteArray saved = Files::read(Preferences::path()).value();
+    QStringList told;
+    {
+        const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
+        if (!readOnly.available())
+            GTEST_SKIP() << "This file system can't make a folder read-only for root.";
+        Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
+        settings().appearance.setValue("light");
+        Preferences::shared().onSaveFailure = nullptr;
+    }
+    EXPECT_EQ(
+        told,
+        QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": Operation not permitted."});
+    EXPECT_EQ(Files::read(Preferences::path()), saved);
+    EXPECT_EQ(settings().appearance(), "light");
 }
 
 } // namespace

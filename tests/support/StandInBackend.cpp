@@ -96,6 +96,7 @@ public:
     QMultiMap<QString, Request> log;
     QHash<QString, QList<Answer>> answers;
     QSet<QString> held;
+    bool down = false;
 
 private:
     void serve(const httplib::Request& request, httplib::Response& response)
@@ -104,7 +105,9 @@ private:
         std::unique_lock lock(m_mutex);
         log.insert(operation, recordOf(request));
         try {
-            if (answers[operation].isEmpty())
+            if (down)
+                play({503, R"({"message": "The service is down."})"}, response);
+            else if (answers[operation].isEmpty())
                 carryOut(request, response);
             else
                 play(answers[operation].takeFirst(), response);
@@ -216,6 +219,11 @@ void StandInBackend::hold(const QString& operation)
 void StandInBackend::release(const QString& operation)
 {
     m_server->locked([&] { m_server->held.remove(operation); });
+}
+
+void StandInBackend::setDown(bool down)
+{
+    m_server->locked([&] { m_server->down = down; });
 }
 
 void StandInBackend::expireAccessTokens()

@@ -47,6 +47,9 @@ public:
     void hold(const QString& operation);
     void release(const QString& operation);
 
+    // While it is down, every request is answered with 503 and carried out not at all.
+    void setDown(bool down);
+
     void expireAccessTokens();
     void revokeRefreshTokens();
 

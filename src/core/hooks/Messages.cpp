@@ -103,7 +103,13 @@ Message post(Message message, const QString& header)
     if (message.body.isEmpty())
         throw Failure("Write a message first.");
     write(header, message.body, message.id, message.to);
-    appendLog(message);
+    try {
+        appendLog(message);
+    } catch (const Failure&) {
+        // Unlogged, it would be delivered while the sender is told it failed, and sent again.
+        QFile::remove(*messageFile(message.id, message.to));
+        throw;
+    }
     return message;
 }
 

@@ -10,6 +10,10 @@ namespace {
 using Status = SessionPlan::Status;
 using Step = SessionPlan::Step;
 
+// Far more than any agent plans. Each call costs as much as the plan is long, so a transcript of endless calls would
+// otherwise take quadratic time.
+constexpr qsizetype mostCreatedSteps = 500;
+
 QList<Step> numbered(const QList<QJsonObject>& items, const QString& titleKey)
 {
     QList<Step> steps;
@@ -34,7 +38,7 @@ std::optional<SessionPlan> writingTodos(const QJsonObject& input, SessionPlan pl
 std::optional<SessionPlan> creatingTask(const QJsonObject& input, SessionPlan plan)
 {
     const auto subject = Json::string(input["subject"]);
-    if (!subject)
+    if (!subject || plan.steps.size() >= mostCreatedSteps)
         return std::nullopt;
     int highest = 0;
     for (const Step& step : std::as_const(plan.steps))

@@ -5,6 +5,7 @@
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Relay.h"
+#include "support/DiskTrouble.h"
 
 #include <QFile>
 
@@ -118,6 +119,20 @@ TEST_F(Mailbox, RacingSendersAndHooksDeliverEachMessageOnce)
     for (int sender = 0; sender < senders; ++sender)
         EXPECT_EQ(delivered.count(QString(20'000, QChar('A' + sender))), 1);
     EXPECT_EQ(Messages::log(100).size(), senders);
+}
+
+TEST_F(Mailbox, AMessageThatCantBeLoggedIsNotDelivered)
+{
+    Messages::send("aaaa1111-x", "Ada", "first", "Grace", false);
+    const QByteArray log = Files::read(Messages::logURL()).value();
+    {
+        const DiskTrouble::FullDisk full(log.size() + 10);
+        EXPECT_THAT(failureOf([] { Messages::send("aaaa2222-y", "Bob", "second", "Grace", false); }).toStdString(),
+                    HasSubstr("File too large."));
+    }
+    EXPECT_EQ(Files::read(Messages::logURL()), log);
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa2222-y"), QStringList());
+    EXPECT_EQ(Messages::send("aaaa2222-y", "Bob", "again", "Grace", false).body, Messages::log(10).last().body);
 }
 
 TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)

@@ -47,5 +47,16 @@ TEST(SessionPlan, FollowsTheAgentsCalls)
     EXPECT_FALSE(SessionPlan().finished());
 }
 
+TEST(SessionPlan, StopsTakingNewTasksWhereNoPlanGoes)
+{
+    std::optional<SessionPlan> plan;
+    const QJsonObject created{{"subject", "Step"}};
+    for (int call = 0; call < 20'000; ++call)
+        plan = SessionPlan::applying("TaskCreate", created, plan).value_or(*plan);
+    ASSERT_EQ(plan->steps.size(), 500);
+    plan = SessionPlan::applying("TaskUpdate", {{"taskId", 500}, {"status", "completed"}}, plan);
+    EXPECT_EQ(plan->doneCount(), 1);
+}
+
 } // namespace
 } // namespace lumvane::test

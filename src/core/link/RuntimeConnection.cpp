@@ -5,6 +5,7 @@
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
 
@@ -67,8 +68,10 @@ RuntimeConnection::RuntimeConnection(const QString& binary, const Environment& e
 
 RuntimeConnection::~RuntimeConnection()
 {
-    // The process object stays until the child is gone, because deleting it sooner would wait for that.
+    // The process object stays until the child is gone, because deleting it sooner would wait for that; the
+    // application takes it, so that it goes at the latest with the application.
     m_process->disconnect();
+    m_process->setParent(QCoreApplication::instance());
     if (m_process->state() == QProcess::NotRunning) {
         m_process->deleteLater();
     } else {

@@ -81,11 +81,21 @@ RuntimeConnection::~RuntimeConnection()
     failWaiting(closedMessage);
 }
 
-Task<QJsonObject> RuntimeConnection::connect()
+Task<QJsonObject> RuntimeConnection::connect(CancelToken token)
 {
     m_process->start();
     if (!m_closed)
         m_process->write(requestText(1, "hello", {{"framed", true}}) + '\n');
+    // With the next posted events rather than inside cancel(), whose caller may be going.
+    token.onCancel(m_process, [weak = weak_from_this()] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak] {
+                if (const auto self = weak.lock())
+                    self->m_hello.reject(Cancelled());
+            },
+            Qt::QueuedConnection);
+    });
     return m_hello.wait();
 }
 

@@ -60,7 +60,7 @@ Task<> CloudSessionStore::followUp(QString mode)
 Task<> CloudSessionStore::load()
 {
     try {
-        const auto detail = co_await m_scope(m_model.cloud().sessionDetail(m_id));
+        const auto detail = co_await m_scope(m_model.cloud().sessionDetail(m_id, m_scope.token()));
         m_detail = detail;
         co_await m_scope(readTranscript());
     } catch (const Failure& failure) {
@@ -78,7 +78,7 @@ Task<> CloudSessionStore::readTranscript()
         std::optional<qint64> cursor = m_after;
         if (!cursor && !m_events.value().isEmpty())
             cursor = m_events.value().last().seq;
-        const auto page = co_await m_scope(m_model.cloud().transcript(m_id, cursor));
+        const auto page = co_await m_scope(m_model.cloud().transcript(m_id, cursor, m_scope.token()));
         append(page.events);
         m_after = page.nextAfter;
         if (!m_after)

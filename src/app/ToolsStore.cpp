@@ -56,7 +56,7 @@ Task<> ToolsStore::lookUpNewest(Environment environment)
 {
     m_lookingUpNewest = true;
     for (const CodingAgent& tool : CodingAgent::all()) {
-        if (const auto version = co_await m_scope(tool.newestVersion(environment)))
+        if (const auto version = co_await m_scope(tool.newestVersion(environment, m_scope.token())))
             m_newest[tool.id] = *version;
     }
     m_lookingUpNewest = false;

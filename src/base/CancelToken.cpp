@@ -50,4 +50,12 @@ void CancelToken::onCancel(QObject* context, std::function<void()> action) const
     m_state->listeners.push_back({context, std::move(action)});
 }
 
+CancelToken CancelToken::either(const CancelToken& one, const CancelToken& other, QObject* context)
+{
+    const CancelToken joint;
+    for (const CancelToken* token : {&one, &other})
+        token->onCancel(context, [joint] { joint.cancel(); });
+    return joint;
+}
+
 } // namespace lumvane

@@ -22,6 +22,9 @@ public:
     // Calls `action` on cancellation (at once if that is past), unless `context` is gone by then. Main thread only.
     void onCancel(QObject* context, std::function<void()> action) const;
 
+    // A token that is cancelled with either of the two, while `context` lives.
+    static CancelToken either(const CancelToken& one, const CancelToken& other, QObject* context);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -55,7 +55,16 @@ Task<> delay(Duration time, CancelToken token)
         over.resolve();
     });
     timer->start(time);
-    token.onCancel(timer, [timer] { timer->start(0); });
+    // Ends with the next posted events rather than inside cancel(), whose caller may be going.
+    token.onCancel(timer, [timer, over] {
+        QMetaObject::invokeMethod(
+            timer,
+            [timer, over] {
+                timer->deleteLater();
+                over.resolve();
+            },
+            Qt::QueuedConnection);
+    });
     co_await over.wait();
     token.throwIfCancelled();
 }

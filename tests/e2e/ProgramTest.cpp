@@ -40,6 +40,10 @@ struct Launched : testing::Test {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::signal(SIGHUP, SIG_DFL);
         });
+        // It quits without waiting for the work under way, which the address sanitizer would count as leaked.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        process.setProcessEnvironment(environment);
         process.start(program, {});
     }
 

@@ -20,6 +20,9 @@ VirtualDesktop::VirtualDesktop()
     qputenv("LUMVANE_TEST_DISPLAY", display);
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The application draws in software. Mesa's driver, once unloaded at the end, would leave memory behind that the
+    // leak checker can neither see nor trace back to it.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     start("exec openbox --sm-disable --startup 'echo ready'");
 }
 

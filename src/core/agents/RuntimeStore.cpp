@@ -129,7 +129,7 @@ Task<> RuntimeStore::connect()
     m_retry.stop();
     auto link = std::make_shared<RuntimeConnection>(m_binary, environment());
     try {
-        co_await m_scope(link->connect());
+        co_await m_scope(link->connect(m_scope.token()));
     } catch (const std::exception& error) {
         m_phase = Phase(Phase::failed, describe(error));
         co_return;

@@ -93,8 +93,8 @@ public:
     // Machine sessions: CloudStoreSessions.cpp.
     Task<Uuid> requestSession(Uuid computer, Uuid goal, std::optional<Uuid> task, QString runtime, QString note,
                               bool supervised);
-    Task<SessionDetail> sessionDetail(Uuid session);
-    Task<TranscriptPage> transcript(Uuid session, std::optional<qint64> after);
+    Task<SessionDetail> sessionDetail(Uuid session, CancelToken token = {});
+    Task<TranscriptPage> transcript(Uuid session, std::optional<qint64> after, CancelToken token = {});
     Task<QString> answerToolCall(Uuid call, bool allow);
     Task<> cancelSession(Uuid session);
     Task<Uuid> retrySession(Uuid session, QString mode, QString note);

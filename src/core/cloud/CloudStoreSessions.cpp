@@ -35,16 +35,17 @@ Task<Uuid> CloudStore::requestSession(Uuid computer, Uuid goal, std::optional<Uu
     co_return started;
 }
 
-Task<SessionDetail> CloudStore::sessionDetail(Uuid session)
+Task<SessionDetail> CloudStore::sessionDetail(Uuid session, CancelToken token)
 {
-    return m_db.rpc<SessionDetail>("my_machine_session", {{"p_session", session.upper()}});
+    return m_db.rpc<SessionDetail>("my_machine_session", {{"p_session", session.upper()}}, std::move(token));
 }
 
-Task<TranscriptPage> CloudStore::transcript(Uuid session, std::optional<qint64> after)
+Task<TranscriptPage> CloudStore::transcript(Uuid session, std::optional<qint64> after, CancelToken token)
 {
     return m_db.rpc<TranscriptPage>(
         "my_machine_session_transcript",
-        {{"p_session", session.upper()}, {"p_after", Json::encode(after)}, {"p_limit", eventsPerPage}});
+        {{"p_session", session.upper()}, {"p_after", Json::encode(after)}, {"p_limit", eventsPerPage}},
+        std::move(token));
 }
 
 Task<QString> CloudStore::answerToolCall(Uuid call, bool allow)

@@ -266,9 +266,9 @@ Task<> SupabaseClient::signOut()
         co_await attempt(logout(*ended));
 }
 
-Task<QByteArray> SupabaseClient::rpcData(QString name, QJsonObject parameters)
+Task<QByteArray> SupabaseClient::rpcData(QString name, QJsonObject parameters, CancelToken token)
 {
-    co_return co_await send(postToBackend("rest/v1/rpc/" + name, parameters), Access::signedIn);
+    co_return co_await send(postToBackend("rest/v1/rpc/" + name, parameters), Access::signedIn, std::move(token));
 }
 
 Task<QByteArray> SupabaseClient::siteData(QString path, QJsonObject body, Access access)
@@ -280,9 +280,10 @@ Task<QByteArray> SupabaseClient::siteData(QString path, QJsonObject body, Access
 }
 
 // Qt itself sends a request again when its connection drops before the reply, so only a stale token is retried here.
-Task<QByteArray> SupabaseClient::send(Http::Request request, Access access)
+Task<QByteArray> SupabaseClient::send(Http::Request request, Access access, CancelToken token)
 {
-    const CancelToken alive = m_scope.token();
+    QObject call; // for as long as the call lasts
+    const CancelToken alive = CancelToken::either(m_scope.token(), token, &call);
     co_await m_scope(restored());
     if (access == Access::anyone && !heldHere())
         co_return accepted(co_await Http::send(request, alive));

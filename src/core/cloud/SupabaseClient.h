@@ -33,12 +33,13 @@ public:
     // Signed out at once; the task ends when the backend has been told, and never fails.
     Task<> signOut();
 
-    Task<QByteArray> rpcData(QString name, QJsonObject parameters = {});
+    // Cancelling `token` ends the call, as the end of the client does.
+    Task<QByteArray> rpcData(QString name, QJsonObject parameters = {}, CancelToken token = {});
 
     template <typename Reply>
-    Task<Reply> rpc(QString name, QJsonObject parameters = {})
+    Task<Reply> rpc(QString name, QJsonObject parameters = {}, CancelToken token = {})
     {
-        const QByteArray body = co_await rpcData(std::move(name), std::move(parameters));
+        const QByteArray body = co_await rpcData(std::move(name), std::move(parameters), std::move(token));
         co_return decode<Reply>(body.isEmpty() ? "null" : body);
     }
 
@@ -71,7 +72,7 @@ private:
     Task<> shareRenewal(Deferred<Session> outcome, bool force);
     Task<Session> renew(bool force);
     Task<QByteArray> siteData(QString path, QJsonObject body, Access access);
-    Task<QByteArray> send(Http::Request request, Access access);
+    Task<QByteArray> send(Http::Request request, Access access, CancelToken token = {});
 
     Clock m_clock;
     std::optional<Session> m_session;

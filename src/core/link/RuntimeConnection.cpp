@@ -5,6 +5,7 @@
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
 
@@ -67,8 +68,10 @@ RuntimeConnection::RuntimeConnection(const QString& binary, const Environment& e
 
 RuntimeConnection::~RuntimeConnection()
 {
-    // The process object stays until the child is gone, because deleting it sooner would wait for that.
+    // The process object stays until the child is gone, because deleting it sooner would wait for that; the
+    // application takes it, so that it goes at the latest with the application.
     m_process->disconnect();
+    m_process->setParent(QCoreApplication::instance());
     if (m_process->state() == QProcess::NotRunning) {
         m_process->deleteLater();
     } else {
@@ -78,11 +81,21 @@ RuntimeConnection::~RuntimeConnection()
     failWaiting(closedMessage);
 }
 
-Task<QJsonObject> RuntimeConnection::connect()
+Task<QJsonObject> RuntimeConnection::connect(CancelToken token)
 {
     m_process->start();
     if (!m_closed)
         m_process->write(requestText(1, "hello", {{"framed", true}}) + '\n');
+    // With the next posted events rather than inside cancel(), whose caller may be going.
+    token.onCancel(m_process, [weak = weak_from_this()] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak] {
+                if (const auto self = weak.lock())
+                    self->m_hello.reject(Cancelled());
+            },
+            Qt::QueuedConnection);
+    });
     return m_hello.wait();
 }
 

@@ -31,8 +31,8 @@ public:
     // Called once, after the streams were closed; never after disconnect().
     std::function<void(const QString& message)> onDisconnect;
 
-    // Starts the child and gives the result of the hello. Once per connection.
-    Task<QJsonObject> connect();
+    // Starts the child and gives the result of the hello. Once per connection. Cancelling `token` ends the wait.
+    Task<QJsonObject> connect(CancelToken token = {});
 
     // Asks for events and gives the terminals that they start from.
     Task<QList<RuntimeTerminal>> subscribe();

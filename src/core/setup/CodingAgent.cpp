@@ -132,7 +132,7 @@ QUrl npmRegistry(const Environment& environment)
     return QUrl(outputOf(findProgram("npm", environment), {"config", "get", "registry"}, environment).stdout.trimmed());
 }
 
-Task<std::optional<QString>> newestPublished(std::optional<QString> package, Environment environment)
+Task<std::optional<QString>> newestPublished(std::optional<QString> package, Environment environment, CancelToken token)
 {
     if (!package)
         co_return std::nullopt;
@@ -140,11 +140,13 @@ Task<std::optional<QString>> newestPublished(std::optional<QString> package, Env
     if (!Url::isWeb(registry))
         co_return std::nullopt;
 
-    const auto response = co_await attempt(Http::send({
-        .url = Url::appending(registry, "-/package/" + *package + "/dist-tags"),
-        .timeout = registryTimeout,
-        .redirects = Http::Request::Redirects::anywhere,
-    }));
+    const auto response = co_await attempt(Http::send(
+        {
+            .url = Url::appending(registry, "-/package/" + *package + "/dist-tags"),
+            .timeout = registryTimeout,
+            .redirects = Http::Request::Redirects::anywhere,
+        },
+        token));
     const auto tags = response ? Json::parseObject(response->body) : std::nullopt;
     co_return tags ? Json::string(tags->value(tags->contains("stable") ? "stable" : "latest")) : std::nullopt;
 }
@@ -203,9 +205,9 @@ QString CodingAgent::updateCommandIn(const Environment& environment) const
     return updateCommand;
 }
 
-Task<std::optional<QString>> CodingAgent::newestVersion(const Environment& environment) const
+Task<std::optional<QString>> CodingAgent::newestVersion(const Environment& environment, CancelToken token) const
 {
-    return newestPublished(package, environment);
+    return newestPublished(package, environment, std::move(token));
 }
 
 std::optional<QString> CodingAgent::versionNumber(const QString& text)

@@ -37,8 +37,9 @@ struct CodingAgent {
     Status status(const Environment& environment) const;
     QString updateCommandIn(const Environment& environment) const; // Homebrew's own, where it installed the tool
 
-    // Asks the npm registry: the build's, or else the one that the environment's npm is configured with.
-    Task<std::optional<QString>> newestVersion(const Environment& environment) const;
+    // Asks the npm registry: the build's, or else the one that the environment's npm is configured with. Cancelling
+    // `token` ends the request.
+    Task<std::optional<QString>> newestVersion(const Environment& environment, CancelToken token = {}) const;
 
     // The first "1.2.3" in the text.
     static std::optional<QString> versionNumber(const QString& text);

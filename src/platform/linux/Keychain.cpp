@@ -143,7 +143,13 @@ Task<Result> inTurn(Work work)
     auto result = job.get_future();
     const Deferred<> done;
     queue().start([&job, done] {
+        // GLib frees some of what a call leaves, such as a proxy's signal subscriptions, later in the context in which
+        // the call was made; a context of the call's own lets that happen here and now, rather than on a main loop.
+        const Owned<GMainContext, g_main_context_unref> context(g_main_context_new());
+        g_main_context_push_thread_default(context.get());
         job();
+        while (g_main_context_iteration(context.get(), false)) { }
+        g_main_context_pop_thread_default(context.get());
         QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done.resolve(); }, Qt::QueuedConnection);
     });
     co_await done.wait();

@@ -209,8 +209,11 @@ void Button::keyPressEvent(QKeyEvent* event)
 HeaderButton::HeaderButton(const Value<QString>& title, const Value<Icon>& icon, Action action)
     : Button(title, std::move(action))
 {
-    m_tip.title = title;
-    kind(Kind::header).iconOnly(icon).onHover([this](bool hovering) { TipPanel::hover(this, m_tip, hovering); });
+    m_tip->title = title;
+    // The mouse leaves it in QWidget's destructor, when it is a HeaderButton no more.
+    kind(Kind::header).iconOnly(icon).onHover([area = static_cast<QWidget*>(this), tip = m_tip](bool hovering) {
+        TipPanel::hover(area, *tip, hovering);
+    });
 }
 
 HeaderButton& HeaderButton::titled(const Value<bool>& shown)
@@ -221,20 +224,20 @@ HeaderButton& HeaderButton::titled(const Value<bool>& shown)
 
 HeaderButton& HeaderButton::help(const Value<QString>& detail)
 {
-    m_tip.detail = detail;
+    m_tip->detail = detail;
     follow(detail, &QWidget::setAccessibleDescription);
     return *this;
 }
 
 HeaderButton& HeaderButton::keys(Command command)
 {
-    m_tip.keys = Shortcuts::hint(command);
+    m_tip->keys = Shortcuts::hint(command);
     return *this;
 }
 
 HeaderButton& HeaderButton::now(Tip::Now line)
 {
-    m_tip.now = std::move(line);
+    m_tip->now = std::move(line);
     return *this;
 }
 

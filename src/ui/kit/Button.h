@@ -90,7 +90,7 @@ public:
     HeaderButton& now(Tip::Now line);
 
 private:
-    Tip m_tip;
+    std::shared_ptr<Tip> m_tip = std::make_shared<Tip>(); // shared with the hover, which outlasts the button
 };
 
 } // namespace lumvane

@@ -24,6 +24,12 @@ Overlay::Overlay()
     m_panel->background(Theme::surface, radius).border(Theme::line);
 }
 
+Overlay::~Overlay()
+{
+    // QWidget's destructor moves the focus away, when this is an Overlay no more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void Overlay::setBody(const Child& content)
 {
     setContent(m_panel, make<ScrollArea>(content).hugsContent());

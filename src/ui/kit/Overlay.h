@@ -26,6 +26,7 @@ public:
 
 protected:
     Overlay();
+    ~Overlay() override;
 
     // Where a panel of this size goes.
     virtual QPoint place(QSize size) const = 0;

@@ -161,12 +161,15 @@ TEST_F(Program, KeepsTheComputerAwakeNoLongerThanItLives)
     const PrivateBus bus;
     const ScriptedLogind logind;
     KeepAwakePolicy{.mode = KeepAwakePolicy::Mode::always, .minBattery = 0}.save();
+    const QString templates = inHome(".config/lumvane-runtime/templates.json");
+    Files::write(templates, "{}");
+    Openings templatesListed(templates.toStdString());
     settle();
     start();
     const auto runtimeRuns = [&] { return !runtimeServers(sockets).empty(); };
-    // A server that ends while the application's link is still saying hello is not tried again.
-    ASSERT_TRUE(waitUntil(
-        [&] { return logind.held() == QStringList{"sleep"} && servesTheLinkOf(sockets, process.processId()); }));
+    // A server that ends while the application's link is still saying hello is not tried again. The application lists
+    // the templates once the link is up.
+    ASSERT_TRUE(waitUntil([&] { return logind.held() == QStringList{"sleep"} && templatesListed.happened(); }));
 
     // Only a runtime that is started from now on could inherit the inhibitor.
     stopRuntimeServers(sockets);

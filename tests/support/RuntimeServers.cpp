@@ -1,11 +1,12 @@
 #include "support/RuntimeServers.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <set>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -30,20 +31,6 @@ pid_t listenerIn(const fs::path& folder)
     ::close(socket);
     ::close(place);
     return peer.pid;
-}
-
-// The pipes that a process holds, by the kernel's names ("pipe:[4026]"), which both ends share.
-std::set<std::string> pipesOf(pid_t pid)
-{
-    std::set<std::string> pipes;
-    std::error_code error;
-    for (fs::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end; entry != end;
-         entry.increment(error)) {
-        const std::string target = fs::read_symlink(entry->path(), error).string();
-        if (target.starts_with("pipe:"))
-            pipes.insert(target);
-    }
-    return pipes;
 }
 
 } // namespace
@@ -71,12 +58,28 @@ void stopRuntimeServers(const fs::path& folder)
     }
 }
 
-bool servesTheLinkOf(const fs::path& folder, pid_t client)
+Openings::Openings(const fs::path& file)
+    : m_watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
-    const std::set<std::string> theirs = pipesOf(client);
-    return std::ranges::any_of(runtimeServers(folder), [&](const auto& server) {
-        return std::ranges::any_of(pipesOf(server.second), [&](const auto& pipe) { return theirs.contains(pipe); });
-    });
+    if (m_watch >= 0 && ::inotify_add_watch(m_watch, file.c_str(), IN_OPEN) >= 0)
+        return;
+    const int error = errno;
+    if (m_watch >= 0)
+        ::close(m_watch);
+    throw std::system_error(error, std::system_category(), "Couldn't watch " + file.string());
+}
+
+Openings::~Openings()
+{
+    ::close(m_watch);
+}
+
+bool Openings::happened()
+{
+    alignas(inotify_event) char events[4096];
+    while (::read(m_watch, events, sizeof events) > 0)
+        m_happened = true;
+    return m_happened;
 }
 
 } // namespace lumvane::test

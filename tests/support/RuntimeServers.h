@@ -14,7 +14,20 @@ std::map<std::filesystem::path, pid_t> runtimeServers(const std::filesystem::pat
 /// they no longer listen. A server outlives its clients, so a test that starts one calls this at its end.
 void stopRuntimeServers(const std::filesystem::path& folder);
 
-/// Whether a runtime server below `folder` has taken over the pipes of `client`'s link, which it does as it answers.
-bool servesTheLinkOf(const std::filesystem::path& folder, pid_t client);
+/// Tells whether anyone has opened `file` since this was made. A runtime server opens its "templates.json" only when a
+/// client lists the templates, as the application does once its link is up.
+class Openings {
+public:
+    explicit Openings(const std::filesystem::path& file);
+    ~Openings();
+    Openings(const Openings&) = delete;
+    Openings& operator=(const Openings&) = delete;
+
+    bool happened();
+
+private:
+    int m_watch;
+    bool m_happened = false;
+};
 
 } // namespace lumvane::test

@@ -86,26 +86,29 @@ void SelectionBar::heard(const QWidget* receiver, const QEvent* event)
             || (!m_repeatsUntil.hasExpired() && QLineF(m_at, point).length() <= longestClick);
         m_copiedSincePress = false;
         m_awaitsCopy = {};
-    } else if (type == QEvent::MouseButtonRelease && isLeftButton(event) && !m_finishing) {
+    } else if (type == QEvent::MouseButtonRelease && isLeftButton(event)) {
         released(static_cast<const QMouseEvent*>(event));
     }
 }
 
+// Each release is finished in turn, also one that a busy machine hands over before the one before it is finished.
 void SelectionBar::released(const QMouseEvent* event)
 {
+    // One that goes on to a parent keeps its time and place.
+    const std::pair release(event->timestamp(), event->globalPosition());
+    if (std::exchange(m_lastRelease, release) == release)
+        return;
     const QWidget* region = parentWidget();
     const QPoint point = region->mapFromGlobal(event->globalPosition()).toPoint();
     const std::optional<QPoint> pressed = std::exchange(m_pressed, std::nullopt);
     const bool maySelect = pressed && (m_repeatedClick || QLineF(*pressed, point).length() > longestClick);
     m_at = {std::clamp(point.x(), 0, region->width()), std::clamp(point.y(), 0, region->height())};
     // Once the widget under the pointer has had the event.
-    m_finishing = true;
     QMetaObject::invokeMethod(this, [=, this] { finishGesture(maySelect); }, Qt::QueuedConnection);
 }
 
 void SelectionBar::finishGesture(bool maySelect)
 {
-    m_finishing = false;
     const QWidget* focused = window()->focusWidget();
     if (!maySelect || !parentWidget()->isAncestorOf(focused))
         return offer({});

@@ -39,7 +39,7 @@ private:
     std::optional<QPoint> m_pressed;
     bool m_repeatedClick = false;
     QDeadlineTimer m_repeatsUntil;
-    bool m_finishing = false;
+    std::pair<quint64, QPointF> m_lastRelease;
     QPoint m_at;
     QString m_text;
     // A program in a terminal may keep the mouse to itself, and copy what was dragged over.

@@ -38,6 +38,13 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     screen.click("Quote");
     EXPECT_FALSE(screen.shows("Quote"));
 
+    // A busy machine may hand over a whole double click before the click before it is finished.
+    QWidget* inside = screen.get("Inside");
+    QTest::mouseClick(inside, Qt::LeftButton, {}, {4, 8});
+    QTest::mouseDClick(inside, Qt::LeftButton, {}, {4, 8});
+    QTest::mouseRelease(inside, Qt::LeftButton, {}, {4, 8});
+    screen.click("Quote");
+
     terminal->feed("one two");
     QTest::mouseDClick(terminal, Qt::LeftButton, {}, {4, 8});
     QTest::mouseRelease(terminal, Qt::LeftButton, {}, {4, 8});
@@ -51,7 +58,7 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     EXPECT_FALSE(screen.shows("Quote"));
     Clipboard::copy("Copied");
     screen.click("Quote");
-    EXPECT_EQ(taken, (QStringList{"Inside", "one two", "Copied"}));
+    EXPECT_EQ(taken, (QStringList{"Inside", "Inside", "one two", "Copied"}));
 }
 
 TEST(SelectionBar, StaysInsideItsRegion)

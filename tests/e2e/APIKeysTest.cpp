@@ -12,6 +12,7 @@ TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
     scriptProgram("claude", R"sh([ -t 0 ] || exit 0; printf %s "$ANTHROPIC_API_KEY" > "$HOME/got"; exec cat)sh");
     RealWindow window;
     window.press(Command::settings);
+    ASSERT_TRUE(window.comesToShow("Docker and API keys"));
     window.click("Open");
     window.click("API Keys");
     window.click("Name");

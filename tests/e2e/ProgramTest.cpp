@@ -51,7 +51,8 @@ struct Launched : testing::Test {
 
     void expectAnOrderlyEnd()
     {
-        ASSERT_TRUE(process.waitForFinished());
+        // It may have ended while the test waited for something else; waitForFinished() would then say false.
+        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished());
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(Files::exists(heartbeat));

@@ -291,7 +291,13 @@ TEST_F(RuntimeStoreTest, PollingUnchangedScreensNotifiesNobody)
     constexpr int screens = 50;
     for (int index = 0; index < screens; ++index)
         run(askToProceed + QString("read answer"));
-    ASSERT_TRUE(waitUntil([&] { return store.questions().size() == screens && store.needsYouCount() == screens; }));
+    // The runtime names each terminal's foreground program a moment after it starts.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto terminals = store.terminals();
+        return store.questions().size() == screens && store.needsYouCount() == screens
+            && std::all_of(terminals.begin(), terminals.end(),
+                           [](const auto& terminal) { return terminal.foreground; });
+    }));
 
     int notifications = 0;
     QObject owner;

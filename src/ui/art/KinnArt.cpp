@@ -55,8 +55,13 @@ Sprite KinnArt::frame(const QList<Sprite>& frames, int index)
 
 SpriteColors KinnArt::colors(const Kinn& kinn) const
 {
+    // Every person on a map asks, and parsing the palette's colours costs more than drawing the person.
+    thread_local QHash<QString, SpriteColors> known;
+    const QString key = keys + u'\n' + kinn.palette.join(u'\n');
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
     const QStringList characters = Strings::characters(keys);
-    SpriteColors colors;
+    SpriteColors& colors = known[key];
     for (qsizetype i = 0; i < std::min(characters.size(), kinn.palette.size()); ++i) {
         if (const auto color = ArtFiles::color(kinn.palette[i]))
             colors.insert(characters[i], *color);

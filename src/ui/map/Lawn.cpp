@@ -52,33 +52,42 @@ Lawn::Lawn(const Child& content)
 
 bool Lawn::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
-        m_scenery.reset();
+    const bool handled = View::event(event);
+    // Rooms that move repaint where they were and are; the grass changes only when the scenery has to make room.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && survey())
         update();
-    }
-    return View::event(event);
+    return handled;
 }
 
-void Lawn::survey()
+bool Lawn::survey()
 {
     constexpr QMargins corners{4, 4, 4, 4};
-    m_covered = {};
     QList<QRect> places;
+    QRegion covered;
     for (const QWidget* widget : Widgets::descendants<QWidget>(this)) {
         const bool isRoom = dynamic_cast<const RoomCard*>(widget);
         if (isRoom || dynamic_cast<const Pill*>(widget) || qobject_cast<const QAbstractButton*>(widget))
             places << QRect(widget->mapTo(this, QPoint()), widget->size());
         if (isRoom)
-            m_covered += places.last() - RoomCard::reach - corners;
+            covered += places.last() - RoomCard::reach - corners;
     }
-    m_scenery = Scenery::plan(size(), places);
+    if (m_scenery && places == m_places && size() == m_plannedSize)
+        return false;
+    m_scenery.reset();
+    m_places = places;
+    m_plannedSize = size();
+    m_covered = covered;
+    return true;
 }
 
 void Lawn::paintEvent(QPaintEvent* event)
 {
     static const QBrush grass = strewn(MapPalette::lawn, {"#.#", ".#."}, {0x69A74E, 0x69A74E, 0x82BF64});
-    if (!m_scenery)
+    // Planned only here, since a page that opens lays itself out many times before it is painted.
+    if (!m_scenery && !m_plannedSize.isValid())
         survey();
+    if (!m_scenery)
+        m_scenery = Scenery::plan(m_plannedSize, m_places);
     if ((event->region() - m_covered).isEmpty())
         return;
     QPainter painter(this);

@@ -15,9 +15,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void survey();
+    // Notes where the rooms, labels and buttons lie. True when that has changed, and the scenery with it.
+    bool survey();
 
     std::optional<Scenery::Plan> m_scenery;
+    // What the scenery is planned for. Planting is costly, and most layouts move none of it.
+    QSize m_plannedSize;
+    QList<QRect> m_places;
     QRegion m_covered; // by the rooms, where everything that moves is
 };
 

@@ -27,6 +27,8 @@ public:
         : m_art(art)
         , m_size(size)
         , m_taken(std::move(taken))
+        , m_trees(art.decor.trees + QList<Sprite>{art.decor.pine})
+        , m_flowers{art.decor.bush, art.decor.bush, art.decor.tulip, art.decor.sunflower}
     {
     }
 
@@ -90,24 +92,24 @@ private:
     // Woods along the sides, thinning out to a meadow.
     void plant(int column, int row)
     {
-        const TownArt::Decor& decor = m_art.decor;
         std::minstd_rand roll = dice(column, row);
         const auto below = [&](int limit) { return static_cast<int>(roll() / 7 % limit); };
         const QPoint foot(column * cell + below(12) * pixel + 3 * pixel, (row + 1) * cell - below(9) * pixel);
         const int fromSide = std::min(foot.x(), m_size.width() - foot.x());
         const int wooded = std::max(2, 95 - fromSide / 2);
         const int luck = below(100);
-        const QList<Sprite> trees = decor.trees + QList<Sprite>{decor.pine};
-        const QList<Sprite> flowers{decor.bush, decor.bush, decor.tulip, decor.sunflower};
         if (luck < wooded)
-            stand(trees[below(static_cast<int>(trees.size()))], foot);
+            stand(m_trees[below(static_cast<int>(m_trees.size()))], foot);
         else if (luck < wooded + 9)
-            stand(flowers[below(static_cast<int>(flowers.size()))], foot);
+            stand(m_flowers[below(static_cast<int>(m_flowers.size()))], foot);
     }
 
     const TownArt& m_art;
     QSize m_size;
     QList<QRect> m_taken;
+    // What grows in the woods and in the meadow.
+    const QList<Sprite> m_trees;
+    const QList<Sprite> m_flowers;
     Plan m_plan;
 };
 

@@ -16,6 +16,11 @@ install_packages() {
     ((EUID == 0)) || as_root=(sudo)
     "${as_root[@]}" apt-get update -qq >&2
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+    # The tests start sshd on loopback themselves; the system's own SSH service, which the package starts, was not ours
+    # to turn on.
+    if [[ " ${missing[*]} " == *" openssh-server "* ]] && [[ -d /run/systemd/system ]]; then
+        "${as_root[@]}" systemctl disable --now ssh.service >&2 || true
+    fi
 }
 
 build_folder() {

@@ -18,4 +18,7 @@ Task<bool> add(QString service, QString account, QByteArray data);
 // A missing item is no failure.
 Task<> remove(QString service, QString account);
 
+// Waits for the calls under way, whose tasks then resume with the next posted events. For the end of a test.
+void finishWork();
+
 } // namespace lumvane::Keychain

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Subprocess.h"
+#include "platform/Keychain.h"
 #include "support/RealAgents.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ int Sandbox::runTests(int argc, char** argv)
 void Sandbox::reset()
 {
     finishBackgroundWork();
+    Keychain::finishWork();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::error_code ignored;

@@ -194,4 +194,9 @@ Task<> remove(QString service, QString account)
     return inTurn([=] { Items(service, account).remove(); });
 }
 
+void finishWork()
+{
+    queue().waitForDone();
+}
+
 } // namespace lumvane::Keychain

@@ -49,7 +49,8 @@ struct Program : testing::Test {
 
     void expectAnOrderlyEnd()
     {
-        ASSERT_TRUE(process.waitForFinished());
+        // The event loop may already have seen it end, and then waitForFinished() gives false.
+        ASSERT_TRUE(waitUntil([this] { return process.state() == QProcess::NotRunning; }, 30s));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(Files::exists(heartbeat));

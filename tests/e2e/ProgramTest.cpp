@@ -51,8 +51,8 @@ struct Launched : testing::Test {
 
     void expectAnOrderlyEnd()
     {
-        // It may have ended while the test waited for something else; waitForFinished() would then say false.
-        ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished());
+        // The event loop may already have seen it end, and then waitForFinished() gives false.
+        ASSERT_TRUE(waitUntil([this] { return process.state() == QProcess::NotRunning; }, 30s));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(Files::exists(heartbeat));

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <filesystem>
 
 using namespace lumvane;
 
@@ -18,12 +19,22 @@ constexpr int stepsBetweenKills = 40;
 struct Footprint {
     double megabytes = 0;
     double descriptors = 0;
+    double threads = 0;
 };
 
+// Each thread with an event loop holds an eventfd to be woken by, and the pool's threads come and go with the work:
+// those descriptors are counted with the threads.
 Footprint footprint(Processes::Pid pid)
 {
+    const QString process = "/proc/" + QString::number(pid);
+    const auto counted = [&](const QString& descriptor) {
+        std::error_code gone;
+        return std::filesystem::read_symlink((process + "/fd/" + descriptor).toStdString(), gone)
+            != "anon_inode:[eventfd]";
+    };
     return {double(Processes::sample(1ms).value(pid).bytes) / 1e6,
-            double(Files::list("/proc/" + QString::number(pid) + "/fd").size())};
+            double(std::ranges::count_if(Files::list(process + "/fd"), counted)),
+            double(Files::list(process + "/task").size())};
 }
 
 // Switches pages and sessions at random for so long, and kills the bridge now and then.
@@ -85,4 +96,6 @@ LUMVANE_BENCH(soak)
     bench::report(lead + "descriptors gained",
                   application.descriptors + server.descriptors - earlyApplication.descriptors - earlyServer.descriptors,
                   "", bench::atMost(4));
+    bench::report(lead + "threads gained",
+                  application.threads + server.threads - earlyApplication.threads - earlyServer.threads, "");
 }

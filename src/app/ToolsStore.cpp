@@ -117,9 +117,10 @@ Task<> ToolsStore::refreshUsage()
         else
             modify(m_usage, [&](auto& usage) { usage[tool] = report.limits; });
     }
-    m_usageHistory.save(UsageHistory::file());
     m_usageUnread = unread;
     m_usageAt = m_clock();
+    // The next check waits for this write, so that an older history never lands after a newer one.
+    co_await m_scope(background([history = m_usageHistory] { history.save(UsageHistory::file()); }));
     m_checkingUsage = false;
 }
 

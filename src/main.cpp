@@ -8,6 +8,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/kit/ThemeStyle.h"
 #include "ui/shell/LumvaneApp.h"
+#include "ui/shell/StartFailure.h"
 #include "ui/web/WebEngine.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@ void finishWorkOrExit(int status)
 
 int run(SingleInstance& instance)
 {
-    ThemeStyle::install();
     const QuitSignals quitSignals([] { QApplication::exit(); });
     LumvaneApp app;
     instance.onMessage = [&app](const QString& link) { app.openLink(link); };
@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Lumvane");
     QApplication::setApplicationVersion(BuildSettings::version);
     QApplication::setDesktopFileName("ai.lumvane.desktop.desktop");
+    ThemeStyle::install();
 
     try {
         SingleInstance instance(LumvaneHome::path("app"));
@@ -67,7 +68,9 @@ int main(int argc, char** argv)
         finishWorkOrExit(status);
         return status;
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(describe(failure)));
+        const QString reason = describe(failure);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(reason));
+        showStartFailure(reason);
         return EXIT_FAILURE;
     }
 }

@@ -104,6 +104,19 @@ TEST_F(Program, SaysSoWhenThereIsNoDisplay)
     }
 }
 
+// Started from the desktop, nobody reads what it writes to its standard error.
+TEST_F(Launched, SaysInAWindowWhyItCannotStart)
+{
+    Files::write(LumvaneHome::path("app"), "not a folder");
+    launch();
+    ASSERT_TRUE(waitUntil([&] { return isInFront(); }));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([this] { return process.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(process.exitCode(), EXIT_FAILURE);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), testing::HasSubstr("~/.lumvane/app"));
+    EXPECT_EQ(Files::read(LumvaneHome::path("app")), "not a folder");
+}
+
 TEST_F(Program, OutlivesItsWindowWhichASecondLaunchBringsBack)
 {
     start();

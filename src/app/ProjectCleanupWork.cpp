@@ -217,7 +217,8 @@ void ProjectCleanupStore::finish(const Tally& tally, const QString& what)
         QString summary = "Freed " + (tally.freed > 0 ? Format::fileSize(tally.freed) : "0 KB");
         if (!what.isEmpty())
             summary += " from " + what;
-        if (ended)
+        // A cleanup that skipped every item took no time worth telling.
+        if (ended && (tally.freed > 0 || tally.succeeded > 0 || !tally.failures.isEmpty()))
             summary += " in " + Format::elapsed(Dates::secondsBetween(ended->started, Dates::now()));
         done = QString(summary + u'.');
     }

@@ -69,6 +69,13 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     EXPECT_EQ(sizes.bytes(old), std::nullopt);
 }
 
+TEST_F(ProjectCleanup, ACleanupThatSkippedEverythingTellsNoTime)
+{
+    ProjectCleanupStore& store = open(repository);
+    await(store.remove(pick(store, {repository, locked}), false));
+    EXPECT_EQ(store.done.value(), "Freed 0 KB from 0 worktrees.");
+}
+
 TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)
 {
     ProjectCleanupStore& store = open(repository);

@@ -37,7 +37,13 @@ template <typename Result>
 Task<CloudStore::TypedAsk<Result>> CloudStore::ask(Ask ask, Duration interval, CancelToken token)
 {
     const QJsonObject parameters{{"p_machine", ask.machine.upper()}, {"p_verb", ask.verb}, {"p_args", ask.args}};
-    auto request = co_await m_scope(m_db.rpc<TypedAsk<Result>>("my_computer_agents", parameters));
+    TypedAsk<Result> request;
+    // A refusal to take the request is the user's to read; a poll's failure is passed on as it is.
+    try {
+        request = co_await m_scope(m_db.rpc<TypedAsk<Result>>("my_computer_agents", parameters));
+    } catch (const APIError& error) {
+        throw APIError(error.status, LiveAgents::sentence(error));
+    }
     const QDateTime deadline = m_clock().addMSecs(ask.wait.count());
     while (!request.finished() && m_clock() < deadline) {
         co_await m_scope(m_pause(interval, token));
@@ -86,12 +92,7 @@ Task<ToolModelChoice> CloudStore::setToolModel(Uuid machine, QString tool, QStri
 
 Task<LiveResult> CloudStore::liveAsk(Uuid machine, QString verb, QJsonObject args, CancelToken token)
 {
-    TypedAsk<LiveResult> request;
-    try {
-        request = co_await ask<LiveResult>({machine, verb, args, 40s}, liveInterval, token);
-    } catch (const APIError& error) {
-        throw APIError(error.status, LiveAgents::sentence(error));
-    }
+    const auto request = co_await ask<LiveResult>({machine, verb, args, 40s}, liveInterval, token);
     if (!request.finished())
         throw APIError(504, "The computer is still working on that. Try again in a moment.");
     if (request.status != "done")

@@ -351,12 +351,16 @@ TEST_F(SignedInStore, SaysWhyAComputerGaveNoAnswer)
     EXPECT_EQ(failureOf(store.computerTools(store.computers().at(1).id)), "The computer didn't answer in time.");
     EXPECT_EQ(failureOf(store.liveAsk(team, "list")), "Only a computer's owner can drive the agents on it.");
 
-    // Only the agents' calls put what the backend says into a sentence of their own.
+    // A refusal to take the request is put into a sentence, its hint first; a refused poll is passed on as it is.
     const QByteArray refusal = R"({"message": "Not allowed", "hint": "ask its owner"})";
     backend.answer("my_computer_agents", 403, refusal);
+    EXPECT_EQ(failureOf(store.computerTools(studio())), "Ask its owner.");
+    backend.answer("my_computer_agents", 403, refusal);
+    EXPECT_EQ(failureOf(store.liveAsk(studio(), "list")), "Ask its owner.");
+    backend.answer("my_computer_agent_request", 403, refusal);
     EXPECT_EQ(failureOf(store.computerTools(studio())), "Not allowed");
     backend.answer("my_computer_agent_request", 403, refusal);
-    EXPECT_EQ(failureOf(store.liveAsk(studio(), "list")), "Ask its owner.");
+    EXPECT_EQ(failureOf(store.liveAsk(studio(), "list")), "Not allowed");
 }
 
 TEST_F(SignedInStore, StopsPollingAComputerAtTheDeadlineOrWhenCancelled)

@@ -33,12 +33,6 @@ Task<QList<FoundProject>> scanHistory(const QDateTime& now)
     });
 }
 
-// Addresses are used again; together with its time of creation, one stands for a single terminal.
-QString addressKey(const RuntimeTerminal& terminal)
-{
-    return terminal.address + u'@' + QString::number(std::trunc(terminal.createdMs.value_or(0)), 'f', 0);
-}
-
 std::optional<QString> nameOf(const QString& key)
 {
     return Strings::nonEmpty(settings().sessionNames().value(key));
@@ -158,7 +152,7 @@ void ToolsStore::archive(const PastSession& session)
 
 QString ToolsStore::key(const RuntimeTerminal& terminal)
 {
-    return terminal.conversationID().value_or(addressKey(terminal));
+    return terminal.conversationID().value_or(terminal.addressKey());
 }
 
 std::optional<QString> ToolsStore::pastTitle(const QString& sessionID) const
@@ -170,7 +164,7 @@ std::optional<QString> ToolsStore::pastTitle(const QString& sessionID) const
 QString ToolsStore::title(const RuntimeTerminal& terminal) const
 {
     // A name may have been given before the conversation was known.
-    for (const QString& candidate : {key(terminal), addressKey(terminal)}) {
+    for (const QString& candidate : {key(terminal), terminal.addressKey()}) {
         if (const auto name = nameOf(candidate))
             return *name;
     }

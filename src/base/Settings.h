@@ -33,7 +33,6 @@ struct Settings {
     Setting<bool> suggestAnswers{"SuggestAnswers", true};
     Setting<QJsonObject> keepAwakePolicy{"KeepAwakePolicy"};
 
-    Setting<QStringList> pinnedAgents{"PinnedAgents"};
     Setting<QStringList> sidebarPins{"SidebarPins"};
     Setting<QMap<QString, bool>> sidebarFolds{"SidebarFolds"};
     Setting<int> sidebarRecent{"SidebarRecent", 0};

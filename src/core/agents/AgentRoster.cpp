@@ -1,7 +1,7 @@
 #include "core/agents/AgentRoster.h"
 
-#include "base/Settings.h"
 #include "base/Watch.h"
+#include "core/agents/Pins.h"
 #include "core/link/RuntimeJSON.h"
 
 namespace lumvane {
@@ -73,7 +73,7 @@ std::optional<RuntimeTerminal> AgentRoster::terminal(const QString& address) con
 
 QList<RuntimeTerminal> AgentRoster::agents() const
 {
-    const std::tuple sources(terminals(), phases(), settings().pinnedAgents());
+    const std::tuple sources(terminals(), phases(), Pins::keys());
     if (std::exchange(m_sortedFrom, sources) != sources)
         untracked([this] { m_sorted = sortedAgents(); });
     return m_sorted;
@@ -96,24 +96,9 @@ bool AgentRoster::takesSessions() const
     });
 }
 
-QSet<QString> AgentRoster::pinned() const
+bool AgentRoster::isPinned(const RuntimeTerminal& terminal)
 {
-    const QStringList keys = settings().pinnedAgents();
-    return {keys.begin(), keys.end()};
-}
-
-bool AgentRoster::isPinned(const RuntimeTerminal& terminal) const
-{
-    return settings().pinnedAgents().contains(terminal.displayName());
-}
-
-void AgentRoster::togglePin(const RuntimeTerminal& terminal)
-{
-    modify(settings().pinnedAgents, [key = terminal.displayName()](QStringList& keys) {
-        if (keys.removeAll(key) == 0)
-            keys.append(key);
-        keys.sort();
-    });
+    return Pins::keys().contains(Pins::terminal(terminal));
 }
 
 void AgentRoster::setWatching(std::optional<QString> address)

@@ -31,10 +31,8 @@ public:
     // Whether the background runner is live.
     bool takesSessions() const;
 
-    // Pins hold display names, so that they outlast a restart of the agent.
-    QSet<QString> pinned() const;
-    bool isPinned(const RuntimeTerminal& terminal) const;
-    void togglePin(const RuntimeTerminal& terminal);
+    // Whether the user keeps it at the top of the sidebar, which puts it first in every list too.
+    static bool isPinned(const RuntimeTerminal& terminal);
 
     // The terminal that the user is looking at; a turn that ends there is not `done` but `idle`.
     std::optional<QString> watching() const { return m_watching; }

@@ -5,6 +5,8 @@
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 
+#include <cmath>
+
 namespace lumvane {
 namespace {
 
@@ -30,6 +32,14 @@ std::optional<QString> RuntimeTerminal::machine() const
 bool RuntimeTerminal::live() const
 {
     return state == u"live";
+}
+
+QString RuntimeTerminal::addressKey() const
+{
+    // A time that no whole number of milliseconds can hold counts as none.
+    const double ms = std::trunc(createdMs.value_or(0));
+    const bool whole = std::isfinite(ms) && std::abs(ms) < 9.0e18;
+    return address + u'@' + QString::number(whole ? qint64(ms) : 0);
 }
 
 std::optional<QDateTime> RuntimeTerminal::created() const

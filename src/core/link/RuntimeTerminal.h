@@ -56,6 +56,10 @@ struct RuntimeTerminal {
     // The agent's conversation, when the application started it on a known one.
     std::optional<QString> conversationID() const;
 
+    // Addresses are used again; together with its time of creation, one stands for a single terminal:
+    // "t7@1700000000000".
+    QString addressKey() const;
+
     // Whether its name says no more than "claude", "claude-2" or its address.
     bool isNamedAfterTool() const;
 

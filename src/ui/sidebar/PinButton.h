@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/agents/Pins.h"
 #include "ui/kit/Button.h"
-#include "ui/sidebar/Pins.h"
 
 namespace lumvane {
 

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
+#include "core/agents/Pins.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
@@ -9,7 +10,6 @@
 #include "ui/sidebar/AccountBar.h"
 #include "ui/sidebar/MachineSection.h"
 #include "ui/sidebar/PinnedRows.h"
-#include "ui/sidebar/Pins.h"
 #include "ui/sidebar/ProjectsSection.h"
 #include "ui/sidebar/SidebarSection.h"
 #include "ui/sidebar/WorkspaceSections.h"

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/Pins.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
@@ -131,11 +132,13 @@ TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)
     report("asking", "blocked");
     EXPECT_THAT(order(), ElementsAre("asking", "busy", "new", "old", "over"));
 
-    roster.togglePin(live("over"));
-    roster.togglePin(live("old"));
+    // The sidebar's pins: "old" by its address and time of creation, "over" by its conversation.
+    create({.address = "over", .state = "finished", .labels = RuntimeTerminal::Labels{{"lumvane.session", "c1"}}});
+    Pins::toggle("session:c1");
+    Pins::toggle(Pins::terminal(live("old", 1)));
+    EXPECT_THAT(settings().sidebarPins(), ElementsAre("session:c1", "terminal:old@1"));
     EXPECT_THAT(order(), ElementsAre("old", "over", "asking", "busy", "new"));
-    EXPECT_THAT(settings().pinnedAgents(), ElementsAre("old", "over"));
-    roster.togglePin(live("over"));
+    Pins::toggle("session:c1");
     EXPECT_EQ(order().last(), "over");
 }
 

@@ -3,12 +3,12 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/Pins.h"
 #include "core/history/ProjectSessions.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/sidebar/NewSessionButton.h"
 #include "ui/sidebar/PinnedRows.h"
-#include "ui/sidebar/Pins.h"
 #include "ui/sidebar/ProjectLoad.h"
 #include "ui/sidebar/SessionRow.h"
 #include "ui/sidebar/SessionTree.h"
@@ -67,13 +67,13 @@ QStringList outline(const ProjectSessions& project, std::optional<QDateTime> sin
 
 TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
 {
-    settings().pinnedAgents.setValue({"pinned"});
     const ProjectSessions project{
         .terminals = {terminal("old", "idle", 20), terminal("pinned", "idle", 10), terminal("new", "idle", 40),
                       terminal("child", "idle", 50, "new"), terminal("orphan", "idle", 30, "gone", "agy")},
         .outside = {outside("tie", "idle", 40)},
         .past = {past("recent", 99), past("archived", 98), past("other", 5, "codex")},
     };
+    Pins::toggle(Pins::terminal(project.terminals[1])); // pinned from the sidebar
     EXPECT_THAT(outline(project, {}, {"archived"}),
                 ElementsAre("agy: t:t-orphan", "claude: t:t-pinned t:t-new s:tie t:t-old p:recent", "codex: p:other"));
 }

@@ -3,10 +3,10 @@
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
 #include "base/Settings.h"
+#include "core/agents/Pins.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
-#include "ui/sidebar/Pins.h"
 #include "ui/sidebar/SessionRow.h"
 
 namespace lumvane::test {

@@ -1,9 +1,9 @@
-#include "ui/sidebar/Pins.h"
+#include "core/agents/Pins.h"
 
-#include "app/ToolsStore.h"
 #include "base/Settings.h"
 #include "base/Uuid.h"
 #include "base/Watch.h"
+#include "core/link/RuntimeTerminal.h"
 
 namespace lumvane::Pins {
 
@@ -41,7 +41,7 @@ QString session(const QString& id)
 QString terminal(const RuntimeTerminal& terminal)
 {
     const auto conversation = terminal.conversationID();
-    return conversation ? session(*conversation) : QString("terminal:" + ToolsStore::key(terminal));
+    return conversation ? session(*conversation) : QString("terminal:" + terminal.addressKey());
 }
 
 QString agent(const Uuid& id)

@@ -104,7 +104,8 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
     QObject leaving;
     const ProjectCleanupStore& store = window.model().cleanups().open(repository, "shop", &leaving);
     onChange(&leaving, [&] { return store.busy(); }, [&](bool) { window.model().showHome(); });
-    window.click(textLike(R"(Clear \d.*)"));
+    textLike(R"(Clear \d.*)");
+    window.press("Return"); // clears: installing or building brings the files back
     ASSERT_TRUE(waitUntil([&] { return store.done.value().has_value(); }));
     EXPECT_TRUE(window.comesToHide("Archive Project"));
     for (const QString& worktree : {old, other})
@@ -135,6 +136,12 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
 
     window.click(buttonOf("1 unused volume · 12 MB"));
     EXPECT_FALSE(box("scratch").isChecked());
+
+    window.click("Clear");
+    ASSERT_TRUE(window.comesToShow("Clear Docker's build cache?"));
+    window.saveScreenshots("project-build-cache-question");
+    window.press("Return"); // clears: the next build makes the layers again
+    EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }
 
 TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)

@@ -219,8 +219,9 @@ Child buildCacheRow(QWidget* owner, ProjectCleanupStore& store, const Live<Docke
 {
     const auto amount = [=] { return ProjectText::size(disk->reclaimableBuildCache()); };
     const auto ask = [=, &store] {
-        confirm(owner, "Clear Docker's build cache?", "Builds take longer the next time.", "Clear " + amount(),
-                [&store] { launch(store.clearBuildCache()); });
+        confirm(
+            owner, "Clear Docker's build cache?", "Builds take longer the next time.", "Clear " + amount(),
+            [&store] { launch(store.clearBuildCache()); }, Danger::none);
     };
     return make<BandRow>([=] { return "Build cache · " + amount() + " can be cleared"; },
                          "Layers kept to make image builds faster. The next build makes them again.",

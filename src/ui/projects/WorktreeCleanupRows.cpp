@@ -205,11 +205,12 @@ void WorktreeCleanupRows::askToClear()
     });
     const QString what =
         derivedData ? "node_modules, .next, .turbo, .build and DerivedData" : "node_modules, .next, .turbo and .build";
-    confirm(this, "Clear build files?",
-            "Deletes " + what + " in " + where
-                + ". The worktrees stay; installing or building again brings the files back.",
-            "Clear " + ProjectText::size(buildBytes(named)),
-            [=, &store = m_store] { launch(store.clearBuildFolders(named)); });
+    confirm(
+        this, "Clear build files?",
+        "Deletes " + what + " in " + where
+            + ". The worktrees stay; installing or building again brings the files back.",
+        "Clear " + ProjectText::size(buildBytes(named)),
+        [=, &store = m_store] { launch(store.clearBuildFolders(named)); }, Danger::none);
 }
 
 WorktreeCleanupRows::Worktrees WorktreeCleanupRows::listed() const

@@ -12,6 +12,7 @@
 #include "ui/browser/BrowserColumn.h"
 #include "ui/conversation/SideChatColumn.h"
 #include "ui/kit/Kit.h"
+#include "ui/sidebar/AgentMenu.h"
 #include "ui/terminal/TerminalPane.h"
 
 namespace lumvane {
@@ -19,12 +20,6 @@ namespace {
 
 // An agent takes a path for an attachment only when it is pasted by itself.
 constexpr auto pauseBeforePicture = 400ms;
-
-Task<> startAgain(AppModel& model, QString address)
-{
-    const QString started = co_await model.runtime().startAgain(address);
-    model.setSelection(Selection::terminal(started));
-}
 
 Task<> clear(AppModel& model, QString address)
 {
@@ -78,7 +73,7 @@ void AgentView::addActions()
     const auto ended = [=] { return !live(); };
     const auto resumable = [=] { return ended() && AgentLauncher::resume(*terminal); };
 
-    const auto again = [=, &model] { model.attempt(startAgain(model, terminal->address)); };
+    const auto again = [=, &model] { AgentMenu::startAgain(model, *terminal); };
     const auto interrupt = [=, &model] { model.attempt(model.runtime().interrupt(terminal->address)); };
     const auto stop = [=, &model] { model.attempt(model.runtime().stop(terminal->address)); };
     const auto remove = [=, &model] { model.attempt(clear(model, terminal->address)); };

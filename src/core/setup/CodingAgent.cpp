@@ -191,8 +191,12 @@ CodingAgent::Status CodingAgent::status(const Environment& environment) const
         const auto output = outputOf(program, arguments, environment);
         return output.stdout + "\n" + output.stderr;
     };
-    const auto how = statusArguments || !check ? SignInCheck{.arguments = statusArguments} : *check;
-    const auto signedIn = how.signedIn(environment, environment.value("HOME", Paths::home()), run);
+    // A status command's own output is read as it stands; a check takes the colours out.
+    std::optional<bool> signedIn;
+    if (statusArguments)
+        signedIn = SignInCheck::general(run(*statusArguments));
+    else if (check)
+        signedIn = check->signedIn(environment, environment.value("HOME", Paths::home()), run);
     if (!signedIn)
         return Status::installed;
     return *signedIn ? Status::ready : Status::signIn;

@@ -92,4 +92,9 @@ std::optional<bool> SignInCheck::read(Reader reader, const QString& output)
     return readers.value(reader)(QString(output).remove(escapeSequence));
 }
 
+std::optional<bool> SignInCheck::general(const QString& output)
+{
+    return readGeneral(output);
+}
+
 } // namespace lumvane

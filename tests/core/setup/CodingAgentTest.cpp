@@ -47,7 +47,7 @@ TEST(CodingAgent, TellsFromAToolsOutputWhetherTheUserIsSignedIn)
 {
     const QList<std::tuple<QString, QByteArray, Status>> cases{
         {"claude", R"({"loggedIn": false, "note": "logged in"})", Status::signIn},
-        {"claude", "{\"loggedIn\": \x1b[33mtrue\x1b[0m}", Status::ready},
+        {"claude", "{\"loggedIn\": \x1b[33mtrue\x1b[0m}", Status::installed}, // a status command isn't uncoloured
         {"codex", "Logged in using a key", Status::ready},
         {"codex", "Once logged in, now not logged in", Status::signIn},
         {"codex", "", Status::installed},

@@ -15,6 +15,7 @@
 #include "ui/cloud/FailingCard.h"
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/StatusParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,33 @@ TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
     const Screen screen(Column{make<ComputerHealthBlock>(live), make<ComputerDiagnosticsBlock>(live)});
     EXPECT_THAT(screen.texts(),
                 ElementsAre("DIAGNOSTICS", "Sleep", "Can sleep", "Last reported just now, before attic went offline"));
+}
+
+TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
+{
+    AppModel model;
+    cloud::Computer computer;
+    computer.name = "attic";
+    for (const char* status : {"queued", "running", "failed"}) {
+        cloud::SessionRow session;
+        session.id = Uuid::random();
+        session.status = status;
+        session.note = status;
+        computer.sessions << session;
+    }
+    const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
+    const auto pulsing = [&] {
+        QList<bool> found;
+        for (QWidget* widget : screen.window()->findChildren<QWidget*>()) {
+            if (auto* light = dynamic_cast<StatusLight*>(widget); light && light->isVisibleTo(screen.window()))
+                found << light->pulses();
+        }
+        return found;
+    };
+    EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
+    Theme::setReducesMotion(true);
+    EXPECT_THAT(pulsing(), ElementsAre(false, false, false));
+    Theme::setReducesMotion(false);
 }
 
 TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)

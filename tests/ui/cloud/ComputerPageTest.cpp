@@ -225,6 +225,25 @@ TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
     EXPECT_EQ(store.modelsError(), std::nullopt);
 }
 
+TEST_F(ComputerPage, TellsAFailedChoiceInThePickerThatIsOpenAndKeepsTheTools)
+{
+    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore::Tool opencode;
+    opencode.id = "opencode";
+    ComputerToolsStore::Tool codex;
+    codex.id = "codex";
+    backend.answer("my_computer_agents", 503, R"({"message": "The model is gone."})");
+    backend.hold("my_computer_agents");
+    store.choose(opencode, "anthropic/sonnet", "studio");
+    ASSERT_TRUE(waitUntil([&] { return !asked("set_model").isEmpty(); }));
+    store.openModels(codex);
+    backend.release("my_computer_agents");
+    ASSERT_TRUE(waitUntil([&] { return !store.busy() && store.models("codex"); }));
+    EXPECT_EQ(store.choosing(), "codex");
+    EXPECT_EQ(store.modelsError(), "The model is gone.");
+    EXPECT_EQ(store.report.error.value(), std::nullopt);
+}
+
 TEST_F(ComputerPage, OpensOnlyWebPagesForAKey)
 {
     const StandInBrowser browser;

@@ -13,6 +13,7 @@
 #include "ui/cloud/ComputerToolsBlock.h"
 #include "ui/cloud/ComputerView.h"
 #include "ui/cloud/FailingCard.h"
+#include "ui/cloud/LiveAgentsBlock.h"
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/StatusParts.h"
@@ -58,6 +59,17 @@ TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
                 ElementsAre("DIAGNOSTICS", "Sleep", "Can sleep", "Last reported just now, before attic went offline"));
 }
 
+// Whether each light in view under `root` pulses, in the order of the widgets.
+QList<bool> pulsingLights(QWidget* root)
+{
+    QList<bool> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (auto* light = dynamic_cast<StatusLight*>(widget); light && light->isVisibleTo(root))
+            found << light->pulses();
+    }
+    return found;
+}
+
 TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
 {
     AppModel model;
@@ -71,14 +83,7 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
         computer.sessions << session;
     }
     const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
-    const auto pulsing = [&] {
-        QList<bool> found;
-        for (QWidget* widget : screen.window()->findChildren<QWidget*>()) {
-            if (auto* light = dynamic_cast<StatusLight*>(widget); light && light->isVisibleTo(screen.window()))
-                found << light->pulses();
-        }
-        return found;
-    };
+    const auto pulsing = [&] { return pulsingLights(screen.window()); };
     EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
     Theme::setReducesMotion(true);
     EXPECT_THAT(pulsing(), ElementsAre(false, false, false));
@@ -181,6 +186,17 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
     screen->click("Refresh");
     EXPECT_TRUE(comesToShow("fix-login") && comesToShow("OpenCode"));
     EXPECT_FALSE(screen->shows("Gemini CLI"));
+}
+
+TEST_F(ComputerPage, PulsesTheLightOfAWorkingLiveAgentOnly)
+{
+    open();
+    ASSERT_TRUE(comesToShow("fix-login"));
+    const auto widgets = screen->window()->findChildren<QWidget*>();
+    const auto block =
+        std::ranges::find_if(widgets, [](QWidget* widget) { return dynamic_cast<LiveAgentsBlock*>(widget); });
+    ASSERT_NE(block, widgets.end());
+    EXPECT_THAT(pulsingLights(*block), ElementsAre(false, true));
 }
 
 TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)

@@ -86,14 +86,13 @@ void ComputerToolsStore::choose(const Tool& tool, const QString& model, const QS
     m_scope.run(
         m_model.cloud().setToolModel(m_computer, tool.id, model, m_scope.token()),
         [=, this](const cloud::ToolModelChoice& choice) {
-            if (choosing() == tool.id)
-                closeModels();
+            closeModels();
             changed("New " + tool.label + " sessions on " + computerName + " run with "
                     + choice.model.value_or("its own default model") + '.');
         },
-        [=, this](const QString& failure) {
-            // Another tool's picker may be open by now.
-            (choosing() == tool.id ? m_modelsError : report.error) = failure;
+        [this](const QString& failure) {
+            // Shown by whichever picker is open, as the tools stay in view.
+            m_modelsError = failure;
             m_busy = std::nullopt;
         });
 }

@@ -27,7 +27,7 @@ std::optional<QString> sleepLine(const System& system)
 } // namespace
 
 ComputerDiagnosticsBlock::ComputerDiagnosticsBlock(const Live<cloud::Computer>& computer)
-    : HealthCard("Diagnostics", computer, [=] { return readings(systemOf(*computer).value_or(System())); })
+    : HealthCard("Diagnostics", computer, [=] { return readings(systemOf(*computer).value_or(System())); }, Look::facts)
 {
     visibleWhen([=] { return systemOf(*computer).has_value(); });
 }

@@ -5,7 +5,9 @@ namespace lumvane {
 using cloud::ComputerHealth;
 
 ComputerHealthBlock::ComputerHealthBlock(const Live<cloud::Computer>& computer)
-    : HealthCard("Battery and heat", computer, [=] { return readings(computer->health.value_or(ComputerHealth())); })
+    : HealthCard(
+          "Battery and heat", computer, [=] { return readings(computer->health.value_or(ComputerHealth())); },
+          Look::gauges)
 {
     visibleWhen([=] { return computer->health && !computer->health->isEmpty(); });
 }

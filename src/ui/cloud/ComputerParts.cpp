@@ -4,11 +4,12 @@
 
 namespace lumvane::ComputerParts {
 
-Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail)
+Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail,
+                 const Value<bool>& pulsing)
 {
     return Row{
         Row{
-            Row{make<StatusLight>(light)}.padding(0, 5, 0, 0),
+            Row{make<StatusLight>(light).pulsing(pulsing)}.padding(0, 5, 0, 0),
             Column{make<Text>(title, TextStyle::strong).lines(1), make<Text>(detail, TextStyle::caption).lines(1)}
                 .spacing(2),
         }

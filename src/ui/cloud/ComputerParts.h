@@ -10,7 +10,8 @@
 namespace lumvane::ComputerParts {
 
 // A light, a title above a line of detail, and whatever is added at the trailing edge.
-Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail);
+Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail,
+                 const Value<bool>& pulsing = false);
 
 // A status line as a card that is a button.
 Clickable& cardButton(Stack line, Action action);

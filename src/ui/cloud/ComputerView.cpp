@@ -53,7 +53,8 @@ Child sessions(AppModel& model, const Live<Computer>& computer)
     const auto row = [&model](Live<cloud::SessionRow> session) -> Child {
         return ComputerParts::cardButton(
             ComputerParts::statusLine([=] { return SessionColors::color(session->status); },
-                                      session.of(&cloud::SessionRow::title), session.of(latestWord))
+                                      session.of(&cloud::SessionRow::title), session.of(latestWord),
+                                      [=] { return session->status == "running"; })
                 .add(make<Text>(session.of(runtimeAndAge), TextStyle::caption).lines(1).rigid()),
             [=, &model] { model.setSelection(Selection::session(session->id)); });
     };

@@ -25,21 +25,19 @@ QString closingLine(const cloud::Computer& computer)
     return computer.online ? "Updated " + age : "Last reported " + age + ", before " + computer.name + " went offline";
 }
 
-Child row(Live<Reading> reading)
+Child row(Live<Reading> reading, HealthCard::Look look)
 {
-    Stack line =
-        Row{
-            make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(),
-            Spacer{12},
-            make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
-                .fontSize(12)
-                .color([=] { return colorOf(reading->level, Theme::ink); })
-                .alignRight()
-                .selectable(),
-        }
-            .spacing(0)
-            .alignBaseline()
-            .fillWidth();
+    Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
+                      .fontSize(12)
+                      .color([=] { return colorOf(reading->level, Theme::ink); })
+                      .alignRight();
+    Stack line = Row{make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(), Spacer{12}, value}
+                     .spacing(0)
+                     .fillWidth();
+    if (look == HealthCard::Look::facts) {
+        value.selectable();
+        line.alignBaseline();
+    }
     if (!reading->help.isEmpty())
         line.help(reading.of(&Reading::help));
     return Column{
@@ -53,14 +51,16 @@ Child row(Live<Reading> reading)
 } // namespace
 
 HealthCard::HealthCard(const QString& title, const Live<cloud::Computer>& computer,
-                       const Value<QList<Reading>>& readings)
+                       const Value<QList<Reading>>& readings, Look look)
 {
     const auto known = [readings] {
         return Lists::filtered(readings(), [](const Reading& reading) { return reading.value.has_value(); });
     };
     Column{
         make<SectionLabel>(title),
-        Column{make<KeyedList<Reading>>(known, &Reading::label, row).spacing(8),
+        Column{make<KeyedList<Reading>>(known, &Reading::label,
+                                        [look](Live<Reading> reading) { return row(reading, look); })
+                   .spacing(8),
                make<Text>(computer.of(closingLine), TextStyle::caption)}
             .padding(10)
             .fillWidth()

@@ -20,7 +20,11 @@ public:
         bool operator==(const Reading&) const = default;
     };
 
-    HealthCard(const QString& title, const Live<cloud::Computer>& computer, const Value<QList<Reading>>& readings);
+    // Gauges sit in the middle of their rows; facts, which may wrap and be copied, on the first line of text.
+    enum class Look { gauges, facts };
+
+    HealthCard(const QString& title, const Live<cloud::Computer>& computer, const Value<QList<Reading>>& readings,
+               Look look);
 };
 
 } // namespace lumvane

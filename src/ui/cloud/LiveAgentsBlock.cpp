@@ -63,7 +63,8 @@ Child LiveAgentsBlock::agentRow(const Live<LiveAgent>& agent)
     };
     return Column{
         ComputerParts::cardButton(
-            ComputerParts::statusLine(agent.of(light), agent.of(&LiveAgent::displayName), agent.of(detailLine))
+            ComputerParts::statusLine(agent.of(light), agent.of(&LiveAgent::displayName), agent.of(detailLine),
+                                      [=] { return agent->status == "working"; })
                 .add(make<Text>([=] { return agent->cwd.value_or(QString()); }, TextStyle::caption)
                          .mono()
                          .lines(1, Qt::ElideLeft)),

@@ -32,6 +32,8 @@ void open(QWidget* from, const Options& options, QFileDialog::FileMode mode, Cho
 {
     QFileDialog* dialog = makeDialog(from, options, mode);
     QObject::connect(dialog, &QFileDialog::fileSelected, from, std::move(chosen));
+    if (options.closed)
+        QObject::connect(dialog, &QDialog::finished, from, [closed = options.closed](int) { closed(); });
     dialog->open();
 }
 

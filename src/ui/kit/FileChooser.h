@@ -14,6 +14,8 @@ struct Options {
     QString startIn = {};
     // The title of the button that chooses.
     QString prompt = {};
+    // Runs once the dialog has closed, after `chosen` when a path was chosen, and also when none was.
+    std::function<void()> closed = {};
 };
 
 using Chosen = std::function<void(const QString& path)>;

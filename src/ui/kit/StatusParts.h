@@ -10,6 +10,17 @@ namespace lumvane {
 class StatusLight : public View {
 public:
     explicit StatusLight(const Value<Color>& color, int side = 8);
+
+    // Breathes while `pulsing` holds, and stands still while the user asks for less motion.
+    StatusLight& pulsing(const Value<bool>& pulsing);
+    bool pulses() const { return m_pulsing && !Theme::reducesMotion(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Color m_color;
+    bool m_pulsing = false;
 };
 
 // A word on a capsule of its own colour.

@@ -23,12 +23,8 @@ FolderMenu::FolderMenu(const ToolsStore& tools, Action browsed)
 
 void FolderMenu::browse()
 {
-    FileChooser::folder(this, {.title = "Choose a folder", .startIn = settings().newAgentFolder()},
-                        [this](const QString& folder) {
-                            settings().newAgentFolder.setValue(folder);
-                            if (m_browsed)
-                                m_browsed();
-                        });
+    FileChooser::folder(this, {.title = "Choose a folder", .startIn = settings().newAgentFolder(), .closed = m_browsed},
+                        [](const QString& folder) { settings().newAgentFolder.setValue(folder); });
 }
 
 QString FolderMenu::shortPath()

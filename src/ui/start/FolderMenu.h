@@ -9,7 +9,7 @@ class ToolsStore;
 // Shows and changes the folder of the next session: one of the user's projects, or any other.
 class FolderMenu : public Button {
 public:
-    // `browsed` runs when the user has chosen a folder in the desktop's dialog.
+    // `browsed` runs when the desktop's dialog has closed, whether or not a folder was chosen in it.
     explicit FolderMenu(const ToolsStore& tools, Action browsed = {});
 
     void browse();

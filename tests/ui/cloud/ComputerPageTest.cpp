@@ -13,8 +13,10 @@
 #include "ui/cloud/ComputerToolsBlock.h"
 #include "ui/cloud/ComputerView.h"
 #include "ui/cloud/FailingCard.h"
+#include "ui/cloud/LiveAgentsBlock.h"
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/StatusParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +57,37 @@ TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
     const Screen screen(Column{make<ComputerHealthBlock>(live), make<ComputerDiagnosticsBlock>(live)});
     EXPECT_THAT(screen.texts(),
                 ElementsAre("DIAGNOSTICS", "Sleep", "Can sleep", "Last reported just now, before attic went offline"));
+}
+
+// Whether each light in view under `root` pulses, in the order of the widgets.
+QList<bool> pulsingLights(QWidget* root)
+{
+    QList<bool> found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (auto* light = dynamic_cast<StatusLight*>(widget); light && light->isVisibleTo(root))
+            found << light->pulses();
+    }
+    return found;
+}
+
+TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
+{
+    AppModel model;
+    cloud::Computer computer;
+    computer.name = "attic";
+    for (const char* status : {"queued", "running", "failed"}) {
+        cloud::SessionRow session;
+        session.id = Uuid::random();
+        session.status = status;
+        session.note = status;
+        computer.sessions << session;
+    }
+    const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
+    const auto pulsing = [&] { return pulsingLights(screen.window()); };
+    EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
+    Theme::setReducesMotion(true);
+    EXPECT_THAT(pulsing(), ElementsAre(false, false, false));
+    Theme::setReducesMotion(false);
 }
 
 TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)
@@ -155,6 +188,17 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
     EXPECT_FALSE(screen->shows("Gemini CLI"));
 }
 
+TEST_F(ComputerPage, PulsesTheLightOfAWorkingLiveAgentOnly)
+{
+    open();
+    ASSERT_TRUE(comesToShow("fix-login"));
+    const auto widgets = screen->window()->findChildren<QWidget*>();
+    const auto block =
+        std::ranges::find_if(widgets, [](QWidget* widget) { return dynamic_cast<LiveAgentsBlock*>(widget); });
+    ASSERT_NE(block, widgets.end());
+    EXPECT_THAT(pulsingLights(*block), ElementsAre(false, true));
+}
+
 TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
 {
     cloud::Computer failing = *computer;
@@ -195,6 +239,25 @@ TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
     backend.release("my_computer_agents");
     ASSERT_TRUE(waitUntil([&] { return store.models("opencode").has_value(); }));
     EXPECT_EQ(store.modelsError(), std::nullopt);
+}
+
+TEST_F(ComputerPage, TellsAFailedChoiceInThePickerThatIsOpenAndKeepsTheTools)
+{
+    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore::Tool opencode;
+    opencode.id = "opencode";
+    ComputerToolsStore::Tool codex;
+    codex.id = "codex";
+    backend.answer("my_computer_agents", 503, R"({"message": "The model is gone."})");
+    backend.hold("my_computer_agents");
+    store.choose(opencode, "anthropic/sonnet", "studio");
+    ASSERT_TRUE(waitUntil([&] { return !asked("set_model").isEmpty(); }));
+    store.openModels(codex);
+    backend.release("my_computer_agents");
+    ASSERT_TRUE(waitUntil([&] { return !store.busy() && store.models("codex"); }));
+    EXPECT_EQ(store.choosing(), "codex");
+    EXPECT_EQ(store.modelsError(), "The model is gone.");
+    EXPECT_EQ(store.report.error.value(), std::nullopt);
 }
 
 TEST_F(ComputerPage, OpensOnlyWebPagesForAKey)

@@ -114,20 +114,20 @@ TEST(KitControls, APlainWheelMovesAStripWithoutABar)
     EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
 }
 
-TEST(KitControls, AChosenFolderIsHandedOverOnceAndACancelledOneNever)
+TEST(KitControls, AChosenFolderIsHandedOverOnceACancelledOneNeverAndEitherWayTheCloseIsTold)
 {
     Files::makeFolder(inHome("work"));
     const Screen screen(make<View>());
     QStringList chosen;
     for (const auto end : {&QDialog::reject, &QDialog::accept}) {
-        FileChooser::folder(screen.window(), {"Choose a folder", inHome("work")},
+        FileChooser::folder(screen.window(), {"Choose a folder", inHome("work"), {}, [&] { chosen << "closed"; }},
                             [&](const QString& path) { chosen << path; });
         const QPointer<QDialog> dialog = screen.window()->findChild<QFileDialog*>();
         saveScreenshots(dialog, "chooser");
         (dialog.data()->*end)();
         ASSERT_TRUE(waitUntil([&] { return !dialog; }));
     }
-    EXPECT_THAT(chosen, ElementsAre(inHome("work")));
+    EXPECT_THAT(chosen, ElementsAre("closed", inHome("work"), "closed"));
 }
 
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)

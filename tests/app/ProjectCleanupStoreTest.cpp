@@ -167,5 +167,22 @@ TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)
     EXPECT_THAT(store.staleStacks(), IsEmpty());
 }
 
+TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
+{
+    const std::vector<std::pair<QByteArray, std::optional<QString>>> files{
+        {"project_id = \"shop\"\n", "shop"},
+        {"  project_id='shop'  \n", "shop"},
+        {"project_id=shop\r\n", "shop"},
+        {"project_id = \"\"\n", ""},
+        {"[api]\nport = 54321\n", std::nullopt},
+        {"project_id = \"first\"\n[remotes.staging]\nproject_id = \"second\"\n", "first"},
+    };
+    for (const auto& [text, id] : files) {
+        writeInHome("repo/supabase/config.toml", text);
+        EXPECT_EQ(ProjectCleanupStore::supabaseProject(inHome("repo")), id) << text.toStdString();
+    }
+    EXPECT_EQ(ProjectCleanupStore::supabaseProject(inHome("elsewhere")), std::nullopt);
+}
+
 } // namespace
 } // namespace lumvane::test

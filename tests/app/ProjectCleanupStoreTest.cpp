@@ -147,7 +147,8 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     EXPECT_EQ(store.done.value(), std::nullopt);
     EXPECT_EQ(store.error.value(), "no builder");
 
-    await(store.removeImages(store.disk()->unusedImages()));
+    const auto unused = store.disk()->unusedImages();
+    await(store.removeImages(unused));
     EXPECT_EQ(summary(store), "Freed 100 MB");
     EXPECT_EQ(store.error.value(), "Docker kept 1 image: a container still uses them.");
 
@@ -155,6 +156,11 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     await(store.stop(store.stacks().first()));
     EXPECT_EQ(store.docker(), DockerState::notRunning);
     EXPECT_THAT(store.stacks(), IsEmpty());
+
+    Files::remove(inHome(".docker/run/docker.sock"));
+    await(store.removeImages(unused));
+    EXPECT_EQ(summary(store), "Freed 100 MB");
+    EXPECT_EQ(store.error.value(), "Docker isn't answering. Start it and try again.");
 }
 
 TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)

@@ -56,6 +56,19 @@ TEST_F(Approving, AnAnswerThatCannotBeWrittenKeepsTheRequest)
     EXPECT_TRUE(waitUntil([&] { return desktop.shown.isEmpty(); }));
 }
 
+TEST_F(Approving, APromptAnsweredInTheTerminalLeavesTheDesktop)
+{
+    auto hook = ask();
+    const QString id = approvals.pending().first().id;
+    Files::remove(Paths::join(Approvals::pendingURL(), id + ".json"));
+    EXPECT_TRUE(waitUntil([&] { return desktop.shown.isEmpty() && approvals.pending().isEmpty(); }));
+
+    Approvals::answer(id, Approvals::Answer::ask); // lets the hook go
+    await(std::move(hook));
+    settle();
+    EXPECT_EQ(desktop.posted, 1);
+}
+
 TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
 {
     Files::write(Messages::claudeSettingsURL(), "{broken");

@@ -147,7 +147,8 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     EXPECT_EQ(store.done.value(), std::nullopt);
     EXPECT_EQ(store.error.value(), "no builder");
 
-    await(store.removeImages(store.disk()->unusedImages()));
+    const auto unused = store.disk()->unusedImages();
+    await(store.removeImages(unused));
     EXPECT_EQ(summary(store), "Freed 100 MB");
     EXPECT_EQ(store.error.value(), "Docker kept 1 image: a container still uses them.");
 
@@ -155,6 +156,11 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     await(store.stop(store.stacks().first()));
     EXPECT_EQ(store.docker(), DockerState::notRunning);
     EXPECT_THAT(store.stacks(), IsEmpty());
+
+    Files::remove(inHome(".docker/run/docker.sock"));
+    await(store.removeImages(unused));
+    EXPECT_EQ(summary(store), "Freed 100 MB");
+    EXPECT_EQ(store.error.value(), "Docker isn't answering. Start it and try again.");
 }
 
 TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)
@@ -165,6 +171,23 @@ TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)
     ASSERT_EQ(store.stacks().size(), 2);
     EXPECT_TRUE(store.isOwn(store.stacks()[1]) && store.folderIsGone(store.stacks()[1]));
     EXPECT_THAT(store.staleStacks(), IsEmpty());
+}
+
+TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
+{
+    const std::vector<std::pair<QByteArray, std::optional<QString>>> files{
+        {"project_id = \"shop\"\n", "shop"},
+        {"  project_id='shop'  \n", "shop"},
+        {"project_id=shop\r\n", "shop"},
+        {"project_id = \"\"\n", ""},
+        {"[api]\nport = 54321\n", std::nullopt},
+        {"project_id = \"first\"\n[remotes.staging]\nproject_id = \"second\"\n", "first"},
+    };
+    for (const auto& [text, id] : files) {
+        writeInHome("repo/supabase/config.toml", text);
+        EXPECT_EQ(ProjectCleanupStore::supabaseProject(inHome("repo")), id) << text.toStdString();
+    }
+    EXPECT_EQ(ProjectCleanupStore::supabaseProject(inHome("elsewhere")), std::nullopt);
 }
 
 } // namespace

@@ -207,7 +207,7 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
 
 TEST(AgentPage, TheSubtitleSaysWhereItRuns)
 {
-    const AppModel model;
+    AppModel model;
     RuntimeTerminal terminal{.address = "t1", .state = "live", .status = AgentStatus{.state = "idle", .msg = ""}};
     const QString word = AgentView::subtitle(model, terminal).section("  ·  ", 0, 0);
     EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  t1  ·  shell");
@@ -219,6 +219,11 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     terminal.parent = "t0";
     EXPECT_EQ(AgentView::subtitle(model, terminal),
               word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax  ·  started by t0");
+
+    model.runtime().replace({{.address = "t0", .name = "", .state = "live"}});
+    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
+    model.runtime().replace({{.address = "t0", .name = "ada", .state = "live"}});
+    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by ada"));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

@@ -85,6 +85,25 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     EXPECT_TRUE(app.waitForScreen(address, "Type this"));
 }
 
+TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)
+{
+    Files::makeFolder(inHome(".codex"));
+    model.local().connect();
+    open();
+    send("Soon");
+    const std::tuple<const char*, const char*, bool, const char*> cases[]{
+        {"claude", "busy", true, "Goes in at its next step"},
+        {"claude", "idle", true, "Goes in when it next works"},
+        {"codex", "waiting", true, "Starting a turn for it"},
+        {"codex", "idle", false, "Goes in when it next works"},
+    };
+    for (const auto& [tool, status, wakes, note] : cases) {
+        model.local().setWakeCodex(wakes);
+        session.set({.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = status, .tool = tool});
+        EXPECT_TRUE(comesToShow(note)) << tool << ' ' << status;
+    }
+}
+
 TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)
 {
     const ScriptedTranscript transcript(*session);

@@ -65,6 +65,18 @@ TEST(RootView, AlertsShowTheirPropertyAndResetIt)
     EXPECT_EQ(model.signInFor.value(), std::nullopt);
 }
 
+TEST(RootView, APaletteCommandOpensItsSheetOnceThePaletteHasGone)
+{
+    AppModel model;
+    const Screen screen(make<RootView>(model));
+    model.showPalette = true;
+    screen.type("Go to a session, or do something", "add a machine");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return screen.find("SSH target"); }));
+    EXPECT_FALSE(model.showPalette.value());
+    EXPECT_FALSE(screen.find("Go to a session, or do something"));
+}
+
 TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
 {
     const PrivateRuntime runtime;

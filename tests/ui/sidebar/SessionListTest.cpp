@@ -9,6 +9,7 @@
 #include "support/ui/Screen.h"
 #include "ui/sidebar/NewSessionButton.h"
 #include "ui/sidebar/PinnedRows.h"
+#include "ui/sidebar/ProjectHeader.h"
 #include "ui/sidebar/ProjectLoad.h"
 #include "ui/sidebar/SessionRow.h"
 #include "ui/sidebar/SessionTree.h"
@@ -129,6 +130,22 @@ TEST(ProjectLoad, SaysWhatAProjectTakes)
     const ProjectLoad still{{{}, 1, {}}, 0, 0};
     EXPECT_EQ(still.usageLine(), "");
     EXPECT_TRUE(still.usageHelp().endsWith("CPU 0% of 0 cores\n1 worktree\nStorage measuring…, Git data included"));
+}
+
+TEST(ProjectHeader, CountsWhoNeedsYouAndWhoWorksOnlyWhileFolded)
+{
+    const ProjectSessions project{
+        .path = "/p",
+        .name = "p",
+        .terminals = {terminal("asks", "blocked", 1), terminal("child", "error", 2, "asks"),
+                      terminal("busy", "working", 3), terminal("quiet", "idle", 4), terminal("done", "done", 5)},
+        .outside = {outside("waits", "waiting", 6), outside("runs", "shell", 7), outside("rests", "idle", 8)},
+        .past = {past("old", 9)},
+    };
+    AgentRoster roster;
+    roster.replace(project.terminals);
+    EXPECT_EQ(ProjectHeader::contentOf(project, roster, false), (ProjectHeader::Content{"/p", "p", false, 3, 2}));
+    EXPECT_EQ(ProjectHeader::contentOf(project, roster, true), (ProjectHeader::Content{"/p", "p", true}));
 }
 
 TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)

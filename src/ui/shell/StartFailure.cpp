@@ -10,16 +10,16 @@ void showStartFailure(const QString& reason)
 {
     QWidget window;
     window.setWindowTitle("Lumvane");
-    setContent(&window, Column{
-                            make<Text>("Lumvane can't start", TextStyle::heading),
-                            make<Text>(reason).muted().lineSpacing(2).selectable(),
-                            Row{make<Button>("Quit", [&window] { window.close(); }).primary().byDefault()}
-                                .alignRight()
-                                .fillWidth(),
-                        }
-                            .spacing(12)
-                            .padding(20)
-                            .fixedWidth(420));
+    setContent(
+        &window,
+        Column{
+            make<Text>("Lumvane can't start", TextStyle::heading),
+            make<Text>(reason).muted().lineSpacing(2).selectable(),
+            Row{make<Button>("Quit", [&window] { window.close(); }).primary().byDefault()}.alignRight().fillWidth(),
+        }
+            .spacing(12)
+            .padding(20)
+            .fixedWidth(420));
     Shortcuts::action(Command::quit, "Quit Lumvane", &window, [&window] { window.close(); });
     window.show();
     QApplication::exec();

@@ -166,6 +166,16 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
 }
 
+// A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.
+TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
+{
+    const SampleWorld world(window.model());
+    window.model().showProject(world.storefront);
+    textLike(R"(\d+ sessions · 3 working · 1 need you)");
+    window.model().showProject(world.billing);
+    textLike(R"(\d+ sessions · 2 working · 1 need you)");
+}
+
 TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
 {
     window.press(Command::worktrees);

@@ -2,10 +2,13 @@
 
 #include "app/FolderSizes.h"
 #include "app/ProjectCleanups.h"
+#include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Regex.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
+#include "core/history/ProjectSessions.h"
 #include "support/TerminalProcess.h"
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
@@ -173,7 +176,14 @@ TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
     window.model().showProject(world.storefront);
     textLike(R"(\d+ sessions · 3 working · 1 need you)");
     window.model().showProject(world.billing);
-    textLike(R"(\d+ sessions · 2 working · 1 need you)");
+    const QString before = textLike(R"(\d+ sessions · 2 working · 1 need you)");
+
+    // An archived session is listed nowhere, so it isn't counted either.
+    const auto billing = Lists::find(window.model().projects(), &ProjectSessions::path, world.billing);
+    ASSERT_TRUE(billing && !billing->past.isEmpty());
+    window.model().tools().archive(billing->past.first());
+    const int listed = before.section(u' ', 0, 0).toInt() - 1;
+    textLike(QString::number(listed) + R"( sessions · 2 working · 1 need you)");
 }
 
 TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)

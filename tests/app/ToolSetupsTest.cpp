@@ -27,6 +27,23 @@ TEST(ToolSetups, AnInstallThatEndsDuringARefreshIsJudgedByTheNextOne)
     EXPECT_TRUE(waitUntil([&] { return !setups.setup("pi") || setups.setup("pi")->step == Step::signIn; }));
 }
 
+TEST(ToolSetups, AnInstallThatSaysItWorkedButLeftNoToolFailsAndKeepsItsTerminal)
+{
+    scriptProgram("npm", R"([ "$1" = install ] || exit 1; echo 'added 1 package')");
+    AppFixture app;
+    ToolSetups setups(app.model.runtime(), app.model.tools());
+    ASSERT_TRUE(waitUntil([&] { return app.model.tools().checked(); }));
+
+    setups.run(*CodingAgent::withID("pi"), Step::install);
+    ASSERT_TRUE(waitUntil([&] { return setups.setup("pi") && setups.setup("pi")->failed; }));
+    EXPECT_TRUE(setups.setup("pi")->shown);
+    EXPECT_EQ(setups.setup("pi")->step, Step::install);
+    EXPECT_EQ(app.model.runtime().terminals().size(), 1);
+
+    setups.close("pi");
+    EXPECT_TRUE(waitUntil([&] { return app.model.runtime().terminals().isEmpty(); }));
+}
+
 TEST(ToolSetups, ASignInClosesItselfOnceTheToolIsReady)
 {
     scriptProgram("claude", R"([ "$2" = login ] && touch ~/in

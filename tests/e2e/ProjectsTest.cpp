@@ -2,10 +2,13 @@
 
 #include "app/FolderSizes.h"
 #include "app/ProjectCleanups.h"
+#include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Regex.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
+#include "core/history/ProjectSessions.h"
 #include "support/TerminalProcess.h"
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
@@ -164,6 +167,23 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
     EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet"));
     window.click("Archive Project");
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
+}
+
+// A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.
+TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
+{
+    const SampleWorld world(window.model());
+    window.model().showProject(world.storefront);
+    textLike(R"(\d+ sessions · 3 working · 1 need you)");
+    window.model().showProject(world.billing);
+    const QString before = textLike(R"(\d+ sessions · 2 working · 1 need you)");
+
+    // An archived session is listed nowhere, so it isn't counted either.
+    const auto billing = Lists::find(window.model().projects(), &ProjectSessions::path, world.billing);
+    ASSERT_TRUE(billing && !billing->past.isEmpty());
+    window.model().tools().archive(billing->past.first());
+    const int listed = before.section(u' ', 0, 0).toInt() - 1;
+    textLike(QString::number(listed) + R"( sessions · 2 working · 1 need you)");
 }
 
 TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)

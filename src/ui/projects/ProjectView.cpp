@@ -102,8 +102,12 @@ QString ProjectView::summary() const
         open += session.activity() != ClaudeSession::Activity::idle;
         needs += session.activity() == ClaudeSession::Activity::needsYou;
     }
+    // Archived sessions are listed nowhere, so they aren't counted either.
+    const QSet<QString> archived = m_model.tools().archived();
+    const auto past =
+        std::ranges::count_if(project.past, [&](const PastSession& each) { return !archived.contains(each.id); });
     return ProjectText::joined({
-        Format::plural(project.terminals.size() + project.outside.size() + project.past.size(), "session"),
+        Format::plural(project.terminals.size() + project.outside.size() + past, "session"),
         open > 0 ? QString::number(open) + " working" : QString(),
         needs > 0 ? QString::number(needs) + " need you" : QString(),
     });

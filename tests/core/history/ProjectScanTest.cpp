@@ -160,5 +160,27 @@ TEST(HistoryValue, TriesOneOccurrenceOnly)
         EXPECT_EQ(ProjectScan::value("cwd", text, From::end), std::nullopt) << text;
 }
 
+// Ticked for import: a repository with at least three conversations, used within the last 30 days.
+TEST(FoundProject, IsSuggestedWhenARecentRepositoryHasSeveralConversations)
+{
+    const QDateTime now = *Dates::parseISO("2026-04-01T00:00:00Z");
+    constexpr qint64 month = 30LL * 24 * 60 * 60;
+    const struct {
+        bool isRepository;
+        int conversations;
+        qint64 secondsAgo;
+        bool suggested;
+    } cases[] = {
+        {true, 3, month - 1, true},
+        {true, 3, month, false},
+        {true, 2, 60, false},
+        {false, 9, 60, false},
+    };
+    for (const auto& each : cases) {
+        const FoundProject project{"/code/shop", each.isRepository, each.conversations, now.addSecs(-each.secondsAgo)};
+        EXPECT_EQ(project.suggested(now), each.suggested) << each.conversations << " " << each.secondsAgo;
+    }
+}
+
 } // namespace
 } // namespace lumvane::test

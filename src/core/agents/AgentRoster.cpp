@@ -133,17 +133,23 @@ void AgentRoster::apply(const RuntimeEvent& event)
 
 void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 {
+    const auto before = terminals();
     modify(m_terminals, [&](auto& terminals) {
         terminals.removeIf([](auto known) { return known->live(); });
         for (const RuntimeTerminal& terminal : listed)
             terminals.insert(terminal.address, terminal);
     });
+    // A terminal that the list leaves out, or that it lists as another one at the same address, went without its
+    // events reaching us. Addresses are used again, and a new terminal must not inherit the old one's screen.
+    for (const auto& [address, known] : before.asKeyValueRange()) {
+        if (const auto now = terminal(address); !now || now->addressKey() != known.addressKey())
+            forgetObservations(address);
+    }
     // The list is newer than any title event, and a spinner left from one would read as work for ever.
     for (const RuntimeTerminal& terminal : listed) {
         if (terminal.title)
             m_titles.remove(terminal.address);
     }
-    modify(m_phases, [this](auto& phases) { phases.removeIf([this](auto known) { return !terminal(known.key()); }); });
     for (const QString& address : terminals().keys())
         recompute(address, Alert::never);
 }
@@ -167,6 +173,11 @@ void AgentRoster::add(const RuntimeTerminal& terminal, Alert alert)
 void AgentRoster::forget(const QString& address)
 {
     setEntry(m_terminals, address, std::nullopt);
+    forgetObservations(address);
+}
+
+void AgentRoster::forgetObservations(const QString& address)
+{
     setEntry(m_phases, address, std::nullopt);
     forgetQuestion(address);
     m_detected.remove(address);

@@ -53,6 +53,12 @@ RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJs
     return terminal;
 }
 
+// Addresses are used again; their times of creation tell two terminals at one address apart.
+bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTerminal& other)
+{
+    return known && known->addressKey() == other.addressKey();
+}
+
 AgentPhase phaseFor(const QString& state, const std::optional<QString>& kind)
 {
     if (state == u"blocked")
@@ -116,8 +122,11 @@ void AgentRoster::apply(const RuntimeEvent& event)
     const QJsonObject data = event.data.toObject();
 
     if (event.type == u"created" || event.type == u"restarted") {
-        if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data))
+        if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data)) {
+            if (const auto known = terminal(address); known && !isSameTerminal(known, *created))
+                forgetObservations(address);
             store(address, *created, Alert::ifDue);
+        }
     } else if (event.type == u"removed") {
         forget(address);
     } else if (event.type == u"title") {
@@ -140,9 +149,9 @@ void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
             terminals.insert(terminal.address, terminal);
     });
     // A terminal that the list leaves out, or that it lists as another one at the same address, went without its
-    // events reaching us. Addresses are used again, and a new terminal must not inherit the old one's screen.
+    // events reaching us; the next terminal at its address must not inherit what its screen showed.
     for (const auto& [address, known] : before.asKeyValueRange()) {
-        if (const auto now = terminal(address); !now || now->addressKey() != known.addressKey())
+        if (!isSameTerminal(terminal(address), known))
             forgetObservations(address);
     }
     // The list is newer than any title event, and a spinner left from one would read as work for ever.

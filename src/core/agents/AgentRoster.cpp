@@ -53,6 +53,12 @@ RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJs
     return terminal;
 }
 
+// Addresses are used again; their times of creation tell two terminals at one address apart.
+bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTerminal& other)
+{
+    return known && known->addressKey() == other.addressKey();
+}
+
 AgentPhase phaseFor(const QString& state, const std::optional<QString>& kind)
 {
     if (state == u"blocked")
@@ -116,8 +122,11 @@ void AgentRoster::apply(const RuntimeEvent& event)
     const QJsonObject data = event.data.toObject();
 
     if (event.type == u"created" || event.type == u"restarted") {
-        if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data))
+        if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data)) {
+            if (const auto known = terminal(address); known && !isSameTerminal(known, *created))
+                forgetObservations(address);
             store(address, *created, Alert::ifDue);
+        }
     } else if (event.type == u"removed") {
         forget(address);
     } else if (event.type == u"title") {
@@ -133,17 +142,23 @@ void AgentRoster::apply(const RuntimeEvent& event)
 
 void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 {
+    const auto before = terminals();
     modify(m_terminals, [&](auto& terminals) {
         terminals.removeIf([](auto known) { return known->live(); });
         for (const RuntimeTerminal& terminal : listed)
             terminals.insert(terminal.address, terminal);
     });
+    // A terminal that the list leaves out, or that it lists as another one at the same address, went without its
+    // events reaching us; the next terminal at its address must not inherit what its screen showed.
+    for (const auto& [address, known] : before.asKeyValueRange()) {
+        if (!isSameTerminal(terminal(address), known))
+            forgetObservations(address);
+    }
     // The list is newer than any title event, and a spinner left from one would read as work for ever.
     for (const RuntimeTerminal& terminal : listed) {
         if (terminal.title)
             m_titles.remove(terminal.address);
     }
-    modify(m_phases, [this](auto& phases) { phases.removeIf([this](auto known) { return !terminal(known.key()); }); });
     for (const QString& address : terminals().keys())
         recompute(address, Alert::never);
 }
@@ -167,6 +182,11 @@ void AgentRoster::add(const RuntimeTerminal& terminal, Alert alert)
 void AgentRoster::forget(const QString& address)
 {
     setEntry(m_terminals, address, std::nullopt);
+    forgetObservations(address);
+}
+
+void AgentRoster::forgetObservations(const QString& address)
+{
     setEntry(m_phases, address, std::nullopt);
     forgetQuestion(address);
     m_detected.remove(address);

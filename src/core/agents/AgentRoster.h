@@ -60,6 +60,8 @@ protected:
     QString latestTitle(const RuntimeTerminal& terminal) const;
 
 private:
+    // Its phase, screen, question, title and unseen turn.
+    void forgetObservations(const QString& address);
     void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
     void recompute(const QString& address, Alert alert);
     AgentPhase rawPhase(const RuntimeTerminal& terminal) const;

@@ -184,5 +184,28 @@ TEST_F(AgentRosterTest, ARemovedTerminalLeavesNothingBehind)
     EXPECT_EQ(phase("a"), AgentPhase::idle);
 }
 
+// Its events were missed, and the runtime gave its address to a new terminal.
+TEST_F(AgentRosterTest, ATerminalMissingFromAFullListLeavesNothingBehind)
+{
+    const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
+    for (const QString& address : {"asking", "again"}) {
+        create(live(address, 1));
+        roster.noteScreen(address, Detected{"blocked"}, asked);
+    }
+    create(live("unseen", 1));
+    report("unseen", "working");
+    report("unseen", "idle");
+    roster.replace({live("again", 2)});
+    EXPECT_THAT(roster.questions(), IsEmpty());
+    EXPECT_EQ(phase("again"), AgentPhase::idle);
+
+    alerts.clear();
+    create(live("asking", 3));
+    create(live("unseen", 3));
+    EXPECT_EQ(phase("asking"), AgentPhase::idle);
+    EXPECT_EQ(phase("unseen"), AgentPhase::idle);
+    EXPECT_THAT(alerts, IsEmpty());
+}
+
 } // namespace
 } // namespace lumvane::test

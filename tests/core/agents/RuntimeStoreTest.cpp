@@ -183,6 +183,22 @@ TEST_F(ScriptedStoreTest, ANewListRefreshesTheMachinesAndTitles)
     EXPECT_EQ(store.phases()["a"], AgentPhase::idle);
 }
 
+// The runtime uses addresses again, and the finished terminal at "old" had a spinner in its title.
+TEST_F(ScriptedStoreTest, ANewTerminalAtAnOldAddressStartsAfresh)
+{
+    runtime.message(json(R"({"method":"event","params":{"type":"title","terminal":"old",
+        "data":{"title":"⠋ Thinking"}}})"));
+    runtime.message(json(R"({"method":"event","params":{"type":"created","terminal":"old",
+        "data":{"address":"old","state":"live","argv":["opencode"],"created_ms":5}}})"));
+    // The pass under way may have begun before it came.
+    for (int reads = 0; reads < 3; ++reads) {
+        if (runtime.reply("terminal.read", json(R"({"text":"$"})"))["terminal"] == "old")
+            break;
+    }
+    runtime.take("terminal.read"); // the next pass
+    EXPECT_EQ(store.phases()["old"], AgentPhase::idle);
+}
+
 TEST_F(ScriptedStoreTest, InterruptsWithTheToolsOwnKeysAndGivesUpWaiting)
 {
     auto interrupting = store.interruptAndWait("a");

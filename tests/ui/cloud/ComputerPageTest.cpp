@@ -45,6 +45,30 @@ TEST(ComputerHealthBlock, ColoursTheBatteryAndDrawsItsBar)
     }
 }
 
+TEST(ComputerHealthBlock, WarnsFromEachThresholdOn)
+{
+    const auto levelOf = [](const cloud::ComputerHealth& health, const QString& label) {
+        const auto reading = Lists::find(ComputerHealthBlock::readings(health), &Reading::label, label);
+        return reading ? std::optional(reading->level) : std::nullopt;
+    };
+    const std::tuple<qint64, double, double, Level> cases[]{
+        {80, 39.9, 79.9, Level::ok},
+        {79, 40, 80, Level::warn},
+        {70, 44.9, 89.9, Level::warn},
+        {69, 45, 90, Level::bad},
+    };
+    for (const auto& [capacity, batteryHeat, cpuHeat, level] : cases) {
+        cloud::ComputerHealth health;
+        health.battery = cloud::ComputerHealth::Battery();
+        health.battery->capacityPct = capacity;
+        health.battery->tempC = batteryHeat;
+        health.cpuTempC = cpuHeat;
+        EXPECT_EQ(levelOf(health, "Maximum capacity"), level) << capacity;
+        EXPECT_EQ(levelOf(health, "Battery temperature"), level) << batteryHeat;
+        EXPECT_EQ(levelOf(health, "CPU temperature"), level) << cpuHeat;
+    }
+}
+
 TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
 {
     cloud::Computer computer;

@@ -114,6 +114,34 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
     Theme::setReducesMotion(false);
 }
 
+TEST(ComputerToolsBlock, SaysWhatEachToolRunsAndWhetherANewerOneIsOut)
+{
+    using Tool = ComputerToolsBlock::Tool;
+    const auto tool = [](std::optional<QString> version, std::optional<QString> latest) {
+        Tool made;
+        made.version = std::move(version);
+        made.latest = std::move(latest);
+        return made;
+    };
+    Tool waiting = tool("1.0.3", "1.0.4");
+    waiting.signedIn = false;
+    waiting.runtime = "codex";
+    Tool chosen = tool("1.9.2", "1.10.0");
+    chosen.runtime = "codex";
+    chosen.model = "gpt-5";
+    const std::pair<Tool, QString> cases[]{
+        {waiting, "Version 1.0.3 (1.0.4 is out) · Not signed in · Model: the tool's own default"},
+        {chosen, "Version 1.9.2 (1.10.0 is out) · Model: gpt-5"},
+        {tool("1.10.0", "1.9.2"), "Version 1.10.0"},
+        {tool("2.0", "2.0"), "Version 2.0"},
+        {tool({}, "3.0"), "Installed"},
+    };
+    for (const auto& [each, line] : cases) {
+        EXPECT_EQ(ComputerToolsBlock::detail(each), line);
+        EXPECT_EQ(each.outdated(), line.contains("is out")) << line;
+    }
+}
+
 TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)
 {
     const auto streak = [](const QStringList& newestFirst, const QString& error = "boom") {

@@ -74,10 +74,8 @@ Child settingsButton(AppModel& model)
         if (const auto workspace = model.cloud().workspace())
             model.openOnSite(workspace->settingsPath());
     };
-    // Titled, to tell it from the application's own Settings button beside it.
     return make<HeaderButton>([&store] { return isGroupChat(store) ? "Group chat settings" : "Workspace settings"; },
                               HeaderIcon::settings, open)
-        .titled()
         .help([&store]() -> QString {
             return (isGroupChat(store) ? "Members, the join link and your agents here, on "
                                        : "This workspace's settings, on ")

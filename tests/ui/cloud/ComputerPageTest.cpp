@@ -45,6 +45,30 @@ TEST(ComputerHealthBlock, ColoursTheBatteryAndDrawsItsBar)
     }
 }
 
+TEST(ComputerHealthBlock, WarnsFromEachThresholdOn)
+{
+    const auto levelOf = [](const cloud::ComputerHealth& health, const QString& label) {
+        const auto reading = Lists::find(ComputerHealthBlock::readings(health), &Reading::label, label);
+        return reading ? std::optional(reading->level) : std::nullopt;
+    };
+    const std::tuple<qint64, double, double, Level> cases[]{
+        {80, 39.9, 79.9, Level::ok},
+        {79, 40, 80, Level::warn},
+        {70, 44.9, 89.9, Level::warn},
+        {69, 45, 90, Level::bad},
+    };
+    for (const auto& [capacity, batteryHeat, cpuHeat, level] : cases) {
+        cloud::ComputerHealth health;
+        health.battery = cloud::ComputerHealth::Battery();
+        health.battery->capacityPct = capacity;
+        health.battery->tempC = batteryHeat;
+        health.cpuTempC = cpuHeat;
+        EXPECT_EQ(levelOf(health, "Maximum capacity"), level) << capacity;
+        EXPECT_EQ(levelOf(health, "Battery temperature"), level) << batteryHeat;
+        EXPECT_EQ(levelOf(health, "CPU temperature"), level) << cpuHeat;
+    }
+}
+
 TEST(ComputerDiagnosticsBlock, ShowsOnlyWhatWasReported)
 {
     cloud::Computer computer;
@@ -88,6 +112,34 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
     Theme::setReducesMotion(true);
     EXPECT_THAT(pulsing(), ElementsAre(false, false, false));
     Theme::setReducesMotion(false);
+}
+
+TEST(ComputerToolsBlock, SaysWhatEachToolRunsAndWhetherANewerOneIsOut)
+{
+    using Tool = ComputerToolsBlock::Tool;
+    const auto tool = [](std::optional<QString> version, std::optional<QString> latest) {
+        Tool made;
+        made.version = std::move(version);
+        made.latest = std::move(latest);
+        return made;
+    };
+    Tool waiting = tool("1.0.3", "1.0.4");
+    waiting.signedIn = false;
+    waiting.runtime = "codex";
+    Tool chosen = tool("1.9.2", "1.10.0");
+    chosen.runtime = "codex";
+    chosen.model = "gpt-5";
+    const std::pair<Tool, QString> cases[]{
+        {waiting, "Version 1.0.3 (1.0.4 is out) · Not signed in · Model: the tool's own default"},
+        {chosen, "Version 1.9.2 (1.10.0 is out) · Model: gpt-5"},
+        {tool("1.10.0", "1.9.2"), "Version 1.10.0"},
+        {tool("2.0", "2.0"), "Version 2.0"},
+        {tool({}, "3.0"), "Installed"},
+    };
+    for (const auto& [each, line] : cases) {
+        EXPECT_EQ(ComputerToolsBlock::detail(each), line);
+        EXPECT_EQ(each.outdated(), line.contains("is out")) << line;
+    }
 }
 
 TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)

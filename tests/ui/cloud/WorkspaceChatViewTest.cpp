@@ -73,6 +73,15 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     EXPECT_TRUE(waitUntil([&] { return screen.shows("All done") && area->isAtEnd(); }));
 }
 
+TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
+{
+    const Screen screen(make<WorkspaceChatView>(model));
+    const auto* button = dynamic_cast<HeaderButton*>(screen.get("Workspace settings"));
+    ASSERT_TRUE(button);
+    EXPECT_LT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance("Workspace settings"));
+    EXPECT_TRUE(button->accessibleDescription().startsWith("This workspace's settings, on "));
+}
+
 TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
 {
     const QString file = writeInHome("secret.html", "<p>private</p>");

@@ -53,6 +53,7 @@ TEST(Url, QueriesSurviveARoundTrip)
     const QUrl url = Url::withQuery(Url::appending(QUrl("https://a.test"), "b c"), {{"q", "1+1=%41 &"}});
     EXPECT_EQ(url.toEncoded(), "https://a.test/b%20c?q=1%2B1%3D%2541%20%26");
     EXPECT_EQ(Url::queryValue(url, "q"), "1+1=%41 &");
+    EXPECT_EQ(Url::encodedButLetters("/home/é 7/日本-x"), "%2Fhome%2Fé%207%2F日本-x");
 }
 
 TEST(Uuid, TakesOnlyThePlainForm)

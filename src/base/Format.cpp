@@ -52,11 +52,6 @@ QLocale locale()
     return current.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : current;
 }
 
-QString grouped(qint64 value)
-{
-    return locale().toString(value);
-}
-
 QString decimal(double value, int mostDecimals)
 {
     const QLocale user = locale();

@@ -10,7 +10,6 @@ namespace lumvane::Format {
 // The user's locale; American English in place of the C locale, which groups no digits and shows seconds.
 QLocale locale();
 
-QString grouped(qint64 value); // "12,345"
 QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
 QString fixed(double value, int decimals); // "1234.50", in any locale
 QString exact(double value); // the shortest text that reads back as the same number

@@ -68,11 +68,6 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-QString exact(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
 QString plural(qint64 count, const QString& one, const QString& many)
 {
     const QString several = many.isEmpty() ? one + u's' : many;

@@ -12,7 +12,6 @@ QLocale locale();
 
 QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
 QString fixed(double value, int decimals); // "1234.50", in any locale
-QString exact(double value); // the shortest text that reads back as the same number
 
 QString plural(qint64 count, const QString& one, const QString& many = {}); // "1 agent", "2 agents"
 

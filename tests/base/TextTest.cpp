@@ -45,7 +45,6 @@ TEST(Format, WordsSizesAndTimes)
     EXPECT_EQ(Format::dayAndTime(now), "Jan 2, 2026 at 3:04 PM");
     EXPECT_EQ(Format::relative(now.addSecs(300), now), "in 5 minutes");
     EXPECT_EQ(Format::relative(now.addDays(-1), now, Format::Relative::named), "yesterday");
-    EXPECT_EQ(Format::exact(1234567.25), "1234567.25");
 }
 
 TEST(Url, QueriesSurviveARoundTrip)

@@ -27,7 +27,6 @@ QString elapsed(double seconds); // "0:59", "62:05"
 enum class Relative {
     numeric, // "1 day ago", "in 5 minutes"
     named, // also "now", "yesterday", "last week"
-    abbreviated, // "5 min. ago"
 };
 QString relative(const QDateTime& date, const QDateTime& now, Relative style = Relative::numeric);
 

@@ -102,4 +102,9 @@ Task<QImage> FilePreview::thumbnail(QString path, QSize box)
     });
 }
 
+QImage FilePreview::picture(const QString& path, QSize box)
+{
+    return decode(path, box * 2);
+}
+
 } // namespace lumvane

@@ -17,6 +17,8 @@ struct FilePreview {
     static Task<FilePreview> of(QString path);
     // At twice the size of `box` at most. Null for what neither we nor the desktop have drawn.
     static Task<QImage> thumbnail(QString path, QSize box);
+    // The same for a picture only, read where it is called: on a worker.
+    static QImage picture(const QString& path, QSize box);
 
     bool operator==(const FilePreview&) const = default;
 };

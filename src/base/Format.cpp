@@ -28,20 +28,19 @@ QString size(qint64 bytes, double step)
 struct TimeUnit {
     qint64 seconds;
     const char* name;
-    const char* abbreviation;
     const char* previous;
     const char* next;
 };
 
 constexpr qint64 oneDay = 86'400;
 constexpr std::array<TimeUnit, 7> timeUnits{{
-    {365 * oneDay, "year", "yr.", "last year", "next year"},
-    {30 * oneDay, "month", "mo.", "last month", "next month"},
-    {7 * oneDay, "week", "wk.", "last week", "next week"},
-    {oneDay, "day", nullptr, "yesterday", "tomorrow"},
-    {3600, "hour", "hr.", nullptr, nullptr},
-    {60, "minute", "min.", nullptr, nullptr},
-    {1, "second", "sec.", nullptr, nullptr},
+    {365 * oneDay, "year", "last year", "next year"},
+    {30 * oneDay, "month", "last month", "next month"},
+    {7 * oneDay, "week", "last week", "next week"},
+    {oneDay, "day", "yesterday", "tomorrow"},
+    {3600, "hour", nullptr, nullptr},
+    {60, "minute", nullptr, nullptr},
+    {1, "second", nullptr, nullptr},
 }};
 
 } // namespace
@@ -50,11 +49,6 @@ QLocale locale()
 {
     const QLocale current;
     return current.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : current;
-}
-
-QString grouped(qint64 value)
-{
-    return locale().toString(value);
 }
 
 QString decimal(double value, int mostDecimals)
@@ -71,11 +65,6 @@ QString decimal(double value, int mostDecimals)
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
-}
-
-QString exact(double value)
-{
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString plural(qint64 count, const QString& one, const QString& many)
@@ -127,9 +116,7 @@ QString relative(const QDateTime& date, const QDateTime& now, Relative style)
     const qint64 count = distance / unit.seconds;
     if (count == 1 && style == Relative::named && unit.previous)
         return elapsed > 0 ? unit.previous : unit.next;
-    const QString amount = style == Relative::abbreviated && unit.abbreviation
-        ? QString::number(count) + u' ' + unit.abbreviation
-        : plural(count, unit.name);
+    const QString amount = plural(count, unit.name);
     return elapsed >= 0 ? amount + " ago" : "in " + amount;
 }
 

@@ -10,10 +10,8 @@ namespace lumvane::Format {
 // The user's locale; American English in place of the C locale, which groups no digits and shows seconds.
 QLocale locale();
 
-QString grouped(qint64 value); // "12,345"
 QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
 QString fixed(double value, int decimals); // "1234.50", in any locale
-QString exact(double value); // the shortest text that reads back as the same number
 
 QString plural(qint64 count, const QString& one, const QString& many = {}); // "1 agent", "2 agents"
 
@@ -29,7 +27,6 @@ QString elapsed(double seconds); // "0:59", "62:05"
 enum class Relative {
     numeric, // "1 day ago", "in 5 minutes"
     named, // also "now", "yesterday", "last week"
-    abbreviated, // "5 min. ago"
 };
 QString relative(const QDateTime& date, const QDateTime& now, Relative style = Relative::numeric);
 

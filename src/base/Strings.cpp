@@ -86,12 +86,6 @@ QString truncated(const QString& text, qsizetype count)
     return head.size() < text.size() ? head + "…" : text;
 }
 
-QString firstLine(const QString& text)
-{
-    const auto end = std::ranges::find_if(text, [](QChar unit) { return unit == u'\n' || unit == u'\r'; });
-    return text.left(end - text.begin());
-}
-
 QString capitalizedFirst(const QString& text)
 {
     const QString first = prefix(text, 1);

@@ -16,7 +16,6 @@ QString suffix(const QString& text, qsizetype count);
 // The first `count` characters and "…" when there are more, else the text.
 QString truncated(const QString& text, qsizetype count);
 
-QString firstLine(const QString& text);
 QString capitalizedFirst(const QString& text);
 std::optional<QString> nonEmpty(const std::optional<QString>& text);
 

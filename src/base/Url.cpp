@@ -12,6 +12,17 @@ QByteArray encode(const Query& query)
     return items.join('&');
 }
 
+QString encodedButLetters(const QString& text)
+{
+    QString result;
+    for (const char32_t code : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        const bool kept = QChar::isLetterOrNumber(code) || QChar::isMark(code);
+        result += kept ? character : QString::fromLatin1(QUrl::toPercentEncoding(character));
+    }
+    return result;
+}
+
 QUrl withQuery(QUrl url, const Query& query)
 {
     url.setQuery(query.isEmpty() ? QString() : QString::fromLatin1(encode(query)), QUrl::StrictMode);

@@ -12,6 +12,8 @@ using Query = QList<std::pair<QString, QString>>;
 
 // "a=1&b=x%20y"; also the body of a form.
 QByteArray encode(const Query& query);
+// Every character but letters of any script, digits and combining marks percent-encoded: "a b" is "a%20b".
+QString encodedButLetters(const QString& text);
 QUrl withQuery(QUrl url, const Query& query);
 std::optional<QString> queryValue(const QUrl& url, const QString& name);
 

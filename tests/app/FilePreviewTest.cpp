@@ -30,6 +30,8 @@ TEST(FilePreview, FitsAPictureIntoItsBoxAsItWillBeShown)
     const QString turned = writePicture({2000, 1500}, QImageIOHandler::TransformationRotate90);
     EXPECT_EQ(await(FilePreview::of(turned)).box, QSize(315, 420));
     EXPECT_EQ(await(FilePreview::thumbnail(turned, {315, 420})).size(), QSize(630, 840));
+    EXPECT_EQ(FilePreview::picture(turned, {200, 200}).size(), QSize(300, 400));
+    EXPECT_EQ(FilePreview::picture(writePicture({30, 20}), {200, 200}).size(), QSize(30, 20));
     EXPECT_EQ(await(FilePreview::of(writeInHome("talk.mp3", "x"))).box, QSize(480, 300));
 }
 
@@ -49,6 +51,7 @@ TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, other);
     EXPECT_TRUE(await(FilePreview::thumbnail(pipe, {24, 24})).isNull());
+    EXPECT_TRUE(FilePreview::picture(pipe, {24, 24}).isNull());
 }
 
 } // namespace

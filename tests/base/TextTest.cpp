@@ -45,7 +45,6 @@ TEST(Format, WordsSizesAndTimes)
     EXPECT_EQ(Format::dayAndTime(now), "Jan 2, 2026 at 3:04 PM");
     EXPECT_EQ(Format::relative(now.addSecs(300), now), "in 5 minutes");
     EXPECT_EQ(Format::relative(now.addDays(-1), now, Format::Relative::named), "yesterday");
-    EXPECT_EQ(Format::exact(1234567.25), "1234567.25");
 }
 
 TEST(Url, QueriesSurviveARoundTrip)
@@ -53,6 +52,7 @@ TEST(Url, QueriesSurviveARoundTrip)
     const QUrl url = Url::withQuery(Url::appending(QUrl("https://a.test"), "b c"), {{"q", "1+1=%41 &"}});
     EXPECT_EQ(url.toEncoded(), "https://a.test/b%20c?q=1%2B1%3D%2541%20%26");
     EXPECT_EQ(Url::queryValue(url, "q"), "1+1=%41 &");
+    EXPECT_EQ(Url::encodedButLetters("/home/é 7/日本-x"), "%2Fhome%2Fé%207%2F日本-x");
 }
 
 TEST(Uuid, TakesOnlyThePlainForm)

@@ -96,8 +96,6 @@ Child texts()
                 .spacing(12),
             Grid(140, 4,
                  {tile("Storage", "2.1 GB"), tile("Worktrees", "3"), tile("Docker", "840 MB"), tile("Commits", "128")}),
-            make<EmptyState>("No sessions yet", sentence, make<IconView>(HeaderIcon::chat),
-                             make<Button>("New session").primary()),
         }
             .spacing(14),
         720, 20);

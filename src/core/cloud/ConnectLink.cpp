@@ -11,20 +11,9 @@ namespace {
 constexpr int longestLabel = 200;
 constexpr int longestLink = 8000;
 
-QString encoded(const QString& prompt)
-{
-    QString result;
-    for (const char32_t character : prompt.toUcs4()) {
-        const QString text = QString::fromUcs4(&character, 1);
-        const bool kept = QChar::isLetterOrNumber(character) || QChar::isMark(character);
-        result += kept ? text : QString::fromLatin1(QUrl::toPercentEncoding(text));
-    }
-    return result;
-}
-
 std::optional<QUrl> filled(std::optional<QString> pattern, const QString& prompt)
 {
-    if (!pattern || Strings::count(pattern->replace("%@", encoded(prompt))) > longestLink)
+    if (!pattern || Strings::count(pattern->replace("%@", Url::encodedButLetters(prompt))) > longestLink)
         return std::nullopt;
     const QUrl link(*pattern);
     return link.isValid() ? std::optional(link) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/Words.h"
 
 #include <QHash>
 
@@ -9,14 +10,6 @@ namespace lumvane {
 namespace {
 
 constexpr qsizetype shortIDLength = 8;
-
-QString capitalizedWords(const QString& text)
-{
-    QString result;
-    for (const QString& character : Strings::characters(text))
-        result += result.isEmpty() || result.back().isSpace() ? character.toUpper() : character.toLower();
-    return result;
-}
 
 } // namespace
 
@@ -53,7 +46,7 @@ QString ClaudeSession::statusWord() const
     static const QHash<QString, QString> words{
         {"busy", "Working"}, {"shell", "Running a command"}, {"waiting", "Needs you"}};
     const QString word = status.value_or("idle");
-    return words.value(word, capitalizedWords(word));
+    return words.value(word, Words::capitalized(word));
 }
 
 QString ClaudeSession::whereLabel() const

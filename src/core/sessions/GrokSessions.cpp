@@ -8,23 +8,12 @@
 #include "base/JsonLists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/Url.h"
 
 namespace lumvane::GrokSessions {
 namespace {
 
 constexpr qint64 statusReach = 32'768;
-
-// A whole path as one folder name. Letters of every script stay as they are.
-QString encoded(const QString& cwd)
-{
-    QString name;
-    for (const char32_t code : cwd.toUcs4()) {
-        const QString character = QString::fromUcs4(&code, 1);
-        const bool kept = QChar::isLetterOrNumber(code) || QChar::isMark(code);
-        name += kept ? character : QString::fromLatin1(QUrl::toPercentEncoding(character));
-    }
-    return name;
-}
 
 std::optional<QString> statusAfter(const QJsonObject& line)
 {
@@ -98,8 +87,8 @@ std::optional<QString> folder(const QString& sessionID, const std::optional<QStr
         return std::nullopt;
     const QString sessions = Paths::join(home, "sessions");
     const auto under = [&](const QString& project) { return Paths::join(sessions, project + u'/' + sessionID); };
-    if (cwd && Files::exists(under(encoded(*cwd))))
-        return under(encoded(*cwd));
+    if (cwd && Files::exists(under(Url::encodedButLetters(*cwd))))
+        return under(Url::encodedButLetters(*cwd));
     for (const QString& project : Files::list(sessions)) {
         if (Files::exists(under(project)))
             return under(project);

@@ -10,12 +10,9 @@ namespace lumvane {
 enum class Symbol {
     check,
     chevronDown,
-    chevronLeft,
     chevronRight,
-    chevronUp,
     close,
     document,
-    ellipsis,
     folder,
     minus,
     plus,

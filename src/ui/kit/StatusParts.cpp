@@ -65,20 +65,4 @@ Divider::Divider(Qt::Orientation orientation)
     orientation == Qt::Horizontal ? fixedHeight(1).fillWidth() : fixedWidth(1).fillHeight();
 }
 
-EmptyState::EmptyState(const Value<QString>& title, const Value<QString>& detail, const Child& picture,
-                       const Child& action)
-{
-    Column{
-        picture,
-        make<Text>(title, TextStyle::heading).centered(),
-        make<Text>(detail).muted().centered().lineSpacing(2).maxWidth(380),
-        Row{action}.padding(0, 6, 0, 0),
-    }
-        .alignCenter()
-        .alignMiddle()
-        .padding(32)
-        .fill()
-        .attachTo(this);
-}
-
 } // namespace lumvane

@@ -47,11 +47,4 @@ public:
     explicit Divider(Qt::Orientation orientation = Qt::Horizontal);
 };
 
-// Stands in the middle of an area that has nothing to show.
-class EmptyState : public View {
-public:
-    EmptyState(const Value<QString>& title, const Value<QString>& detail, const Child& picture = {},
-               const Child& action = {});
-};
-
 } // namespace lumvane

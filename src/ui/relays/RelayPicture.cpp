@@ -1,30 +1,15 @@
 #include "ui/relays/RelayPicture.h"
 
-#include "base/Files.h"
+#include "app/FilePreview.h"
 #include "core/hooks/Relay.h"
 #include "platform/Links.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace lumvane {
 namespace {
 
 constexpr QSize frame(200, 200);
-
-// No larger than a sharp screen can show it.
-QImage read(const QString& path)
-{
-    if (!Files::isFile(path))
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    constexpr QSize largest = frame * 2;
-    if (image.width() <= largest.width() && image.height() <= largest.height())
-        return image;
-    return image.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 } // namespace
 
@@ -33,7 +18,8 @@ Task<QList<RelayPicture::File>> RelayPicture::load(Messages::Message message, st
     return lumvane::background([message, cwd] {
         QList<File> files;
         for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
-            if (const QImage image = read(path); !image.isNull())
+            // No larger than a sharp screen can show it.
+            if (const QImage image = FilePreview::picture(path, frame); !image.isNull())
                 files.append({path, image});
         }
         return files;

@@ -80,13 +80,17 @@ void visit(const RealWindow& window, const QString& world, const QList<Stop>& st
 
 void open(const RealWindow& window, const QString& world, const QList<Sheet>& sheets)
 {
-    for (const auto& [name, title, show] : sheets) {
-        show(window.model());
-        ASSERT_TRUE(window.comesToShow(title)) << qPrintable(name);
-        window.saveScreenshots(world + '-' + name);
-        window.press("Escape");
-        ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << qPrintable(name);
+    for (const QSize size : {firstSize, smallestSize}) {
+        window.resize(size.width(), size.height());
+        for (const auto& [name, title, show] : sheets) {
+            show(window.model());
+            ASSERT_TRUE(window.comesToShow(title)) << qPrintable(name);
+            window.saveScreenshots(sized(world + '-' + name, size));
+            window.press("Escape");
+            ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << qPrintable(name);
+        }
     }
+    window.resize(firstSize.width(), firstSize.height());
 }
 
 void openMenus(const RealWindow& window, const QString& world, const QStringList& titles)
@@ -115,7 +119,11 @@ QList<Stop> modePages(const RealWindow& window)
         {"org", PageID::org, to(Mode::org)},
         {"chat", PageID::chat, to(Mode::chat)},
         {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
-        {"relays", PageID::relays, to(Mode::relays)},
+        {"relays", PageID::relays,
+         [](AppModel& model) {
+             model.setRelayDraft(std::nullopt);
+             model.setMode(Mode::relays);
+         }},
         {"skills", PageID::skills, to(Mode::skills)},
         {"tools", PageID::tools, to(Mode::tools)},
         {"usage", PageID::usage, to(Mode::usage)},
@@ -138,6 +146,14 @@ TEST(Gallery, EveryPageOfAnEmptyWorld)
              {"notice", "That didn't work", [](AppModel& model) { model.notice = "The folder is gone."; }},
          });
     openMenus(window, "empty", menus);
+
+    window.model().setMode(AppModel::Mode::tools);
+    window.click("Browse");
+    ASSERT_TRUE(window.comesToShow("Done"));
+    EXPECT_TRUE(window.comesToHide("Loading the ACP Registry"));
+    window.saveScreenshots("empty-acp-registry");
+    window.press("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); }));
 
     window.press(Command::settings);
     ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));

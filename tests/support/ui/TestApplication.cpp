@@ -1,5 +1,6 @@
 #include "support/ui/TestApplication.h"
 
+#include "base/BuildSettings.h"
 #include "ui/kit/ThemeStyle.h"
 #include "ui/web/WebEngine.h"
 
@@ -23,6 +24,7 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
     WebEngine::prepare();
     qInstallMessageHandler(withoutOffscreenChatter);
     auto application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationVersion(BuildSettings::version);
     ThemeStyle::install();
     return application;
 }

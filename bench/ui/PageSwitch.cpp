@@ -1,9 +1,12 @@
 #include "base/Settings.h"
+#include "core/cloud/CloudStore.h"
 #include "support/Bench.h"
 #include "support/PrivateRuntime.h"
+#include "support/StandInBackend.h"
 #include "support/Wait.h"
 #include "support/app/SampleWorld.h"
 #include "ui/shell/LumvaneApp.h"
+#include "ui/shell/Route.h"
 
 #include <QElapsedTimer>
 
@@ -28,10 +31,21 @@ double longestStall(const std::function<void()>& change)
     return longest;
 }
 
+struct Page {
+    QString name;
+    PageID id;
+    std::function<void(AppModel&)> open;
+};
+
 } // namespace
 
+// Every page but the runtime's setup, which shows only while there is no runtime, and so no agent. The cloud's pages
+// show what a stand-in of the backend serves on loopback.
 LUMVANE_BENCH(pageSwitch)
 {
+    const test::StandInBackend backend;
+    backend.use();
+    settings().siteURL.setValue(""); // as built: the map is drawn here rather than by the site
     const test::PrivateRuntime runtime;
     settings().onboardingCompletedAt.setValue(Dates::now());
     LumvaneApp app({.loginEnvironment = processEnvironment});
@@ -41,34 +55,49 @@ LUMVANE_BENCH(pageSwitch)
     const test::SampleWorld world(model);
     while (model.runtime().agents().size() < 50)
         test::await(model.runtime().start({.argv = {"claude"}, .cwd = world.storefront}));
+    const cloud::CloudStore& cloud = model.cloud();
+    test::await(model.cloud().signIn(test::StandInBackend::email, test::StandInBackend::password));
+    if (!test::waitUntil([&] { return !cloud.agents().isEmpty() && !cloud.computers().isEmpty(); }))
+        throw Failure("The backend's agents and computers didn't come.");
     test::await(delay(3s));
 
     using Mode = AppModel::Mode;
-    const std::pair<QString, std::variant<Mode, Selection>> pages[] = {
-        {"terminal", Selection::terminal(world.needsApproval)},
-        {"conversation", Selection::claudeSession(world.outsideWorking)},
-        {"project", Selection::project(world.storefront)},
-        {"map", Mode::map},
-        {"grid", Mode::grid},
-        {"org chart", Mode::org},
-        {"relays", Mode::relays},
-        {"worktrees", Mode::worktrees},
-        {"skills", Mode::skills},
-        {"tools", Mode::tools},
-        {"usage", Mode::usage},
-        {"new session", Mode::newSession},
+    const auto to = [](Mode mode) { return [=](AppModel& model) { model.setMode(mode); }; };
+    const auto show = [](const Selection& selection) { return [=](AppModel& model) { model.show(selection); }; };
+    const QList<Page> pages{
+        {"terminal", PageID::terminal, show(Selection::terminal(world.needsApproval))},
+        {"outside session", PageID::claudeSession, show(Selection::claudeSession(world.outsideWorking))},
+        {"project", PageID::project, show(Selection::project(world.storefront))},
+        {"home", PageID::home, [](AppModel& model) { model.showHome(); }},
+        {"map", PageID::map, to(Mode::map)},
+        {"grid", PageID::grid, to(Mode::grid)},
+        {"org chart", PageID::org, to(Mode::org)},
+        {"relays", PageID::relays, to(Mode::relays)},
+        {"worktrees", PageID::worktrees, to(Mode::worktrees)},
+        {"skills", PageID::skills, to(Mode::skills)},
+        {"tools", PageID::tools, to(Mode::tools)},
+        {"usage", PageID::usage, to(Mode::usage)},
+        {"new session", PageID::newSession, to(Mode::newSession)},
+        {"workspace chat", PageID::chat, to(Mode::chat)},
+        {"cloud agent", PageID::agent, show(Selection::agent(cloud.agents().first().id))},
+        {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id))},
+        {"cloud session", PageID::session,
+         show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
+        {"run on a computer", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
     };
-    std::pair<double, QString> worst;
-    for (const auto& [name, page] : pages) {
-        const double stall = longestStall([&] {
-            if (const auto* mode = std::get_if<Mode>(&page))
-                model.setMode(*mode);
-            else
-                model.show(std::get<Selection>(page));
-        });
-        worst = std::max(worst, {stall, name});
+    QMap<QString, double> first;
+    QMap<QString, double> again;
+    for (QMap<QString, double>* stalls : {&first, &again}) {
+        for (const auto& [name, id, open] : pages) {
+            (*stalls)[name] = longestStall([&] { open(model); });
+            if (Route::current(model).page != id)
+                throw Failure("The " + name + " page didn't open.");
+        }
     }
-    bench::report("Longest stall on first opening a page with 50 agents (" + worst.second + ")", worst.first, "ms",
-                  bench::atMost(50));
+    for (const auto& page : pages) {
+        bench::report("Longest stall on first opening the " + page.name + " page with 50 agents", first[page.name],
+                      "ms", bench::atMost(50));
+        bench::report("… on opening it again", again[page.name], "ms", bench::atMost(50));
+    }
     model.stop();
 }

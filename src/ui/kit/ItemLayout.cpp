@@ -28,6 +28,11 @@ void ItemLayout::append(QWidget* widget)
             paused.last()->setEnabled(false);
         }
     }
+    // Showing lays the widget out at its size, so an only child (a page, a switcher's view) gets the room that it will
+    // have: laid out in a size that it never has, it would be laid out twice, and a lazy list in it would make and
+    // drop rows for that size.
+    if (count() == 1 && !widget->testAttribute(Qt::WA_Resized))
+        widget->resize(parentWidget()->contentsRect().marginsRemoved(contentsMargins()).size());
     widget->show();
     for (QLayout* layout : std::as_const(paused))
         layout->setEnabled(true);

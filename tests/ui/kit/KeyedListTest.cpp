@@ -123,6 +123,28 @@ TEST(KitLazyList, CreatesOnlyTheRowsNearTheViewport)
     }
 }
 
+// A page is built away from the window, at no size of its own. Laid out in such a size, a grid would have one column
+// and leave out the rows at its end, to make them again once it has its room.
+TEST(KitLazyList, InAPageThatIsSwitchedInMakesEachRowOnce)
+{
+    QMap<int, int> built;
+    const auto page = [&](bool shown) -> Child {
+        if (!shown)
+            return make<Text>("Empty");
+        RowList& grid = make<KeyedList<Item>>(numbered(1, 5), &Item::id, [&](Live<Item> item) -> Child {
+                            ++built[item->id];
+                            return make<Text>(item.of(&Item::title)).fixedHeight(300);
+                        }).lazy();
+        return make<ScrollArea>(grid.grid(400));
+    };
+    const Live<bool> shown(false);
+    const Screen screen(make<Switcher>([=] { return *shown; }, page).fill(), {1000, 400});
+
+    shown.set(true);
+    EXPECT_TRUE(screen.shows("Row 5"));
+    EXPECT_THAT(built.values(), ElementsAre(1, 1, 1, 1, 1));
+}
+
 TEST(KitSwitcher, RebuildsOnlyWhenItsKeyChanges)
 {
     const Live<int> number(1);

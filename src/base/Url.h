@@ -14,6 +14,8 @@ using Query = QList<std::pair<QString, QString>>;
 QByteArray encode(const Query& query);
 QUrl withQuery(QUrl url, const Query& query);
 std::optional<QString> queryValue(const QUrl& url, const QString& name);
+// As a form writes it, where "+" is a blank: how sign-in pages send their messages back.
+std::optional<QString> formValue(const QUrl& url, const QString& name);
 
 // `path` is plain text, joined to the address's own path by one slash.
 QUrl appending(QUrl url, const QString& path);

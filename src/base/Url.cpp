@@ -29,13 +29,31 @@ QUrl withQuery(QUrl url, const Query& query)
     return url;
 }
 
-std::optional<QString> queryValue(const QUrl& url, const QString& name)
+namespace {
+
+// The value as it stands in the address, still encoded.
+std::optional<QString> encodedValue(const QUrl& url, const QString& name)
 {
     for (const QString& item : url.query(QUrl::FullyEncoded).split(u'&')) {
         if (QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toLatin1()) == name)
-            return QUrl::fromPercentEncoding(item.section(u'=', 1).toLatin1());
+            return item.section(u'=', 1);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> queryValue(const QUrl& url, const QString& name)
+{
+    const auto value = encodedValue(url, name);
+    return value ? std::optional(QUrl::fromPercentEncoding(value->toLatin1())) : std::nullopt;
+}
+
+std::optional<QString> formValue(const QUrl& url, const QString& name)
+{
+    const auto value = encodedValue(url, name);
+    return value ? std::optional(QUrl::fromPercentEncoding(QString(*value).replace(u'+', u' ').toLatin1()))
+                 : std::nullopt;
 }
 
 QUrl appending(QUrl url, const QString& path)

@@ -16,6 +16,8 @@ QByteArray encode(const Query& query);
 QString encodedButLetters(const QString& text);
 QUrl withQuery(QUrl url, const Query& query);
 std::optional<QString> queryValue(const QUrl& url, const QString& name);
+// As a form writes it, where "+" is a blank: how sign-in pages send their messages back.
+std::optional<QString> formValue(const QUrl& url, const QString& name);
 
 // `path` is plain text, joined to the address's own path by one slash.
 QUrl appending(QUrl url, const QString& path);

@@ -115,7 +115,7 @@ Task<Grant> viaBackend(QUrl authorizePage)
     };
 
     const QUrl callback = co_await WebAuth::start(Url::withQuery(authorizePage, query), Config::appScheme);
-    if (const auto description = item(callback, "error_description"))
+    if (const auto description = Strings::nonEmpty(Url::formValue(callback, "error_description")))
         throw APIError(400, *description);
     co_return Grant{"pkce", {{"auth_code", codeIn(callback)}, {"code_verifier", verifier}}};
 }

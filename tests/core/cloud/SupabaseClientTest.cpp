@@ -313,9 +313,14 @@ TEST_F(BrowserSignIn, ThroughTheBackendPassesItsChallenge)
     EXPECT_EQ(failureOf(call()), "");
     EXPECT_FALSE(WebAuth::handle(callback));
 
-    auto failing = client->signInWithGoogle();
-    WebAuth::handle(QUrl("LUMVANE://auth-callback?state=x&error_description=Something%20failed"));
-    EXPECT_EQ(failureOf(std::move(failing)), "Something failed");
+    // A form writes a blank as "+", and a plus as "%2B".
+    const std::pair<const char*, const char*> descriptions[]{{"Something%20failed%2B", "Something failed+"},
+                                                             {"Something+failed", "Something failed"}};
+    for (const auto& [description, message] : descriptions) {
+        auto failing = client->signInWithGoogle();
+        WebAuth::handle(QUrl(QString("LUMVANE://auth-callback?state=x&error_description=") + description));
+        EXPECT_EQ(failureOf(std::move(failing)), message);
+    }
 }
 
 TEST_F(BrowserSignIn, DirectlyPassesTheChallengeAndTheNonce)

@@ -43,41 +43,48 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, double radius)
         Decoration{.border = Theme::sky, .radius = radius, .borderWidth = 2}.paint(painter, widget->rect());
 }
 
+void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, const QString& key,
+               const std::function<void(QPainter&)>& draw)
+{
+    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QString fullKey = QString("lumvane.%1 %2 %3 %4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
+    QPixmap kept;
+    if (!QPixmapCache::find(fullKey, &kept)) {
+        kept = QPixmap((size * scale).toSize());
+        kept.setDevicePixelRatio(scale);
+        kept.fill(Qt::transparent);
+        QPainter onto(&kept);
+        draw(onto);
+        onto.end();
+        QPixmapCache::insert(fullKey, kept);
+    }
+    painter.drawPixmap(origin, kept);
+}
+
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur)
 {
     const QRectF cast = rect.translated(0, blur / 3.0);
     const QRectF reach = cast.adjusted(-blur, -blur, blur, blur);
     const QPointF origin(std::floor(reach.x()), std::floor(reach.y()));
     const QPointF offset = reach.topLeft() - origin;
-    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    // Each step fills the whole outline, and a panel repaints its shadow with every change beneath it: so the
-    // steps are drawn once for each size and kept.
-    const QString key = QString("lumvane.shadow %1 %2 %3 %4 %5 %6 %7 %8")
+    // Each step fills the whole outline, and a panel repaints its shadow with every change beneath it.
+    const QString key = QString("shadow %1 %2 %3 %4 %5 %6 %7")
                             .arg(rect.width())
                             .arg(rect.height())
                             .arg(offset.x())
                             .arg(offset.y())
                             .arg(radius)
                             .arg(blur)
-                            .arg(scale)
                             .arg(Theme::shadow.resolved().rgba());
-    QPixmap steps;
-    if (!QPixmapCache::find(key, &steps)) {
-        const QSizeF size(std::ceil(offset.x() + reach.width()), std::ceil(offset.y() + reach.height()));
-        steps = QPixmap((size * scale).toSize());
-        steps.setDevicePixelRatio(scale);
-        steps.fill(Qt::transparent);
-        QPainter onto(&steps);
+    const QSizeF size(std::ceil(offset.x() + reach.width()), std::ceil(offset.y() + reach.height()));
+    paintKept(painter, origin, size, key, [&](QPainter& onto) {
         const QRectF local = cast.translated(-origin);
         for (int step = 1; step <= blur; ++step) {
             const double fade = 1 - (step - 1.0) / blur;
             Decoration{.fill = Theme::shadow.opacity(1.1 * fade * fade / blur), .radius = radius + step}.paint(
                 onto, local.adjusted(-step, -step, step, step));
         }
-        onto.end();
-        QPixmapCache::insert(key, steps);
-    }
-    painter.drawPixmap(origin, steps);
+    });
 }
 
 } // namespace lumvane

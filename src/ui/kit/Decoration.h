@@ -29,6 +29,11 @@ struct Decoration {
 // The ring of the control that has the keyboard's focus, if `widget` has it.
 void paintFocusRing(QPainter& painter, const QWidget* widget, double radius);
 
+// Paints at `origin` what `draw` paints into a transparent rectangle of `size`: drawn once for each key, size and
+// device pixel ratio, and kept. For what is costly to draw and drawn again and again, such as shadows of many layers.
+void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, const QString& key,
+               const std::function<void(QPainter&)>& draw);
+
 // A soft shadow below the rounded rectangle `rect`, reaching `blur` points beyond it.
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur);
 

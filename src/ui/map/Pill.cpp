@@ -12,11 +12,14 @@ Pill::Pill(const Child& content)
 
 void Pill::paintEvent(QPaintEvent*)
 {
-    constexpr int layers = reach.left() + 1;
-    const Decoration layer{.fill = MapPalette::shadow.opacity(0.8 / layers), .radius = Decoration::capsule};
+    // Each layer fills the whole capsule, and the map has many labels that repaint as people move past them.
     QPainter painter(this);
-    for (int inset = 0; inset < layers; ++inset)
-        layer.paint(painter, rect().adjusted(inset, inset, -inset, -inset));
+    paintKept(painter, {0, 0}, size(), "pill", [this](QPainter& onto) {
+        constexpr int layers = reach.left() + 1;
+        const Decoration layer{.fill = MapPalette::shadow.opacity(0.8 / layers), .radius = Decoration::capsule};
+        for (int inset = 0; inset < layers; ++inset)
+            layer.paint(onto, rect().adjusted(inset, inset, -inset, -inset));
+    });
 }
 
 } // namespace lumvane

@@ -17,10 +17,12 @@
 namespace lumvane::test {
 namespace {
 
-// A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest. With
-// LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark; with QT_SCALE_FACTOR=2 they are at scale 2.
+// A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest, and of every
+// page as wide as the test screen allows. With LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark;
+// with QT_SCALE_FACTOR=2 they are at scale 2.
 constexpr QSize firstSize(1280, 800);
 constexpr QSize smallestSize(900, 560);
+constexpr QSize wideSize(1600, 1000);
 
 struct Stop {
     QString name;
@@ -52,7 +54,9 @@ bool drawsSomething(QWidget* window)
 
 QString sized(const QString& name, QSize size)
 {
-    return size == smallestSize ? name + "-smallest" : name;
+    if (size == smallestSize)
+        return name + "-smallest";
+    return size == wideSize ? name + "-wide" : name;
 }
 
 void savePopup(const QString& name)
@@ -65,7 +69,7 @@ void savePopup(const QString& name)
 
 void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
 {
-    for (const QSize size : {firstSize, smallestSize}) {
+    for (const QSize size : {firstSize, smallestSize, wideSize}) {
         window.resize(size.width(), size.height());
         for (const auto& [name, page, go, ready] : stops) {
             go(window.model());

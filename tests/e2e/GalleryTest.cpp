@@ -145,6 +145,8 @@ TEST(Gallery, EveryPageOfAnEmptyWorld)
              {"palette", "Show the map", [](AppModel& model) { model.showPalette = true; }},
              {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
              {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
+             {"add-agents", "Agents join a workspace, so sign in first.",
+              [](AppModel& model) { model.showAddAgents = true; }},
              {"add-machine", "Add a machine", [](AppModel& model) { model.showAddMachine = true; }},
              {"report-problem", "Report a problem", [](AppModel& model) { model.showReportProblem = true; }},
              {"notice", "That didn't work", [](AppModel& model) { model.notice = "The folder is gone."; }},

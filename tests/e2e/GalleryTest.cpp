@@ -17,10 +17,12 @@
 namespace lumvane::test {
 namespace {
 
-// A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest. With
-// LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark; with QT_SCALE_FACTOR=2 they are at scale 2.
+// A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest, and of every
+// page as wide as the test screen allows. With LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark;
+// with QT_SCALE_FACTOR=2 they are at scale 2.
 constexpr QSize firstSize(1280, 800);
 constexpr QSize smallestSize(900, 560);
+constexpr QSize wideSize(1600, 1000);
 
 struct Stop {
     QString name;
@@ -52,7 +54,9 @@ bool drawsSomething(QWidget* window)
 
 QString sized(const QString& name, QSize size)
 {
-    return size == smallestSize ? name + "-smallest" : name;
+    if (size == smallestSize)
+        return name + "-smallest";
+    return size == wideSize ? name + "-wide" : name;
 }
 
 void savePopup(const QString& name)
@@ -65,7 +69,7 @@ void savePopup(const QString& name)
 
 void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
 {
-    for (const QSize size : {firstSize, smallestSize}) {
+    for (const QSize size : {firstSize, smallestSize, wideSize}) {
         window.resize(size.width(), size.height());
         for (const auto& [name, page, go, ready] : stops) {
             go(window.model());
@@ -141,6 +145,8 @@ TEST(Gallery, EveryPageOfAnEmptyWorld)
              {"palette", "Show the map", [](AppModel& model) { model.showPalette = true; }},
              {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
              {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
+             {"add-agents", "Agents join a workspace, so sign in first.",
+              [](AppModel& model) { model.showAddAgents = true; }},
              {"add-machine", "Add a machine", [](AppModel& model) { model.showAddMachine = true; }},
              {"report-problem", "Report a problem", [](AppModel& model) { model.showReportProblem = true; }},
              {"notice", "That didn't work", [](AppModel& model) { model.notice = "The folder is gone."; }},
@@ -207,8 +213,10 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
         {"outside-waiting", PageID::claudeSession, show(Selection::claudeSession(world.outsideWaiting))},
         {"project", PageID::project, show(Selection::project(world.storefront)),
          [&] { return !window.shows("Reading history…") && !window.shows("Reading worktrees…"); }},
-        {"cloud-agent", PageID::agent, show(Selection::agent(cloud.agents().first().id))},
-        {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id))},
+        {"cloud-agent", PageID::agent, show(Selection::agent(cloud.agents().first().id)),
+         [&] { return window.shows("I left the details on the task."); }},
+        {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id)),
+         [&] { return window.shows("fix-login") && window.shows("OpenCode"); }},
         {"cloud-session", PageID::session,
          show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
         {"run-session", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},

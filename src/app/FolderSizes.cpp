@@ -1,6 +1,6 @@
 #include "app/FolderSizes.h"
 
-#include "base/Totals.h"
+#include "base/Lists.h"
 #include "base/Watch.h"
 #include "core/worktrees/WorktreeInventory.h"
 

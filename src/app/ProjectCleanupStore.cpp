@@ -2,9 +2,9 @@
 
 #include "app/FolderSizes.h"
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
-#include "base/Totals.h"
 #include "base/Watch.h"
 #include "core/docker/DockerApp.h"
 #include "core/docker/DockerContainers.h"

@@ -1,7 +1,7 @@
 #include "app/ProjectUsageStore.h"
 
 #include "app/FolderSizes.h"
-#include "base/Totals.h"
+#include "base/Lists.h"
 #include "core/resources/MacPressure.h"
 #include "core/worktrees/WorktreeInventory.h"
 

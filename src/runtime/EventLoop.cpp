@@ -33,11 +33,6 @@ void EventLoop::run()
     context().run();
 }
 
-void EventLoop::poll()
-{
-    context().poll();
-}
-
 void EventLoop::stop()
 {
     context().stop();

@@ -23,8 +23,6 @@ public:
     asio::io_context& context();
     /// Runs until stop(), or a signal that asks the program to end.
     void run();
-    /// Does what is due now, without waiting.
-    void poll();
     void stop();
 
     /// `exited` gets the exit status; for a signal, 128 plus its number.

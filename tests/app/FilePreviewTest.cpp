@@ -1,6 +1,5 @@
 #include "app/FilePreview.h"
 
-#include "base/Paths.h"
 #include "support/Test.h"
 
 #include <QImageWriter>
@@ -12,7 +11,7 @@ namespace {
 
 QString writePicture(QSize size, QImageIOHandler::Transformation turn = QImageIOHandler::TransformationNone)
 {
-    const QString path = Paths::join(Paths::home(), "picture.tiff");
+    const QString path = inHome("picture.tiff");
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
     QImageWriter writer(path);
@@ -46,7 +45,7 @@ TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
                                                                                  {"a", other}})
         EXPECT_EQ(await(FilePreview::of(writeInHome(name, "x"))).kind, kind) << name;
 
-    const QString pipe = Paths::join(Paths::home(), "pipe.png");
+    const QString pipe = inHome("pipe.png");
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, missing);
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, other);

@@ -1,6 +1,5 @@
 #include "app/PageHTML.h"
 
-#include "base/Paths.h"
 #include "support/Test.h"
 
 #include <sys/stat.h>
@@ -28,7 +27,7 @@ TEST(PageHTML, PutsItsPolicyBeforeAnythingThatTheAgentWrote)
 
 TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
 {
-    const QString pipe = Paths::join(Paths::home(), "pipe.html");
+    const QString pipe = inHome("pipe.html");
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     const auto shown = [](const QString& path) {
         return !PageHTML::make({Kind::file, path}, false, origins)

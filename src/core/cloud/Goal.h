@@ -4,6 +4,8 @@
 
 namespace lumvane::cloud {
 
+// A goal of the workspace, which the town map shows as a room and a machine session can work for. "archived" is
+// the status of one that is put away.
 struct Goal {
     Uuid id;
     QString title;

@@ -1,6 +1,6 @@
 #include "ui/kit/Alert.h"
 
-#include "base/Totals.h"
+#include "base/Lists.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {

@@ -14,6 +14,7 @@
 #include "ui/kit/Progress.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/StatusParts.h"
+#include "ui/kit/Stepper.h"
 #include "ui/kit/Switcher.h"
 #include "ui/kit/TextArea.h"
 #include "ui/kit/TextField.h"

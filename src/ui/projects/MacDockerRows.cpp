@@ -2,7 +2,7 @@
 
 #include "app/ProjectCleanupStore.h"
 #include "base/Format.h"
-#include "base/Totals.h"
+#include "base/Lists.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/CleanupParts.h"
 #include "ui/projects/ProjectText.h"

@@ -2,7 +2,7 @@
 
 #include "app/ProjectCleanupStore.h"
 #include "app/ProjectUsageStore.h"
-#include "base/Totals.h"
+#include "base/Lists.h"
 #include "ui/kit/Text.h"
 #include "ui/projects/ProjectText.h"
 

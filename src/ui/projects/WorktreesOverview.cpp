@@ -1,7 +1,7 @@
 #include "ui/projects/WorktreesOverview.h"
 
+#include "base/Lists.h"
 #include "base/Paths.h"
-#include "base/Totals.h"
 #include "ui/projects/ProjectText.h"
 
 namespace lumvane {

@@ -2,8 +2,8 @@
 
 #include "app/AppModel.h"
 #include "base/Format.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
-#include "base/Totals.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/ProjectText.h"
 

@@ -2,7 +2,6 @@
 
 #include "app/LocalSessionStore.h"
 #include "base/Files.h"
-#include "base/Paths.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
@@ -98,7 +97,7 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
 
 TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
 {
-    const QString picture = Paths::join(Paths::home(), "shot.png");
+    const QString picture = inHome("shot.png");
     QImage(1000, 400, QImage::Format_Mono).save(picture);
     writeInHome("broken.png", "no picture");
     Messages::appendLog(

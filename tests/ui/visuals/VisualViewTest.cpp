@@ -2,7 +2,6 @@
 
 #include "base/Dates.h"
 #include "base/Files.h"
-#include "base/Paths.h"
 #include "core/transcripts/AgentVisual.h"
 #include "support/StandInBrowser.h"
 #include "support/ui/Screen.h"
@@ -62,7 +61,7 @@ TEST(VisualView, DrawsEveryFormOfChart)
 TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
 {
     ShownPage::lookIntoAgentPages();
-    const QString photo = Paths::join(Paths::home(), "photo.png");
+    const QString photo = inHome("photo.png");
     QImage image(1000, 300, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     image.save(photo);

@@ -1,4 +1,8 @@
-#include "ui/kit/Picker.h"
+#include "ui/kit/Stepper.h"
+
+#include "ui/kit/Button.h"
+
+#include <algorithm>
 
 namespace lumvane {
 

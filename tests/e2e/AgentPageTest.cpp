@@ -1,6 +1,7 @@
 #include "e2e/RealWindow.h"
 
 #include "app/PageNote.h"
+#include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "support/RealAgents.h"
 #include "ui/agent/AgentView.h"
@@ -232,6 +233,9 @@ TEST_P(RealAgentPage, TakesAPromptTypedIntoThePane)
 {
     WITH_REAL_AGENTS();
     AgentWindow window;
+    // The sidebar's first look at the tools runs each of them, and opencode's first start in a new home fails when
+    // another one is still setting up its database.
+    ASSERT_TRUE(waitUntil([&] { return window.model().tools().checked(); }));
     window.start({.argv = {GetParam()}, .task = "slow 1", .cwd = inHome("project")});
     ASSERT_TRUE(window.comesToPrint("Tick 1."));
     ASSERT_TRUE(window.subtitleHas("^(Idle|Finished)"));

@@ -51,7 +51,7 @@ TEST(Files, AReadOnlyFolderKeepsItsFileAndSaysWhy)
     const DiskTrouble::ReadOnlyFolder readOnly(inHome("data"));
     if (!readOnly.available())
         GTEST_SKIP() << "This file system can't make a folder read-only for root.";
-    EXPECT_EQ(failureOf([&] { Files::write(file, "new"); }), "Couldn't write ~/data/notes: Operation not permitted.");
+    EXPECT_EQ(failureOf([&] { Files::write(file, "new"); }), "Couldn't write ~/data/notes: " + readOnly.reason() + '.');
     EXPECT_THROW(Files::write(inHome("data/more/file"), "new"), Failure);
     EXPECT_EQ(Files::read(file), "old");
 }
@@ -92,17 +92,18 @@ TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
     settings().appearance.setValue("dark");
     const QByteArray saved = Files::read(Preferences::path()).value();
     QStringList told;
+    QString reason;
     {
         const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
         if (!readOnly.available())
             GTEST_SKIP() << "This file system can't make a folder read-only for root.";
+        reason = readOnly.reason();
         Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
         settings().appearance.setValue("light");
         Preferences::shared().onSaveFailure = nullptr;
     }
-    EXPECT_EQ(
-        told,
-        QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": Operation not permitted."});
+    EXPECT_EQ(told,
+              QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": " + reason + '.'});
     EXPECT_EQ(Files::read(Preferences::path()), saved);
     EXPECT_EQ(settings().appearance(), "light");
 }

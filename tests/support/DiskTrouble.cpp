@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumvane::test::DiskTrouble {
@@ -28,14 +30,29 @@ bool setImmutable(const QString& folder, bool immutable)
 
 ReadOnlyFolder::ReadOnlyFolder(QString folder)
     : m_folder(std::move(folder))
-    , m_set(setImmutable(m_folder, true))
+    , m_asRoot(::geteuid() == 0)
 {
+    if (m_asRoot) {
+        m_set = setImmutable(m_folder, true);
+        return;
+    }
+    struct stat status{};
+    const QByteArray path = QFile::encodeName(m_folder);
+    m_set = ::stat(path.constData(), &status) == 0 && ::chmod(path.constData(), status.st_mode & ~0222) == 0;
+    m_mode = status.st_mode & 07777;
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()
 {
-    if (m_set)
+    if (m_set && m_asRoot)
         setImmutable(m_folder, false);
+    else if (m_set)
+        ::chmod(QFile::encodeName(m_folder).constData(), m_mode);
+}
+
+QString ReadOnlyFolder::reason() const
+{
+    return qt_error_string(m_asRoot ? EPERM : EACCES);
 }
 
 FullDisk::FullDisk(qint64 bytes)

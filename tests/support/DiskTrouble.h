@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace lumvane::test {
 
@@ -10,8 +11,9 @@ namespace lumvane::test {
 // object lives.
 namespace DiskTrouble {
 
-// A folder in which no file can be made, replaced or removed: it is marked immutable. A test skips when available()
-// says that the file system can't do that.
+// A folder in which no file can be made, replaced or removed. For root, which no file mode stops, it is marked
+// immutable, and a test skips when available() says that the file system can't do that; for anyone else it loses its
+// write permission.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(QString folder);
@@ -20,10 +22,14 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     bool available() const { return m_set; }
+    // What a write into the folder fails with, as the system words it.
+    QString reason() const;
 
 private:
     QString m_folder;
+    bool m_asRoot = false;
     bool m_set = false;
+    mode_t m_mode = 0;
 };
 
 // Files of this process stop growing past `bytes`, part way through a write if need be, as on a full disk.

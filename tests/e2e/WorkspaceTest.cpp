@@ -113,10 +113,17 @@ TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
          },
          "Keep it short",
          {"Run a session on studio", "Write the migration guide", "Ship the new checkout"}},
+        {[&] { window.press(Command::chat); }, "I left the details on the task.", {"Workspace settings"}},
     };
     const QList<std::pair<QString, std::function<void()>>> leavings{
         {"switching", [&] { store.setWorkspaceID(store.workspaces().last().id); }},
         {"signing out", [&] { await(store.signOut()); }},
+        {"the session ending",
+         [&] {
+             backend.expireAccessTokens();
+             backend.revokeRefreshTokens();
+             await(store.refresh());
+         }},
     };
     const Uuid personal = store.workspaces().first().id;
     for (const auto& [leaving, leave] : leavings) {

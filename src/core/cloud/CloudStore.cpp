@@ -53,6 +53,8 @@ QList<CloudAgent> CloudStore::otherAgents() const
 
 int CloudStore::needsYouCount() const
 {
+    if (!signedIn())
+        return 0;
     return int(std::ranges::count_if(m_agents.value(),
                                      [](const CloudAgent& agent) { return agent.mine && agent.needsYou(); }));
 }

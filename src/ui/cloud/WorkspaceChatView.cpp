@@ -13,15 +13,21 @@ namespace {
 
 using cloud::CloudStore;
 
+// None while signed out, also when an ended session has left the workspaces listed.
+std::optional<cloud::Workspace> shownWorkspace(const CloudStore& store)
+{
+    return store.signedIn() ? store.workspace() : std::nullopt;
+}
+
 bool isGroupChat(const CloudStore& store)
 {
-    const auto workspace = store.workspace();
+    const auto workspace = shownWorkspace(store);
     return workspace && workspace->isGroupChat();
 }
 
 QString label(const CloudStore& store)
 {
-    const auto workspace = store.workspace();
+    const auto workspace = shownWorkspace(store);
     return workspace ? workspace->label() : "Chat";
 }
 
@@ -71,7 +77,7 @@ Child settingsButton(AppModel& model)
 {
     const CloudStore& store = model.cloud();
     const auto open = [&model] {
-        if (const auto workspace = model.cloud().workspace())
+        if (const auto workspace = shownWorkspace(model.cloud()))
             model.openOnSite(workspace->settingsPath());
     };
     return make<HeaderButton>([&store] { return isGroupChat(store) ? "Group chat settings" : "Workspace settings"; },
@@ -81,7 +87,7 @@ Child settingsButton(AppModel& model)
                                        : "This workspace's settings, on ")
                 + cloud::Config::siteName();
         })
-        .visibleWhen([&store] { return store.workspace().has_value(); });
+        .visibleWhen([&store] { return shownWorkspace(store).has_value(); });
 }
 
 } // namespace

@@ -23,10 +23,11 @@ Child statusLine(const Value<Agent>& agent)
         .spacing(5);
 }
 
+// Says where the click goes: an agent that the store lists, another member's too, has its page here.
 QString openHint(const cloud::CloudStore& store, const Uuid& id)
 {
-    const auto known = Lists::find(store.agents(), &cloud::CloudAgent::id, id);
-    return known && known->mine ? "Click to open" : "Click to open on " + cloud::Config::siteName();
+    const bool known = Lists::find(store.agents(), &cloud::CloudAgent::id, id).has_value();
+    return known ? "Click to open" : "Click to open on " + cloud::Config::siteName();
 }
 
 } // namespace

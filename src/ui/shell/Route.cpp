@@ -75,13 +75,18 @@ std::optional<ProjectSessions> Route::project(const AppModel& model) const
     return Lists::find(model.projects(), &ProjectSessions::path, key);
 }
 
+// An ended session leaves the lists as they were, but their pages go with it.
 std::optional<cloud::CloudAgent> Route::agent(const AppModel& model) const
 {
+    if (!model.cloud().signedIn())
+        return std::nullopt;
     return Lists::find(model.cloud().agents(), &cloud::CloudAgent::id, Uuid::parse(key));
 }
 
 std::optional<cloud::Computer> Route::computer(const AppModel& model) const
 {
+    if (!model.cloud().signedIn())
+        return std::nullopt;
     return Lists::find(model.cloud().computers(), &cloud::Computer::id, Uuid::parse(key));
 }
 

@@ -194,12 +194,14 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
 
 TEST_F(SignedInStore, AnEndedSessionSignsOutAndSaysWhy)
 {
+    ASSERT_EQ(store.needsYouCount(), 1);
     backend.expireAccessTokens();
     backend.revokeRefreshTokens();
     await(store.refresh());
     EXPECT_FALSE(store.signedIn());
     EXPECT_EQ(store.error(), "Your session ended. Sign in again.");
     EXPECT_FALSE(store.agents().isEmpty());
+    EXPECT_EQ(store.needsYouCount(), 0);
 }
 
 TEST_F(SignedInStore, FetchesSixteenBoardsOnceAMinute)

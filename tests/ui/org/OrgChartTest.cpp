@@ -74,6 +74,13 @@ TEST(OrgChartPage, TheWorkspacesChartArrivesAndOpensItsAgents)
     screen.click("Juniper");
     EXPECT_TRUE(model.shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000001"))));
 
+    // Another member's agent opens here too, and its tip says so.
+    model.cloud().setWorkspaceID(model.cloud().workspaces().last().id);
+    ASSERT_TRUE(waitUntil([&] { return screen.find("Pilot"); }));
+    EXPECT_EQ(screen.get("Pilot, On call, Blocked")->accessibleDescription(), "Blocked\nClick to open");
+    screen.click("Pilot");
+    EXPECT_TRUE(model.shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000006"))));
+
     await(model.cloud().signOut());
     EXPECT_FALSE(screen.shows("Ada (you)"));
 }

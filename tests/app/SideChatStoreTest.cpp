@@ -130,6 +130,7 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
     Files::removeTree(SideChat::directory());
     Files::write(SideChat::directory(), "in the way");
     store->ask("Three", session);
+    EXPECT_TRUE(failure().contains("side-chats")) << "the question itself wasn't saved";
     ASSERT_TRUE(answered());
     EXPECT_TRUE(failure().contains("side-chats")) << failure();
     EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part"));

@@ -49,11 +49,13 @@ void Preferences::saveOrRetry(bool tell)
         m_unsaved = false;
         return;
     } catch (const Failure& failure) {
-        m_unsaved = true;
-        qWarning().noquote() << failure.message;
-        if (tell && onSaveFailure)
-            onSaveFailure(failure.message);
+        if (tell) {
+            qWarning().noquote() << failure.message;
+            if (onSaveFailure)
+                onSaveFailure(failure.message);
+        }
     }
+    m_unsaved = true;
     // A full disk or a read-only folder usually passes, so what the user changed is saved once it can be.
     if (std::exchange(m_retryDue, true))
         return;

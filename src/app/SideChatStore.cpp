@@ -82,9 +82,9 @@ bool SideChatStore::ask(const QString& text, const ClaudeSession& session)
         return false;
 
     chat.addQuestion(question);
+    put(failures, chat.id, std::nullopt); // before keeping, which says when the question couldn't be saved
     keep(chat);
     setOpen(session.sessionID, chat.id);
-    put(failures, chat.id, std::nullopt);
     put(answers, chat.id, SideAnswer());
     m_scope.launch(run(question, chat, session.cwd));
     return true;
@@ -132,11 +132,36 @@ void SideChatStore::finish(const Uuid& chatID, const SideAnswer& answer)
 void SideChatStore::keep(const SideChat& chat)
 {
     chats = QList{chat} + Lists::filtered(chats.value(), [&](const SideChat& other) { return other.id != chat.id; });
+    if (save(chat) || m_retry.active())
+        return;
+    // A full disk or a read-only folder usually passes, and then the chat is saved without another question.
+    m_retry.start(retryAfter, [this] { saveUnsaved(); }, Poller::First::afterInterval);
+}
+
+bool SideChatStore::save(const SideChat& chat)
+{
     try {
         chat.save(m_folder);
     } catch (const Failure& failure) {
+        m_unsaved.insert(chat.id, describe(failure));
         put(failures, chat.id, describe(failure));
+        return false;
     }
+    if (const auto why = m_unsaved.take(chat.id); !why.isEmpty() && failures.value().value(chat.id) == why)
+        put(failures, chat.id, std::nullopt);
+    return true;
+}
+
+void SideChatStore::saveUnsaved()
+{
+    for (const Uuid& id : m_unsaved.keys()) {
+        if (const auto chat = Lists::find(chats.value(), &SideChat::id, id))
+            save(*chat);
+        else
+            m_unsaved.remove(id);
+    }
+    if (m_unsaved.isEmpty())
+        m_retry.stop();
 }
 
 } // namespace lumvane

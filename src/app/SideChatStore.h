@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/LoginEnvironment.h"
+#include "base/Poller.h"
 #include "base/TaskScope.h"
 #include "core/conversation/SideRun.h"
 #include "core/sessions/ClaudeSession.h"
@@ -25,6 +26,7 @@ public:
     QProperty<double> width{380}; // of the column
     QProperty<QHash<QString, Uuid>> open; // by session; without one the next question starts a new chat
     QProperty<QHash<QString, QString>> drafts; // by session
+    Duration retryAfter = std::chrono::seconds(5); // between attempts to save a chat that couldn't be
 
     QList<SideChat> chatsAbout(const QString& sessionID) const;
     std::optional<SideChat> current(const QString& sessionID) const;
@@ -46,11 +48,15 @@ private:
     Task<> run(QString question, SideChat chat, std::optional<QString> cwd);
     void finish(const Uuid& chatID, const SideAnswer& answer);
     void keep(const SideChat& chat);
+    bool save(const SideChat& chat);
+    void saveUnsaved();
 
     QString m_folder;
     std::function<Environment()> m_loadEnvironment;
     std::optional<Environment> m_environment;
     std::map<Uuid, SideRun> m_runs;
+    QHash<Uuid, QString> m_unsaved; // with why
+    Poller m_retry;
     TaskScope m_scope;
 };
 

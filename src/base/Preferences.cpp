@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace lumvane {
 namespace {
@@ -38,19 +39,43 @@ void Preferences::set(const QString& key, const QJsonValue& value)
     if (m_values.value(key) == wanted)
         return;
     m_values.insert(key, wanted);
+    saveOrRetry(true);
+}
+
+void Preferences::saveOrRetry(bool tell)
+{
     try {
         save();
+        m_unsaved = false;
+        return;
     } catch (const Failure& failure) {
-        qWarning().noquote() << failure.message;
-        if (onSaveFailure)
-            onSaveFailure(failure.message);
+        if (tell) {
+            qWarning().noquote() << failure.message;
+            if (onSaveFailure)
+                onSaveFailure(failure.message);
+        }
     }
+    m_unsaved = true;
+    // A full disk or a read-only folder usually passes, so what the user changed is saved once it can be.
+    if (std::exchange(m_retryDue, true))
+        return;
+    QTimer::singleShot(retryAfter, [generation = m_generation] {
+        Preferences& preferences = shared();
+        if (generation != preferences.m_generation)
+            return;
+        preferences.m_retryDue = false;
+        if (preferences.m_unsaved)
+            preferences.saveOrRetry(false);
+    });
 }
 
 void Preferences::reload()
 {
     const auto values = Json::parseObject(Files::read(path()).value_or(""));
     m_values = values.value_or(QJsonObject());
+    m_unsaved = false;
+    m_retryDue = false;
+    ++m_generation; // what is read now needs no retry of what was changed before
     m_damagedFileRemains = !values && Files::exists(path()) && !setAside(path());
     for (const auto& update : m_updates)
         update();

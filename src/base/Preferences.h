@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -24,15 +25,20 @@ public:
     void reload();
     void onReload(std::function<void()> update) { m_updates.push_back(std::move(update)); }
 
-    // Told when a change couldn't be saved; it still holds until the application quits.
+    // Told when a change couldn't be saved; it still holds, and saving is tried again every `retryAfter`.
     std::function<void(const QString& message)> onSaveFailure;
+    std::chrono::milliseconds retryAfter = std::chrono::seconds(5);
 
 private:
     Preferences() { reload(); }
     void save();
+    void saveOrRetry(bool tell);
 
     QJsonObject m_values;
     bool m_damagedFileRemains = false;
+    bool m_unsaved = false;
+    bool m_retryDue = false;
+    int m_generation = 0;
     std::vector<std::function<void()>> m_updates;
 };
 

@@ -129,10 +129,20 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
     writeInHome("go", "");
     Files::removeTree(SideChat::directory());
     Files::write(SideChat::directory(), "in the way");
+    store->retryAfter = 10ms;
     store->ask("Three", session);
+    EXPECT_TRUE(failure().contains("side-chats")) << "the question itself wasn't saved";
     ASSERT_TRUE(answered());
     EXPECT_TRUE(failure().contains("side-chats")) << failure();
     EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part"));
+
+    store->ask("Four", session);
+    ASSERT_TRUE(answered());
+    Files::remove(SideChat::directory());
+    EXPECT_TRUE(waitUntil([&] { return failure().isEmpty(); })) << failure();
+    restart();
+    store->show(session);
+    EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part", "Four", "Part"));
 }
 
 void SideChats::converseWithRealTool(const QString& tool, const QStringList& arguments, const Regex& reportedID)

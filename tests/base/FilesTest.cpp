@@ -108,5 +108,18 @@ TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
     EXPECT_EQ(settings().appearance(), "light");
 }
 
+TEST(Settings, ThatCouldntBeSavedAreSavedOnceTheDiskHasRoom)
+{
+    settings().appearance.setValue("dark");
+    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
+    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    {
+        const DiskTrouble::FullDisk full;
+        settings().appearance.setValue("light");
+        settle();
+    }
+    EXPECT_TRUE(waitUntil([] { return Files::read(Preferences::path()).value().contains("light"); }));
+}
+
 } // namespace
 } // namespace lumvane::test

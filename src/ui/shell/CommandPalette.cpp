@@ -55,9 +55,12 @@ Entries projects(AppModel& model)
     });
 }
 
+// None while signed out, also when an ended session has left the lists.
 Entries workspace(AppModel& model)
 {
     Entries entries;
+    if (!model.cloud().signedIn())
+        return entries;
     for (const cloud::CloudAgent& agent : Lists::filtered(model.cloud().agents(), &cloud::CloudAgent::mine)) {
         entries << entry("a:" + agent.id.upper(), agent.name, agent.runtimeLabel() + " · " + agent.stateLabel(),
                          showing(model, Selection::agent(agent.id)));

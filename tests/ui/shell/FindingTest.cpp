@@ -1,5 +1,8 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "core/cloud/CloudStore.h"
+#include "support/PrivateBus.h"
+#include "support/StandInBackend.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
@@ -74,6 +77,27 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
     EXPECT_TRUE(CommandPalette::matches("cafe\u0301 menu", "\u00e9m"));
     EXPECT_FALSE(CommandPalette::matches("cafe\u0301", "e"));
     EXPECT_FALSE(CommandPalette::matches("tol", "tool"));
+}
+
+TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    const auto titles = [&] { return Lists::mapped(CommandPalette::items(model, ""), &FilterSheet::Entry::title); };
+    const QStringList cloud{"Juniper", "studio", "Show the chat"};
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    EXPECT_THAT(titles(), IsSupersetOf(cloud));
+
+    // An ended session leaves the store's lists as they were.
+    backend.expireAccessTokens();
+    backend.revokeRefreshTokens();
+    await(model.cloud().refresh());
+    ASSERT_FALSE(model.cloud().signedIn());
+    for (const QString& title : cloud)
+        EXPECT_THAT(titles(), Not(Contains(title)));
 }
 
 } // namespace

@@ -87,6 +87,7 @@ std::optional<QString> folder(const QString& sessionID, const std::optional<QStr
         return std::nullopt;
     const QString sessions = Paths::join(home, "sessions");
     const auto under = [&](const QString& project) { return Paths::join(sessions, project + u'/' + sessionID); };
+    // A project's folder is named after its whole path.
     if (cwd && Files::exists(under(Url::encodedButLetters(*cwd))))
         return under(Url::encodedButLetters(*cwd));
     for (const QString& project : Files::list(sessions)) {

@@ -43,10 +43,8 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, double radius)
         Decoration{.border = Theme::sky, .radius = radius, .borderWidth = 2}.paint(painter, widget->rect());
 }
 
-void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, const QString& key,
-               const std::function<void(QPainter&)>& draw)
+QPixmap keptPicture(const QString& key, const QSizeF& size, double scale, const std::function<void(QPainter&)>& draw)
 {
-    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QString fullKey = QString("lumvane.%1 %2 %3 %4").arg(key).arg(size.width()).arg(size.height()).arg(scale);
     QPixmap kept;
     if (!QPixmapCache::find(fullKey, &kept)) {
@@ -58,7 +56,14 @@ void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, con
         onto.end();
         QPixmapCache::insert(fullKey, kept);
     }
-    painter.drawPixmap(origin, kept);
+    return kept;
+}
+
+void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, const QString& key,
+               const std::function<void(QPainter&)>& draw)
+{
+    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    painter.drawPixmap(origin, keptPicture(key, size, scale, draw));
 }
 
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur)

@@ -29,8 +29,11 @@ struct Decoration {
 // The ring of the control that has the keyboard's focus, if `widget` has it.
 void paintFocusRing(QPainter& painter, const QWidget* widget, double radius);
 
-// Paints at `origin` what `draw` paints into a transparent rectangle of `size`: drawn once for each key, size and
-// device pixel ratio, and kept. For what is costly to draw and drawn again and again, such as shadows of many layers.
+// What `draw` paints into a transparent picture of `size` at the device pixel ratio `scale`: drawn once for each
+// key, size and scale, and kept in Qt's pixmap cache. For what is costly to draw and drawn again and again, such as
+// shadows of many layers.
+QPixmap keptPicture(const QString& key, const QSizeF& size, double scale, const std::function<void(QPainter&)>& draw);
+// Paints such a picture at `origin`.
 void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, const QString& key,
                const std::function<void(QPainter&)>& draw);
 

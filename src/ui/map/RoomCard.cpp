@@ -65,12 +65,10 @@ RoomCard::RoomCard(const Live<Room>& room, const SessionFigure::Open& open)
 void RoomCard::paintEvent(QPaintEvent* event)
 {
     const double scale = devicePixelRatio();
+    // The card holds its own, which the cache may let go; the cache hands it to the card of the map's next opening.
     if (m_picture.size() != size() * scale) {
-        m_picture = QPixmap(size() * scale);
-        m_picture.setDevicePixelRatio(scale);
-        m_picture.fill(Qt::transparent);
-        QPainter painter(&m_picture);
-        paintCard(painter);
+        m_picture = keptPicture("room " + QString::number(m_accent.resolved().rgba()), size(), scale,
+                                [this](QPainter& painter) { paintCard(painter); });
     }
     // Qt copies much faster through a single rectangle than through a region.
     QPainter painter(this);

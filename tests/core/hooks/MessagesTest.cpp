@@ -190,6 +190,16 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcessButManyInItsServer)
     EXPECT_EQ(Files::list(folder), QStringList({"one.json", "two.json"}));
 }
 
+TEST_F(Mailbox, ASessionThatCantBeRecordedLeavesNoFileBehind)
+{
+    runUnder("codex", {"true"});
+    {
+        const DiskTrouble::FullDisk full(10);
+        runUnder("codex", {"echo '" + inputOf("one") + "' | " + script + "hook SessionStart codex"});
+    }
+    EXPECT_EQ(Files::list(LumvaneHome::path("codex-sessions")), QStringList());
+}
+
 TEST_F(Mailbox, AntigravityAlwaysGetsAnObject)
 {
     const QString input = R"(printf '{\n "conversationId": "c1",\n "transcriptPath": "/t"}' | )";

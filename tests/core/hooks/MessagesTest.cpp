@@ -135,6 +135,27 @@ TEST_F(Mailbox, AMessageThatCantBeLoggedIsNotDelivered)
     EXPECT_EQ(Messages::send("aaaa2222-y", "Bob", "again", "Grace", false).body, Messages::log(10).last().body);
 }
 
+TEST_F(Mailbox, AMessageThatTheScriptCantLogIsNotSentAndCutsNoLine)
+{
+    // Room for a message to Bob, but not for its line in the log.
+    Messages::send("aaaa1111-x", "Ada", QString(400, u'f'), "Grace", false);
+    const QByteArray log = Files::read(Messages::logURL()).value();
+    const QString send = "CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "send ";
+    const QString text = QString(50, u'x');
+    for (const QString& to : {"you", "Bob"}) {
+        {
+            const DiskTrouble::FullDisk full(log.size() + 100);
+            const auto output = await(runHook(send + to + " " + text));
+            EXPECT_NE(output.status, 0) << to;
+            EXPECT_THAT(output.stderr.toStdString(), HasSubstr("so the message wasn't sent")) << to;
+        }
+        EXPECT_EQ(Files::read(Messages::logURL()), log) << to;
+        EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa2222-y"), QStringList()) << to;
+    }
+    EXPECT_EQ(await(runHook(send + "Bob again")).status, 0);
+    EXPECT_EQ(Messages::log(10).size(), 2);
+}
+
 TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)
 {
     Messages::send("aaaa1111-x", "Ada", "hello", "Grace", false);
@@ -167,6 +188,16 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcessButManyInItsServer)
 
     runUnder("codex", {": app-server --listen", hook("SessionStart", "one"), hook("SessionStart", "two")});
     EXPECT_EQ(Files::list(folder), QStringList({"one.json", "two.json"}));
+}
+
+TEST_F(Mailbox, ASessionThatCantBeRecordedLeavesNoFileBehind)
+{
+    runUnder("codex", {"true"});
+    {
+        const DiskTrouble::FullDisk full(10);
+        runUnder("codex", {"echo '" + inputOf("one") + "' | " + script + "hook SessionStart codex"});
+    }
+    EXPECT_EQ(Files::list(LumvaneHome::path("codex-sessions")), QStringList());
 }
 
 TEST_F(Mailbox, AntigravityAlwaysGetsAnObject)

@@ -171,15 +171,13 @@ void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 bool LocalSessionStore::takeBack(const Message& message)
 {
     const auto update = qScopeGuard([this] { refresh(); });
-    bool taken = false;
     try {
-        Messages::unsend(message);
-        taken = true;
-        Messages::markWithdrawn(message);
+        Messages::withdraw(message);
+        return true;
     } catch (const Failure& failure) {
         qWarning().noquote() << failure.message;
+        return false;
     }
-    return taken;
 }
 
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)

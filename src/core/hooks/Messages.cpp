@@ -131,6 +131,27 @@ void unsend(const Message& message)
         throw Failure(waiting(message) ? "Couldn't take the message back." : "The message was already delivered.");
 }
 
+void withdraw(const Message& message)
+{
+    // Claimed first, as the hooks claim a message, so that it can be put back without room on the disk.
+    const auto file = messageFile(message.id, message.to);
+    const QString claimed = file.value_or("") + ".withdrawn";
+    try {
+        if (!file)
+            throw Failure("Not in an inbox.");
+        Files::move(*file, claimed);
+    } catch (const Failure&) {
+        throw Failure(waiting(message) ? "Couldn't take the message back." : "The message was already delivered.");
+    }
+    try {
+        markWithdrawn(message);
+    } catch (const Failure&) {
+        Files::move(claimed, *file);
+        throw;
+    }
+    Files::remove(claimed);
+}
+
 bool waiting(const Message& message)
 {
     const auto file = messageFile(message.id, message.to);

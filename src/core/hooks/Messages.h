@@ -42,6 +42,8 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
 // Fails when the recipient has taken the message already.
 void unsend(const Message& message);
 bool waiting(const Message& message);
+// Unsends the message and marks it so. Fails, changing nothing, also when the mark can't be written.
+void withdraw(const Message& message);
 
 // The log keeps a message that was taken back, where it looks like one that was delivered. These tell the two apart.
 QString withdrawnURL();

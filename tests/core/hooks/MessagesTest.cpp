@@ -102,6 +102,23 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
     EXPECT_EQ(failureOf([&] { Messages::unsend(sent); }), "The message was already delivered.");
 }
 
+TEST_F(Mailbox, AMessageIsTakenBackOnlyWithItsMark)
+{
+    const auto sent = Messages::send("aaaa1111-x", "Ada", "hello", "Grace", false);
+    {
+        const DiskTrouble::FullDisk full;
+        EXPECT_THAT(failureOf([&] { Messages::withdraw(sent); }).toStdString(), HasSubstr("File too large."));
+    }
+    EXPECT_TRUE(Messages::waiting(sent));
+    EXPECT_EQ(Messages::withdrawnIDs(), QStringList());
+
+    Messages::withdraw(sent);
+    EXPECT_FALSE(Messages::waiting(sent));
+    EXPECT_EQ(Messages::withdrawnIDs(), QStringList{sent.id});
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
+    EXPECT_EQ(failureOf([&] { Messages::withdraw(sent); }), "The message was already delivered.");
+}
+
 TEST_F(Mailbox, RacingSendersAndHooksDeliverEachMessageOnce)
 {
     constexpr int senders = 8;

@@ -103,9 +103,8 @@ protected:
 
     void pointAndDo(const QString& selector, const QStringList& command) const
     {
-        const QPoint middle = page.middleOf(selector);
-        const QPoint at = page.view()->mapToGlobal(middle);
-        xdotool(QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())} + command);
+        const QPoint at = page.view()->mapToGlobal(page.middleOf(selector));
+        xdotool(QStringList{"mousemove"} + inScreenPixels(at) + command);
     }
     void clickInPage(const QString& selector) const { pointAndDo(selector, {"click", "1"}); }
 

@@ -75,8 +75,8 @@ TEST(AgentPage, TheMiddleButtonPastesWhatWasSelected)
     window.start({.argv = {"sh", "-c", "echo one two; exec cat"}});
     ASSERT_TRUE(window.comesToPrint("one two"));
     const QPoint word = window.view().mapToGlobal(window.view().cellRect(0, 5).center());
-    xdotool({"mousemove", QString::number(word.x()), QString::number(word.y()), "click", "--repeat", "2", "--delay",
-             "20", "1", "click", "2"});
+    xdotool(QStringList{"mousemove"} + inScreenPixels(word)
+            + QStringList{"click", "--repeat", "2", "--delay", "20", "1", "click", "2"});
     EXPECT_TRUE(window.comesToPrint("one two\ntwo"));
 }
 

@@ -97,8 +97,7 @@ exec sleep 600)");
     ASSERT_TRUE(waitUntil([&] { return !terminal->visibleText().trimmed().isEmpty(); }));
     window.hover(terminal); // so that its place is settled
     const auto moveTo = [&](int row) {
-        const QPoint point = terminal->mapToGlobal(terminal->cellRect(row, 0).center());
-        return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};
+        return QStringList{"mousemove"} + inScreenPixels(terminal->mapToGlobal(terminal->cellRect(row, 0).center()));
     };
     xdotool(moveTo(0) << "mousedown" << "1" << moveTo(12) << "mouseup" << "1");
     ASSERT_TRUE(window.comesToShow("Add to chat"));

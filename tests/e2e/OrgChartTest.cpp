@@ -33,10 +33,12 @@ TEST(OrgChart, ItsWiresFollowAResize)
     ASSERT_TRUE(window.comesToShow("Ada (you)"));
     QWidget* lane = window.get("Engineering");
 
-    // On the screen itself, where a wire that was not repainted would stay behind.
+    // On the screen itself, where a wire that was not repainted would stay behind. The shot has the screen's pixels.
     const auto wiredAt = [&](QPoint point) {
         const QImage shot = window.window()->screen()->grabWindow(window.window()->winId()).toImage();
-        return shot.pixel(point) != shot.pixel(point + QPoint(3, 0));
+        const double ratio = shot.devicePixelRatio();
+        return shot.pixel((QPointF(point) * ratio).toPoint())
+            != shot.pixel((QPointF(point + QPoint(3, 0)) * ratio).toPoint());
     };
     const auto aboveLane = [&] { return lane->mapTo(window.window(), QPoint((lane->width() + 1) / 2, -10)); };
     window.resize(1280, 900);

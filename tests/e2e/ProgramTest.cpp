@@ -120,7 +120,8 @@ TEST_F(Launched, SaysInAWindowWhyItCannotStart)
 TEST_F(Program, OutlivesItsWindowWhichASecondLaunchBringsBack)
 {
     start();
-    xdotool({"getactivewindow", "mousemove", "--window", "%1", "700", "40", "click", "1"});
+    xdotool(QStringList{"getactivewindow", "mousemove", "--window", "%1"} + inScreenPixels({700, 40})
+            + QStringList{"click", "1"});
     QByteArray log;
     EXPECT_TRUE(waitUntil([&] { return (log += process.readAllStandardError()).contains("up x=700"); }));
     EXPECT_THAT(log.toStdString(), testing::HasSubstr("window=MainWindow key=1 sheet=0 newAgent=0 hit="));
@@ -144,7 +145,8 @@ TEST_F(Program, ALaunchWithTheBrowsersLinkFinishesTheSignIn)
     start();
 
     // "Sign in with Google" is the last thing in the sidebar.
-    xdotool({"getactivewindow", "mousemove", "--window", "%1", "60", "775", "click", "1"});
+    xdotool(QStringList{"getactivewindow", "mousemove", "--window", "%1"} + inScreenPixels({60, 775})
+            + QStringList{"click", "1"});
     ASSERT_TRUE(waitUntil([&] { return Files::exists(opened); }));
     StandInBrowser browser;
     browser.opened << QUrl::fromEncoded(*Files::read(opened));

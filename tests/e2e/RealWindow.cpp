@@ -41,11 +41,9 @@ protected:
     }
 };
 
-// xdotool speaks in the screen's own pixels, which are more than Qt's at a QT_SCALE_FACTOR.
 void moveTo(QPoint point)
 {
-    const QPoint native = (QPointF(point) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
-    xdotool({"mousemove", QString::number(native.x()), QString::number(native.y())});
+    xdotool(QStringList{"mousemove"} + inScreenPixels(point));
 }
 
 void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)
@@ -138,6 +136,12 @@ void xdotool(const QStringList& arguments)
         throw Failure("xdotool " + arguments.join(u' ') + " failed: " + output.stderr);
     QGuiApplication::sync();
     settle();
+}
+
+QStringList inScreenPixels(QPoint point)
+{
+    const QPoint native = (QPointF(point) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+    return {QString::number(native.x()), QString::number(native.y())};
 }
 
 RealWindow::RealWindow()

@@ -77,4 +77,7 @@ private:
 // Runs xdotool, and then lets the application handle what that sent.
 void xdotool(const QStringList& arguments);
 
+// A point of Qt's as xdotool takes it, in the screen's own pixels, which are more than Qt's at a QT_SCALE_FACTOR.
+QStringList inScreenPixels(QPoint point);
+
 } // namespace lumvane::test

@@ -103,9 +103,8 @@ protected:
 
     void pointAndDo(const QString& selector, const QStringList& command) const
     {
-        const QPoint middle = page.middleOf(selector);
-        const QPoint at = page.view()->mapToGlobal(middle);
-        xdotool(QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())} + command);
+        const QPoint at = page.view()->mapToGlobal(page.middleOf(selector));
+        xdotool(QStringList{"mousemove"} + inScreenPixels(at) + command);
     }
     void clickInPage(const QString& selector) const { pointAndDo(selector, {"click", "1"}); }
 
@@ -206,7 +205,8 @@ TEST_F(WebPages, AnAnnotationReachesTheDraftWithASnapshotAndThePageSeesNoClick)
     const QImage snapshot(draft->mid(start.size()).trimmed());
     ASSERT_FALSE(snapshot.isNull());
     EXPECT_EQ(snapshot.pixelColor(snapshot.rect().center()), QColor(0xFF, 0xCC, 0));
-    const QPoint button = page.middleOf(".buy");
+    // The snapshot has the screen's own pixels.
+    const QPoint button = (QPointF(page.middleOf(".buy")) * page.view()->devicePixelRatio()).toPoint();
     const auto rows = std::views::iota(0, button.y());
     EXPECT_TRUE(std::ranges::any_of(rows, [&](int y) { return snapshot.pixelColor(button.x(), y) == 0x3B82F6; }));
 

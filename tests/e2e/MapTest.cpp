@@ -65,6 +65,7 @@ TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
     model.setMode(AppModel::Mode::map);
     const QString id = page.value("scenes.at(-1).questions[0].id").toString();
     EXPECT_EQ(site.count("embed/map"), requests);
+    page.middleOf("#agent"); // once the page has drawn, which on a busy machine comes well after it is ready
     window.saveScreenshots("map-site");
 
     const auto answer = [&](int number, const QString& question, const QString& option) {

@@ -146,8 +146,12 @@ void MapPage::fail()
     m_refused = true;
     m_ready = false;
     m_failed = true;
-    if (isLoading())
-        QTimer::singleShot(0, &m_retry, [this] { triggerAction(Stop); });
+    // Stops the load, and takes away what came instead of the map, such as the site's error page: the view would show
+    // it again for a moment when a later page says that it is ready before it has drawn anything.
+    QTimer::singleShot(0, &m_retry, [this] {
+        if (!m_giveUp.isActive()) // no new load has begun since
+            setHtml(QString());
+    });
 }
 
 void MapPage::send()
@@ -170,7 +174,8 @@ bool MapPage::acceptNavigationRequest(const QUrl& address, NavigationType type, 
     // The engine calls a script's navigation a click too.
     if (divert(address, type == NavigationTypeLinkClicked && !m_click.hasExpired()))
         return false;
-    m_refused = false;
+    // The empty page that takes the place of a failed one speaks for nobody.
+    m_refused = !Url::isWeb(address);
     return true;
 }
 

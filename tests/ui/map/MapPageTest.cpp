@@ -6,7 +6,10 @@
 #include "support/ui/Screen.h"
 #include "support/ui/ShownPage.h"
 
+#include <QWebEngineView>
+
 #include <csignal>
+#include <ranges>
 
 namespace lumvane::test {
 namespace {
@@ -111,6 +114,24 @@ TEST_F(MapBridge, ItComesBackAfterALaterFailureAndAfterALostProcess)
     ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
     EXPECT_TRUE(readyAfter(5));
     EXPECT_FALSE(page->failed());
+}
+
+// The view keeps what it drew last until the next page draws.
+TEST_F(MapBridge, WhatTheSiteSentInsteadOfTheMapIsNotShownAgain)
+{
+    site.answer("embed/map", 503, "<!doctype html><p style='font-size:80px'>No map here");
+    // A map that says that it is ready well before it draws.
+    site.answer("embed/map", 200, R"(<!doctype html><body><script>
+        setTimeout(() => window.webkit.messageHandlers.lumvane.postMessage({type: "ready"}));
+        setTimeout(() => document.body.append("Drawn"), 3000)</script>)");
+    start({.retry = 300ms});
+    ASSERT_TRUE(waitUntil([&] { return page->failed(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->ready(); }));
+    const QImage shot = shown().view()->grab().toImage();
+    const bool inked = std::ranges::any_of(std::views::iota(0, shot.width() * shot.height()), [&](int i) {
+        return qGray(shot.pixel(i % shot.width(), i / shot.width())) < 100;
+    });
+    EXPECT_FALSE(inked);
 }
 
 TEST_F(MapBridge, APageThatNeverGetsReadyIsGivenUpOn)

@@ -2,6 +2,8 @@
 #include "runtime/LocalSocket.h"
 #include "runtime/Server.h"
 
+#include <asio/io_context.hpp>
+
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -42,7 +44,7 @@ public:
     std::string send(std::string_view bytes)
     {
         ::send(m_socket.get(), bytes.data(), bytes.size(), MSG_DONTWAIT);
-        m_loop.poll();
+        m_loop.context().poll();
         std::array<char, 65536> buffer;
         const ssize_t count = ::recv(m_socket.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         return {buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))};
@@ -92,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 'w':
             if (!std::exchange(waited, true))
                 std::this_thread::sleep_for(12ms);
-            loop.poll();
+            loop.context().poll();
             break;
         default:
             client->send(requestFrame(rest.substr(0, blank), rest.substr(blank)));

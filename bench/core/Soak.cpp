@@ -93,7 +93,10 @@ QStringList gained(QStringList early, const QStringList& late)
 
 // The stand-in agents take their inbox through the real hook every two seconds, as Claude Code does at each prompt,
 // and keep what it handed them in a file named by their session id. They start with more lines than a terminal keeps,
-// and of the same kind as later, so that their history takes as much memory from the start.
+// and of the same kind as later, so that their history takes as much memory from the start. Only a run as an agent,
+// which comes with the hooks' settings, takes mail: the application's own calls of the program, to learn its sign-in
+// and usage, end at once, so that no message waits for a check that has since ended and left its process id to
+// another program.
 class Mail {
 public:
     Mail()
@@ -106,7 +109,7 @@ public:
     {
         const QString hook = ShellWords::singleQuoted(Messages::installScript());
         const QString folder = ShellWords::singleQuoted(m_folder);
-        return ("id=soak-$$; : >" + folder
+        return ("[ \"$1\" = --settings ] || exit 0; id=soak-$$; : >" + folder
                 + "/$id; printf '\\033[32m%s\\033[0m line\\n' $(seq 3000); while sleep 2; do "
                   "printf '\\033[32m%s\\033[0m line\\n' 1 2 3 4 5 6 7 8; "
                   "printf '{\"session_id\":\"%s\"}' $id | "

@@ -10,17 +10,18 @@
 namespace lumvane::PixelArt {
 namespace {
 
-constexpr int mostImages = 2048;
+// Counted in kilobytes, since the pictures that the site draws are far larger than a person made here.
+constexpr int mostKilobytes = 32 * 1024;
 
 template <typename Make>
 QImage cached(const QString& key, Make make)
 {
-    static QCache<QString, QImage> cache(mostImages);
+    static QCache<QString, QImage> cache(mostKilobytes);
     if (const QImage* known = cache.object(key))
         return *known;
     const QImage made = make();
     if (!made.isNull())
-        cache.insert(key, new QImage(made));
+        cache.insert(key, new QImage(made), std::max(int(made.sizeInBytes() / 1024), 1));
     return made;
 }
 

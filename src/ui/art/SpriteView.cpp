@@ -1,6 +1,6 @@
 #include "ui/art/SpriteView.h"
 
-#include "core/cloud/SpriteImages.h"
+#include "ui/art/SiteSprite.h"
 
 namespace lumvane {
 namespace {
@@ -32,11 +32,10 @@ void SpriteView::setSprite(const QString& seed, const QString& runtime)
 void SpriteView::load()
 {
     m_scope.restart();
-    m_scope.run(cloud::SpriteImages::fetch(m_seed, m_runtime, requestedSize, m_scope.token()),
-                [this](const QByteArray& file) {
-                    m_image = QImage::fromData(file);
-                    update();
-                });
+    m_scope.run(SiteSprite::image(m_seed, m_runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
+        m_image = image;
+        update();
+    });
 }
 
 void SpriteView::showEvent(QShowEvent*)

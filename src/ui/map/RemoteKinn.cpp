@@ -1,9 +1,9 @@
 #include "ui/map/RemoteKinn.h"
 
-#include "core/cloud/SpriteImages.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/Overflow.h"
 #include "ui/art/PixelArt.h"
+#include "ui/art/SiteSprite.h"
 #include "ui/art/SpriteClock.h"
 
 #include <cmath>
@@ -32,11 +32,10 @@ RemoteKinn::RemoteKinn(const Value<QString>& seed, const Value<QString>& runtime
 void RemoteKinn::load(const QString& seed, const QString& runtime)
 {
     m_scope.restart();
-    m_scope.run(cloud::SpriteImages::fetch(seed, runtime, requestedSize, m_scope.token()),
-                [this](const QByteArray& file) {
-                    m_image = QImage::fromData(file);
-                    update();
-                });
+    m_scope.run(SiteSprite::image(seed, runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
+        m_image = image;
+        update();
+    });
 }
 
 QPointF RemoteKinn::offset(KinnMotion motion, double time, double scale)

@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace lumvane::test {
@@ -26,7 +28,11 @@ TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
 {
     httplib::Server site;
     site.set_keep_alive_max_count(1);
-    site.Get("/sprites/(.*).png", [](const httplib::Request& request, httplib::Response& response) {
+    std::map<std::string, int> asked;
+    std::mutex asking;
+    site.Get("/sprites/(.*).png", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard lock(asking);
+        ++asked[request.matches[1]];
         response.status = request.matches[1] == "gone" || request.get_param_value("size") != "96" ? 404 : 200;
         response.set_content(picture(request.matches[1] == "blue" ? Qt::blue : Qt::red), "image/png");
     });
@@ -46,6 +52,22 @@ TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
     EXPECT_TRUE(waitUntil([&] { return shown() == placeholder; }));
     seed.set("blue");
     EXPECT_TRUE(waitUntil([&] { return shown() == Qt::blue; }));
+
+    // Another view of a picture already fetched doesn't ask for it again; one that failed is asked for again.
+    SpriteView other("red", "hermes", 28);
+    other.show();
+    EXPECT_TRUE(waitUntil([&] { return other.grab().toImage().pixelColor(14, 14) == Qt::red; }));
+    const int failures = [&] {
+        const std::lock_guard lock(asking);
+        return asked["gone"];
+    }();
+    seed.set("gone");
+    EXPECT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(asking);
+        return asked["gone"] > failures;
+    }));
+    const std::lock_guard lock(asking);
+    EXPECT_EQ(asked["red"], 1);
 }
 
 } // namespace

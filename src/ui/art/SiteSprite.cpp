@@ -1,0 +1,32 @@
+#include "ui/art/SiteSprite.h"
+
+#include "core/cloud/Config.h"
+#include "core/cloud/SpriteImages.h"
+
+#include <QCache>
+
+namespace lumvane::SiteSprite {
+namespace {
+
+constexpr int mostKilobytes = 8 * 1024;
+
+QCache<QString, QImage>& kept()
+{
+    static QCache<QString, QImage> images(mostKilobytes);
+    return images;
+}
+
+} // namespace
+
+Task<QImage> image(QString seed, QString runtime, int size, CancelToken token)
+{
+    const QString address = cloud::Config::spriteURL(seed, runtime, size).toString();
+    if (const QImage* known = kept().object(address))
+        co_return *known;
+    const QImage fetched = QImage::fromData(co_await cloud::SpriteImages::fetch(seed, runtime, size, token));
+    if (!fetched.isNull())
+        kept().insert(address, new QImage(fetched), std::max(int(fetched.sizeInBytes() / 1024), 1));
+    co_return fetched;
+}
+
+} // namespace lumvane::SiteSprite

@@ -5,7 +5,6 @@
 #include "base/Paths.h"
 
 #include <QFile>
-#include <QTimer>
 
 namespace lumvane {
 namespace {
@@ -46,7 +45,7 @@ void Preferences::saveOrRetry(bool tell)
 {
     try {
         save();
-        m_unsaved = false;
+        m_retry.stop();
         return;
     } catch (const Failure& failure) {
         if (tell) {
@@ -55,27 +54,16 @@ void Preferences::saveOrRetry(bool tell)
                 onSaveFailure(failure.message);
         }
     }
-    m_unsaved = true;
     // A full disk or a read-only folder usually passes, so what the user changed is saved once it can be.
-    if (std::exchange(m_retryDue, true))
-        return;
-    QTimer::singleShot(retryAfter, [generation = m_generation] {
-        Preferences& preferences = shared();
-        if (generation != preferences.m_generation)
-            return;
-        preferences.m_retryDue = false;
-        if (preferences.m_unsaved)
-            preferences.saveOrRetry(false);
-    });
+    if (!m_retry.active())
+        m_retry.start(retryAfter, [this] { saveOrRetry(false); }, Poller::First::afterInterval);
 }
 
 void Preferences::reload()
 {
     const auto values = Json::parseObject(Files::read(path()).value_or(""));
     m_values = values.value_or(QJsonObject());
-    m_unsaved = false;
-    m_retryDue = false;
-    ++m_generation; // what is read now needs no retry of what was changed before
+    m_retry.stop(); // what is read now needs no retry of what was changed before
     m_damagedFileRemains = !values && Files::exists(path()) && !setAside(path());
     for (const auto& update : m_updates)
         update();

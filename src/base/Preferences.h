@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Poller.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -36,9 +38,7 @@ private:
 
     QJsonObject m_values;
     bool m_damagedFileRemains = false;
-    bool m_unsaved = false;
-    bool m_retryDue = false;
-    int m_generation = 0;
+    Poller m_retry;
     std::vector<std::function<void()>> m_updates;
 };
 

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <future>
+#include <malloc.h>
 #include <sysexits.h>
 
 using namespace lumvane;
@@ -45,6 +46,11 @@ int run(SingleInstance& instance)
 
 int main(int argc, char** argv)
 {
+    // The workers, the web engine and Qt each run threads that come and go all day. By default the C library gives
+    // up to eight arenas for each core to as many threads as run at once, and each keeps what its threads freed.
+    // They mostly wait for files and programs, so a few arenas serve them as well, and keep the memory in bounds.
+    constexpr int arenas = 4;
+    mallopt(M_ARENA_MAX, arenas);
     crash::CrashHandler::install({"Lumvane", BuildSettings::version, Bundle::identifier});
     const DisplayProbe display;
     if (!display.found()) {

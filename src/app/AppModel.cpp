@@ -192,6 +192,8 @@ void AppModel::start()
                 setMode(Mode::focus);
         });
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+    // The map opens with everybody in the right room, rather than moving people who started in a worktree.
+    watch(&m_watches, [this] { launch(map().findProjects()); });
     onChange(
         &m_watches, [this] { return updater().state(); },
         [this](const Updater::State& now) {

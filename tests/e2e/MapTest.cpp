@@ -18,6 +18,11 @@ TEST(Map, ARepositoryAndItsWorktreeShareARoomAndAClickOpensTheTerminal)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
+    // Known before the map first opens, so that nobody moves once it has.
+    const auto roomOfWorktree = [&] {
+        return model.map().project(MapStore::folder(*model.runtime().terminal(world.done))).id;
+    };
+    EXPECT_TRUE(waitUntil([&] { return roomOfWorktree() == "folder." + world.billing; })) << roomOfWorktree();
     model.setMode(AppModel::Mode::map);
 
     const auto rooms = [&] {

@@ -28,6 +28,16 @@ void FlowLayout::centerLines()
     invalidate();
 }
 
+void FlowLayout::setItemWidth(int width)
+{
+    m_itemWidth = width;
+}
+
+int FlowLayout::columns(int width) const
+{
+    return m_itemWidth > 0 ? std::max(1, (width + spacing()) / (m_itemWidth + spacing())) : 1;
+}
+
 ItemLayout::Measures FlowLayout::measure(const Items& items) const
 {
     Measures total;

@@ -18,8 +18,9 @@ public:
     // Puts the children in this order. All of them must be listed. False when they were in it already.
     bool setOrder(const QList<QWidget*>& widgets);
 
-    // How many children share a line in a list of this width.
+    // How many children share a line in a list of this width, and the room between lines.
     virtual int columns(int) const { return 1; }
+    virtual int lineGap() const { return spacing(); }
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

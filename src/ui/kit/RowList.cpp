@@ -20,6 +20,13 @@ constexpr int reserve = 300;
 RowList::RowList()
 {
     use(new StackLayout(Qt::Vertical));
+    // A timer rather than a posted call, which would come before the page is drawn.
+    m_soonAhead.setSingleShot(true);
+    m_soonAhead.setInterval(0);
+    m_soonAhead.callOnTimeout(this, [this] {
+        m_ahead = true;
+        realize();
+    });
 }
 
 RowList& RowList::use(ItemLayout* layout)
@@ -121,7 +128,13 @@ void RowList::realize()
     }
     noteHeights();
     const int top = m_area ? -mapTo(m_area->viewport(), contentsRect().topLeft()).y() : 0;
-    showRange(rangeBetween(top - reserve, top + (m_area ? m_area->viewport()->height() : 0) + reserve));
+    const int bottom = top + (m_area ? m_area->viewport()->height() : 0);
+    // A list that comes into sight makes the rows in it first, and those around it a turn of the event loop later, so
+    // that the page that holds it is drawn sooner.
+    const int margin = m_ahead ? reserve : 0;
+    showRange(rangeBetween(top - margin, bottom + margin));
+    if (m_area && !m_ahead && !m_soonAhead.isActive())
+        m_soonAhead.start();
 }
 
 void RowList::noteHeights()
@@ -140,7 +153,7 @@ void RowList::noteHeights()
 int RowList::lineHeight(qsizetype index) const
 {
     const int known = m_heights.value(index);
-    return (known > 0 ? known : m_estimate > 0 ? m_estimate : firstGuess) + m_layout->spacing();
+    return (known > 0 ? known : m_estimate > 0 ? m_estimate : firstGuess) + m_layout->lineGap();
 }
 
 int RowList::topOf(qsizetype index) const

@@ -3,6 +3,7 @@
 #include "ui/kit/Stack.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace lumvane {
 
@@ -18,7 +19,8 @@ public:
     RowList& flow();
     // As many equal columns of at least `narrowestColumn` as fit.
     RowList& grid(int narrowestColumn, int mostColumns = 99);
-    // Creates only the rows near the viewport of the ScrollArea around it. For a column or a grid.
+    // Creates only the rows near the viewport of the ScrollArea around it. For a column, a grid, or a flow whose
+    // children are all as wide as its layout says.
     RowList& lazy();
 
     // Null when there is no such row, or a lazy list has not created it.
@@ -68,6 +70,9 @@ private:
     bool m_lazy = false;
     bool m_pending = false;
     bool m_realizing = false;
+    // Whether the rows near the viewport are made as well as those in it, and the timer that begins to make them.
+    bool m_ahead = false;
+    QTimer m_soonAhead;
     // For each key its height when it was last shown, or 0.
     QList<int> m_heights;
     int m_estimate = 0;

@@ -30,11 +30,13 @@ Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
     const auto figure = [=](const Live<Person>& person) -> Child {
         return make<SessionFigure>(person, seating.scale, open).fixedWidth(seating.width);
     };
+    // The Lounge may hold everybody: only those near the window are made.
     RowList& list = make<KeyedList<Person>>(room.of(&Room::sessions), &Person::id, figure).flow().spacing(figureGap);
     auto* rows = static_cast<FlowLayout*>(list.layout());
     rows->setLineGap(12);
     rows->centerLines();
-    return list.fillWidth().maxWidth(seating.perRow * (seating.width + figureGap) - figureGap);
+    rows->setItemWidth(seating.width);
+    return list.lazy().maxWidth(seating.perRow * (seating.width + figureGap) - figureGap);
 }
 
 Child label(const Live<Room>& room)

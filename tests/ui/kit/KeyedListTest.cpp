@@ -1,4 +1,5 @@
 #include "support/ui/Screen.h"
+#include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 
 #include <QScrollBar>
@@ -106,21 +107,48 @@ TEST_P(KitList, ShowsRepeatedKeysAndShrinksToNothing)
 
 TEST(KitLazyList, CreatesOnlyTheRowsNearTheViewport)
 {
-    for (const bool grid : {false, true}) {
+    enum class Shape { column, grid, flow };
+    // 5000 rows 20 high, two to a line in the grid and the flow; the flow's lines are 10 apart.
+    const std::map<Shape, int> heights{{Shape::column, 100'000}, {Shape::grid, 50'000}, {Shape::flow, 74'990}};
+    for (const auto& [shape, height] : heights) {
         int built = 0;
         RowList* list = make<KeyedList<Item>>(numbered(1, 5000), &Item::id, [&](Live<Item> item) {
                             ++built;
-                            return itemRow(item);
+                            Child row = itemRow(item);
+                            row.widget()->setFixedWidth(140);
+                            return row;
                         }).lazy();
-        if (grid)
+        if (shape == Shape::grid)
             list->grid(140);
+        if (shape == Shape::flow) {
+            list->flow();
+            auto* lines = static_cast<FlowLayout*>(list->layout());
+            lines->setLineGap(10);
+            lines->setItemWidth(140);
+        }
         const Screen screen(make<ScrollArea>(list), {300, 200});
-        EXPECT_EQ(list->height(), grid ? 50'000 : 100'000);
+        EXPECT_EQ(list->height(), height);
 
         list->reveal("4000");
         EXPECT_FALSE(screen.get("Row 4000")->visibleRegion().isEmpty());
         EXPECT_LT(built, 200);
     }
+}
+
+TEST(KitLazyList, MakesTheRowsInSightBeforeThoseAroundThem)
+{
+    QStringList built;
+    RowList& list = make<KeyedList<Item>>(numbered(1, 100), &Item::id, [&](Live<Item> item) {
+                        built << item->title;
+                        return itemRow(item);
+                    }).lazy();
+    QWidget window;
+    Column{make<ScrollArea>(list)}.attachTo(&window);
+    window.resize(300, 200); // ten rows
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(built.contains("Row 12")) << built.size();
+    EXPECT_TRUE(waitUntil([&] { return built.contains("Row 20"); }));
 }
 
 // A page is built away from the window, at no size of its own. Laid out in such a size, a grid would have one column

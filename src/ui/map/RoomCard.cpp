@@ -16,6 +16,7 @@ using TownPlan::Room;
 constexpr int wallHeight = 18;
 constexpr double corner = 4;
 constexpr int figureGap = 6;
+constexpr int bandHeight = 256;
 
 struct Seating {
     double scale;
@@ -67,16 +68,31 @@ RoomCard::RoomCard(const Live<Room>& room, const SessionFigure::Open& open)
 void RoomCard::paintEvent(QPaintEvent* event)
 {
     const double scale = devicePixelRatio();
-    // The card holds its own, which the cache may let go; the cache hands it to the card of the map's next opening.
-    if (m_picture.size() != size() * scale) {
-        m_picture = keptPicture("room " + QString::number(m_accent.resolved().rgba()), size(), scale,
-                                [this](QPainter& painter) { paintCard(painter); });
+    if (m_bandsSize != size() * scale) {
+        m_bandsSize = size() * scale;
+        m_bands = QList<QPixmap>((height() + bandHeight - 1) / bandHeight);
     }
+    // The card holds its own, which the cache may let go; the cache hands them to the card of the map's next opening.
+    const QString key = QString("room %1 %2 %3").arg(m_accent.resolved().rgba()).arg(width()).arg(height());
+    const auto band = [&](qsizetype index) -> const QPixmap& {
+        if (m_bands[index].isNull()) {
+            const int top = static_cast<int>(index) * bandHeight;
+            m_bands[index] =
+                keptPicture(key + u' ' + QString::number(index), QSize(width(), std::min(bandHeight, height() - top)),
+                            scale, [this, top](QPainter& painter) {
+                                painter.translate(0, -top);
+                                paintCard(painter);
+                            });
+        }
+        return m_bands[index];
+    };
     // Qt copies much faster through a single rectangle than through a region.
     QPainter painter(this);
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        painter.drawPixmap(0, 0, m_picture);
+        const qsizetype last = std::min(m_bands.size() - 1, qsizetype(part.bottom() / bandHeight));
+        for (qsizetype index = std::max(0, part.top() / bandHeight); index <= last; ++index)
+            painter.drawPixmap(0, static_cast<int>(index) * bandHeight, band(index));
     }
 }
 

@@ -22,7 +22,9 @@ private:
     void paintCard(QPainter& painter) const;
 
     Color m_accent;
-    QPixmap m_picture; // the people move, and have it painted again and again
+    // The people move, and have the card painted again and again. A tall card is kept in bands, drawn as they show.
+    QList<QPixmap> m_bands;
+    QSize m_bandsSize;
 };
 
 } // namespace lumvane

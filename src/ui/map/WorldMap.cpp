@@ -53,10 +53,8 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
 WorldMap::WorldMap(AppModel& model)
 {
     const Live<MapScene> scene;
-    watch(this, [=, &model] {
-        launch(model.map().findProjects());
-        scene.set(SceneBuilder::build(model));
-    });
+    // The model looks up the agents' projects as they start; each answer builds the scene anew.
+    watch(this, [=, &model] { scene.set(SceneBuilder::build(model)); });
     title("Map");
     body(make<Switcher>(cloud::Config::siteURL, [=, &model](const QUrl& site) {
         return site.isEmpty() ? nativeMap(model, scene) : siteMap(model, scene);

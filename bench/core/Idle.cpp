@@ -42,4 +42,12 @@ LUMVANE_BENCH(idleAgents)
     bench::report("The same, memory (shared pages in proportion)", fifty.megabytes, "MB", bench::atMost(150));
     bench::report("200 idle agents against 10, processor", many.cpu / few.cpu, "×", bench::atMost(20));
     bench::report("The same, memory", many.megabytes / few.megabytes, "×", bench::atMost(20));
+    // A cost that grows linearly costs each added agent the same; one that grew with the square would cost each of the
+    // agents from 50 to 200 about four times what each from 10 to 50 cost.
+    const auto perAgent = [](double from, double to, int added) { return (to - from) / added; };
+    bench::report("Each agent added from 50 to 200 against each from 10 to 50, processor",
+                  perAgent(fifty.cpu, many.cpu, 150) / perAgent(few.cpu, fifty.cpu, 40), "×", bench::atMost(2));
+    bench::report("The same, memory",
+                  perAgent(fifty.megabytes, many.megabytes, 150) / perAgent(few.megabytes, fifty.megabytes, 40), "×",
+                  bench::atMost(2));
 }

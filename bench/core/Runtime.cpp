@@ -176,9 +176,9 @@ LUMVANE_BENCH(colouredLog)
     });
     const double theirs =
         bench::milliseconds([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
-    bench::report("32 MB of log on a bare PTY", bare, "ms");
-    bench::report("… through the runtime to a viewer", ours / bare, "×", bench::atMost(1.25));
-    bench::report("… through tmux", theirs / bare, "×");
+    bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), bare, "ms");
+    bench::report("… through the runtime to a viewer, against the bare PTY", ours / bare, "×", bench::atMost(1.25));
+    bench::report("… through tmux, against the bare PTY", theirs / bare, "×");
 }
 
 LUMVANE_BENCH(keyEcho)
@@ -202,8 +202,8 @@ LUMVANE_BENCH(hundredTerminals)
 
     const double before = processorMilliseconds(peer.serverPid());
     std::this_thread::sleep_for(5s);
-    bench::report("100 idle terminals, processor time in 5 s", processorMilliseconds(peer.serverPid()) - before, "ms",
-                  bench::atMost(1));
+    bench::report("100 idle terminals, processor time of the runtime in 5 s",
+                  processorMilliseconds(peer.serverPid()) - before, "ms", bench::atMost(1));
     const double ours = residentMegabytes(peer.serverPid());
     bench::report("100 terminals with full history", ours, "MB");
     bench::report("… against tmux's server", ours / residentMegabytes(tmux.serverPid()), "×", bench::atMost(1));

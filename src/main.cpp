@@ -52,9 +52,9 @@ int main(int argc, char** argv)
     constexpr int arenas = 4;
     mallopt(M_ARENA_MAX, arenas);
     // Left alone, the C library also raises the size from which a block gets a mapping of its own to that of the
-    // largest such block freed so far, and keeps twice that free at the top of each arena: once a window's backing
-    // store of some megabytes has been replaced, every arena keeps as much for the rest of the day. Fixed bounds give
-    // large blocks, mostly pictures, back when they are freed, and an arena anything above half a megabyte.
+    // largest such block freed so far, and keeps twice that free at the top of each arena: after one freed block of a
+    // few megabytes, a picture or a backing store, every arena keeps as much for the rest of the day. Fixed bounds give
+    // large blocks back when they are freed, and an arena anything above half a megabyte.
     constexpr int ownMappingFrom = 128 * 1024;
     constexpr int keptFreeAtTop = 512 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownMappingFrom);

@@ -1,5 +1,8 @@
 #include "base/Strings.h"
 
+#include "base/Format.h"
+
+#include <QCollator>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -113,6 +116,16 @@ int compareNaturally(const QString& left, const QString& right)
 bool naturallyBefore(const QString& left, const QString& right)
 {
     return compareNaturally(left, right) < 0;
+}
+
+int compareLocalized(const QString& left, const QString& right)
+{
+    thread_local const QCollator collator = [] {
+        QCollator result(Format::locale());
+        result.setCaseSensitivity(Qt::CaseInsensitive);
+        return result;
+    }();
+    return collator.compare(left, right);
 }
 
 int compareNumerically(QStringView left, QStringView right)

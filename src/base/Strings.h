@@ -26,6 +26,9 @@ QString withoutControls(const QString& text);
 int compareNaturally(const QString& left, const QString& right);
 bool naturallyBefore(const QString& left, const QString& right);
 
+// The user's locale's order with case ignored, digits and all compared as characters: "Alpha" ties with "alpha".
+int compareLocalized(const QString& left, const QString& right);
+
 // Runs of digits compare as numbers and all else as it stands: "1.2.9" < "1.2.10" < "1.2.10-1".
 int compareNumerically(QStringView left, QStringView right);
 

@@ -26,6 +26,12 @@ TEST(Strings, OrdersNamesAndVersions)
     EXPECT_EQ(names, (QStringList{"ada", "Bob", "Émile", "file2", "file10"}));
     EXPECT_LT(Strings::compareNumerically(u"1.2.9", u"1.2.10"), 0);
     EXPECT_LT(Strings::compareNumerically(u"1.2.10", u"1.2.10-1"), 0);
+
+    names = {"beta", "Alpha", "v9", "ada", "v10"};
+    std::ranges::stable_sort(
+        names, [](const QString& left, const QString& right) { return Strings::compareLocalized(left, right) < 0; });
+    EXPECT_EQ(names, (QStringList{"ada", "Alpha", "beta", "v10", "v9"}));
+    EXPECT_EQ(Strings::compareLocalized("Alpha", "alpha"), 0);
 }
 
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)

@@ -80,7 +80,7 @@ MapScene::Project roomOf(const cloud::Goal& goal)
 
 bool roomBefore(const MapScene::Project& left, const MapScene::Project& right)
 {
-    const int order = Strings::compareNaturally(left.title.toCaseFolded(), right.title.toCaseFolded());
+    const int order = Strings::compareLocalized(left.title, right.title);
     return order == 0 ? left.id < right.id : order < 0;
 }
 

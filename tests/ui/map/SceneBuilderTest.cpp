@@ -53,7 +53,9 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
                     terminal("m1/t1", "ana", "/src/app-ana/ui"),
                     terminal("m1/t2", "bo", "/src/Alpha"),
                     terminal("m1/t3", "cy", "/lib/alpha"),
-                    terminal("m1/t4", "di", {})};
+                    terminal("m1/t4", "di", {}),
+                    terminal("m1/t5", "ed", "/src/v10"),
+                    terminal("m1/t6", "flo", "/src/v9")};
     terminals[1].foreground = {{.cwd = repository + "/src"}};
     terminals[1].parent = "t1";
     terminals[2].parent = "t99";
@@ -63,8 +65,9 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
 
     await(model.map().findProjects());
     const MapScene scene = SceneBuilder::build(model);
-    EXPECT_THAT(Lists::mapped(scene.projects, &MapScene::Project::title),
-                ElementsAre("alpha on m1", "Alpha on m1", "app on m1", "beta", "Home", "m1", "Other"));
+    EXPECT_THAT(
+        Lists::mapped(scene.projects, &MapScene::Project::title),
+        ElementsAre("alpha on m1", "Alpha on m1", "app on m1", "beta", "Home", "m1", "Other", "v10 on m1", "v9 on m1"));
     EXPECT_EQ(named(scene, "deep").project, named(scene, "top").project);
     EXPECT_EQ(named(scene, "ana").project, "folder.m1:/src/app");
     EXPECT_EQ(named(scene, "ana").href, "/local/terminal/m1%2Ft1");

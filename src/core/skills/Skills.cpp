@@ -101,7 +101,7 @@ Inventory scan(const QString& home, const QList<Agent>& agents)
         }
     }
     return {here, Lists::sorted(skills.values(), [](const Skill& left, const Skill& right) {
-                return Strings::naturallyBefore(left.name, right.name);
+                return Strings::compareLocalized(left.name, right.name) < 0;
             })};
 }
 

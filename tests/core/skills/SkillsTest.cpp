@@ -83,6 +83,14 @@ TEST_F(SkillFolders, InventoryNamesWhoHasWhat)
     EXPECT_EQ(found.missing(skills[1]), found.agents.mid(1, 2));
 }
 
+TEST_F(SkillFolders, InventoryIsInTheLocalesOrderWithCaseIgnored)
+{
+    for (const char* name : {"v9", "beta", "v10", "Art"})
+        skill(QString(".claude/skills/") + name);
+    EXPECT_THAT(Lists::mapped(Skills::scan(home).skills, &Skills::Skill::name),
+                ElementsAre("Art", "beta", "v10", "v9"));
+}
+
 TEST_F(SkillFolders, SharingMovesLinksAndTrashesOnlyAnIdenticalCopy)
 {
     install({".codex", ".pi"});

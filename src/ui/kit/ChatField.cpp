@@ -1,18 +1,24 @@
 #include "ui/kit/ChatField.h"
 
+#include "base/Lists.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/KeyedList.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextArea.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace lumvane {
 namespace {
 
 constexpr int mostRows = 6;
 constexpr int sendSide = 34;
+
+QPointer<ChatField> lastWritten;
 
 Icon arrowUp()
 {
@@ -23,6 +29,7 @@ Icon arrowUp()
 
 ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text, const Action& send)
     : m_text(text)
+    , m_send(send)
 {
     const auto placeholder = [=, this] { return *m_suggestion ? **m_suggestion + "  (Tab)" : prompt(); };
     m_field =
@@ -32,6 +39,10 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}
         .attachTo(this);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == m_field)
+            lastWritten = this;
+    });
 
     onChange(
         this, text,
@@ -52,6 +63,39 @@ ChatField& ChatField::completions(const Value<Completions>& completions)
 {
     completions.follow(this, [this](const Completions& now) { m_completions.set(now); });
     return *this;
+}
+
+void ChatField::showEvent(QShowEvent* event)
+{
+    View::showEvent(event);
+    QWidget* window = this->window();
+    if (!window->findChild<QAction*>(Shortcuts::hint(Command::send), Qt::FindDirectChildrenOnly))
+        Shortcuts::action(Command::send, "Send", window, [window] { sendFrom(window); });
+}
+
+void ChatField::sendFrom(QWidget* window)
+{
+    QList<ChatField*> inSight;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (auto* field = dynamic_cast<ChatField*>(widget); field && field->isVisible() && field->isEnabled())
+            inSight << field;
+    }
+    const QWidget* focused = window->focusWidget();
+    ChatField* chosen = Lists::first(inSight, [&](const ChatField* field) {
+                            return focused && field->isAncestorOf(focused);
+                        }).value_or(nullptr);
+    if (!chosen && inSight.contains(lastWritten.data()))
+        chosen = lastWritten;
+    if (!chosen && inSight.size() == 1)
+        chosen = inSight.first();
+    if (chosen)
+        chosen->sendNow();
+}
+
+void ChatField::sendNow()
+{
+    if (!isBlank() && m_send)
+        m_send();
 }
 
 Child ChatField::completionList()

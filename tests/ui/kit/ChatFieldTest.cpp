@@ -62,6 +62,25 @@ TEST_F(KitComposer, ReturnSendsAndShiftReturnGrowsTheFieldToSixLines)
     EXPECT_EQ(composer->field()->height(), 6 * line);
 }
 
+TEST(KitComposers, ControlReturnSendsFromAnywhereInTheWindowWhatTheLastComposerHolds)
+{
+    Live<QString> first("one");
+    Live<QString> second;
+    QStringList sent;
+    TextField* other = &make<TextField>("Other", Live<QString>()).focused();
+    Screen screen{Column{other, make<ChatField>("First", first, [&] { sent << *first; }),
+                         make<ChatField>("Second", second, [&] { sent << *second; })}};
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_THAT(sent, testing::IsEmpty()) << "two composers and neither written in";
+
+    screen.type("Second", "two");
+    other->setFocus();
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    second.set({});
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_THAT(sent, ElementsAre("two"));
+}
+
 TEST_F(KitComposer, AQuoteAddedByThePageBringsTheCaret)
 {
     draft.set("> quoted\n\n");

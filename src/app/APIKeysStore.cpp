@@ -9,16 +9,20 @@ namespace APIKeys = cloud::APIKeys;
 
 namespace {
 
-// These two outlive the store, so that the selection follows the Keychain also when the window is closed meanwhile.
-Task<> addAndSelect(QString label, QString value)
+// These outlive the store, so that the selection follows the keyring also when the window is closed meanwhile. The
+// labels are read again before the selection changes; the store is told through `added` and `listed`.
+Task<> addAndSelect(QString label, QString value, std::function<void()> added, std::function<void(QStringList)> listed)
 {
     co_await APIKeys::add(label, value);
+    added();
+    listed(co_await APIKeys::labels());
     settings().selectedAPIKeyLabel.setValue(label);
 }
 
-Task<> removeAndDeselect(QString label)
+Task<> removeAndDeselect(QString label, std::function<void(QStringList)> listed)
 {
     co_await APIKeys::remove(label);
+    listed(co_await APIKeys::labels());
     if (settings().selectedAPIKeyLabel() == label)
         settings().selectedAPIKeyLabel.reset();
 }
@@ -91,18 +95,28 @@ Task<> APIKeysStore::checking()
 
 Task<> APIKeysStore::removing()
 {
-    co_await m_scope(removeAndDeselect(selected()));
-    co_await m_scope(loading());
+    co_await m_scope(removeAndDeselect(selected(), listing()));
     m_message = "Deleted from Keychain.";
 }
 
 Task<> APIKeysStore::saving()
 {
-    co_await m_scope(addAndSelect(label.value().trimmed(), value.value()));
-    value = QString();
-    label = QString();
-    m_labels = co_await m_scope(APIKeys::labels());
+    const auto added = [this, alive = m_scope.token()] {
+        if (!alive.cancelled()) {
+            value = QString();
+            label = QString();
+        }
+    };
+    co_await m_scope(addAndSelect(label.value().trimmed(), value.value(), added, listing()));
     m_message = "Saved to Keychain.";
+}
+
+std::function<void(QStringList)> APIKeysStore::listing()
+{
+    return [this, alive = m_scope.token()](const QStringList& labels) {
+        if (!alive.cancelled())
+            m_labels = labels;
+    };
 }
 
 } // namespace lumvane

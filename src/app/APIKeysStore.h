@@ -5,6 +5,8 @@
 #include <QProperty>
 #include <QStringList>
 
+#include <functional>
+
 namespace lumvane {
 
 // The saved API keys by label, the one that new sessions get, and the one being typed. The Keychain may take its
@@ -33,6 +35,8 @@ private:
     Task<> checking();
     Task<> removing();
     Task<> saving();
+    // Shows labels read again, unless the store is gone by then.
+    std::function<void(QStringList)> listing();
 
     QProperty<QStringList> m_labels;
     QProperty<QString> m_message;

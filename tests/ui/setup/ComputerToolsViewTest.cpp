@@ -110,6 +110,26 @@ TEST_F(ComputerToolsWindow, TheSelectionFollowsTheKeyringAfterTheWindowHasClosed
     EXPECT_TRUE(waitUntil([] { return settings().selectedAPIKeyLabel().isEmpty(); }));
 }
 
+TEST_F(ComputerToolsWindow, TheSelectionChangesOnceTheLabelsAreReadAgain)
+{
+    PrivateBus bus;
+    bus.startKeyring();
+    APIKeysStore store;
+    QProperty<QString> selection([] { return settings().selectedAPIKeyLabel(); });
+    QList<std::pair<QString, QStringList>> seen;
+    const auto handler = selection.onValueChanged([&] { seen.append({selection.value(), store.labels()}); });
+    store.label = "work";
+    store.value = "sk-first";
+    store.save();
+    ASSERT_TRUE(waitUntil([&] { return store.message() == "Saved to Keychain."; }));
+    EXPECT_TRUE(store.label.value().isEmpty() && store.value.value().isEmpty());
+    store.removeSelected();
+    ASSERT_TRUE(waitUntil([&] { return store.message() == "Deleted from Keychain."; }));
+    EXPECT_THAT(
+        seen,
+        testing::ElementsAre(std::pair(QString("work"), QStringList{"work"}), std::pair(QString(), QStringList())));
+}
+
 TEST_F(ComputerToolsWindow, AnAbsentKeyringLeavesTheSelectionAlone)
 {
     const PrivateBus bus;

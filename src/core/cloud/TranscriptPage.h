@@ -13,6 +13,8 @@ struct TranscriptPage {
         std::optional<QString> text;
         std::optional<QDateTime> at;
         LUMVANE_RECORD(Event, seq, role, tool, text, at)
+
+        qint64 id() const { return seq; }
     };
 
     QList<Event> events;

@@ -66,4 +66,9 @@ void cancelAll()
         callback.reject(Cancelled());
 }
 
+bool isWaiting()
+{
+    return !waiting().isEmpty();
+}
+
 } // namespace lumvane::cloud::WebAuth

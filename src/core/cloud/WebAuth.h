@@ -19,4 +19,7 @@ bool handle(const QUrl& link);
 
 void cancelAll();
 
+// Whether a sign-in in the browser is open.
+bool isWaiting();
+
 } // namespace lumvane::cloud::WebAuth

@@ -66,7 +66,7 @@ SessionView::SessionView(AppModel& model, const Uuid& id)
             make<IfPresent<SessionDetail>>(detail, [this](Live<SessionDetail> now) { return overview(now); }),
             make<Spinner>().visibleWhen([=, this] { return !detail() && !m_store.error(); }),
             section<Event>(
-                "Transcript", [this] { return m_store.events(); }, &Event::seq, eventRow),
+                "Transcript", [this] { return m_store.events(); }, &Event::id, eventRow),
         }
             .spacing(gap)
             .padding(16)

@@ -9,6 +9,7 @@
 #include "core/cloud/Runtimes.h"
 #include "core/cloud/SessionDetail.h"
 #include "core/cloud/ShortAgo.h"
+#include "core/cloud/TranscriptPage.h"
 #include "core/cloud/Workspace.h"
 
 #include "base/Lists.h"
@@ -97,6 +98,18 @@ TEST(CloudLabels, ASessionSumsUpItsUsage)
               "$1.23 · 1k tokens · m");
     EXPECT_EQ((SessionDetail{.inputTokens = INT64_MAX, .outputTokens = 1}.usage()), "9223372036854775k tokens");
     EXPECT_EQ((SessionDetail{.status = "timed out"}.statusLabel()), "Timed Out");
+}
+
+TEST(TranscriptPage, AnEventIsKnownByItsNumberAndAPageFailsWhole)
+{
+    EXPECT_EQ(read<TranscriptPage>(R"({"events":[],"next_after":null})"), TranscriptPage());
+    const auto page = read<TranscriptPage>(
+        R"({"events":[{"seq":4,"role":"assistant","text":"a"},{"seq":4,"role":"assistant","text":"b"}],"next_after":9})");
+    EXPECT_EQ(page.nextAfter, 9);
+    EXPECT_EQ(page.events[0].id(), page.events[1].id());
+    EXPECT_NE(page.events[0], page.events[1]);
+    EXPECT_FALSE(page.events[0].tool || page.events[0].at);
+    EXPECT_THROW(read<TranscriptPage>(R"({"events":[{"seq":5,"role":"user"},{"seq":6}]})"), std::exception);
 }
 
 TEST(ComputerHealth, DescribesTheSystem)

@@ -347,8 +347,10 @@ TEST_F(BrowserSignIn, DirectlyPassesTheChallengeAndTheNonce)
 
 TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
 {
+    EXPECT_FALSE(WebAuth::isWaiting());
     auto replaced = WebAuth::start(backend.url(), "lumvane", {}, 0ms);
     auto newer = WebAuth::start(backend.url(), "lumvane");
+    EXPECT_TRUE(WebAuth::isWaiting());
     EXPECT_THROW(await(std::move(replaced)), Cancelled);
     EXPECT_EQ(failureOf(WebAuth::start(backend.url(), "lumvane", "other", 1ms)),
               "Sign-in wasn't finished in the browser. Try again.");
@@ -357,6 +359,7 @@ TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
     EXPECT_FALSE(newer.isReady());
 
     WebAuth::cancelAll();
+    EXPECT_FALSE(WebAuth::isWaiting());
     EXPECT_THROW(await(std::move(newer)), Cancelled);
     EXPECT_FALSE(WebAuth::handle(QUrl("lumvane://callback?state=other")));
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/LumvaneApp.h"
 
+#include "app/VoiceStore.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "ui/kit/Theme.h"
@@ -28,6 +29,7 @@ LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options up
         m_clickLog.emplace(m_model);
 
     m_model.onRaise = [this] { bringForward(&m_window); };
+    m_model.voice().report = [this](const QString& problem) { m_model.notice = problem; };
     m_model.start();
     m_window.show();
 }

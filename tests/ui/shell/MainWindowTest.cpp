@@ -1,5 +1,6 @@
 #include "app/KeepAwake.h"
 #include "app/SideChatStore.h"
+#include "app/VoiceStore.h"
 #include "core/cloud/WebAuth.h"
 #include "support/StandInBrowser.h"
 #include "support/app/AppFixture.h"
@@ -100,7 +101,7 @@ TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
     EXPECT_TRUE(app.window().isVisible());
 
     app.window().close();
-    app.model().notice = "It failed meanwhile.";
+    app.model().voice().report("It failed meanwhile.");
     EXPECT_FALSE(hasContent());
     app.openLink({});
     EXPECT_TRUE(hasContent());

@@ -82,10 +82,11 @@ public:
     Task<> clearBuildFolders(QList<WorktreeHealth> worktrees);
 
     Task<> remove(QList<DockerDisk::Stack> stacks, bool keepData);
-    Task<> stop(DockerDisk::Stack stack);
+    Task<> setRunning(DockerDisk::Stack stack, bool running);
     Task<> removeImages(QList<DockerDisk::Image> images);
     // Each of `images` goes once all those of the containers that use it have gone.
-    Task<> removeStopped(QList<DockerDisk::Container> containers, QList<DockerDisk::Image> images);
+    // With `alsoImages`, also the images that only these containers use, as the last scan found them.
+    Task<> removeStopped(QList<DockerDisk::Container> containers, bool alsoImages);
     Task<> removeVolumes(QList<DockerDisk::Volume> volumes);
     Task<> clearBuildCache();
 
@@ -126,7 +127,8 @@ private:
     void progress(const QString& title, const QString& detail = {}, qsizetype index = 0, qsizetype total = 0);
     Task<QSet<QString>> inUseNow();
     Task<bool> step(Tally& tally, QString item, qint64 bytes, std::function<void()> action);
-    Task<> dockerWork(QString title, qint64 freed, std::function<void(const DockerContainers&)> operation);
+    Task<> dockerWork(QString title, std::optional<qint64> freed,
+                      std::function<void(const DockerContainers&)> operation);
     void finish(const Tally& tally, const QString& what = {});
 
     const QString m_path;

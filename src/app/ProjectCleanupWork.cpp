@@ -100,18 +100,20 @@ Task<> ProjectCleanupStore::remove(QList<DockerDisk::Stack> stacks, bool keepDat
     co_await rescan(&ProjectCleanupStore::scanDocker);
 }
 
-Task<> ProjectCleanupStore::stop(DockerDisk::Stack stack)
+Task<> ProjectCleanupStore::setRunning(DockerDisk::Stack stack, bool running)
 {
     const QStringList ids = Lists::mapped(stack.containers, &DockerDisk::Container::id);
-    return dockerWork("Stopping " + stack.name, 0, [ids](const DockerContainers& docker) { docker.stop(ids); });
+    return dockerWork(
+        (running ? "Starting " : "Stopping ") + stack.name, std::nullopt,
+        [ids, running](const DockerContainers& docker) { running ? docker.start(ids) : docker.stop(ids); });
 }
 
 Task<> ProjectCleanupStore::removeImages(QList<DockerDisk::Image> images)
 {
-    if (busy() || images.isEmpty())
+    if (busy())
         co_return;
     progress(images.size() == 1 ? "Removing an image" : "Removing " + plural(images.size(), "image"),
-             images.first().name());
+             images.isEmpty() ? QString() : images.first().name());
     const QStringList ids = Lists::mapped(images, &DockerDisk::Image::id);
     const auto kept = co_await m_cleanups(attempt(background([ids] { return DockerContainers().removeImages(ids); })));
 
@@ -126,10 +128,12 @@ Task<> ProjectCleanupStore::removeImages(QList<DockerDisk::Image> images)
     co_await rescan(&ProjectCleanupStore::scanDocker);
 }
 
-Task<> ProjectCleanupStore::removeStopped(QList<DockerDisk::Container> containers, QList<DockerDisk::Image> images)
+Task<> ProjectCleanupStore::removeStopped(QList<DockerDisk::Container> containers, bool alsoImages)
 {
     if (busy() || containers.isEmpty())
         co_return;
+    QList<DockerDisk::Image> images =
+        alsoImages && disk() ? disk()->imagesOnlyUsed(containers) : QList<DockerDisk::Image>();
     const qsizetype total = containers.size() + images.size();
     Tally tally;
     for (qsizetype index = 0; index < containers.size(); ++index) {
@@ -161,11 +165,11 @@ Task<> ProjectCleanupStore::removeVolumes(QList<DockerDisk::Volume> volumes)
 
 Task<> ProjectCleanupStore::clearBuildCache()
 {
-    return dockerWork("Clearing Docker's build cache", disk().value_or(DockerDisk()).reclaimableBuildCache(),
-                      &DockerContainers::clearBuildCache);
+    const auto freed = disk() ? std::optional(disk()->reclaimableBuildCache()) : std::nullopt;
+    return dockerWork("Clearing Docker's build cache", freed, &DockerContainers::clearBuildCache);
 }
 
-Task<> ProjectCleanupStore::dockerWork(QString title, qint64 freed,
+Task<> ProjectCleanupStore::dockerWork(QString title, std::optional<qint64> freed,
                                        std::function<void(const DockerContainers&)> operation)
 {
     if (busy())
@@ -174,7 +178,7 @@ Task<> ProjectCleanupStore::dockerWork(QString title, qint64 freed,
     Tally tally;
     try {
         co_await m_cleanups(background([=] { operation(DockerContainers()); }));
-        tally.freed = freed;
+        tally.freed = freed.value_or(0);
     } catch (const std::exception& failure) {
         tally.failures << describe(failure).trimmed();
     }

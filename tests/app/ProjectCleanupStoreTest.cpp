@@ -131,7 +131,7 @@ TEST_F(ProjectCleanup, KeepsTheImageOfAContainerThatStayed)
     docker.fail("container rm -- c3", "in use");
     ProjectCleanupStore& store = open(repository);
     const auto stopped = store.disk()->stoppedContainers();
-    await(store.removeStopped(stopped, store.disk()->imagesOnlyUsed(stopped)));
+    await(store.removeStopped(stopped, true));
 
     EXPECT_THAT(removals(), ElementsAre("container rm -- c2", "container rm -- c3", "image rm -- sha256:a2"));
     EXPECT_EQ(summary(store), "Freed 1.23 GB from 1 stopped container");
@@ -153,7 +153,7 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     EXPECT_EQ(store.error.value(), "Docker kept 1 image: a container still uses them.");
 
     docker.fail("version");
-    await(store.stop(store.stacks().first()));
+    await(store.setRunning(store.stacks().first(), false));
     EXPECT_EQ(store.docker(), DockerState::notRunning);
     EXPECT_THAT(store.stacks(), IsEmpty());
 
@@ -161,6 +161,24 @@ TEST_F(ProjectCleanup, CountsNothingThatDockerRefused)
     await(store.removeImages(unused));
     EXPECT_EQ(summary(store), "Freed 100 MB");
     EXPECT_EQ(store.error.value(), "Docker isn't answering. Start it and try again.");
+}
+
+TEST_F(ProjectCleanup, StartsAStackAndTriesEvenNoImagesBeforeItLooksAgain)
+{
+    ProjectCleanupStore& store = open(repository);
+    docker.takeCommands();
+    await(store.setRunning(store.stacks().first(), true));
+    EXPECT_THAT(docker.takeCommands(), testing::Contains("container start -- c1"));
+    EXPECT_EQ(store.done.value(), std::nullopt);
+
+    auto removing = store.removeImages({});
+    EXPECT_EQ(store.work()->title, "Removing 0 images");
+    await(std::move(removing));
+    EXPECT_FALSE(docker.takeCommands().filter("system df").isEmpty()) << "the scan after it";
+    EXPECT_EQ(store.done.value(), std::nullopt);
+
+    await(store.removeStopped(store.disk()->stoppedContainers(), false));
+    EXPECT_THAT(removals(), ElementsAre("container rm -- c2", "container rm -- c3"));
 }
 
 TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)

@@ -250,13 +250,20 @@ QList<DockerDisk::Container> DockerDisk::stoppedContainers() const
 
 QList<DockerDisk::Image> DockerDisk::imagesOnlyUsed(const QList<Container>& by) const
 {
-    QHash<QString, int> users;
+    // A container counts for the first image that it matches: an image with two tags is two entries of one id.
+    QList<int> users(images.size());
     for (const Container& container : by) {
-        if (const auto image = Lists::first(images, [&](const Image& each) { return each.matches(container.image); }))
-            ++users[image->id];
+        const auto image =
+            std::ranges::find_if(images, [&](const Image& each) { return each.matches(container.image); });
+        if (image != images.end())
+            ++users[image - images.begin()];
     }
-    return Lists::filtered(images,
-                           [&](const Image& image) { return users.value(image.id) >= std::max(image.containers, 1); });
+    QList<Image> result;
+    for (qsizetype index = 0; index < images.size(); ++index) {
+        if (users[index] > 0 && users[index] >= images[index].containers)
+            result << images[index];
+    }
+    return result;
 }
 
 QList<DockerDisk::Stack> DockerDisk::stacks() const

@@ -119,7 +119,7 @@ Child DockerCleanupRows::stackRow(const Live<DockerStack>& stack)
             make<StatusTag>("Folder gone", Theme::gold).visibleWhen([=, this] { return m_store.folderIsGone(*stack); }),
         }
             .spacing(6);
-    Button& stop = make<Button>("Stop", [=, this] { launch(m_store.stop(*stack)); })
+    Button& stop = make<Button>("Stop", [=, this] { launch(m_store.setRunning(*stack, false)); })
                        .borderless()
                        .visibleWhen(running)
                        .enabledWhen([this] { return !m_store.busy(); });

@@ -124,11 +124,11 @@ Leftovers<Container> stoppedContainers(ProjectCleanupStore& store, const Live<Do
         return *alsoImages ? disk->imagesOnlyUsed(picked) : QList<Image>();
     };
     const auto question = [=, &store](const QList<Container>& picked) {
-        const QList<Image> freed = images(picked);
+        const bool withImages = !images(picked).isEmpty();
         return Question{"Remove " + plural(picked.size(), "stopped container") + u'?',
                         "Their volumes stay, so no data is lost. Starting the project again makes new containers"
-                            + QString(freed.isEmpty() ? "." : " and downloads the images again."),
-                        "Remove", [=, &store] { return store.removeStopped(picked, freed); }};
+                            + QString(withImages ? " and downloads the images again." : "."),
+                        "Remove", [=, &store, also = *alsoImages] { return store.removeStopped(picked, also); }};
     };
     const auto option = [=](const Value<QList<Container>>& picked) -> Child {
         const auto title = [=] {

@@ -50,6 +50,15 @@ TEST(DockerDisk, ReadsSizes)
         EXPECT_EQ(DockerDisk::bytes(text), bytes) << text;
 }
 
+TEST(DockerDisk, AnImageWithTwoTagsIsOfferedOnce)
+{
+    const DockerDisk disk = DockerDisk::parse(R"json({"Images": [
+  {"ID": "sha256:aaaaaaaaaaaa1111", "Repository": "web", "Tag": "1", "Size": "1GB", "Containers": "1"},
+  {"ID": "sha256:aaaaaaaaaaaa1111", "Repository": "web", "Tag": "2", "Size": "1GB", "Containers": "1"}],
+"Containers": [{"ID": "c1", "Names": "web-1", "Image": "web:2", "State": "exited", "Status": "Exited (0)"}]})json");
+    EXPECT_THAT(names(disk.imagesOnlyUsed(disk.containers)), ElementsAre("web:2"));
+}
+
 TEST(DockerDisk, ReadsLabelsAndKeepsCommasInFolders)
 {
     EXPECT_EQ(DockerDisk::labels("a=0,,a=1,=b=x=y,c,d="), (Labels{{"a", "1"}, {"b", "x=y"}}));

@@ -29,7 +29,8 @@ std::optional<Uuid> ChatFeed::lastMessage() const
 
 std::optional<QString> ChatFeed::error() const
 {
-    if (m_postError.value())
+    // An agent's thread says only why a post failed: a missed reload is tried again in a moment.
+    if (m_postError.value() || m_agent)
         return m_postError;
     // One missed reload is not worth a word.
     return m_loaded ? m_cloud.error() : m_loadError.value();
@@ -50,9 +51,10 @@ void ChatFeed::send()
 
 Task<> ChatFeed::poll()
 {
-    // An agent's thread is half the user's own messages, which would start on the wrong side.
-    if (m_agent)
-        co_await m_scope(identify());
+    // An agent's thread is half the user's own messages, which would start on the wrong side: it asks who the user
+    // is first, and once.
+    if (m_agent && m_loadsStarted == 0)
+        m_me = co_await m_scope(m_cloud.viewer());
     co_await m_scope(load());
     if (!m_agent)
         co_await m_scope(identify());

@@ -42,21 +42,25 @@ TEST_F(CloudAgentPage, ShowsOnlyItsOwnThreadAndTagsItInAPost)
     window.saveScreenshots("cloud-agent-empty");
 }
 
-TEST_F(CloudAgentPage, RecoversFromAFailedLoadAndKeepsARefusedPostsReason)
+TEST_F(CloudAgentPage, AFailedLoadIsSilentAndARefusedPostSaysWhy)
 {
+    backend.answer("town_viewer", 503, R"({"message": "The service is down."})");
     backend.answer("workspace_chat", 503, R"({"message": "The service is down."})");
     window.click("Juniper");
-    ASSERT_TRUE(window.comesToShow("The service is down."));
-    EXPECT_TRUE(window.shows("Nothing between you and Juniper in the chat yet. A message you send here tags Juniper, "
-                             "which hands it over."));
+    ASSERT_TRUE(window.comesToShow("Nothing between you and Juniper in the chat yet. A message you send here tags "
+                                   "Juniper, which hands it over."));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") == 1; }));
+    settle();
+    EXPECT_FALSE(window.shows("The service is down."));
+    ASSERT_TRUE(window.comesToShow("I left the details on the task."));
+    EXPECT_EQ(backend.count("town_viewer"), 1) << "asked once for the page";
 
     backend.answer("api/app/town/messages", 403, R"({"message": "Not in this chat."})");
     window.click("Message Juniper");
     window.type("Thanks");
     window.press("Return");
-    ASSERT_TRUE(window.comesToShow("Not in this chat.") && window.comesToShow("I left the details on the task."));
+    ASSERT_TRUE(window.comesToShow("Not in this chat."));
     EXPECT_THAT(window.texts(), IsSupersetOf({"Not in this chat.", "Thanks"}));
-    EXPECT_FALSE(window.shows("The service is down."));
 }
 
 TEST_F(CloudAgentPage, ChecksWakesAndPauses)

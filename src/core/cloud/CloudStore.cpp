@@ -11,6 +11,16 @@ namespace {
 constexpr double secondsBetweenBoards = 60;
 constexpr qsizetype mostBoards = 16;
 
+// Waits for a call to end, however it ends: a stopped one ends as Cancelled.
+template <typename T>
+Task<> ended(Task<T> call)
+{
+    try {
+        co_await call;
+    } catch (...) { // NOLINT(bugprone-empty-catch): it only has to be over
+    }
+}
+
 } // namespace
 
 CloudStore::CloudStore()
@@ -53,8 +63,6 @@ QList<CloudAgent> CloudStore::otherAgents() const
 
 int CloudStore::needsYouCount() const
 {
-    if (!signedIn())
-        return 0;
     return int(std::ranges::count_if(m_agents.value(),
                                      [](const CloudAgent& agent) { return agent.mine && agent.needsYou(); }));
 }
@@ -208,14 +216,38 @@ Task<> CloudStore::pass()
 Task<> CloudStore::refreshWorkspace(Uuid id)
 {
     const QJsonObject parameters{{"p_workspace", id.upper()}};
-    auto agentsCall = m_db.rpc<QList<CloudAgent>>("my_agents", parameters);
-    auto computersCall = m_db.rpc<QList<Computer>>("my_machines", parameters);
-    auto goalsCall = m_db.rpc<QList<Goal>>("my_goals", parameters);
-    auto chartCall = attempt(m_db.rpc<std::optional<OrgChart>>("org_chart", parameters));
+    const CancelToken calls;
+    auto agentsCall = m_db.rpc<QList<CloudAgent>>("my_agents", parameters, calls);
+    auto computersCall = m_db.rpc<QList<Computer>>("my_machines", parameters, calls);
+    auto goalsCall = m_db.rpc<QList<Goal>>("my_goals", parameters, calls);
+    auto chartCall = attempt(m_db.rpc<std::optional<OrgChart>>("org_chart", parameters, calls));
 
-    const auto agents = co_await m_pass(std::move(agentsCall));
-    const auto computers = co_await m_pass(std::move(computersCall));
-    const auto goals = co_await m_pass(std::move(goalsCall));
+    QList<CloudAgent> agents;
+    QList<Computer> computers;
+    QList<Goal> goals;
+    int done = 0; // the calls that answered, in this order
+    std::exception_ptr failure;
+    try {
+        agents = co_await m_pass(std::move(agentsCall));
+        ++done;
+        computers = co_await m_pass(std::move(computersCall));
+        ++done;
+        goals = co_await m_pass(std::move(goalsCall));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The calls still running are stopped and awaited, so that none of them outlives the pass.
+        calls.cancel();
+        if (done < 1)
+            co_await m_pass(ended(std::move(computersCall)));
+        if (done < 2)
+            co_await m_pass(ended(std::move(goalsCall)));
+        co_await m_pass(ended(std::move(chartCall)));
+        std::rethrow_exception(failure);
+    }
     const auto chart = co_await m_pass(std::move(chartCall));
 
     if (chart && *chart)

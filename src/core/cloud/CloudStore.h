@@ -57,7 +57,7 @@ public:
     std::optional<Workspace> addTarget() const; // where new agents go
     QList<CloudAgent> cloudAgents() const; // the user's own, hosted
     QList<CloudAgent> otherAgents() const; // the user's own, not hosted
-    int needsYouCount() const; // none while signed out, though an ended session leaves the lists
+    int needsYouCount() const; // an ended session leaves the lists, and with them this count
 
     // Ends once signedIn() accounts for the sign-in of an earlier run.
     Task<> restored() const { return m_restored.wait(); }

@@ -167,7 +167,8 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
         return std::tuple(store.workspaces(), store.agents(), store.computers(), store.goals(), store.org());
     };
     const auto good = state();
-    // A failed pass doesn't wait for its other requests, and a late one would take the next pass's answer.
+    // A failed pass stops its other requests, but one that was sent may still reach the backend afterwards and would
+    // take the next pass's answer.
     const auto allArrived = [&] {
         return QSet{backend.count("my_agents"), backend.count("my_machines"), backend.count("my_goals"),
                     backend.count("org_chart")}
@@ -192,6 +193,19 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
     }
 }
 
+TEST_F(SignedInStore, AFailedCallStopsTheOthersOfItsPass)
+{
+    backend.hold("my_goals");
+    backend.hold("org_chart");
+    backend.answer("my_agents", 500, R"({"message": "Down for a moment"})");
+    await(store.refresh());
+    EXPECT_EQ(store.error(), "Down for a moment");
+    backend.release("my_goals");
+    backend.release("org_chart");
+    await(store.refresh());
+    EXPECT_EQ(store.error(), std::nullopt);
+}
+
 TEST_F(SignedInStore, AnEndedSessionSignsOutAndSaysWhy)
 {
     ASSERT_EQ(store.needsYouCount(), 1);
@@ -201,7 +215,7 @@ TEST_F(SignedInStore, AnEndedSessionSignsOutAndSaysWhy)
     EXPECT_FALSE(store.signedIn());
     EXPECT_EQ(store.error(), "Your session ended. Sign in again.");
     EXPECT_FALSE(store.agents().isEmpty());
-    EXPECT_EQ(store.needsYouCount(), 0);
+    EXPECT_EQ(store.needsYouCount(), 1);
 }
 
 TEST_F(SignedInStore, FetchesSixteenBoardsOnceAMinute)

@@ -86,14 +86,14 @@ Task<> APIKeysStore::loading()
 Task<> APIKeysStore::checking()
 {
     co_await m_scope(APIKeys::read(selected()));
-    m_message = "Read the selected key from Keychain.";
+    m_message = "Read the selected key from the keyring.";
 }
 
 Task<> APIKeysStore::removing()
 {
     co_await m_scope(removeAndDeselect(selected()));
     co_await m_scope(loading());
-    m_message = "Deleted from Keychain.";
+    m_message = "Deleted from the keyring.";
 }
 
 Task<> APIKeysStore::saving()
@@ -102,7 +102,7 @@ Task<> APIKeysStore::saving()
     value = QString();
     label = QString();
     m_labels = co_await m_scope(APIKeys::labels());
-    m_message = "Saved to Keychain.";
+    m_message = "Saved to the keyring.";
 }
 
 } // namespace lumvane

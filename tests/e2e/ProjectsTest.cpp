@@ -27,7 +27,7 @@ struct Projects : testing::Test, ClutteredProject {
     {
         window.model().openProjects({path});
         window.model().showProject(path);
-        ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS MAC"));
+        ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS COMPUTER"));
     }
 
     // Waits for a text whose figures aren't known.
@@ -164,7 +164,8 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
 {
     Files::makeFolder(inHome("notes"));
     openProject(inHome("notes"));
-    EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet"));
+    EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet")
+                && window.shows("Show in Files"));
     window.click("Archive Project");
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
 }

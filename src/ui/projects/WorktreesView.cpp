@@ -102,7 +102,7 @@ Child WorktreesView::macRows()
         };
         const auto free = [=] { return now->diskFree.value_or(0); };
         const auto total = [=] { return now->diskTotal.value_or(0); };
-        return formSection("This Mac",
+        return formSection("This computer",
                            {
                                figureRow("CPU", cpu, [=] { return now->loadAverage > now->cores; }),
                                figureRow(

@@ -197,7 +197,7 @@ TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
     ASSERT_TRUE(window.comesToShow("4 idle worktrees"));
 
     window.click("Remove repository");
-    window.choose(repository);
+    window.choose("~/shop");
     EXPECT_TRUE(waitUntil([&] { return !window.find("Remove repository"); }));
     EXPECT_THAT(settings().worktreeRepositoryPaths(), testing::IsEmpty());
 }
@@ -215,6 +215,7 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     window.press(Command::worktrees);
     ASSERT_TRUE(window.comesToShow(":" + *Regex(R"(port (\d+))").capture(server.output())));
     EXPECT_TRUE(window.shows("shop · new-cart"));
+    EXPECT_TRUE(window.shows("~/trees/new-cart"));
     EXPECT_TRUE(window.shows("Repository unavailable"));
     ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
     window.saveScreenshots("worktrees");

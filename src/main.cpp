@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     crash::CrashHandler::install({"Lumvane", BuildSettings::version, Bundle::identifier});
     const DisplayProbe display;
     if (!display.found()) {
-        std::fputs("Lumvane needs a graphical login. Open Lumvane from your Mac desktop.\n", stderr);
+        std::fputs("Lumvane needs a graphical login. Open Lumvane from your desktop.\n", stderr);
         return EX_UNAVAILABLE;
     }
     std::signal(SIGPIPE, SIG_IGN);

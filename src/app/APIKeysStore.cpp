@@ -90,13 +90,13 @@ Task<> APIKeysStore::loading()
 Task<> APIKeysStore::checking()
 {
     co_await m_scope(APIKeys::read(selected()));
-    m_message = "Read the selected key from Keychain.";
+    m_message = "Read the selected key from the keyring.";
 }
 
 Task<> APIKeysStore::removing()
 {
     co_await m_scope(removeAndDeselect(selected(), listing()));
-    m_message = "Deleted from Keychain.";
+    m_message = "Deleted from the keyring.";
 }
 
 Task<> APIKeysStore::saving()
@@ -108,7 +108,7 @@ Task<> APIKeysStore::saving()
         }
     };
     co_await m_scope(addAndSelect(label.value().trimmed(), value.value(), added, listing()));
-    m_message = "Saved to Keychain.";
+    m_message = "Saved to the keyring.";
 }
 
 std::function<void(QStringList)> APIKeysStore::listing()

@@ -45,7 +45,7 @@ void BrowserStore::go()
 {
     const std::optional<QUrl> url = BrowserAddress::url(address);
     if (!url) {
-        failure = "Enter a web address, or a port on this Mac such as 3000.";
+        failure = "Enter a web address, or a port on this computer such as 3000.";
         return;
     }
     failure = std::nullopt;

@@ -33,7 +33,7 @@ void GitSetupStore::run()
 QString GitSetupStore::summary(const GitSetup::Done& done)
 {
     QStringList sentences{done.added ? "Added " + Paths::abbreviatingHome(done.keyPath) + ".pub to GitHub."
-                                     : QString("GitHub already had this Mac's key.")};
+                                     : QString("GitHub already had this computer's key.")};
     if (!done.identity.isEmpty())
         sentences << "Set Git's " + done.identity.join(" and ") + u'.';
     return sentences.join(u' ');

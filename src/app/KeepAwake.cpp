@@ -11,7 +11,7 @@ using Holder = LidSwitch::Holder::Kind;
 
 constexpr Duration tickInterval = 30s;
 
-const QString reason = "Lumvane keeps this Mac awake";
+const QString reason = "Lumvane keeps this computer awake";
 
 // A refusal is not reported: the next tick asks again.
 Task<> keep(Inhibitor& inhibitor, bool on)

@@ -99,7 +99,7 @@ Task<> RemoteSessions::link(QString cli)
                              {.environment = m_runtime.environment(), .timeout = linkTimeout}, m_scope.token())));
     if (!LumvaneHome::linkedMachineID())
         throw Failure(Strings::nonEmpty(output ? output->stderr.trimmed() : QString())
-                          .value_or("This Mac wasn't linked. Try again, and press Allow in the browser."));
+                          .value_or("This computer wasn't linked. Try again, and press Allow in the browser."));
 }
 
 Task<> RemoteSessions::setUp(QString cli)

@@ -26,7 +26,7 @@ TEST(GitSetupStore, SumsUpWhatWasDone)
 {
     EXPECT_EQ(GitSetupStore::summary({"ada", true, {"name", "email"}, inHome(".ssh/id_ed25519")}),
               "Added ~/.ssh/id_ed25519.pub to GitHub. Set Git's name and email.");
-    EXPECT_EQ(GitSetupStore::summary({"ada", false, {}, "/key"}), "GitHub already had this Mac's key.");
+    EXPECT_EQ(GitSetupStore::summary({"ada", false, {}, "/key"}), "GitHub already had this computer's key.");
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
     EXPECT_EQ(setUp().message, "Install the lumvane command first: npm install -g lumvane");
 
     scriptProgram("lumvane", "exit 0");
-    EXPECT_EQ(setUp().message, "This Mac wasn't linked. Try again, and press Allow in the browser.");
+    EXPECT_EQ(setUp().message, "This computer wasn't linked. Try again, and press Allow in the browser.");
 
     scriptProgram("lumvane", R"(case $1 in
         login) mkdir -p "$LUMVANE_HOME"; echo '{"machine":{"id":"m"}}' >"$LUMVANE_HOME/config.json"; exit 1 ;;

@@ -115,7 +115,7 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
 {
     store->ask("One", session);
     ASSERT_TRUE(answered());
-    EXPECT_EQ(failure(), "Codex isn't installed on this Mac.");
+    EXPECT_EQ(failure(), "Codex isn't installed on this computer.");
 
     scriptProgram("codex", R"(echo '{"thread_id":"silent"}')");
     store->ask("Two", session);

@@ -19,9 +19,9 @@ TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
     window.type(" ANTHROPIC_API_KEY ");
     window.click("API key");
     window.type("sk-secret");
-    ASSERT_TRUE(waitUntil([&] { return window.get("Save to Keychain")->isEnabled(); }));
-    window.click("Save to Keychain");
-    ASSERT_TRUE(window.comesToShow("Saved to Keychain."));
+    ASSERT_TRUE(waitUntil([&] { return window.get("Save to the keyring")->isEnabled(); }));
+    window.click("Save to the keyring");
+    ASSERT_TRUE(window.comesToShow("Saved to the keyring."));
     window.saveScreenshots("api-keys");
 
     window.restart();
@@ -33,10 +33,10 @@ TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
     window.openMenu("Computer");
     window.choose("Docker and API Keys…");
     window.click("API Keys");
-    ASSERT_TRUE(waitUntil([&] { return window.get("Check Keychain access")->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return window.get("Check keyring access")->isEnabled(); }));
     EXPECT_TRUE(window.shows("ANTHROPIC_API_KEY"));
-    window.click("Check Keychain access");
-    EXPECT_TRUE(window.comesToShow("Read the selected key from Keychain."));
+    window.click("Check keyring access");
+    EXPECT_TRUE(window.comesToShow("Read the selected key from the keyring."));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(OrgChart, ItsWiresFollowAResize)
     const SampleWorld world(window.model());
     window.resize(1280, 900);
     window.press(Command::orgChart);
-    ASSERT_TRUE(window.comesToShow("This Mac"));
+    ASSERT_TRUE(window.comesToShow("This computer"));
     window.saveScreenshots("org");
     window.resize(900, 700);
     window.saveScreenshots("org-narrow");
@@ -59,7 +59,7 @@ TEST(OrgChart, AnotherMachineHasASectionOfItsOwn)
     RealWindow window;
     RuntimeStore& runtime = window.model().runtime();
     window.press(Command::orgChart);
-    ASSERT_TRUE(window.comesToShow("This Mac"));
+    ASSERT_TRUE(window.comesToShow("This computer"));
     QWidget* page = Widgets::descendants<OrgChartView>(window.window()).first();
     const auto comesToShow = [&](const QString& text) {
         return waitUntil([&] { return visibleTexts(page).contains(text); });

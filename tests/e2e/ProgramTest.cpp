@@ -100,7 +100,7 @@ TEST_F(Program, SaysSoWhenThereIsNoDisplay)
         const auto output =
             Subprocess::run("/usr/bin/env", {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", variable, program});
         EXPECT_EQ(output.status, 69) << variable;
-        EXPECT_EQ(output.stderr, "Lumvane needs a graphical login. Open Lumvane from your Mac desktop.\n");
+        EXPECT_EQ(output.stderr, "Lumvane needs a graphical login. Open Lumvane from your desktop.\n");
     }
 }
 

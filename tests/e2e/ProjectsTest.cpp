@@ -27,7 +27,7 @@ struct Projects : testing::Test, ClutteredProject {
     {
         window.model().openProjects({path});
         window.model().showProject(path);
-        ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS MAC"));
+        ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS COMPUTER"));
     }
 
     // Waits for a text whose figures aren't known.
@@ -164,7 +164,8 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
 {
     Files::makeFolder(inHome("notes"));
     openProject(inHome("notes"));
-    EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet"));
+    EXPECT_TRUE(window.shows("Not a Git repository") && window.shows("No sessions yet")
+                && window.shows("Show in Files"));
     window.click("Archive Project");
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
 }
@@ -196,7 +197,7 @@ TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
     ASSERT_TRUE(window.comesToShow("4 idle worktrees"));
 
     window.click("Remove repository");
-    window.choose(repository);
+    window.choose("~/shop");
     EXPECT_TRUE(waitUntil([&] { return !window.find("Remove repository"); }));
     EXPECT_THAT(settings().worktreeRepositoryPaths(), testing::IsEmpty());
 }
@@ -214,6 +215,7 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     window.press(Command::worktrees);
     ASSERT_TRUE(window.comesToShow(":" + *Regex(R"(port (\d+))").capture(server.output())));
     EXPECT_TRUE(window.shows("shop · new-cart"));
+    EXPECT_TRUE(window.shows("~/trees/new-cart"));
     EXPECT_TRUE(window.shows("Repository unavailable"));
     ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
     window.saveScreenshots("worktrees");

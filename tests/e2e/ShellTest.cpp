@@ -81,9 +81,9 @@ TEST(Shell, ThePaletteAndTheKeysReachEveryPage)
     AppModel& model = window.model();
     const SampleWorld world(model);
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
-    // A page names the window as it appears.
+    // A page names the window, and the program, as it appears.
     const auto expectPage = [&](PageID page, const QString& title) {
-        EXPECT_TRUE(waitUntil([&] { return window.window()->windowTitle().startsWith(title); }))
+        EXPECT_TRUE(waitUntil([&] { return window.window()->windowTitle() == title + " — Lumvane"; }))
             << qPrintable(title) << " is " << qPrintable(window.window()->windowTitle());
         EXPECT_EQ(Route::current(model).page, page) << qPrintable(title);
     };

@@ -46,7 +46,7 @@ TEST(SkillsPage, SharingEverySkillMakesLinksAndLeavesADifferingCopyAlone)
                 testing::HasSubstr("My own way"));
 
     window.click("release-notes");
-    EXPECT_TRUE(window.comesToShow("Coding agents on this Mac"));
+    EXPECT_TRUE(window.comesToShow("Coding agents on this computer"));
     window.saveScreenshots("skills-shared");
 }
 
@@ -71,7 +71,7 @@ TEST(SkillsPage, AFailedShareStopsThereAndAVanishedFocusShowsTheAgents)
     for (int index = 0; index < 40; ++index)
         writeSkill(".claude/skills/write-the-weekly-report-for-team-" + QString::number(index), "");
     window.click("Look again");
-    ASSERT_TRUE(window.comesToShow("Coding agents on this Mac"));
+    ASSERT_TRUE(window.comesToShow("Coding agents on this computer"));
     window.click("write-the-weekly-report-for-team-39");
     EXPECT_TRUE(window.comesToShow("~/.claude/skills/write-the-weekly-report-for-team-39"));
     window.resize(900, 560);

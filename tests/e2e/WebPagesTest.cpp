@@ -174,7 +174,7 @@ TEST_F(WebPages, ChartsFilesAndDiagramsShowInTheConversation)
     openSession();
 
     for (const char* text :
-         {"Cache lookups", "misses", "~/code/storefront", "No longer on this Mac", "graph TD; Cart --> Cache"})
+         {"Cache lookups", "misses", "~/code/storefront", "No longer on this computer", "graph TD; Cart --> Cache"})
         EXPECT_TRUE(window.comesToShow(text));
     window.saveScreenshots("visuals");
 }

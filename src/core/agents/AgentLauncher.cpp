@@ -38,11 +38,11 @@ void checkRequest(const NewAgent& agent, const QSet<QString>& templates)
 {
     const bool hasSecrets = !agent.secrets.isEmpty();
     if (hasSecrets && agent.machine)
-        throw RuntimeError("A saved key stays on this Mac, so it can only go to an agent on this Mac.");
+        throw RuntimeError("A saved key stays on this computer, so it can only go to an agent on this computer.");
     if (hasSecrets && (agent.argv.isEmpty() || templates.contains(agent.argv.first())))
         throw RuntimeError("A saved key can go to a tool or a command, not to a shell or a template.");
     if (agent.worktree && agent.machine)
-        throw RuntimeError("A worktree is made on this Mac. On another machine, choose a folder there.");
+        throw RuntimeError("A worktree is made on this computer. On another machine, choose a folder there.");
     checkVariableNames(agent.secrets.keys());
 }
 

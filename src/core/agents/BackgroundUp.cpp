@@ -42,7 +42,7 @@ std::optional<QString> skipReason(const Check& check)
     if (check.off)
         return "Turned off";
     if (!check.linked)
-        return "This Mac isn't linked to a workspace (lumvane login)";
+        return "This computer isn't linked to a workspace (lumvane login)";
     if (check.runnerPid)
         return "lumvane up already runs here (pid " + QString::number(*check.runnerPid) + ")";
     if (check.service)

@@ -422,7 +422,7 @@ Task<QString> RuntimeStore::changes(RuntimeTerminal terminal)
 {
     const auto folder = Changes::folder(terminal);
     if (!folder)
-        throw RuntimeError("Changes are shown for agents on this Mac.");
+        throw RuntimeError("Changes are shown for agents on this computer.");
     co_return co_await changes(*folder, terminal.label("lumvane.base"));
 }
 

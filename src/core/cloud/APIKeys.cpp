@@ -28,7 +28,7 @@ Task<QByteArray> read(QString label)
 {
     const auto data = co_await Keychain::load(service, label);
     if (!data)
-        throw Failure("There is no key with this name in the Keychain.");
+        throw Failure("There is no key with this name in the keyring.");
     co_return *data;
 }
 

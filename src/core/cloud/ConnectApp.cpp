@@ -7,7 +7,7 @@ namespace lumvane::cloud {
 const QList<ConnectApp>& ConnectApp::all()
 {
     using enum Group;
-    constexpr auto startsHere = "Starts on this Mac with the setup prompt typed in.";
+    constexpr auto startsHere = "Starts on this computer with the setup prompt typed in.";
     constexpr auto newChat = "Opens a new chat for the setup prompt.";
     constexpr auto pairs = "Pairs its own computer. You approve the code it shows.";
     // clang-format off

@@ -36,7 +36,7 @@ Command commandFor(const Question& question)
     const auto agent = CodingAgent::withID(question.chat.tool);
     const auto executable = agent ? agent->find(question.environment) : std::nullopt;
     if (!executable)
-        throw Failure(question.toolName() + " isn't installed on this Mac.");
+        throw Failure(question.toolName() + " isn't installed on this computer.");
     // The id comes from a file, and the tool would take this one for an option.
     if (question.chat.thread.value_or(question.chat.session).startsWith(u'-'))
         throw Failure("This session's id can't be used for a side chat.");

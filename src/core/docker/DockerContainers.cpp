@@ -14,7 +14,7 @@ DockerContainers::DockerContainers()
         throw Failure("Install the Docker CLI to manage containers.");
     const auto socket = DockerInstall::socket();
     if (!socket)
-        throw Failure("Start Docker on this Mac and refresh the container list.");
+        throw Failure("Start Docker on this computer and refresh the container list.");
     cli = *tool;
     host = "unix://" + *socket;
 }

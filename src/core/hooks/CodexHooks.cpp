@@ -52,7 +52,7 @@ AppServer::AppServer(const Environment& login, Duration timeLimit)
 {
     const auto codex = executable(login);
     if (!codex)
-        throw Failure("Couldn't find Codex on this Mac.");
+        throw Failure("Couldn't find Codex on this computer.");
 
     // Our own variables say which configuration is meant; the login PATH finds the interpreter of an npm install.
     Environment environment = processEnvironment();

@@ -26,7 +26,7 @@ Task<QString> turn(ClaudeSession session, QString prompt, Environment environmen
 {
     const auto codex = findProgram("codex", environment);
     if (!codex)
-        throw Failure("Codex isn't installed on this Mac.");
+        throw Failure("Codex isn't installed on this computer.");
     const QTemporaryDir privateFolder;
     if (!privateFolder.isValid())
         throw Failure("Couldn't make a temporary folder for Codex's answer.");

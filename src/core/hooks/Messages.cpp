@@ -118,7 +118,7 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
     const Message sent =
         post(compose(person, fromName, to, toName, body),
              "Message from " + fromName
-                 + ", the person at this Mac, sent from Lumvane. Your reply in this session shows there.");
+                 + ", the person at this computer, sent from Lumvane. Your reply in this session shows there.");
     if (wake)
         Messages::wake(to);
     return sent;

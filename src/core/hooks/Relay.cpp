@@ -28,7 +28,7 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
     message.via = via;
     return Messages::post(
         message,
-        QString("Message from %1 (%2 session %3), another coding agent on this Mac, relayed by %4. %5")
+        QString("Message from %1 (%2 session %3), another coding agent on this computer, relayed by %4. %5")
             .arg(fromName, fromTool, shortID, via, howToReply));
 }
 

@@ -124,7 +124,7 @@ bool isOutdated(const QString& installed, const QString& pinned)
 Task<QString> install(Environment environment, Archive archive)
 {
     if (archive.sha256.isEmpty())
-        throw RuntimeError("The Lumvane Runtime isn't available for this Mac yet.");
+        throw RuntimeError("The Lumvane Runtime isn't available for this computer yet.");
     const QByteArray body = co_await fetch(archive.url);
     co_return co_await background([&] { return installFrom(body, archive.sha256, environment); });
 }

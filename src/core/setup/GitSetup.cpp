@@ -95,7 +95,7 @@ Task<Done> setUp(cloud::SupabaseClient& client, std::function<void(Step)> progre
     begin(Step::checking);
     if (!co_await connects(github, token)) {
         throw APIError(400,
-                       QString("The key is on GitHub as %1, but this Mac still can't connect. "
+                       QString("The key is on GitHub as %1, but this computer still can't connect. "
                                "Check ~/.ssh/config for a %2 entry that picks another key.")
                            .arg(account.login, host));
     }
@@ -114,7 +114,7 @@ QString randomState()
 
 QString computerName()
 {
-    return Strings::nonEmpty(QSysInfo::machineHostName()).value_or("Mac");
+    return Strings::nonEmpty(QSysInfo::machineHostName()).value_or("computer");
 }
 
 QStringList fillIdentity(const QString& name, const QString& email)

@@ -32,7 +32,7 @@ auto call(Function function, Arguments... arguments)
     if (const Owned<GError, g_error_free> error{raised}) {
         if (error->domain == G_DBUS_ERROR)
             g_dbus_error_strip_remote_error(error.get());
-        throw Failure("Keychain error (" + QString::fromUtf8(error->message) + ").");
+        throw Failure("Keyring error (" + QString::fromUtf8(error->message) + ").");
     }
     return result;
 }
@@ -51,7 +51,7 @@ public:
             g_dbus_connection_set_exit_on_close(bus.get(), false);
             m_service.reset(call(secret_service_open_sync, SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION));
         } catch (const Failure&) {
-            throw Failure("The Keychain isn't available: no keyring service is running.");
+            throw Failure("The keyring isn't available: no keyring service is running.");
         }
     }
 
@@ -74,7 +74,7 @@ public:
         call(secret_item_load_secret_sync, items.front().get());
         const Owned<void, secret_value_unref> value(secret_item_get_secret(items.front().get()));
         if (!value)
-            throw Failure("Keychain returned no key data.");
+            throw Failure("The keyring returned no key data.");
         gsize size = 0;
         const char* data = secret_value_get(static_cast<SecretValue*>(value.get()), &size);
         return QByteArray(data, qsizetype(size));
@@ -85,7 +85,7 @@ public:
         const Owned<void, secret_value_unref> value(secret_value_new(data.constData(), data.size(), "text/plain"));
         if (!call(secret_service_store_sync, m_service.get(), nullptr, m_attributes.get(), SECRET_COLLECTION_DEFAULT,
                   qUtf8Printable(label), static_cast<SecretValue*>(value.get())))
-            throw Failure("The Keychain didn't take the item.");
+            throw Failure("The keyring didn't take the item.");
     }
 
     void remove() const
@@ -111,7 +111,7 @@ private:
         for (const GList* link = found.get(); link; link = link->next)
             items.emplace_back(static_cast<SecretItem*>(link->data));
         if (std::ranges::any_of(items, [](const auto& item) { return secret_item_get_locked(item.get()); }))
-            throw Failure("The Keychain is locked.");
+            throw Failure("The keyring is locked.");
         return items;
     }
 

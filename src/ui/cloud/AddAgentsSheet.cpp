@@ -100,7 +100,7 @@ Child AddAgentsSheet::catalog()
     ErrorLine* error = make<ErrorLine>(m_error);
     ScrollArea* area = make<ScrollArea>(Column{
         error,
-        section("On this Mac", ConnectApp::Group::here),
+        section("On this computer", ConnectApp::Group::here),
         section("Apps", ConnectApp::Group::apps),
         section("More agents", ConnectApp::Group::more),
         make<Button>("Another kind of agent? Add it on " + cloud::Config::siteName(),

@@ -41,9 +41,9 @@ CodexHooksSheet::CodexHooksSheet(AppModel& model)
     setBody(Column{
         make<Text>("Approve Lumvane's Codex hooks", TextStyle::heading).fontSize(16),
         make<Text>("Codex runs a hook only after you approve it. These let Codex list its sessions in Lumvane and pass "
-                   "on messages to and from them. Each runs Lumvane's script on this Mac and sends nothing over the "
-                   "network. Approving here records the same approval as /hooks in Codex; you can turn any of them "
-                   "off there.",
+                   "on messages to and from them. Each runs Lumvane's script on this computer and sends nothing over "
+                   "the network. Approving here records the same approval as /hooks in Codex; you can turn any of "
+                   "them off there.",
                    TextStyle::detail)
             .lineSpacing(2),
         Column{make<ScrollArea>(make<KeyedList<Pending>>(pending, &Pending::key, hookRow).spacing(6))

@@ -21,7 +21,7 @@ QString explanation()
     const QLocale locale = Format::locale();
     return QString("Send messages to your %1 sessions, and let them message each other and you. Lumvane adds hooks to "
                    "%2, beside your own, and keeps a copy of each file as it was.%3 No account needed; nothing leaves "
-                   "this Mac.")
+                   "this computer.")
         .arg(locale.createSeparatedList(Messages::toolNames()),
              locale.createSeparatedList(Lists::mapped(files, Paths::abbreviatingHome)),
              codex ? " Codex lists its sessions here once it has run these hooks, and asks you to review them the "

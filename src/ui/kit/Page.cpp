@@ -10,6 +10,7 @@ namespace {
 
 constexpr int narrowestBody = 280;
 constexpr int handleWidth = 6;
+const QString programName = "Lumvane";
 
 } // namespace
 
@@ -74,8 +75,11 @@ void Page::showEvent(QShowEvent*)
 
 void Page::nameWindow()
 {
+    // Taskbars and window switchers show only the title, so it names the program too.
+    const QString page = accessibleName();
+    const QString title = page.isEmpty() || page == programName ? programName : page + " — " + programName;
     // Qt reads "[*]" as the place of a "modified" mark, unless it is doubled.
-    window()->setWindowTitle(accessibleName().replace("[*]", "[*][*]"));
+    window()->setWindowTitle(QString(title).replace("[*]", "[*][*]"));
 }
 
 SideColumn::SideColumn(const Child& content, const Binding<double>& width, int narrowest, int widest, Edge edge)

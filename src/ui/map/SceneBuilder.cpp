@@ -95,7 +95,7 @@ public:
     MapScene build()
     {
         const auto workspace = m_cloud.workspace();
-        m_scene.name = workspace ? workspace->label() : "This Mac";
+        m_scene.name = workspace ? workspace->label() : "This computer";
         const QList<RuntimeTerminal> terminals = m_model.runtime().agents();
         for (const RuntimeTerminal& terminal : terminals)
             add(terminal);

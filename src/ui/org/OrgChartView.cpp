@@ -96,7 +96,7 @@ Child OrgChartView::computer(const Live<OrgTree::Computer>& computer)
         return make<ProjectBranchView>(m_model, branch, here, m_narrow, last);
     };
     return Column{
-        make<Text>(computer->machine.value_or("This Mac"), TextStyle::title),
+        make<Text>(computer->machine.value_or("This computer"), TextStyle::title),
         make<Text>(emptyText).muted(),
         make<KeyedList<ProjectBranch>>(computer.of(&OrgTree::Computer::branches), &ProjectBranch::id, build),
     }

@@ -44,7 +44,7 @@ Stack workLine(const ProjectCleanupStore& store)
 QString diskFileEnding(const ProjectCleanupStore& store)
 {
     const auto bytes = store.dockerFileBytes();
-    return bytes ? ". Its disk file takes " + ProjectText::size(*bytes) + " on this Mac." : ".";
+    return bytes ? ". Its disk file takes " + ProjectText::size(*bytes) + " on this computer." : ".";
 }
 
 } // namespace lumvane::CleanupParts

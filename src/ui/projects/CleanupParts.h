@@ -20,7 +20,7 @@ Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, c
 // Shows what the running cleanup does, and nothing while none runs.
 Stack workLine(const ProjectCleanupStore& store);
 
-// ". Its disk file takes 24 GB on this Mac.", or the full stop alone.
+// ". Its disk file takes 24 GB on this computer.", or the full stop alone.
 QString diskFileEnding(const ProjectCleanupStore& store);
 
 } // namespace lumvane::CleanupParts

@@ -235,7 +235,7 @@ Child buildCacheRow(QWidget* owner, ProjectCleanupStore& store, const Live<Docke
 MacDockerRows::MacDockerRows(ProjectCleanupStore& store, const Live<DockerDisk>& disk)
 {
     Column{
-        make<SectionLabel>("All of Docker on this Mac").padding(0, 14, 0, 2),
+        make<SectionLabel>("All of Docker on this computer").padding(0, 14, 0, 2),
         make<BandRow>([=] { return "Docker keeps " + ProjectText::size(disk->totalBytes()); },
                       [=, &store] { return contents(*disk) + CleanupParts::diskFileEnding(store); }),
         make<LeftoverRows<Container>>(store, disk, stoppedContainers(store, disk)),

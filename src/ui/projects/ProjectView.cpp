@@ -43,7 +43,7 @@ ProjectView::ProjectView(AppModel& model, const Live<ProjectSessions>& project)
         projectActions(),
         make<ProjectMetrics>(m_path, m_usage, m_cleanup).padding(0, 16, 0, 12),
         make<Divider>(),
-        make<Band>("On this Mac", make<BandRow>([this] { return summary(); }, [this] { return usageLine(); })),
+        make<Band>("On this computer", make<BandRow>([this] { return summary(); }, [this] { return usageLine(); })),
         make<Band>("Activity", make<ActivityRows>(m_cleanup)),
         make<Band>("Worktrees", make<WorktreeCleanupRows>(m_cleanup, model.folderSizes())),
         make<Band>("Docker", make<DockerCleanupRows>(m_cleanup, project->name)),
@@ -81,7 +81,7 @@ Child ProjectView::projectActions()
         m_model.showHome();
     };
     return Row{
-        make<Button>("Show in Finder", [this] { FileManager::reveal(m_path); }),
+        make<Button>("Show in Files", [this] { FileManager::reveal(m_path); }),
         make<PinButton>(Pins::project(m_path)),
         make<Button>("Archive Project", archive)
             .help("Takes it out of the sidebar. Unarchive it from the Projects menu."),

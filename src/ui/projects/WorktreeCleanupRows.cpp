@@ -144,11 +144,11 @@ Child WorktreeCleanupRows::row(const Live<WorktreeHealth>& worktree)
                m_ticks.box(worktree, worktree.of(nameOf), [=, this] { return m_store.removable(*worktree); }),
                worktree.of(nameOf), make<StatusTag>([=] { return tag().text; }, [=] { return tag().color; }),
                [=, this] { return detailOf(*worktree, buildBytes({*worktree})); }, size,
-               make<Button>("Show in Finder", [=] { FileManager::reveal(path); })
+               make<Button>("Show in Files", [=] { FileManager::reveal(path); })
                    .borderless()
                    .iconOnly(Symbol::folder)
                    .tint(Theme::muted)
-                   .help("Show in Finder")
+                   .help("Show in Files")
                    .enabledWhen([=] { return !worktree->missing; }))
         .help(path);
 }

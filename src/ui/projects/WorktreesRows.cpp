@@ -2,6 +2,7 @@
 #include "app/LocalSessionStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -60,7 +61,7 @@ Text& memory(const Value<qint64>& bytes)
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
     return make<Text>([=] { return place().label; }, TextStyle::detail).lines(1, Qt::ElideMiddle).help([=] {
-        return place().path;
+        return Paths::abbreviatingHome(place().path);
     });
 }
 
@@ -121,7 +122,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
+        make<Text>(Paths::abbreviatingHome(path), TextStyle::caption).selectable().padding(0, 2),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),

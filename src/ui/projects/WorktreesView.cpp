@@ -79,7 +79,7 @@ void WorktreesView::addActions()
     };
     const auto added = [this](Menu& menu) {
         for (const QString& path : m_store.addedPaths())
-            menu.item(path, [=, this] { m_store.removeRepository(path); });
+            menu.item(Paths::abbreviatingHome(path), [=, this] { m_store.removeRepository(path); });
     };
     actions({
         make<HeaderButton>("Add repository…", HeaderIcon::plus, add),
@@ -102,7 +102,7 @@ Child WorktreesView::macRows()
         };
         const auto free = [=] { return now->diskFree.value_or(0); };
         const auto total = [=] { return now->diskTotal.value_or(0); };
-        return formSection("This Mac",
+        return formSection("This computer",
                            {
                                figureRow("CPU", cpu, [=] { return now->loadAverage > now->cores; }),
                                figureRow(

@@ -25,7 +25,7 @@ Child savedKeys(APIKeysStore& store)
                        {
                            make<BandRow>("Selected key", "",
                                          namePicker("Selected key", selected, "None", labels).maxWidth(controlWidth)),
-                           Row{Spacer{}, make<Button>("Check Keychain access", [&store] { store.checkSelected(); }),
+                           Row{Spacer{}, make<Button>("Check keyring access", [&store] { store.checkSelected(); }),
                                make<Button>("Delete selected key", [&store] { store.removeSelected(); }).danger()}
                                .padding(0, 8)
                                .fillWidth()
@@ -47,7 +47,7 @@ Child addKey(APIKeysStore& store)
                                .padding(0, 8),
                            field(make<TextField>("Name", store.label)),
                            field(make<TextField>("API key", store.value).secure()),
-                           Row{Spacer{}, make<Button>("Save to Keychain", save).primary().enabledWhen([&store] {
+                           Row{Spacer{}, make<Button>("Save to the keyring", save).primary().enabledWhen([&store] {
                                    return store.canSave();
                                })}
                                .padding(0, 8)

@@ -53,8 +53,9 @@ Child AcpRegistrySheet::listed(const Live<Listing>& listing)
 {
     const auto shown = [this] { return m_store.shown(*m_query); };
     const auto none = [shown] { return shown().isEmpty(); };
-    const QString emptyText =
-        listing->agents.isEmpty() ? "No agents in the ACP Registry can be installed on this Mac." : "No agents match";
+    const QString emptyText = listing->agents.isEmpty()
+        ? "No agents in the ACP Registry can be installed on this computer."
+        : "No agents match";
     auto& rows = make<KeyedList<Agent>>(shown, &Agent::id, std::bind_front(&AcpRegistrySheet::row, this)).lazy();
     return Column{
         make<Text>("Offline: showing the list as it was last fetched.", TextStyle::detail)

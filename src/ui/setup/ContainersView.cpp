@@ -40,7 +40,7 @@ ContainersView::ContainersView()
             Row{make<Text>("Docker containers", TextStyle::heading).fillWidth(), make<Spinner>().visibleWhen(busy),
                 make<Button>("Refresh", [this] { m_store.refresh(); })},
             make<ErrorLine>(error),
-            make<Text>("No containers on this Mac.").muted().visibleWhen([=] {
+            make<Text>("No containers on this computer.").muted().visibleWhen([=] {
                 return containers().isEmpty() && !busy() && !error();
             }),
         }

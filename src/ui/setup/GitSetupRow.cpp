@@ -29,19 +29,19 @@ QString GitSetupRow::title() const
 {
     if (m_store.phase() == Phase::ready)
         return "Connected to GitHub as " + m_store.login();
-    return m_store.phase() == Phase::working ? "Setting up Git" : "GitHub on this Mac";
+    return m_store.phase() == Phase::working ? "Setting up Git" : "GitHub on this computer";
 }
 
 QString GitSetupRow::caption(bool signedIn) const
 {
     if (m_store.phase() == Phase::ready)
-        return m_store.note().value_or("This Mac pushes and pulls GitHub repositories over SSH.");
+        return m_store.note().value_or("This computer pushes and pulls GitHub repositories over SSH.");
     if (m_store.phase() == Phase::working)
         return GitSetup::label(m_store.step());
     if (!signedIn)
-        return "Sign in to Lumvane to set up Git on this Mac.";
-    return "Makes an SSH key on this Mac, adds it to your GitHub account and fills in Git's name and email. You press "
-           "Authorize once on GitHub. The key stays on this Mac and Lumvane keeps no GitHub token.";
+        return "Sign in to Lumvane to set up Git on this computer.";
+    return "Makes an SSH key on this computer, adds it to your GitHub account and fills in Git's name and email. "
+           "You press Authorize once on GitHub. The key stays on this computer and Lumvane keeps no GitHub token.";
 }
 
 } // namespace lumvane

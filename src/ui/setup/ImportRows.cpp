@@ -63,7 +63,7 @@ Child ImportRows::offer()
     };
     return make<BandRow>(title,
                          "Lumvane can read your Claude Code and Codex history to find the folders you work in and "
-                         "your past sessions. Nothing leaves this Mac.",
+                         "your past sessions. Nothing leaves this computer.",
                          make<Button>(verb, [this] { scan(); }).enabledWhen(std::not_fn(m_scanning)));
 }
 

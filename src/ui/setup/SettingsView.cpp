@@ -59,8 +59,8 @@ Child takeSessionsRow(AppModel& model)
     RemoteSessions& remote = model.remote();
     const auto status = [&runtime = model.runtime()]() -> QString {
         if (runtime.takesSessions())
-            return "This Mac is taking sessions.";
-        return runtime.backgroundUpSkip().value_or("This Mac isn't taking sessions.");
+            return "This computer is taking sessions.";
+        return runtime.backgroundUpSkip().value_or("This computer isn't taking sessions.");
     };
     return toggleRow("Take sessions from your workspace", status,
                      {[&remote] { return !remote.check().off; }, [&remote](bool on) { remote.setTakeSessions(on); }},
@@ -97,7 +97,7 @@ Child sessions(AppModel& model, const Action& openComputerTools)
             toggleRow(
                 "Answer permission prompts in Lumvane",
                 "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
-                "a notification, for sessions anywhere on this Mac. With Lumvane closed, they ask as usual. "
+                "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
                 "Antigravity asks in its own window.",
                 {[&model] { return model.approvals().enabled(); },
                  [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
@@ -154,7 +154,7 @@ Child keepAwake(AppModel& model)
     return formSection(
         "Keep awake",
         {
-            pickerRow<AwakeMode>("Keep this Mac awake", [&awake] { return awake.decision().reason; },
+            pickerRow<AwakeMode>("Keep this computer awake", [&awake] { return awake.decision().reason; },
                                  policyField(awake, &KeepAwakePolicy::mode),
                                  {{AwakeMode::whileTakingSessions, "While taking sessions"},
                                   {AwakeMode::whileAgentsWork, "While agents work"},

@@ -47,7 +47,7 @@ ToolRows::ToolRows(AppModel& model)
     const Live<bool> showMore(true);
     const auto checked = [this] { return m_tools.checked(); };
     Column{
-        Row{make<Text>("Checking this Mac").muted()}.minHeight(rowHeight).visibleWhen(std::not_fn(checked)),
+        Row{make<Text>("Checking this computer").muted()}.minHeight(rowHeight).visibleWhen(std::not_fn(checked)),
         Column{
             list([this] { return m_tools.found(); }),
             expander(showMore),

@@ -24,7 +24,7 @@ QString emptyText(const ToolsStore& tools)
 {
     if (!shownTools(tools).isEmpty())
         return {};
-    return !tools.checked() || tools.checkingUsage() ? "Checking your plans" : "No coding tools on this Mac yet.";
+    return !tools.checked() || tools.checkingUsage() ? "Checking your plans" : "No coding tools on this computer yet.";
 }
 
 QString note(const ToolsStore& tools, const CodingAgent& tool)

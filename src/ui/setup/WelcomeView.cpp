@@ -41,7 +41,7 @@ Child street()
 
 Child heading()
 {
-    const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this Mac");
+    const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this computer");
     return Row{
         Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
                make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
@@ -90,10 +90,10 @@ Child remoteSessionsRow(AppModel& model)
     };
     const auto detail = [&remote] {
         return remote.remoteReady()
-            ? "While this Mac is plugged in and on Wi-Fi, your workspace can start sessions on it, with the lid open "
-              "or closed. On battery it sleeps as usual."
-            : "Optional. Start sessions on this Mac from your phone or another computer while it's plugged in and on "
-              "Wi-Fi, even with the lid closed.";
+            ? "While this computer is plugged in and on Wi-Fi, your workspace can start sessions on it, with the lid "
+              "open or closed. On battery it sleeps as usual."
+            : "Optional. Start sessions on this computer from your phone or another computer while it's plugged in "
+              "and on Wi-Fi, even with the lid closed.";
     };
     return Column{
         make<BandRow>(title, detail,

@@ -76,7 +76,7 @@ void takingSessions(Menu& menu, const RuntimeStore& runtime, RemoteSessions& rem
     const BackgroundUp::Check check = remote.check();
     menu.note(takingLine(runtime));
     menu.check(
-        "Take Sessions on This Mac", !check.off, [&remote, on = check.off] { remote.setTakeSessions(on); },
+        "Take Sessions on This Computer", !check.off, [&remote, on = check.off] { remote.setTakeSessions(on); },
         check.cli.has_value());
     if (remote.remoteReady())
         return;
@@ -141,7 +141,7 @@ MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
         this, [&model] { return model.keepAwake().decision().system; },
         [this](bool awake) {
             m_icon.setIcon(trayIcon(awake));
-            m_icon.setToolTip(awake ? "Lumvane: keeping this Mac awake" : "Lumvane");
+            m_icon.setToolTip(awake ? "Lumvane: keeping this computer awake" : "Lumvane");
         },
         Initially::call);
 

@@ -20,7 +20,7 @@ QString ProjectLoad::usageHelp() const
 {
     const double memoryShare = 100.0 * double(usage.load.bytes) / double(std::max<qint64>(memoryBytes, 1));
     return QStringList{
-        "Memory " + Format::memorySize(usage.load.bytes) + " (" + Format::fixed(memoryShare, 0) + "% of this Mac)",
+        "Memory " + Format::memorySize(usage.load.bytes) + " (" + Format::fixed(memoryShare, 0) + "% of this computer)",
         "CPU " + Format::fixed(usage.load.cpu / std::max(cores, 1), 0) + "% of " + QString::number(cores) + " cores",
         Format::plural(usage.worktrees, "worktree"),
         "Storage " + (usage.disk ? Format::fileSize(*usage.disk) : "measuring…") + ", Git data included",

@@ -13,7 +13,7 @@ void fill(Menu& menu, AppModel& model, const QString& path)
         return;
     menu.item("Open Project", [&model, path] { model.showProject(path); });
     menu.item("New Session…", [&model, path] { model.newSession(path); });
-    menu.item("Show in Finder", [path] { FileManager::reveal(path); });
+    menu.item("Show in Files", [path] { FileManager::reveal(path); });
     PinButton::addTo(menu, Pins::project(path));
     menu.separator()
         .item("Archive Project", [&model, path] { model.tools().archiveProject(path); })

@@ -95,7 +95,7 @@ Child cloudAgentRow(AppModel& model, const Live<CloudAgent>& agent)
 SidebarRow::Content computerContent(const Computer& computer, bool isThisOne)
 {
     SidebarRow::Content row{
-        .title = computer.name + (isThisOne ? " (this Mac)" : ""),
+        .title = computer.name + (isThisOne ? " (this computer)" : ""),
         .subtitle = Lists::mapped(computer.runtimes, cloud::Runtimes::label).join(", "),
         .status = computer.stateLine(MinuteClock::now()),
         .color = computer.running() > 0 ? Theme::grass

@@ -144,7 +144,7 @@ Stack SkillPanel::agents() const
                                [](const ClaudeSession& session) { return session.activity() != Activity::idle; });
     };
     return Column{
-        heading("Coding agents on this Mac"),
+        heading("Coding agents on this computer"),
         words("Each reads skills from its own folder. Those folders link to one shared folder, so a skill added there "
               "reaches every agent.")
             .muted(),
@@ -214,7 +214,7 @@ Stack SkillPanel::skill(const Skill& skill) const
             .visibleWhen(!skill.shared),
         listBox<Agent>(m_inventory.agents, &Agent::id, std::bind_front(holderRow, skill)),
         Row{everywhere ? Child() : shareButton("Share with every agent", {skill}),
-            make<Button>("Show in Finder", [path = skill.path] { FileManager::reveal(path); })},
+            make<Button>("Show in Files", [path = skill.path] { FileManager::reveal(path); })},
     };
 }
 

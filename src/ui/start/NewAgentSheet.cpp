@@ -95,9 +95,8 @@ Child NewAgentSheet::placeRows()
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
                               .spacing(10);
     return Column{
-        field("Runs on", namePicker("Runs on", m_machine, "This Mac", machines).maxWidth(widestMenu)).visibleWhen([=] {
-            return !machines().isEmpty();
-        }),
+        field("Runs on", namePicker("Runs on", m_machine, "This computer", machines).maxWidth(widestMenu))
+            .visibleWhen([=] { return !machines().isEmpty(); }),
         field("Project", project).visibleWhen(local),
         field(" ", make<CheckBox>("Give it its own git worktree and branch", settings().newAgentWorktree))
             .visibleWhen(local),

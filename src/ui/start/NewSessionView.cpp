@@ -143,7 +143,7 @@ Stack NewSessionView::controls()
 {
     const auto local = [this] { return isLocal(); };
     return Row{
-        quiet(make<Button>([this] { return isLocal() ? "This Mac" : machine(); }))
+        quiet(make<Button>([this] { return isLocal() ? "This computer" : machine(); }))
             .menu([this](Menu& menu) { listMachines(menu); })
             .named("Where it runs")
             .help("Where it runs")
@@ -166,7 +166,7 @@ void NewSessionView::listMachines(Menu& menu) const
     const auto offer = [&](const QString& title, const QString& name) {
         menu.check(title, name == machine(), [=] { settings().newSessionMachine.setValue(name); });
     };
-    offer("This Mac", {});
+    offer("This computer", {});
     for (const RuntimeMachine& machine : m_model.runtime().machines())
         offer(machine.name, machine.name);
 }

@@ -19,7 +19,7 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
 {
     const auto unsent = [this] { return !*m_sent; };
     Column form{
-        make<Text>("What happened, and what you expected. The app version and macOS version are added.",
+        make<Text>("What happened, and what you expected. The app version and system version are added.",
                    TextStyle::detail),
         make<TextArea>("", m_text).fontSize(12).focused().fixedHeight(140).named("What happened"),
         make<TextField>("Email, if you'd like a reply (optional)", m_email).visibleWhen([&model] {

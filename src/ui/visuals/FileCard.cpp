@@ -70,7 +70,7 @@ Child FileCard::card(const FilePreview& preview)
     const QString fileName = Paths::lastComponent(m_path);
     const auto open = [this] { Links::open(QUrl::fromLocalFile(m_path)); };
     if (preview.kind == missing)
-        return make<CardRow>(fileName, "No longer on this Mac");
+        return make<CardRow>(fileName, "No longer on this computer");
     if (preview.kind == page) {
         return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, m_path}, m_environment),
                       make<Button>("Open " + fileName, open).link().fontSize(12)}

@@ -108,10 +108,10 @@ TEST(AgentLauncher, ARefusedRequestLeavesNoTrace)
     const QString shop = makeRepository("shop");
     const QMap<QString, QString> key{{"KEY", "k"}};
     const QList<std::pair<NewAgent, QString>> cases{
-        {{.argv = {"claude"}, .machine = "", .secrets = key}, "A saved key stays on this Mac"},
+        {{.argv = {"claude"}, .machine = "", .secrets = key}, "A saved key stays on this computer"},
         {{.secrets = key}, "A saved key can go to a tool"},
         {{.argv = {"review"}, .secrets = key}, "A saved key can go to a tool"},
-        {{.worktree = true, .machine = "m1"}, "A worktree is made on this Mac."},
+        {{.worktree = true, .machine = "m1"}, "A worktree is made on this computer."},
         {{.argv = {"claude"}, .worktree = true, .cwd = shop, .secrets = {{"A\n", "k"}}}, "A\n can't be an environment"},
         {{.argv = {"claude"}, .worktree = true, .cwd = inHome("none")}, "A worktree needs a git repository, and /"},
     };

@@ -26,7 +26,7 @@ TEST(BackgroundUp, GivesTheFirstReasonNotToStart)
     writeInHome(".lumvane/runner.pid", " 1\n");
     EXPECT_EQ(reasonNow(), "lumvane up already runs here (pid 1)");
     writeInHome(".lumvane/config.json", R"({"machine": "m1"})");
-    EXPECT_EQ(reasonNow(), "This Mac isn't linked to a workspace (lumvane login)");
+    EXPECT_EQ(reasonNow(), "This computer isn't linked to a workspace (lumvane login)");
     writeInHome(".lumvane/config.json", R"({"backgroundUp": false})");
     EXPECT_EQ(reasonNow(), "Turned off");
 }

@@ -40,7 +40,7 @@ TEST(Changes, SayWhyTheyCannotBeShown)
     RuntimeStore store;
     const QString shop = makeRepository("shop");
     const RuntimeTerminal remote{.address = "m1/t1", .cwd = shop};
-    EXPECT_EQ(failureOf(store.changes(remote)), "Changes are shown for agents on this Mac.");
+    EXPECT_EQ(failureOf(store.changes(remote)), "Changes are shown for agents on this computer.");
     EXPECT_FALSE(await(store.changeSummary(remote)));
     EXPECT_EQ(failureOf(store.changes(inHome("none"))), inHome("none") + " isn't in a git repository.");
 

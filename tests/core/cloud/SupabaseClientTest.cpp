@@ -367,7 +367,7 @@ TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
 TEST(APIKeys, AreKeptUnderUniqueLabels)
 {
     PrivateBus bus;
-    EXPECT_EQ(failureOf(APIKeys::labels()), "The Keychain isn't available: no keyring service is running.");
+    EXPECT_EQ(failureOf(APIKeys::labels()), "The keyring isn't available: no keyring service is running.");
     bus.startKeyring();
     EXPECT_TRUE(await(APIKeys::labels()).isEmpty());
 
@@ -392,10 +392,10 @@ TEST(APIKeys, AKeyringThatStaysLockedIsAFailureNotAnEmptyVault)
                            "org.freedesktop.Secret.Service.Lock",
                            "array:objpath:/org/freedesktop/secrets/collection/login"};
     ASSERT_EQ(Subprocess::run("/usr/bin/dbus-send", lock).status, 0);
-    EXPECT_EQ(failureOf(APIKeys::labels()), "The Keychain is locked.");
-    EXPECT_EQ(failureOf(APIKeys::add("work", "second")), "The Keychain is locked.");
+    EXPECT_EQ(failureOf(APIKeys::labels()), "The keyring is locked.");
+    EXPECT_EQ(failureOf(APIKeys::add("work", "second")), "The keyring is locked.");
     EXPECT_NE(failureOf(APIKeys::add("new", "second")), "");
-    EXPECT_EQ(failureOf(APIKeys::remove("work")), "The Keychain is locked.");
+    EXPECT_EQ(failureOf(APIKeys::remove("work")), "The keyring is locked.");
 }
 
 TEST(APIKeys, ALabelIsTheVariableOnlyWhenItIsAName)

@@ -110,7 +110,7 @@ TEST(SideAnswer, FoldsBothToolsOutput)
 TEST(SideRun, TellsWhyNoAnswerCame)
 {
     const SideRun run;
-    EXPECT_EQ(failureOf(ask(run, chatAbout("s1", "codex"))), "Codex isn't installed on this Mac.");
+    EXPECT_EQ(failureOf(ask(run, chatAbout("s1", "codex"))), "Codex isn't installed on this computer.");
 
     const std::pair<QByteArray, QString> cases[] = {
         {"echo rmcp::x >&2", "Claude Code didn't answer."},

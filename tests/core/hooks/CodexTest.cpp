@@ -77,7 +77,7 @@ TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
 TEST(CodexWake, TellsWhyThereIsNoAnswer)
 {
     const auto failure = [] { return failureOf(CodexWake::turn({}, "Answer", {{"PATH", inHome("bin")}}, 30s)); };
-    EXPECT_EQ(failure(), "Codex isn't installed on this Mac.");
+    EXPECT_EQ(failure(), "Codex isn't installed on this computer.");
     scriptProgram("codex", "exit 0");
     EXPECT_EQ(failure(), "Codex didn't answer.");
     scriptProgram("codex", R"(printf 'an error\nError: no model\nbye\n' >&2; exit 1)");

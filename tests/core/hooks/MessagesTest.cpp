@@ -97,6 +97,9 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
     const QJsonValue reply = json(run("hook Stop", inputOf("aaaa1111-x")));
     EXPECT_EQ(reply["decision"].toString(), "block");
     EXPECT_EQ(reply["reason"].toString().count("\n\n" + arrived), 2) << reply["reason"].toString();
+    EXPECT_THAT(reply["reason"].toString().toStdString(),
+                HasSubstr("Message from Grace, the person at this computer, sent from Lumvane. Your reply in this "
+                          "session shows there."));
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
     EXPECT_EQ(Messages::log(10).first().body, arrived);
     EXPECT_EQ(failureOf([&] { Messages::unsend(sent); }), "The message was already delivered.");
@@ -282,8 +285,8 @@ TEST_F(Mailbox, ARelayTellsEachToolHowToAnswer)
     EXPECT_EQ(Relay::send(ada, codex, " Why? ", "Grace", true).via, "Grace");
     EXPECT_FALSE(Files::exists(Messages::directory() + "/inbox/cccc3333-z/wake"));
     EXPECT_EQ(json(run("hook Stop codex", inputOf(codex.sessionID)))["reason"].toString(),
-              "Message from Ada (Claude Code session aaaa1111), another coding agent on this Mac, relayed by Grace. "
-              "Lumvane passes your final message back to Ada, so answer in your reply.\n\nWhy?");
+              "Message from Ada (Claude Code session aaaa1111), another coding agent on this computer, relayed by "
+              "Grace. Lumvane passes your final message back to Ada, so answer in your reply.\n\nWhy?");
 
     Relay::deliver(codex.sessionID, "Cy", "Codex", ada, "Because.", "Lumvane");
     EXPECT_TRUE(json(run("hook Stop", inputOf(ada.sessionID)))["reason"].toString().endsWith(

@@ -99,7 +99,7 @@ TEST(RuntimeInstallTest, OneFlippedByteLeavesNoFiles)
 
 TEST(RuntimeInstallTest, SaysWhichStepFailed)
 {
-    EXPECT_EQ(failureInstalling({}), "The Lumvane Runtime isn't available for this Mac yet.");
+    EXPECT_EQ(failureInstalling({}), "The Lumvane Runtime isn't available for this computer yet.");
     EXPECT_TRUE(failureInstalling(archiveOf("no archive")).startsWith("Couldn't unpack the Lumvane Runtime: "));
     EXPECT_EQ(failureInstalling(archiveWith("other", "")), "The Lumvane Runtime download has no app in it.");
     EXPECT_EQ(failureInstalling(archiveWith("lumvane-runtime", "echo out; echo full >&2; exit 1")),

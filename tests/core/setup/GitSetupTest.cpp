@@ -143,7 +143,7 @@ TEST_F(SetUpGit, SaysWhereItStopped)
         {"code=a&error=Denied", "GitHub sign-in didn't finish. Try again."},
         {"code", "GitHub sign-in didn't finish. Try again."},
         {"code=a&error",
-         "The key is on GitHub as ada, but this Mac still can't connect. "
+         "The key is on GitHub as ada, but this computer still can't connect. "
          "Check ~/.ssh/config for a github.com entry that picks another key."},
     };
     greetFromAttempt(5);

@@ -11,7 +11,7 @@ MapScene sampleScene(int people)
     const QStringList tools{"claude", "codex", "gemini", "opencode", "cursor-agent", "grok", "claude", "pi"};
     const QList states{needs, working, idle, working, done, working, idle, working, working, idle, done};
 
-    MapScene scene{"This Mac"};
+    MapScene scene{"This computer"};
     for (const QString& room : rooms.mid(0, 1 + people / 6))
         scene.projects << MapScene::Project{"folder." + room, room};
     for (int index = 0; index < people; ++index) {

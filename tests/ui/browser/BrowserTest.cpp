@@ -92,7 +92,7 @@ TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)
 TEST_F(Browser, SaysWhyNothingLoadedAndTriesTheTypedAddressAgain)
 {
     visit("no such thing");
-    EXPECT_TRUE(screen.shows("Enter a web address, or a port on this Mac such as 3000."));
+    EXPECT_TRUE(screen.shows("Enter a web address, or a port on this computer such as 3000."));
 
     const QString closedPort = LoopbackSite().port();
     visit(closedPort);

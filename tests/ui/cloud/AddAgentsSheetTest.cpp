@@ -38,6 +38,7 @@ TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
     scriptProgram("claude", "exec cat");
     AppFixture app;
     open(app.model);
+    ASSERT_TRUE(comesToShow("Starts on this computer with the setup prompt typed in."));
     Clipboard::copy("untouched");
     screen.click("Add Claude Code");
     ASSERT_TRUE(comesToShow("Claude Code 2 is added"));

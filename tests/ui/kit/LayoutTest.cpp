@@ -87,7 +87,14 @@ TEST(KitLayout, APageNamesItsWindowAndReachesSettings)
     screen.press(Qt::Key_Comma, Qt::ControlModifier);
 
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(screen.window()->windowHandle()->title(), "100% [*]");
+    EXPECT_EQ(screen.window()->windowHandle()->title(), "100% [*] — Lumvane");
+    const std::pair<const char*, const char*> names[]{
+        {"Home", "Home — Lumvane"}, {"Lumvane", "Lumvane"}, {"", "Lumvane"}};
+    for (const auto& [page, window] : names) {
+        title.set(page);
+        settle();
+        EXPECT_EQ(screen.window()->windowHandle()->title(), window);
+    }
     EXPECT_EQ(side->width(), 400);
     width.set(550);
     settle();

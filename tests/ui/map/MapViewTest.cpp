@@ -28,7 +28,7 @@ Person person(const QString& name, Person::State state, std::optional<QString> r
 }
 
 struct NativeMap : testing::Test {
-    Live<MapScene> scene{MapScene{"This Mac"}};
+    Live<MapScene> scene{MapScene{"This computer"}};
     QStringList asked;
     Screen screen{
         make<MapView>(scene, [this](const QString& href) { asked << href; }, [this] { asked << "new"; }), {1100, 760}};
@@ -63,13 +63,13 @@ TEST(TownPlan, TheIdleAndTheRoomlessLoungeAndNobodyWhoIsOffIsShown)
 
 TEST_F(NativeMap, OnlyATownWithNobodyOffersANewSession)
 {
-    EXPECT_THAT(screen.texts(), testing::Each(testing::AnyOf("This Mac", "New session")));
+    EXPECT_THAT(screen.texts(), testing::Each(testing::AnyOf("This computer", "New session")));
     saveScreenshots(screen.window(), "map-0");
     screen.click("New session");
     EXPECT_THAT(asked, ElementsAre("new"));
 
-    scene.set({.name = "This Mac", .sessions = {person("Ana", off)}});
-    EXPECT_THAT(screen.texts(), ElementsAre("This Mac", "1 offline"));
+    scene.set({.name = "This computer", .sessions = {person("Ana", off)}});
+    EXPECT_THAT(screen.texts(), ElementsAre("This computer", "1 offline"));
 }
 
 TEST_F(NativeMap, AFigureKeepsItsWidgetAndFollowsItsPerson)

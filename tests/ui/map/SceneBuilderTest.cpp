@@ -39,7 +39,7 @@ TEST(MapScene, IsWrittenAsThePageExpects)
 TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
 {
     AppModel model;
-    EXPECT_EQ(SceneBuilder::build(model), MapScene{"This Mac"});
+    EXPECT_EQ(SceneBuilder::build(model), MapScene{"This computer"});
 
     const QString repository = makeRepository("code/beta");
     writeInHome("code/beta/src/main.c", "");

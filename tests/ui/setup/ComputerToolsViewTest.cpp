@@ -40,7 +40,7 @@ TEST_F(ComputerToolsWindow, StartsAndStopsContainersAndSaysWhatFailed)
 {
     const QString others = container("redis", "paused", "Up 2 days (Paused)") + container("mail", "created", "Created");
     open();
-    ASSERT_TRUE(comesToShow("No containers on this Mac."));
+    ASSERT_TRUE(comesToShow("No containers on this computer."));
     docker.answer("container ls", container("postgres", "running", "Up 3 hours") + others);
     clickOnceEnabled("Refresh");
     ASSERT_TRUE(comesToShow("Up 3 hours"));
@@ -63,7 +63,7 @@ TEST_F(ComputerToolsWindow, StartsAndStopsContainersAndSaysWhatFailed)
     clickOnceEnabled("Refresh");
     ASSERT_TRUE(comesToShow("The engine is not running."));
     EXPECT_FALSE(screen->shows("postgres"));
-    EXPECT_FALSE(screen->shows("No containers on this Mac."));
+    EXPECT_FALSE(screen->shows("No containers on this computer."));
     EXPECT_TRUE(screen->get("Refresh")->isEnabled());
 }
 
@@ -79,9 +79,9 @@ TEST_F(ComputerToolsWindow, KeepsWhatWasTypedWhenANameIsTakenAndDeletesTheSelect
     EXPECT_FALSE(screen->get("Delete selected key")->isEnabled());
 
     screen->type("Name", " work ");
-    EXPECT_FALSE(screen->get("Save to Keychain")->isEnabled());
+    EXPECT_FALSE(screen->get("Save to the keyring")->isEnabled());
     screen->type("API key", "sk-second");
-    clickOnceEnabled("Save to Keychain");
+    clickOnceEnabled("Save to the keyring");
     ASSERT_TRUE(comesToShow("A key with this name already exists."));
     EXPECT_TRUE(screen->shows(" work "));
     EXPECT_EQ(settings().selectedAPIKeyLabel(), "");
@@ -90,7 +90,7 @@ TEST_F(ComputerToolsWindow, KeepsWhatWasTypedWhenANameIsTakenAndDeletesTheSelect
     Screen::choose("work");
     EXPECT_FALSE(screen->shows("A key with this name already exists."));
     clickOnceEnabled("Delete selected key");
-    ASSERT_TRUE(comesToShow("Deleted from Keychain."));
+    ASSERT_TRUE(comesToShow("Deleted from the keyring."));
     EXPECT_EQ(settings().selectedAPIKeyLabel(), "");
     EXPECT_TRUE(await(cloud::APIKeys::labels()).isEmpty());
 }
@@ -121,10 +121,10 @@ TEST_F(ComputerToolsWindow, TheSelectionChangesOnceTheLabelsAreReadAgain)
     store.label = "work";
     store.value = "sk-first";
     store.save();
-    ASSERT_TRUE(waitUntil([&] { return store.message() == "Saved to Keychain."; }));
+    ASSERT_TRUE(waitUntil([&] { return store.message() == "Saved to the keyring."; }));
     EXPECT_TRUE(store.label.value().isEmpty() && store.value.value().isEmpty());
     store.removeSelected();
-    ASSERT_TRUE(waitUntil([&] { return store.message() == "Deleted from Keychain."; }));
+    ASSERT_TRUE(waitUntil([&] { return store.message() == "Deleted from the keyring."; }));
     EXPECT_THAT(
         seen,
         testing::ElementsAre(std::pair(QString("work"), QStringList{"work"}), std::pair(QString(), QStringList())));

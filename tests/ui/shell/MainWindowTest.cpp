@@ -119,7 +119,7 @@ TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
     };
     const auto policy = [&] { return app.model.keepAwake().policy(); };
 
-    EXPECT_FALSE(itemOf(menu, "Take Sessions on This Mac")->isEnabled());
+    EXPECT_FALSE(itemOf(menu, "Take Sessions on This Computer")->isEnabled());
     choose("Never");
     choose("Never");
     EXPECT_TRUE(itemOf(menu, "Never")->isChecked());
@@ -128,7 +128,7 @@ TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
     EXPECT_EQ(policy().mode, KeepAwakePolicy::Mode::off);
     EXPECT_EQ(policy().minBattery, 0);
     EXPECT_NEAR(Dates::secondsBetween(Dates::now(), *policy().until), 3600, 120);
-    EXPECT_TRUE(waitUntil([&] { return extra.icon().toolTip() == "Lumvane: keeping this Mac awake"; }));
+    EXPECT_TRUE(waitUntil([&] { return extra.icon().toolTip() == "Lumvane: keeping this computer awake"; }));
 
     choose("End Timed Session (");
     EXPECT_EQ(itemOf(menu, "End Timed Session"), nullptr);

@@ -79,7 +79,7 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
 
     Files::remove(archive);
     screen.hover("site.zip");
-    EXPECT_TRUE(waitUntil([&] { return screen.shows("No longer on this Mac"); }));
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("No longer on this computer"); }));
 }
 
 TEST(VisualView, LinksToAPublishedPage)

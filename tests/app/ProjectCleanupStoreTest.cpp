@@ -62,7 +62,7 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     await(store.remove(confirmed, true));
 
     EXPECT_THAT(summary(store).toStdString(), testing::MatchesRegex("Freed 3.. KB from 2 worktrees"));
-    EXPECT_EQ(store.error.value(), "changed: ~/trees/changed was kept: it has new work since it was checked.");
+    EXPECT_EQ(store.error.value(), "changed: ~/trees/changed was kept: late.txt changed since it was checked.");
     EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("broken", "changed", "used"));
     EXPECT_EQ(git(repository, {"branch", "--list", "old-search"}), "");
     EXPECT_EQ(store.worktrees().size(), 5);

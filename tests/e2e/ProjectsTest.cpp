@@ -87,7 +87,7 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
     window.click(textLike("Remove 2 · .*"));
     Files::write(dirty + "/more.js", "written while the question is open");
     window.click("Remove");
-    ASSERT_TRUE(window.comesToShow("new-cart: ~/trees/new-cart was kept: it has new work since it was checked."));
+    ASSERT_TRUE(window.comesToShow("new-cart: ~/trees/new-cart was kept: more.js changed since it was checked."));
     window.click("OK");
     textLike("Freed .* from 1 worktree in .*");
     window.saveScreenshots("project-done");

@@ -91,6 +91,26 @@ TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)
     EXPECT_EQ(store.done.value(), std::nullopt);
 }
 
+TEST_F(ProjectCleanup, AShellOrAnOpenFileKeepsAWorktreeInUse)
+{
+    const QString shell = addWorktree("shell");
+    const QString editor = addWorktree("editor");
+    ProjectCleanupStore& store = open(repository);
+    const auto confirmed = pick(store, {shell, editor});
+    TerminalProcess inShell("cd '" + shell.toUtf8() + "' && echo started && read line");
+    TerminalProcess holding("exec 3<'" + editor.toUtf8()
+                            + "/supabase/config.toml' && cd / && echo started && read line");
+    ASSERT_TRUE(inShell.waitForOutput("started") && holding.waitForOutput("started"));
+
+    await(store.remove(confirmed, false));
+    EXPECT_EQ(store.error.value(),
+              "shell: ~/trees/shell was left as it is: it is in use now.\n"
+              "editor: ~/trees/editor was left as it is: it is in use now.");
+    EXPECT_TRUE(Files::exists(shell) && Files::exists(editor));
+    EXPECT_TRUE(store.inUse(shell) && store.inUse(editor));
+    EXPECT_THAT(Lists::mapped(store.ready(), &WorktreeHealth::path), ElementsAre(old));
+}
+
 TEST_F(ProjectCleanup, ClearingLeavesTheBuildFilesOfAWorktreeInside)
 {
     git(repository, {"worktree", "add", "-q", "-b", "inner", old + "/inner"});

@@ -38,7 +38,7 @@ QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& 
 {
     const LocalUsage usage = LocalUsage::now().value_or(LocalUsage());
     const QStringList paths = Lists::mapped(repo.entries, &WorktreeEntry::path);
-    QSet<QString> used;
+    QSet<QString> used = usage.occupied(paths);
     const auto add = [&](const std::optional<QString>& worktree) {
         if (worktree)
             used.insert(*worktree);

@@ -28,6 +28,8 @@ std::optional<QString> name(Pid pid);
 std::optional<QStringList> arguments(Pid pid);
 std::optional<QString> environment(const QString& variable, Pid pid);
 std::optional<QString> cwd(Pid pid);
+// The files and folders that a process holds open, by their paths; not its sockets, pipes and the like.
+QStringList openFiles(Pid pid);
 
 // What a process costs, and where it stands.
 struct Sample {

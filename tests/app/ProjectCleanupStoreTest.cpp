@@ -62,7 +62,7 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     await(store.remove(confirmed, true));
 
     EXPECT_THAT(summary(store).toStdString(), testing::MatchesRegex("Freed 3.. KB from 2 worktrees"));
-    EXPECT_EQ(store.error.value(), "changed: ~/trees/changed was kept: it has new work since it was checked.");
+    EXPECT_EQ(store.error.value(), "changed: ~/trees/changed was kept: late.txt changed since it was checked.");
     EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("broken", "changed", "used"));
     EXPECT_EQ(git(repository, {"branch", "--list", "old-search"}), "");
     EXPECT_EQ(store.worktrees().size(), 5);
@@ -89,6 +89,26 @@ TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)
     EXPECT_TRUE(Files::exists(old + "/node_modules/left-pad/index.js"));
     EXPECT_EQ(store.error.value(), "old-search: ~/trees/old-search was left as it is: it is in use now.");
     EXPECT_EQ(store.done.value(), std::nullopt);
+}
+
+TEST_F(ProjectCleanup, AShellOrAnOpenFileKeepsAWorktreeInUse)
+{
+    const QString shell = addWorktree("shell");
+    const QString editor = addWorktree("editor");
+    ProjectCleanupStore& store = open(repository);
+    const auto confirmed = pick(store, {shell, editor});
+    TerminalProcess inShell("cd '" + shell.toUtf8() + "' && echo started && read line");
+    TerminalProcess holding("exec 3<'" + editor.toUtf8()
+                            + "/supabase/config.toml' && cd / && echo started && read line");
+    ASSERT_TRUE(inShell.waitForOutput("started") && holding.waitForOutput("started"));
+
+    await(store.remove(confirmed, false));
+    EXPECT_EQ(store.error.value(),
+              "shell: ~/trees/shell was left as it is: it is in use now.\n"
+              "editor: ~/trees/editor was left as it is: it is in use now.");
+    EXPECT_TRUE(Files::exists(shell) && Files::exists(editor));
+    EXPECT_TRUE(store.inUse(shell) && store.inUse(editor));
+    EXPECT_THAT(Lists::mapped(store.ready(), &WorktreeHealth::path), ElementsAre(old));
 }
 
 TEST_F(ProjectCleanup, ClearingLeavesTheBuildFilesOfAWorktreeInside)

@@ -57,6 +57,8 @@ struct Projects : testing::Test, ClutteredProject {
 
 TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
 {
+    Files::write(repository + "/.git/info/exclude", ".env\n");
+    Files::write(old + "/.env", "TOKEN=written by hand");
     openProject(repository);
     EXPECT_TRUE(window.shows("1 author · 5 branches · github.com/me/me.github.io"));
     textLike(R"(Memory .* · 4 worktrees · Storage \d.*)"); // from here on, the sizes in the buttons stay
@@ -70,7 +72,8 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
 
     window.click("new-cart");
     window.click(textLike("Remove 2 · .*"));
-    textLike(".* 1 worktree with changes or unpushed commits will lose them.");
+    textLike(".* 1 worktree with changes or unpushed commits will lose them. Files that git ignores go too: .env in "
+             "old-search.");
     window.saveScreenshots("project-question");
     window.press("Return"); // is Cancel
     ASSERT_TRUE(window.comesToHide("Remove 2 worktrees?"));
@@ -87,7 +90,7 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
     window.click(textLike("Remove 2 · .*"));
     Files::write(dirty + "/more.js", "written while the question is open");
     window.click("Remove");
-    ASSERT_TRUE(window.comesToShow("new-cart: ~/trees/new-cart was kept: it has new work since it was checked."));
+    ASSERT_TRUE(window.comesToShow("new-cart: ~/trees/new-cart was kept: more.js changed since it was checked."));
     window.click("OK");
     textLike("Freed .* from 1 worktree in .*");
     window.saveScreenshots("project-done");

@@ -4,6 +4,8 @@
 #include "base/Paths.h"
 #include "core/history/ProjectScan.h"
 
+#include <QCoreApplication>
+
 #include <set>
 
 namespace lumvane {
@@ -165,6 +167,26 @@ double LocalUsage::cpu() const
     for (const Row& row : rows)
         total += row.cpu;
     return total;
+}
+
+QSet<QString> LocalUsage::occupied(const QStringList& folders) const
+{
+    const auto self = Pid(QCoreApplication::applicationPid());
+    const Family family(rows);
+    // What we run has no terminal, as the user's shells and what they start have.
+    const auto isOurs = [&](Pid pid, const Row& row) {
+        return pid == self || (!row.hasTerminal && family.ancestors(pid).contains(self));
+    };
+    QSet<QString> found;
+    for (const auto& [pid, row] : rows.asKeyValueRange()) {
+        if (isOurs(pid, row))
+            continue;
+        for (const QString& path : QStringList{row.directory.value_or("")} + Processes::openFiles(pid)) {
+            if (const auto inside = folder(path, folders))
+                found.insert(*inside);
+        }
+    }
+    return found;
 }
 
 QSet<QString> LocalUsage::projectFolders() const

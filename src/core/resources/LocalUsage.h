@@ -74,6 +74,10 @@ struct LocalUsage {
     QMap<QString, Load> load(const QStringList& folders) const;
     double cpu() const;
 
+    // The folders in which a process of any kind works or holds a file open, other than this program and what it
+    // runs to look at them. Reads what each process holds open.
+    QSet<QString> occupied(const QStringList& folders) const;
+
     // The projects in which agents or servers run. Reads the disk.
     QSet<QString> projectFolders() const;
 

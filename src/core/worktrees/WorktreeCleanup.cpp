@@ -2,18 +2,98 @@
 
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "core/git/Git.h"
 #include "core/worktrees/WorktreeInventory.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFile>
 #include <QThreadPool>
+
+#include <filesystem>
 
 namespace lumvane::WorktreeCleanup {
 namespace {
 
 constexpr int mostAtOnce = 16;
+// Reading a bigger file every minute would cost more than it guards: it is known by its size and time instead.
+constexpr qint64 mostBytesDigested = 64 << 20;
+
+// As patterns, the two names match exactly, and nothing when there is no such branch.
+const QStringList savedElsewhere{"--remotes", "--branches=mai[n]", "--branches=maste[r]"};
+
+struct StatusEntry {
+    QString code;
+    QString path;
+    QString from = {}; // of a rename or copy
+};
+
+std::vector<StatusEntry> statusEntries(const QString& text)
+{
+    std::vector<StatusEntry> entries;
+    const QStringList pieces = text.split(QChar::Null, Qt::SkipEmptyParts);
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        StatusEntry entry{pieces[index].left(2), pieces[index].mid(3)};
+        // A rename or copy is followed by the path that it came from.
+        if (entry.code.contains(u'R') || entry.code.contains(u'C'))
+            entry.from = pieces.value(++index);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+QByteArray sha256(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// What a file holds, or where a link leads. A pipe is not read, which would wait for a writer.
+QByteArray digest(const QString& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path native = path.toStdString();
+    switch (fs::symlink_status(native, error).type()) {
+    case fs::file_type::symlink:
+        return "link to " + QByteArray::fromStdString(fs::read_symlink(native, error).string());
+    case fs::file_type::directory:
+        return "folder";
+    case fs::file_type::regular:
+        break;
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+        return "gone";
+    default:
+        return "special";
+    }
+    const qint64 size = Files::size(path).value_or(0);
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (size <= mostBytesDigested && file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        return hash.result().toHex();
+    const auto changed = Files::modified(path).value_or(QDateTime());
+    return "size " + QByteArray::number(size) + " at " + QByteArray::number(changed.toMSecsSinceEpoch());
+}
+
+// Each changed, untracked or ignored path by the status entry that names it and a digest of its file. Build output
+// goes without saying.
+void readWork(WorktreeHealth& health, const QString& status)
+{
+    for (const StatusEntry& entry : statusEntries(status)) {
+        if (entry.code == "!!") {
+            if (WorktreeCleanup::isBuildOutput(health.path, entry.path))
+                continue;
+            health.ignored.append(entry.path);
+        }
+        QByteArray named = entry.code.toUtf8();
+        if (!entry.from.isEmpty())
+            named += " from " + entry.from.toUtf8();
+        health.work.files.insert(entry.path, named + ' ' + digest(Paths::join(health.path, entry.path)));
+    }
+}
 
 std::optional<qint64> number(const std::optional<QString>& output)
 {
@@ -58,6 +138,27 @@ std::optional<QString> worktreeBeneath(const QString& path, const WorktreeRepo& 
     return {};
 }
 
+// What is not as the user was asked about it, however much of it there is.
+std::optional<QString> difference(const WorktreeHealth::Work& asked, const WorktreeHealth::Work& now)
+{
+    QStringList files;
+    for (const QString& path :
+         QSet(asked.files.keyBegin(), asked.files.keyEnd()) + QSet(now.files.keyBegin(), now.files.keyEnd())) {
+        if (asked.files.value(path) != now.files.value(path))
+            files.append(path);
+    }
+    files.sort();
+    if (!files.isEmpty()) {
+        const QString others = files.size() > 1 ? " and " + Format::plural(files.size() - 1, "other file") : "";
+        return files.first() + others + " changed since it was checked";
+    }
+    if (asked.staged != now.staged)
+        return "what is staged in it changed since it was checked";
+    if (asked.commits != now.commits)
+        return "its unpushed commits changed since it was checked";
+    return {};
+}
+
 // Why the worktree must stay, as things are now.
 std::optional<QString> objection(const WorktreeHealth& confirmed, const QString& repository)
 {
@@ -78,9 +179,7 @@ std::optional<QString> objection(const WorktreeHealth& confirmed, const QString&
         return "its folder is back";
     if (confirmed.unreadable || now.unreadable)
         return "git couldn't tell whether it holds unsaved work";
-    if (now.changes > confirmed.changes || now.unpushed > confirmed.unpushed)
-        return "it has new work since it was checked";
-    return {};
+    return difference(confirmed.work, now.work);
 }
 
 } // namespace
@@ -108,13 +207,19 @@ WorktreeHealth inspect(const WorktreeEntry& entry, bool isMain)
 
     const Git git{entry.path};
     const auto status = git.query({"status", "--porcelain", "-z", "--untracked-files=normal"});
-    const auto commits = unpushed("HEAD", entry.path);
+    // Each untracked file by itself, and each ignored one unless it lies in a folder that is ignored as a whole.
+    const auto detail = git.query({"status", "--porcelain", "-z", "--untracked-files=all", "--ignored=matching"});
+    const auto staged = git.query({"diff-index", "--cached", "--no-renames", "-z", "HEAD", "--"});
+    const auto commits = git.query(QStringList{"rev-list", "HEAD", "--not"} << savedElsewhere << "--");
     const auto committed = number(git.query({"log", "-1", "--no-show-signature", "--format=%ct"}));
     const auto directory = gitDirectory(entry.path);
 
-    health.unreadable = !status || !commits || !committed || !directory;
+    health.unreadable = !status || !detail || !staged || !commits || !committed || !directory;
     health.changes = parseStatusCount(status.value_or(""));
-    health.unpushed = commits.value_or(0);
+    health.unpushed = int(commits.value_or("").count(u'\n'));
+    readWork(health, detail.value_or(""));
+    health.work.staged = sha256(staged.value_or("").toUtf8());
+    health.work.commits = sha256(commits.value_or("").toUtf8());
     if (committed)
         health.lastActivity = Dates::fromSeconds(double(*committed));
     if (directory)
@@ -124,20 +229,12 @@ WorktreeHealth inspect(const WorktreeEntry& entry, bool isMain)
 
 int parseStatusCount(const QString& text)
 {
-    int count = 0;
-    const QStringList pieces = text.split(QChar::Null, Qt::SkipEmptyParts);
-    for (qsizetype index = 0; index < pieces.size(); ++index, ++count) {
-        // A rename or copy is followed by the path that it came from.
-        if (const QString code = pieces[index].left(2); code.contains(u'R') || code.contains(u'C'))
-            ++index;
-    }
-    return count;
+    return int(statusEntries(text).size());
 }
 
 std::optional<int> unpushed(const QString& revision, const QString& folder)
 {
-    // As patterns, the two names match exactly, and nothing when there is no such branch.
-    return countCommits(revision, {"--remotes", "--branches=mai[n]", "--branches=maste[r]"}, folder);
+    return countCommits(revision, savedElsewhere, folder);
 }
 
 void remove(const WorktreeHealth& confirmed, const QString& repository, Removal how)

@@ -32,6 +32,8 @@ bool deleteIfSaved(const QString& branch, const QString& repository);
 
 // The build output and dependency caches down to `maxDepth` + 1 levels below a folder, sorted, by their real paths.
 QStringList buildFolders(const QString& folder, int maxDepth);
+// Whether a path below `folder` lies in a folder that buildFolders() would name, at whatever depth.
+bool isBuildOutput(const QString& folder, const QString& relative);
 QMap<QString, qint64> sizes(const QStringList& folders);
 
 // Takes what buildFolders() found, skips what is no build folder, and stops at the first failure.

@@ -10,6 +10,12 @@ namespace {
 
 const QStringList buildFolderNames{"node_modules", ".next", ".turbo", ".build", "DerivedData"};
 
+// A ".build" elsewhere than beside a Swift package may hold anything.
+bool isBuildFolder(const QString& parent, const QString& name)
+{
+    return buildFolderNames.contains(name) && (name != ".build" || Files::isFile(Paths::join(parent, "Package.swift")));
+}
+
 void collect(const QString& folder, int depth, int maxDepth, QStringList& found)
 {
     if (depth > maxDepth)
@@ -18,12 +24,11 @@ void collect(const QString& folder, int depth, int maxDepth, QStringList& found)
     while (children.hasNext()) {
         const QString child = children.next();
         const QString name = children.fileName();
-        if (buildFolderNames.contains(name)) {
-            if (name != ".build" || Files::isFile(Paths::join(folder, "Package.swift")))
-                found.append(child);
-        } else if (name != ".git" && (name != ".claude" || depth > 0)) { // agents' worktrees are scanned by themselves
+        const bool agentsWorktrees = name == ".claude" && depth == 0; // they are scanned by themselves
+        if (isBuildFolder(folder, name))
+            found.append(child);
+        else if (name != ".git" && name != ".build" && !agentsWorktrees)
             collect(child, depth + 1, maxDepth, found);
-        }
     }
 }
 
@@ -36,6 +41,17 @@ QStringList buildFolders(const QString& folder, int maxDepth)
         collect(WorktreeInventory::canonical(folder), 0, maxDepth, found);
     found.sort();
     return found;
+}
+
+bool isBuildOutput(const QString& folder, const QString& relative)
+{
+    QString parent = folder;
+    for (const QString& name : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (isBuildFolder(parent, name))
+            return true;
+        parent = Paths::join(parent, name);
+    }
+    return false;
 }
 
 QMap<QString, qint64> sizes(const QStringList& folders)

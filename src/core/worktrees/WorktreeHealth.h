@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,6 +11,16 @@ namespace lumvane {
 // What removing a worktree would lose.
 struct WorktreeHealth {
     enum class Verdict { main, locked, missing, unreadable, changes, unpushed, recent, ready };
+
+    // What the counts stand for, as it was when inspected: removal looks again and keeps a worktree whose work is
+    // not what the user was asked about, also when there is just as much of it.
+    struct Work {
+        QMap<QString, QByteArray> files = {}; // each changed, untracked or ignored path with a digest of it
+        QByteArray staged = {}; // a digest of how the index differs from HEAD
+        QByteArray commits = {}; // of the unpushed ones
+
+        bool operator==(const Work&) const = default;
+    };
 
     QString path;
     QString branch;
@@ -19,6 +31,8 @@ struct WorktreeHealth {
     int changes = 0;
     int unpushed = 0; // commits that are on no remote branch, main or master
     std::optional<QDateTime> lastActivity = {};
+    QStringList ignored = {}; // what git ignores that is no build output, such as a hand-written .env
+    Work work = {};
 
     QString id() const { return path; }
     Verdict verdict(const QDateTime& now, double recentHours = 24) const;

@@ -274,6 +274,18 @@ std::optional<QString> cwd(Pid pid)
     return linkTarget(pathOf(pid, "cwd"));
 }
 
+QStringList openFiles(Pid pid)
+{
+    const QByteArray descriptors = pathOf(pid, "fd/");
+    QStringList paths;
+    for (const QString& number : Files::list(descriptors)) {
+        // Others are named like "socket:[123]" or "pipe:[456]".
+        if (const auto target = linkTarget(descriptors + number.toLatin1()); target && target->startsWith(u'/'))
+            paths.append(*target);
+    }
+    return paths;
+}
+
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
 {
     const Reading unborn{{}, std::chrono::steady_clock::now()};

@@ -52,6 +52,26 @@ QString nameOf(const WorktreeHealth& worktree)
     return detached ? Paths::lastComponent(worktree.path) + " (detached)" : worktree.branch;
 }
 
+// What git ignores and yet is no build output goes with the worktrees, though no count tells of it.
+QString ignoredWork(const QList<WorktreeHealth>& worktrees)
+{
+    constexpr qsizetype mostNamed = 5;
+    QStringList places;
+    qsizetype named = 0;
+    qsizetype total = 0;
+    for (const WorktreeHealth& each : worktrees) {
+        const QStringList shown = each.ignored.mid(0, std::max<qsizetype>(mostNamed - named, 0));
+        named += shown.size();
+        total += each.ignored.size();
+        if (!shown.isEmpty())
+            places << shown.join(", ") + " in " + nameOf(each);
+    }
+    if (places.isEmpty())
+        return {};
+    const QString rest = total > named ? "; and " + QString::number(total - named) + " more" : QString();
+    return " Files that git ignores go too: " + places.join("; ") + rest + u'.';
+}
+
 // "`before`1.3 GB", or nothing when there are no bytes to speak of.
 QString sized(const QString& before, qint64 bytes, const QString& after = {})
 {
@@ -190,6 +210,7 @@ void WorktreeCleanupRows::askToRemove()
         deleteBranches ? " Branches whose commits are all pushed or in main are deleted too." : " Their branches stay.";
     if (risky > 0)
         message += u' ' + plural(risky, "worktree") + " with changes or unpushed commits will lose them.";
+    message += ignoredWork(named);
     confirm(this, "Remove " + plural(named.size(), "worktree") + u'?', message, "Remove",
             [=, &store = m_store] { launch(store.remove(named, deleteBranches)); });
 }

@@ -9,6 +9,7 @@
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace lumvane::test {
@@ -51,6 +52,23 @@ TEST(LocalUsage, ChargesEachProcessToOneFolder)
     const QMap<QString, Load> expected{{"/shop", {15, 60}}, {"/shop/api", {16, 64}}, {"/blog", {32, 3200}}};
     EXPECT_EQ(usage.load({"/shop", "/shop/api", "/shop/w", "/blog"}), expected);
     EXPECT_EQ(usage.cpu(), 63);
+}
+
+TEST(LocalUsage, FindsAnyProcessInAFolderButWhatThisProgramRunsToLookAtIt)
+{
+    using Row = LocalUsage::Row;
+    const auto self = LocalUsage::Pid(QCoreApplication::applicationPid());
+    constexpr LocalUsage::Pid helper = 4'190'001; // past any real process, so none has files open
+    LocalUsage usage;
+    usage.rows = {
+        {self, Row{.parent = 1, .directory = "/shop/a"}},
+        {helper, Row{.parent = self, .directory = "/shop/b"}},
+        {helper + 1, Row{.parent = helper, .directory = "/shop/c"}},
+        {helper + 2, Row{.parent = self, .directory = "/shop/d", .hasTerminal = true}},
+        {helper + 3, Row{.parent = 1, .directory = "/shop/e/src"}},
+    };
+    EXPECT_EQ(usage.occupied({"/shop/a", "/shop/b", "/shop/c", "/shop/d", "/shop/e"}),
+              (QSet<QString>{"/shop/d", "/shop/e"}));
 }
 
 TEST(LocalUsage, SeesARealServerAndAgentInTheirProject)

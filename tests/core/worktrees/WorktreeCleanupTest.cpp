@@ -3,8 +3,11 @@
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "support/Test.h"
+
+#include <sys/stat.h>
 
 namespace lumvane::test {
 namespace {
@@ -117,11 +120,78 @@ TEST_F(Worktrees, RemovalLosesNoMoreThanWasConfirmed)
     git(repository, {"worktree", "unlock", path});
 
     Files::write(path + "/two.txt", "2");
-    EXPECT_EQ(removal(confirmed), "~/trees/busy was kept: it has new work since it was checked.");
+    EXPECT_EQ(removal(confirmed), "~/trees/busy was kept: two.txt changed since it was checked.");
     Files::remove(path + "/two.txt");
     commit(path);
-    EXPECT_EQ(removal(confirmed), "~/trees/busy was kept: it has new work since it was checked.");
+    EXPECT_EQ(removal(confirmed), "~/trees/busy was kept: its unpushed commits changed since it was checked.");
     EXPECT_TRUE(Files::exists(path + "/one.txt"));
+
+    const auto stage = [&](const QByteArray& text) {
+        Files::write(path + "/one.txt", text);
+        git(path, {"add", "one.txt"});
+        Files::write(path + "/one.txt", "as in the worktree");
+    };
+    stage("staged");
+    const WorktreeHealth staged = health(path);
+    stage("staged again");
+    EXPECT_EQ(removal(staged), "~/trees/busy was kept: what is staged in it changed since it was checked.");
+}
+
+// Each change leaves as many changes, commits and files as the user was asked about.
+TEST_F(Worktrees, RemovalKeepsWorkThatIsAsMuchButNotTheSame)
+{
+    writeInHome("shop/.git/info/exclude", ".env\nnotes/\n");
+    const std::vector<std::pair<std::function<void(const QString&)>, QString>> changes{
+        {[](const QString& at) { Files::write(at + "/draft.txt", "second draft"); }, "draft.txt changed"},
+        {[](const QString& at) {
+             Files::remove(at + "/draft.txt");
+             Files::write(at + "/other.txt", "first draft");
+         },
+         "draft.txt and 1 other file changed"},
+        {[](const QString& at) { git(at, {"add", "draft.txt"}); }, "draft.txt changed"},
+        {[](const QString& at) { git(at, {"commit", "-q", "--amend", "--allow-empty", "-m", "Reworded"}); },
+         "its unpushed commits changed"},
+        {[](const QString& at) { Files::write(at + "/.env", "TOKEN=two"); }, ".env changed"},
+        {[](const QString& at) { Files::write(at + "/notes/todo.md", "call back"); }, "notes/ changed"},
+        {[](const QString& at) { git(at, {"status"}); }, ""}, // which refreshes the index, and changes no work
+    };
+    for (const auto& [change, reason] : changes) {
+        const QString path = add("same-" + QString::number(branches().size()));
+        commit(path);
+        Files::write(path + "/draft.txt", "first draft");
+        Files::write(path + "/.env", "TOKEN=one");
+        const WorktreeHealth confirmed = health(path);
+        ASSERT_EQ(confirmed.changes, 1);
+
+        change(path);
+        const WorktreeHealth now = health(path);
+        EXPECT_EQ(std::pair(now.changes, now.unpushed), std::pair(confirmed.changes, confirmed.unpushed)) << reason;
+        const QString kept = Paths::abbreviatingHome(path) + " was kept: " + reason + " since it was checked.";
+        EXPECT_EQ(removal(confirmed), reason.isEmpty() ? "" : kept);
+        EXPECT_EQ(Files::exists(path + "/.env"), !reason.isEmpty()) << reason;
+    }
+}
+
+TEST_F(Worktrees, IgnoredFilesThatAreNoBuildOutputAreWork)
+{
+    writeInHome("shop/.gitignore", "node_modules\n.env\ndist/\n.build\n*.log\n");
+    git(repository, {"add", ".gitignore"});
+    commit(repository);
+    const QString path = add("ignoring");
+    for (const char* file : {".env", "dist/app.js", "node_modules/a/index.js", "app/node_modules/b.js",
+                             "swift/.build/x", "pkg/.build/notes.md", "logs/today.log", "node_modules.log"})
+        Files::write(path + '/' + file, "x");
+    Files::write(path + "/swift/Package.swift", "");
+    git(path, {"add", "swift/Package.swift"});
+    commit(path);
+
+    const WorktreeHealth ignoring = health(path);
+    EXPECT_THAT(ignoring.ignored, ElementsAre(".env", "dist/", "logs/today.log", "node_modules.log", "pkg/.build/"));
+    EXPECT_EQ(ignoring.changes, 0);
+
+    Files::remove(path + "/README.md");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path + "/README.md").constData(), 0600), 0); // that nobody writes to
+    EXPECT_EQ(health(path).changes, 1);
 }
 
 TEST_F(Worktrees, RemovingAMissingOneTouchesNoOther)

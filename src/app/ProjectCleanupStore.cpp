@@ -113,9 +113,9 @@ bool ProjectCleanupStore::removable(const WorktreeHealth& worktree) const
     return !inUse(worktree.path) && !worktree.isMain && !worktree.locked && !worktree.unreadable;
 }
 
-QList<WorktreeHealth> ProjectCleanupStore::ready() const
+QList<WorktreeHealth> ProjectCleanupStore::ready(const QDateTime& now) const
 {
-    return Lists::filtered(worktrees(), [this, now = Dates::now()](const WorktreeHealth& worktree) {
+    return Lists::filtered(worktrees(), [this, now](const WorktreeHealth& worktree) {
         const Verdict verdict = worktree.verdict(now);
         return removable(worktree) && (verdict == Verdict::ready || verdict == Verdict::missing);
     });

@@ -53,7 +53,8 @@ public:
 
     // Whether the user may choose it, and which of those lose nothing.
     bool removable(const WorktreeHealth& worktree) const;
-    QList<WorktreeHealth> ready() const;
+    // Those that may go without a second thought, judged at `now`: the views pass the clock that their tags read.
+    QList<WorktreeHealth> ready(const QDateTime& now) const;
 
     DockerState docker() const { return m_docker.value().state; }
     std::optional<DockerDisk> disk() const { return m_docker.value().disk; }

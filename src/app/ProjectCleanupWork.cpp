@@ -216,8 +216,7 @@ void ProjectCleanupStore::finish(const Tally& tally, const QString& what)
 {
     const auto ended = work();
     m_work = std::nullopt;
-    const bool allFailed = tally.succeeded == 0 && !tally.failures.isEmpty();
-    if (tally.freed > 0 || (!what.isEmpty() && !allFailed)) {
+    if (tally.freed > 0 || !what.isEmpty()) {
         QString summary = "Freed " + (tally.freed > 0 ? Format::fileSize(tally.freed) : "0 KB");
         if (!what.isEmpty())
             summary += " from " + what;

@@ -54,7 +54,8 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     ASSERT_TRUE(agent.waitForOutput("started"));
 
     ProjectCleanupStore& store = open(repository);
-    EXPECT_THAT(Lists::mapped(store.ready(), &WorktreeHealth::path), testing::UnorderedElementsAre(old, changed));
+    EXPECT_THAT(Lists::mapped(store.ready(Dates::now()), &WorktreeHealth::path),
+                testing::UnorderedElementsAre(old, changed));
     ASSERT_TRUE(await(sizes.measure(*store.repo(), old, {})));
 
     const auto confirmed = pick(store, {repository, used, broken, locked, changed, old, dirty});
@@ -88,7 +89,7 @@ TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)
     await(store.remove(pick(store, {old}), true));
     EXPECT_TRUE(Files::exists(old + "/node_modules/left-pad/index.js"));
     EXPECT_EQ(store.error.value(), "old-search: ~/trees/old-search was left as it is: it is in use now.");
-    EXPECT_EQ(store.done.value(), std::nullopt);
+    EXPECT_EQ(summary(store), "Freed 0 KB from 0 worktrees") << "a cleanup in which every item failed says so too";
 }
 
 TEST_F(ProjectCleanup, AShellOrAnOpenFileKeepsAWorktreeInUse)
@@ -108,7 +109,7 @@ TEST_F(ProjectCleanup, AShellOrAnOpenFileKeepsAWorktreeInUse)
               "editor: ~/trees/editor was left as it is: it is in use now.");
     EXPECT_TRUE(Files::exists(shell) && Files::exists(editor));
     EXPECT_TRUE(store.inUse(shell) && store.inUse(editor));
-    EXPECT_THAT(Lists::mapped(store.ready(), &WorktreeHealth::path), ElementsAre(old));
+    EXPECT_THAT(Lists::mapped(store.ready(Dates::now()), &WorktreeHealth::path), ElementsAre(old));
 }
 
 TEST_F(ProjectCleanup, ClearingLeavesTheBuildFilesOfAWorktreeInside)

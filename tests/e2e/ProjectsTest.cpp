@@ -101,6 +101,7 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
 {
     const QString other = addWorktree("other");
     Files::write(other + "/node_modules/a.js", "a");
+    addWorktree("clean");
     openProject(repository);
     window.click("Review");
     textLike(".*build files .* · ~/trees/other");
@@ -109,10 +110,19 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
 
     QObject leaving;
     const ProjectCleanupStore& store = window.model().cleanups().open(repository, "shop", &leaving);
-    onChange(&leaving, [&] { return store.busy(); }, [&](bool) { window.model().showHome(); });
+    std::optional<int> total;
+    onChange(
+        &leaving, [&] { return store.busy(); },
+        [&](bool) {
+            total = store.work() ? std::optional(store.work()->total) : total;
+            window.model().showHome();
+        });
     textLike(R"(Clear \d.*)");
+    // The question and the work count the same worktrees, also those that turn out to have nothing to clear.
+    textLike("Deletes node_modules, .next, .turbo and .build in 3 worktrees. .*");
     window.press("Return"); // clears: installing or building brings the files back
     ASSERT_TRUE(waitUntil([&] { return store.done.value().has_value(); }));
+    EXPECT_EQ(total, 3);
     EXPECT_TRUE(window.comesToHide("Archive Project"));
     for (const QString& worktree : {old, other})
         EXPECT_THAT(Files::list(worktree), ElementsAre(".git", ".gitignore", "README.md", "supabase"));

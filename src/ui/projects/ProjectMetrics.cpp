@@ -3,6 +3,7 @@
 #include "app/ProjectCleanupStore.h"
 #include "app/ProjectUsageStore.h"
 #include "base/Lists.h"
+#include "ui/kit/MinuteClock.h"
 #include "ui/kit/Text.h"
 #include "ui/projects/ProjectText.h"
 
@@ -59,7 +60,7 @@ ProjectMetrics::ProjectMetrics(const QString& path, const ProjectUsageStore& usa
         return QString::number(std::max<qsizetype>(cleanup.worktrees().size(), figures().worktrees));
     };
     const auto removable = [&cleanup] {
-        const qsizetype count = cleanup.ready().size();
+        const qsizetype count = cleanup.ready(MinuteClock::now()).size();
         return count > 0 ? QString::number(count) + " can be removed" : "None to remove";
     };
     const auto docker = [&cleanup] {

@@ -118,7 +118,7 @@ Child WorktreeCleanupRows::summary()
 
 QString WorktreeCleanupRows::readiness() const
 {
-    const Worktrees ready = m_store.ready();
+    const Worktrees ready = m_store.ready(MinuteClock::now());
     if (ready.isEmpty())
         return "Each one has changes, unpushed commits or recent use.";
     return QString::number(ready.size()) + " can be removed" + sized(", freeing up to ", bytes(ready))
@@ -128,7 +128,7 @@ QString WorktreeCleanupRows::readiness() const
 
 void WorktreeCleanupRows::listOpens()
 {
-    m_ticks.suggest(m_store.ready());
+    m_ticks.suggest(m_store.ready(MinuteClock::now()));
     const auto size = [this](const WorktreeHealth& worktree) { return bytes({worktree}); };
     m_order.set(Lists::mapped(Lists::largestFirst(m_store.worktrees(), size), &WorktreeHealth::path));
 }
@@ -139,7 +139,7 @@ Child WorktreeCleanupRows::list()
         Row{
             make<Segmented<bool>>(m_showAll, Options<bool>{{false, "Removable"}, {true, "All"}}),
             Spacer{},
-            make<Button>("Select ready", [this] { m_ticks.set(m_store.ready()); }).link(),
+            make<Button>("Select ready", [this] { m_ticks.set(m_store.ready(MinuteClock::now())); }).link(),
             make<Button>("Select none", [this] { m_ticks.set({}); }).link(),
         }
             .spacing(12)
@@ -217,18 +217,10 @@ void WorktreeCleanupRows::askToRemove()
 
 void WorktreeCleanupRows::askToClear()
 {
-    Worktrees named = chosen();
-    const QString where = plural(named.size(), "worktree");
-    // What is found only while the question is open isn't part of it.
-    named.removeIf([this](const WorktreeHealth& each) { return m_store.buildFiles(each.path).folders.isEmpty(); });
-    const bool derivedData = std::ranges::any_of(named, [this](const WorktreeHealth& each) {
-        return Lists::find(m_store.buildFiles(each.path).folders, Paths::lastComponent, "DerivedData").has_value();
-    });
-    const QString what =
-        derivedData ? "node_modules, .next, .turbo, .build and DerivedData" : "node_modules, .next, .turbo and .build";
+    const Worktrees named = chosen();
     confirm(
         this, "Clear build files?",
-        "Deletes " + what + " in " + where
+        "Deletes node_modules, .next, .turbo and .build in " + plural(named.size(), "worktree")
             + ". The worktrees stay; installing or building again brings the files back.",
         "Clear " + ProjectText::size(buildBytes(named)),
         [=, &store = m_store] { launch(store.clearBuildFolders(named)); }, Danger::none);

@@ -1,4 +1,5 @@
 #include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
 #include "base/Settings.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
@@ -105,6 +106,28 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     answer("touch allowed", Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
+}
+
+TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+    approvals.setEnabled(true);
+    await(app.model.local().checkCodexHooks());
+    await(app.model.local().approveCodexHooks());
+    const QString address =
+        await(app.model.runtime().start({.argv = {"codex"}, .task = "run: touch held", .cwd = inHome("project")}));
+    ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
+
+    const auto request = approvals.pending().first();
+    EXPECT_EQ(app.model.asker(request), Selection::terminal(address));
+    EXPECT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_EQ(app.model.needsYouCount(), 1);
+    approvals.answer(request.id, Approvals::Answer::allow);
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/held")); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !app.model.runtime().phase(*app.model.runtime().terminal(address)).needsYou(); }));
 }
 
 } // namespace

@@ -198,6 +198,7 @@ private:
     // Telling the user (AppModelAttention.cpp).
     std::optional<RuntimeTerminal> askingTerminal(const Approvals::Request& request) const;
     QSet<QString> heldTerminals() const;
+    QSet<QString> heldSessions() const; // outside ones
     void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
     void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
     void updateReady(const QString& version);

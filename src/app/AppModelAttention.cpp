@@ -51,6 +51,16 @@ QSet<QString> AppModel::heldTerminals() const
     return held;
 }
 
+QSet<QString> AppModel::heldSessions() const
+{
+    QSet<QString> held;
+    for (const Approvals::Request& request : approvals().pending()) {
+        if (!request.session.isEmpty() && !askingTerminal(request))
+            held.insert(request.session);
+    }
+    return held;
+}
+
 // A request that waits here has a notification of its own, which can answer it.
 void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phase)
 {

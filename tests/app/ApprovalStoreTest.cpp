@@ -1,6 +1,7 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
 #include "base/Settings.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
 #include "support/NotificationService.h"
@@ -66,6 +67,22 @@ TEST_F(Approving, APromptAnsweredInTheTerminalLeavesTheDesktop)
 
     Approvals::answer(id, Approvals::Answer::ask); // lets the hook go
     await(std::move(hook));
+    settle();
+    EXPECT_EQ(desktop.posted, 1);
+}
+
+TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
+{
+    approvals.setEnabled(true);
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    const QString address = app.run("report working; " + ShellWords::quote(Approvals::scriptURL()) + " <"
+                                    + ShellWords::quote(input) + "; exec cat");
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_EQ(app.model.needsYouCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
+
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working));
     settle();
     EXPECT_EQ(desktop.posted, 1);
 }

@@ -110,6 +110,7 @@ void LocalSessionStore::notifyNew(const QList<Message>& before)
     }
 }
 
+// Nobody is told: a request has a notification of its own.
 void LocalSessionStore::setHeld(const QSet<QString>& sessionIDs)
 {
     m_held = sessionIDs;
@@ -117,7 +118,6 @@ void LocalSessionStore::setHeld(const QSet<QString>& sessionIDs)
         m_sessions = withHeld(m_scan->sessions);
 }
 
-// A request has a notification of its own, so a session held at one is not announced again.
 LocalSessionStore::Sessions LocalSessionStore::withHeld(Sessions sessions) const
 {
     for (ClaudeSession& session : sessions) {

@@ -191,6 +191,12 @@ void AppModel::start()
             if (mode() == Mode::runSession)
                 setMode(Mode::focus);
         });
+    onChange(
+        &m_watches, [this] { return heldTerminals(); }, [this](const auto& held) { runtime().setHeld(held); },
+        Initially::call);
+    onChange(
+        &m_watches, [this] { return heldSessions(); }, [this](const auto& held) { local().setHeld(held); },
+        Initially::call);
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
     // The map opens with everybody in the right room, rather than moving people who started in a worktree.
     watch(&m_watches, [this] { launch(map().findProjects()); });

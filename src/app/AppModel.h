@@ -6,6 +6,7 @@
 #include "core/agents/NewAgent.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/Computer.h"
+#include "core/hooks/Approvals.h"
 #include "core/sessions/ClaudeSession.h"
 #include "core/setup/FirstRun.h"
 #include "core/update/Updater.h"
@@ -85,6 +86,9 @@ public:
 
     // Our own agents, those of the hosted workspace and outside sessions together.
     int needsYouCount() const;
+
+    // Where the agent that asks for a permission is: the terminal of ours that it runs in, else its outside session.
+    std::optional<Selection> asker(const Approvals::Request& request) const;
 
     // What the window shows.
 
@@ -192,6 +196,9 @@ private:
     Task<> addProject(QString folder, bool evenWithoutRoot);
 
     // Telling the user (AppModelAttention.cpp).
+    std::optional<RuntimeTerminal> askingTerminal(const Approvals::Request& request) const;
+    QSet<QString> heldTerminals() const;
+    QSet<QString> heldSessions() const; // outside ones
     void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
     void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
     void updateReady(const QString& version);

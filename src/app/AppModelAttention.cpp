@@ -24,10 +24,50 @@ int AppModel::needsYouCount() const
     return runtime().needsYouCount() + cloud().needsYouCount() + local().needsYouCount();
 }
 
+std::optional<Selection> AppModel::asker(const Approvals::Request& request) const
+{
+    if (const auto terminal = askingTerminal(request))
+        return Selection::terminal(terminal->address);
+    if (local().session(request.session))
+        return Selection::claudeSession(request.session);
+    return std::nullopt;
+}
+
+std::optional<RuntimeTerminal> AppModel::askingTerminal(const Approvals::Request& request) const
+{
+    if (!request.terminal || request.runtimeSession != runtime().session())
+        return std::nullopt;
+    const auto terminal = runtime().terminal(*request.terminal);
+    return terminal && terminal->live() ? terminal : std::nullopt;
+}
+
+QSet<QString> AppModel::heldTerminals() const
+{
+    QSet<QString> held;
+    for (const Approvals::Request& request : approvals().pending()) {
+        if (const auto terminal = askingTerminal(request))
+            held.insert(terminal->address);
+    }
+    return held;
+}
+
+QSet<QString> AppModel::heldSessions() const
+{
+    QSet<QString> held;
+    for (const Approvals::Request& request : approvals().pending()) {
+        if (!request.session.isEmpty() && !askingTerminal(request))
+            held.insert(request.session);
+    }
+    return held;
+}
+
+// A request that waits here has a notification of its own, which can answer it.
 void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phase)
 {
     tools().sessionsChanged();
     if (runtime().watching() == terminal.address)
+        return;
+    if (phase == AgentPhase(AgentPhase::needs, "permission") && heldTerminals().contains(terminal.address))
         return;
     notifications().post({
         .identifier = "agent-" + terminal.address,

@@ -80,10 +80,10 @@ Task<> LocalSessionStore::poll()
         co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock()] { return last.next(now); }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
 
-    if (const Sessions earlier = m_sessions; earlier != scan.sessions) {
-        m_sessions = scan.sessions;
+    if (const Sessions earlier = m_sessions, found = withHeld(scan.sessions); earlier != found) {
+        m_sessions = found;
         findParents();
-        onSessions(earlier, scan.sessions);
+        onSessions(earlier, found);
     }
     m_hostedAtScan = ours;
     m_messages = scan.messages;
@@ -108,6 +108,23 @@ void LocalSessionStore::notifyNew(const QList<Message>& before)
                               .userInfo = {{"claudeSession", message.from}},
                               .sound = true});
     }
+}
+
+// Nobody is told: a request has a notification of its own.
+void LocalSessionStore::setHeld(const QSet<QString>& sessionIDs)
+{
+    m_held = sessionIDs;
+    if (m_scan)
+        m_sessions = withHeld(m_scan->sessions);
+}
+
+LocalSessionStore::Sessions LocalSessionStore::withHeld(Sessions sessions) const
+{
+    for (ClaudeSession& session : sessions) {
+        if (m_held.contains(session.sessionID))
+            session.status = "waiting";
+    }
+    return sessions;
 }
 
 void LocalSessionStore::findParents()

@@ -39,6 +39,9 @@ public:
 
     Sessions sessions() const { return m_sessions; }
     int needsYouCount() const;
+    // The sessions whose agents wait for an answer to a permission request here: they need the user whatever their
+    // records say.
+    void setHeld(const QSet<QString>& sessionIDs);
     Sessions others(const QList<RuntimeTerminal>& besides) const;
     std::optional<ClaudeSession> session(const QString& sessionID) const;
     std::optional<ClaudeSession> session(const RuntimeTerminal& terminal) const;
@@ -104,6 +107,7 @@ private:
         Scan next(const QDateTime& now) const;
     };
 
+    Sessions withHeld(Sessions sessions) const;
     void findParents();
     void notifyNew(const QList<Message>& before);
 
@@ -123,6 +127,7 @@ private:
     Clock m_clock;
 
     QProperty<Sessions> m_sessions;
+    QSet<QString> m_held;
     // A session that ends with its terminal is listed until the next poll, and must not pass for an outside one.
     QProperty<QSet<QString>> m_hostedAtScan;
     QProperty<QHash<QString, QString>> m_parents; // by host id; empty while unknown

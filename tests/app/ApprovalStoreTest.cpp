@@ -1,5 +1,7 @@
 #include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
 #include "base/Settings.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
 #include "support/NotificationService.h"
@@ -69,6 +71,22 @@ TEST_F(Approving, APromptAnsweredInTheTerminalLeavesTheDesktop)
     EXPECT_EQ(desktop.posted, 1);
 }
 
+TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
+{
+    approvals.setEnabled(true);
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    const QString address = app.run("report working; " + ShellWords::quote(Approvals::scriptURL()) + " <"
+                                    + ShellWords::quote(input) + "; exec cat");
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_EQ(app.model.needsYouCount(), 1);
+    EXPECT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
+
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working));
+    settle();
+    EXPECT_EQ(desktop.posted, 1);
+}
+
 TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
 {
     Files::write(Messages::claudeSettingsURL(), "{broken");
@@ -105,6 +123,28 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     answer("touch allowed", Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
+}
+
+TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+    approvals.setEnabled(true);
+    await(app.model.local().checkCodexHooks());
+    await(app.model.local().approveCodexHooks());
+    const QString address =
+        await(app.model.runtime().start({.argv = {"codex"}, .task = "run: touch held", .cwd = inHome("project")}));
+    ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
+
+    const auto request = approvals.pending().first();
+    EXPECT_EQ(app.model.asker(request), Selection::terminal(address));
+    EXPECT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_EQ(app.model.needsYouCount(), 1);
+    approvals.answer(request.id, Approvals::Answer::allow);
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/held")); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !app.model.runtime().phase(*app.model.runtime().terminal(address)).needsYou(); }));
 }
 
 } // namespace

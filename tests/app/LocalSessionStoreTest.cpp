@@ -112,6 +112,29 @@ TEST_F(LocalSessions, ListsSessionsAndTellsOfEachChange)
     EXPECT_FALSE(local.session(terminal));
 }
 
+TEST_F(LocalSessions, ASessionHeldAtARequestHereNeedsYouUntilItIsLetGo)
+{
+    int told = 0; // a request has a notification of its own
+    local.onSessions = [&](const auto&, const auto&) { ++told; };
+    enter("a", "codex", "busy");
+    enter("b", "claude", "idle");
+    local.setHeld({"a", "gone"});
+    poll();
+    const auto activity = [&](const QString& id) { return local.session(id)->activity(); };
+    EXPECT_EQ(activity("a"), ClaudeSession::Activity::needsYou);
+    EXPECT_EQ(local.needsYouCount(), 1);
+    poll();
+    EXPECT_EQ(activity("a"), ClaudeSession::Activity::needsYou);
+
+    local.setHeld({});
+    EXPECT_EQ(activity("a"), ClaudeSession::Activity::working);
+    EXPECT_EQ(activity("b"), ClaudeSession::Activity::idle);
+    local.setHeld({"b"});
+    EXPECT_EQ(local.needsYouCount(), 1);
+    poll();
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(LocalSessions, AnnouncesOnlyNewMessagesToThePersonAndKnowsWhichWait)
 {
     send("old", Messages::person);

@@ -1,5 +1,6 @@
 #include "app/ApprovalStore.h"
 #include "base/Lists.h"
+#include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
@@ -54,6 +55,34 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
         EXPECT_EQ(answerTo(unanswered), "");
+}
+
+TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const int needing = model.needsYouCount();
+
+    // What its screen says doesn't count: only its hook knows that it waits.
+    const QString input =
+        writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{"command":"make"}})");
+    const QString address = await(model.runtime().start(
+        {.argv = {"sh", "-c",
+                  ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat"},
+         .name = "held",
+         .cwd = world.storefront}));
+    ASSERT_TRUE(window.comesToShow("Show session"));
+    EXPECT_EQ(model.runtime().phase(*model.runtime().terminal(address)), AgentPhase(AgentPhase::needs, "permission"));
+    EXPECT_EQ(model.needsYouCount(), needing + 1);
+    window.saveScreenshots("approval-held");
+
+    window.click("Show session");
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    window.click("Allow");
+    EXPECT_TRUE(waitUntil([&] { return !model.runtime().phase(*model.runtime().terminal(address)).needsYou(); }));
 }
 
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)

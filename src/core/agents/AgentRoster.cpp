@@ -114,6 +114,14 @@ void AgentRoster::setWatching(std::optional<QString> address)
         recompute(*address, Alert::ifDue);
 }
 
+void AgentRoster::setHeld(const QSet<QString>& addresses)
+{
+    const QSet<QString> changed = (addresses - m_held) + (m_held - addresses);
+    m_held = addresses;
+    for (const QString& address : changed)
+        recompute(address, Alert::ifDue);
+}
+
 void AgentRoster::apply(const RuntimeEvent& event)
 {
     if (!event.terminal)
@@ -236,11 +244,14 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         onAttention(*agent, next);
 }
 
-// A prompt on the screen wins over the agent's own report, and that report over whatever else the screen shows.
+// A request that waits here wins over the screen, where the agent may not show it yet; a prompt on the screen wins
+// over the agent's own report, and that report over whatever else the screen shows.
 AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
 {
     if (!terminal.live())
         return AgentPhase::ended;
+    if (m_held.contains(terminal.address))
+        return {AgentPhase::needs, "permission"};
     const ScreenDetect::Detected screen = m_detected.value(terminal.address);
     if (terminal.status && screen.state != u"blocked")
         return phaseFor(terminal.status->state, terminal.status->kind);

@@ -41,6 +41,9 @@ public:
     // An agent came to need the user, finished a turn, or ended in the middle of one.
     std::function<void(const RuntimeTerminal&, const AgentPhase&)> onAttention;
 
+    // The terminals whose agents wait for an answer to a permission request here, whatever their screens show.
+    void setHeld(const QSet<QString>& addresses);
+
     void apply(const RuntimeEvent& event);
 
     // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
@@ -74,6 +77,7 @@ private:
     QMap<QString, ScreenDetect::Detected> m_detected;
     QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
     QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
+    QSet<QString> m_held;
 
     // agents() is read on every redraw, so its answer is kept along with what it was made from.
     mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;

@@ -56,6 +56,8 @@ const QList<Blocker>& blockers()
         {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), "question"},
         // opencode: a question.
         {pickerHints(), "question"},
+        // Any agent: a choice made with the arrow keys, the chosen line marked, and Enter below it to confirm.
+        {Regex(R"((?m)^\s*❯ +\S.*(\n.*)*\n\s*(.* · )?enter to confirm\b)"), "question"},
     };
     return rows;
 }

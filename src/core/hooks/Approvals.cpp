@@ -8,6 +8,7 @@
 #include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
+#include "platform/Processes.h"
 
 #include <QFile>
 
@@ -19,6 +20,22 @@ constexpr int hookTimeout = holdSeconds + 30;
 
 const QString scriptName = "lumvane-approve";
 const QString event = "PermissionRequest";
+
+// The script that asks names its own process in the request's id, and it runs in the agent's environment.
+void findAsker(Request& request)
+{
+    bool isNumber = false;
+    const auto pid = Processes::Pid(request.id.section(u'-', -1).toInt(&isNumber));
+    const auto arguments = isNumber ? Processes::arguments(pid) : std::nullopt;
+    const bool isScript = arguments && std::ranges::any_of(*arguments, [](const QString& argument) {
+                              return Paths::lastComponent(argument) == scriptName;
+                          });
+    if (!isScript)
+        return;
+    request.terminal = Processes::environment("QX_TERMINAL_ID", pid);
+    if (request.terminal)
+        request.runtimeSession = Processes::environment("QX_SESSION", pid).value_or("default");
+}
 
 QStringList files(const QString& settings, const std::optional<QString>& codexHooks)
 {
@@ -73,9 +90,11 @@ QList<Request> pending(const QString& folder)
     for (const QString& name : Files::list(folder)) {
         if (Paths::extension(name) != "json")
             continue;
-        const auto found = request(Paths::stem(name), Files::read(Paths::join(folder, name)).value_or(""));
-        if (found && found->at >= oldest)
-            requests.append(*found);
+        auto found = request(Paths::stem(name), Files::read(Paths::join(folder, name)).value_or(""));
+        if (!found || found->at < oldest)
+            continue;
+        findAsker(*found);
+        requests.append(*found);
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });
 }

@@ -14,6 +14,9 @@ struct Request {
     QString tool;
     QString agent; // "claude" or "codex"
     QString detail;
+    // The runtime terminal that the asking agent runs in, and that terminal's runtime session, while its hook waits.
+    std::optional<QString> terminal = {};
+    std::optional<QString> runtimeSession = {};
 
     bool operator==(const Request&) const = default;
 };

@@ -53,10 +53,10 @@ Child requestCard(AppModel& model, const Live<Request>& request)
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
             make<Text>([=, &model] { return subtitle(model, *request); }, TextStyle::caption).lines(1).fillWidth(),
-            make<Button>("Show session", [=, &model] { model.show(Selection::claudeSession(request->session)); })
+            make<Button>("Show session", [=, &model] { model.show(model.asker(*request)); })
                 .link()
                 .fontSize(11)
-                .visibleWhen([=, &model] { return model.local().session(request->session).has_value(); }),
+                .visibleWhen([=, &model] { return model.asker(*request).has_value(); }),
         },
         make<ScrollArea>(make<Text>(request.of(&Request::detail), TextStyle::code).selectable().padding(0, 0, 10, 0))
             .hugsContent()

@@ -111,6 +111,24 @@ TEST_F(AgentRosterTest, AlertsOncePerNeedAndForAnEndInTheMiddleOfATurn)
     EXPECT_EQ(roster.terminal("watched")->reason, std::nullopt);
 }
 
+TEST_F(AgentRosterTest, AnAgentHeldAtARequestHereNeedsPermissionWhateverItsScreenShows)
+{
+    create(live("a"));
+    create(live("b"));
+    roster.noteScreen("a", Detected{"working"}, {});
+    roster.setHeld({"a", "gone"});
+    EXPECT_EQ(phase("a"), permission);
+    EXPECT_EQ(roster.needsYouCount(), 1);
+    roster.noteScreen("a", Detected{"blocked", "question"}, {});
+    report("a", "working");
+    EXPECT_EQ(phase("a"), permission);
+    EXPECT_THAT(std::exchange(alerts, {}), ElementsAre(permission));
+
+    roster.setHeld({});
+    EXPECT_EQ(phase("a"), question);
+    EXPECT_EQ(phase("b"), AgentPhase::idle);
+}
+
 TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
 {
     create(live("up"));

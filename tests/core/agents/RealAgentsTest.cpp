@@ -126,10 +126,16 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
 {
     WITH_REAL_AGENTS();
     Agent agent({.argv = {"claude"}, .task = "ask"});
+    QList<AgentPhase> needs;
+    agent.store.onAttention = [&](const RuntimeTerminal&, const AgentPhase& phase) {
+        if (phase.needsYou())
+            needs << phase;
+    };
     const auto question = agent.waitForQuestion("question");
     EXPECT_EQ(question.title, "Which colour should the button be?");
     agent.answerUntil(question, 2, [&] { return await(agent.store.read(agent.address)).contains("→ Blue"); });
     agent.waitForText("Done.");
+    EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, "question")));
 
     await(agent.store.send(agent.address, "/exit", true));
     agent.waitFor(AgentPhase::ended);

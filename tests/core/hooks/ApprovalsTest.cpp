@@ -72,6 +72,26 @@ TEST(Approvals, AStoppedHookRemovesItsQuestion)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+TEST(Approvals, KnowsTheTerminalOfTheAgentThatWaits)
+{
+    Approvals::listen();
+    const QString script = Approvals::installScript();
+    auto inTerminal = runHook("QX_TERMINAL_ID=t5 QX_SESSION=work exec " + script, question);
+    auto elsewhere = runHook("exec " + script, question);
+    ASSERT_TRUE(waitUntil([] { return Approvals::pending().size() == 2; }));
+
+    QList<std::pair<std::optional<QString>, std::optional<QString>>> found;
+    for (const auto& request : Approvals::pending())
+        found << std::pair(request.terminal, request.runtimeSession);
+    EXPECT_THAT(found,
+                testing::UnorderedElementsAre(std::pair(std::optional<QString>("t5"), std::optional<QString>("work")),
+                                              std::pair(std::nullopt, std::nullopt)));
+    for (const auto& request : Approvals::pending())
+        Approvals::answer(request.id, Approvals::Answer::ask);
+    await(std::move(inTerminal));
+    await(std::move(elsewhere));
+}
+
 TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
 {
     const auto write = [](const QString& id, int age, const QByteArray& members) {

@@ -42,24 +42,53 @@ TEST(StatusHookTest, ATaskArrivesByteForByte)
     EXPECT_TRUE(Subprocess::run("/bin/sh", {"-c", line}).stdout == task);
 }
 
+// Shell commands that fire the installed hooks as Claude Code does, without a controlling terminal.
+class Hooks {
+public:
+    explicit Hooks(const QString& folder)
+        : m_events((*Json::parse(StatusHook::claudeSettings(StatusHook::install(folder + "/status")).toUtf8()))
+                       .toObject()
+                       .value("hooks"))
+    {
+    }
+
+    QString firing(const char* event, int entry, const QString& input = R"({"session_id" : "ab-12"})") const
+    {
+        return "echo " + ShellWords::quote(input) + " | setsid -w sh -c "
+            + ShellWords::quote(m_events[event][entry]["hooks"][0]["command"].toString()) + "; ";
+    }
+
+private:
+    QJsonValue m_events;
+};
+
 TEST(StatusHookTest, ItsCommandsReportToTheRuntimeFromAnyFolder)
 {
     RuntimeFixture runtime;
-    const QString hook = StatusHook::install(inHome("Ada's $HOME/status"));
-    const QJsonValue events = (*Json::parse(StatusHook::claudeSettings(hook).toUtf8())).toObject().value("hooks");
-    // Like Claude Code, it starts each hook without a controlling terminal.
-    const auto firing = [&](const char* event, int entry) {
-        return R"(echo '{"session_id" : "ab-12"}' | setsid -w sh -c )"
-            + ShellWords::quote(events[event][entry]["hooks"][0]["command"].toString()) + "; ";
-    };
-    const QString address = runtime.run(firing("SessionStart", 0) + firing("Notification", 1) + "read answer; "
-                                        + firing("PreToolUse", 0) + "read more");
+    const Hooks hooks(inHome("Ada's $HOME"));
+    const QString address = runtime.run(hooks.firing("SessionStart", 0) + hooks.firing("Notification", 1)
+                                        + "read answer; " + hooks.firing("PreToolUse", 0) + "read more");
 
     ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "question"}));
     EXPECT_TRUE(waitUntil([&] { return runtime.store.terminal(address)->label("lumvane.session") == "ab-12"; }));
     await(runtime.store.send(address, "yes", true));
     ASSERT_TRUE(runtime.waitForPhase(address, AgentPhase::working));
     EXPECT_EQ(runtime.store.terminal(address)->status, (AgentStatus{.state = "working", .app = "claude-code"}));
+}
+
+TEST(StatusHookTest, AskingForTheQuestionToolReportsAQuestion)
+{
+    RuntimeFixture runtime;
+    const Hooks hooks(inHome("hooks"));
+    const auto asking = [&](const QString& tool) {
+        return hooks.firing("PermissionRequest", 0, R"({"session_id":"ab-12","tool_name":")" + tool + R"("})");
+    };
+    const QString address =
+        runtime.run(asking("AskUserQuestion") + "read answer; " + asking("Bash") + "read more; " + "exec cat");
+
+    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "question"}));
+    await(runtime.store.send(address, "Red", true));
+    EXPECT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "permission"}));
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
 
-#include <QFile>
-
 namespace lumvane::Approvals {
 namespace {
 
@@ -54,10 +52,13 @@ QString scriptURL()
 
 void listen()
 {
-    std::error_code ignored;
-    for (const QString& folder : {pendingURL(), answersURL()})
-        std::filesystem::create_directories(folder.toStdString(), ignored);
-    QFile(listeningURL()).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    try {
+        for (const QString& folder : {pendingURL(), answersURL()})
+            Files::makeFolder(folder);
+        Files::write(listeningURL(), {});
+    } catch (const Failure&) {
+        // Then the scripts find nobody listening, and the agents ask as usual.
+    }
 }
 
 void stopListening()

@@ -1,6 +1,9 @@
 #include "core/hooks/Approvals.h"
 #include "base/Dates.h"
+#include "base/LumvaneHome.h"
 #include "core/hooks/HookRun.h"
+
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -70,6 +73,16 @@ TEST(Approvals, AStoppedHookRemovesItsQuestion)
     token.cancel();
     EXPECT_THROW(await(std::move(hook)), Cancelled);
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST(Approvals, TheQuestionIsTheUsersAlone)
+{
+    Approvals::listen();
+    auto hook = runHook("umask 022; exec " + Approvals::installScript(), question);
+    ASSERT_TRUE(asked());
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
+    Approvals::answer(Approvals::pending().first().id, Approvals::Answer::ask);
+    await(std::move(hook));
 }
 
 TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)

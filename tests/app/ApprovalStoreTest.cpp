@@ -1,4 +1,5 @@
 #include "app/ApprovalStore.h"
+#include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
@@ -105,6 +106,7 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     answer("touch allowed", Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
 }
 
 } // namespace

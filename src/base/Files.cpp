@@ -1,6 +1,7 @@
 #include "base/Files.h"
 
 #include "base/Failure.h"
+#include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Uuid.h"
 
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int usualMode = 0666;
+constexpr int ownerOnly = 0700;
+constexpr int privateFileMode = 0600;
 constexpr int mostLinks = 40;
 
 QByteArray native(const QString& path)
@@ -34,6 +37,46 @@ std::optional<struct stat> status(const QString& path)
 [[noreturn]] void fail(const char* verb, const QString& path, int error = errno)
 {
     throw Failure(QString("Couldn't %1 %2: %3.").arg(verb, Paths::abbreviatingHome(path), qt_error_string(error)));
+}
+
+// The folder that holds `path` and whose contents are the user's alone. Some tools look in ~/.lumvane whatever
+// LUMVANE_HOME says, so that is one too.
+std::optional<QString> privateFolderOf(const QString& path)
+{
+    const QString standard = Paths::standardized(path);
+    for (const QString& folder : {LumvaneHome::url(), Paths::join(Paths::home(), ".lumvane")}) {
+        // Never the home folder itself or one that holds it, which others may have been let into on purpose.
+        const QString root = Paths::standardized(folder);
+        if (Paths::isWithin(standard, root) && !Paths::isWithin(Paths::home(), root))
+            return root;
+    }
+    return std::nullopt;
+}
+
+bool isOpenToOthers(mode_t mode)
+{
+    return (mode & ALLPERMS & ~ownerOnly) != 0;
+}
+
+// Makes each missing folder from the private `root` down to `path` for the user alone, and takes the others' access
+// from those that are there, as far as it may: a folder that can't be changed may still take files.
+void makePrivateFolder(const QString& root, const QString& path)
+{
+    std::error_code ignored;
+    fs::create_directories(Paths::parent(root).toStdString(), ignored);
+    QStringList folders{root};
+    for (const QString& name : Paths::standardized(path).sliced(root.size()).split(u'/', Qt::SkipEmptyParts))
+        folders.append(Paths::join(folders.last(), name));
+    for (const QString& folder : folders) {
+        if (::mkdir(native(folder).constData(), ownerOnly) == 0)
+            continue;
+        const int error = errno;
+        const auto info = status(folder);
+        if (!info || !S_ISDIR(info->st_mode))
+            fail("create", path, error);
+        if (isOpenToOthers(info->st_mode))
+            std::ignore = ::chmod(native(folder).constData(), info->st_mode & ownerOnly);
+    }
 }
 
 // Where a chain of links ends, also when nothing is there yet.
@@ -147,11 +190,13 @@ std::optional<QString> readText(const QString& path)
 void makeFolder(const QString& path, std::optional<int> mode)
 {
     std::error_code error;
-    if (!path.isEmpty())
+    if (const auto root = privateFolderOf(path))
+        makePrivateFolder(*root, path);
+    else if (!path.isEmpty())
         fs::create_directories(path.toStdString(), error);
     if (error)
         fail("create", path, error.value());
-    if (mode && ::chmod(native(path).constData(), *mode) != 0)
+    if (mode && ::chmod(native(path).constData(), privateFolderOf(path) ? *mode & ownerOnly : *mode) != 0)
         fail("protect", path);
 }
 
@@ -162,6 +207,8 @@ void write(const QString& path, const QByteArray& content, std::optional<int> mo
     makeFolder(folder);
     if (const auto existing = status(target); existing && !mode)
         mode = existing->st_mode & ALLPERMS;
+    if (privateFolderOf(target))
+        mode = mode.value_or(privateFileMode) & ownerOnly;
 
     const QByteArray temporary = native(Paths::join(folder, u'.' + Uuid::random().lower() + ".tmp"));
     const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(usualMode));
@@ -179,12 +226,16 @@ void write(const QString& path, const QByteArray& content, std::optional<int> mo
 void append(const QString& path, const QByteArray& content)
 {
     makeFolder(Paths::parent(path));
-    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, usualMode);
+    const bool isPrivate = privateFolderOf(path).has_value();
+    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                            isPrivate ? privateFileMode : usualMode);
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
     struct stat before{};
     const bool sized = ::fstat(file, &before) == 0;
+    if (isPrivate && sized && isOpenToOthers(before.st_mode))
+        std::ignore = ::fchmod(file, before.st_mode & ownerOnly);
     const qsizetype written = writeAll(file, content);
     if (written == content.size())
         return;

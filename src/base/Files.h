@@ -6,6 +6,8 @@
 #include <optional>
 
 // Reading and writing files, from any thread. Reads answer with nothing when they can't; writes throw a Failure.
+// In the home folder that the hooks share (LumvaneHome), what is written is the user's alone: whatever is made or
+// written there loses its group's and others' access, so folders are 0700 and new files 0600.
 namespace lumvane::Files {
 
 bool exists(const QString& path); // these four follow links

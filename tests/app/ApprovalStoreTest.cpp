@@ -1,5 +1,6 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
@@ -123,6 +124,7 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     answer("touch allowed", Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

@@ -1,10 +1,14 @@
 #include "base/Files.h"
+#include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "support/DiskTrouble.h"
 #include "support/Test.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 namespace lumvane::test {
 namespace {
@@ -18,6 +22,49 @@ TEST(Files, WritingKeepsALinkAndItsTargetsMode)
     EXPECT_EQ(Files::read(inHome("real/file")), "new");
     EXPECT_FALSE(QFile::permissions(inHome("real/file")) & QFile::ReadOther);
     EXPECT_EQ(Files::list(inHome("real")), QStringList{"file"});
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+TEST(Files, WhatLiesInTheLumvaneHomeIsTheUsersAlone)
+{
+    const mode_t usual = ::umask(022);
+    const auto restore = qScopeGuard([=] { ::umask(usual); });
+    const auto home = LumvaneHome::path;
+    // As an older version left it, open to everyone.
+    for (const QString& folder : {LumvaneHome::url(), home("messages")})
+        ::mkdir(QFile::encodeName(folder).constData(), 0755);
+    for (const QString& file : {home("old.json"), home("messages/log.jsonl")})
+        QFile(file).open(QIODevice::WriteOnly);
+
+    Files::write(home("side-chats/new.json"), "{}");
+    Files::write(home("old.json"), "{}");
+    Files::write(home("bin/hook"), "#!/bin/sh\n", 0755);
+    Files::append(home("messages/log.jsonl"), "{}\n");
+    Files::append(home("messages/inbox/s/wake"), "");
+    Files::makeFolder(home("app"), 0755);
+    Files::write(inHome("notes/today"), "elsewhere");
+
+    const std::pair<QString, int> expected[] = {
+        {LumvaneHome::url(), 0700},
+        {home("side-chats"), 0700},
+        {home("side-chats/new.json"), 0600},
+        {home("old.json"), 0600},
+        {home("bin/hook"), 0700},
+        {home("messages"), 0700},
+        {home("messages/log.jsonl"), 0600},
+        {home("messages/inbox/s"), 0700},
+        {home("messages/inbox/s/wake"), 0600},
+        {home("app"), 0700},
+        {inHome("notes"), 0755},
+        {inHome("notes/today"), 0644},
+    };
+    for (const auto& [path, mode] : expected)
+        EXPECT_EQ(modeOf(path), mode) << path;
 }
 
 TEST(Files, RemovingATreeFollowsNoLink)

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace lumvane::test {
 namespace {
@@ -86,10 +87,14 @@ struct Program : Launched {
 // A new user's first start: the runtime comes from the archive beside the program, as nothing else offers one.
 TEST_F(Launched, ForANewUserInstallsTheRuntimeAndEndsInOrder)
 {
+    // The command-line tool may have made the home folder already, for everyone to read.
+    ::mkdir(QFile::encodeName(LumvaneHome::url()).constData(), 0755);
+    ::chmod(QFile::encodeName(LumvaneHome::url()).constData(), 0755);
     launch();
     EXPECT_TRUE(waitUntil([&] {
         return isInFront() && Files::exists(inHome(".local/bin/lumvane-runtime")) && !runtimeServers(sockets).empty();
     }));
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
     xdotool({"key", "ctrl+shift+q"});
     expectAnOrderlyEnd();
 }

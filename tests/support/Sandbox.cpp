@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace lumvane::test {
 namespace {
@@ -144,6 +145,29 @@ QString git(const QString& folder, const QStringList& arguments)
     if (output.status != 0)
         throw Failure("git " + arguments.join(u' ') + " failed: " + output.stderr);
     return output.stdout.trimmed();
+}
+
+QStringList openToOthers(const QString& folder)
+{
+    namespace fs = std::filesystem;
+    QStringList open;
+    const auto check = [&](const fs::path& path) {
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+            return;
+        const int mode = int(info.st_mode & 07777);
+        const bool mine = S_ISDIR(info.st_mode) ? mode == 0700
+            : S_ISREG(info.st_mode)             ? mode == 0600 || mode == 0700
+                                                : (mode & 077) == 0;
+        if (!mine)
+            open.append(QString::fromStdString(path.string()) + ' ' + QString::number(mode, 8).rightJustified(4, u'0'));
+    };
+    std::error_code error;
+    check(folder.toStdString());
+    for (fs::recursive_directory_iterator entry(folder.toStdString(), error), end; !error && entry != end;
+         entry.increment(error))
+        check(entry->path());
+    return open;
 }
 
 QString makeRepository(const QString& relative)

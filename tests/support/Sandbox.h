@@ -36,6 +36,10 @@ QString scriptProgram(const QString& name, const QByteArray& body);
 // Runs git, which must succeed, and returns its trimmed output.
 QString git(const QString& folder, const QStringList& arguments);
 
+// What lies in `folder`, the folder too, that isn't the user's alone, as "path 0755": folders and programs must be
+// 0700, other files 0600, and nothing else may be open to others.
+QStringList openToOthers(const QString& folder);
+
 // A repository in the home, on "main", with one commit of "README.md".
 QString makeRepository(const QString& relative);
 

@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
@@ -42,6 +43,26 @@ QStringList files(const QString& settings, const std::optional<QString>& codexHo
     return codexHooks ? QStringList{settings, *codexHooks} : QStringList{settings};
 }
 
+// The script names its files after the second in which it started and its own pid. Nobody waits any more for a
+// question whose script has ended, or was asked longer ago than a script waits; one that was killed outright left
+// its files behind, with the tool's whole input in them.
+bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
+{
+    static const Regex hookID(R"(([0-9]{1,12})-([0-9]{1,9}))");
+    const auto started = hookID.matchesWhole(id) ? hookID.capture(id) : std::nullopt;
+    if (!asked && started)
+        asked = Dates::fromSeconds(started->toDouble());
+    if (asked && *asked < Dates::now().addSecs(-holdSeconds))
+        return true;
+    return started && !Processes::isAlive(hookID.capture(id, 2)->toInt());
+}
+
+// A draft is ".<id>.tmp".
+std::optional<QString> draftID(const QString& name)
+{
+    return name.startsWith(u'.') && name.endsWith(".tmp") ? std::optional(name.sliced(1).chopped(4)) : std::nullopt;
+}
+
 } // namespace
 
 QString directory()
@@ -71,10 +92,13 @@ QString scriptURL()
 
 void listen()
 {
-    std::error_code ignored;
-    for (const QString& folder : {pendingURL(), answersURL()})
-        std::filesystem::create_directories(folder.toStdString(), ignored);
-    QFile(listeningURL()).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    try {
+        for (const QString& folder : {pendingURL(), answersURL()})
+            Files::makeFolder(folder);
+        Files::write(listeningURL(), {});
+    } catch (const Failure&) {
+        // Then the scripts find nobody listening, and the agents ask as usual.
+    }
 }
 
 void stopListening()
@@ -84,17 +108,23 @@ void stopListening()
 
 QList<Request> pending(const QString& folder)
 {
-    // A script that was killed outright leaves its file behind, and nobody waits for that answer.
-    const QDateTime oldest = Dates::now().addSecs(-hookTimeout);
     QList<Request> requests;
     for (const QString& name : Files::list(folder)) {
+        const QString path = Paths::join(folder, name);
+        if (const auto draft = draftID(name); draft && hookIsGone(*draft, std::nullopt)) {
+            Files::remove(path);
+            continue;
+        }
         if (Paths::extension(name) != "json")
             continue;
-        auto found = request(Paths::stem(name), Files::read(Paths::join(folder, name)).value_or(""));
-        if (!found || found->at < oldest)
-            continue;
-        findAsker(*found);
-        requests.append(*found);
+        const QString id = Paths::stem(name);
+        auto found = request(id, Files::read(path).value_or(""));
+        if (hookIsGone(id, found ? std::optional(found->at) : std::nullopt)) {
+            Files::remove(path);
+        } else if (found) {
+            findAsker(*found);
+            requests.append(*found);
+        }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });
 }

@@ -37,7 +37,7 @@ QString scriptURL();
 void listen();
 void stopListening();
 
-// Oldest first.
+// Oldest first. The files of questions whose script has ended, or has waited as long as it holds, are removed.
 QList<Request> pending(const QString& folder = pendingURL());
 std::optional<Request> request(const QString& id, const QByteArray& json);
 QString describe(const QJsonObject& input);

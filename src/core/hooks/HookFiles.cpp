@@ -126,7 +126,7 @@ bool mentions(const QString& file, const QString& text)
 QString installScript(const QString& path, const QByteArray& script)
 {
     if (Files::read(path) != script)
-        Files::write(path, script, 0755);
+        Files::write(path, script, 0700);
     return path;
 }
 

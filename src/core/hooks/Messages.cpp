@@ -175,8 +175,13 @@ QStringList withdrawnIDs()
 
 void wake(const QString& to)
 {
-    if (!isSafeName(to) || !QFile(inbox(to) + "/wake").open(QIODevice::WriteOnly))
+    if (!isSafeName(to) || !Files::isFolder(inbox(to)))
         return;
+    try {
+        Files::append(inbox(to) + "/wake", {});
+    } catch (const Failure&) {
+        return;
+    }
     for (const QString& name : Files::list(inbox(to))) {
         if (name.startsWith(".wait."))
             nudge(inbox(to) + u'/' + name);

@@ -52,7 +52,7 @@ QString install(const QString& file)
 {
     const QByteArray script = Files::read(":/hooks/lumvane-status").value();
     if (Files::read(file) != script)
-        Files::write(file, script, 0755);
+        Files::write(file, script, 0700);
     return file;
 }
 

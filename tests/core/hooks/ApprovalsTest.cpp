@@ -1,6 +1,11 @@
 #include "core/hooks/Approvals.h"
 #include "base/Dates.h"
+#include "base/Lists.h"
+#include "base/LumvaneHome.h"
+#include "base/Paths.h"
 #include "core/hooks/HookRun.h"
+
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -90,6 +95,41 @@ TEST(Approvals, KnowsTheTerminalOfTheAgentThatWaits)
         Approvals::answer(request.id, Approvals::Answer::ask);
     await(std::move(inTerminal));
     await(std::move(elsewhere));
+}
+
+TEST(Approvals, TheQuestionIsTheUsersAlone)
+{
+    Approvals::listen();
+    auto hook = runHook("umask 022; exec " + Approvals::installScript(), question);
+    ASSERT_TRUE(asked());
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
+    Approvals::answer(Approvals::pending().first().id, Approvals::Answer::ask);
+    await(std::move(hook));
+}
+
+TEST(Approvals, QuestionsWhoseHookIsGoneAreRemoved)
+{
+    const qint64 now = Dates::now().toSecsSinceEpoch();
+    const QString alive = QString::number(::getpid());
+    const QString gone = "4999999"; // above the kernel's greatest pid
+    const auto hookID = [&](qint64 age, const QString& pid) { return QString::number(now - age) + '-' + pid; };
+    const std::tuple<QString, qint64, QByteArray, bool> files[] = {
+        {hookID(1, alive) + ".json", 1, R"("tool_name":"Waiting")", true},
+        {hookID(1, gone) + ".json", 1, R"("tool_name":"Killed")", false},
+        {hookID(Approvals::holdSeconds + 1, alive) + ".json", Approvals::holdSeconds + 1,
+         R"("tool_name":"PastTheHoldThoughItsPidIsInUse")", false},
+        {'.' + hookID(1, gone) + ".tmp", 1, R"("tool_name":"KilledWhileWriting")", false},
+        {hookID(2, gone) + ".json", 1, R"("tool_name":1)", false},
+        {"by-hand.json", 1, R"("tool_name":"ByHand")", true},
+    };
+    for (const auto& [name, age, members, kept] : files) {
+        const QByteArray at = QByteArray::number(now - age);
+        Files::write(Paths::join(Approvals::pendingURL(), name), "{" + members + R"(,"lumvane_at":)" + at + "}");
+    }
+
+    EXPECT_EQ(Lists::mapped(Approvals::pending(), &Approvals::Request::tool), (QStringList{"Waiting", "ByHand"}));
+    for (const auto& [name, age, members, kept] : files)
+        EXPECT_EQ(Files::exists(Paths::join(Approvals::pendingURL(), name)), kept) << name;
 }
 
 TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)

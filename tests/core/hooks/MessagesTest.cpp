@@ -210,6 +210,16 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcessButManyInItsServer)
     EXPECT_EQ(Files::list(folder), QStringList({"one.json", "two.json"}));
 }
 
+TEST_F(Mailbox, WhatTheMailboxHoldsIsTheUsersAlone)
+{
+    runUnder("codex",
+             {"umask 022", "echo '" + inputOf("one") + "' | " + script + "hook SessionStart codex",
+              script + "send ada hi", "CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "send you hi"});
+    Messages::send("aaaa2222-y", "Bob", "hello", "Grace", true);
+    ASSERT_EQ(Messages::log(10).size(), 3);
+    EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
+}
+
 TEST_F(Mailbox, ASessionThatCantBeRecordedLeavesNoFileBehind)
 {
     runUnder("codex", {"true"});

@@ -1,0 +1,80 @@
+#include "e2e/RealWindow.h"
+
+#include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
+#include "base/LumvaneHome.h"
+#include "core/hooks/HookRun.h"
+#include "core/hooks/Messages.h"
+#include "support/app/SampleWorld.h"
+#include "support/app/ScriptedTranscript.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+
+namespace lumvane::test {
+namespace {
+
+// Approvals, messages both ways and a side chat, in one run, with the usual umask for everything that it starts.
+TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
+{
+    const mode_t usual = ::umask(022);
+    const auto restore = qScopeGuard([=] { ::umask(usual); });
+    // As an older version left it.
+    ::mkdir(QFile::encodeName(LumvaneHome::url()).constData(), 0755);
+    const QString hook = "umask 022; ";
+
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const QByteArray request = R"({"session_id":")" + world.outsideWaiting.toUtf8()
+        + R"(","tool_name":"Bash","tool_input":{"command":"export TOKEN=secret; make deploy"}})";
+    auto asked = runHook(hook + Approvals::scriptURL(), request);
+    ASSERT_TRUE(window.comesToShow("export TOKEN=secret; make deploy"));
+    window.click("Allow");
+    EXPECT_TRUE(await(std::move(asked)).stdout.contains(R"("behavior":"allow")"));
+
+    model.local().connect();
+    const ClaudeSession session = model.local().session(world.outsideWorking).value();
+    const ScriptedTranscript transcript(session);
+    transcript.agent("The cache is migrated.");
+    model.open(session);
+    window.click("Message " + model.tools().title(session));
+    window.type("Keep the old keys for a week");
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return !model.local().messages().isEmpty(); }));
+    const QString script = Messages::scriptURL() + ' ';
+    const QByteArray input = R"({"session_id":")" + world.outsideWorking.toUtf8() + R"(","cwd":"/src"})";
+    EXPECT_TRUE(await(runHook(hook + script + "hook Stop", input)).stdout.contains("Keep the old keys"));
+    await(runHook(hook + "CLAUDE_CODE_SESSION_ID=" + world.outsideWorking + ' ' + script + "send you Done"));
+    // Codex's sessions are recorded by the hook that Codex itself runs.
+    QFile::copy("/bin/dash", inHome("codex"));
+    await(Subprocess::runAsync(inHome("codex"),
+                               {"-c", hook + "echo '" + input + "' | " + script + "hook SessionStart codex"}));
+    ASSERT_TRUE(waitUntil([&] { return model.local().messages().last().body == "Done"; }));
+
+    scriptProgram("claude", R"(cat > /dev/null
+echo '{"type":"result","result":"Until next Friday.","session_id":"f1"}')");
+    window.press(Command::sideChat);
+    window.click("Ask a side question");
+    window.type("How long is a week?");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow("Until next Friday."));
+
+    // The worktrees hold the user's checkouts, whose modes are git's.
+    const QString worktrees = LumvaneHome::path("worktrees");
+    QStringList open = openToOthers(LumvaneHome::url());
+    open.removeIf([&](const QString& entry) { return entry.startsWith(worktrees + u'/'); });
+    EXPECT_EQ(open, QStringList());
+    EXPECT_THAT(Files::list(LumvaneHome::url()),
+                testing::IsSupersetOf({"approvals", "bin", "codex-sessions", "messages", "side-chats"}));
+}
+
+} // namespace
+} // namespace lumvane::test

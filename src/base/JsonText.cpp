@@ -46,6 +46,8 @@ public:
     std::optional<Node> document()
     {
         try {
+            if (m_text.startsWith("\xEF\xBB\xBF")) // a byte-order mark, which QJsonDocument takes too
+                m_at = 3;
             skipSpace();
             Node node = value();
             skipSpace();
@@ -210,8 +212,8 @@ private:
     {
         if (node.children.empty() || span(node.begin, node.end).contains('\n'))
             return m_layout;
-        const QByteArray gap = node.children.size() > 1 ? lead(node.children[1]) : QByteArray();
-        return {.lines = false, .colon = m_layout.colon, .gap = gap.isEmpty() && m_layout.lines ? " " : gap};
+        const QByteArray gap = node.children.size() > 1 ? lead(node.children[1]) : m_layout.lines ? " " : m_layout.gap;
+        return {.lines = false, .colon = m_layout.colon, .gap = gap};
     }
 
     // The space before a member or item that is added: as before the others of its container.
@@ -331,7 +333,6 @@ private:
         if (!top.children.empty() && !span(top.begin, top.end).contains('\n')) {
             layout.lines = false;
             layout.colon = ":";
-            layout.gap = top.children.size() > 1 ? lead(top.children[1]) : QByteArray();
         }
         bool indentFound = false;
         bool colonFound = false;
@@ -354,6 +355,9 @@ private:
             }
         };
         visit(visit, top);
+        if (!layout.lines)
+            layout.gap =
+                top.children.size() > 1 ? lead(top.children[1]) : QByteArray(layout.colon.endsWith(' ') ? " " : "");
         return layout;
     }
 

@@ -66,6 +66,12 @@ TEST(JsonText, ChangesOnlyWhatTheEditChanged)
         {"a compact file stays compact", R"({"model":"x","n":1.50})",
          [](QJsonObject& object) { object["hooks"] = QJsonObject{{"Stop", QJsonArray{1, 2}}}; },
          R"({"model":"x","n":1.50,"hooks":{"Stop":[1,2]}})"},
+        {"a file on one line stays on one line, behind its byte-order mark", "\xEF\xBB\xBF{\"a\": [1]}",
+         [](QJsonObject& object) {
+             object["a"] = QJsonArray{1, QJsonObject{{"b", 2}, {"c", 3}}};
+             object["d"] = 4;
+         },
+         "\xEF\xBB\xBF{\"a\": [1, {\"b\": 2, \"c\": 3}], \"d\": 4}"},
         {"an empty object gets lines", "  {}\n",
          [](QJsonObject& object) { object["lumvane"] = QJsonObject{{"a", QJsonArray{}}}; },
          "  {\n    \"lumvane\": {\n      \"a\": []\n    }\n  }\n"},

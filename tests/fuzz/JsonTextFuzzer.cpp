@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray text = cut < 0 ? input : input.first(cut);
     const QByteArrayView path = cut < 0 ? QByteArrayView() : QByteArrayView(input).sliced(cut + 1);
 
+    // QJsonObject reports a key that starts with U+FEFF without it, but compares it with it, so an edit of such a key
+    // makes an object that no text can hold. Such a file is refused.
     const auto value = Json::parse(text);
-    if (!value || (!value->isObject() && !value->isArray()))
+    if (!value || (!value->isObject() && !value->isArray()) || text.indexOf("\xEF\xBB\xBF", 1) >= 0)
         return 0;
     if (JsonText::edited(text, *value) != text)
         std::abort();

@@ -11,7 +11,10 @@
 #include "base/Subprocess.h"
 #include "core/cloud/APIError.h"
 
+#include <QFile>
+
 #include <fnmatch.h>
+#include <glob.h>
 
 namespace lumvane::GitSetup {
 namespace {
@@ -121,9 +124,28 @@ bool patternsNameGitHub(const QStringList& patterns)
     return named;
 }
 
-// Whether the user's own configuration already says how to reach GitHub, in a Host line or a Match line.
-bool namesGitHub(const QByteArray& config)
+// The files that an Include line names: relative ones lie in ~/.ssh, and each may be a pattern.
+QStringList included(const QStringList& words)
 {
+    QStringList files;
+    for (const QString& word : words) {
+        const QString path = Paths::expandingHome(QString(word).remove(u'"'));
+        glob_t found{};
+        if (::glob(QFile::encodeName(path.startsWith(u'/') ? path : sshFile(path)).constData(), 0, nullptr, &found)
+            == 0) {
+            for (size_t index = 0; index < found.gl_pathc; ++index)
+                files.append(QFile::decodeName(found.gl_pathv[index]));
+        }
+        ::globfree(&found);
+    }
+    return files;
+}
+
+// Whether the user's own configuration already says how to reach GitHub, in a Host line or a Match line, also in a
+// file that it includes. ssh follows as many Includes.
+bool namesGitHub(const QByteArray& config, int depth = 0)
+{
+    constexpr int mostIncludes = 16;
     static const Regex directive(R"(\A\s*(\w+)(?:\s*=\s*|\s+)(.*?)\s*\z)");
     static const Regex blanks(R"(\s+)");
     for (const QString& line : QString::fromUtf8(config).split(u'\n')) {
@@ -131,10 +153,16 @@ bool namesGitHub(const QByteArray& config)
         if (!words.hasMatch())
             continue;
         const QString name = words.captured(1).toLower();
-        const QString rest = words.captured(2);
-        if ((name == "match" && rest.contains("github", Qt::CaseInsensitive))
-            || (name == "host" && patternsNameGitHub(rest.split(blanks, Qt::SkipEmptyParts))))
+        const QStringList rest = words.captured(2).split(blanks, Qt::SkipEmptyParts);
+        if ((name == "match" && words.captured(2).contains("github", Qt::CaseInsensitive))
+            || (name == "host" && patternsNameGitHub(rest)))
             return true;
+        if (name == "include" && depth < mostIncludes) {
+            for (const QString& file : included(rest)) {
+                if (namesGitHub(Files::read(file).value_or(QByteArray()), depth + 1))
+                    return true;
+            }
+        }
     }
     return false;
 }

@@ -185,7 +185,9 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForce)
         "Host github.com\n  IdentityFile ~/.ssh/work\n  IdentitiesOnly yes",
         "User everywhere\nHost=gist.github.com git*.com !example.com\n\tIdentityFile ~/.ssh/work\n",
         "Match host github.com,example.com\n  IdentityFile ~/.ssh/work\n",
+        "Include \"none\" conf.d/*.conf\n",
     };
+    writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile ~/.ssh/work\n");
     for (const QByteArray& own : mine) {
         Files::remove(config + ".before-lumvane");
         Files::write(config, own, 0644);

@@ -154,7 +154,7 @@ private:
 };
 
 // One member or item of the new text, without its comma.
-struct Piece {
+struct Entry {
     QByteArray lead;
     QByteArray body;
     QByteArray trail;
@@ -201,7 +201,7 @@ private:
     QByteArray lead(const Child& child) const { return span(child.leadBegin, child.begin); }
     QByteArray trail(const Child& child) const { return span(child.value.end, child.trailEnd); }
 
-    Piece kept(const Node& node, qsizetype index, const QJsonValue& wanted) const
+    Entry kept(const Node& node, qsizetype index, const QJsonValue& wanted) const
     {
         const Child& child = node.children[size_t(index)];
         return {lead(child), span(child.begin, child.value.begin) + render(child.value, wanted), trail(child), index};
@@ -227,7 +227,7 @@ private:
         return layout.lines ? layout.lineBreak + margin(node.begin) + layout.indent : QByteArray();
     }
 
-    Piece added(const Node& node, const QByteArray& key, const QJsonValue& value) const
+    Entry added(const Node& node, const QByteArray& key, const QJsonValue& value) const
     {
         const QByteArray before = newLead(node);
         const QByteArray indent = before.contains('\n') ? before.mid(before.lastIndexOf('\n') + 1) : margin(node.begin);
@@ -238,23 +238,23 @@ private:
             before, key + (key.isEmpty() ? QByteArray() : colon) + Json::laidOut(value, layoutIn(node), indent), {}};
     }
 
-    QByteArray assembled(const Node& node, const QList<Piece>& pieces) const
+    QByteArray assembled(const Node& node, const QList<Entry>& entries) const
     {
         const char close = node.kind == '{' ? '}' : ']';
         QByteArray text(1, node.kind);
-        if (pieces.isEmpty())
+        if (entries.isEmpty())
             return text + close;
-        for (qsizetype index = 0; index < pieces.size(); ++index) {
-            const Piece& piece = pieces[index];
-            // What follows the opening bracket stays there, whichever piece comes first now.
-            QByteArray before = piece.lead;
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            const Entry& entry = entries[index];
+            // What follows the opening bracket stays there, whichever entry comes first now.
+            QByteArray before = entry.lead;
             if (index == 0 && !node.children.empty())
                 before = lead(node.children.front());
-            else if (index > 0 && piece.from == 0 && node.children.size() > 1)
+            else if (index > 0 && entry.from == 0 && node.children.size() > 1)
                 before = lead(node.children[1]);
             if (index > 0)
                 text += ',';
-            text += before + piece.body + piece.trail;
+            text += before + entry.body + entry.trail;
         }
         if (!node.children.empty())
             text += span(node.closing, node.end - 1);
@@ -265,7 +265,7 @@ private:
 
     QByteArray object(const Node& node, const QJsonObject& wanted) const
     {
-        QList<Piece> pieces;
+        QList<Entry> entries;
         QSet<QString> written;
         for (auto index = qsizetype(node.children.size()) - 1; index >= 0; --index) {
             const Child& child = node.children[size_t(index)];
@@ -274,14 +274,14 @@ private:
             // Of a key written twice, the last one counts; the others stay as they are.
             const bool counts = !written.contains(child.key);
             written.insert(child.key);
-            pieces.prepend(counts ? kept(node, index, wanted.value(child.key))
-                                  : Piece{lead(child), span(child.begin, child.value.end), trail(child), index});
+            entries.prepend(counts ? kept(node, index, wanted.value(child.key))
+                                   : Entry{lead(child), span(child.begin, child.value.end), trail(child), index});
         }
         for (auto member = wanted.begin(); member != wanted.end(); ++member) {
             if (!written.contains(member.key()))
-                pieces.append(added(node, Json::compact(member.key()), member.value()));
+                entries.append(added(node, Json::compact(member.key()), member.value()));
         }
-        return assembled(node, pieces);
+        return assembled(node, entries);
     }
 
     // Items that stay are found by a longest common subsequence; between two of them, the items that changed are
@@ -301,28 +301,28 @@ private:
                     values[i] == wanted[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
         }
 
-        QList<Piece> pieces;
+        QList<Entry> entries;
         QList<qsizetype> gone;
         const auto pair = [&](qsizetype j) {
             if (gone.isEmpty()) {
-                pieces.append(added(node, {}, wanted[j]));
+                entries.append(added(node, {}, wanted[j]));
                 return;
             }
-            pieces.append(kept(node, gone.takeFirst(), wanted[j]));
+            entries.append(kept(node, gone.takeFirst(), wanted[j]));
         };
         qsizetype i = 0;
         qsizetype j = 0;
         while (i < oldCount || j < newCount) {
             if (i < oldCount && j < newCount && values[i] == wanted[j] && common[i][j] == common[i + 1][j + 1] + 1) {
                 gone.clear();
-                pieces.append(kept(node, i++, wanted[j++]));
+                entries.append(kept(node, i++, wanted[j++]));
             } else if (i < oldCount && (j == newCount || common[i + 1][j] >= common[i][j + 1])) {
                 gone.append(i++);
             } else {
                 pair(j++);
             }
         }
-        return assembled(node, pieces);
+        return assembled(node, entries);
     }
 
     Json::Layout layoutOf(const Node& top) const

@@ -34,29 +34,37 @@ QString camelCase(const QString& key)
     return name + key.mid(key.lastIndexOf(words.last()) + words.last().size());
 }
 
-void writePretty(QByteArray& text, const QJsonValue& value, int depth)
+void writeLaidOut(QByteArray& text, const QJsonValue& value, const Layout& layout, const QByteArray& margin)
 {
-    const auto startLine = [&](int level) { text += '\n' + QByteArray(qsizetype(level) * 2, ' '); };
+    const QByteArray inner = layout.lines ? margin + layout.indent : margin;
+    const auto startItem = [&](bool first) {
+        if (layout.lines)
+            text += layout.lineBreak + inner;
+        else if (!first)
+            text += layout.gap;
+    };
     const auto close = [&](char bracket) {
-        text.chop(1);
-        startLine(depth);
+        if (layout.lines)
+            text += layout.lineBreak + margin;
         text += bracket;
     };
     if (const QJsonObject object = value.toObject(); !object.isEmpty()) {
         text += '{';
         for (auto member = object.begin(); member != object.end(); ++member) {
-            startLine(depth + 1);
-            text += compact(member.key()) + ": ";
-            writePretty(text, member.value(), depth + 1);
-            text += ',';
+            if (member != object.begin())
+                text += ',';
+            startItem(member == object.begin());
+            text += compact(member.key()) + layout.colon;
+            writeLaidOut(text, member.value(), layout, inner);
         }
         close('}');
     } else if (const QJsonArray array = value.toArray(); !array.isEmpty()) {
         text += '[';
-        for (const QJsonValue item : array) {
-            startLine(depth + 1);
-            writePretty(text, item, depth + 1);
-            text += ',';
+        for (qsizetype index = 0; index < array.size(); ++index) {
+            if (index > 0)
+                text += ',';
+            startItem(index == 0);
+            writeLaidOut(text, array[index], layout, inner);
         }
         close(']');
     } else {
@@ -104,9 +112,14 @@ QByteArray compact(const QJsonValue& value)
 
 QByteArray pretty(const QJsonValue& value)
 {
+    return laidOut(value, {}) + '\n';
+}
+
+QByteArray laidOut(const QJsonValue& value, const Layout& layout, const QByteArray& margin)
+{
     QByteArray text;
-    writePretty(text, value, 0);
-    return text + '\n';
+    writeLaidOut(text, value, layout, margin);
+    return text;
 }
 
 std::optional<QString> string(const QJsonValue& value)

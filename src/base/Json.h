@@ -74,6 +74,18 @@ std::optional<QJsonObject> parseObject(const QByteArray& text);
 QByteArray compact(const QJsonValue& value);
 QByteArray pretty(const QJsonValue& value);
 
+// How text is laid out. On lines, each member starts a line of its own, indented once more than its container's.
+struct Layout {
+    bool lines = true;
+    QByteArray lineBreak = "\n";
+    QByteArray indent = "  ";
+    QByteArray colon = ": ";
+    QByteArray gap; // after a comma, when not on lines
+};
+
+// Without a final line break. Lines after the first start with `margin`.
+QByteArray laidOut(const QJsonValue& value, const Layout& layout, const QByteArray& margin = {});
+
 // For picking through other programs' data: the value when it is of that kind, else nothing.
 std::optional<QString> string(const QJsonValue& value);
 std::optional<qint64> integer(const QJsonValue& value);

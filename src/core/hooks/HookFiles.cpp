@@ -1,7 +1,9 @@
 #include "core/hooks/HookFiles.h"
 
+#include "base/Backups.h"
 #include "base/Files.h"
 #include "base/Json.h"
+#include "base/JsonText.h"
 
 namespace lumvane::HookFiles {
 namespace {
@@ -19,20 +21,6 @@ Failure refusal(const QString& file, const QString& problem)
 bool isAbsent(const QJsonValue& value)
 {
     return value.isUndefined() || value.isNull();
-}
-
-void keepFirstBackup(const QString& file, const QByteArray& content)
-{
-    const QString backup = file + ".before-lumvane";
-    std::error_code error;
-    const auto mode = std::filesystem::status(file.toStdString(), error).permissions();
-    if (error || Files::exists(backup) || Files::isLink(backup))
-        return;
-    try {
-        Files::write(backup, content, static_cast<int>(mode));
-    } catch (const Failure& failure) {
-        qWarning().noquote() << failure.message;
-    }
 }
 
 QJsonArray withoutOurs(const QJsonArray& groups, const QString& scriptName)
@@ -71,9 +59,11 @@ void editJSON(const QString& file, const Edit& edit)
     } catch (const UnexpectedValue& unexpected) {
         throw refusal(file, "holds something unexpected under \"" + unexpected.key + u'"');
     }
-    if (!content->isEmpty())
-        keepFirstBackup(file, *content);
-    Files::write(file, Json::pretty(*object));
+    const auto text = content->isEmpty() ? std::optional(Json::pretty(*object)) : JsonText::edited(*content, *object);
+    if (!text)
+        throw refusal(file, "is written in a way that Lumvane can't edit exactly");
+    Backups::keepFirst(file);
+    Files::write(file, *text);
 }
 
 void editSettings(const QString& file, const Edit& edit)

@@ -11,8 +11,8 @@ namespace lumvane::HookFiles {
 
 using Edit = std::function<void(QJsonObject&)>;
 
-// Edits a file's top-level object, keeping its link and mode, and a backup of how it was before the first edit.
-// A file that can't be read or understood is refused with a Failure.
+// Edits a file's top-level object. Only the bytes of what the edit changed change; the file keeps its link and mode,
+// and a backup of how it was before the first edit. A file that can't be read or understood is refused with a Failure.
 void editJSON(const QString& file, const Edit& edit);
 
 // Edits its `hooks` object, which maps events to groups of handlers.

@@ -57,7 +57,8 @@ Task<> trustGitHub(GitHub github = {});
 Key prepareKey();
 QString publicKey(const QString& keyPath);
 
-// Puts a block that names the key at the top of the SSH configuration, once.
+// Names the key for GitHub in the SSH configuration, once: in a block at the top, or after the user's own block for
+// GitHub where there is one, so that theirs stays in force. A file that is there keeps its mode, and a backup.
 void nameKeyForGitHub(const QString& keyPath);
 
 // The account that ssh authenticates as now.

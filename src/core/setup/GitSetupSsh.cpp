@@ -1,6 +1,7 @@
 #include "core/setup/GitSetup.h"
 
 #include "base/Account.h"
+#include "base/Backups.h"
 #include "base/Files.h"
 #include "base/Http.h"
 #include "base/Json.h"
@@ -9,6 +10,11 @@
 #include "base/Regex.h"
 #include "base/Subprocess.h"
 #include "core/cloud/APIError.h"
+
+#include <QFile>
+
+#include <fnmatch.h>
+#include <glob.h>
 
 namespace lumvane::GitSetup {
 namespace {
@@ -71,11 +77,18 @@ QStringList trustedKeys(const QString& knownHosts)
     return keys;
 }
 
+// A file that is there keeps the mode that the user gave it.
+void writeKeepingMode(const QString& path, const QByteArray& content, int newMode)
+{
+    Files::write(path, content, Files::exists(path) ? std::nullopt : std::optional(newMode));
+}
+
 void trust(const QStringList& keys)
 {
     const QString path = sshFile("known_hosts");
     QStringList trusted = trustedKeys(path);
     if (std::ranges::any_of(trusted, [&](const QString& key) { return !keys.contains(key); })) {
+        Backups::keepFirst(path);
         tryRun(keygen, {"-R", host, "-f", Paths::resolved(path)}); // it would replace a link with a file
         trusted = trustedKeys(path);
     }
@@ -88,7 +101,70 @@ void trust(const QStringList& keys)
         content += '\n';
     for (const QString& key : missing)
         content += QByteArray(host) + ' ' + key.toUtf8() + '\n';
-    Files::write(path, content, 0644);
+    Backups::keepFirst(path);
+    writeKeepingMode(path, content, 0644);
+}
+
+// Whether a Host line's patterns name GitHub. As in ssh, a negated pattern that matches rules it out, and patterns
+// are compared in the case they are written. A bare "*" names every host, not GitHub.
+bool patternsNameGitHub(const QStringList& patterns)
+{
+    bool named = false;
+    for (QString pattern : patterns) {
+        pattern.remove(u'"');
+        const bool negated = pattern.startsWith(u'!');
+        if (negated)
+            pattern.remove(0, 1);
+        if (::fnmatch(pattern.toUtf8().constData(), host, 0) != 0)
+            continue;
+        if (negated)
+            return false;
+        named = named || std::ranges::any_of(pattern, [](QChar character) { return character != u'*'; });
+    }
+    return named;
+}
+
+// The files that an Include line names: relative ones lie in ~/.ssh, and each may be a pattern.
+QStringList included(const QStringList& words)
+{
+    QStringList files;
+    for (const QString& word : words) {
+        const QString path = Paths::expandingHome(QString(word).remove(u'"'));
+        glob_t found{};
+        if (::glob(QFile::encodeName(path.startsWith(u'/') ? path : sshFile(path)).constData(), 0, nullptr, &found)
+            == 0) {
+            for (size_t index = 0; index < found.gl_pathc; ++index)
+                files.append(QFile::decodeName(found.gl_pathv[index]));
+        }
+        ::globfree(&found);
+    }
+    return files;
+}
+
+// Whether the user's own configuration already says how to reach GitHub, in a Host line or a Match line, also in a
+// file that it includes. ssh follows as many Includes.
+bool namesGitHub(const QByteArray& config, int depth = 0)
+{
+    constexpr int mostIncludes = 16;
+    static const Regex directive(R"(\A\s*(\w+)(?:\s*=\s*|\s+)(.*?)\s*\z)");
+    static const Regex blanks(R"(\s+)");
+    for (const QString& line : QString::fromUtf8(config).split(u'\n')) {
+        const auto words = directive.match(line);
+        if (!words.hasMatch())
+            continue;
+        const QString name = words.captured(1).toLower();
+        const QStringList rest = words.captured(2).split(blanks, Qt::SkipEmptyParts);
+        if ((name == "match" && words.captured(2).contains("github", Qt::CaseInsensitive))
+            || (name == "host" && patternsNameGitHub(rest)))
+            return true;
+        if (name == "include" && depth < mostIncludes) {
+            for (const QString& file : included(rest)) {
+                if (namesGitHub(Files::read(file).value_or(QByteArray()), depth + 1))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<QString> usableKey()
@@ -163,10 +239,21 @@ void nameKeyForGitHub(const QString& keyPath)
     const QByteArray old = contentToKeep(path);
     if (old.contains(configMark))
         return;
-    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
-    const QString block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n\nHost *\n")
-                              .arg(configMark, host, Paths::abbreviatingHome(keyPath));
-    Files::write(path, block.toUtf8() + old, 0600);
+    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n")
+                                 .arg(configMark, host, Paths::abbreviatingHome(keyPath))
+                                 .toUtf8();
+    QByteArray text;
+    if (namesGitHub(old)) {
+        // ssh takes the first value it finds, so the user's own block stays in force. Ours comes last, and its key is
+        // offered only after theirs.
+        text = old.isEmpty() || old.endsWith('\n') ? old : old + '\n';
+        text += '\n' + block;
+    } else {
+        // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
+        text = block + "\nHost *\n" + old;
+    }
+    Backups::keepFirst(path);
+    writeKeepingMode(path, text, 0600);
 }
 
 std::optional<QString> githubLogin(const GitHub& github)

@@ -51,6 +51,57 @@ TEST(HookFiles, ConnectingTwiceKeepsTheUsersHooksLinkModeAndFirstBackup)
     EXPECT_FALSE(Files::exists(inHome("missing.json")));
 }
 
+TEST(HookFiles, AnEditChangesOnlyOurEntriesAndUndoingItGivesBackTheUsersBytes)
+{
+    const QByteArray original = "{\n"
+                                "    \"z\": 12345678901234567890,\n"
+                                "    \"ratio\": 1.0, \"limit\": 1e3,\n"
+                                "    \"name\": \"caf\\u00e9 \\/\",\n"
+                                "    \"hooks\": {\n"
+                                "        \"Stop\": [{\"hooks\": [{\"type\": \"command\", \"command\": \"mine\", "
+                                "\"timeout\": 12345678901234567890}]}]\n"
+                                "    },\n"
+                                "    \"a\": []\n"
+                                "}\n";
+    const QString settings = writeInHome(".claude/settings.json", original);
+    const QString codex = writeInHome(".codex/hooks.json", original);
+    Messages::connect(settings, codex);
+    Approvals::connect(settings, codex);
+
+    for (const QString& file : {settings, codex}) {
+        const QByteArray connected = Files::read(file).value();
+        EXPECT_TRUE(connected.startsWith(original.first(original.indexOf("}]}]") + 3) + ", {\"hooks\": [{")) << file;
+        EXPECT_TRUE(connected.contains("}]}],\n        \"")) << file;
+        EXPECT_TRUE(connected.contains(": [\n            {\n                \"hooks\": [\n")) << file;
+        EXPECT_TRUE(connected.endsWith("\n        ]\n    },\n    \"a\": []\n}\n")) << file;
+    }
+    EXPECT_TRUE(Messages::connected() && Messages::codexConnected() && Approvals::connected());
+
+    Messages::disconnect(settings, codex);
+    Approvals::disconnect(settings, codex);
+    EXPECT_EQ(Files::read(settings), original);
+    EXPECT_EQ(Files::read(codex), original);
+}
+
+TEST(HookFiles, TheBackupHoldsWhatTheUserHadBeforeTheFirstEdit)
+{
+    const std::pair<std::optional<QByteArray>, std::optional<QByteArray>> cases[] = {
+        {R"({"model": "x"})", R"({"model": "x"})"},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [before, backup] : cases) {
+        const QString settings = inHome(QString::number(&before - &cases[0].first) + "/settings.json");
+        if (before)
+            Files::write(settings, *before);
+        Messages::connect(settings, std::nullopt);
+        Approvals::connect(settings, std::nullopt);
+        Messages::disconnect(settings, std::nullopt);
+        Messages::connect(settings, std::nullopt);
+        EXPECT_EQ(Files::read(settings + ".before-lumvane"), backup) << before.value_or("missing").constData();
+    }
+}
+
 TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
 {
     const std::pair<QByteArray, QString> cases[] = {

@@ -1,6 +1,7 @@
 #include "core/setup/GitSetup.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Subprocess.h"
 #include "base/Url.h"
@@ -100,7 +101,7 @@ TEST_F(SetUpGit, BesideAProtectedKeyMakesItsOwnAndASecondRunChangesNothing)
     makeKey(".ssh/id_ed25519", "a passphrase");
     const QByteArray own =
         "# caf\xe9\nUser everywhere\nInclude " + writeInHome("more", "Host work\nPort 2222\n").toUtf8();
-    Files::write(config, own);
+    Files::write(config, own, 0640);
     const QString before = optionsFor("work");
     ASSERT_TRUE(before.contains("port 2222\n") && before.contains("user everywhere\n"));
     signIn();
@@ -116,7 +117,8 @@ TEST_F(SetUpGit, BesideAProtectedKeyMakesItsOwnAndASecondRunChangesNothing)
     EXPECT_EQ(optionsFor("work"), before);
     EXPECT_TRUE(optionsFor("github.com").contains("identityfile ~/.ssh/id_ed25519_lumvane\n"));
     EXPECT_TRUE(Files::read(config)->endsWith(own));
-    EXPECT_EQ(modeOf(config), 0600);
+    EXPECT_EQ(modeOf(config), 0640);
+    EXPECT_EQ(Files::read(config + ".before-lumvane"), own);
     EXPECT_EQ(git(Paths::home(), {"config", "--global", "user.email"}), "1815+ada@users.noreply.github.com");
 
     const auto snapshot = [&] {
@@ -133,6 +135,7 @@ TEST_F(SetUpGit, SaysWhereItStopped)
     EXPECT_THAT(steps, ElementsAre(Step::key, Step::github));
     EXPECT_EQ(modeOf(inHome(".ssh")), 0700);
     EXPECT_THAT(Files::list(inHome(".ssh")), ElementsAre("id_ed25519", "id_ed25519.pub", "known_hosts"));
+    EXPECT_EQ(modeOf(knownHosts), 0644);
 
     signIn();
     backend.answer("api/app/git/ssh-key/start", 200, R"({"url":"file:///etc/passwd"})");
@@ -155,20 +158,54 @@ TEST_F(SetUpGit, SaysWhereItStopped)
     EXPECT_EQ(Files::read(inHome("attempts")), "....");
 }
 
-TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnes)
+TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnesKeepingTheModeAndTheFirstBackup)
 {
     const QByteArray others = "# caf\xe9\nwork " + firstKey + '\n';
-    Files::write(knownHosts, others + "github.com " + firstKey, 0600);
+    const QByteArray original = others + "github.com " + firstKey;
+    Files::write(knownHosts, original, 0600);
     await(GitSetup::trustGitHub(github));
     EXPECT_EQ(Files::read(knownHosts), others + trusted);
-    EXPECT_EQ(modeOf(knownHosts), 0644);
+    EXPECT_EQ(modeOf(knownHosts), 0600);
 
     Files::write(knownHosts, "github.com " + makeKey("hosts/old") + '\n' + trusted + others);
     await(GitSetup::trustGitHub(github));
     EXPECT_EQ(Files::read(knownHosts), others + trusted);
+    EXPECT_EQ(modeOf(knownHosts), 0600);
+    EXPECT_EQ(Files::read(knownHosts + ".before-lumvane"), original);
+    EXPECT_EQ(modeOf(knownHosts + ".before-lumvane"), 0600);
 
     meta = R"({"ssh_keys":["SSH-RSA AAAA"]})";
     EXPECT_EQ(failureOf(GitSetup::trustGitHub(github)), "GitHub didn't list its host keys. Try again.");
+}
+
+TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForce)
+{
+    const QString key = inHome(".ssh/id_ed25519_lumvane");
+    const QByteArray mine[] = {
+        "Host github.com\n  IdentityFile ~/.ssh/work\n  IdentitiesOnly yes",
+        "User everywhere\nHost=gist.github.com git*.com !example.com\n\tIdentityFile ~/.ssh/work\n",
+        "Match host github.com,example.com\n  IdentityFile ~/.ssh/work\n",
+        "Include \"none\" conf.d/*.conf\n",
+    };
+    writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile ~/.ssh/work\n");
+    for (const QByteArray& own : mine) {
+        Files::remove(config + ".before-lumvane");
+        Files::write(config, own, 0644);
+        GitSetup::nameKeyForGitHub(key);
+        const QStringList identities = Lists::filtered(optionsFor("github.com").split(u'\n'), [](const QString& line) {
+            return line.startsWith("identityfile ");
+        });
+        EXPECT_EQ(identities, QStringList({"identityfile ~/.ssh/work", "identityfile ~/.ssh/id_ed25519_lumvane"}))
+            << own.constData();
+        EXPECT_TRUE(Files::read(config)->startsWith(own));
+        EXPECT_EQ(Files::read(config + ".before-lumvane"), own);
+        EXPECT_EQ(modeOf(config), 0644);
+    }
+
+    Files::write(config, "Host *\n  IdentityFile ~/.ssh/work\nHost !github.com\n  Port 22\n");
+    GitSetup::nameKeyForGitHub(key);
+    EXPECT_TRUE(
+        optionsFor("github.com").contains("identityfile ~/.ssh/id_ed25519_lumvane\nidentityfile ~/.ssh/work\n"));
 }
 
 TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)

@@ -4,6 +4,7 @@
 #include "runtime/Files.h"
 #include "runtime/LocalSocket.h"
 
+#include <cctype>
 #include <csignal>
 #include <sys/utsname.h>
 
@@ -26,23 +27,59 @@ std::string shellWord(std::string_view text)
     return result + "'";
 }
 
-// Its parameters are the runtime's size and the session. The socket is kept out of XDG_RUNTIME_DIR, which vanishes with
-// the user's last login, and the login shell gives the terminals the PATH that the user knows.
+// Its parameters are the runtime's size, the session and, when one that isn't this version is to be replaced, the
+// version. A server started from a replaced program is asked to leave once none of its terminals is live. The socket is
+// kept out of XDG_RUNTIME_DIR, which vanishes with the user's last login, and the login shell gives the terminals the
+// PATH that the user knows.
 constexpr std::string_view script =
     R"(f="$HOME/.local/bin/lumvane-runtime"; )"
-    R"(if [ ! -x "$f" ]; then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
+    R"~(if [ ! -x "$f" ] || { [ -n "$3" ] && [ "$("$f" --version </dev/null 2>/dev/null)" != "lumvane-runtime $3" ]; }; )~"
+    R"(then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
     R"(&& head -c "$1" >"$f.$$" && [ $(wc -c <"$f.$$") -eq "$1" ] && chmod 755 "$f.$$" && mv -f "$f.$$" "$f" )"
-    R"(|| { rm -f "$f.$$"; exit 1; }; fi; )"
+    R"(|| { rm -f "$f.$$"; exit 1; }; r=1; fi; )"
     R"(export QX_SESSION="$2" QX_SOCKET="$HOME/.local/state/lumvane-runtime/$2/core.sock"; )"
+    R"([ -n "$r" ] && "$f" server restart </dev/null >/dev/null 2>&1; )"
     R"(exec "${SHELL:-/bin/sh}" -l -c )"
     R"('echo; echo lumvane-runtime-ready; exec "$HOME/.local/bin/lumvane-runtime" connect')";
 
-std::vector<std::string> sshCommand(const std::string& target, const Environment& environment)
+// Runs of digits count as numbers, so that 0.1.9 comes before 0.1.23, and a version before any longer one that it
+// begins.
+bool isOlder(std::string_view version, std::string_view than)
+{
+    const auto digits = [](std::string_view text, std::size_t& at) {
+        const std::size_t start = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        std::string_view run = text.substr(start, at - start);
+        run.remove_prefix(std::min(run.find_first_not_of('0'), run.size()));
+        return run;
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < version.size() && j < than.size()) {
+        if (std::isdigit(static_cast<unsigned char>(version[i])) && std::isdigit(static_cast<unsigned char>(than[j]))) {
+            const std::string_view a = digits(version, i);
+            const std::string_view b = digits(than, j);
+            if (a.size() != b.size())
+                return a.size() < b.size();
+            if (a != b)
+                return a < b;
+        } else if (version[i] != than[j]) {
+            return version[i] < than[j];
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    return version.size() - i < than.size() - j;
+}
+
+std::vector<std::string> sshCommand(const std::string& target, const Environment& environment, bool replacing)
 {
     // A session of its own, so that two machines which add each other, or share a home folder, form no loop.
     const std::string command = "sh -c " + shellWord(script) + " sh "
         + std::to_string(std::filesystem::file_size(Files::runningProgram)) + " "
-        + shellWord("remote-" + environment.session());
+        + shellWord("remote-" + environment.session()) + (replacing ? " " LUMVANE_RUNTIME_VERSION : "");
     std::vector<std::string> words{"ssh", "-T"};
     for (const char* option : {"BatchMode=yes", "ConnectTimeout=15", "ServerAliveInterval=10", "ServerAliveCountMax=3"})
         words.insert(words.end(), {"-o", option});
@@ -59,9 +96,11 @@ std::string thisSystem()
 
 } // namespace
 
-SshLink::SshLink(EventLoop& loop, const std::string& target, const Environment& environment, Handlers handlers)
+SshLink::SshLink(EventLoop& loop, const std::string& target, const Environment& environment, Handlers handlers,
+                 bool replacing)
     : m_loop(loop)
     , m_handlers(std::move(handlers))
+    , m_replacing(replacing)
     , m_timer(loop)
 {
     auto [ours, theirs] = LocalSocket::pair();
@@ -71,7 +110,7 @@ SshLink::SshLink(EventLoop& loop, const std::string& target, const Environment& 
                               m_errors += bytes;
                               m_errors.erase(0, m_errors.size() - std::min(m_errors.size(), keptErrorBytes));
                           }});
-    const Launch launch{.argv = sshCommand(target, environment),
+    const Launch launch{.argv = sshCommand(target, environment, replacing),
                         .environment = environment,
                         .streams = {theirs.get(), theirs.get(), theirErrors.get()}};
     m_pid = loop.start(launch, [this](int) {
@@ -140,6 +179,8 @@ void SshLink::readHello(const Json& reply)
     const Json& result = Rpc::member(reply, "result");
     if (!result.is_object())
         return fail("The Lumvane Runtime on that machine didn't answer.");
+    if (!m_replacing && isOlder(Rpc::textMember(result, "version"), LUMVANE_RUNTIME_VERSION))
+        return fail("The Lumvane Runtime on that machine is older than this one.");
     m_stage = Stage::frames;
     m_timer.stop();
     m_handlers.ready(result);
@@ -183,6 +224,9 @@ std::string SshLink::lastComplaint()
 // On the next turn, since the handler destroys the link.
 void SshLink::fail(std::string why)
 {
+    // Once the program over there has been started, any end before a hello that we can use tells that it is to go.
+    if (m_stage == Stage::hello && !m_replacing)
+        m_outdated = true;
     if (std::exchange(m_stage, Stage::failed) != Stage::failed)
         m_timer.start({}, [ended = m_handlers.ended, why = std::move(why)] { ended(why); });
 }

@@ -93,6 +93,31 @@ TEST_F(OtherMachines, AreRememberedByTheNextServerUntilRemoved)
     EXPECT_TRUE(peer->call("machine.list")["machines"].empty());
 }
 
+TEST_F(OtherMachines, HaveAnOlderDamagedOrForeignRuntimeReplacedByOurs)
+{
+    const std::string ours = Files::read(Session::program()).value();
+    const std::string older = "#!/bin/sh\n[ \"$1\" = --version ] && { echo lumvane-runtime 0.1.9; exit; }\n"
+                              "read hello; echo '{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{\"version\":\"0.1.9\"}}'\n"
+                              "exec cat >/dev/null\n";
+    const std::pair<const char*, std::string> cases[]{
+        {"older", older},
+        {"damaged", ours.substr(0, 4096)},
+        {"foreign", "#!/bin/sh\necho 'usage: lumvane-runtime [-v] FILE' >&2; exit 2\n"},
+    };
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    std::filesystem::create_directories(far.parent_path());
+    for (const auto& [kind, program] : cases) {
+        SCOPED_TRACE(kind);
+        Files::replace(far, program, 0755);
+        peer->call("machine.add", {{"target", test::LoopbackSshd::target}});
+        EXPECT_EQ(machine()["state"], "connected");
+        EXPECT_EQ(machine()["version"], LUMVANE_RUNTIME_VERSION);
+        EXPECT_TRUE(Files::read(far) == ours);
+        peer->call("machine.rm", {{"machine", "faraway"}});
+        test::stopRuntimeServers(sshd.home());
+    }
+}
+
 TEST_F(OtherMachines, AreNotAddedWhenUnreachableOrOfAnotherKind)
 {
     EXPECT_THAT(addingFails("elsewhere"), HasSubstr("Connection refused"));

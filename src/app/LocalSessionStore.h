@@ -55,7 +55,7 @@ public:
     bool takeBack(const Message& message);
     // Brings the session's own window forward for the person to paste the message into, whose text the caller has
     // copied, and only then takes it back: without a window it waits on in the inbox. Throws a Failure.
-    Task<> pasteInItsWindow(Message message, ClaudeSession session);
+    Task<> sendInItsWindow(Message message, ClaudeSession session);
 
     // Waking and relaying (LocalSessionWaking.cpp).
 

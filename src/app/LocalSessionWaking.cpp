@@ -181,7 +181,7 @@ bool LocalSessionStore::takeBack(const Message& message)
     }
 }
 
-Task<> LocalSessionStore::pasteInItsWindow(Message message, ClaudeSession session)
+Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session)
 {
     try {
         co_await m_scope(SessionWindow::show(session));

@@ -68,7 +68,7 @@ void SessionComposer::sendNow(const QString& messageID)
         return;
     }
     Clipboard::copy(message->body);
-    m_model.attempt(m_model.local().pasteInItsWindow(*message, *m_session));
+    m_model.attempt(m_model.local().sendInItsWindow(*message, *m_session));
 }
 
 void SessionComposer::send()

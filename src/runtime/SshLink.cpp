@@ -79,7 +79,7 @@ std::vector<std::string> sshCommand(const std::string& target, const Environment
     // A session of its own, so that two machines which add each other, or share a home folder, form no loop.
     const std::string command = "sh -c " + shellWord(script) + " sh "
         + std::to_string(std::filesystem::file_size(Files::runningProgram)) + " "
-        + shellWord("remote-" + environment.session()) + (replacing ? " " LUMVANE_RUNTIME_VERSION : "");
+        + shellWord("remote-" + environment.session()) + (replacing ? " " + shellWord(LUMVANE_RUNTIME_VERSION) : "");
     std::vector<std::string> words{"ssh", "-T"};
     for (const char* option : {"BatchMode=yes", "ConnectTimeout=15", "ServerAliveInterval=10", "ServerAliveCountMax=3"})
         words.insert(words.end(), {"-o", option});

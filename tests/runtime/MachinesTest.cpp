@@ -118,6 +118,24 @@ TEST_F(OtherMachines, HaveAnOlderDamagedOrForeignRuntimeReplacedByOurs)
     }
 }
 
+TEST_F(OtherMachines, KeepTheirTerminalsWhileTheirRuntimeIsReplaced)
+{
+    peer->call("machine.add", {{"target", test::LoopbackSshd::target}});
+    const auto address = peer->run("cat", {{"on", "faraway"}});
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    const std::string ours = Files::read(far).value();
+    Files::replace(far, "#!/bin/sh\nexit 1\n", 0755);
+
+    sshd.goOffline();
+    ASSERT_TRUE(becomes("disconnected"));
+    sshd.goOnline();
+    ASSERT_TRUE(becomes("connected"));
+    EXPECT_TRUE(Files::read(far) == ours);
+    const auto channel = peer->attach(address);
+    peer->send({channel, Frame::Kind::data, "still here\r"});
+    peer->awaitOutput(channel, "still here");
+}
+
 TEST_F(OtherMachines, AreNotAddedWhenUnreachableOrOfAnotherKind)
 {
     EXPECT_THAT(addingFails("elsewhere"), HasSubstr("Connection refused"));

@@ -177,9 +177,12 @@ void RuntimeStore::endWithTheServer(const QList<RuntimeTerminal>& listed)
 {
     QStringList ended;
     for (const RuntimeTerminal& known : terminals()) {
-        if (!known.live() || known.machine() || Lists::find(listed, &RuntimeTerminal::address, known.address))
+        if (known.machine() || Lists::find(listed, &RuntimeTerminal::address, known.address))
             continue;
-        m_lastScreens.insert(known.address, m_screens.take(known.address));
+        if (m_screens.contains(known.address))
+            m_lastScreens.insert(known.address, m_screens.take(known.address));
+        if (!known.live())
+            continue;
         const QJsonObject data{{"reason", "killed"}, {"finished_ms", double(QDateTime::currentMSecsSinceEpoch())}};
         apply({.type = "finished", .terminal = known.address, .data = data});
         if (!known.isBackground())
@@ -219,8 +222,7 @@ Task<> RuntimeStore::refreshExtras()
 Task<> RuntimeStore::readScreens()
 {
     const auto snapshot = terminals();
-    m_screens.removeIf(
-        [&](const auto& screen) { return !snapshot.contains(screen.key()) || !snapshot[screen.key()].live(); });
+    m_screens.removeIf([&](const auto& screen) { return !snapshot.contains(screen.key()); });
     for (const RuntimeTerminal& listed : snapshot) {
         if (!listed.live() || listed.isBackground())
             continue;

@@ -146,7 +146,7 @@ private:
     bool m_startingRunner = false;
     QString m_binary;
     std::optional<qint64> m_server; // the process id in the hello of the runtime's server
-    QMap<QString, QString> m_screens; // the one that each live agent's terminal showed when last read
+    QMap<QString, QString> m_screens; // the one that each agent's terminal showed when it was last read
     QMap<QString, QString> m_lastScreens; // of the terminals that ended with a server, which can read them no more
     std::shared_ptr<RuntimeConnection> m_connection;
     Poller m_poller;

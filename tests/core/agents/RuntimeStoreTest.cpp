@@ -109,8 +109,12 @@ TEST(RuntimeStoreLink, TerminalsThatEndWithTheRuntimeAreToldOfAndKeepTheirLastSc
     RuntimeFixture runtime;
     RuntimeStore& store = runtime.store;
     const QString address = runtime.run("echo last words; exec cat", "scribe");
+    const QString earlier = runtime.run("echo said before; read line", "earlier");
     ASSERT_TRUE(runtime.waitForScreen(address, "last words"));
+    ASSERT_TRUE(runtime.waitForScreen(earlier, "said before"));
     await(store.readScreens());
+    await(store.send(earlier, ""));
+    ASSERT_TRUE(runtime.waitForPhase(earlier, AgentPhase::ended));
 
     for (const auto& [folder, server] : runtimeServers(qgetenv("XDG_RUNTIME_DIR").toStdString()))
         ::kill(server, SIGKILL);
@@ -121,6 +125,7 @@ TEST(RuntimeStoreLink, TerminalsThatEndWithTheRuntimeAreToldOfAndKeepTheirLastSc
     EXPECT_EQ(store.phase(*store.terminal(address)), AgentPhase::ended);
     EXPECT_THAT(runtime.notices, ElementsAre("The Lumvane Runtime stopped, and scribe ended with it."));
     EXPECT_TRUE(await(store.read(address, 2000)).contains("last words"));
+    EXPECT_TRUE(await(store.read(earlier, 2000)).contains("said before"));
 }
 
 TEST(RuntimeStoreLink, ReleasingTheStoreEndsItsWorkButNotTheTerminals)

@@ -140,6 +140,9 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     send("Hello");
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); })) << "it has no window here";
+    EXPECT_TRUE(model.notice.value()->endsWith(". What you wrote is on the clipboard."))
+        << model.notice.value()->toStdString();
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 
     ASSERT_TRUE(waitUntil([&] { return screen->find("Move to Lumvane"); }));

@@ -16,6 +16,7 @@ constexpr std::chrono::minutes setUpLimit{2};
 constexpr std::size_t keptErrorBytes = 4096;
 constexpr std::size_t largestBacklog = 64 << 20;
 constexpr std::string_view missingMark = "lumvane-runtime-missing ";
+constexpr std::string_view foundMark = "lumvane-runtime-found"; // without a blank when nothing follows
 constexpr std::string_view readyMark = "lumvane-runtime-ready";
 
 // Every kind of login shell reads this form alike, as long as the text is one line.
@@ -27,14 +28,16 @@ std::string shellWord(std::string_view text)
     return result + "'";
 }
 
-// Its parameters are the runtime's size, the session and, when one that isn't this version is to be replaced, the
-// version. A server started from a replaced program is asked to leave once none of its terminals is live. The socket is
-// kept out of XDG_RUNTIME_DIR, which vanishes with the user's last login, and the login shell gives the terminals the
-// PATH that the user knows.
+// Its parameters are the runtime's size, the session and, when the runtime there is to be replaced unless it is as new
+// as this one, "replace": then it tells what its program says it is, and is answered "copy" or "keep". A server started
+// from a replaced program is asked to leave once none of its terminals is live. The socket is kept out of
+// XDG_RUNTIME_DIR, which vanishes with the user's last login, and the login shell gives the terminals the PATH that the
+// user knows.
 constexpr std::string_view script =
     R"(f="$HOME/.local/bin/lumvane-runtime"; )"
-    R"~(if [ ! -x "$f" ] || { [ -n "$3" ] && [ "$("$f" --version </dev/null 2>/dev/null)" != "lumvane-runtime $3" ]; }; )~"
-    R"(then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
+    R"~(if [ -x "$f" ] && [ -n "$3" ]; then echo; echo lumvane-runtime-found $("$f" --version </dev/null 2>/dev/null | head -n 1); )~"
+    R"(read -r w; [ "$w" = copy ] && c=1; fi; )"
+    R"(if [ ! -x "$f" ] || [ -n "$c" ]; then echo; echo lumvane-runtime-missing $(uname -sm); mkdir -p "${f%/*}" )"
     R"(&& head -c "$1" >"$f.$$" && [ $(wc -c <"$f.$$") -eq "$1" ] && chmod 755 "$f.$$" && mv -f "$f.$$" "$f" )"
     R"(|| { rm -f "$f.$$"; exit 1; }; r=1; fi; )"
     R"(export QX_SESSION="$2" QX_SOCKET="$HOME/.local/state/lumvane-runtime/$2/core.sock"; )"
@@ -74,12 +77,22 @@ bool isOlder(std::string_view version, std::string_view than)
     return version.size() - i < than.size() - j;
 }
 
+// The version in what a runtime's "--version" prints, or nothing.
+std::string_view versionIn(std::string_view output)
+{
+    constexpr std::string_view name = " lumvane-runtime ";
+    if (!output.starts_with(name))
+        return {};
+    output.remove_prefix(name.size());
+    return output.substr(0, output.find(' '));
+}
+
 std::vector<std::string> sshCommand(const std::string& target, const Environment& environment, bool replacing)
 {
     // A session of its own, so that two machines which add each other, or share a home folder, form no loop.
     const std::string command = "sh -c " + shellWord(script) + " sh "
         + std::to_string(std::filesystem::file_size(Files::runningProgram)) + " "
-        + shellWord("remote-" + environment.session()) + (replacing ? " " + shellWord(LUMVANE_RUNTIME_VERSION) : "");
+        + shellWord("remote-" + environment.session()) + (replacing ? " replace" : "");
     std::vector<std::string> words{"ssh", "-T"};
     for (const char* option : {"BatchMode=yes", "ConnectTimeout=15", "ServerAliveInterval=10", "ServerAliveCountMax=3"})
         words.insert(words.end(), {"-o", option});
@@ -166,6 +179,10 @@ void SshLink::readLine(const std::string& line)
 {
     if (m_stage == Stage::hello) {
         readHello(Rpc::parse(line));
+    } else if (line.starts_with(foundMark)) {
+        m_stream->write(isOlder(versionIn(std::string_view(line).substr(foundMark.size())), LUMVANE_RUNTIME_VERSION)
+                            ? "copy\n"
+                            : "keep\n");
     } else if (line.starts_with(missingMark)) {
         copyRuntime(std::string_view(line).substr(missingMark.size()));
     } else if (line == readyMark) {

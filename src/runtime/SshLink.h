@@ -11,7 +11,7 @@
 namespace lumvane::runtime {
 
 /// One run of ssh, through which this server is a client of the runtime on another machine. Copies the runtime there
-/// when it is missing, and when `replacing`, also over one that isn't this very version.
+/// when it is missing, and when `replacing`, also over one whose program is older or says nothing of its version.
 class SshLink {
 public:
     struct Handlers {

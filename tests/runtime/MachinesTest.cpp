@@ -118,6 +118,17 @@ TEST_F(OtherMachines, HaveAnOlderDamagedOrForeignRuntimeReplacedByOurs)
     }
 }
 
+TEST_F(OtherMachines, KeepANewerRuntimeThatTheyCantSpeakTo)
+{
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    std::filesystem::create_directories(far.parent_path());
+    const std::string newer = "#!/bin/sh\n[ \"$1\" = --version ] && { echo lumvane-runtime 0.2; exit; }\n"
+                              "echo 'Unknown protocol.' >&2; exit 3\n";
+    Files::replace(far, newer, 0755);
+    EXPECT_EQ(addingFails(test::LoopbackSshd::target), "Couldn't add faraway: Unknown protocol.");
+    EXPECT_TRUE(Files::read(far) == newer);
+}
+
 TEST_F(OtherMachines, KeepTheirTerminalsWhileTheirRuntimeIsReplaced)
 {
     peer->call("machine.add", {{"target", test::LoopbackSshd::target}});

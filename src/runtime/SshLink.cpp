@@ -179,7 +179,7 @@ void SshLink::readLine(const std::string& line)
 {
     if (m_stage == Stage::hello) {
         readHello(Rpc::parse(line));
-    } else if (line.starts_with(foundMark)) {
+    } else if (m_replacing && line.starts_with(foundMark)) {
         m_stream->write(isOlder(versionIn(std::string_view(line).substr(foundMark.size())), LUMVANE_RUNTIME_VERSION)
                             ? "copy\n"
                             : "keep\n");

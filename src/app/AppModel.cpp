@@ -13,6 +13,7 @@
 #include "app/ToolsStore.h"
 #include "app/VoiceStore.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/cloud/CloudStore.h"
@@ -75,6 +76,9 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
     cleanups().onNotice = noticeHandler();
     remote().onNotice = noticeHandler();
     Preferences::shared().onSaveFailure = noticeHandler();
+    if (const auto aside = Preferences::shared().takeSetAside())
+        notice = "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file is kept as "
+            + Paths::abbreviatingHome(*aside) + ".";
     connectLocal();
     decideStage();
 }

@@ -56,6 +56,9 @@ public:
     void send(const QString& text, const ClaudeSession& to);
     // False when the session has taken the message already.
     bool takeBack(const Message& message);
+    // Brings the session's own window forward for the person to paste the message into, whose text the caller has
+    // copied, and only then takes it back: without a window it waits on in the inbox. Throws a Failure.
+    Task<> sendInItsWindow(Message message, ClaudeSession session);
 
     // Waking and relaying (LocalSessionWaking.cpp).
 

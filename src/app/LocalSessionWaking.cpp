@@ -1,4 +1,5 @@
 #include "app/LocalSessionStore.h"
+#include "app/SessionWindow.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
 #include "base/Settings.h"
@@ -178,6 +179,17 @@ bool LocalSessionStore::takeBack(const Message& message)
         qWarning().noquote() << failure.message;
         return false;
     }
+}
+
+Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session)
+{
+    try {
+        co_await m_scope(SessionWindow::show(session));
+    } catch (const Failure& failure) {
+        throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
+    }
+    if (!takeBack(message))
+        throw Failure(session.displayName() + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)

@@ -57,4 +57,13 @@ Task<> show(ClaudeSession session)
         Links::open(*link);
 }
 
+Task<> showToPaste(ClaudeSession session)
+{
+    try {
+        co_await show(session);
+    } catch (const Failure& failure) {
+        throw Failure(describe(failure) + " What you wrote is on the clipboard.");
+    }
+}
+
 } // namespace lumvane::SessionWindow

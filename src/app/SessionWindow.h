@@ -11,5 +11,7 @@ Task<std::optional<QString>> app(ClaudeSession session);
 
 // Brings the window forward, and in an agent's own desktop app the conversation too. Throws a Failure.
 Task<> show(ClaudeSession session);
+// The same for what the caller has put on the clipboard to be pasted there; a failure says where that is.
+Task<> showToPaste(ClaudeSession session);
 
 } // namespace lumvane::SessionWindow

@@ -11,12 +11,13 @@ namespace {
 
 constexpr int ownerOnly = 0600;
 
-bool setAside(const QString& path)
+// Gives the new name, or nothing when the file couldn't be moved.
+std::optional<QString> setAside(const QString& path)
 {
     QString name = path + ".damaged";
     for (int number = 2; Files::exists(name); ++number)
         name = path + ".damaged-" + QString::number(number);
-    return QFile::rename(path, name);
+    return QFile::rename(path, name) ? std::optional(name) : std::nullopt;
 }
 
 } // namespace
@@ -64,7 +65,11 @@ void Preferences::reload()
     const auto values = Json::parseObject(Files::read(path()).value_or(""));
     m_values = values.value_or(QJsonObject());
     m_retry.stop(); // what is read now needs no retry of what was changed before
-    m_damagedFileRemains = !values && Files::exists(path()) && !setAside(path());
+    m_damagedFileRemains = false;
+    if (!values && Files::exists(path())) {
+        m_setAside = setAside(path());
+        m_damagedFileRemains = !m_setAside;
+    }
     for (const auto& update : m_updates)
         update();
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lumvane {
@@ -31,6 +32,9 @@ public:
     std::function<void(const QString& message)> onSaveFailure;
     std::chrono::milliseconds retryAfter = std::chrono::seconds(5);
 
+    // Where the last file that didn't parse was put, until somebody has taken it to tell the user.
+    std::optional<QString> takeSetAside() { return std::exchange(m_setAside, std::nullopt); }
+
 private:
     Preferences() { reload(); }
     void save();
@@ -38,6 +42,7 @@ private:
 
     QJsonObject m_values;
     bool m_damagedFileRemains = false;
+    std::optional<QString> m_setAside;
     Poller m_retry;
     std::vector<std::function<void()>> m_updates;
 };

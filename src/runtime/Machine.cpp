@@ -85,7 +85,8 @@ void Machine::connect()
     try {
         m_link = std::make_unique<SshLink>(
             m_loop, m_target, m_environment,
-            SshLink::Handlers{ready, std::bind_front(&Machine::handle, this), std::bind_front(&Machine::lost, this)});
+            SshLink::Handlers{ready, std::bind_front(&Machine::handle, this), std::bind_front(&Machine::lost, this)},
+            m_replacing);
     } catch (const std::exception& error) {
         lost(error.what());
     }
@@ -118,7 +119,11 @@ void Machine::disconnect()
 
 void Machine::lost(const std::string& why)
 {
+    const bool outdated = m_link && m_link->outdated();
     disconnect();
+    // Replaced the way a missing one is installed, at once and without a word, unless that fails too.
+    if (outdated && !std::exchange(m_replacing, true))
+        return m_retry.start({}, [this] { connect(); });
     const bool isNews = std::exchange(m_why, why) != why;
     m_retry.start(m_retryDelay, [this] { connect(); });
     m_retryDelay = std::min(m_retryDelay * 2, slowestRetry);

@@ -58,6 +58,7 @@ private:
     std::string_view m_state = "connecting";
     std::string m_why;
     std::string m_version;
+    bool m_replacing = false; // the runtime over there turned out older or unreadable once
     std::unique_ptr<SshLink> m_link;
     Json m_eventChannel;
     std::map<std::uint32_t, RemoteChannel*> m_channels;

@@ -11,7 +11,7 @@
 namespace lumvane::runtime {
 
 /// One run of ssh, through which this server is a client of the runtime on another machine. Copies the runtime there
-/// when it is missing.
+/// when it is missing, and when `replacing`, also over one whose program is older or says nothing of its version.
 class SshLink {
 public:
     struct Handlers {
@@ -23,7 +23,8 @@ public:
         std::function<void(const std::string&)> ended;
     };
 
-    SshLink(EventLoop& loop, const std::string& target, const Environment& environment, Handlers handlers);
+    SshLink(EventLoop& loop, const std::string& target, const Environment& environment, Handlers handlers,
+            bool replacing = false);
     /// Fails the calls that still wait.
     ~SshLink();
 
@@ -31,6 +32,8 @@ public:
     void send(const Frame& frame);
     /// Gives the link up.
     void fail(std::string why);
+    /// Whether it ended because the runtime over there is older than this one, or gave no hello that could be read.
+    bool outdated() const { return m_outdated; }
 
 private:
     enum class Stage { script, hello, frames, failed };
@@ -49,6 +52,8 @@ private:
     std::string m_errors;
     pid_t m_pid = 0;
     Stage m_stage = Stage::script;
+    bool m_replacing;
+    bool m_outdated = false;
     std::string m_line;
     FrameDecoder m_decoder;
     std::int64_t m_lastId = 1;

@@ -4,6 +4,8 @@
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Preferences.h"
 #include "base/Settings.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
@@ -55,6 +57,22 @@ TEST(AppUpdates, AnUpdateFoundUnaskedIsAnnounced)
     EXPECT_EQ(desktop.shown.first().title, "Lumvane 1.2.10 is ready");
     EXPECT_FALSE(model.showUpdateResult.value());
     model.stop();
+}
+
+TEST(AppSettings, ADamagedPreferencesFileIsSetAsideAndTheUserIsToldWhereOnce)
+{
+    Files::write(Preferences::path(), R"({"Appearance": "da)");
+    Preferences::shared().reload();
+    const QString aside = Paths::abbreviatingHome(Preferences::path() + ".damaged");
+    {
+        const AppModel model;
+        EXPECT_EQ(model.notice.value(),
+                  "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file is kept "
+                  "as "
+                      + aside + ".");
+    }
+    const AppModel again;
+    EXPECT_EQ(again.notice.value(), std::nullopt);
 }
 
 TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)

@@ -4,10 +4,13 @@
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "support/RealAgents.h"
+#include "support/RuntimeServers.h"
 #include "ui/agent/AgentView.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/terminal/TerminalPane.h"
 #include "ui/terminal/TerminalView.h"
+
+#include <csignal>
 
 namespace lumvane::test {
 namespace {
@@ -204,6 +207,24 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
     window.click("Clear");
     EXPECT_TRUE(waitUntil([&] { return !window.model().selection(); }));
     EXPECT_TRUE(window.model().runtime().terminals().isEmpty());
+}
+
+TEST(AgentPage, AnAgentThatEndsWithTheRuntimeIsNamedAndKeepsItsLastScreen)
+{
+    AgentWindow window;
+    const QString address = window.start({.argv = {"sh", "-c", "echo last words; exec cat"}, .name = "scribe"});
+    ASSERT_TRUE(window.comesToPrint("last words"));
+    ASSERT_TRUE(waitUntil([&] { return await(window.model().runtime().read(address)).contains("last words"); }));
+    await(window.model().runtime().readScreens());
+
+    for (const auto& [folder, server] : runtimeServers(qgetenv("XDG_RUNTIME_DIR").toStdString()))
+        ::kill(server, SIGKILL);
+    ASSERT_TRUE(window.comesToShow("The Lumvane Runtime stopped, and scribe ended with it."));
+    window.saveScreenshots("agent-ended-with-runtime");
+    window.click("OK");
+    EXPECT_TRUE(window.subtitleHas("^Stopped"));
+    EXPECT_TRUE(window.comesToPrint("last words"));
+    window.saveScreenshots("agent-ended-with-runtime-page");
 }
 
 TEST(AgentPage, TheSubtitleSaysWhereItRuns)

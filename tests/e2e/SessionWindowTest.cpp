@@ -1,8 +1,10 @@
 #include "e2e/RealWindow.h"
 
+#include "app/LocalSessionStore.h"
 #include "base/Files.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/VirtualDesktop.h"
+#include "ui/kit/Clipboard.h"
 
 #include <QProcess>
 
@@ -31,6 +33,16 @@ TEST(SessionWindow, AnOutsideSessionsPageBringsItsTerminalForward)
     ASSERT_FALSE(isInFront(terminal.processId()));
     window.click("Open in XTerm");
     EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
+
+    // A queued message leaves the inbox once the window that is to take it is in front.
+    window.model().local().connect();
+    window.model().local().send("Paste this", window.model().local().session("abc").value());
+    xdotool({"getactivewindow", "windowminimize", "--sync"});
+    window.click("Send in its window");
+    EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
+    EXPECT_TRUE(waitUntil([&] { return window.model().local().waiting().isEmpty(); }));
+    EXPECT_EQ(Clipboard::text(), "Paste this");
+    EXPECT_EQ(window.model().notice.value(), std::nullopt);
 
     terminal.terminate();
     terminal.waitForFinished();

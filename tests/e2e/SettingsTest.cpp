@@ -2,6 +2,9 @@
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Preferences.h"
 #include "core/cloud/CloudStore.h"
 #include "e2e/RealWindow.h"
 #include "support/RealAgents.h"
@@ -52,6 +55,21 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
     EXPECT_EQ(settings().myLocalLook(), "codex/1");
     EXPECT_FALSE(settings().sendCrashReports());
     EXPECT_EQ(window.model().keepAwake().policy(), KeepAwakePolicy{.onlyOnPower = true});
+}
+
+TEST(SettingsWindow, ADamagedFileIsSetAsideAndTheWindowSaysWhere)
+{
+    Files::write(Preferences::path(), R"({"Appearance": )");
+    Preferences::shared().reload();
+    RealWindow window;
+    ASSERT_TRUE(
+        window.comesToShow("Your settings couldn't be read, so Lumvane started with its defaults. The unreadable "
+                           "file is kept as ~/.config/lumvane/preferences.json.damaged."))
+        << Paths::abbreviatingHome(Preferences::path());
+    window.saveScreenshots("settings-set-aside");
+    window.click("OK");
+    window.restart();
+    EXPECT_FALSE(window.find("That didn't work"));
 }
 
 TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)

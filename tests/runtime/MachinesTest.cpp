@@ -93,6 +93,60 @@ TEST_F(OtherMachines, AreRememberedByTheNextServerUntilRemoved)
     EXPECT_TRUE(peer->call("machine.list")["machines"].empty());
 }
 
+TEST_F(OtherMachines, HaveAnOlderDamagedOrForeignRuntimeReplacedByOurs)
+{
+    const std::string ours = Files::read(Session::program()).value();
+    const std::string older = "#!/bin/sh\n[ \"$1\" = --version ] && { echo lumvane-runtime 0.1.9; exit; }\n"
+                              "read hello; echo '{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{\"version\":\"0.1.9\"}}'\n"
+                              "exec cat >/dev/null\n";
+    const std::pair<const char*, std::string> cases[]{
+        {"older", older},
+        {"damaged", ours.substr(0, 4096)},
+        {"foreign", "#!/bin/sh\necho 'usage: lumvane-runtime [-v] FILE' >&2; exit 2\n"},
+    };
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    std::filesystem::create_directories(far.parent_path());
+    for (const auto& [kind, program] : cases) {
+        SCOPED_TRACE(kind);
+        Files::replace(far, program, 0755);
+        peer->call("machine.add", {{"target", test::LoopbackSshd::target}});
+        EXPECT_EQ(machine()["state"], "connected");
+        EXPECT_EQ(machine()["version"], LUMVANE_RUNTIME_VERSION);
+        EXPECT_TRUE(Files::read(far) == ours);
+        peer->call("machine.rm", {{"machine", "faraway"}});
+        test::stopRuntimeServers(sshd.home());
+    }
+}
+
+TEST_F(OtherMachines, KeepANewerRuntimeThatTheyCantSpeakTo)
+{
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    std::filesystem::create_directories(far.parent_path());
+    const std::string newer = "#!/bin/sh\n[ \"$1\" = --version ] && { echo lumvane-runtime 0.2; exit; }\n"
+                              "echo 'Unknown protocol.' >&2; exit 3\n";
+    Files::replace(far, newer, 0755);
+    EXPECT_EQ(addingFails(test::LoopbackSshd::target), "Couldn't add faraway: Unknown protocol.");
+    EXPECT_TRUE(Files::read(far) == newer);
+}
+
+TEST_F(OtherMachines, KeepTheirTerminalsWhileTheirRuntimeIsReplaced)
+{
+    peer->call("machine.add", {{"target", test::LoopbackSshd::target}});
+    const auto address = peer->run("cat", {{"on", "faraway"}});
+    const auto far = sshd.home() / ".local/bin/lumvane-runtime";
+    const std::string ours = Files::read(far).value();
+    Files::replace(far, "#!/bin/sh\nexit 1\n", 0755);
+
+    sshd.goOffline();
+    ASSERT_TRUE(becomes("disconnected"));
+    sshd.goOnline();
+    ASSERT_TRUE(becomes("connected"));
+    EXPECT_TRUE(Files::read(far) == ours);
+    const auto channel = peer->attach(address);
+    peer->send({channel, Frame::Kind::data, "still here\r"});
+    peer->awaitOutput(channel, "still here");
+}
+
 TEST_F(OtherMachines, AreNotAddedWhenUnreachableOrOfAnotherKind)
 {
     EXPECT_THAT(addingFails("elsewhere"), HasSubstr("Connection refused"));

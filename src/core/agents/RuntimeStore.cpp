@@ -1,6 +1,7 @@
 #include "core/agents/RuntimeStore.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
@@ -128,26 +129,33 @@ Task<> RuntimeStore::connect()
 {
     m_retry.stop();
     auto link = std::make_shared<RuntimeConnection>(m_binary, environment());
+    QJsonObject hello;
     try {
-        co_await m_scope(link->connect(m_scope.token()));
+        hello = co_await m_scope(link->connect(m_scope.token()));
     } catch (const std::exception& error) {
         m_phase = Phase(Phase::failed, describe(error));
         co_return;
     }
+    const std::optional<qint64> server = Json::integer(hello["pid"]);
+    const bool newServer = server && m_server && *server != *m_server;
+    m_server = server;
     link->onEvent = [this](const RuntimeEvent& event) { apply(event); };
     link->onMissed = [this](const auto& listed) { missed(listed); };
     link->onDisconnect = [this](const QString& message) { dropped(message); };
     if (const auto earlier = std::exchange(m_connection, std::move(link)))
         earlier->disconnect();
-    co_await synchronize(m_connection);
+    co_await synchronize(m_connection, newServer);
 }
 
 // Gives up without a word once `link` has dropped or been replaced: the phase is no longer its business.
-Task<> RuntimeStore::synchronize(std::weak_ptr<RuntimeConnection> link)
+Task<> RuntimeStore::synchronize(std::weak_ptr<RuntimeConnection> link, bool newServer)
 {
     const auto isCurrent = [&] { return m_connection && m_connection == link.lock(); };
     try {
-        replace(co_await m_scope(connection().subscribe()));
+        const QList<RuntimeTerminal> listed = co_await m_scope(connection().subscribe());
+        if (newServer)
+            endWithTheServer(listed);
+        replace(listed);
     } catch (const std::exception& error) {
         if (isCurrent())
             m_phase = Phase(Phase::failed, describe(error));
@@ -162,6 +170,27 @@ Task<> RuntimeStore::synchronize(std::weak_ptr<RuntimeConnection> link)
     m_phase = Phase(Phase::ready);
     m_poller.start(m_options.pollInterval, [this] { return readScreens(); });
     co_await refreshExtras();
+}
+
+// A server that went, killed or crashed, took its terminals along. Those of other machines run on, and come back.
+void RuntimeStore::endWithTheServer(const QList<RuntimeTerminal>& listed)
+{
+    QStringList ended;
+    for (const RuntimeTerminal& known : terminals()) {
+        if (known.machine() || Lists::find(listed, &RuntimeTerminal::address, known.address))
+            continue;
+        if (m_screens.contains(known.address))
+            m_lastScreens.insert(known.address, m_screens.take(known.address));
+        if (!known.live())
+            continue;
+        const QJsonObject data{{"reason", "killed"}, {"finished_ms", double(QDateTime::currentMSecsSinceEpoch())}};
+        apply({.type = "finished", .terminal = known.address, .data = data});
+        if (!known.isBackground())
+            ended << known.displayName();
+    }
+    if (!ended.isEmpty() && onNotice) {
+        onNotice("The Lumvane Runtime stopped, and " + Format::locale().createSeparatedList(ended) + " ended with it.");
+    }
 }
 
 void RuntimeStore::missed(const std::optional<QList<RuntimeTerminal>>& listed)
@@ -193,6 +222,7 @@ Task<> RuntimeStore::refreshExtras()
 Task<> RuntimeStore::readScreens()
 {
     const auto snapshot = terminals();
+    m_screens.removeIf([&](const auto& screen) { return !snapshot.contains(screen.key()); });
     for (const RuntimeTerminal& listed : snapshot) {
         if (!listed.live() || listed.isBackground())
             continue;
@@ -201,6 +231,7 @@ Task<> RuntimeStore::readScreens()
         const auto agent = terminal(listed.address);
         if (!text || !agent)
             continue;
+        m_screens.insert(listed.address, *text);
         const Screen screen = co_await m_scope(examine(agent->tool(), *text, latestTitle(*agent)));
         noteScreen(listed.address, screen.detected, screen.question);
     }
@@ -329,6 +360,9 @@ Task<> RuntimeStore::keys(QString address, QStringList names)
 
 Task<QString> RuntimeStore::read(QString address, int lines)
 {
+    const auto known = terminal(address);
+    if (const auto last = m_lastScreens.find(address); last != m_lastScreens.end() && known && !known->live())
+        co_return *last;
     const QJsonValue reply = co_await call("terminal.read", {{"terminal", address}, {"lines", lines}});
     co_return reply["text"].toString();
 }
@@ -393,6 +427,7 @@ Task<> RuntimeStore::remove(QString address)
             throw;
     }
     forget(address);
+    m_lastScreens.remove(address);
 }
 
 Task<std::shared_ptr<TerminalStream>> RuntimeStore::attach(QString address, int cols, int rows, int history,

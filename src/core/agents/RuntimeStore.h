@@ -120,7 +120,8 @@ private:
     Task<> installRuntime();
     Task<std::optional<QString>> installedVersion();
     Task<> connect();
-    Task<> synchronize(std::weak_ptr<RuntimeConnection> link);
+    Task<> synchronize(std::weak_ptr<RuntimeConnection> link, bool newServer);
+    void endWithTheServer(const QList<RuntimeTerminal>& listed);
     void missed(const std::optional<QList<RuntimeTerminal>>& listed);
     void dropped(const QString& message);
 
@@ -144,6 +145,9 @@ private:
     QProperty<std::optional<QString>> m_backgroundUpSkip;
     bool m_startingRunner = false;
     QString m_binary;
+    std::optional<qint64> m_server; // the process id in the hello of the runtime's server
+    QMap<QString, QString> m_screens; // the one that each agent's terminal showed when it was last read
+    QMap<QString, QString> m_lastScreens; // of the terminals that ended with a server, which can read them no more
     std::shared_ptr<RuntimeConnection> m_connection;
     Poller m_poller;
     QTimer m_retry;

@@ -57,12 +57,18 @@ bool SessionComposer::takeBack(const QString& messageID)
     return message && m_model.local().takeBack(*message);
 }
 
-void SessionComposer::sendNow(const QString& text)
+void SessionComposer::sendNow(const QString& messageID)
 {
-    if (const std::optional<RuntimeTerminal> ours = terminal())
-        m_model.sendQueue().sendNow(text, ours->address);
-    else
-        pasteInItsWindow(m_model, *m_session, text);
+    const std::optional<Message> message = Lists::find(queued(), &Message::id, messageID);
+    if (!message)
+        return;
+    if (const std::optional<RuntimeTerminal> ours = terminal()) {
+        if (m_model.local().takeBack(*message))
+            m_model.sendQueue().sendNow(message->body, ours->address);
+        return;
+    }
+    Clipboard::copy(message->body);
+    m_model.attempt(m_model.local().sendInItsWindow(*message, *m_session));
 }
 
 void SessionComposer::send()
@@ -97,7 +103,7 @@ Child SessionComposer::queue()
         .entries =
             [this] { return Lists::mapped(queued(), [](const Message& one) { return Entry{one.id, one.body}; }); },
         .note = [this] { return queueNote(); },
-        .sendNow = takenBack([this](const QString& text) { sendNow(text); }),
+        .sendNow = [this](const Entry& entry) { sendNow(entry.id); },
         .sendNowLabel = [this] { return terminal() ? "Send now" : "Send in its window"; },
         .sendNowHelp =
             [this] {

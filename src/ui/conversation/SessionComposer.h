@@ -23,7 +23,7 @@ private:
     QString queueNote() const;
     // False when it no longer waits: it must not be sent a second time.
     bool takeBack(const QString& messageID);
-    void sendNow(const QString& text);
+    void sendNow(const QString& messageID);
     void send();
     Child queue();
     Child field(const Value<Completions>& completions);

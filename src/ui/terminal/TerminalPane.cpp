@@ -1,6 +1,9 @@
 #include "ui/terminal/TerminalPane.h"
 
+#include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/Overlay.h"
 #include "ui/terminal/TerminalSession.h"
 #include "ui/terminal/TerminalView.h"
@@ -15,14 +18,45 @@ QList<TerminalPane*>& panes()
     return all;
 }
 
+// The name of the other machine on which the terminal runs, while that machine can't be reached.
+std::optional<QString> unreachableMachine(const RuntimeStore& runtime, const QString& address)
+{
+    const auto terminal = runtime.terminal(address);
+    const auto id = terminal ? terminal->machine() : std::nullopt;
+    const auto machine = id ? Lists::find(runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
+    return machine && !machine->connected() ? std::optional(machine->name) : std::nullopt;
+}
+
 } // namespace
 
 TerminalPane::TerminalPane(RuntimeStore& runtime, const Value<QString>& address, const Value<bool>& live)
     : m_view(make<TerminalView>(settings().terminalFontSize))
     , m_session(std::make_unique<TerminalSession>(runtime, *m_view))
 {
-    Row{m_view}.padding(8, 6, 0, 0).attachTo(this);
+    // What is typed then would go nowhere, so the view takes nothing until the machine is back.
+    const auto outOfReach = [=, &runtime] { return unreachableMachine(runtime, address()); };
+    m_view->enabledWhen([=] { return !outOfReach(); });
+    Column{
+        Row{make<Text>(
+                [=] {
+                    return outOfReach().value_or("") + " isn't connected, so this terminal takes no keys until it is.";
+                },
+                TextStyle{12, Theme::terminalInk, QFont::Medium}),
+            Spacer{}}
+            .padding(12, 6)
+            .background(Theme::accent)
+            .visibleWhen([=] { return outOfReach().has_value(); }),
+        Row{m_view}.padding(8, 6, 0, 0),
+    }
+        .spacing(0)
+        .attachTo(this);
     background(Theme::terminal).setFocusProxy(m_view);
+    onChange(
+        this, [=] { return outOfReach().has_value(); },
+        [this](bool away) {
+            if (!away)
+                QTimer::singleShot(0, this, &TerminalPane::takeFocus);
+        });
     onChange(
         this, [=] { return std::pair(address(), live()); },
         [this](const std::pair<QString, bool>& shown) {
@@ -48,7 +82,7 @@ TerminalView* TerminalPane::viewOf(const QString& address)
 
 void TerminalPane::paste(const QString& address, const QString& text)
 {
-    if (TerminalView* view = viewOf(address)) {
+    if (TerminalView* view = viewOf(address); view && view->isEnabled()) {
         view->paste(text);
         view->setFocus();
     }

@@ -19,7 +19,8 @@ public:
 
     // The view that shows this terminal now; null when none does.
     static TerminalView* viewOf(const QString& address);
-    // Pastes as the user would, and gives that view the focus. Nothing happens when no pane shows the terminal.
+    // Pastes as the user would, and gives that view the focus. Nothing happens when no pane shows the terminal, or
+    // when the one that does takes no keys.
     static void paste(const QString& address, const QString& text);
 
 private:

@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "support/RuntimeFixture.h"
+#include "support/RuntimeServers.h"
 #include "support/ScriptedRuntime.h"
 #include "support/Test.h"
 
@@ -101,6 +102,30 @@ TEST(RuntimeStoreLink, ComesBackWithTheSameAgentsWhenItsChildIsKilled)
     EXPECT_EQ(closes, 1);
     EXPECT_THAT(store.terminals().keys(), ElementsAre(address));
     EXPECT_TRUE(store.terminal(address)->live());
+}
+
+TEST(RuntimeStoreLink, TerminalsThatEndWithTheRuntimeAreToldOfAndKeepTheirLastScreen)
+{
+    RuntimeFixture runtime;
+    RuntimeStore& store = runtime.store;
+    const QString address = runtime.run("echo last words; exec cat", "scribe");
+    const QString earlier = runtime.run("echo said before; read line", "earlier");
+    ASSERT_TRUE(runtime.waitForScreen(address, "last words"));
+    ASSERT_TRUE(runtime.waitForScreen(earlier, "said before"));
+    await(store.readScreens());
+    await(store.send(earlier, ""));
+    ASSERT_TRUE(runtime.waitForPhase(earlier, AgentPhase::ended));
+
+    for (const auto& [folder, server] : runtimeServers(qgetenv("XDG_RUNTIME_DIR").toStdString()))
+        ::kill(server, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return store.phase() == Phase::failed; }));
+    ASSERT_TRUE(waitUntil([&] { return store.phase() == Phase::ready; }));
+    ASSERT_TRUE(store.terminal(address).has_value());
+    EXPECT_FALSE(store.terminal(address)->live());
+    EXPECT_EQ(store.phase(*store.terminal(address)), AgentPhase::ended);
+    EXPECT_THAT(runtime.notices, ElementsAre("The Lumvane Runtime stopped, and scribe ended with it."));
+    EXPECT_TRUE(await(store.read(address, 2000)).contains("last words"));
+    EXPECT_TRUE(await(store.read(earlier, 2000)).contains("said before"));
 }
 
 TEST(RuntimeStoreLink, ReleasingTheStoreEndsItsWorkButNotTheTerminals)

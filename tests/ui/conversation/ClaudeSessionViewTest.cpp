@@ -76,8 +76,19 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     };
     sendAndClick("Never mind", "Remove");
     EXPECT_FALSE(screen->shows("Never mind"));
-    sendAndClick("Paste this", "Send in its window");
+
+    // Its window can't be found, so the message waits on where it was.
+    send("Paste this");
+    ASSERT_TRUE(comesToShow("Send in its window"));
+    screen->click("Send in its window");
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
+    EXPECT_TRUE(model.notice.value()->endsWith(". The message stays queued, and a copy of it is on the clipboard."))
+        << model.notice.value()->toStdString();
     EXPECT_EQ(Clipboard::text(), "Paste this");
+    EXPECT_EQ(model.local().waiting().size(), 1);
+    EXPECT_TRUE(screen->shows("Paste this"));
+    screen->click("Remove");
+    ASSERT_TRUE(waitUntil([&] { return model.local().waiting().isEmpty(); }));
 
     const QString address = app.run("report idle; cat");
     await(model.runtime().label(address, {{"lumvane.session", "s1"}}));
@@ -129,6 +140,9 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     send("Hello");
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");
+    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); })) << "it has no window here";
+    EXPECT_TRUE(model.notice.value()->endsWith(". What you wrote is on the clipboard."))
+        << model.notice.value()->toStdString();
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 
     ASSERT_TRUE(waitUntil([&] { return screen->find("Move to Lumvane"); }));

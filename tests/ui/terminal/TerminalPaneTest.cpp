@@ -1,6 +1,7 @@
 #include "ui/terminal/TerminalPane.h"
 
 #include "base/Settings.h"
+#include "support/LoopbackSshd.h"
 #include "support/RuntimeFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/terminal/TerminalView.h"
@@ -88,6 +89,35 @@ TEST_F(TerminalPaneTest, ShowsTheHistoryOfAnEndedTerminalAndWhyAnotherCannotBeSh
     show("t999");
     ASSERT_TRUE(comesToShow(why));
     EXPECT_EQ(everything().trimmed(), why);
+}
+
+TEST(FarTerminalPane, TakesNoKeysWhileItsMachineIsOutOfReach)
+{
+    LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    RuntimeFixture runtime;
+    await(runtime.store.addMachine(LoopbackSshd::target));
+    const Live<QString> address{await(
+        runtime.store.start({.argv = {"sh", "-c", "echo ready; exec cat"}, .name = "far", .machine = "faraway"}))};
+    const Live<bool> live{true};
+    TerminalPane* pane = make<TerminalPane>(runtime.store, address, live);
+    const Screen screen{pane};
+    const auto shows = [&](const QString& text) { return pane->view().visibleText().contains(text); };
+    ASSERT_TRUE(waitUntil([&] { return shows("ready"); }));
+    constexpr auto refusal = "faraway isn't connected, so this terminal takes no keys until it is.";
+    EXPECT_FALSE(screen.shows(refusal));
+
+    sshd.goOffline();
+    ASSERT_TRUE(waitUntil([&] { return screen.shows(refusal); }));
+    EXPECT_FALSE(pane->view().isEnabled());
+    saveScreenshots(pane->window(), "terminal-far-offline");
+
+    sshd.goOnline();
+    ASSERT_TRUE(waitUntil([&] { return !screen.shows(refusal) && pane->view().isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        TerminalPane::paste(*address, "back\n");
+        return runtime.waitForScreen(*address, "back", 1s);
+    }));
 }
 
 } // namespace

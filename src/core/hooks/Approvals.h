@@ -14,6 +14,7 @@ struct Request {
     QString tool;
     QString agent; // "claude" or "codex"
     QString detail;
+    QJsonObject input; // the tool's, all of which an answer allows
 
     bool operator==(const Request&) const = default;
 };

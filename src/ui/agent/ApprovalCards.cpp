@@ -5,6 +5,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Paths.h"
+#include "ui/agent/ApprovalDetail.h"
 #include "ui/kit/Kit.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ QString subtitle(const AppModel& model, const Request& request)
 
 Child requestCard(AppModel& model, const Live<Request>& request)
 {
+    const auto shown = [=] { return ApprovalDetail::of(request->input); };
     const auto answer = [=, &model](Answer given) {
         return [=, &model] { model.approvals().answer(request->id, given); };
     };
@@ -58,10 +60,16 @@ Child requestCard(AppModel& model, const Live<Request>& request)
                 .fontSize(11)
                 .visibleWhen([=, &model] { return model.local().session(request->session).has_value(); }),
         },
-        make<ScrollArea>(make<Text>(request.of(&Request::detail), TextStyle::code).selectable().padding(0, 0, 10, 0))
+        make<ScrollArea>(Column{
+                             make<Text>([=] { return shown().file; }, TextStyle::code).semibold().selectable(),
+                             make<Text>(TextStyle::code).spans([=] { return shown().body; }).selectable(),
+                             make<Text>([=] { return shown().fields; }, TextStyle::code).selectable(),
+                         }
+                             .spacing(6)
+                             .padding(0, 0, 10, 0))
             .hugsContent()
             .maxHeight(120)
-            .visibleWhen([=] { return !request->detail.isEmpty(); }),
+            .visibleWhen([=] { return !shown().isEmpty(); }),
         Row{
             make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
                 .link()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "core/hooks/Allowed.h"
 
 // Permission requests, handed over through files by resources/hooks/lumvane-approve, which waits for the answer for
 // as long as the application's heartbeat is fresh.
@@ -14,7 +15,7 @@ struct Request {
     QString tool;
     QString agent; // "claude" or "codex"
     QString detail;
-    QJsonObject input; // the tool's, all of which an answer allows
+    Allowed::Shown allowed;
 
     bool operator==(const Request&) const = default;
 };

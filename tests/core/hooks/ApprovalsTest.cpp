@@ -1,5 +1,6 @@
 #include "core/hooks/Approvals.h"
 #include "base/Dates.h"
+#include "base/Lists.h"
 #include "core/hooks/HookRun.h"
 
 namespace lumvane::test {
@@ -88,6 +89,27 @@ TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
     EXPECT_EQ(std::pair(pending[0].agent, pending[0].detail), std::pair(QString("codex"), QString("u")));
     EXPECT_EQ(pending[1].agent, "claude");
     EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
+}
+
+TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
+{
+    const Allowed::Shown shown = Allowed::of({{"file_path", "/a"},
+                                              {"old_string", "keep\nold\nend"},
+                                              {"new_string", "keep\nnew\nmore\nend"},
+                                              {"replace_all", false}});
+    EXPECT_EQ(shown.file, "/a");
+    EXPECT_EQ(shown.fields, "replace_all: false");
+    const QList<Allowed::Run> expected{{.text = " keep"},
+                                       {.text = "\n-old", .line = Allowed::Line::removed},
+                                       {.text = "\n+new\n+more", .line = Allowed::Line::added},
+                                       {.text = "\n end"}};
+    EXPECT_EQ(shown.body, expected);
+
+    const Allowed::Shown several = Allowed::of(
+        {{"file_path", "/a"},
+         {"edits", QJsonArray{QJsonObject{{"old_string", "a"}, {"new_string", "b"}, {"replace_all", true}}}}});
+    EXPECT_EQ(several.fields, "");
+    EXPECT_EQ(Lists::mapped(several.body, &Allowed::Run::text), (QStringList{"-a", "\n+b", "\nreplace_all: true"}));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-#include "ui/agent/ApprovalDetail.h"
+#include "core/hooks/Allowed.h"
 
 #include "base/Json.h"
-#include "ui/kit/Theme.h"
 
 #include <QJsonArray>
 
-namespace lumvane::ApprovalDetail {
+namespace lumvane::Allowed {
 namespace {
 
 const QString oldKey = "old_string";
@@ -38,22 +37,22 @@ QString fieldsOf(const QJsonObject& input, const QStringList& shown)
 }
 
 // Each edit of several, with what it says beyond its two texts ("replace_all: true").
-QList<Span> changes(const QJsonArray& edits)
+QList<Run> changes(const QJsonArray& edits)
 {
-    QList<Span> spans;
+    QList<Run> runs;
     for (const QJsonValue& edit : edits) {
-        if (!spans.isEmpty())
-            spans.append({.text = "\n\n"});
-        spans += change(edit[oldKey].toString(), edit[newKey].toString());
+        if (!runs.isEmpty())
+            runs.append({.text = "\n\n"});
+        runs += change(edit[oldKey].toString(), edit[newKey].toString());
         if (const QString rest = fieldsOf(edit.toObject(), {oldKey, newKey}); !rest.isEmpty())
-            spans.append({.text = "\n" + rest, .color = Theme::muted});
+            runs.append({.text = "\n" + rest, .line = Line::note});
     }
-    return spans;
+    return runs;
 }
 
 } // namespace
 
-QList<Span> change(const QString& before, const QString& after)
+QList<Run> change(const QString& before, const QString& after)
 {
     const QStringList old = before.split(u'\n');
     const QStringList now = after.split(u'\n');
@@ -61,24 +60,24 @@ QList<Span> change(const QString& before, const QString& after)
     while (same < old.size() && same < now.size() && old[same] == now[same])
         ++same;
     qsizetype tail = 0;
-    while (tail < old.size() - same && tail < now.size() - same && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+    while (tail < old.size() - same && tail < now.size() - same
+           && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
 
-    QList<Span> spans;
-    const auto run = [&](const QStringList& lines, qsizetype from, qsizetype to, QChar mark,
-                         std::optional<Color> color) {
+    QList<Run> runs;
+    const auto run = [&](const QStringList& lines, qsizetype from, qsizetype to, QChar mark, Line kind) {
         if (from >= to)
             return;
-        QString text = spans.isEmpty() ? QString() : QString(u'\n');
+        QString text = runs.isEmpty() ? QString() : QString(u'\n');
         for (qsizetype line = from; line < to; ++line)
             text += (line > from ? QString(u'\n') : QString()) + mark + lines[line];
-        spans.append({.text = text, .color = color});
+        runs.append({.text = text, .line = kind});
     };
-    run(old, 0, same, u' ', std::nullopt);
-    run(old, same, old.size() - tail, u'-', Theme::coral);
-    run(now, same, now.size() - tail, u'+', Theme::grass);
-    run(old, old.size() - tail, old.size(), u' ', std::nullopt);
-    return spans;
+    run(old, 0, same, u' ', Line::same);
+    run(old, same, old.size() - tail, u'-', Line::removed);
+    run(now, same, now.size() - tail, u'+', Line::added);
+    run(old, old.size() - tail, old.size(), u' ', Line::same);
+    return runs;
 }
 
 Shown of(const QJsonObject& input)
@@ -101,7 +100,8 @@ Shown of(const QJsonObject& input)
         shown.body = {{.text = take("new_source")}};
     } else if (text(input, oldKey) && text(input, newKey)) {
         shown.body = change(take(oldKey), take(newKey));
-    } else if (const QJsonArray edits = input["edits"].toArray(); !edits.isEmpty() && std::ranges::all_of(edits, isChange)) {
+    } else if (const QJsonArray edits = input["edits"].toArray();
+               !edits.isEmpty() && std::ranges::all_of(edits, isChange)) {
         taken << "edits";
         shown.body = changes(edits);
     }
@@ -109,4 +109,4 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
-} // namespace lumvane::ApprovalDetail
+} // namespace lumvane::Allowed

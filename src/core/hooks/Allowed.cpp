@@ -9,6 +9,8 @@ namespace {
 
 const QString oldKey = "old_string";
 const QString newKey = "new_string";
+// Lines of the old text times lines of the new, beyond which a change is shown as all of one, then all of the other.
+constexpr qsizetype mostCompared = 1'000'000;
 
 std::optional<QString> text(const QJsonObject& input, const QString& key)
 {
@@ -65,18 +67,45 @@ QList<Run> change(const QString& before, const QString& after)
         ++tail;
 
     QList<Run> runs;
-    const auto run = [&](const QStringList& lines, qsizetype from, qsizetype to, QChar mark, Line kind) {
-        if (from >= to)
-            return;
-        QString text = runs.isEmpty() ? QString() : QString(u'\n');
-        for (qsizetype line = from; line < to; ++line)
-            text += (line > from ? QString(u'\n') : QString()) + mark + lines[line];
-        runs.append({.text = text, .line = kind});
+    const auto add = [&](Line kind, const QString& line) {
+        static const QHash<Line, QChar> marks{{Line::same, u' '}, {Line::removed, u'-'}, {Line::added, u'+'}};
+        if (runs.isEmpty() || runs.last().line != kind)
+            runs.append({.text = runs.isEmpty() ? QString() : QString(u'\n'), .line = kind});
+        else
+            runs.last().text += u'\n';
+        runs.last().text += marks.value(kind) + line;
     };
-    run(old, 0, same, u' ', Line::same);
-    run(old, same, old.size() - tail, u'-', Line::removed);
-    run(now, same, now.size() - tail, u'+', Line::added);
-    run(old, old.size() - tail, old.size(), u' ', Line::same);
+    for (qsizetype line = 0; line < same; ++line)
+        add(Line::same, old[line]);
+    const QStringList gone = old.sliced(same, old.size() - same - tail);
+    const QStringList come = now.sliced(same, now.size() - same - tail);
+    // The longest run of common lines, where a table of them is small enough; else all the old, then all the new.
+    const qsizetype columns = come.size() + 1;
+    std::vector<qsizetype> common;
+    if ((gone.size() + 1) * columns <= mostCompared) {
+        common.resize((gone.size() + 1) * columns);
+        for (qsizetype i = gone.size() - 1; i >= 0; --i) {
+            for (qsizetype j = come.size() - 1; j >= 0; --j)
+                common[i * columns + j] = gone[i] == come[j]
+                    ? common[(i + 1) * columns + j + 1] + 1
+                    : std::max(common[(i + 1) * columns + j], common[i * columns + j + 1]);
+        }
+    }
+    qsizetype i = 0, j = 0;
+    while (i < gone.size() || j < come.size()) {
+        if (!common.empty() && i < gone.size() && j < come.size() && gone[i] == come[j]) {
+            add(Line::same, gone[i++]);
+            ++j;
+        } else if (i < gone.size()
+                   && (j == come.size() || common.empty()
+                       || common[(i + 1) * columns + j] >= common[i * columns + j + 1])) {
+            add(Line::removed, gone[i++]);
+        } else {
+            add(Line::added, come[j++]);
+        }
+    }
+    for (qsizetype line = old.size() - tail; line < old.size(); ++line)
+        add(Line::same, old[line]);
     return runs;
 }
 

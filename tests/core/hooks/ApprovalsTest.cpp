@@ -104,6 +104,8 @@ TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
                                        {.text = "\n+new\n+more", .line = Allowed::Line::added},
                                        {.text = "\n end"}};
     EXPECT_EQ(shown.body, expected);
+    EXPECT_EQ(Lists::mapped(Allowed::change("a\nb\nc\nd", "a\nB\nc\nD"), &Allowed::Run::text),
+              (QStringList{" a", "\n-b", "\n+B", "\n c", "\n-d", "\n+D"}));
 
     const Allowed::Shown several = Allowed::of(
         {{"file_path", "/a"},

@@ -15,6 +15,7 @@ constexpr int unbounded = 1'000'000;
 // Room for a letter and an ellipsis.
 constexpr int narrowest = 18;
 const QString copyAll = "Copy all";
+constexpr int narrowestCut = 240;
 
 int offset(qsizetype units)
 {
@@ -266,7 +267,9 @@ int Text::heightForWidth(int width) const
     if (width >= sizeHint().width() || m_mostLines == 1 || m_text.isEmpty())
         return sizeHint().height();
     const QMargins margins = contentsMargins();
-    return linesAt(width - margins.left() - margins.right()).size.grownBy(margins).height();
+    // A layout that asks how tall the least width makes a long text would get thousands of one-letter lines.
+    const int room = std::max(width - margins.left() - margins.right(), isCut() ? narrowestCut : 0);
+    return linesAt(room).size.grownBy(margins).height();
 }
 
 int Text::baseline() const

@@ -42,7 +42,7 @@ QString fieldsOf(const QJsonObject& input, const QStringList& shown)
 QList<Run> changes(const QJsonArray& edits)
 {
     QList<Run> runs;
-    for (const QJsonValue& edit : edits) {
+    for (const QJsonValue edit : edits) {
         if (!runs.isEmpty())
             runs.append({.text = "\n\n"});
         runs += change(edit[oldKey].toString(), edit[newKey].toString());

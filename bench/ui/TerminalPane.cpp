@@ -5,6 +5,7 @@
 #include "support/Bench.h"
 #include "support/ColouredLog.h"
 #include "support/RuntimeFixture.h"
+#include "support/Stalls.h"
 #include "support/ui/Screen.h"
 #include "ui/terminal/TerminalView.h"
 
@@ -64,24 +65,6 @@ private:
     int m_lines = 0;
 };
 
-// The longest time in which the event loop came to no timer.
-class Stalls {
-public:
-    Stalls()
-    {
-        m_since.start();
-        m_tick.setTimerType(Qt::PreciseTimer);
-        m_tick.callOnTimeout([this] { longest = std::max(longest, double(m_since.restart())); });
-        m_tick.start(1);
-    }
-
-    double longest = 0;
-
-private:
-    QElapsedTimer m_since;
-    QTimer m_tick;
-};
-
 // Timed from the inside, so that its start doesn't count. It has read everything once it answers a query.
 double xtermMilliseconds(QSize grid)
 {
@@ -104,7 +87,7 @@ LUMVANE_BENCH(flood)
     double longestStall = 0;
     const double ours = bench::milliseconds(
         [&] {
-            const Stalls stalls;
+            const bench::Stalls stalls;
             pane.start("cat ~/log");
             pane.awaitEnd();
             longestStall = std::max(longestStall, stalls.longest);

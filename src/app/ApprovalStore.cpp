@@ -18,6 +18,22 @@ QString identifier(const QString& id)
     return "approval-" + id;
 }
 
+// A poll reads each request anew. What is as it was comes from the last poll, so that the main thread finds it
+// unchanged at a glance rather than byte by byte: a command can be megabytes long.
+QList<Approvals::Request> reusing(QList<Approvals::Request> requests, const QList<Approvals::Request>& known)
+{
+    for (Approvals::Request& request : requests) {
+        const auto old = Lists::find(known, &Approvals::Request::id, request.id);
+        if (!old)
+            continue;
+        if (old->detail == request.detail)
+            request.detail = old->detail;
+        if (old->allowed == request.allowed)
+            request.allowed = old->allowed;
+    }
+    return requests;
+}
+
 } // namespace
 
 ApprovalStore::ApprovalStore(Notifications& notifications)
@@ -106,7 +122,8 @@ Task<> ApprovalStore::refresh()
         Approvals::listen();
         m_nextHeartbeat = QDeadlineTimer(heartbeatInterval);
     }
-    const auto requests = co_await m_scope(background([] { return Approvals::pending(); }));
+    const auto requests =
+        co_await m_scope(background([known = pending()] { return reusing(Approvals::pending(), known); }));
     take(requests);
 }
 

@@ -89,6 +89,34 @@ QString truncated(const QString& text, qsizetype count)
     return head.size() < text.size() ? head + "…" : text;
 }
 
+Head head(const QString& text, qsizetype window, qsizetype mostLines, qsizetype widest)
+{
+    const QStringView seen = QStringView(text).first(std::min(window, text.size()));
+    Head head;
+    qsizetype shown = 0;
+    for (qsizetype start = 0, lines = 0; start < seen.size() && lines < mostLines; ++lines) {
+        qsizetype end = seen.indexOf(u'\n', start);
+        if (end < 0)
+            end = seen.size();
+        qsizetype length = std::min(end - start, widest);
+        if (length < end - start && seen[start + length].isLowSurrogate())
+            --length;
+        if (lines > 0)
+            head.text += u'\n';
+        head.pieces.append({start, length, head.text.size()});
+        head.text += seen.sliced(start, length);
+        if (length < end - start)
+            head.text += u'…';
+        shown += length + (end < seen.size() ? 1 : 0);
+        start = end + 1;
+    }
+    head.left = text.size() - std::min(shown, text.size());
+    // A text that fits is its own head, also when it ends in a line feed.
+    if (head.left == 0)
+        head = {text, {{0, text.size(), 0}}, 0};
+    return head;
+}
+
 QString capitalizedFirst(const QString& text)
 {
     const QString first = prefix(text, 1);

@@ -16,6 +16,22 @@ QString suffix(const QString& text, qsizetype count);
 // The first `count` characters and "…" when there are more, else the text.
 QString truncated(const QString& text, qsizetype count);
 
+// What of a text from outside is cheap to lay out: of its first `window` code units, at most `mostLines` lines, each
+// cut after `widest` units and then marked "…". Cuts count code units here, so that the cost stays bounded.
+struct Head {
+    // A run of the whole text, `length` units from `from`, that the head holds at `at`.
+    struct Piece {
+        qsizetype from = 0;
+        qsizetype length = 0;
+        qsizetype at = 0;
+    };
+
+    QString text;
+    QList<Piece> pieces;
+    qsizetype left = 0; // units of the whole text that the head leaves out
+};
+Head head(const QString& text, qsizetype window, qsizetype mostLines, qsizetype widest);
+
 QString capitalizedFirst(const QString& text);
 std::optional<QString> nonEmpty(const std::optional<QString>& text);
 

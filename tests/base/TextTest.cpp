@@ -19,6 +19,27 @@ TEST(Strings, CutsBetweenPerceivedCharacters)
     EXPECT_EQ(Strings::truncated(text, 3), text);
 }
 
+TEST(Strings, AHeadKeepsWhatFitsAndCountsWhatItLeavesOut)
+{
+    struct Case {
+        QString text;
+        qsizetype window, lines, widest;
+        QString head;
+        qsizetype left;
+    };
+    const Case cases[]{
+        {"one\ntwo\n", 100, 100, 100, "one\ntwo\n", 0},
+        {"abcdef\ngh", 100, 100, 3, "abc…\ngh", 3},
+        {"a\nb\nc", 100, 2, 100, "a\nb", 1},
+        {"abcdefgh\nij", 4, 100, 100, "abcd", 7},
+        {"😀😀", 100, 100, 3, "😀…", 2},
+    };
+    for (const Case& given : cases) {
+        const Strings::Head head = Strings::head(given.text, given.window, given.lines, given.widest);
+        EXPECT_EQ(std::pair(head.text, head.left), std::pair(given.head, given.left)) << given.text;
+    }
+}
+
 TEST(Strings, OrdersNamesAndVersions)
 {
     QStringList names{"Bob", "file10", "ada", "Émile", "file2"};

@@ -145,6 +145,7 @@ std::optional<Request> request(const QString& id, const QByteArray& json)
         .tool = *tool,
         .agent = fromCodex ? "codex" : "claude",
         .detail = describe(input["tool_input"].toObject()),
+        .allowed = Allowed::of(input["tool_input"].toObject()),
     };
 }
 

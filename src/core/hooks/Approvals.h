@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "core/hooks/Allowed.h"
 
 // Permission requests, handed over through files by resources/hooks/lumvane-approve, which waits for the answer for
 // as long as the application's heartbeat is fresh.
@@ -14,6 +15,7 @@ struct Request {
     QString tool;
     QString agent; // "claude" or "codex"
     QString detail;
+    Allowed::Shown allowed;
     // The runtime terminal that the asking agent runs in, and that terminal's runtime session, while its hook waits.
     std::optional<QString> terminal = {};
     std::optional<QString> runtimeSession = {};

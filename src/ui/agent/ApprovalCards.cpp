@@ -4,6 +4,7 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "ui/kit/Kit.h"
 
@@ -29,6 +30,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { }
 };
 
+QList<Span> spans(const QList<Allowed::Run>& runs)
+{
+    static const QHash<Allowed::Line, std::optional<Color>> colors{{Allowed::Line::removed, Theme::coral},
+                                                                   {Allowed::Line::added, Theme::grass},
+                                                                   {Allowed::Line::note, Theme::muted}};
+    return Lists::mapped(
+        runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
+}
+
 QString agentName(const Request& request)
 {
     return request.agent == "codex" ? "Codex" : "Claude Code";
@@ -46,6 +56,7 @@ QString subtitle(const AppModel& model, const Request& request)
 
 Child requestCard(AppModel& model, const Live<Request>& request)
 {
+    const auto allowed = request.of(&Request::allowed);
     const auto answer = [=, &model](Answer given) {
         return [=, &model] { model.approvals().answer(request->id, given); };
     };
@@ -58,10 +69,16 @@ Child requestCard(AppModel& model, const Live<Request>& request)
                 .fontSize(11)
                 .visibleWhen([=, &model] { return model.asker(*request).has_value(); }),
         },
-        make<ScrollArea>(make<Text>(request.of(&Request::detail), TextStyle::code).selectable().padding(0, 0, 10, 0))
+        make<ScrollArea>(Column{
+                             make<Text>([=] { return allowed().file; }, TextStyle::code).semibold().selectable(),
+                             make<Text>(TextStyle::code).spans([=] { return spans(allowed().body); }).selectable(),
+                             make<Text>([=] { return allowed().fields; }, TextStyle::code).selectable(),
+                         }
+                             .spacing(6)
+                             .padding(0, 0, 10, 0))
             .hugsContent()
             .maxHeight(120)
-            .visibleWhen([=] { return !request->detail.isEmpty(); }),
+            .visibleWhen([=] { return !allowed().isEmpty(); }),
         Row{
             make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
                 .link()

@@ -7,26 +7,6 @@
 #include <QTextBlock>
 
 namespace lumvane {
-namespace {
-
-QString bounded(const QString& text)
-{
-    QString shown;
-    int count = 0;
-    for (const QStringView line : text.tokenize(u'\n')) {
-        if (++count > DiffText::mostLines)
-            break;
-        if (count > 1)
-            shown += u'\n';
-        if (line.size() > DiffText::mostColumns)
-            shown += Strings::truncated(line.toString(), DiffText::mostColumns);
-        else
-            shown += line;
-    }
-    return shown;
-}
-
-} // namespace
 
 DiffText::DiffText(const QString& text)
 {
@@ -39,7 +19,7 @@ DiffText::DiffText(const QString& text)
     setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
     setViewportMargins(8, 8, 0, 0);
     viewport()->setAutoFillBackground(false);
-    setPlainText(bounded(text));
+    setPlainText(Strings::head(text, text.size(), mostLines, mostColumns).text);
 }
 
 Color DiffText::color(QStringView line)

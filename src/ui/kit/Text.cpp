@@ -1,5 +1,6 @@
 #include "ui/kit/Text.h"
 
+#include "base/Format.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Shortcuts.h"
 
@@ -13,6 +14,13 @@ namespace {
 constexpr int unbounded = 1'000'000;
 // Room for a letter and an ellipsis.
 constexpr int narrowest = 18;
+const QString copyAll = "Copy all";
+constexpr int narrowestCut = 240;
+
+int offset(qsizetype units)
+{
+    return static_cast<int>(units);
+}
 
 } // namespace
 
@@ -102,6 +110,8 @@ void Text::setText(const QString& text)
     if (!text.startsWith(m_text))
         m_anchor = m_cursor = 0;
     m_text = text;
+    m_head = Strings::head(text, mostShown, mostShown, widestLine);
+    setMouseTracking(m_openLink || isCut());
     changed();
 }
 
@@ -134,10 +144,17 @@ QFont Text::shownFont() const
     return font;
 }
 
+QString Text::laidOutText() const
+{
+    if (!isCut())
+        return m_text;
+    return m_head.text + "\n" + Format::plural(m_head.left, "more character") + " not shown · " + copyAll;
+}
+
 QList<QTextLayout::FormatRange> Text::formats() const
 {
     QList<QTextLayout::FormatRange> ranges;
-    int start = 0;
+    qsizetype start = 0;
     for (const Span& span : m_spans) {
         QTextCharFormat format;
         if (span.code) {
@@ -150,8 +167,24 @@ QList<QTextLayout::FormatRange> Text::formats() const
         format.setFontStrikeOut(span.struck);
         if (span.color || !span.link.isEmpty())
             format.setForeground(span.color.value_or(Theme::sky).resolved());
-        ranges.append({start, static_cast<int>(span.text.size()), format});
-        start += ranges.last().length;
+        // Only what the head holds of the span is laid out.
+        const qsizetype end = start + span.text.size();
+        for (const Strings::Head::Piece& piece : m_head.pieces) {
+            const qsizetype from = std::max(start, piece.from);
+            const qsizetype to = std::min(end, piece.from + piece.length);
+            if (from < to)
+                ranges.append({offset(piece.at + from - piece.from), offset(to - from), format});
+        }
+        start = end;
+    }
+    if (isCut()) {
+        const int marker = offset(m_head.text.size() + 1);
+        const int link = offset(laidOutText().size() - copyAll.size());
+        QTextCharFormat muted, sky;
+        muted.setForeground(Theme::muted.resolved());
+        sky.setForeground(Theme::sky.resolved());
+        ranges.append({marker, link - marker, muted});
+        ranges.append({link, offset(copyAll.size()), sky});
     }
     return ranges;
 }
@@ -160,7 +193,7 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
 {
     auto lines = std::make_unique<Lines>();
     lines->width = width;
-    lines->dark = !m_spans.isEmpty() && Theme::isDark();
+    lines->dark = (!m_spans.isEmpty() || isCut()) && Theme::isDark();
 
     QTextOption option(m_alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -195,10 +228,10 @@ const Text::Lines& Text::linesAt(int width) const
     // The right bearing of the last glyph must not wrap a text that was given its natural width.
     if (m_naturalSize && width == m_naturalSize->width() && m_alignment == Qt::AlignLeft)
         width = unbounded;
-    if (m_lines && m_lines->width == width && (m_spans.isEmpty() || m_lines->dark == Theme::isDark()))
+    if (m_lines && m_lines->width == width && ((m_spans.isEmpty() && !isCut()) || m_lines->dark == Theme::isDark()))
         return *m_lines;
 
-    const QString text = QString(m_text).replace('\n', QChar::LineSeparator).replace('\r', QChar(0x200B));
+    const QString text = laidOutText().replace('\n', QChar::LineSeparator).replace('\r', QChar(0x200B));
     m_lines = breakLines(text, width);
     if (m_mostLines == 0 || m_lines->layout.lineCount() <= m_mostLines)
         return *m_lines;
@@ -234,7 +267,9 @@ int Text::heightForWidth(int width) const
     if (width >= sizeHint().width() || m_mostLines == 1 || m_text.isEmpty())
         return sizeHint().height();
     const QMargins margins = contentsMargins();
-    return linesAt(width - margins.left() - margins.right()).size.grownBy(margins).height();
+    // A layout that asks how tall the least width makes a long text would get thousands of one-letter lines.
+    const int room = std::max(width - margins.left() - margins.right(), isCut() ? narrowestCut : 0);
+    return linesAt(room).size.grownBy(margins).height();
 }
 
 int Text::baseline() const
@@ -298,12 +333,28 @@ QString Text::linkAt(QPoint point) const
     const QTextLine line = currentLines().layout.lineForTextPosition(static_cast<int>(position));
     if (!line.isValid() || !line.naturalTextRect().contains(point - origin()))
         return {};
+    const auto piece = std::ranges::find_if(m_head.pieces, [&](const Strings::Head::Piece& piece) {
+        return position >= piece.at && position < piece.at + piece.length;
+    });
+    if (piece == m_head.pieces.end())
+        return {};
+    position += piece->from - piece->at;
     for (const Span& span : m_spans) {
         if (position < span.text.size())
             return span.link;
         position -= span.text.size();
     }
     return {};
+}
+
+bool Text::isOnCopyAll(QPoint point) const
+{
+    if (!isCut())
+        return false;
+    const int position = positionAt(point, QTextLine::CursorOnCharacter);
+    const QTextLine line = currentLines().layout.lineForTextPosition(position);
+    return line.isValid() && line.naturalTextRect().contains(point - origin())
+        && position >= laidOutText().size() - copyAll.size();
 }
 
 void Text::select(int anchor, int cursor)
@@ -315,7 +366,8 @@ void Text::select(int anchor, int cursor)
 
 void Text::mousePressEvent(QMouseEvent* event)
 {
-    event->setAccepted(event->button() == Qt::LeftButton && (m_selectable || !linkAt(event->pos()).isEmpty()));
+    event->setAccepted(event->button() == Qt::LeftButton
+                       && (m_selectable || !linkAt(event->pos()).isEmpty() || isOnCopyAll(event->pos())));
     if (!event->isAccepted() || !m_selectable)
         return;
     const int position = positionAt(event->pos());
@@ -328,18 +380,21 @@ void Text::mouseMoveEvent(QMouseEvent* event)
         select(m_anchor, positionAt(event->pos()));
         return;
     }
-    if (m_openLink)
-        setCursor(!linkAt(event->pos()).isEmpty() ? Qt::PointingHandCursor
-                      : m_selectable              ? Qt::IBeamCursor
-                                                  : Qt::ArrowCursor);
+    if (m_openLink || isCut())
+        setCursor(!linkAt(event->pos()).isEmpty() || isOnCopyAll(event->pos()) ? Qt::PointingHandCursor
+                      : m_selectable                                           ? Qt::IBeamCursor
+                                                                               : Qt::ArrowCursor);
     event->ignore();
 }
 
 void Text::mouseReleaseEvent(QMouseEvent* event)
 {
     const QString link = linkAt(event->pos());
-    if (event->button() != Qt::LeftButton || (m_anchor == m_cursor && link.isEmpty()))
+    const bool copiesAll = m_anchor == m_cursor && isOnCopyAll(event->pos());
+    if (event->button() != Qt::LeftButton || (m_anchor == m_cursor && link.isEmpty() && !copiesAll))
         event->ignore();
+    else if (copiesAll)
+        Clipboard::copy(m_text);
     else if (m_anchor != m_cursor)
         Clipboard::offerSelection(selectedText());
     else
@@ -377,10 +432,14 @@ void Text::focusOutEvent(QFocusEvent* event)
 
 void Text::contextMenuEvent(QContextMenuEvent* event)
 {
-    event->setAccepted(m_anchor != m_cursor);
+    event->setAccepted(m_anchor != m_cursor || isCut());
     if (event->isAccepted())
-        Menu::open(this, event->globalPos(),
-                   [this](Menu& menu) { menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); }); });
+        Menu::open(this, event->globalPos(), [this](Menu& menu) {
+            if (m_anchor != m_cursor)
+                menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); });
+            if (isCut())
+                menu.item(copyAll, [whole = m_text] { Clipboard::copy(whole); });
+        });
 }
 
 } // namespace lumvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Strings.h"
 #include "ui/kit/Modifiers.h"
 #include "ui/kit/TextStyle.h"
 
@@ -21,8 +22,12 @@ struct Span {
 };
 
 // Text that is shown exactly as given, never read as markup. It wraps unless limited, and takes no room while empty.
+// Of a long text it lays out a head, which a frame can afford, says how much is left out and copies it whole.
 class Text : public Widget<Text> {
 public:
+    static constexpr qsizetype mostShown = 16'384;
+    static constexpr qsizetype widestLine = 2'000;
+
     explicit Text(const Value<QString>& text, TextStyle style = TextStyle::body);
     explicit Text(TextStyle style = TextStyle::body);
 
@@ -49,6 +54,7 @@ public:
     void setText(const QString& text);
     // What fits at the current width.
     QString shownText() const;
+    bool isCut() const { return m_head.left > 0; }
     QString selectedText() const;
     int baseline() const;
 
@@ -80,6 +86,7 @@ private:
     Text& changed();
     void setSpans(const QList<Span>& spans);
     QFont shownFont() const;
+    QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;
     std::unique_ptr<Lines> breakLines(const QString& text, int width) const;
     const Lines& linesAt(int width) const;
@@ -88,9 +95,11 @@ private:
     QPoint origin() const;
     int positionAt(QPoint point, QTextLine::CursorPosition rounding = QTextLine::CursorBetweenCharacters) const;
     QString linkAt(QPoint point) const;
+    bool isOnCopyAll(QPoint point) const;
     void select(int anchor, int cursor);
 
     QString m_text;
+    Strings::Head m_head;
     QList<Span> m_spans;
     TextStyle m_style;
     double m_kerning = 0;

@@ -55,7 +55,10 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         const QString own = QAccessibleWidget::text(kind);
-        return kind == QAccessible::Name && own.isEmpty() ? static_cast<Text*>(widget())->text() : own;
+        const auto* shown = static_cast<Text*>(widget());
+        if (kind != QAccessible::Name || !own.isEmpty())
+            return own;
+        return shown->isCut() ? shown->shownText() : shown->text();
     }
 };
 

@@ -150,5 +150,28 @@ TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
     EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
 }
 
+TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
+{
+    const Allowed::Shown shown = Allowed::of({{"file_path", "/a"},
+                                              {"old_string", "keep\nold\nend"},
+                                              {"new_string", "keep\nnew\nmore\nend"},
+                                              {"replace_all", false}});
+    EXPECT_EQ(shown.file, "/a");
+    EXPECT_EQ(shown.fields, "replace_all: false");
+    const QList<Allowed::Run> expected{{.text = " keep"},
+                                       {.text = "\n-old", .line = Allowed::Line::removed},
+                                       {.text = "\n+new\n+more", .line = Allowed::Line::added},
+                                       {.text = "\n end"}};
+    EXPECT_EQ(shown.body, expected);
+    EXPECT_EQ(Lists::mapped(Allowed::change("a\nb\nc\nd", "a\nB\nc\nD"), &Allowed::Run::text),
+              (QStringList{" a", "\n-b", "\n+B", "\n c", "\n-d", "\n+D"}));
+
+    const Allowed::Shown several = Allowed::of(
+        {{"file_path", "/a"},
+         {"edits", QJsonArray{QJsonObject{{"old_string", "a"}, {"new_string", "b"}, {"replace_all", true}}}}});
+    EXPECT_EQ(several.fields, "");
+    EXPECT_EQ(Lists::mapped(several.body, &Allowed::Run::text), (QStringList{"-a", "\n+b", "\nreplace_all: true"}));
+}
+
 } // namespace
 } // namespace lumvane::test

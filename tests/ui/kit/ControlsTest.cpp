@@ -84,6 +84,24 @@ TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
     EXPECT_EQ(Clipboard::text(), whole);
 }
 
+TEST(KitControls, OfALineOfMegabytesAHeadIsShownAndTheWholeCopied)
+{
+    const QString whole = QString(50'000'000, u'x');
+    Text* text = make<Text>(whole, TextStyle::code).selectable().named("Command");
+    const Screen screen(Column{text}, {600, 400});
+
+    EXPECT_EQ(text->shownText(), QString(Text::widestLine, u'x') + "…\n49998000 more characters not shown · Copy all");
+    screen.openContextMenu("Command");
+    Screen::choose("Copy all");
+    EXPECT_EQ(Clipboard::text(), whole);
+
+    Clipboard::copy("");
+    screen.click("Command");
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    screen.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Clipboard::text(), whole);
+}
+
 TEST(KitControls, OnlyAClickOnALinksOwnLettersOpensItAndADragSelects)
 {
     QStringList opened;

@@ -1,0 +1,72 @@
+#include "app/ApprovalStore.h"
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/Bench.h"
+#include "support/Stalls.h"
+#include "support/Wait.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/Screen.h"
+#include "ui/agent/ApprovalCards.h"
+#include "ui/kit/Kit.h"
+
+using namespace lumvane;
+
+namespace {
+
+constexpr qsizetype megabyte = 1'000'000;
+
+// One request at a time, from its file to its card and three polls on.
+class Cards {
+public:
+    Cards() { m_app.model.approvals().setEnabled(true); }
+
+    double stall(qsizetype length)
+    {
+        const QString file = Paths::join(Approvals::pendingURL(), QString::number(length) + ".json");
+        const QJsonObject input{{"command", QString(length, u'x')}, {"description", "Run it"}};
+        const QJsonObject request{
+            {"tool_name", "Bash"}, {"tool_input", input}, {"lumvane_at", double(Dates::now().toSecsSinceEpoch())}};
+        Files::write(file, Json::compact(request));
+        const bench::Stalls stalls;
+        if (!test::waitUntil([&] { return m_screen.shows("Allow"); }, 120s))
+            throw Failure("The card didn't come.");
+        test::await(delay(3500ms));
+        const double longest = stalls.longest;
+        Files::remove(file);
+        if (!test::waitUntil([&] { return !m_screen.shows("Allow"); }))
+            throw Failure("The card didn't go.");
+        return longest;
+    }
+
+private:
+    test::AppFixture m_app;
+    test::Screen m_screen{make<ApprovalCards>(m_app.model, 3), {700, 600}};
+};
+
+double textStall(const QString& given)
+{
+    Text* text = make<Text>(TextStyle::code).selectable();
+    const test::Screen screen(Column{text}, {600, 400});
+    const bench::Stalls stalls;
+    text->setText(given);
+    test::await(delay(200ms));
+    return stalls.longest;
+}
+
+} // namespace
+
+// Each first measures a short text, which also loads the fonts.
+LUMVANE_BENCH(longText)
+{
+    bench::report("A text given one short line, longest stall", textStall("make"), "ms");
+    bench::report("A text given one line of 50 MB, longest stall", textStall(QString(50 * megabyte, u'x')), "ms",
+                  bench::atMost(16));
+    bench::report("A text given 50 MB of lines of 80 characters, longest stall",
+                  textStall((QString(79, u'x') + '\n').repeated(50 * megabyte / 80)), "ms", bench::atMost(16));
+    Cards cards;
+    bench::report("A permission request of one short line, from its file to its card, longest stall", cards.stall(4),
+                  "ms");
+    bench::report("… of one line of 50 MB", cards.stall(50 * megabyte), "ms", bench::atMost(16));
+    bench::report("… of one line of 1 MB", cards.stall(megabyte), "ms", bench::atMost(16));
+}

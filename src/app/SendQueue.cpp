@@ -78,11 +78,6 @@ bool SendQueue::remove(const Item& item, const QString& address)
         else
             items[address] = rest;
     });
-    if (rest.isEmpty()) {
-        m_readyAt.remove(address);
-        if (failure(address) == waitsForAnswer)
-            release(address);
-    }
     return true;
 }
 
@@ -99,8 +94,6 @@ bool SendQueue::needsUser(const QString& address) const
 
 void SendQueue::deliver(const QString& address)
 {
-    if (failure(address) == waitsForAnswer && !needsUser(address))
-        release(address);
     const auto terminal = m_runtime.terminal(address);
     if (!terminal || sending(address) || failure(address))
         return;

@@ -34,7 +34,7 @@ TEST_F(Queue, MessagesToAWorkingAgentGoInOneATurn)
     EXPECT_TRUE(waitUntil([&] { return heard() == "one\ntwo\n" && queue.queue(address).isEmpty(); }));
 }
 
-TEST_F(Queue, AMessageThatWaitsForAnAnswerGoesInAfterIt)
+TEST_F(Queue, AMessageThatWaitsForAnAnswerIsHeldUntilTheNextSend)
 {
     const QString address = app.run("report blocked:kind=question; read x; report idle; exec cat >~/heard");
     ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "question"}));
@@ -42,8 +42,14 @@ TEST_F(Queue, AMessageThatWaitsForAnAnswerGoesInAfterIt)
     ASSERT_TRUE(waitUntil([&] { return queue.failure(address).has_value(); }));
 
     await(app.model.runtime().keys(address, {"enter"}));
-    EXPECT_TRUE(waitUntil([&] { return heard() == "urgent\n"; }));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+    EXPECT_FALSE(waitUntil([&] { return !heard().isEmpty(); }, 300ms))
+        << "the failure holds the queue until the user sends";
+    EXPECT_TRUE(queue.failure(address).has_value());
+
+    queue.send("and this", address);
     EXPECT_EQ(queue.failure(address), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return heard() == "urgent\nand this\n"; }, 10s));
 }
 
 TEST_F(Queue, AMessageThatFailsIsKeptAndOneForAnEndedTerminalIsDropped)

@@ -39,10 +39,12 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}
         .attachTo(this);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == m_field)
-            lastWritten = this;
-    });
+    // Focus moves while a window is torn down, so the handler touches this composer only when its field gains it.
+    QObject::connect(qApp, &QApplication::focusChanged, m_field,
+                     [field = m_field, self = this](QWidget*, QWidget* now) {
+                         if (now == field)
+                             lastWritten = self;
+                     });
 
     onChange(
         this, text,

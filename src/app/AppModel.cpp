@@ -297,8 +297,9 @@ void AppModel::setMode(Mode mode)
     refreshWatching();
 }
 
-void AppModel::setSelection(const std::optional<Selection>& selection)
+void AppModel::setSelection(const std::optional<Selection>& target)
 {
+    const auto selection = target ? std::optional(shownAs(*target)) : std::nullopt;
     const bool pageStays = mode() == Mode::grid || mode() == Mode::worktrees || mode() == Mode::usage;
     const bool isNew = selection && selection != m_selection.value();
     m_selection = selection;

@@ -176,6 +176,7 @@ public:
     QList<ProjectSessions> projects(const QList<RuntimeTerminal>& terminals, const QList<ClaudeSession>& outside) const;
 
 private:
+    Selection shownAs(const Selection& target) const;
     struct Stores;
 
     void refreshWatching();

@@ -25,8 +25,16 @@ void AppModel::show(const std::optional<Selection>& target)
 {
     if (!target)
         return;
-    m_selection = target;
+    m_selection = shownAs(*target);
     setMode(Mode::focus);
+}
+
+// A session that runs in one of our terminals is shown as that terminal, never as a session of somewhere else.
+Selection AppModel::shownAs(const Selection& target) const
+{
+    const auto session = target.kind == Selection::Kind::claudeSession ? local().session(target.key) : std::nullopt;
+    const auto terminal = session ? hostingTerminal(*session) : std::nullopt;
+    return terminal ? Selection::terminal(terminal->address) : target;
 }
 
 void AppModel::showChat(const Uuid& workspace)

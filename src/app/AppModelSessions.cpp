@@ -133,6 +133,7 @@ QList<ProjectSessions> AppModel::projects(const QList<RuntimeTerminal>& terminal
 void AppModel::connectLocal()
 {
     local().hosted = std::bind_front(&AppModel::hosted, this);
+    tools().hostingTerminal = std::bind_front(&AppModel::hostingTerminal, this);
     local().prompt = std::bind_front(&AppModel::prompt, this);
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
         const QSet<QString> ours = hosted();

@@ -68,7 +68,11 @@ public:
     QSet<QString> archived() const;
     void archive(const PastSession& session);
 
-    // Names. An outside or past session's key is its id, so a name follows its conversation.
+    // Names. An outside or past session's key is its id, so a name follows its conversation. A session that runs in
+    // one of our terminals is called what the terminal is; the model says which terminal that is.
+    std::function<std::optional<RuntimeTerminal>(const ClaudeSession&)> hostingTerminal = [](const ClaudeSession&) {
+        return std::optional<RuntimeTerminal>();
+    };
 
     static QString key(const RuntimeTerminal& terminal);
     QString title(const RuntimeTerminal& terminal) const;

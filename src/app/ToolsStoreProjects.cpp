@@ -178,6 +178,8 @@ QString ToolsStore::title(const RuntimeTerminal& terminal) const
 
 QString ToolsStore::title(const ClaudeSession& session) const
 {
+    if (const auto terminal = hostingTerminal(session))
+        return title(*terminal);
     if (const auto name = nameOf(session.sessionID))
         return *name;
     return pastTitle(session.sessionID).value_or(session.displayName());

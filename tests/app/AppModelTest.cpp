@@ -151,6 +151,31 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     EXPECT_EQ(model.selection(), Selection::claudeSession("hosted")) << "it was resumed elsewhere";
 }
 
+TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
+{
+    const QString address = app.run("cat", "plan");
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    ASSERT_TRUE(waitUntil([&] { return model.runtime().terminal(address)->label("lumvane.session").has_value(); }));
+    const ClaudeSession hosted = enrol("hosted", "idle");
+
+    EXPECT_EQ(model.tools().title(hosted), "plan");
+    model.tools().rename("hosted", "Mend the sidebar");
+    EXPECT_EQ(model.tools().title(hosted), "Mend the sidebar");
+    EXPECT_EQ(model.tools().title(*model.runtime().terminal(address)), "Mend the sidebar");
+
+    model.show(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    model.setSelection(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.selection(), Selection::terminal(address));
+
+    await(model.runtime().stop(address));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
+    model.tools().rename("hosted", "");
+    EXPECT_EQ(model.tools().title(hosted), "hosted");
+    model.show(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
+}
+
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
 {
     enrol("old", "waiting");

@@ -314,16 +314,22 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
     EXPECT_THAT(hashes(), IsEmpty());
 }
 
+// With the message hooks in Codex's configuration, and trusted.
+void connectRealCodex(LocalSessionStore& local)
+{
+    local.connect();
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
+    await(local.approveCodexHooks());
+    ASSERT_THAT(local.codexPending(), IsEmpty());
+}
+
 // Relays two questions to the real Codex that `start` runs.
 void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& start)
 {
     RuntimeFixture runtime;
     Notifications notifications;
     LocalSessionStore local(notifications);
-    local.connect();
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
-    await(local.approveCodexHooks());
-    ASSERT_THAT(local.codexPending(), IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(connectRealCodex(local));
 
     const QString address = start(runtime);
     const ClaudeSession asker = enter("asker");
@@ -360,6 +366,30 @@ TEST(RealRelay, AnIdleCodexOfOurOwnAnswersIntoTheAskersInbox)
     askRealCodex(true, [](RuntimeFixture& runtime) {
         return await(runtime.store.start({.argv = {"codex"}, .task = "hello", .cwd = inHome("project")}));
     });
+}
+
+// Codex in a terminal hands its sessions to one background server, which outlives them all by a minute.
+TEST(RealCodexSessions, EachEndsWithItsOwnTerminal)
+{
+    WITH_REAL_AGENTS();
+    RuntimeFixture runtime;
+    Notifications notifications;
+    LocalSessionStore local(notifications);
+    ASSERT_NO_FATAL_FAILURE(connectRealCodex(local));
+
+    QStringList terminals;
+    for (int count = 1; count <= 2; ++count) {
+        terminals << runtime.run("cd ~/project && exec codex hello");
+        ASSERT_TRUE(runtime.waitForScreen(terminals.last(), "Worked for", 60s));
+        ASSERT_TRUE(waitUntil([&] { return await(local.poll()), local.sessions().size() == count; }, 20s));
+    }
+    const ClaudeSession second = local.sessions().first(); // the newest comes first
+
+    await(runtime.store.send(terminals.first(), "/quit"));
+    ASSERT_TRUE(runtime.waitForPhase(terminals.first(), AgentPhase::ended, 30s));
+    await(local.poll());
+    EXPECT_THAT(Lists::mapped(local.sessions(), &ClaudeSession::sessionID), ElementsAre(second.sessionID));
+    EXPECT_EQ(local.sessions().value(0).status, "idle");
 }
 
 } // namespace

@@ -246,6 +246,12 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
     model.runtime().replace({{.address = "t0", .name = "ada", .state = "live"}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by ada"));
+    model.runtime().replace({{.address = "t0",
+                              .name = "claude",
+                              .state = "live",
+                              .argv = QStringList{"claude"},
+                              .labels = {{{"lumvane.task", "plan"}}}}});
+    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by plan"));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

@@ -1,7 +1,11 @@
 #include "app/ApprovalStore.h"
+#include "app/LocalSessionStore.h"
+#include "base/Files.h"
+#include "base/Json.h"
 #include "base/Lists.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
 #include "ui/agent/DiffText.h"
@@ -11,6 +15,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTextBlock>
+
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -75,6 +81,7 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
          .name = "held",
          .cwd = world.storefront}));
     ASSERT_TRUE(window.comesToShow("Show session"));
+    EXPECT_TRUE(window.comesToShow("Claude Code · held"));
     EXPECT_EQ(model.runtime().phase(*model.runtime().terminal(address)), AgentPhase(AgentPhase::needs, "permission"));
     EXPECT_EQ(model.needsYouCount(), needing + 1);
     window.saveScreenshots("approval-held");
@@ -83,6 +90,44 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
     EXPECT_EQ(model.selection(), Selection::terminal(address));
     window.click("Allow");
     EXPECT_TRUE(waitUntil([&] { return !model.runtime().phase(*model.runtime().terminal(address)).needsYou(); }));
+}
+
+TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    // A conversation that has no past yet, which Claude Code has named after its folder.
+    const QString id = "5d0c2e8a-3b1f-4e6a-9c7d-1a2b3c4d5e6f";
+    const QString before = model.runtime().terminal(world.needsApproval)->label("lumvane.session").value();
+    for (const QString& name : Files::list(ClaudeSessions::directory())) {
+        if (Files::readText(ClaudeSessions::directory() + u'/' + name).value_or("").contains(before))
+            Files::remove(ClaudeSessions::directory() + u'/' + name);
+    }
+    await(model.runtime().label(world.needsApproval, {{"lumvane.session", id}}));
+    Files::write(ClaudeSessions::directory() + "/plan.json",
+                 Json::compact(QJsonObject{{"pid", ::getpid()},
+                                           {"sessionId", id},
+                                           {"name", "storefront-8f"},
+                                           {"cwd", world.storefront},
+                                           {"status", "waiting"},
+                                           {"entrypoint", "cli"}}));
+    ASSERT_TRUE(waitUntil([&] { return model.local().session(id).has_value(); }));
+
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const QJsonObject request{{"session_id", id},
+                              {"cwd", world.storefront},
+                              {"tool_name", "Bash"},
+                              {"tool_input", QJsonObject{{"command", "make"}}}};
+    auto hook = runHook(Approvals::scriptURL(), Json::compact(request));
+    ASSERT_TRUE(window.comesToShow("Claude Code · Fix the checkout total · storefront"));
+    window.saveScreenshots("approval-of-a-terminal");
+    window.click("Show session");
+    EXPECT_EQ(model.selection(), Selection::terminal(world.needsApproval));
+    window.saveScreenshots("approval-shows-its-terminal");
+    model.approvals().setEnabled(false);
+    EXPECT_EQ(await(std::move(hook)).stdout, "");
 }
 
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)

@@ -174,7 +174,7 @@ FoundProject* Scan::count(const std::optional<QString>& folder, const QDateTime&
 void Scan::list(FoundProject& found, const std::optional<PastSession>& session) const
 {
     // The id becomes an argument of the tool, which must not take it for an option.
-    if (session && !session->id.startsWith(u'-') && (session->tool == "codex" || !m_copies.contains(session->id)))
+    if (session && !session->id.startsWith(u'-') && !m_copies.contains(session->id))
         found.sessions.append(*session);
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "base/Uuid.h"
 #include "platform/UnixSockets.h"
@@ -32,7 +34,9 @@ Task<QString> turn(ClaudeSession session, QString prompt, Environment environmen
         throw Failure("Couldn't make a temporary folder for Codex's answer.");
     const QString output = privateFolder.filePath("lumvane-codex-" + Uuid::random().upper() + ".txt");
 
-    const auto socket = co_await background([pid = session.pid] { return serverSocket(pid); });
+    const QString home =
+        Strings::nonEmpty(environment.value("CODEX_HOME")).value_or(Paths::join(Paths::home(), ".codex"));
+    const auto socket = co_await background([pid = session.pid, home] { return serverSocket(pid, home); });
     const auto run = co_await Subprocess::runAsync(*codex, arguments(session.sessionID, prompt, socket, output),
                                                    {session.cwd, environment, timeout}, token);
     const QString answer = Files::readText(output).value_or("").trimmed();
@@ -41,10 +45,16 @@ Task<QString> turn(ClaudeSession session, QString prompt, Environment environmen
     co_return answer;
 }
 
-std::optional<QString> serverSocket(qint32 pid)
+std::optional<QString> serverSocket(qint32 pid, const QString& codexHome)
 {
-    return Lists::first(UnixSockets::heldBy(pid),
-                        [](const QString& path) { return path.contains("codex-daemon") && Files::exists(path); });
+    const auto held = Lists::first(UnixSockets::heldBy(pid), [](const QString& path) {
+        return path.contains("codex-daemon") && Files::exists(path);
+    });
+    if (held)
+        return held;
+    // A Codex in a terminal only talks to the server, which listens where the home's control link points.
+    const QString control = Paths::resolved(Paths::join(codexHome, "app-server-control/app-server-control.sock"));
+    return Files::exists(control) ? std::optional(control) : std::nullopt;
 }
 
 QStringList arguments(const QString& sessionID, const QString& prompt, const std::optional<QString>& socket,

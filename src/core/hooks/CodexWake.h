@@ -11,8 +11,9 @@ namespace lumvane::CodexWake {
 Task<QString> turn(ClaudeSession session, QString prompt, Environment environment, Duration timeout,
                    CancelToken token = {});
 
-// The socket of the Codex server that the process holds open.
-std::optional<QString> serverSocket(qint32 pid);
+// The socket of the Codex server that the process holds open, or else the one of the server that runs the sessions of
+// the Codex home's terminals.
+std::optional<QString> serverSocket(qint32 pid, const QString& codexHome);
 
 QStringList arguments(const QString& sessionID, const QString& prompt, const std::optional<QString>& socket,
                       const QString& output);

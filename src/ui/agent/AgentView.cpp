@@ -32,8 +32,8 @@ QString startedBy(const AppModel& model, const RuntimeTerminal& terminal)
 {
     if (!terminal.parent)
         return {};
-    const RuntimeTerminal parent = model.runtime().terminal(*terminal.parent).value_or(RuntimeTerminal());
-    return "started by " + Strings::nonEmpty(parent.name).value_or(*terminal.parent);
+    const auto parent = model.runtime().terminal(*terminal.parent);
+    return "started by " + (parent ? model.tools().title(*parent) : *terminal.parent);
 }
 
 } // namespace

@@ -44,11 +44,22 @@ QString agentName(const Request& request)
     return request.agent == "codex" ? "Codex" : "Claude Code";
 }
 
+// The asker goes by the name that every other view gives it: that of its terminal, when it runs in one of ours.
+std::optional<QString> askerName(const AppModel& model, const Request& request)
+{
+    const auto asker = model.asker(request);
+    if (const auto terminal =
+            asker && asker->kind == Selection::Kind::terminal ? model.runtime().terminal(asker->key) : std::nullopt)
+        return model.tools().title(*terminal);
+    const auto session = model.local().session(request.session);
+    return session ? std::optional(model.tools().title(*session)) : std::nullopt;
+}
+
 QString subtitle(const AppModel& model, const Request& request)
 {
     QStringList parts{agentName(request)};
-    if (const auto session = model.local().session(request.session))
-        parts << model.tools().title(*session);
+    if (const auto name = askerName(model, request))
+        parts << *name;
     if (request.cwd)
         parts << Paths::lastComponent(*request.cwd);
     return parts.join(" · ");

@@ -1,5 +1,6 @@
 #include "ui/conversation/ConversationLines.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <span>
@@ -11,6 +12,7 @@ using Line = ConversationLines::Line;
 
 constexpr qint64 groupGapMs = 300'000;
 constexpr qint64 timeNoteGapMs = 900'000;
+constexpr qint64 echoWindowMs = 600'000; // between an agent's text and its relay of it
 
 // A line without a time lies in the distant past.
 qint64 moment(const QDateTime& date)
@@ -34,21 +36,44 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     return line;
 }
 
+// The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
+// text, the one nearest in time to the relay, and only one for each relay. An agent may well say the same again later.
+QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messages::Message>& messages,
+                       const QString& sessionID)
+{
+    QHash<QString, QList<qsizetype>> said;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        if (const TranscriptEntry& entry = entries[index]; !entry.fromPerson && !entry.visual)
+            said[entry.text] << index;
+    }
+    QSet<qsizetype> echoes;
+    for (const Messages::Message& message : messages) {
+        if (message.from != sessionID)
+            continue;
+        std::optional<qsizetype> nearest;
+        qint64 shortest = echoWindowMs + 1;
+        for (const qsizetype index : said.value(message.body.trimmed())) {
+            const qint64 distance = std::abs(moment(entries[index].at) - moment(message.at));
+            if (distance < shortest && !echoes.contains(index)) {
+                nearest = index;
+                shortest = distance;
+            }
+        }
+        if (nearest)
+            echoes << *nearest;
+    }
+    return echoes;
+}
+
 // When each line was written and its place among the entries followed by the messages, oldest first.
 std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries,
                                                 const QList<Messages::Message>& messages, const QString& sessionID)
 {
-    QSet<QString> relayed;
-    for (const Messages::Message& message : messages) {
-        if (message.from == sessionID)
-            relayed << message.body.trimmed();
-    }
+    const QSet<qsizetype> dropped = echoes(entries, messages, sessionID);
     std::vector<std::pair<qint64, qsizetype>> places;
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        const TranscriptEntry& entry = entries[index];
-        const bool echo = !entry.fromPerson && !entry.visual && relayed.contains(entry.text);
-        if (!echo)
-            places.emplace_back(moment(entry.at), index);
+        if (!dropped.contains(index))
+            places.emplace_back(moment(entries[index].at), index);
     }
     for (qsizetype index = 0; index < messages.size(); ++index)
         places.emplace_back(moment(messages[index].at), entries.size() + index);

@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
@@ -39,12 +40,12 @@ Owner ownerOf(const AgentProcess& agent, const QList<AgentProcess>& all, const A
     const auto twins = std::ranges::count_if(
         all, [&](const AgentProcess& each) { return each.tool == agent.tool && each.directory == agent.directory; });
     if (terminals.size() == 1 && twins == 1)
-        return {terminals.first().displayName(), Selection::terminal(terminals.first().address)};
+        return {model.tools().title(terminals.first()), Selection::terminal(terminals.first().address)};
     const auto session = Lists::first(model.local().sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {session->displayName(), Selection::claudeSession(session->sessionID)};
+        return {model.tools().title(*session), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 

@@ -110,14 +110,17 @@ TEST_F(HistoryScan, CountsMoreThanItLists)
     claude("--option", 1, R"({"aiTitle":"no"})");
     claude("fork", 1, R"({"aiTitle":"no"})");
     SideChat chat;
-    chat.copies = {"fork"};
+    chat.copies = {"fork", "codex-fork"};
     chat.save(SideChat::directory());
     claude("untitled", 1, "");
     codex("nameless", 1, R"("cwd":"$APP")");
     codex("exec", 1, R"("cwd":"$APP","originator":"codex_exec")");
-    write(".codex/session_index.jsonl", 0, R"({"id":"exec","thread_name":"no"})");
+    // A fork of a terminal's conversation keeps its name and its origin.
+    codex("codex-fork", 1, R"("forked_from_id":"x","cwd":"$APP","originator":"codex-tui","source":"exec")");
+    write(".codex/session_index.jsonl", 0,
+          "{\"id\":\"exec\",\"thread_name\":\"no\"}\n{\"id\":\"codex-fork\",\"thread_name\":\"no\"}\n");
     pi("woken", 1, piPrompt(R"("Lumvane woke you, because")"));
-    EXPECT_EQ(onlyProject().conversations, 10);
+    EXPECT_EQ(onlyProject().conversations, 11);
     EXPECT_THAT(titles(), ElementsAre("Late", QString("é").repeated(80)));
 }
 

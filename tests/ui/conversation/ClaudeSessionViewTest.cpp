@@ -90,7 +90,7 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     screen->click("Remove");
     ASSERT_TRUE(waitUntil([&] { return model.local().waiting().isEmpty(); }));
 
-    const QString address = app.run("report idle; cat");
+    const QString address = app.run("report idle; cat", "api"); // a hosted session goes by its terminal's name
     await(model.runtime().label(address, {{"lumvane.session", "s1"}}));
     sendAndClick("Type this", "Send now");
     EXPECT_TRUE(app.waitForScreen(address, "Type this"));

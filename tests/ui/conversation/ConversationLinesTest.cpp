@@ -32,6 +32,23 @@ TEST(ConversationLines, MergesByTimeAndShowsARelayedReplyOnce)
     EXPECT_THAT(Lists::mapped(lines, &Line::startsGroup), ElementsAre(true, true, false, true, true, true, true));
 }
 
+TEST(ConversationLines, DropsOnlyTheEntryThatEachRelayCameFrom)
+{
+    const auto relay = [](const QString& id, int seconds) {
+        return Messages::Message{id, at(seconds), "me", "Me", "other", "Tests", "Done."};
+    };
+    const QList<TranscriptEntry> entries{{1, at(0), false, "Done."},    {2, at(98), false, "Done."},
+                                         {3, at(400), false, "Done."},  {4, at(5000), false, "Done."},
+                                         {5, at(5003), false, "Done."}, {6, at(90'000), false, "Done."}};
+    const auto shown = [&](const QList<Messages::Message>& messages) {
+        const QList<Line> lines = ConversationLines::newest(80, entries, messages, "me").lines;
+        return Lists::mapped(Lists::filtered(lines, [](const Line& line) { return !line.message; }), &Line::id);
+    };
+    EXPECT_THAT(shown({relay("a", 100)}), ElementsAre("t1", "t3", "t4", "t5", "t6"));
+    EXPECT_THAT(shown({relay("a", 5004), relay("b", 5004)}), ElementsAre("t1", "t2", "t3", "t6"));
+    EXPECT_THAT(shown({relay("a", 50'000)}), ElementsAre("t1", "t2", "t3", "t4", "t5", "t6"));
+}
+
 TEST(ConversationLines, GroupsByTheGapAlsoToALineThatIsNotShown)
 {
     QList<TranscriptEntry> entries;

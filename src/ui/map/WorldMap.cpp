@@ -33,15 +33,15 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
     page.open = [&model](const QString& path) { model.open(path); };
     page.answer = std::bind_front(&MapStore::answer, &model.map());
 
-    QWidget* view = page.makeView();
-    watch(view, [=, &page] {
-        view->setEnabled(page.ready());
+    QWidget* place = page.makePlace();
+    watch(place, [=, &page] {
+        place->setEnabled(page.ready());
         page.setScene(scene->json());
     });
     page.load();
 
     const auto cover = [=, &model](bool failed) { return failed ? nativeMap(model, scene) : loading(); };
-    return Layers(view)
+    return Layers(place)
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
         }))

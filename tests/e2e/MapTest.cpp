@@ -136,5 +136,24 @@ TEST(Map, ThePageThatGotReadyWhileTheMapWasAwayIsDrawnWhenItComesBack)
     EXPECT_EQ(site.count("embed/map"), requests);
 }
 
+// The window begins on the map, and leaves it at once for the home page of a user who is signed out.
+TEST(Map, TheSitesPageWaitsUntilTheMapIsSeen)
+{
+    StandInBackend site;
+    site.use();
+    site.answer("embed/map", 200, mapSitePage);
+    RealWindow window;
+    AppModel& model = window.model();
+    ASSERT_EQ(model.mode(), AppModel::Mode::focus);
+    settle();
+    EXPECT_EQ(model.map().page, nullptr);
+    EXPECT_EQ(site.count("embed/map"), 0);
+
+    model.setMode(AppModel::Mode::map);
+    EXPECT_TRUE(ShownPage(window.window()).comesTrue("window.scenes?.length"));
+    EXPECT_FALSE(window.shows("This is the simple map, shown while 127.0.0.1 can't be reached."));
+    EXPECT_EQ(site.count("embed/map"), 1);
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -33,6 +33,7 @@ struct Settings {
     Setting<bool> suggestAnswers{"SuggestAnswers", true};
     Setting<QJsonObject> keepAwakePolicy{"KeepAwakePolicy"};
 
+    Setting<QStringList> pinnedAgents{"PinnedAgents"}; // sorted
     Setting<QStringList> sidebarPins{"SidebarPins"};
     Setting<QMap<QString, bool>> sidebarFolds{"SidebarFolds"};
     Setting<int> sidebarRecent{"SidebarRecent", 0};

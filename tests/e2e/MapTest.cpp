@@ -13,6 +13,17 @@
 namespace lumvane::test {
 namespace {
 
+// A map that is ready at once, seen or not, and paints the whole view in one colour.
+constexpr char paintedMap[] = R"(<!doctype html><body style="margin:0; background:#ff00ff; height:100vh"><script>
+    window.lumvaneMap = { set() {}, answered() {} };
+    setTimeout(() => window.webkit.messageHandlers.lumvane.postMessage({type: "ready"}))</script>)";
+
+bool painted(QWebEngineView* view)
+{
+    const QImage shot = view->grab().toImage();
+    return !shot.isNull() && shot.pixel(shot.width() / 2, shot.height() / 2) == qRgb(255, 0, 255);
+}
+
 TEST(Map, ARepositoryAndItsWorktreeShareARoomAndAClickOpensTheTerminal)
 {
     RealWindow window;
@@ -99,6 +110,49 @@ TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
     EXPECT_TRUE(page.comesTrue("answers[3] === null"));
     await(model.runtime().keys(world.needsApproval, {"enter"}));
     EXPECT_TRUE(waitUntil([&] { return await(model.runtime().read(world.needsApproval)).contains("You said: 1"); }));
+}
+
+TEST(Map, ThePageThatGotReadyWhileTheMapWasAwayIsDrawnWhenItComesBack)
+{
+    StandInBackend site;
+    RealWindow window;
+    AppModel& model = window.model();
+    site.use();
+    model.map().page = std::make_unique<MapPage>(MapPage::Waits{.retry = 300ms});
+    const auto& page = static_cast<const MapPage&>(*model.map().page);
+    model.setMode(AppModel::Mode::map);
+    ASSERT_TRUE(window.comesToShow("This is the simple map, shown while 127.0.0.1 can't be reached."));
+
+    model.showHome();
+    site.answer("embed/map", 200, paintedMap);
+    ASSERT_TRUE(waitUntil([&] { return page.ready(); }));
+    const qsizetype requests = site.count("embed/map");
+    for (int visit = 0; visit < 2; ++visit) {
+        model.setMode(AppModel::Mode::map);
+        EXPECT_TRUE(waitUntil([&] { return painted(ShownPage(window.window()).view()); })) << visit;
+        model.showHome();
+        settle();
+    }
+    EXPECT_EQ(site.count("embed/map"), requests);
+}
+
+// The window begins on the map, and leaves it at once for the home page of a user who is signed out.
+TEST(Map, TheSitesPageWaitsUntilTheMapIsSeen)
+{
+    StandInBackend site;
+    site.use();
+    site.answer("embed/map", 200, mapSitePage);
+    RealWindow window;
+    AppModel& model = window.model();
+    ASSERT_EQ(model.mode(), AppModel::Mode::focus);
+    settle();
+    EXPECT_EQ(model.map().page, nullptr);
+    EXPECT_EQ(site.count("embed/map"), 0);
+
+    model.setMode(AppModel::Mode::map);
+    EXPECT_TRUE(ShownPage(window.window()).comesTrue("window.scenes?.length"));
+    EXPECT_FALSE(window.shows("This is the simple map, shown while 127.0.0.1 can't be reached."));
+    EXPECT_EQ(site.count("embed/map"), 1);
 }
 
 } // namespace

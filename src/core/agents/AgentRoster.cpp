@@ -1,7 +1,7 @@
 #include "core/agents/AgentRoster.h"
 
+#include "base/Settings.h"
 #include "base/Watch.h"
-#include "core/agents/Pins.h"
 #include "core/link/RuntimeJSON.h"
 
 namespace lumvane {
@@ -79,7 +79,7 @@ std::optional<RuntimeTerminal> AgentRoster::terminal(const QString& address) con
 
 QList<RuntimeTerminal> AgentRoster::agents() const
 {
-    const std::tuple sources(terminals(), phases(), Pins::keys());
+    const std::tuple sources(terminals(), phases(), pinned());
     if (std::exchange(m_sortedFrom, sources) != sources)
         untracked([this] { m_sorted = sortedAgents(); });
     return m_sorted;
@@ -102,9 +102,23 @@ bool AgentRoster::takesSessions() const
     });
 }
 
-bool AgentRoster::isPinned(const RuntimeTerminal& terminal)
+QStringList AgentRoster::pinned() const
 {
-    return Pins::keys().contains(Pins::terminal(terminal));
+    return settings().pinnedAgents();
+}
+
+bool AgentRoster::isPinned(const RuntimeTerminal& terminal) const
+{
+    return pinned().contains(terminal.displayName());
+}
+
+void AgentRoster::togglePin(const RuntimeTerminal& terminal)
+{
+    modify(settings().pinnedAgents, [&](QStringList& pinned) {
+        if (!pinned.removeAll(terminal.displayName()))
+            pinned << terminal.displayName();
+        pinned.sort();
+    });
 }
 
 void AgentRoster::setWatching(std::optional<QString> address)

@@ -31,8 +31,11 @@ public:
     // Whether the background runner is live.
     bool takesSessions() const;
 
-    // Whether the user keeps it at the top of the sidebar, which puts it first in every list too.
-    static bool isPinned(const RuntimeTerminal& terminal);
+    // The pinned agents come first in every list of agents. A pin holds the agent's name, or its address when it has
+    // none, and so outlasts the terminal: starting the agent again keeps it.
+    QStringList pinned() const;
+    bool isPinned(const RuntimeTerminal& terminal) const;
+    void togglePin(const RuntimeTerminal& terminal);
 
     // The terminal that the user is looking at; a turn that ends there is not `done` but `idle`.
     std::optional<QString> watching() const { return m_watching; }

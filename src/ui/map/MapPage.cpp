@@ -4,9 +4,11 @@
 #include "base/Url.h"
 #include "core/cloud/Config.h"
 #include "platform/Links.h"
+#include "ui/kit/Stack.h"
 #include "ui/web/WebView.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -53,6 +55,28 @@ QString literal(const std::optional<QString>& text)
     return QString::fromUtf8(Json::compact(Json::encode(text)));
 }
 
+// Where a screen shows the page's view, for as long as the screen lasts.
+class Place : public View {
+public:
+    explicit Place(QWidget* view)
+        : m_view(view)
+    {
+        Layers(view).attachTo(this);
+        view->show();
+    }
+
+    ~Place() override
+    {
+        if (m_view && isAncestorOf(m_view)) {
+            m_view->hide();
+            m_view->setParent(nullptr);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
 } // namespace
 
 MapPage::MapPage(Waits waits)
@@ -88,6 +112,13 @@ MapPage::MapPage(Waits waits)
         Qt::QueuedConnection);
 }
 
+// The view ends with the page, after the timers that its last hide would reach.
+MapPage::~MapPage()
+{
+    if (m_view)
+        m_view->removeEventFilter(this);
+}
+
 MapPage& MapPage::of(MapStore& store)
 {
     if (!store.page)
@@ -106,15 +137,41 @@ std::optional<QString> MapPage::target(const QUrl& address)
     return isMap(next) ? std::nullopt : std::optional(next);
 }
 
-QWidget* MapPage::makeView()
+QWidget* MapPage::makePlace()
 {
-    auto* view = new WebView(this);
-    view->onInput = [this](QEvent* event) {
+    return new Place(&view());
+}
+
+WebView& MapPage::view()
+{
+    if (m_view)
+        return *m_view;
+    m_view = std::make_unique<WebView>(this);
+    m_view->onInput = [this](QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)
             m_click.setRemainingTime(clickCountsFor);
         return magnifies(event);
     };
-    return view;
+    m_view->installEventFilter(this);
+    return *m_view;
+}
+
+bool MapPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        awaitReady(m_awaiting);
+    return WebPage::eventFilter(watched, event);
+}
+
+// A page out of sight draws no frames, and may wait for one before it says that it is ready: only the time on screen
+// counts.
+void MapPage::awaitReady(bool awaiting)
+{
+    m_awaiting = awaiting;
+    if (awaiting && m_view && m_view->isVisible())
+        m_giveUp.start();
+    else
+        m_giveUp.stop();
 }
 
 void MapPage::load()
@@ -135,21 +192,22 @@ void MapPage::reload()
 {
     m_ready = false;
     m_retry.stop();
-    m_giveUp.start();
+    ++m_loads;
+    awaitReady(true);
     WebPage::load(mapURL());
 }
 
 void MapPage::fail()
 {
-    m_giveUp.stop();
+    awaitReady(false);
     m_retry.start();
     m_refused = true;
     m_ready = false;
     m_failed = true;
     // Stops the load, and takes away what came instead of the map, such as the site's error page: the view would show
     // it again for a moment when a later page says that it is ready before it has drawn anything.
-    QTimer::singleShot(0, &m_retry, [this] {
-        if (!m_giveUp.isActive()) // no new load has begun since
+    QTimer::singleShot(0, &m_retry, [this, loads = m_loads] {
+        if (loads == m_loads) // no new load has begun since
             setHtml(QString());
     });
 }
@@ -206,7 +264,7 @@ void MapPage::heard(const QJsonObject& envelope)
     m_origin = envelope["origin"].toString();
     if (envelope.contains("committed") && m_ready) {
         m_ready = false;
-        m_giveUp.start();
+        awaitReady(true);
     } else if (!m_refused && Url::sameOrigin(QUrl(m_origin), m_site)) {
         receive(envelope["body"].toObject());
     }
@@ -219,7 +277,7 @@ void MapPage::receive(const QJsonObject& message)
     const auto number = Json::integer(message["n"]);
     const auto id = Json::string(message["id"]);
     if (type == "ready") {
-        m_giveUp.stop();
+        awaitReady(false);
         m_retry.stop();
         m_failed = false;
         m_ready = true;

@@ -12,6 +12,7 @@ class QWebEngineLoadingInfo;
 namespace lumvane {
 
 class MapStore;
+class WebView;
 
 // The bridge to the site's map page: loads it, tries again when it fails, hands it the scene, and carries its requests
 // back. It speaks only with the main frame, and only while that is at the site's origin.
@@ -23,6 +24,7 @@ public:
     };
 
     explicit MapPage(Waits waits);
+    ~MapPage() override;
 
     // The store's page, which is made now if it has none.
     static MapPage& of(MapStore& store);
@@ -38,8 +40,9 @@ public:
     // Gives the sentence for the page to show, if any.
     std::function<Task<std::optional<QString>>(QString id, std::optional<QString> option)> answer;
 
-    // A view of the page, for a layout to adopt. The page outlives it.
-    QWidget* makeView();
+    // A place that shows the page's one view, for a layout to adopt. The view goes back to the page as the place ends:
+    // a document that the page loads without a view may never be drawn in a later one.
+    QWidget* makePlace();
 
     // Does nothing while the page of this site is loaded or being tried.
     void load();
@@ -49,8 +52,11 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& address, NavigationType type, bool isMainFrame) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    WebView& view();
+    void awaitReady(bool awaiting);
     void reload();
     void fail();
     void send();
@@ -68,7 +74,10 @@ private:
     QString m_scene;
     QString m_sent;
     QDeadlineTimer m_click; // runs for a moment after the user's own click or key
-    QTimer m_giveUp;
+    std::unique_ptr<WebView> m_view;
+    bool m_awaiting = false; // a load has begun, and the page has not said that it is ready
+    int m_loads = 0;
+    QTimer m_giveUp; // runs only while the page is on screen
     QTimer m_retry;
     TaskScope m_scope;
 };

@@ -33,15 +33,15 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
     page.open = [&model](const QString& path) { model.open(path); };
     page.answer = std::bind_front(&MapStore::answer, &model.map());
 
-    QWidget* view = page.makeView();
-    watch(view, [=, &page] {
-        view->setEnabled(page.ready());
+    QWidget* place = page.makePlace();
+    watch(place, [=, &page] {
+        place->setEnabled(page.ready());
         page.setScene(scene->json());
     });
     page.load();
 
     const auto cover = [=, &model](bool failed) { return failed ? nativeMap(model, scene) : loading(); };
-    return Layers(view)
+    return Layers(place)
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
         }))
@@ -55,9 +55,24 @@ WorldMap::WorldMap(AppModel& model)
     const Live<MapScene> scene;
     // The model looks up the agents' projects as they start; each answer builds the scene anew.
     watch(this, [=, &model] { scene.set(SceneBuilder::build(model)); });
+    // The window makes its first page before it knows whether to start here. The site's page, and the engine that it
+    // takes, wait for the map to be seen.
+    const Live<bool> seen(model.map().page != nullptr);
+    Widgets::onEvent(this, [=](QEvent* event) {
+        if (event->type() == QEvent::Show)
+            seen.set(true);
+        return false;
+    });
     title("Map");
-    body(make<Switcher>(cloud::Config::siteURL, [=, &model](const QUrl& site) {
-        return site.isEmpty() ? nativeMap(model, scene) : siteMap(model, scene);
+    const auto shown = [=] {
+        const QUrl site = cloud::Config::siteURL();
+        return std::pair(site, !site.isEmpty() && *seen);
+    };
+    body(make<Switcher>(shown, [=, &model](const std::pair<QUrl, bool>& now) {
+        const auto& [site, seenYet] = now;
+        if (site.isEmpty())
+            return nativeMap(model, scene);
+        return seenYet ? siteMap(model, scene) : loading();
     }));
 }
 

@@ -150,14 +150,20 @@ TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)
     report("asking", "blocked");
     EXPECT_THAT(order(), ElementsAre("asking", "busy", "new", "old", "over"));
 
-    // The sidebar's pins: "old" by its address and time of creation, "over" by its conversation.
-    create({.address = "over", .state = "finished", .labels = RuntimeTerminal::Labels{{"lumvane.session", "c1"}}});
-    Pins::toggle("session:c1");
-    Pins::toggle(Pins::terminal(live("old", 1)));
-    EXPECT_THAT(settings().sidebarPins(), ElementsAre("session:c1", "terminal:old@1"));
+    // A pin holds the name, else the address, so it stays with an agent that starts again at another address.
+    create({.address = "over", .name = "helper", .state = "finished"});
+    roster.togglePin(*roster.terminal("over"));
+    roster.togglePin(live("old", 1));
+    EXPECT_THAT(settings().pinnedAgents(), ElementsAre("helper", "old"));
     EXPECT_THAT(order(), ElementsAre("old", "over", "asking", "busy", "new"));
-    Pins::toggle("session:c1");
-    EXPECT_EQ(order().last(), "over");
+    create({.address = "again", .name = "helper", .state = "live", .createdMs = 3});
+    EXPECT_THAT(order(), ElementsAre("again", "old", "over", "asking", "busy", "new"));
+
+    // What the sidebar keeps at its top orders nothing here.
+    Pins::toggle(Pins::terminal(live("new", 2)));
+    roster.togglePin(live("old", 1));
+    EXPECT_THAT(settings().pinnedAgents(), ElementsAre("helper"));
+    EXPECT_THAT(order(), ElementsAre("again", "over", "asking", "busy", "new", "old"));
 }
 
 TEST_F(AgentRosterTest, AFullListKeepsFinishedTerminalsAndAlertsNobody)

@@ -24,7 +24,7 @@ struct MapBridge : testing::Test {
         page = std::make_unique<MapPage>(waits);
         page->open = [this](const QString& path) { opened << path; };
         page->setScene(R"({"name":"first"})");
-        screen.emplace(page->makeView());
+        screen.emplace(page->makePlace());
         page->load();
     }
 
@@ -132,6 +132,17 @@ TEST_F(MapBridge, WhatTheSiteSentInsteadOfTheMapIsNotShownAgain)
         return qGray(shot.pixel(i % shot.width(), i / shot.width())) < 100;
     });
     EXPECT_FALSE(inked);
+}
+
+// Out of sight the engine draws nothing, and the page waits for its first frame to say that it is ready.
+TEST_F(MapBridge, APageIsGivenUpOnlyForTheTimeThatItIsSeen)
+{
+    serve(1);
+    start({.giveUp = 300ms});
+    screen.reset();
+    EXPECT_FALSE(waitUntil([&] { return page->failed(); }, 1500ms));
+    screen.emplace(page->makePlace());
+    EXPECT_TRUE(readyAfter(1));
 }
 
 TEST_F(MapBridge, APageThatNeverGetsReadyIsGivenUpOn)

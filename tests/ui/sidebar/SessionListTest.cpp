@@ -74,7 +74,8 @@ TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
         .outside = {outside("tie", "idle", 40)},
         .past = {past("recent", 99), past("archived", 98), past("other", 5, "codex")},
     };
-    Pins::toggle(Pins::terminal(project.terminals[1])); // pinned from the sidebar
+    AgentRoster().togglePin(project.terminals[1]);
+    Pins::toggle(Pins::terminal(project.terminals[0])); // to the sidebar's top, which leaves the project's order
     EXPECT_THAT(outline(project, {}, {"archived"}),
                 ElementsAre("agy: t:t-orphan", "claude: t:t-pinned t:t-new s:tie t:t-old p:recent", "codex: p:other"));
 }

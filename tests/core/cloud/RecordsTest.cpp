@@ -198,10 +198,11 @@ TEST(ChatRow, GroupsRunsOfOneSender)
               "(gL@ L@ L@)(gL@)(gL@)(gL@)(gL@)(gR)(gR@)");
     EXPECT_EQ(Lists::mapped(ChatRow::rows(messages.last(2), {}, true), sketch).join(""), "(gL)(gL)");
 
-    // One title, its accent composed two ways.
-    const QList<ChatMessage> titled{message("agent", 0, "message", "Caf\u00e9"),
-                                    message("agent", 1, "message", "Cafe\u0301")};
-    EXPECT_EQ(Lists::mapped(ChatRow::rows(titled, {}, false), sketch).join(""), "(gL L)");
+    // One title with its accent composed two ways, then none, then an empty one.
+    QList<ChatMessage> titled{message("agent", 0, "message", "Caf\u00e9"), message("agent", 1, "message", "Cafe\u0301"),
+                              message("agent", 2), message("agent", 3, "message", "")};
+    titled[2].goalTitle.reset();
+    EXPECT_EQ(Lists::mapped(ChatRow::rows(titled, {}, false), sketch).join(""), "(gL L)(L)(gL)");
 }
 
 OrgChart::Agent agent(int number, const char* name, const char* department, int manager = 0, double score = 0)

@@ -123,6 +123,17 @@ QString capitalizedFirst(const QString& text)
     return first.toUpper() + text.mid(first.size());
 }
 
+bool equivalent(const QString& left, const QString& right)
+{
+    constexpr auto composed = QString::NormalizationForm_C;
+    return left == right || left.normalized(composed) == right.normalized(composed);
+}
+
+bool equivalent(const std::optional<QString>& left, const std::optional<QString>& right)
+{
+    return left && right ? equivalent(*left, *right) : left.has_value() == right.has_value();
+}
+
 std::optional<QString> nonEmpty(const std::optional<QString>& text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;

@@ -33,6 +33,11 @@ struct Head {
 Head head(const QString& text, qsizetype window, qsizetype mostLines, qsizetype widest);
 
 QString capitalizedFirst(const QString& text);
+
+// Whether two texts are the same however their characters are composed: "é" as one code point or as "e" and an accent.
+bool equivalent(const QString& left, const QString& right);
+bool equivalent(const std::optional<QString>& left, const std::optional<QString>& right);
+
 std::optional<QString> nonEmpty(const std::optional<QString>& text);
 
 // Drops control characters but for tab, line feed and carriage return, so that a terminal takes the rest as text.

@@ -13,6 +13,8 @@ struct AgentDiagnosis {
         QString title;
         QString detail;
         LUMVANE_RECORD(Issue, key, code, severity, title, detail)
+
+        const QString& id() const { return key; }
     };
 
     bool ok = false;

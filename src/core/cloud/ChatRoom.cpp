@@ -7,13 +7,12 @@ namespace lumvane::cloud {
 
 std::optional<QString> ChatRoom::handle(const Uuid& agent) const
 {
-    constexpr auto canonical = QString::NormalizationForm_C;
     const auto listed = Lists::find(agents.value_or(QList<RoomAgent>()), &RoomAgent::id, agent);
     std::optional<QString> longest;
     for (const Handle& candidate : handles.value_or(QList<Handle>())) {
         if (candidate.type != "agent" || candidate.id != agent)
             continue;
-        if (listed && candidate.handle.normalized(canonical) == listed->label.normalized(canonical))
+        if (listed && Strings::equivalent(candidate.handle, listed->label))
             return candidate.handle;
         if (!longest || Strings::count(candidate.handle) > Strings::count(*longest))
             longest = candidate.handle;

@@ -1,6 +1,7 @@
 #include "core/cloud/ChatRow.h"
 
 #include "base/Dates.h"
+#include "base/Strings.h"
 
 namespace lumvane::cloud {
 namespace {
@@ -9,14 +10,13 @@ constexpr double groupSeconds = 300;
 
 bool isFolded(const ChatMessage& message)
 {
-    static const QSet<QString> kinds{"started", "progress", "completed", "review", "joined", "left"};
-    return kinds.contains(message.kind);
+    return ChatRow::foldedKinds().contains(message.kind);
 }
 
 bool continues(const ChatMessage& earlier, const ChatMessage& later)
 {
-    return !isFolded(earlier) && !isFolded(later) && earlier.senderType == later.senderType
-        && earlier.senderId == later.senderId && earlier.goalTitle == later.goalTitle
+    return !isFolded(earlier) && !isFolded(later) && Strings::equivalent(earlier.senderType, later.senderType)
+        && earlier.senderId == later.senderId && Strings::equivalent(earlier.goalTitle, later.goalTitle)
         && Dates::secondsBetween(earlier.createdAt, later.createdAt) < groupSeconds;
 }
 
@@ -41,6 +41,12 @@ QList<ChatRow> ChatRow::rows(const QList<ChatMessage>& messages, const std::opti
         });
     }
     return rows;
+}
+
+const QSet<QString>& ChatRow::foldedKinds()
+{
+    static const QSet<QString> kinds{"started", "progress", "completed", "review", "joined", "left"};
+    return kinds;
 }
 
 bool ChatRow::folded() const

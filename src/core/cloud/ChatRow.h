@@ -21,7 +21,8 @@ struct ChatRow {
 
     Uuid id() const { return message.id; }
 
-    // A status event, shown as one compact line.
+    // The kinds of status event, which are shown as one compact line each and join no group.
+    static const QSet<QString>& foldedKinds();
     bool folded() const;
 };
 

@@ -17,9 +17,15 @@ bool hasReports(const Unit& unit)
     return !unit.reports.isEmpty();
 }
 
-bool reportsToOneOf(const Agent& agent, const QList<Agent>& agents)
+QSet<Uuid> idsOf(const QList<Agent>& agents)
 {
-    return agent.reportsTo && Lists::find(agents, &Agent::id, *agent.reportsTo);
+    const QList<Uuid> ids = Lists::mapped(agents, &Agent::id);
+    return {ids.begin(), ids.end()};
+}
+
+bool reportsToOneOf(const Agent& agent, const QSet<Uuid>& ids)
+{
+    return agent.reportsTo && ids.contains(*agent.reportsTo);
 }
 
 Unit unitOf(const Agent& head, const QList<Agent>& ranked, QSet<Uuid>& placed)
@@ -33,10 +39,11 @@ Unit unitOf(const Agent& head, const QList<Agent>& ranked, QSet<Uuid>& placed)
     return unit;
 }
 
-OrgChart::Lane laneOf(const QString& key, const QList<Agent>& ranked, const QList<Agent>& everyone)
+OrgChart::Lane laneOf(const QString& key, const QList<Agent>& ranked, const QSet<Uuid>& everyone)
 {
     OrgChart::Lane lane{key, key == OrgChart::unassigned ? "No department yet" : key, {}, int(ranked.size()), {}};
-    const auto top = Lists::filtered(ranked, [&](const Agent& agent) { return !reportsToOneOf(agent, ranked); });
+    const QSet<Uuid> here = idsOf(ranked);
+    const auto top = Lists::filtered(ranked, [&](const Agent& agent) { return !reportsToOneOf(agent, here); });
 
     // Whoever is left after the top agents' trees hangs on a reporting cycle.
     QSet<Uuid> placed;
@@ -124,19 +131,23 @@ int OrgChart::columns(qsizetype cards)
 
 QList<OrgChart::Lane> OrgChart::lanes() const
 {
-    QStringList keys = departments.value_or(QStringList());
+    const QStringList listed = departments.value_or(QStringList());
+    const QSet<QString> names(listed.begin(), listed.end());
+    // A department listed twice has one lane, as does one named like the lane of the unlisted.
+    QStringList keys = listed;
     keys.append(unassigned);
     keys.removeDuplicates();
 
     const QList<Agent> everyone = Lists::sorted(agents.value_or(QList<Agent>()), byStanding);
+    const QSet<Uuid> ids = idsOf(everyone);
     QHash<QString, QList<Agent>> byLane;
     for (const Agent& agent : everyone)
-        byLane[agent.department && keys.contains(*agent.department) ? *agent.department : unassigned].append(agent);
+        byLane[agent.department && names.contains(*agent.department) ? *agent.department : unassigned].append(agent);
 
     QList<Lane> lanes;
     for (const QString& key : std::as_const(keys)) {
         if (byLane.contains(key))
-            lanes.append(laneOf(key, byLane[key], everyone));
+            lanes.append(laneOf(key, byLane[key], ids));
     }
     return lanes;
 }

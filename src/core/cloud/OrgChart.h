@@ -67,6 +67,7 @@ struct OrgChart {
         QList<Uuid> owners; // the members that its top agents answer to
 
         bool operator==(const Lane&) const = default;
+        const QString& id() const { return key; }
         QList<Unit> leads() const;
         QList<Unit> solo() const;
     };

@@ -54,7 +54,7 @@ Child diagnosisCard(Live<AgentDiagnosis> diagnosis)
         Row{make<StatusLight>([=] { return diagnosis->ok ? Theme::grass : Theme::coral; }),
             make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::strong).fontSize(12)}
             .spacing(6),
-        make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::key, issueRow).spacing(6),
+        make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::id, issueRow).spacing(6),
     }
         .spacing(6)
         .padding(10)

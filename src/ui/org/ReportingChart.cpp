@@ -113,7 +113,7 @@ ReportingChart::ReportingChart(AppModel& model, const Live<OrgChart>& chart)
     const auto member = [this](Live<OrgChart::Member> each) -> Child { return wired(memberCard(each)); };
     const auto lane = [this, &model](Live<OrgChart::Lane> each) -> Child { return wired(laneView(model, each)); };
     m_memberRow = sideBySide(make<KeyedList<OrgChart::Member>>(members, &OrgChart::Member::id, member), 14);
-    m_laneRow = sideBySide(make<KeyedList<OrgChart::Lane>>(m_lanes, &OrgChart::Lane::key, lane), 16);
+    m_laneRow = sideBySide(make<KeyedList<OrgChart::Lane>>(m_lanes, &OrgChart::Lane::id, lane), 16);
     Column{
         wired(m_memberRow),
         wired(m_laneRow),

@@ -1,3 +1,4 @@
+#include "core/cloud/BoardTask.h"
 #include "core/cloud/ChatRoom.h"
 #include "core/cloud/ChatRow.h"
 #include "core/cloud/CloudAgent.h"
@@ -40,6 +41,10 @@ TEST(CloudLabels, NameWorkspacesAndRuntimes)
     EXPECT_EQ(team.label(), "Team");
     EXPECT_EQ(team.settingsPath(), "/w/abcdef00-0000-4000-8000-000000000001/settings#team");
     EXPECT_EQ((Workspace{id(1), "Mine", "personal"}.label()), "Personal workspace");
+    for (const char* status : {"open", "done", "archived", "approved"})
+        EXPECT_FALSE(BoardTask{.status = status}.held()) << status;
+    for (const char* status : {"", "Open", "in_progress"})
+        EXPECT_TRUE(BoardTask{.status = status}.held()) << status;
 
     const std::pair<const char*, const char*> runtimes[]{{"town", "Coordinator"},
                                                          {"custom:my_Bot", "my_Bot"},
@@ -88,6 +93,11 @@ TEST(CloudLabels, AComputerTellsItsLoadOrItsAge)
                                              {3600, "1 h ago"},   {86'399, "23 h ago"}, {172'800, "2 d ago"}};
     for (const auto& [seconds, text] : ages)
         EXPECT_EQ(shortAgo(noon.addSecs(-seconds), noon), text);
+
+    EXPECT_EQ((SessionRow{.note = "n", .goal = "g", .task = "t"}.title()), "t");
+    EXPECT_EQ((SessionRow{.note = "n", .goal = "g"}.title()), "g");
+    EXPECT_EQ((SessionRow{.note = "", .task = ""}.title()), "");
+    EXPECT_EQ(SessionRow().title(), "Session");
 }
 
 TEST(CloudLabels, ASessionSumsUpItsUsage)
@@ -98,6 +108,11 @@ TEST(CloudLabels, ASessionSumsUpItsUsage)
               "$1.23 · 1k tokens · m");
     EXPECT_EQ((SessionDetail{.inputTokens = INT64_MAX, .outputTokens = 1}.usage()), "9223372036854775k tokens");
     EXPECT_EQ((SessionDetail{.status = "timed out"}.statusLabel()), "Timed Out");
+    EXPECT_EQ((SessionDetail{.status = "Queued"}.statusLabel()), "Queued");
+    EXPECT_EQ((SessionDetail{.note = "n", .goal = SessionDetail::Ref{id(1), "g"}}.title()), "g");
+    EXPECT_EQ((SessionDetail{.note = "n"}.title()), "Session");
+    EXPECT_EQ((SessionDetail::ToolCall{.kind = "execute"}.kindLabel()), "Run a command");
+    EXPECT_EQ((SessionDetail::ToolCall{.kind = "Execute"}.kindLabel()), "Use a tool");
 }
 
 TEST(TranscriptPage, AnEventIsKnownByItsNumberAndAPageFailsWhole)
@@ -182,6 +197,12 @@ TEST(ChatRow, GroupsRunsOfOneSender)
     EXPECT_EQ(Lists::mapped(ChatRow::rows(messages, id(1), false), sketch).join(""),
               "(gL@ L@ L@)(gL@)(gL@)(gL@)(gL@)(gR)(gR@)");
     EXPECT_EQ(Lists::mapped(ChatRow::rows(messages.last(2), {}, true), sketch).join(""), "(gL)(gL)");
+
+    // One title with its accent composed two ways, then none, then an empty one.
+    QList<ChatMessage> titled{message("agent", 0, "message", "Caf\u00e9"), message("agent", 1, "message", "Cafe\u0301"),
+                              message("agent", 2), message("agent", 3, "message", "")};
+    titled[2].goalTitle.reset();
+    EXPECT_EQ(Lists::mapped(ChatRow::rows(titled, {}, false), sketch).join(""), "(gL L)(L)(gL)");
 }
 
 OrgChart::Agent agent(int number, const char* name, const char* department, int manager = 0, double score = 0)
@@ -220,6 +241,21 @@ TEST(OrgChart, PlacesEveryAgentOnce)
                 testing::ElementsAre("Eng 5: Lead(ada Bob) Star Lent", "Ops 3: B(A(C))", "No department yet 1: Self"));
     EXPECT_EQ(lanes[0].owners, (QList{id(101), id(102)}));
     EXPECT_EQ(sketch(lanes[0].solo()), "Star Lent");
+}
+
+TEST(OrgChart, NamesMembersAndFillsRows)
+{
+    using Member = OrgChart::Member;
+    EXPECT_EQ((Member{.name = "Ada", .me = true}.displayName()), "Ada (you)");
+    EXPECT_EQ((Member{.name = "You", .me = true}.displayName()), "You");
+    EXPECT_EQ((Member{.name = "Ada", .me = false}.displayName()), "Ada");
+    EXPECT_EQ((Member{.role = "admin"}.roleLabel()), "Admin");
+    EXPECT_EQ((Member{.role = "Admin"}.roleLabel()), "Member");
+    EXPECT_EQ(Member().roleLabel(), "Member");
+
+    const std::pair<int, int> rows[]{{0, 1}, {2, 2}, {3, 3}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {100, 4}};
+    for (const auto& [cards, columns] : rows)
+        EXPECT_EQ(OrgChart::columns(cards), columns) << cards;
 }
 
 TEST(OrgChart, AStatusPutsTroubleFirst)

@@ -12,10 +12,12 @@ using testing::IsEmpty;
 
 TEST(Completions, RanksTheCandidatesOfTheLastWord)
 {
-    const Completions completions({"/refactor-all", "/review", "/btw", "/btw2", "/git:rebase", "$read"},
-                                  {"docs/App.md", "app.json", "lib/mapper.c"});
+    const Completions completions(
+        {"/refactor-all", "/review", "/btw", "/btw2", "/git:rebase", "/ab:cd:", "/xcd:y", "$read"},
+        {"docs/App.md", "app.json", "lib/mapper.c"});
     const std::pair<QString, QStringList> cases[]{
         {"/re", {"/review", "/refactor-all", "/git:rebase"}},
+        {"/cd:", {"/xcd:y", "/ab:cd:"}},
         {"please /re", {}},
         {"please\n$RE", {"$read"}},
         {"fix @app", {"@app.json", "@docs/App.md", "@lib/mapper.c"}},

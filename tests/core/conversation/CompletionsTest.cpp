@@ -29,6 +29,8 @@ TEST(Completions, RanksTheCandidatesOfTheLastWord)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(completions.matches(text, 6), expected) << text;
     EXPECT_THAT(completions.matches("/btw", 1), IsEmpty());
+    // git lists a file in conflict once for each side
+    EXPECT_THAT(Completions({"/btw"}, {"a.c", "a.c"}).matches("@", 6), ElementsAre("@a.c"));
     EXPECT_EQ(Completions::finish("look at @do", "@docs/App.md"), "look at @docs/App.md ");
 }
 

@@ -52,6 +52,7 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
 
     EXPECT_EQ(outline(AgentChart::of({}, {}, "- Revenue: Q1: 7\n* no: 1\n- Beta: 12 ms\n- x: many\n- : 1")),
               "bars [: y/Beta=12 y/Revenue: Q1=7 y/=1] 0");
+    EXPECT_EQ(outline(AgentChart::of({}, {}, "- Alpha: 12 ms\r\n- Beta: 7\r\n")), "bars [: y/Alpha=12 y/Beta=7] 0");
 }
 
 TEST(AgentChart, KeepsWhatFitsOfAHugeTable)

@@ -47,9 +47,10 @@ TEST(SideChat, KeepsEachChatInAPrivateFileAndSkipsTheUnreadable)
 {
     const QString folder = inHome("new/chats");
     SideChat recent = chatAbout("recent");
-    recent.addQuestion("Why?");
+    recent.addQuestion("Why src/a?");
     recent.addAnswer({"Because.", "fork", {}, true});
     recent.save(folder);
+    EXPECT_TRUE(Files::read(folder + "/" + recent.id.upper() + ".json").value().contains(R"("Why src\/a?")"));
     chatAbout("empty").save(folder);
     const QByteArray id = Uuid::random().upper().toUtf8();
     const QByteArray old = R"({"id":")" + id + R"(","session":"old","tool":"codex","thread":null,"copies":[],)"
@@ -62,7 +63,6 @@ TEST(SideChat, KeepsEachChatInAPrivateFileAndSkipsTheUnreadable)
     ASSERT_THAT(Lists::mapped(chats, &SideChat::session), ElementsAre("recent", "old", "empty"));
     EXPECT_EQ(chats[0], recent);
     EXPECT_EQ(chats[1].messages[0].at, QDateTime({2001, 1, 2}, {0, 0, 0, 500}, Qt::UTC));
-    EXPECT_TRUE(Files::exists(folder + "/" + recent.id.upper() + ".json"));
     for (const QString& each : {folder, inHome("new")})
         EXPECT_EQ(std::filesystem::status(each.toStdString()).permissions(), std::filesystem::perms::owner_all);
 }

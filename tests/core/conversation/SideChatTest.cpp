@@ -124,6 +124,9 @@ TEST(SideRun, TellsWhyNoAnswerCame)
         EXPECT_EQ(await(run.ask(unread, chatAbout("s1"), {}, processEnvironment(), [](auto&) { })).failure, failure);
     }
 
+    writeInHome("file", "");
+    EXPECT_EQ(failureOf(run.ask("Why?", chatAbout("s1"), inHome("file"), processEnvironment(), [](auto&) { })),
+              "Couldn't start Claude Code: Not a directory.");
     Files::write(scriptProgram("claude", ""), "#!/missing\n");
     EXPECT_EQ(failureOf(ask(run)), "Couldn't start Claude Code: No such file or directory.");
     EXPECT_EQ(failureOf(ask(run, chatAbout("--dangerously-skip-permissions"))),

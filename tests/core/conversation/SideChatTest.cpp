@@ -67,6 +67,24 @@ TEST(SideChat, KeepsEachChatInAPrivateFileAndSkipsTheUnreadable)
         EXPECT_EQ(std::filesystem::status(each.toStdString()).permissions(), std::filesystem::perms::owner_all);
 }
 
+TEST(SideChat, ForksTheSessionThenResumesTheCopy)
+{
+    const QString claudeTail = R"(--tools Read,Grep,Glob --permission-mode dontAsk --strict-mcp-config )"
+                               R"(--settings {"disableAllHooks":true} --output-format stream-json )"
+                               R"(--include-partial-messages --verbose)";
+    const std::tuple<QString, std::optional<QString>, QString> cases[] = {
+        {"claude", {}, "-p --resume s1 --fork-session " + claudeTail},
+        {"claude", "t1", "-p --resume t1 " + claudeTail},
+        {"codex", {}, "exec --json -s read-only --skip-git-repo-check fork s1 -"},
+        {"codex", "t1", "exec --json -s read-only --skip-git-repo-check resume t1 -"},
+    };
+    for (const auto& [tool, thread, arguments] : cases) {
+        SideChat chat = chatAbout("s1", tool);
+        chat.thread = thread;
+        EXPECT_EQ(chat.arguments().join(u' '), arguments) << tool;
+    }
+}
+
 TEST(SideChat, DropsApiKeysOnlyForAnAccount)
 {
     const Environment login{{"CLAUDECODE", "1"}, {"CLAUDE_CODE_X", "1"}, {"ANTHROPIC_API_KEY", "k"}, {"PATH", "/bin"}};

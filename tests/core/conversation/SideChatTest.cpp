@@ -151,6 +151,21 @@ TEST(SideRun, TellsWhyNoAnswerCame)
               "This session's id can't be used for a side chat.");
 }
 
+TEST(SideRun, ReportsEachChunkThatChangesTheAnswer)
+{
+    scriptProgram("claude", R"(delta='{"type":"stream_event","event":{"delta":{"type":"text_delta","text":"a"}}}'
+printf '%s\n%s\n' "$delta" "$delta"; echo junk; echo '{"type":"result","result":"x"}')");
+    QList<SideAnswer> updates;
+    const SideAnswer answer = await(SideRun().ask("Why?", chatAbout("s1"), {}, processEnvironment(),
+                                                  [&](const SideAnswer& soFar) { updates.append(soFar); }));
+    EXPECT_EQ(answer, (SideAnswer{"aa", {}, {}, true}));
+    ASSERT_FALSE(updates.isEmpty());
+    EXPECT_EQ(updates.first().text, "aa");
+    EXPECT_EQ(updates.last(), answer);
+    for (qsizetype at = 1; at < updates.size(); ++at)
+        EXPECT_NE(updates[at], updates[at - 1]);
+}
+
 TEST(SideRun, NeverStartsOnceStopped)
 {
     scriptProgram("claude", "touch ~/started");

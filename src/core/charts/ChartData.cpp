@@ -45,13 +45,15 @@ QStringList split(QStringView line, QChar separator)
     return Lists::mapped(cells, [](const QString& cell) { return cell.trimmed(); });
 }
 
-// One a side: a second pipe closes an empty cell.
+// Pipes and blanks at either end; a row that begins or ends with empty cells thus loses them.
 QStringView withoutOuterPipes(QStringView line)
 {
-    line = line.trimmed();
-    if (line.startsWith(u'|'))
+    const auto isOuter = [](QChar character) { return character == u'|' || character == u' '; };
+    while (!line.isEmpty() && isOuter(line.front()))
         line = line.sliced(1);
-    return line.endsWith(u'|') ? line.chopped(1) : line;
+    while (!line.isEmpty() && isOuter(line.back()))
+        line.chop(1);
+    return line;
 }
 
 bool isRule(const QStringList& cells)
@@ -165,8 +167,9 @@ Rows listed(const QString& text)
 
 std::optional<double> number(const QString& text)
 {
+    // The end may be followed by one line break, as "$" allows.
     static const Regex amount(R"(\A([-−]?)\s*+[$€£¥]?\s*+([-−]?\d[\d,]*+(?:\.\d++)?(?:[eE][-+]?\d++)?|\.\d++))"
-                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?\z)");
+                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?(?:\r\n|[\n\r\x{85}\x{2028}\x{2029}])?\z)");
     const auto found = amount.match(text);
     bool readable = false;
     const double value = found.captured(2).remove(u',').replace(u'−', u'-').toDouble(&readable);
@@ -180,8 +183,9 @@ std::optional<QDateTime> date(const QString& text)
     constexpr qsizetype shortest = 7;
     if (text.size() < shortest)
         return std::nullopt;
-    bool isNumber = false;
-    if (const double value = text.toDouble(&isNumber); isNumber)
+    // toDouble() would overlook blanks around the number.
+    bool isNumber = !text.front().isSpace() && !text.back().isSpace();
+    if (const double value = isNumber ? text.toDouble(&isNumber) : 0; isNumber)
         return unixTime(value);
     if (!text.front().isNumber() && !text.contains(u','))
         return std::nullopt;

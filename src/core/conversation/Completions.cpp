@@ -94,11 +94,13 @@ QString lastWord(const QString& text)
     return text.right(std::find_if(text.crbegin(), text.crend(), [](QChar c) { return c.isSpace(); }) - text.crbegin());
 }
 
-qsizetype startOfLastPiece(const QString& name)
+// Of its pieces between "/" and ":"; empty when it has none.
+QString lastPiece(const QString& name)
 {
     const auto separates = [](QChar c) { return c == '/' || c == ':'; };
-    return name.crend()
-        - std::find_if(std::find_if_not(name.crbegin(), name.crend(), separates), name.crend(), separates);
+    const auto end = std::find_if_not(name.crbegin(), name.crend(), separates);
+    const auto start = std::find_if(end, name.crend(), separates);
+    return name.sliced(name.crend() - start, start - end);
 }
 
 } // namespace
@@ -111,7 +113,7 @@ Completions::Completions(const QStringList& skills, const QStringList& files)
     words.removeDuplicates();
     for (const QString& word : std::as_const(words)) {
         const QString name = word.mid(1).toLower();
-        m_candidates.append({word, name, startOfLastPiece(name), Strings::count(word)});
+        m_candidates.append({word, name, lastPiece(name), Strings::count(word)});
     }
     std::ranges::sort(m_candidates, {}, [](const Candidate& each) { return std::tie(each.length, each.word); });
 }
@@ -136,7 +138,7 @@ QStringList Completions::matches(const QString& text, qsizetype limit) const
             continue;
         if (candidate.name.startsWith(query))
             ranks[0] << candidate.word;
-        else if (QStringView(candidate.name).mid(candidate.lastPiece).startsWith(query))
+        else if (candidate.lastPiece.startsWith(query))
             ranks[1] << candidate.word;
         else if (ranks[2].size() < limit && candidate.name.contains(query))
             ranks[2] << candidate.word;
@@ -173,7 +175,8 @@ QString Completions::acpCommandsFile()
 
 QStringList Completions::names(const QString& listing)
 {
-    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |$))");
+    // A line may end in a carriage return or another break that is no line feed; the name still ends there.
+    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |[\r\x{85}\x{2028}\x{2029}]?$))");
     QStringList found;
     for (const QString& line : listing.split('\n')) {
         if (const auto name = entry.capture(line))

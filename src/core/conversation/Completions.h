@@ -35,7 +35,7 @@ private:
     struct Candidate {
         QString word;
         QString name; // lower case, without the trigger
-        qsizetype lastPiece; // where the name's last piece starts
+        QString lastPiece; // of the name, between "/" and ":"
         qsizetype length;
     };
 

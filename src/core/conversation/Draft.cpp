@@ -33,7 +33,7 @@ QString dictated(const QString& text, const QString& draft)
 
 QString quote(const QString& text)
 {
-    QStringList lines = Lines::split(text.trimmed().replace("\r\n", "\n"), Qt::KeepEmptyParts);
+    QStringList lines = Lines::split(text.trimmed(), Qt::KeepEmptyParts);
     for (QString& each : lines)
         each = each.trimmed().isEmpty() ? QString(">") : QString("> " + each);
     return lines.join(u'\n');

@@ -70,12 +70,20 @@ QString linesOf(cmark_node* block)
     return text.endsWith(u'\n') ? text.chopped(1) : text;
 }
 
+// A tag such as <branch> is kept: it is more likely a placeholder than HTML.
 bool isBreak(cmark_node* node)
 {
     static const Regex breakTag(R"(\A<br[\s/>])", Regex::CaseInsensitiveOption);
     const cmark_node_type type = cmark_node_get_type(node);
     return type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK
         || (type == CMARK_NODE_HTML_INLINE && breakTag.foundIn(literal(node)));
+}
+
+// A block of nothing but break tags, which show as nothing.
+bool isBreaksOnly(cmark_node* block)
+{
+    static const Regex breakTags(R"(\A(?:\s*<br(?:[\s/][^>]*)?>)+\s*\z)", Regex::CaseInsensitiveOption);
+    return breakTags.foundIn(literal(block));
 }
 
 // Gathers the text of the inline nodes that it is shown.
@@ -196,7 +204,9 @@ private:
         case CMARK_NODE_THEMATIC_BREAK:
             return add(MarkdownBlock::Rule{});
         case CMARK_NODE_HTML_BLOCK:
-            return addText(StyledText::unstyled(linesOf(node)));
+            if (!isBreaksOnly(node))
+                addText(StyledText::unstyled(linesOf(node)));
+            return;
         default:
             return isNamed(node, "table") ? add(tableOf(node)) : addParagraph(node);
         }

@@ -87,7 +87,9 @@ QString SideChat::directory()
 void SideChat::save(const QString& folder) const
 {
     makePrivateFolders(folder);
-    Files::write(Paths::join(folder, id.upper() + ".json"), Json::compact(Json::encode(*this, fileStyle)));
+    // With slashes escaped, as other copies of Lumvane write these files; a "/" stands only inside strings.
+    Files::write(Paths::join(folder, id.upper() + ".json"),
+                 Json::compact(Json::encode(*this, fileStyle)).replace("/", R"(\/)"));
 }
 
 QList<SideChat> SideChat::all(const QString& folder)

@@ -42,7 +42,7 @@ Command commandFor(const Question& question)
         throw Failure("This session's id can't be used for a side chat.");
     const bool signedIn = SideChat::signedInToClaude(question.environment);
     return {*executable,
-            {.cwd = question.cwd && Files::isFolder(*question.cwd) ? question.cwd : std::nullopt,
+            {.cwd = question.cwd && Files::exists(*question.cwd) ? question.cwd : std::nullopt,
              .environment = SideChat::environment(question.environment, signedIn)}};
 }
 

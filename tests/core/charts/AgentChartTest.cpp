@@ -35,11 +35,12 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
         {R"({"top":0})", "k,v\nA,2", "bars [:] 1"},
         {R"({"by":["g","h"],"y":["w","v"]})", "g,h,k,v,w\nN,B,A,1,2", "bars [: N · B · w/A=2 N · B · v/A=1] 0"},
         {R"({"data":[{"k":"A","v":3},{"k":"B","v":"4"},{"k":"C","v":null}]})", "", "bars [: v/B=4 v/A=3] 0"},
-        {R"({"data":7})", "Intro\n| k | v | w |\n|:--|--:|---|\n| A | 1 | |\n| | 2 | 3 |",
-         "bars [: v/=2 w/=3 v/A=1] 0"},
+        {R"({"data":7})", "Intro\n| k | v | w |\n|:--|--:|---|\n| A | 1 | 4 |\n| | 2 | 3 |\n|B|5|6\n| C | 7 | |",
+         "bars [: v/B=5 w/B=6 v/A=1 w/A=4] 0"},
         {R"({"data":"{\"rows\":[{\"k\":\"A\",\"v\":true}]}"})", "", "bars [: v/A=1] 0"},
         {"{}", "k,v\n\"A, B\",\"$1,200\"\nshort", "bars [: v/A, B=1200] 0"},
         {R"({"combine":"sum"})", "k,v\nA,1e308\nA,1e308\nB,1", "bars [: v/B=1] 0"},
+        {R"({"y":["v","v"],"combine":"sum"})", "k,v\nA,2", "bars [: v/A=2] 0"},
         {R"({"x":"missing"})", "k,v\nA,1", "none"},
         {"{}", "v,v\n1,2", "none"},
         {"{}", "k,v\nA,NaN\nB,1e999", "none"},
@@ -51,6 +52,7 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
 
     EXPECT_EQ(outline(AgentChart::of({}, {}, "- Revenue: Q1: 7\n* no: 1\n- Beta: 12 ms\n- x: many\n- : 1")),
               "bars [: y/Beta=12 y/Revenue: Q1=7 y/=1] 0");
+    EXPECT_EQ(outline(AgentChart::of({}, {}, "- Alpha: 12 ms\r\n- Beta: 7\r\n")), "bars [: y/Alpha=12 y/Beta=7] 0");
 }
 
 TEST(AgentChart, KeepsWhatFitsOfAHugeTable)
@@ -81,9 +83,9 @@ TEST(AgentChart, KeepsWhatFitsOfAVeryWideTable)
 TEST(ChartData, ReadsAmounts)
 {
     const std::pair<QString, std::optional<double>> cases[] = {
-        {"1,234.5", 1234.5}, {"-$5", -5},   {"$-5", -5},           {"−3", -3}, {"3.2 GB", 3.2}, {"12.5%", 12.5},
-        {".5", 0.5},         {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}}, {"1.2.3", {}},   {"", {}},
-        {"inf", {}},
+        {"1,234.5", 1234.5}, {"-$5", -5},   {"$-5", -5},           {"−3", -3},       {"3.2 GB", 3.2}, {"12.5%", 12.5},
+        {".5", 0.5},         {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}},       {"1.2.3", {}},   {"", {}},
+        {"inf", {}},         {"5 kg\r", 5}, {"5 kg\r\n", 5},       {"5 kg\n\n", {}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ChartData::number(text), expected) << text;
@@ -102,6 +104,8 @@ TEST(ChartData, ReadsDates)
         {"1700000000", Dates::fromSeconds(1.7e9)},
         {"1700000000000", Dates::fromSeconds(1.7e9)},
         {"20240305", {}},
+        {" 1700000000", {}},
+        {"1700000000 ", {}},
         {"March 2024", {}},
         {"12/03/2024", {}},
         {"2024-02-30", {}},

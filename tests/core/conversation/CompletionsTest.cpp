@@ -12,10 +12,12 @@ using testing::IsEmpty;
 
 TEST(Completions, RanksTheCandidatesOfTheLastWord)
 {
-    const Completions completions({"/refactor-all", "/review", "/btw", "/btw2", "/git:rebase", "$read"},
-                                  {"docs/App.md", "app.json", "lib/mapper.c"});
+    const Completions completions(
+        {"/refactor-all", "/review", "/btw", "/btw2", "/git:rebase", "/ab:cd:", "/xcd:y", "$read"},
+        {"docs/App.md", "app.json", "lib/mapper.c"});
     const std::pair<QString, QStringList> cases[]{
         {"/re", {"/review", "/refactor-all", "/git:rebase"}},
+        {"/cd:", {"/xcd:y", "/ab:cd:"}},
         {"please /re", {}},
         {"please\n$RE", {"$read"}},
         {"fix @app", {"@app.json", "@docs/App.md", "@lib/mapper.c"}},
@@ -27,6 +29,8 @@ TEST(Completions, RanksTheCandidatesOfTheLastWord)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(completions.matches(text, 6), expected) << text;
     EXPECT_THAT(completions.matches("/btw", 1), IsEmpty());
+    // git lists a file in conflict once for each side
+    EXPECT_THAT(Completions({"/btw"}, {"a.c", "a.c"}).matches("@", 6), ElementsAre("@a.c"));
     EXPECT_EQ(Completions::finish("look at @do", "@docs/App.md"), "look at @docs/App.md ");
 }
 
@@ -64,6 +68,8 @@ TEST(Completions, FindsEachToolsSkills)
                 "broken \"skill_listing\"\n"
                 R"({"attachment":{"type":"skill_listing","content":"- review\n- commit (project): Make one\nprose"}})");
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/commit", "/review"));
+    EXPECT_THAT(Completions::names("- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z"),
+                ElementsAre("review", "x.y"));
 }
 
 } // namespace

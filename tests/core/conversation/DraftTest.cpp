@@ -14,7 +14,8 @@ TEST(Draft, AddsDictatesAndQuotes)
     EXPECT_EQ(Draft::dictated("b", "a"), "a b");
     EXPECT_EQ(Draft::dictated("b", "a\n"), "a\nb");
     EXPECT_EQ(Draft::dictated("b ", ""), "b ");
-    EXPECT_EQ(Draft::quote("\none\r\n  two\n \nthree\u2028four\n"), "> one\n>   two\n>\n> three\n> four");
+    // Every line break separates by itself, CR LF too.
+    EXPECT_EQ(Draft::quote("\none\r\n  two\n \nthree\u2028four\n"), "> one\n>\n>   two\n>\n> three\n> four");
     EXPECT_EQ(Draft::quote(" "), ">");
 }
 

@@ -106,6 +106,7 @@ TEST(Markdown, StylesTextAndDropsDirectives)
         {"a\nb  \nc<BR/>d<br>e", {"a\nb\nc\nd\ne"}},
         {"git checkout <branch> <b>now</b> &amp; é", {"git checkout <branch> <b>now</b> & é"}},
         {"<div>\n*x*\n</div>\n", {"<div>\n*x*\n</div>"}},
+        {"a\n\n<br>\n\n<BR />\n<br/>\n\nb\n\n<br><b>c</b>", {"a", "b", "\n<b>c</b>"}},
         {"[**f**](</a b/ü.cpp:12>) [g](a%20b)", {"{b->/a b/ü.cpp:12:f} {->a%20b:g}"}},
         {"see https://example.com/a.", {"see {->https://example.com/a:https://example.com/a}."}},
         {"*a [![b](i.png) c](to)*", {"{i:a }", "image(i.png) b", "{i->to: c}"}},

@@ -47,9 +47,10 @@ TEST(SideChat, KeepsEachChatInAPrivateFileAndSkipsTheUnreadable)
 {
     const QString folder = inHome("new/chats");
     SideChat recent = chatAbout("recent");
-    recent.addQuestion("Why?");
+    recent.addQuestion("Why src/a?");
     recent.addAnswer({"Because.", "fork", {}, true});
     recent.save(folder);
+    EXPECT_TRUE(Files::read(folder + "/" + recent.id.upper() + ".json").value().contains(R"("Why src\/a?")"));
     chatAbout("empty").save(folder);
     const QByteArray id = Uuid::random().upper().toUtf8();
     const QByteArray old = R"({"id":")" + id + R"(","session":"old","tool":"codex","thread":null,"copies":[],)"
@@ -62,9 +63,26 @@ TEST(SideChat, KeepsEachChatInAPrivateFileAndSkipsTheUnreadable)
     ASSERT_THAT(Lists::mapped(chats, &SideChat::session), ElementsAre("recent", "old", "empty"));
     EXPECT_EQ(chats[0], recent);
     EXPECT_EQ(chats[1].messages[0].at, QDateTime({2001, 1, 2}, {0, 0, 0, 500}, Qt::UTC));
-    EXPECT_TRUE(Files::exists(folder + "/" + recent.id.upper() + ".json"));
     for (const QString& each : {folder, inHome("new")})
         EXPECT_EQ(std::filesystem::status(each.toStdString()).permissions(), std::filesystem::perms::owner_all);
+}
+
+TEST(SideChat, ForksTheSessionThenResumesTheCopy)
+{
+    const QString claudeTail = R"(--tools Read,Grep,Glob --permission-mode dontAsk --strict-mcp-config )"
+                               R"(--settings {"disableAllHooks":true} --output-format stream-json )"
+                               R"(--include-partial-messages --verbose)";
+    const std::tuple<QString, std::optional<QString>, QString> cases[] = {
+        {"claude", {}, "-p --resume s1 --fork-session " + claudeTail},
+        {"claude", "t1", "-p --resume t1 " + claudeTail},
+        {"codex", {}, "exec --json -s read-only --skip-git-repo-check fork s1 -"},
+        {"codex", "t1", "exec --json -s read-only --skip-git-repo-check resume t1 -"},
+    };
+    for (const auto& [tool, thread, arguments] : cases) {
+        SideChat chat = chatAbout("s1", tool);
+        chat.thread = thread;
+        EXPECT_EQ(chat.arguments().join(u' '), arguments) << tool;
+    }
 }
 
 TEST(SideChat, DropsApiKeysOnlyForAnAccount)
@@ -124,10 +142,28 @@ TEST(SideRun, TellsWhyNoAnswerCame)
         EXPECT_EQ(await(run.ask(unread, chatAbout("s1"), {}, processEnvironment(), [](auto&) { })).failure, failure);
     }
 
+    writeInHome("file", "");
+    EXPECT_EQ(failureOf(run.ask("Why?", chatAbout("s1"), inHome("file"), processEnvironment(), [](auto&) { })),
+              "Couldn't start Claude Code: Not a directory.");
     Files::write(scriptProgram("claude", ""), "#!/missing\n");
     EXPECT_EQ(failureOf(ask(run)), "Couldn't start Claude Code: No such file or directory.");
     EXPECT_EQ(failureOf(ask(run, chatAbout("--dangerously-skip-permissions"))),
               "This session's id can't be used for a side chat.");
+}
+
+TEST(SideRun, ReportsEachChunkThatChangesTheAnswer)
+{
+    scriptProgram("claude", R"(delta='{"type":"stream_event","event":{"delta":{"type":"text_delta","text":"a"}}}'
+printf '%s\n%s\n' "$delta" "$delta"; echo junk; echo '{"type":"result","result":"x"}')");
+    QList<SideAnswer> updates;
+    const SideAnswer answer = await(SideRun().ask("Why?", chatAbout("s1"), {}, processEnvironment(),
+                                                  [&](const SideAnswer& soFar) { updates.append(soFar); }));
+    EXPECT_EQ(answer, (SideAnswer{"aa", {}, {}, true}));
+    ASSERT_FALSE(updates.isEmpty());
+    EXPECT_EQ(updates.first().text, "aa");
+    EXPECT_EQ(updates.last(), answer);
+    for (qsizetype at = 1; at < updates.size(); ++at)
+        EXPECT_NE(updates[at], updates[at - 1]);
 }
 
 TEST(SideRun, NeverStartsOnceStopped)

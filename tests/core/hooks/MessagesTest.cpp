@@ -201,7 +201,7 @@ TEST_F(Mailbox, CodexRegistersOneSessionAProcessButManyInItsServer)
     const auto record = Json::read<QJsonObject>(*Files::read(folder + "/two.json"));
     EXPECT_EQ(record["pid"].toInt(), output.stderr.toInt());
     EXPECT_EQ(record["status"].toString(), "busy");
-    EXPECT_GT(record["startedAt"].toDouble(), 1e12) << "a resumed session starts anew";
+    EXPECT_EQ(record["startedAt"].toDouble(), 5) << "a resumed session keeps when it started";
 
     runUnder("codex", {hook("SessionEnd", "two")});
     EXPECT_EQ(Files::list(folder), QStringList());

@@ -141,9 +141,14 @@ QStringList included(const QStringList& words)
     return files;
 }
 
-// Whether the user's own configuration already says how to reach GitHub, in a Host line or a Match line, also in a
-// file that it includes. ssh follows as many Includes.
-bool namesGitHub(const QByteArray& config, int depth = 0)
+// What the user's own configuration says, also in the files that it includes.
+struct OwnConfig {
+    bool namesGitHub = false; // in a Host line or a Match line, so it says how to reach GitHub
+    bool namesKey = false; // as an IdentityFile
+};
+
+// ssh follows as many Includes.
+void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found, int depth = 0)
 {
     constexpr int mostIncludes = 16;
     static const Regex directive(R"(\A\s*(\w+)(?:\s*=\s*|\s+)(.*?)\s*\z)");
@@ -156,15 +161,16 @@ bool namesGitHub(const QByteArray& config, int depth = 0)
         const QStringList rest = words.captured(2).split(blanks, Qt::SkipEmptyParts);
         if ((name == "match" && words.captured(2).contains("github", Qt::CaseInsensitive))
             || (name == "host" && patternsNameGitHub(rest)))
-            return true;
+            found.namesGitHub = true;
+        if (name == "identityfile" && !rest.isEmpty()) {
+            const QString file = QString(rest.first()).remove(u'"').replace("%d/", Paths::home() + u'/');
+            found.namesKey = found.namesKey || Paths::expandingHome(file) == keyPath;
+        }
         if (name == "include" && depth < mostIncludes) {
-            for (const QString& file : included(rest)) {
-                if (namesGitHub(Files::read(file).value_or(QByteArray()), depth + 1))
-                    return true;
-            }
+            for (const QString& file : included(rest))
+                readOwn(Files::read(file).value_or(QByteArray()), keyPath, found, depth + 1);
         }
     }
-    return false;
 }
 
 std::optional<QString> usableKey()
@@ -239,21 +245,23 @@ void nameKeyForGitHub(const QString& keyPath)
     const QByteArray old = contentToKeep(path);
     if (old.contains(configMark))
         return;
-    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n")
+    OwnConfig own;
+    readOwn(old, keyPath, own);
+    if (own.namesKey)
+        return;
+    // Another block for GitHub, even after theirs, would add our key to those that ssh offers there.
+    if (own.namesGitHub) {
+        throw APIError(400,
+                       QString("~/.ssh/config has its own entry for %1, which Lumvane leaves as it is. Add "
+                               "\"IdentityFile %2\" to it to use the new key, then set up Git again.")
+                           .arg(host, Paths::abbreviatingHome(keyPath)));
+    }
+    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
+    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n\nHost *\n")
                                  .arg(configMark, host, Paths::abbreviatingHome(keyPath))
                                  .toUtf8();
-    QByteArray text;
-    if (namesGitHub(old)) {
-        // ssh takes the first value it finds, so the user's own block stays in force. Ours comes last, and its key is
-        // offered only after theirs.
-        text = old.isEmpty() || old.endsWith('\n') ? old : old + '\n';
-        text += '\n' + block;
-    } else {
-        // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
-        text = block + "\nHost *\n" + old;
-    }
     Backups::keepFirst(path);
-    writeKeepingMode(path, text, 0600);
+    writeKeepingMode(path, block + old, 0600);
 }
 
 std::optional<QString> githubLogin(const GitHub& github)

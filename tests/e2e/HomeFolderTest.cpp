@@ -57,6 +57,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     window.type("Keep the old keys for a week");
     window.press("Return");
     ASSERT_TRUE(waitUntil([&] { return !model.local().messages().isEmpty(); }));
+    EXPECT_EQ(exposed(), QStringList()) << "while the message waits in its inbox";
     const QString script = Messages::scriptURL() + ' ';
     const QByteArray input = R"({"session_id":")" + world.outsideWorking.toUtf8() + R"(","cwd":"/src"})";
     EXPECT_TRUE(await(runHook(hook + script + "hook Stop", input)).stdout.contains("Keep the old keys"));

@@ -105,11 +105,16 @@ void trust(const QStringList& keys)
     writeKeepingMode(path, content, 0644);
 }
 
-// Whether a Host line's patterns name GitHub. As in ssh, a negated pattern that matches rules it out, and patterns
-// are compared in the case they are written. A bare "*" names every host, not GitHub.
-bool patternsNameGitHub(const QStringList& patterns)
+// How a Host line's patterns take GitHub. As in ssh, a negated pattern that matches rules it out, and patterns are
+// compared in the case they are written.
+struct HostMatch {
+    bool applies = false;
+    bool named = false; // by more than a bare "*", which names every host
+};
+
+HostMatch matchGitHub(const QStringList& patterns)
 {
-    bool named = false;
+    HostMatch match;
     for (QString pattern : patterns) {
         pattern.remove(u'"');
         const bool negated = pattern.startsWith(u'!');
@@ -118,10 +123,11 @@ bool patternsNameGitHub(const QStringList& patterns)
         if (::fnmatch(pattern.toUtf8().constData(), host, 0) != 0)
             continue;
         if (negated)
-            return false;
-        named = named || std::ranges::any_of(pattern, [](QChar character) { return character != u'*'; });
+            return {};
+        match.applies = true;
+        match.named = match.named || std::ranges::any_of(pattern, [](QChar character) { return character != u'*'; });
     }
-    return named;
+    return match;
 }
 
 // The files that an Include line names: relative ones lie in ~/.ssh, and each may be a pattern.
@@ -144,10 +150,11 @@ QStringList included(const QStringList& words)
 // What the user's own configuration says, also in the files that it includes.
 struct OwnConfig {
     bool namesGitHub = false; // in a Host line or a Match line, so it says how to reach GitHub
-    bool namesKey = false; // as an IdentityFile
+    bool offersKey = false; // an IdentityFile that ssh takes for GitHub names the key
+    bool inForce = true; // whether what follows holds for GitHub: until the first Host or Match line, it does
 };
 
-// ssh follows as many Includes.
+// ssh follows as many Includes, which go on in the block that holds them.
 void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found, int depth = 0)
 {
     constexpr int mostIncludes = 16;
@@ -159,14 +166,17 @@ void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found,
             continue;
         const QString name = words.captured(1).toLower();
         const QStringList rest = words.captured(2).split(blanks, Qt::SkipEmptyParts);
-        if ((name == "match" && words.captured(2).contains("github", Qt::CaseInsensitive))
-            || (name == "host" && patternsNameGitHub(rest)))
-            found.namesGitHub = true;
-        if (name == "identityfile" && !rest.isEmpty()) {
+        if (name == "host") {
+            const HostMatch match = matchGitHub(rest);
+            found.inForce = match.applies;
+            found.namesGitHub = found.namesGitHub || match.named;
+        } else if (name == "match") {
+            found.inForce = words.captured(2).contains("github", Qt::CaseInsensitive);
+            found.namesGitHub = found.namesGitHub || found.inForce;
+        } else if (name == "identityfile" && found.inForce && !rest.isEmpty()) {
             const QString file = QString(rest.first()).remove(u'"').replace("%d/", Paths::home() + u'/');
-            found.namesKey = found.namesKey || Paths::expandingHome(file) == keyPath;
-        }
-        if (name == "include" && depth < mostIncludes) {
+            found.offersKey = found.offersKey || Paths::expandingHome(file) == keyPath;
+        } else if (name == "include" && depth < mostIncludes) {
             for (const QString& file : included(rest))
                 readOwn(Files::read(file).value_or(QByteArray()), keyPath, found, depth + 1);
         }
@@ -247,7 +257,7 @@ void nameKeyForGitHub(const QString& keyPath)
         return;
     OwnConfig own;
     readOwn(old, keyPath, own);
-    if (own.namesKey)
+    if (own.offersKey)
         return;
     // Another block for GitHub, even after theirs, would add our key to those that ssh offers there.
     if (own.namesGitHub) {

@@ -203,6 +203,9 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
         EXPECT_EQ(modeOf(config), 0644);
     }
 
+    writeInHome(".ssh/conf.d/work.conf",
+                "Host github.com\n  IdentityFile ~/.ssh/work\nHost example.com\n  IdentityFile " + key.toUtf8() + '\n');
+    EXPECT_NE(failureOf([&] { GitSetup::nameKeyForGitHub(key); }), "") << "the key is named for another host";
     // As the user follows that advice.
     writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile %d/.ssh/id_ed25519_lumvane\n");
     GitSetup::nameKeyForGitHub(key);

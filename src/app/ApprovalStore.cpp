@@ -44,10 +44,12 @@ ApprovalStore::ApprovalStore(Notifications& notifications)
 
 void ApprovalStore::start(Duration interval)
 {
-    if (enabled())
+    if (enabled()) {
         launch(background([] { Approvals::installScript(); }));
-    else
+    } else {
         Approvals::stopListening();
+        launch(background([] { Approvals::prune(); }));
+    }
     m_poller.start(interval, [this] { return refresh(); });
 }
 
@@ -69,6 +71,7 @@ void ApprovalStore::setEnabled(bool on)
         Approvals::stopListening();
         m_scope.restart();
         take({});
+        launch(background([] { Approvals::prune(); }));
     }
     settings().answerPermissionPrompts.setValue(on);
     m_enabled = on;

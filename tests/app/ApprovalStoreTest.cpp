@@ -1,5 +1,6 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "base/Dates.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
@@ -86,6 +87,18 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working));
     settle();
     EXPECT_EQ(desktop.posted, 1);
+}
+
+// A hook that was killed outright, while the answers were asked for in Lumvane, left its question behind.
+TEST(ApprovalsOff, TheQuestionOfAHookThatIsGoneDoesNotOutliveIt)
+{
+    const QString left = Paths::join(Approvals::pendingURL(),
+                                     QString::number(Dates::now().toSecsSinceEpoch())
+                                         + "-4999999.json"); // above the kernel's greatest pid
+    Files::write(left, R"({"tool_name":"Bash","tool_input":{"command":"export TOKEN=secret"}})");
+    AppFixture app;
+    ASSERT_FALSE(app.model.approvals().enabled());
+    EXPECT_TRUE(waitUntil([&] { return !Files::exists(left); }));
 }
 
 TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)

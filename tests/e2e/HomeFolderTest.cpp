@@ -27,6 +27,13 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     ::mkdir(QFile::encodeName(LumvaneHome::url()).constData(), 0755);
     const QString hook = "umask 022; ";
 
+    // The worktrees hold the user's checkouts, whose modes are git's.
+    const auto exposed = [] {
+        QStringList open = openToOthers(LumvaneHome::url());
+        open.removeIf([](const QString& entry) { return entry.startsWith(LumvaneHome::path("worktrees") + u'/'); });
+        return open;
+    };
+
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
@@ -37,6 +44,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
         + R"(","tool_name":"Bash","tool_input":{"command":"export TOKEN=secret; make deploy"}})";
     auto asked = runHook(hook + Approvals::scriptURL(), request);
     ASSERT_TRUE(window.comesToShow("export TOKEN=secret; make deploy"));
+    EXPECT_EQ(exposed(), QStringList()) << "while the request waits, with the tool's whole input";
     window.click("Allow");
     EXPECT_TRUE(await(std::move(asked)).stdout.contains(R"("behavior":"allow")"));
 
@@ -49,6 +57,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     window.type("Keep the old keys for a week");
     window.press("Return");
     ASSERT_TRUE(waitUntil([&] { return !model.local().messages().isEmpty(); }));
+    EXPECT_EQ(exposed(), QStringList()) << "while the message waits in its inbox";
     const QString script = Messages::scriptURL() + ' ';
     const QByteArray input = R"({"session_id":")" + world.outsideWorking.toUtf8() + R"(","cwd":"/src"})";
     EXPECT_TRUE(await(runHook(hook + script + "hook Stop", input)).stdout.contains("Keep the old keys"));
@@ -67,11 +76,7 @@ echo '{"type":"result","result":"Until next Friday.","session_id":"f1"}')");
     window.press("Return");
     ASSERT_TRUE(window.comesToShow("Until next Friday."));
 
-    // The worktrees hold the user's checkouts, whose modes are git's.
-    const QString worktrees = LumvaneHome::path("worktrees");
-    QStringList open = openToOthers(LumvaneHome::url());
-    open.removeIf([&](const QString& entry) { return entry.startsWith(worktrees + u'/'); });
-    EXPECT_EQ(open, QStringList());
+    EXPECT_EQ(exposed(), QStringList());
     EXPECT_THAT(Files::list(LumvaneHome::url()),
                 testing::IsSupersetOf({"approvals", "bin", "codex-sessions", "messages", "side-chats"}));
 }

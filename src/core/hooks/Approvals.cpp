@@ -129,6 +129,11 @@ QList<Request> pending(const QString& folder)
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });
 }
 
+void prune(const QString& folder)
+{
+    std::ignore = pending(folder);
+}
+
 std::optional<Request> request(const QString& id, const QByteArray& json)
 {
     const QJsonObject input = Json::parseObject(json).value_or(QJsonObject());

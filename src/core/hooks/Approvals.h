@@ -41,6 +41,8 @@ void stopListening();
 
 // Oldest first. The files of questions whose script has ended, or has waited as long as it holds, are removed.
 QList<Request> pending(const QString& folder = pendingURL());
+// Removes those files also while nobody asks for the questions: each holds the tool's whole input.
+void prune(const QString& folder = pendingURL());
 std::optional<Request> request(const QString& id, const QByteArray& json);
 QString describe(const QJsonObject& input);
 void answer(const QString& id, Answer answer, const QString& folder = answersURL());

@@ -57,8 +57,9 @@ Task<> trustGitHub(GitHub github = {});
 Key prepareKey();
 QString publicKey(const QString& keyPath);
 
-// Names the key for GitHub in the SSH configuration, once: in a block at the top, or after the user's own block for
-// GitHub where there is one, so that theirs stays in force. A file that is there keeps its mode, and a backup.
+// Names the key for GitHub in a block at the top of the SSH configuration, once. Where the user's own configuration
+// says how to reach GitHub, it stays as it is, and this fails with what to add. A file that is there keeps its mode,
+// and a backup.
 void nameKeyForGitHub(const QString& keyPath);
 
 // The account that ssh authenticates as now.

@@ -105,11 +105,16 @@ void trust(const QStringList& keys)
     writeKeepingMode(path, content, 0644);
 }
 
-// Whether a Host line's patterns name GitHub. As in ssh, a negated pattern that matches rules it out, and patterns
-// are compared in the case they are written. A bare "*" names every host, not GitHub.
-bool patternsNameGitHub(const QStringList& patterns)
+// How a Host line's patterns take GitHub. As in ssh, a negated pattern that matches rules it out, and patterns are
+// compared in the case they are written.
+struct HostMatch {
+    bool applies = false;
+    bool named = false; // by more than a bare "*", which names every host
+};
+
+HostMatch matchGitHub(const QStringList& patterns)
 {
-    bool named = false;
+    HostMatch match;
     for (QString pattern : patterns) {
         pattern.remove(u'"');
         const bool negated = pattern.startsWith(u'!');
@@ -118,10 +123,11 @@ bool patternsNameGitHub(const QStringList& patterns)
         if (::fnmatch(pattern.toUtf8().constData(), host, 0) != 0)
             continue;
         if (negated)
-            return false;
-        named = named || std::ranges::any_of(pattern, [](QChar character) { return character != u'*'; });
+            return {};
+        match.applies = true;
+        match.named = match.named || std::ranges::any_of(pattern, [](QChar character) { return character != u'*'; });
     }
-    return named;
+    return match;
 }
 
 // The files that an Include line names: relative ones lie in ~/.ssh, and each may be a pattern.
@@ -141,9 +147,15 @@ QStringList included(const QStringList& words)
     return files;
 }
 
-// Whether the user's own configuration already says how to reach GitHub, in a Host line or a Match line, also in a
-// file that it includes. ssh follows as many Includes.
-bool namesGitHub(const QByteArray& config, int depth = 0)
+// What the user's own configuration says, also in the files that it includes.
+struct OwnConfig {
+    bool namesGitHub = false; // in a Host line or a Match line, so it says how to reach GitHub
+    bool offersKey = false; // an IdentityFile that ssh takes for GitHub names the key
+    bool inForce = true; // whether what follows holds for GitHub: until the first Host or Match line, it does
+};
+
+// ssh follows as many Includes, which go on in the block that holds them.
+void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found, int depth = 0)
 {
     constexpr int mostIncludes = 16;
     static const Regex directive(R"(\A\s*(\w+)(?:\s*=\s*|\s+)(.*?)\s*\z)");
@@ -154,17 +166,21 @@ bool namesGitHub(const QByteArray& config, int depth = 0)
             continue;
         const QString name = words.captured(1).toLower();
         const QStringList rest = words.captured(2).split(blanks, Qt::SkipEmptyParts);
-        if ((name == "match" && words.captured(2).contains("github", Qt::CaseInsensitive))
-            || (name == "host" && patternsNameGitHub(rest)))
-            return true;
-        if (name == "include" && depth < mostIncludes) {
-            for (const QString& file : included(rest)) {
-                if (namesGitHub(Files::read(file).value_or(QByteArray()), depth + 1))
-                    return true;
-            }
+        if (name == "host") {
+            const HostMatch match = matchGitHub(rest);
+            found.inForce = match.applies;
+            found.namesGitHub = found.namesGitHub || match.named;
+        } else if (name == "match") {
+            found.inForce = words.captured(2).contains("github", Qt::CaseInsensitive);
+            found.namesGitHub = found.namesGitHub || found.inForce;
+        } else if (name == "identityfile" && found.inForce && !rest.isEmpty()) {
+            const QString file = QString(rest.first()).remove(u'"').replace("%d/", Paths::home() + u'/');
+            found.offersKey = found.offersKey || Paths::expandingHome(file) == keyPath;
+        } else if (name == "include" && depth < mostIncludes) {
+            for (const QString& file : included(rest))
+                readOwn(Files::read(file).value_or(QByteArray()), keyPath, found, depth + 1);
         }
     }
-    return false;
 }
 
 std::optional<QString> usableKey()
@@ -239,21 +255,23 @@ void nameKeyForGitHub(const QString& keyPath)
     const QByteArray old = contentToKeep(path);
     if (old.contains(configMark))
         return;
-    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n")
+    OwnConfig own;
+    readOwn(old, keyPath, own);
+    if (own.offersKey)
+        return;
+    // Another block for GitHub, even after theirs, would add our key to those that ssh offers there.
+    if (own.namesGitHub) {
+        throw APIError(400,
+                       QString("~/.ssh/config has its own entry for %1, which Lumvane leaves as it is. Add "
+                               "\"IdentityFile %2\" to it to use the new key, then set up Git again.")
+                           .arg(host, Paths::abbreviatingHome(keyPath)));
+    }
+    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
+    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n\nHost *\n")
                                  .arg(configMark, host, Paths::abbreviatingHome(keyPath))
                                  .toUtf8();
-    QByteArray text;
-    if (namesGitHub(old)) {
-        // ssh takes the first value it finds, so the user's own block stays in force. Ours comes last, and its key is
-        // offered only after theirs.
-        text = old.isEmpty() || old.endsWith('\n') ? old : old + '\n';
-        text += '\n' + block;
-    } else {
-        // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
-        text = block + "\nHost *\n" + old;
-    }
     Backups::keepFirst(path);
-    writeKeepingMode(path, text, 0600);
+    writeKeepingMode(path, block + old, 0600);
 }
 
 std::optional<QString> githubLogin(const GitHub& github)

@@ -50,8 +50,42 @@ QByteArray sha256(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// What a file holds, or where a link leads. A pipe is not read, which would wait for a writer.
-QByteArray digest(const QString& path)
+// What a folder that git names as a whole holds, such as an ignored "notes/": each entry by its path, size and time.
+// Build output and other checkouts are passed over.
+QByteArray folderDigest(const QString& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = Paths::standardized(folder).toStdString();
+    std::vector<std::string> entries;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
+        std::error_code each;
+        const std::string relative = entry->path().lexically_relative(root).string();
+        const auto type = entry->symlink_status(each).type();
+        if (type == fs::file_type::directory
+            && (entry->path().filename() == ".git" || fs::exists(entry->path() / ".git", each)
+                || WorktreeCleanup::isBuildOutput(QString::fromStdString(root), QString::fromStdString(relative)))) {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        std::string line = relative + '\0' + std::to_string(int(type));
+        if (type == fs::file_type::regular)
+            line += ' ' + std::to_string(entry->file_size(each)) + ' '
+                + std::to_string(entry->last_write_time(each).time_since_epoch().count());
+        else if (type == fs::file_type::symlink)
+            line += ' ' + fs::read_symlink(entry->path(), each).string();
+        entries.push_back(std::move(line));
+    }
+    std::ranges::sort(entries);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const std::string& line : entries)
+        hash.addData(QByteArrayView(line.c_str(), qsizetype(line.size() + 1)));
+    return "folder " + hash.result().toHex() + (error ? " unreadable" : "");
+}
+
+// What a file or folder holds, or where a link leads. A pipe is not read, which would wait for a writer.
+QByteArray digest(const QString& path, bool intoFolders)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -60,7 +94,7 @@ QByteArray digest(const QString& path)
     case fs::file_type::symlink:
         return "link to " + QByteArray::fromStdString(fs::read_symlink(native, error).string());
     case fs::file_type::directory:
-        return "folder";
+        return intoFolders ? folderDigest(path) : "folder";
     case fs::file_type::regular:
         break;
     case fs::file_type::none:
@@ -79,7 +113,7 @@ QByteArray digest(const QString& path)
 }
 
 // Each changed, untracked or ignored path by the status entry that names it and a digest of its file. Build output
-// goes without saying.
+// goes without saying. The main checkout is never removed, so the folders in it that git names whole aren't walked.
 void readWork(WorktreeHealth& health, const QString& status)
 {
     for (const StatusEntry& entry : statusEntries(status)) {
@@ -91,7 +125,8 @@ void readWork(WorktreeHealth& health, const QString& status)
         QByteArray named = entry.code.toUtf8();
         if (!entry.from.isEmpty())
             named += " from " + entry.from.toUtf8();
-        health.work.files.insert(entry.path, named + ' ' + digest(Paths::join(health.path, entry.path)));
+        health.work.files.insert(entry.path,
+                                 named + ' ' + digest(Paths::join(health.path, entry.path), !health.isMain));
     }
 }
 

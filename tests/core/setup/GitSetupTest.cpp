@@ -178,7 +178,7 @@ TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnesKeepingTheModeAndTheFirs
     EXPECT_EQ(failureOf(GitSetup::trustGitHub(github)), "GitHub didn't list its host keys. Try again.");
 }
 
-TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForce)
+TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
 {
     const QString key = inHome(".ssh/id_ed25519_lumvane");
     const QByteArray mine[] = {
@@ -188,24 +188,32 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForce)
         "Include \"none\" conf.d/*.conf\n",
     };
     writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile ~/.ssh/work\n");
+    const auto identities = [&] {
+        return Lists::filtered(optionsFor("github.com").split(u'\n'),
+                               [](const QString& line) { return line.startsWith("identityfile "); });
+    };
     for (const QByteArray& own : mine) {
-        Files::remove(config + ".before-lumvane");
         Files::write(config, own, 0644);
-        GitSetup::nameKeyForGitHub(key);
-        const QStringList identities = Lists::filtered(optionsFor("github.com").split(u'\n'), [](const QString& line) {
-            return line.startsWith("identityfile ");
-        });
-        EXPECT_EQ(identities, QStringList({"identityfile ~/.ssh/work", "identityfile ~/.ssh/id_ed25519_lumvane"}))
-            << own.constData();
-        EXPECT_TRUE(Files::read(config)->startsWith(own));
-        EXPECT_EQ(Files::read(config + ".before-lumvane"), own);
+        EXPECT_EQ(failureOf([&] { GitSetup::nameKeyForGitHub(key); }),
+                  "~/.ssh/config has its own entry for github.com, which Lumvane leaves as it is. Add \"IdentityFile "
+                  "~/.ssh/id_ed25519_lumvane\" to it to use the new key, then set up Git again.");
+        EXPECT_EQ(identities(), QStringList{"identityfile ~/.ssh/work"}) << own.constData();
+        EXPECT_EQ(Files::read(config), own);
+        EXPECT_FALSE(Files::exists(config + ".before-lumvane"));
         EXPECT_EQ(modeOf(config), 0644);
     }
 
+    writeInHome(".ssh/conf.d/work.conf",
+                "Host github.com\n  IdentityFile ~/.ssh/work\nHost example.com\n  IdentityFile " + key.toUtf8() + '\n');
+    EXPECT_NE(failureOf([&] { GitSetup::nameKeyForGitHub(key); }), "") << "the key is named for another host";
+    // As the user follows that advice.
+    writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile %d/.ssh/id_ed25519_lumvane\n");
+    GitSetup::nameKeyForGitHub(key);
+    EXPECT_EQ(Files::read(config), mine[3]);
+
     Files::write(config, "Host *\n  IdentityFile ~/.ssh/work\nHost !github.com\n  Port 22\n");
     GitSetup::nameKeyForGitHub(key);
-    EXPECT_TRUE(
-        optionsFor("github.com").contains("identityfile ~/.ssh/id_ed25519_lumvane\nidentityfile ~/.ssh/work\n"));
+    EXPECT_EQ(identities(), QStringList({"identityfile ~/.ssh/id_ed25519_lumvane", "identityfile ~/.ssh/work"}));
 }
 
 TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)

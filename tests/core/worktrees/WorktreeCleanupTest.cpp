@@ -153,6 +153,8 @@ TEST_F(Worktrees, RemovalKeepsWorkThatIsAsMuchButNotTheSame)
          "its unpushed commits changed"},
         {[](const QString& at) { Files::write(at + "/.env", "TOKEN=two"); }, ".env changed"},
         {[](const QString& at) { Files::write(at + "/notes/todo.md", "call back"); }, "notes/ changed"},
+        {[](const QString& at) { Files::write(at + "/notes/plan/week.md", "Tuesday"); }, "notes/ changed"},
+        {[](const QString& at) { Files::write(at + "/notes/node_modules/a.js", "b"); }, ""}, // build output
         {[](const QString& at) { git(at, {"status"}); }, ""}, // which refreshes the index, and changes no work
     };
     for (const auto& [change, reason] : changes) {
@@ -160,6 +162,7 @@ TEST_F(Worktrees, RemovalKeepsWorkThatIsAsMuchButNotTheSame)
         commit(path);
         Files::write(path + "/draft.txt", "first draft");
         Files::write(path + "/.env", "TOKEN=one");
+        Files::write(path + "/notes/plan/week.md", "Monday");
         const WorktreeHealth confirmed = health(path);
         ASSERT_EQ(confirmed.changes, 1);
 

@@ -1,5 +1,6 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
@@ -86,6 +87,37 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working));
     settle();
     EXPECT_EQ(desktop.posted, 1);
+}
+
+// An agent's hooks tell that it waits as they start, and its request comes here a moment later; what they told
+// stays after the answer, until the agent goes on. Another agent that comes to wait later is announced after the held
+// one would have been.
+TEST_F(Approving, AnAgentThatSaysItWaitsForItsRequestIsAnnouncedByTheRequestAlone)
+{
+    approvals.setEnabled(true);
+    const auto titles = [&] { return Lists::mapped(desktop.shown.values(), &NotificationService::Shown::title); };
+    const auto answerRequest = [&] {
+        ASSERT_TRUE(waitUntil([&] { return titles().contains("Run a command"); }));
+        approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    };
+    const QString asks = "report blocked:kind=permission:app=claude-code; ";
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    app.run(asks + ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat", "held");
+    answerRequest();
+    app.run(asks + "exec cat", "free");
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("free"); }));
+    EXPECT_EQ(desktop.posted, 2);
+
+    app.enrol("away", "busy", 0, "codex");
+    app.enrol("away", "waiting", 0, "codex"); // as its hook writes beside the approval hook
+    auto hook = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    answerRequest();
+    app.enrol("other", "busy");
+    app.enrol("other", "waiting");
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("other"); }));
+    EXPECT_FALSE(titles().contains("held") || titles().contains("away"));
+    EXPECT_EQ(desktop.posted, 4);
+    await(std::move(hook));
 }
 
 TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)

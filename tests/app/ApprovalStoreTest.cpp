@@ -136,6 +136,7 @@ TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnow)
 TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
 {
     WITH_REAL_AGENTS();
+    const NotificationService desktop;
     AppFixture app;
     ApprovalStore& approvals = app.model.approvals();
     approvals.setEnabled(true);
@@ -157,6 +158,10 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
     EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
+    // Its status hook told of each prompt too, before the request came.
+    const auto bodies = Lists::mapped(desktop.history, &NotificationService::Shown::body);
+    EXPECT_THAT(bodies, testing::Not(testing::Contains("Needs approval")));
+    EXPECT_EQ(bodies.filter("Claude Code · project\n").size(), 2);
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

@@ -196,11 +196,10 @@ void AppModel::start()
                 setMode(Mode::focus);
         });
     onChange(
-        &m_watches, [this] { return heldTerminals(); }, [this](const auto& held) { runtime().setHeld(held); },
+        &m_watches, [this] { return heldTerminals(); }, std::bind_front(&AppModel::holdTerminals, this),
         Initially::call);
     onChange(
-        &m_watches, [this] { return heldSessions(); }, [this](const auto& held) { local().setHeld(held); },
-        Initially::call);
+        &m_watches, [this] { return heldSessions(); }, std::bind_front(&AppModel::holdSessions, this), Initially::call);
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
     // The map opens with everybody in the right room, rather than moving people who started in a worktree.
     watch(&m_watches, [this] { launch(map().findProjects()); });

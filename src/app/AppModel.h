@@ -200,7 +200,11 @@ private:
     std::optional<RuntimeTerminal> askingTerminal(const Approvals::Request& request) const;
     QSet<QString> heldTerminals() const;
     QSet<QString> heldSessions() const; // outside ones
+    void holdTerminals(const QSet<QString>& addresses);
+    void holdSessions(const QSet<QString>& sessionIDs);
     void attention(const RuntimeTerminal& terminal, const AgentPhase& phase);
+    void postUnlessAsked(Notification notification, std::function<bool()> due);
+    Task<> postLaterUnlessAsked(Notification notification, std::function<bool()> due);
     void announce(const QList<ClaudeSession>& before, const QList<ClaudeSession>& now);
     void updateReady(const QString& version);
     void respond(const Notification& notification, const QString& action);
@@ -213,6 +217,7 @@ private:
     QProperty<std::optional<cloud::Computer>> m_runOn;
     QSet<QString> m_moving;
     QString m_announcedUpdate;
+    QSet<QString> m_untold; // identifiers of notifications that an approval request may yet stand in for
     bool m_started = false;
     bool m_signInKnown = false; // the keyring has answered
     bool m_welcomeBeforeSignIn = false;

@@ -12,6 +12,10 @@
 namespace lumvane {
 namespace {
 
+// An agent that asks through the approval hook tells of its prompt as the hook starts, a moment before the hook's
+// request reaches the approval store: a poll of it, and then some.
+constexpr Duration requestGrace = 2s;
+
 bool waits(const ClaudeSession& session)
 {
     return session.activity() == ClaudeSession::Activity::needsYou;
@@ -62,20 +66,56 @@ QSet<QString> AppModel::heldSessions() const
 }
 
 // A request that waits here has a notification of its own, which can answer it.
+void AppModel::holdTerminals(const QSet<QString>& addresses)
+{
+    runtime().setHeld(addresses);
+    for (const QString& address : addresses)
+        m_untold.remove("agent-" + address);
+}
+
+void AppModel::holdSessions(const QSet<QString>& sessionIDs)
+{
+    local().setHeld(sessionIDs);
+    for (const QString& id : sessionIDs)
+        m_untold.remove("session-" + id);
+}
+
 void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phase)
 {
     tools().sessionsChanged();
     if (runtime().watching() == terminal.address)
         return;
-    if (phase == AgentPhase(AgentPhase::needs, "permission") && heldTerminals().contains(terminal.address))
+    const bool asking = phase == AgentPhase(AgentPhase::needs, "permission");
+    if (asking && heldTerminals().contains(terminal.address))
         return;
-    notifications().post({
+    Notification notification{
         .identifier = "agent-" + terminal.address,
         .title = tools().title(terminal),
         .body = statusWord(phase, terminal),
         .userInfo = {{"terminal", terminal.address}},
         .sound = phase.needsYou(),
+    };
+    // Claude Code's status hook runs beside the approval hook.
+    if (!asking || !approvals().enabled() || !terminal.status || terminal.status->app != u"claude-code")
+        return notifications().post(notification);
+    postUnlessAsked(std::move(notification), [this, address = terminal.address, phase] {
+        const auto now = runtime().terminal(address);
+        return now && runtime().phase(*now) == phase && runtime().watching() != address;
     });
+}
+
+// Unless a request comes to stand in for it meanwhile, and while `due` still holds.
+void AppModel::postUnlessAsked(Notification notification, std::function<bool()> due)
+{
+    m_untold.insert(notification.identifier);
+    m_scope.launch(postLaterUnlessAsked(std::move(notification), std::move(due)));
+}
+
+Task<> AppModel::postLaterUnlessAsked(Notification notification, std::function<bool()> due)
+{
+    co_await m_scope.delay(requestGrace);
+    if (m_untold.remove(notification.identifier) && due())
+        notifications().post(notification);
 }
 
 // A hosted session is announced as its terminal, and an agent's desktop app notifies by itself.
@@ -87,12 +127,21 @@ void AppModel::announce(const QList<ClaudeSession>& before, const QList<ClaudeSe
         if (!earlier || waits(*earlier) || ours.contains(session.sessionID)
             || session.entrypoint.value_or("").endsWith("-desktop"))
             continue;
-        notifications().post({
+        Notification notification{
             .identifier = "session-" + session.sessionID,
             .title = tools().title(session),
             .body = session.statusWord(),
             .userInfo = {{"claudeSession", session.sessionID}},
             .sound = true,
+        };
+        // Its hooks tell its record that it waits as they ask here.
+        if (!approvals().enabled() || (session.tool != u"claude" && !session.isCodex())) {
+            notifications().post(notification);
+            continue;
+        }
+        postUnlessAsked(std::move(notification), [this, id = session.sessionID] {
+            const auto now = local().session(id);
+            return now && waits(*now);
         });
     }
 }

@@ -26,20 +26,6 @@ namespace {
 using Mode = AppModel::Mode;
 
 struct App : testing::Test {
-    ClaudeSession enrol(const QString& id, const QString& status, qint32 pid = ::getpid(),
-                        const QString& tool = "claude")
-    {
-        const QJsonObject record{{"pid", pid},       {"sessionId", id}, {"name", id},
-                                 {"status", status}, {"tool", tool},    {"cwd", inHome("")}};
-        Files::write(ClaudeSessions::directory() + "/" + id + ".json", Json::compact(record));
-        const auto listed = [&] {
-            await(model.local().poll());
-            return model.local().session(id).value_or(ClaudeSession()).status == status;
-        };
-        EXPECT_TRUE(waitUntil(listed));
-        return model.local().session(id).value();
-    }
-
     NotificationService desktop;
     AppFixture app;
     AppModel& model = app.model;
@@ -125,8 +111,8 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     const QString address = app.run("cat");
     await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
     ASSERT_TRUE(waitUntil([&] { return model.runtime().terminal(address)->label("lumvane.session").has_value(); }));
-    const ClaudeSession hosted = enrol("hosted", "idle");
-    enrol("outside", "idle");
+    const ClaudeSession hosted = app.enrol("hosted", "idle");
+    app.enrol("outside", "idle");
 
     model.step(-1);
     EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
@@ -145,7 +131,7 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     EXPECT_FALSE(model.local().hosted().contains("hosted"));
     EXPECT_NE(failureOf(model.local().prompt(hosted, "hello")), "");
 
-    enrol("hosted", "waiting");
+    app.enrol("hosted", "waiting");
     model.showHome();
     model.jumpToNeedsYou();
     EXPECT_EQ(model.selection(), Selection::claudeSession("hosted")) << "it was resumed elsewhere";
@@ -178,9 +164,9 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
 {
-    enrol("old", "waiting");
-    enrol("new", "busy");
-    enrol("new", "waiting");
+    app.enrol("old", "waiting");
+    app.enrol("new", "busy");
+    app.enrol("new", "waiting");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2 && desktop.posted > 0; }));
     EXPECT_EQ(desktop.posted, 1);
     EXPECT_EQ(desktop.shown.first().title, "new");
@@ -190,7 +176,7 @@ TEST_F(App, LabelsTheTerminalInWhichAnotherToolWasStartedByHand)
 {
     const QString address = app.run("echo $$ >~/pid; exec cat");
     ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
-    const auto session = enrol("by-hand", "idle", Files::read(inHome("pid"))->trimmed().toInt(), "codex");
+    const auto session = app.enrol("by-hand", "idle", Files::read(inHome("pid"))->trimmed().toInt(), "codex");
     EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
 }
 
@@ -198,7 +184,7 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
 {
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");
     const TerminalProcess outside("read x");
-    const ClaudeSession session = enrol("abc", "idle", outside.pid());
+    const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     EXPECT_TRUE(failureOf(SessionWindow::show(session)).startsWith("Couldn't find the window running abc."));
 
     auto first = model.moveHere(session);

@@ -1,6 +1,7 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
 #include "base/Dates.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
@@ -101,6 +102,37 @@ TEST(ApprovalsOff, TheQuestionOfAHookThatIsGoneDoesNotOutliveIt)
     EXPECT_TRUE(waitUntil([&] { return !Files::exists(left); }));
 }
 
+// An agent's hooks tell that it waits as they start, and its request comes here a moment later; what they told
+// stays after the answer, until the agent goes on. Another agent that comes to wait later is announced after the held
+// one would have been.
+TEST_F(Approving, AnAgentThatSaysItWaitsForItsRequestIsAnnouncedByTheRequestAlone)
+{
+    approvals.setEnabled(true);
+    const auto titles = [&] { return Lists::mapped(desktop.shown.values(), &NotificationService::Shown::title); };
+    const auto answerRequest = [&] {
+        ASSERT_TRUE(waitUntil([&] { return titles().contains("Run a command"); }));
+        approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    };
+    const QString asks = "report blocked:kind=permission:app=claude-code; ";
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    app.run(asks + ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat", "held");
+    answerRequest();
+    app.run(asks + "exec cat", "free");
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("free"); }));
+    EXPECT_EQ(desktop.posted, 2);
+
+    app.enrol("away", "busy", 0, "codex");
+    app.enrol("away", "waiting", 0, "codex"); // as its hook writes beside the approval hook
+    auto hook = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    answerRequest();
+    app.enrol("other", "busy");
+    app.enrol("other", "waiting");
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("other"); }));
+    EXPECT_FALSE(titles().contains("held") || titles().contains("away"));
+    EXPECT_EQ(desktop.posted, 4);
+    await(std::move(hook));
+}
+
 TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
 {
     Files::write(Messages::claudeSettingsURL(), "{broken");
@@ -117,6 +149,7 @@ TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnow)
 TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
 {
     WITH_REAL_AGENTS();
+    const NotificationService desktop;
     AppFixture app;
     ApprovalStore& approvals = app.model.approvals();
     approvals.setEnabled(true);
@@ -138,6 +171,10 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/allowed")); }));
     EXPECT_FALSE(Files::exists(inHome("project/denied")));
     EXPECT_EQ(openToOthers(LumvaneHome::url()), QStringList());
+    // Its status hook told of each prompt too, before the request came.
+    const auto bodies = Lists::mapped(desktop.history, &NotificationService::Shown::body);
+    EXPECT_THAT(bodies, testing::Not(testing::Contains("Needs approval")));
+    EXPECT_EQ(bodies.filter("Claude Code · project\n").size(), 2);
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

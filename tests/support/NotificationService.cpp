@@ -54,6 +54,7 @@ void NotificationService::answer(const QDBusMessage& call)
     const uint number = shown.contains(values[1].toUInt()) ? values[1].toUInt() : uint(posted);
     const bool sound = qdbus_cast<QVariantMap>(values[6]).contains("sound-name");
     shown[number] = {values[3].toString(), values[4].toString(), values[5].toStringList(), sound};
+    history << shown[number];
     m_bus.send(call.createReply(number));
 }
 

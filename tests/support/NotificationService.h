@@ -27,6 +27,7 @@ public:
     void choose(uint number, const QString& action = "default");
 
     QMap<uint, Shown> shown;
+    QList<Shown> history; // all that was posted, in order
     int posted = 0;
     qint64 badge = 0;
 

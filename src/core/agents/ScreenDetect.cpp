@@ -56,8 +56,9 @@ const QList<Blocker>& blockers()
         {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), "question"},
         // opencode: a question.
         {pickerHints(), "question"},
-        // Any agent: a choice made with the arrow keys, the chosen line marked, and Enter below it to confirm.
-        {Regex(R"((?m)^\s*❯ +\S.*(\n.*)*\n\s*(.* · )?enter to confirm\b)"), "question"},
+        // Any agent: a choice made with the arrow keys, the chosen line marked, and the keys to confirm it at the
+        // bottom, where a reply that tells how to confirm something doesn't stand.
+        {Regex(R"((?m)^\s*❯ +\S.*(\n.*)*\n\s*(.* · )?enter to confirm( · .*)?\z)"), "question"},
     };
     return rows;
 }

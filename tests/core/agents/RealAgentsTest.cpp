@@ -12,7 +12,9 @@ constexpr Duration patience = 40s;
 // One real agent in the real runtime. Every wait fails with what its screen shows.
 class Agent {
 public:
-    explicit Agent(NewAgent request)
+    // The screen is read quickly here, unless a test needs it read as often as the application does.
+    explicit Agent(NewAgent request, Duration pollInterval = 100ms)
+        : runtime{RuntimeStore::Options{.pollInterval = pollInterval}}
     {
         request.cwd = request.cwd.value_or(inHome("project"));
         address = await(store.start(request));
@@ -51,7 +53,7 @@ public:
         waitFor(answered, "the answer to be taken");
     }
 
-    RuntimeFixture runtime{RuntimeStore::Options{.pollInterval = 100ms}};
+    RuntimeFixture runtime;
     RuntimeStore& store = runtime.store;
     QString address;
 };
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(, RealAgent, testing::Values("claude", "codex"), [](con
 TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
 {
     WITH_REAL_AGENTS();
-    Agent agent({.argv = {"claude"}, .task = "ask"});
+    // The hooks tell of the question before the screen is read.
+    Agent agent({.argv = {"claude"}, .task = "ask"}, RuntimeStore::Options().pollInterval);
     QList<AgentPhase> needs;
     agent.store.onAttention = [&](const RuntimeTerminal&, const AgentPhase& phase) {
         if (phase.needsYou())

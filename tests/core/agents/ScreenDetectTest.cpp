@@ -40,8 +40,8 @@ TEST(ScreenDetect, ReadsTheRealAgentsScreens)
         {"permission", {"claude-permission", "codex-permission", "opencode-permission"}},
         {"trust", {"claude-trust", "codex-trust", "codex-hooks"}},
         {"question",
-         {"claude-ask", "claude-api-key", "claude-bypass", "claude-choice", "codex-ask", "codex-ask-open",
-          "codex-sign-in", "opencode-ask"}},
+         {"claude-ask", "claude-api-key", "claude-bypass", "claude-imports", "claude-mcp-server", "codex-ask",
+          "codex-ask-open", "codex-sign-in", "opencode-ask"}},
     };
     for (const auto& [expected, names] : screens.asKeyValueRange()) {
         for (const QString& name : names) {
@@ -77,6 +77,9 @@ TEST(ScreenDetect, SeesPromptsInAnyProgramButWorkOnlyInAgents)
         {"claude", "● Then press Enter to continue.\n❯ ", "", "idle"},
         {"claude", "  ❯ Red\n    Blue\n\n  ↑↓ to choose · enter to confirm", "", "question"},
         {"claude", "● Enter to confirm it.\n❯ yes", "", "idle"},
+        {"claude",
+         "❯ how do I pick one?\n● Move with the arrow keys, then press\n  enter to confirm.\n❯ \n  ? for shortcuts", "",
+         "idle"},
     };
     for (const auto& [program, screen, title, expected] : cases)
         EXPECT_EQ(verdict(program, screen, title), expected) << program << ": " << screen << title;

@@ -142,7 +142,7 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     const QString address = app.run("cat", "plan");
     await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
     ASSERT_TRUE(waitUntil([&] { return model.runtime().terminal(address)->label("lumvane.session").has_value(); }));
-    const ClaudeSession hosted = enrol("hosted", "idle");
+    const ClaudeSession hosted = app.enrol("hosted", "idle");
 
     EXPECT_EQ(model.tools().title(hosted), "plan");
     model.tools().rename("hosted", "Mend the sidebar");

@@ -1,5 +1,6 @@
 #include "core/link/RuntimeConnection.h"
 
+#include "base/Files.h"
 #include "core/link/RuntimeError.h"
 #include "support/ScriptedRuntime.h"
 #include "support/Test.h"
@@ -20,18 +21,41 @@ TEST(RuntimeConnectionStart, SaysWhyItFailed)
         {"read hello; echo starting up", "The Lumvane Runtime didn't answer."},
         {R"(read hello; echo '{"error":{"message":"Too old.","data":{"hint":"update"}}}')", "Too old. (update)"},
         {R"(read hello; echo '{"error":{}}')", "The Lumvane Runtime refused that."},
-        {R"(echo '{"error":{"message":"no socket","hint":"try again"}}' >&2)", "No socket. Try again."},
-        {R"(exec <&-; printf ' one\ntwo\n' >&2)", "one\ntwo"},
-        {R"(printf '\377' >&2)", "The Lumvane Runtime connection closed."},
-        {"exit 3", "The Lumvane Runtime connection closed."},
+        {R"(read hello; echo '{"error":{"message":"no socket","hint":"try again"}}' >&2)", "No socket. Try again."},
+        {R"(read hello; printf '\302\240 one\ntwo\n\342\200\250' >&2)", "one\ntwo"},
+        {R"(read hello; printf '\377' >&2)", "The Lumvane Runtime connection closed."},
+        {"read hello; exit 3", "The Lumvane Runtime connection closed."},
     };
-    const auto failureWith = [](const QString& program) {
+    QStringList ends;
+    const auto failureWith = [&](const QString& program) {
         const auto link = std::make_shared<RuntimeConnection>(program, processEnvironment());
+        link->onDisconnect = [&](const QString& message) { ends << message; };
         return failureOf(link->connect());
     };
     for (const auto& [script, message] : cases)
         EXPECT_EQ(failureWith(scriptProgram("runtime", script)), message) << script;
+    ends.clear();
     EXPECT_EQ(failureWith(inHome("none")), "Couldn't start the Lumvane Runtime: No such file or directory.");
+    settle();
+    EXPECT_THAT(ends, testing::IsEmpty()); // the link never began
+}
+
+// The runtime stopped reading: whatever it may still say, the link is over.
+TEST(RuntimeConnectionStart, AFailedWriteEndsTheLink)
+{
+    const QString program = scriptProgram("runtime", R"(read hello; echo complaint >&2; exec <&-; echo $$ >~/runtime.pid
+        echo '{"id":1,"result":{}}'; exec sleep 100)");
+    auto link = std::make_shared<RuntimeConnection>(program, processEnvironment());
+    QStringList ends;
+    link->onDisconnect = [&](const QString& message) { ends << message; };
+    await(link->connect());
+    EXPECT_EQ(failureOf(link->call("unread")), "The Lumvane Runtime connection closed.");
+    EXPECT_THAT(ends, ElementsAre("The Lumvane Runtime connection closed."));
+
+    const QString child = "/proc/" + Files::read(inHome("runtime.pid"))->trimmed() + "/cwd";
+    link.reset();
+    EXPECT_TRUE(waitUntil([&] { return !Files::exists(child); }));
+    settle();
 }
 
 class RuntimeConnectionTest : public testing::Test {

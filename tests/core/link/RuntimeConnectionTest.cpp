@@ -15,6 +15,11 @@ QByteArray bytes(quint32 channel, const std::string& payload, Frame::Kind kind =
     return QByteArray::fromStdString(Frame{channel, kind, payload}.encoded());
 }
 
+QJsonObject json(const QByteArray& text)
+{
+    return Json::parseObject(text).value();
+}
+
 TEST(RuntimeConnectionStart, SaysWhyItFailed)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -78,7 +83,7 @@ protected:
             "t1", 0, -3, 2000, false, [this](const QByteArray& data) { output += data; },
             [this](const auto& details) { log << "closed " + details.value_or(QJsonObject())["why"].toString(); });
         const QJsonObject request = runtime.take("terminal.attach");
-        EXPECT_EQ(request["params"]["rows"], 1);
+        EXPECT_EQ(request["params"], json(R"({"terminal":"t1","cols":1,"rows":1,"history":2000,"observe":false})"));
         const QJsonObject reply{{"id", request["id"]}, {"result", QJsonObject{{"channel", qint64(channel)}}}};
         runtime.write(bytes(0, Json::compact(reply).toStdString()) + following);
         return await(std::move(attaching));
@@ -143,9 +148,14 @@ TEST_F(RuntimeConnectionTest, AStreamGetsItsHistoryAndNothingAfterTheClose)
     EXPECT_THAT(log, ElementsAre("closed ended", "event last"));
     EXPECT_EQ(output, "history");
 
-    auto refused = link->attach("t1", 80, 24, 0, false, {}, {});
-    runtime.reply("terminal.attach", QJsonObject{{"channel", -1}});
-    EXPECT_EQ(failureOf(std::move(refused)), "The Lumvane Runtime opened no stream.");
+    for (const QJsonValue& channel : {QJsonValue(-1), QJsonValue("8"), QJsonValue()}) {
+        auto refused = link->attach("t1", 80, 24, 0, false, {}, {});
+        runtime.reply("terminal.attach", QJsonObject{{"channel", channel}});
+        EXPECT_EQ(failureOf(std::move(refused)), "The Lumvane Runtime opened no stream.");
+    }
+    auto unnamed = link->attach("t1", 80, 24, 0, false, {}, {});
+    runtime.reply("terminal.attach", json(R"({"channel":9,"terminal":{"address":"t1"}})"));
+    EXPECT_EQ(await(std::move(unnamed))->terminal(), std::nullopt);
 }
 
 TEST_F(RuntimeConnectionTest, AStreamReturnsCreditsAndClosesOnce)

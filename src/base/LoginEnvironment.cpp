@@ -49,7 +49,7 @@ Environment load()
 {
     Environment environment = processEnvironment();
     for (const QString& variable : listedByShell().split(QChar::Null, Qt::SkipEmptyParts)) {
-        if (const qsizetype equals = variable.indexOf(u'='); equals > 0)
+        if (const qsizetype equals = variable.indexOf(u'='); equals >= 0)
             environment.insert(variable.left(equals), variable.mid(equals + 1));
     }
     for (const char* name : {"QX_TERMINAL_ID", "QX_TERMINAL_SOCKET", "QX_SOCKET", "LUMVANE_PARENT"})

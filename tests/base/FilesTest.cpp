@@ -67,6 +67,29 @@ TEST(Files, WhatLiesInTheLumvaneHomeIsTheUsersAlone)
         EXPECT_EQ(modeOf(path), mode) << path;
 }
 
+TEST(LumvaneHome, ReadsTheMachineThatTheToolLinked)
+{
+    const std::pair<QByteArray, std::optional<QString>> cases[] = {
+        {R"({"machine":{"id":"m-1","name":"x"}})", "m-1"},
+        {R"({"machine":"m-1"})", std::nullopt},
+        {R"({"machine":{"name":"x"}})", std::nullopt},
+        {R"({"machine":{"id":1}})", std::nullopt},
+        {"not json", std::nullopt},
+    };
+    EXPECT_EQ(LumvaneHome::linkedMachineID(), std::nullopt);
+    for (const auto& [config, id] : cases) {
+        Files::write(LumvaneHome::path("config.json"), config);
+        EXPECT_EQ(LumvaneHome::linkedMachineID(), id) << config.constData();
+    }
+
+    const QByteArray chosen = qgetenv("LUMVANE_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("LUMVANE_HOME", chosen); });
+    qputenv("LUMVANE_HOME", "");
+    EXPECT_EQ(LumvaneHome::url(), inHome(".lumvane"));
+    qputenv("LUMVANE_HOME", "elsewhere/./home/");
+    EXPECT_EQ(LumvaneHome::url(), "elsewhere/./home/");
+}
+
 TEST(Files, RemovingATreeFollowsNoLink)
 {
     const QString kept = writeInHome("kept/file", "x");

@@ -89,6 +89,17 @@ TEST(LoginEnvironment, ReadsPastGreetingsAndCompletesThePath)
     EXPECT_EQ(environment.value("PATH"), "/usr/bin:/opt/homebrew/bin:" + inHome(".local/bin") + ":/usr/local/bin");
 }
 
+TEST(LoginEnvironment, TakesEachVariableUpToItsFirstEqualsSign)
+{
+    qputenv("SHELL",
+            scriptProgram("odd", R"(printf '__LUMVANE_ENV__=x\0A==1\0B\0\0HOME=h\0__LUMVANE_ENV__')").toUtf8());
+    const Environment environment = LoginEnvironment::load();
+    EXPECT_EQ(environment.value(""), "x");
+    EXPECT_EQ(environment.value("A"), "=1");
+    EXPECT_FALSE(environment.contains("B"));
+    EXPECT_EQ(environment.value("HOME"), "h");
+}
+
 TEST(LoginEnvironment, FallsBackToOurOwnWithoutBothMarkers)
 {
     qputenv("SHELL", scriptProgram("odd", "printf '__LUMVANE_ENV__A=1'").toUtf8());

@@ -7,16 +7,12 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTimer>
 
 namespace lumvane {
 namespace {
 
 constexpr quint32 requestChannel = 0;
 constexpr auto closedMessage = "The Lumvane Runtime connection closed.";
-
-// A child that stopped reading is about to exit, and may still say why.
-constexpr Duration timeForLastWords = 50ms;
 
 QByteArray requestText(qint64 id, const QString& method, const QJsonObject& params)
 {
@@ -33,13 +29,13 @@ std::optional<RuntimeError> errorIn(const QJsonObject& reply)
 }
 
 // The runtime's error output is plain text, or an error object that becomes a sentence or two.
-QString readable(const QByteArray& output)
+QString readable(const QString& output)
 {
-    const QJsonValue error = Json::parse(output).value_or(QJsonValue())["error"];
+    const QJsonValue error = Json::parse(output.toUtf8()).value_or(QJsonValue())["error"];
     const QString message = error["message"].toString();
     const QString hint = error["hint"].toString();
     if (message.isEmpty())
-        return QString::fromUtf8(output);
+        return output;
     return Strings::capitalizedFirst(message) + (hint.isEmpty() ? QString() : ". " + Strings::capitalizedFirst(hint))
         + ".";
 }
@@ -55,14 +51,11 @@ RuntimeConnection::RuntimeConnection(const QString& binary, const Environment& e
                      [this] { received(m_process->readAllStandardOutput()); });
     QObject::connect(m_process, &QProcess::finished, [this] { childEnded(); });
     QObject::connect(m_process, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            ended("Couldn't start the Lumvane Runtime: " + m_process->errorString().section(": ", -1) + ".");
-        } else if (error == QProcess::WriteError) {
-            QTimer::singleShot(timeForLastWords, m_process, [weak = weak_from_this()] {
-                if (const auto self = weak.lock())
-                    self->childEnded();
-            });
-        }
+        if (error == QProcess::FailedToStart || (error == QProcess::WriteError && m_helloLine))
+            m_hello.reject(RuntimeError(
+                "Couldn't start the Lumvane Runtime: " + m_process->errorString().section(": ", -1) + "."));
+        else if (error == QProcess::WriteError)
+            ended(closedMessage);
     });
 }
 
@@ -84,7 +77,7 @@ RuntimeConnection::~RuntimeConnection()
 Task<QJsonObject> RuntimeConnection::connect(CancelToken token)
 {
     m_process->start();
-    if (!m_closed)
+    if (m_process->state() != QProcess::NotRunning)
         m_process->write(requestText(1, "hello", {{"framed", true}}) + '\n');
     // With the next posted events rather than inside cancel(), whose caller may be going.
     token.onCancel(m_process, [weak = weak_from_this()] {
@@ -234,8 +227,10 @@ void RuntimeConnection::notify(const QString& method, const QJsonObject& params)
 
 void RuntimeConnection::childEnded()
 {
-    const QByteArray output = m_process->readAllStandardError().trimmed();
-    ended(output.isEmpty() || !output.isValidUtf8() ? closedMessage : readable(output));
+    // Qt reads both pipes to their end before it reports the exit.
+    const QByteArray output = m_process->readAllStandardError();
+    const QString text = output.isValidUtf8() ? QString::fromUtf8(output).trimmed() : QString();
+    ended(text.isEmpty() ? closedMessage : readable(text));
 }
 
 void RuntimeConnection::ended(const QString& message)

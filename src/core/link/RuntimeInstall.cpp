@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/Uuid.h"
 #include "core/cloud/Config.h"
 #include "core/link/RuntimeArchive.h"
 #include "core/link/RuntimeError.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QTemporaryDir>
 
 namespace lumvane::RuntimeInstall {
 namespace {
@@ -33,34 +33,33 @@ Task<QByteArray> fetch(QUrl url)
     throw RuntimeError("Couldn't download the Lumvane Runtime. Check your connection and try again.");
 }
 
-// Gives the program in the archive.
-QString unpack(const QByteArray& body, const QTemporaryDir& folder)
-{
-    if (!folder.isValid())
-        throw RuntimeError("Couldn't unpack the Lumvane Runtime: " + folder.errorString());
-    Files::write(folder.filePath("runtime.tar.gz"), body);
-    const auto tar = Subprocess::run("/usr/bin/tar", {"-xzf", "runtime.tar.gz"}, {.cwd = folder.path()});
-    if (tar.status != 0)
-        throw RuntimeError("Couldn't unpack the Lumvane Runtime: " + tar.stderr);
-    const QString program = folder.filePath(programName);
-    if (!Files::isExecutable(program))
-        throw RuntimeError("The Lumvane Runtime download has no app in it.");
-    return program;
-}
-
 QString installFrom(const QByteArray& body, const QString& sha256, const Environment& environment)
 {
     if (QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() != sha256.toLatin1())
         throw RuntimeError("The Lumvane Runtime download is damaged. Try again.");
 
-    const QTemporaryDir folder(QDir::temp().filePath("lumvane-runtime-XXXXXX"));
-    const QString program = unpack(body, folder);
+    // Whatever happens from here on, the folder goes with all that it holds.
+    const QString folder = Paths::join(QDir::tempPath(), "lumvane-runtime-" + Uuid::random().upper());
+    const auto removing = qScopeGuard([&] {
+        try {
+            Files::removeTree(folder);
+        } catch (const Failure&) {
+        }
+    });
+    Files::makeFolder(folder, 0700);
+    Files::write(Paths::join(folder, "runtime.tar.gz"), body);
+    const auto tar = Subprocess::run("/usr/bin/tar", {"-xzf", "runtime.tar.gz"}, {.cwd = folder});
+    if (tar.status != 0)
+        throw RuntimeError("Couldn't unpack the Lumvane Runtime: " + tar.stderr);
 
     Files::makeFolder(binDir(environment));
     const QString target = Paths::join(binDir(environment), programName);
     const bool updating =
         installedVersion(target) || Files::exists(Paths::join(Paths::home(), ".local/share/lumvane-runtime/current"));
 
+    const QString program = Paths::join(folder, programName);
+    if (!Files::isExecutable(program))
+        throw RuntimeError("The Lumvane Runtime download has no app in it.");
     const Subprocess::Options options{.environment = environment};
     if (const auto bundle = Subprocess::run(program, {"--lumvane-install-bundle", program, target}, options);
         bundle.status != 0)

@@ -1,5 +1,6 @@
 #include "core/link/RuntimeConnection.h"
 
+#include "base/Files.h"
 #include "core/link/RuntimeError.h"
 #include "support/ScriptedRuntime.h"
 #include "support/Test.h"
@@ -14,24 +15,52 @@ QByteArray bytes(quint32 channel, const std::string& payload, Frame::Kind kind =
     return QByteArray::fromStdString(Frame{channel, kind, payload}.encoded());
 }
 
+QJsonObject json(const QByteArray& text)
+{
+    return Json::parseObject(text).value();
+}
+
 TEST(RuntimeConnectionStart, SaysWhyItFailed)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"read hello; echo starting up", "The Lumvane Runtime didn't answer."},
         {R"(read hello; echo '{"error":{"message":"Too old.","data":{"hint":"update"}}}')", "Too old. (update)"},
         {R"(read hello; echo '{"error":{}}')", "The Lumvane Runtime refused that."},
-        {R"(echo '{"error":{"message":"no socket","hint":"try again"}}' >&2)", "No socket. Try again."},
-        {R"(exec <&-; printf ' one\ntwo\n' >&2)", "one\ntwo"},
-        {R"(printf '\377' >&2)", "The Lumvane Runtime connection closed."},
-        {"exit 3", "The Lumvane Runtime connection closed."},
+        {R"(read hello; echo '{"error":{"message":"no socket","hint":"try again"}}' >&2)", "No socket. Try again."},
+        {R"(read hello; printf '\302\240 one\ntwo\n\342\200\250' >&2)", "one\ntwo"},
+        {R"(read hello; printf '\377' >&2)", "The Lumvane Runtime connection closed."},
+        {"read hello; exit 3", "The Lumvane Runtime connection closed."},
     };
-    const auto failureWith = [](const QString& program) {
+    QStringList ends;
+    const auto failureWith = [&](const QString& program) {
         const auto link = std::make_shared<RuntimeConnection>(program, processEnvironment());
+        link->onDisconnect = [&](const QString& message) { ends << message; };
         return failureOf(link->connect());
     };
     for (const auto& [script, message] : cases)
         EXPECT_EQ(failureWith(scriptProgram("runtime", script)), message) << script;
+    ends.clear();
     EXPECT_EQ(failureWith(inHome("none")), "Couldn't start the Lumvane Runtime: No such file or directory.");
+    settle();
+    EXPECT_THAT(ends, testing::IsEmpty()); // the link never began
+}
+
+// The runtime stopped reading: whatever it may still say, the link is over.
+TEST(RuntimeConnectionStart, AFailedWriteEndsTheLink)
+{
+    const QString program = scriptProgram("runtime", R"(read hello; echo complaint >&2; exec <&-; echo $$ >~/runtime.pid
+        echo '{"id":1,"result":{}}'; exec sleep 100)");
+    auto link = std::make_shared<RuntimeConnection>(program, processEnvironment());
+    QStringList ends;
+    link->onDisconnect = [&](const QString& message) { ends << message; };
+    await(link->connect());
+    EXPECT_EQ(failureOf(link->call("unread")), "The Lumvane Runtime connection closed.");
+    EXPECT_THAT(ends, ElementsAre("The Lumvane Runtime connection closed."));
+
+    const QString child = "/proc/" + Files::read(inHome("runtime.pid"))->trimmed() + "/cwd";
+    link.reset();
+    EXPECT_TRUE(waitUntil([&] { return !Files::exists(child); }));
+    settle();
 }
 
 class RuntimeConnectionTest : public testing::Test {
@@ -54,7 +83,7 @@ protected:
             "t1", 0, -3, 2000, false, [this](const QByteArray& data) { output += data; },
             [this](const auto& details) { log << "closed " + details.value_or(QJsonObject())["why"].toString(); });
         const QJsonObject request = runtime.take("terminal.attach");
-        EXPECT_EQ(request["params"]["rows"], 1);
+        EXPECT_EQ(request["params"], json(R"({"terminal":"t1","cols":1,"rows":1,"history":2000,"observe":false})"));
         const QJsonObject reply{{"id", request["id"]}, {"result", QJsonObject{{"channel", qint64(channel)}}}};
         runtime.write(bytes(0, Json::compact(reply).toStdString()) + following);
         return await(std::move(attaching));
@@ -119,9 +148,14 @@ TEST_F(RuntimeConnectionTest, AStreamGetsItsHistoryAndNothingAfterTheClose)
     EXPECT_THAT(log, ElementsAre("closed ended", "event last"));
     EXPECT_EQ(output, "history");
 
-    auto refused = link->attach("t1", 80, 24, 0, false, {}, {});
-    runtime.reply("terminal.attach", QJsonObject{{"channel", -1}});
-    EXPECT_EQ(failureOf(std::move(refused)), "The Lumvane Runtime opened no stream.");
+    for (const QJsonValue& channel : {QJsonValue(-1), QJsonValue("8"), QJsonValue()}) {
+        auto refused = link->attach("t1", 80, 24, 0, false, {}, {});
+        runtime.reply("terminal.attach", QJsonObject{{"channel", channel}});
+        EXPECT_EQ(failureOf(std::move(refused)), "The Lumvane Runtime opened no stream.");
+    }
+    auto unnamed = link->attach("t1", 80, 24, 0, false, {}, {});
+    runtime.reply("terminal.attach", json(R"({"channel":9,"terminal":{"address":"t1"}})"));
+    EXPECT_EQ(await(std::move(unnamed))->terminal(), std::nullopt);
 }
 
 TEST_F(RuntimeConnectionTest, AStreamReturnsCreditsAndClosesOnce)

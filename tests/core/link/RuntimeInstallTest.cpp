@@ -101,9 +101,14 @@ TEST(RuntimeInstallTest, SaysWhichStepFailed)
 {
     EXPECT_EQ(failureInstalling({}), "The Lumvane Runtime isn't available for this computer yet.");
     EXPECT_TRUE(failureInstalling(archiveOf("no archive")).startsWith("Couldn't unpack the Lumvane Runtime: "));
+    EXPECT_FALSE(Files::exists(inHome(".local/bin")));
     EXPECT_EQ(failureInstalling(archiveWith("other", "")), "The Lumvane Runtime download has no app in it.");
+    EXPECT_TRUE(Files::isFolder(inHome(".local/bin"))); // made ready before the archive was looked into
     EXPECT_EQ(failureInstalling(archiveWith("lumvane-runtime", "echo out; echo full >&2; exit 1")),
               "Installing the Lumvane Runtime failed: full\nout\n");
+    EXPECT_THAT(
+        failureInstalling(archiveWith("lumvane-runtime", R"(echo "$2" >&2; exit 1)")).toStdString(),
+        testing::MatchesRegex(".*/lumvane-runtime-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}/lumvane-runtime\n"));
 
     // Only an update restarts the server.
     const Archive stubborn = archiveWith("lumvane-runtime", R"(case $1 in

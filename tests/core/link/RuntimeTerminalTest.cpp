@@ -1,6 +1,8 @@
 #include "core/link/RuntimeTerminal.h"
 
+#include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
+#include "core/link/RuntimeMachine.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
@@ -32,6 +34,39 @@ TEST(RuntimeTerminalTest, OneWrongValueFailsTheRecord)
     for (const char* member : {R"("exit_code":"1")", R"("keep":1)", R"("turn":2.5)", R"("argv":["a",1])",
                                R"("labels":{"a":1})", R"("status":{})"})
         EXPECT_FALSE(terminalWith(member)) << member;
+}
+
+TEST(RuntimeTerminalTest, NeedsAnAddressAndAState)
+{
+    for (const char* record : {R"({"address":"t1"})", R"({"address":"t1","state":null})", R"({"state":"live"})"})
+        EXPECT_FALSE(RuntimeJSON::tryDecode<RuntimeTerminal>(*Json::parse(record))) << record;
+    const QByteArray list = R"([{"address":"a","state":"live"},{"address":"b"},{"address":"c","state":"live"}])";
+    EXPECT_FALSE(RuntimeJSON::tryDecode<QList<RuntimeTerminal>>(*Json::parse(list)));
+}
+
+TEST(RuntimeTerminalTest, TellsWhatIsOurOwnAndWhichMachinesAreConnected)
+{
+    const std::pair<RuntimeTerminal::Labels, bool> labelled[] = {
+        {{{"lumvane.role", "up"}}, true},
+        {{{"lumvane.tool", "changes"}}, true},
+        {{{"lumvane.role", "Up"}}, false},
+        {{{"lumvane.tool", "claude"}}, false},
+    };
+    for (const auto& [labels, background] : labelled)
+        EXPECT_EQ((RuntimeTerminal{.address = "t1", .labels = labels}).isBackground(), background) << labels.first();
+
+    const std::pair<std::optional<QString>, bool> states[] = {
+        {"connected", true}, {"ready", true}, {"up", true}, {"Ready", false}, {"lost", false}, {std::nullopt, false},
+    };
+    for (const auto& [state, connected] : states)
+        EXPECT_EQ((RuntimeMachine{.id = "m", .state = state}).connected(), connected) << state.value_or("none");
+}
+
+TEST(RuntimeTerminalTest, AnErrorShowsItsHintInParentheses)
+{
+    EXPECT_EQ(RuntimeError("Gone.").errorDescription(), "Gone.");
+    EXPECT_EQ(RuntimeError("Gone.", "not_found", "try another").errorDescription(), "Gone. (try another)");
+    EXPECT_EQ(RuntimeError("Gone.", {}, "").errorDescription(), "Gone. ()");
 }
 
 TEST(RuntimeTerminalTest, NamesItsTool)

@@ -65,20 +65,13 @@ Task<> LocalSessionStore::checkCodexHooks()
         m_codexPending = *pending;
 }
 
+// A refusal leaves the list as it was shown: the user looks at the hooks again before approving the new ones.
 Task<> LocalSessionStore::approveCodexHooks()
 {
     const auto shown = codexPending();
     const Environment login = co_await m_scope(environment());
-    std::exception_ptr refusal;
-    try {
-        co_await m_scope(background([shown, login] { CodexHooks::approve(shown, Messages::codexHooksURL(), login); }));
-    } catch (const Failure&) {
-        refusal = std::current_exception();
-    }
-    // After a refusal too: if the hooks have changed, the user must be shown the new ones.
+    co_await m_scope(background([shown, login] { CodexHooks::approve(shown, Messages::codexHooksURL(), login); }));
     co_await m_scope(checkCodexHooks());
-    if (refusal)
-        std::rethrow_exception(refusal);
 }
 
 } // namespace lumvane

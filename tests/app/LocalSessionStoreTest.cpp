@@ -307,8 +307,11 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
     await(local.checkCodexHooks());
     EXPECT_THAT(hashes(), ElementsAre("h1"));
 
+    // What was shown stays shown until the user looks again.
     writeInHome("hash", "h2");
     EXPECT_TRUE(failureOf(local.approveCodexHooks()).startsWith("Codex's hooks changed"));
+    EXPECT_THAT(hashes(), ElementsAre("h1"));
+    await(local.checkCodexHooks());
     EXPECT_THAT(hashes(), ElementsAre("h2"));
     await(local.approveCodexHooks());
     EXPECT_THAT(hashes(), IsEmpty());

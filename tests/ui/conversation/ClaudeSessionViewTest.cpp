@@ -7,6 +7,7 @@
 #include "support/app/AppFixture.h"
 #include "support/app/ScriptedTranscript.h"
 #include "support/ui/Screen.h"
+#include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane::test {
@@ -37,6 +38,10 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     open();
     EXPECT_TRUE(comesToShow("No messages yet. What you and api say shows here."));
     EXPECT_FALSE(screen->get("Message api")->isEnabled());
+    const QWidget* card = Widgets::descendants<ConnectMessagesCard>(screen->window()).first();
+    const QRect across(card->mapTo(screen->window(), QPoint()), card->size());
+    EXPECT_EQ(across.left(), 16);
+    EXPECT_EQ(across.right(), screen->window()->width() - 17);
     saveScreenshots(screen->window(), "session-unconnected");
     screen->click("Turn On Messages");
     ASSERT_TRUE(waitUntil([&] { return !screen->find("Turn On Messages"); }));

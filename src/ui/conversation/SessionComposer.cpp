@@ -3,11 +3,11 @@
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/SendQueue.h"
+#include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "ui/agent/TerminalMessageBar.h"
-#include "ui/conversation/SessionActions.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
 
@@ -83,8 +83,11 @@ void SessionComposer::send()
             m_model.local().send(*m_draft, session);
         else if (m_draft->trimmed().isEmpty())
             throw Failure("Write a message first.");
-        else
-            pasteInItsWindow(m_model, session, *m_draft);
+        else {
+            // The person pastes it there.
+            Clipboard::copy(*m_draft);
+            m_model.attempt(SessionWindow::show(session));
+        }
         m_draft.set({});
     });
 }
@@ -130,7 +133,7 @@ Child SessionComposer::field(const Value<Completions>& completions)
             .completions(completions)
             .enabledWhen([this] { return m_model.local().connected(*m_session); }),
     }
-        .padding(16, 10)
+        .padding(16, 12)
         .maxWidth(760);
 }
 

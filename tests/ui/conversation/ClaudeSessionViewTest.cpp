@@ -8,6 +8,7 @@
 #include "support/app/ScriptedTranscript.h"
 #include "support/ui/Screen.h"
 #include "ui/conversation/ConnectMessagesCard.h"
+#include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane::test {
@@ -42,6 +43,8 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     const QRect across(card->mapTo(screen->window(), QPoint()), card->size());
     EXPECT_EQ(across.left(), 16);
     EXPECT_EQ(across.right(), screen->window()->width() - 17);
+    const QWidget* field = Widgets::descendants<ChatField>(screen->window()).first();
+    EXPECT_EQ(field->mapTo(screen->window(), QPoint(0, field->height())).y(), screen->window()->height() - 12);
     saveScreenshots(screen->window(), "session-unconnected");
     screen->click("Turn On Messages");
     ASSERT_TRUE(waitUntil([&] { return !screen->find("Turn On Messages"); }));
@@ -146,7 +149,7 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");
     ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); })) << "it has no window here";
-    EXPECT_TRUE(model.notice.value()->endsWith(". What you wrote is on the clipboard."))
+    EXPECT_TRUE(model.notice.value()->endsWith(". It may run in tmux, over SSH or in the background."))
         << model.notice.value()->toStdString();
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 

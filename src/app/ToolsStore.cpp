@@ -40,7 +40,7 @@ ToolsStore::ToolsStore(Clock clock)
 Task<> ToolsStore::refresh()
 {
     const Environment login = co_await m_scope(background(LoginEnvironment::load));
-    if (m_newest.isEmpty() && !m_lookingUpNewest)
+    if (m_newest.isEmpty())
         m_scope.launch(lookUpNewest(login));
 
     std::vector<std::pair<QString, Task<State>>> readings;
@@ -54,12 +54,13 @@ Task<> ToolsStore::refresh()
 
 Task<> ToolsStore::lookUpNewest(Environment environment)
 {
-    m_lookingUpNewest = true;
+    // Until one version is known, every refresh asks again, so lookups can overlap: the answer that comes last counts.
     for (const CodingAgent& tool : CodingAgent::all()) {
         if (const auto version = co_await m_scope(tool.newestVersion(environment, m_scope.token())))
             m_newest[tool.id] = *version;
+        else
+            m_newest.remove(tool.id);
     }
-    m_lookingUpNewest = false;
     publish(states());
 }
 

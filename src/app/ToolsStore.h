@@ -92,7 +92,6 @@ private:
 
     QProperty<QHash<QString, State>> m_states;
     QHash<QString, QString> m_newest;
-    bool m_lookingUpNewest = false;
 
     QProperty<bool> m_checkingUsage;
     QProperty<QHash<QString, QList<UsageLimit>>> m_usage;

@@ -72,23 +72,30 @@ TEST(ToolsStore, AsksAllToolsAtOnce)
         EXPECT_EQ(tools.states()[tool.id].version, "1.0.0") << tool.id;
 }
 
-TEST(ToolsStore, LooksUpTheNewestVersionsUntilOneIsKnown)
+TEST(ToolsStore, LooksUpTheNewestVersionsAtEveryRefreshUntilOneIsKnown)
 {
     if (*BuildSettings::npmRegistry)
         GTEST_SKIP() << "This build names its own registry.";
     StandInBackend registry;
+    const QString first = "-/package/@anthropic-ai/claude-code/dist-tags";
     const QString tags = "-/package/@openai/codex/dist-tags";
+    const QString last = "-/package/@earendil-works/pi-coding-agent/dist-tags";
     scriptProgram("npm", "echo " + registry.url().toEncoded());
     scriptProgram("codex", "echo 0.4.0");
+    registry.hold(first);
     ToolsStore tools;
     await(tools.refresh());
-    ASSERT_TRUE(waitUntil([&] { return registry.count(tags) == 1; }));
+    await(tools.refresh()); // while the first lookup still waits
+    ASSERT_TRUE(waitUntil([&] { return registry.count(first) == 2; }));
+    registry.release(first);
+    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 2; }));
 
     registry.answer(tags, 200, R"({"latest": "0.10.0"})");
-    ASSERT_TRUE(waitUntil([&] { return await(tools.refresh()), tools.states()["codex"].outdated(); }));
+    await(tools.refresh());
+    ASSERT_TRUE(waitUntil([&] { return tools.states()["codex"].outdated(); }));
     await(tools.refresh());
     EXPECT_EQ(tools.states()["codex"].newest, "0.10.0");
-    EXPECT_EQ(registry.count(tags), 2);
+    EXPECT_EQ(registry.count(tags), 3);
 }
 
 TEST(ToolsStore, OnlyAnInstalledToolWithALowerVersionIsOutdated)

@@ -145,6 +145,15 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     open();
     for (const char* absent : {"Side chat", "Turn On Messages", "Changes", "Show folder"})
         EXPECT_FALSE(screen->find(absent)) << absent;
+    // Blanks would only take the place of what is on the clipboard.
+    Clipboard::copy("Copied before");
+    send("  ");
+    EXPECT_EQ(model.notice.value(), "Write a message first.");
+    EXPECT_EQ(Clipboard::text(), "Copied before");
+    EXPECT_EQ(draft(), "  ");
+    model.notice = std::nullopt;
+    screen->press(Qt::Key_A, Qt::ControlModifier);
+    screen->press(Qt::Key_Backspace);
     send("Hello");
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");

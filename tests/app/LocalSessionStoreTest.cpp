@@ -180,6 +180,12 @@ TEST_F(LocalSessions, IdlePollsReadNothingAgainAndWakeNobody)
     settle();
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(desktop.posted, 0);
+
+    // A line added within the same tick of the file system's clock is read all the same.
+    Messages::appendLog(Messages::compose("a", "a", Messages::person, "Ada", "Again"));
+    last_write_time(log, stamp);
+    poll();
+    EXPECT_EQ(local.messages().last().body, "Again");
 }
 
 TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)

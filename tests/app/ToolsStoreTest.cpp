@@ -82,13 +82,19 @@ TEST(ToolsStore, LooksUpTheNewestVersionsAtEveryRefreshUntilOneIsKnown)
     const QString last = "-/package/@earendil-works/pi-coding-agent/dist-tags";
     scriptProgram("npm", "echo " + registry.url().toEncoded());
     scriptProgram("codex", "echo 0.4.0");
-    registry.hold(first);
+    registry.answer(tags, 200, R"({"latest": "0.10.0"})");
+    registry.hold(tags);
     ToolsStore tools;
     await(tools.refresh());
+    ASSERT_TRUE(waitUntil([&] { return registry.count(tags) == 1; }));
+    registry.hold(first);
     await(tools.refresh()); // while the first lookup still waits
     ASSERT_TRUE(waitUntil([&] { return registry.count(first) == 2; }));
-    registry.release(first);
-    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 2; }));
+
+    registry.release(tags);
+    ASSERT_TRUE(waitUntil([&] { return tools.states()["codex"].outdated(); }));
+    registry.release(first); // the second lookup finds none
+    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 2 && !tools.states()["codex"].newest; }));
 
     registry.answer(tags, 200, R"({"latest": "0.10.0"})");
     await(tools.refresh());

@@ -90,11 +90,17 @@ done)sh"));
     const QImage painted = pane->view().grab().toImage();
     const QRgb ground = painted.pixel(0, painted.height() - 1);
     const auto lastPaintedColumn = [&](int row) {
-        const QRect band = pane->view().cellRect(row, 0);
-        for (int x = painted.width() - 1; x >= 0; --x) {
-            for (int y = band.top(); y <= band.bottom(); ++y) {
-                if (painted.pixel(x, y) != ground)
-                    return x / band.width();
+        for (int column = pane->view().grid().width() - 1; column >= 0; --column) {
+            const QRectF cell = pane->view().cellRect(row, column);
+            const QRect pixels =
+                QRectF(cell.topLeft() * painted.devicePixelRatio(), cell.size() * painted.devicePixelRatio())
+                    .toAlignedRect()
+                    .adjusted(1, 1, -1, -1); // at a fractional scale, a cell in points reaches into its neighbours
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                    if (painted.pixel(x, y) != ground)
+                        return column;
+                }
             }
         }
         return -1;

@@ -55,6 +55,10 @@ TEST(MarkdownView, OfALongMessageShowsAHeadAndCopiesTheWhole)
             return std::ranges::any_of(screen.texts(), [&](const QString& text) { return text.startsWith(last); });
         }));
         EXPECT_FALSE(screen.shows("item 400"));
+        if (message == items) {
+            Widgets::ancestor<ScrollArea>(screen.get("Copy all"))->scrollToEnd();
+            saveScreenshots(screen.window(), "markdown-long");
+        }
         screen.click("Copy all");
         EXPECT_EQ(Clipboard::text(), message);
     }

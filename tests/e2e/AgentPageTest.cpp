@@ -3,6 +3,7 @@
 #include "app/PageNote.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "support/LoopbackSshd.h"
 #include "support/RealAgents.h"
 #include "support/RuntimeServers.h"
 #include "ui/agent/AgentView.h"
@@ -184,6 +185,24 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     window.openMenu("Session");
     window.choose("Agent's Own Voice Input");
     EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));
+}
+
+TEST(AgentPage, TextForAnAgentWhoseMachineIsOutOfReachIsCopied)
+{
+    LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    AgentWindow window;
+    await(window.model().runtime().addMachine(LoopbackSshd::target));
+    window.start({.argv = {"sh", "-c", "echo ready; exec cat"}, .name = "far", .machine = "faraway"});
+    ASSERT_TRUE(window.comesToPrint("ready"));
+
+    sshd.goOffline();
+    ASSERT_TRUE(window.comesToShow("faraway isn't connected, so this terminal takes no keys until it is."));
+    window.page().addToChat("one");
+    EXPECT_EQ(Clipboard::text(), "> one\n\n");
+    EXPECT_TRUE(window.comesToShow(
+        "faraway isn't connected, so the text for far was copied instead. Paste it once the machine is back."));
+    window.saveScreenshots("agent-far-copied");
 }
 
 TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared)

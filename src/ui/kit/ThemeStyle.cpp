@@ -58,7 +58,7 @@ public:
         const auto* shown = static_cast<Text*>(widget());
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;
-        return shown->isCut() ? shown->shownText() : shown->text();
+        return shown->label();
     }
 };
 

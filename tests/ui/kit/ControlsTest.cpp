@@ -102,6 +102,23 @@ TEST(KitControls, OfALineOfMegabytesAHeadIsShownAndTheWholeCopied)
     EXPECT_EQ(Clipboard::text(), whole);
 }
 
+TEST(KitControls, OfLongRunsAHeadIsShownAndTheWholeCopied)
+{
+    const QString line = QString(3'000'000, u'x');
+    Text* text = make<Text>(TextStyle::code).spans(QList<Span>{{.text = line}, {.text = line, .bold = true}});
+    Clickable* row = make<Clickable>(text, Action());
+    const Screen screen(Column{row}, {600, 400});
+    EXPECT_EQ(text->shownText(), QString(Text::widestLine, u'x') + "…\n5998000 more characters not shown · Copy all");
+    EXPECT_EQ(text->text(), line + line);
+    EXPECT_EQ(row->text(), QString(Text::widestLine, u'x') + "… 5998000 more characters not shown · Copy all");
+
+    // A tip can't be copied from, so it shows what it can of a long text as cut.
+    text->named("Runs").help(line);
+    screen.hover("Runs");
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(QString(600, u'x') + "…"));
+}
+
 TEST(KitControls, OnlyAClickOnALinksOwnLettersOpensItAndADragSelects)
 {
     QStringList opened;

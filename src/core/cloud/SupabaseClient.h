@@ -30,7 +30,7 @@ public:
     Task<Session> signInWithPassword(QString email, QString password);
     Task<Session> signInWithGoogle();
 
-    // Signed out at once; the task ends when the backend has been told, and never fails.
+    // Tells the backend, then forgets the sign-in here and in the Keychain. Never fails.
     Task<> signOut();
 
     // Cancelling `token` ends the call, as the end of the client does.

@@ -201,8 +201,13 @@ TEST_F(BackendClientWithKeyring, ASignInSurvivesARestartAndIsInNoFile)
     for (QDirIterator file(inHome(".."), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); file.hasNext();)
         EXPECT_FALSE(Files::read(file.next()).value_or("").contains(session.refreshToken.toUtf8())) << file.filePath();
 
-    await(client->signOut());
-    EXPECT_EQ(backend.count("auth/v1/logout"), 1);
+    backend.hold("auth/v1/logout");
+    auto signingOut = client->signOut();
+    ASSERT_TRUE(waitUntil([&] { return backend.count("auth/v1/logout") == 1; }));
+    EXPECT_EQ(client->currentSession(), session); // until the backend has been told
+    backend.release("auth/v1/logout");
+    await(std::move(signingOut));
+    EXPECT_FALSE(client->currentSession());
     EXPECT_FALSE(restarted()->currentSession());
 }
 

@@ -254,7 +254,8 @@ Task<Session> SupabaseClient::signInWithGoogle()
                                                : GoogleSignIn::viaBackend(backendURL("auth/v1/authorize")));
     const Session session = co_await token(grant.type, grant.body);
     store(session);
-    qCInfo(WebAuth::log) << "Signed in";
+    if (direct)
+        qCInfo(WebAuth::log) << "Signed in";
     co_return session;
 }
 

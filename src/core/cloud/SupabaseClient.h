@@ -52,12 +52,15 @@ public:
     // Fails when no backend is set up.
     static QUrl backendURL(const QString& path);
 
+    // How every reply is read: snake_case keys, internet dates.
+    static constexpr Json::Style decoder{.keys = Json::Style::Keys::snakeCase, .dates = Json::Style::Dates::internet};
+
 private:
     template <typename Reply>
     static Reply decode(const QByteArray& body)
     {
         try {
-            return Json::read<Reply>(body, Json::snakeCase);
+            return Json::read<Reply>(body, decoder);
         } catch (const Json::DecodingError& error) {
             throw unreadable(error);
         }

@@ -66,6 +66,13 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
                     testing::AllOf(testing::Field(&APIError::status, 0),
                                    testing::Field(&APIError::message, "No site is set up for this copy of Lumvane."))));
 
+    // An address without a scheme is an address all the same, and no request can go there.
+    settings().supabaseURL.setValue("localhost:54321");
+    EXPECT_TRUE(Config::isLocalStack());
+    EXPECT_EQ(failureOf(SupabaseClient().signInWithPassword("a", "b")), "The address isn't a web address.");
+    settings().supabaseURL.setValue("");
+    EXPECT_EQ(Config::supabaseURL(), Config::productionSupabaseURL());
+
     settings().siteURL.setValue("https://example.com/");
     EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));

@@ -3,6 +3,7 @@
 #include "support/ui/Screen.h"
 #include "ui/kit/FileChooser.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QFileDialog>
@@ -39,6 +40,27 @@ TEST(KitControls, MarkupAndAmpersandsShowLiterally)
 
     screen.openContextMenu("Text");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre(markup));
+}
+
+TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
+{
+    QMenu menu;
+    for (const char* title : {"Add &Machine", "Stop", "Start", "Save && Quit", "S", "…"})
+        menu.addAction(title);
+    menu.addSeparator();
+    Mnemonics::assign(&menu);
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles << action->text();
+    // "S" can have no other letter, so "Stop" and "Start" make way, and a title that chose its own keeps it.
+    EXPECT_THAT(titles, ElementsAre("Add &Machine", "St&op", "S&tart", "Save && &Quit", "&S", "…", ""));
+    EXPECT_EQ(Mnemonics::stripped("Save && &Quit"), "Save & Quit");
+
+    // A title that changes gets a letter again when the menu opens; the others keep theirs.
+    Mnemonics::keep(&menu);
+    menu.actions()[1]->setText("Mend");
+    menu.aboutToShow();
+    EXPECT_EQ(menu.actions()[1]->text(), "M&end");
 }
 
 TEST(KitControls, ControlsShowAndChangeTheirBindings)

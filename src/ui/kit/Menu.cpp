@@ -65,12 +65,33 @@ Menu& Menu::submenu(const QString& title, const Builder& build)
 
 Menu* Menu::open(QWidget* owner, QPoint position, const Builder& build)
 {
+    return popUp(owner, [position](QSize) { return position; }, build);
+}
+
+Menu* Menu::openBelow(QWidget* anchor, int gap, const Builder& build)
+{
+    const auto place = [anchor, gap](QSize size) {
+        const QRect window(anchor->window()->mapToGlobal(QPoint()), anchor->window()->size());
+        const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + gap));
+        const QPoint above = anchor->mapToGlobal(QPoint(0, -gap - size.height()));
+        const int roomBelow = window.bottom() + 1 - below.y();
+        const int roomAbove = above.y() + size.height() - window.top();
+        const bool upwards = size.height() > roomBelow && (size.height() <= roomAbove || roomAbove > roomBelow);
+        // Above, and too tall for it, the screen's edge moves it down again.
+        return upwards ? QPoint(below.x(), std::max(above.y(), window.top())) : below;
+    };
+    return popUp(anchor, place, build);
+}
+
+Menu* Menu::popUp(QWidget* owner, const std::function<QPoint(QSize)>& place, const Builder& build)
+{
     auto* menu = new Menu(owner);
     build(*menu);
     if (menu->isEmpty()) {
         delete menu;
         return nullptr;
     }
+    const QPoint position = place(menu->sizeHint());
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     connect(menu, &QMenu::aboutToHide, owner, [owner] { endHover(owner); }, Qt::QueuedConnection);
     menu->popup(position);

@@ -24,8 +24,14 @@ public:
 
     // Pops up at a point of the screen and deletes itself when closed. Null when `build` adds nothing.
     static Menu* open(QWidget* owner, QPoint position, const Builder& build);
+    // Pops up below `anchor`, or above it where only that keeps it within the window.
+    static Menu* openBelow(QWidget* anchor, int gap, const Builder& build);
     // Gives `widget` a context menu.
     static void attach(QWidget* widget, Builder build);
+
+private:
+    // `place` says where a menu of a size goes.
+    static Menu* popUp(QWidget* owner, const std::function<QPoint(QSize)>& place, const Builder& build);
 };
 
 } // namespace lumvane

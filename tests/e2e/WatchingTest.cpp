@@ -1,10 +1,13 @@
 #include "app/ApprovalStore.h"
+#include "app/SideChatStore.h"
 #include "base/Lists.h"
 #include "core/hooks/HookRun.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
+#include "ui/conversation/SideChatPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QApplication>
@@ -54,6 +57,42 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
         EXPECT_EQ(answerTo(unanswered), "");
+}
+
+TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::claudeSession(world.outsideWaiting));
+    window.press(Command::sideChat);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const QByteArray request = R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make"}})";
+    auto hook = runHook(Approvals::scriptURL(), request);
+    ASSERT_TRUE(window.comesToShow("Allow"));
+    window.saveScreenshots("approval-beside-side-chat");
+
+    const auto place = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(window.window(), QPoint()), widget->size());
+    };
+    const QWidget* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
+    ASSERT_NE(cards, nullptr);
+    QList<const QWidget*> read;
+    for (const HeaderButton* button : Widgets::descendants<HeaderButton>(window.window()))
+        read << button;
+    read << Widgets::descendants<SideChatPanel>(window.window()).value(0);
+    ASSERT_GT(read.size(), 2);
+    for (const QWidget* widget : read) {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(place(cards).intersects(place(widget))) << widget->accessibleName().toStdString();
+    }
+    window.click("Relay");
+    EXPECT_EQ(model.mode(), AppModel::Mode::relays);
+
+    model.approvals().setEnabled(false);
+    await(std::move(hook));
 }
 
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)

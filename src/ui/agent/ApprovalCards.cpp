@@ -97,20 +97,12 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
         .alignCenter()
         .padding(sideMargin, 12)
         .attachTo(this);
-    padding(0, Page::headerHeight, 0, 0).fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] {
-        return !approvals.pending().isEmpty();
-    });
+    fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
 
     Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
         if (const auto waiting = approvals.pending(); !waiting.isEmpty())
             approvals.answer(waiting.first().id, Answer::allow);
     });
-}
-
-// The page's header stays within reach.
-void ApprovalCards::resizeEvent(QResizeEvent*)
-{
-    setMask(contentsRect());
 }
 
 // A card cannot paint outside itself.

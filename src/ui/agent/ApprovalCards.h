@@ -6,13 +6,13 @@ namespace lumvane {
 
 class AppModel;
 
-// The oldest permission requests as cards that float over a page. The Allow key answers the first.
+// The oldest permission requests as cards at the top of the page, which makes room for them. The Allow key answers the
+// first.
 class ApprovalCards : public View {
 public:
     ApprovalCards(AppModel& model, int shown);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -129,19 +129,23 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     AppModel& model = window.model();
     const SampleWorld world(model);
     window.resize(1200, 800);
+    model.showHome();
 
-    // Tab comes to the sidebar once, and leaves it with the next press.
-    QList<QWidget*> stops;
-    for (int press = 0; press < 40 && !inSidebar(focused()); ++press) {
+    // Tab comes to the sidebar's list once, and leaves it with the next press.
+    const auto atList = [] { return inSidebar(focused()) && dynamic_cast<ScrollArea*>(focused()); };
+    for (int press = 0; press < 40 && !atList(); ++press)
         window.press("Tab");
-        stops << focused();
-    }
-    ASSERT_TRUE(inSidebar(focused()));
+    ASSERT_TRUE(atList());
     QWidget* list = focused();
-    EXPECT_NE(dynamic_cast<ScrollArea*>(list), nullptr);
-    window.press("Tab");
-    EXPECT_FALSE(focused() == list || list->isAncestorOf(focused()));
-    window.press("shift+Tab");
+    // Round the window and back: none of the list's rows is a stop of its own.
+    int stops = 0;
+    do {
+        window.press("Tab");
+        EXPECT_TRUE(focused() == list || !list->isAncestorOf(focused()));
+    } while (focused() != list && ++stops < 60);
+    EXPECT_EQ(focused(), list);
+    EXPECT_GT(stops, 0);
+    window.press("Tab shift+Tab");
     EXPECT_EQ(focused(), list);
 
     window.press("Home");

@@ -55,8 +55,9 @@ SidebarKeys::SidebarKeys(ScrollArea* list)
 // Every control of the list leaves the Tab key to the list, also those of rows that are made later.
 void SidebarKeys::adopt(QWidget* widget)
 {
-    if (widget->focusPolicy() & Qt::TabFocus)
-        widget->setFocusPolicy(Qt::NoFocus);
+    // Qt hands the policy of a widget with a proxy, such as the list's viewport, on to the proxy.
+    if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
+        widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
     widget->installEventFilter(this);
     for (QObject* child : widget->children()) {
         if (auto* inner = qobject_cast<QWidget*>(child))

@@ -8,6 +8,8 @@
 namespace lumvane::Mnemonics {
 namespace {
 
+constexpr const char* outside = "lumvane.outsideTitle";
+
 struct Label {
     QString plain;
     std::optional<qsizetype> mark; // the index in `plain` of the marked letter
@@ -61,7 +63,9 @@ QChar keyOf(const QString& plain, qsizetype at)
 void assign(QWidget* menuOrBar)
 {
     QList<QAction*> actions = menuOrBar->actions();
-    actions.removeIf([](const QAction* action) { return action->isSeparator() || action->text().isEmpty(); });
+    actions.removeIf([](const QAction* action) {
+        return action->isSeparator() || action->text().isEmpty() || action->property(outside).toBool();
+    });
 
     QList<Label> labels;
     QHash<QChar, qsizetype> holder; // which title holds each letter
@@ -115,10 +119,16 @@ void assign(QWidget* menuOrBar)
     }
     for (const auto [title, at] : chosen.asKeyValueRange())
         actions[title]->setText(marked(labels[title].plain, at));
-    for (const QAction* action : std::as_const(actions)) {
+    // A submenu's own title may hold outside text, while its items don't.
+    for (const QAction* action : menuOrBar->actions()) {
         if (action->menu())
             assign(action->menu());
     }
+}
+
+void leaveOut(QAction* action, bool left)
+{
+    action->setProperty(outside, left);
 }
 
 void keep(QMenu* menu)

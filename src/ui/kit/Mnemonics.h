@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -13,6 +14,8 @@ namespace lumvane::Mnemonics {
 // of a word where it can. No two share a letter unless the titles hold too few letters for that. Titles that have one
 // keep it, so call this once the menu is full.
 void assign(QWidget* menuOrBar);
+// Keeps a title that holds outside text without a letter, or lets it have one again.
+void leaveOut(QAction* action, bool left = true);
 // Assigns them again each time the menu opens, so that a title that changes gets one again.
 void keep(QMenu* menu);
 // The title as it reads: "&&" is "&", and a single "&" only marks the next letter.

@@ -61,6 +61,19 @@ TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
     menu.actions()[1]->setText("Mend");
     menu.aboutToShow();
     EXPECT_EQ(menu.actions()[1]->text(), "M&end");
+
+    // Of a popup, only the product's own titles: a text from elsewhere gets no letter.
+    QWidget owner;
+    const QString outside = "Reports & drafts";
+    Menu* popup = Menu::open(&owner, {}, [&](Menu& built) {
+        built.item(outside, {}).item("Rename…", {}).submenu("Move", [](Menu& sub) { sub.item("Up", {}); });
+    });
+    ASSERT_NE(popup, nullptr);
+    QStringList shown;
+    for (const QAction* action : popup->actions() + popup->actions().last()->menu()->actions())
+        shown << action->text();
+    EXPECT_THAT(shown, ElementsAre("Reports && drafts", "&Rename…", "&Move", "&Up"));
+    popup->close();
 }
 
 TEST(KitControls, ControlsShowAndChangeTheirBindings)

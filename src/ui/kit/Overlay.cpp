@@ -131,7 +131,7 @@ bool Overlay::focusNextPrevChild(bool next)
 QRect Overlay::room() const
 {
     QRect area = rect();
-    // The menu bar stays in sight, dimmed.
+    // The menu bar stays in sight.
     if (const auto* bar =
             parentWidget() ? parentWidget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
         bar && bar->isVisible())

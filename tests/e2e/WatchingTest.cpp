@@ -69,9 +69,15 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
     model.approvals().setEnabled(true);
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
-    const QByteArray request = R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make"}})";
-    auto hook = runHook(Approvals::scriptURL(), request);
-    ASSERT_TRUE(window.comesToShow("Allow"));
+    // As many as there are cards, one with a long command, in the smallest window.
+    std::list<Task<Subprocess::Output>> hooks;
+    for (const QString& command : {QString("make"), QString("make test\n").repeated(12), QString("make lint")}) {
+        const QJsonObject request{
+            {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.texts().count("Allow") == 3; }));
+    window.resize(900, 560);
     window.saveScreenshots("approval-beside-side-chat");
 
     const auto place = [&](const QWidget* widget) {
@@ -87,12 +93,24 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     for (const QWidget* widget : read) {
         ASSERT_NE(widget, nullptr);
         EXPECT_FALSE(place(cards).intersects(place(widget))) << widget->accessibleName().toStdString();
+        // Nor do they push the page out of the smallest window: more cards than fit scroll.
+        EXPECT_TRUE(window.window()->rect().contains(place(widget))) << widget->accessibleName().toStdString();
+    }
+    // Each card as tall as it needs.
+    const RowList* list = Widgets::descendants<RowList>(const_cast<QWidget*>(cards)).value(0);
+    ASSERT_NE(list, nullptr);
+    for (const QObject* child : list->children()) {
+        const auto* card = qobject_cast<const QWidget*>(child);
+        if (card && card->isVisible())
+            EXPECT_GE(card->height(),
+                      card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height());
     }
     window.click("Relay");
     EXPECT_EQ(model.mode(), AppModel::Mode::relays);
 
     model.approvals().setEnabled(false);
-    await(std::move(hook));
+    for (auto& hook : hooks)
+        await(std::move(hook));
 }
 
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)

@@ -135,6 +135,7 @@ void AppModel::connectLocal()
     local().hosted = std::bind_front(&AppModel::hosted, this);
     tools().hostingTerminal = std::bind_front(&AppModel::hostingTerminal, this);
     local().prompt = std::bind_front(&AppModel::prompt, this);
+    local().title = [this](const ClaudeSession& session) { return tools().title(session); };
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
         const QSet<QString> ours = hosted();
         for (const ClaudeSession& session : now) {

@@ -9,6 +9,7 @@
 #include "base/Settings.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
+#include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
 #include "support/PrivateBus.h"
@@ -162,6 +163,9 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     model.tools().rename("hosted", "Mend the sidebar");
     EXPECT_EQ(model.tools().title(hosted), "Mend the sidebar");
     EXPECT_EQ(model.tools().title(*model.runtime().terminal(address)), "Mend the sidebar");
+    Relay::logAnswer(hosted, "Me", "Mended");
+    ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().title, "Mend the sidebar");
 
     model.show(Selection::claudeSession("hosted"));
     EXPECT_EQ(model.selection(), Selection::terminal(address));

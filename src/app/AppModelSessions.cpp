@@ -67,7 +67,9 @@ Task<> AppModel::moveHere(ClaudeSession session)
 
     m_moving.insert(session.sessionID);
     try {
-        co_await m_scope(SessionControl::end(session, stopTimeout, m_scope.token()));
+        ClaudeSession named = session; // what its failure calls it
+        named.name = tools().title(session);
+        co_await m_scope(SessionControl::end(named, stopTimeout, m_scope.token()));
         co_await startAgent(SessionControl::resumed(session));
     } catch (const Failure&) {
         m_moving.remove(session.sessionID);

@@ -203,14 +203,16 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");
     const TerminalProcess outside("read x");
     const ClaudeSession session = enrol("abc", "idle", outside.pid());
-    EXPECT_TRUE(failureOf(SessionWindow::show(session)).startsWith("Couldn't find the window running abc."));
+    model.tools().rename("abc", "Tax");
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith("Couldn't find the window running Tax."));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));
     await(std::move(first));
     ASSERT_EQ(model.runtime().agents().size(), 1);
     EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
-    EXPECT_EQ(failureOf(SessionWindow::show(session)), "abc has stopped.");
+    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), "Tax has stopped.");
+    EXPECT_EQ(failureOf(model.moveHere(session)), "Tax has already stopped.");
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)

@@ -117,6 +117,7 @@ TEST_F(OutsideSessionPage, ASessionItRelaysWithGoesByTheNameOfItsTerminal)
     EXPECT_TRUE(comesToShow("To plan"));
     EXPECT_TRUE(screen->shows("plan"));
     EXPECT_FALSE(screen->shows("project-8f"));
+    saveScreenshots(screen->window(), "session-relayed");
 }
 
 TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)

@@ -4,6 +4,7 @@
 #include "app/BrowserStore.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
 #include "base/Settings.h"
 #include "core/conversation/AgentVoice.h"
 #include "ui/kit/Kit.h"
@@ -163,7 +164,7 @@ void startVoiceInput(AppModel& model)
 void showSessionWindow(AppModel& model)
 {
     if (const auto session = model.selectedClaudeSession())
-        model.attempt(SessionWindow::show(*session));
+        model.attempt(SessionWindow::show(*session, model.tools().title(*session)));
 }
 
 void showChanges(AppModel& model)

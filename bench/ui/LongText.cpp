@@ -8,6 +8,7 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/agent/ApprovalCards.h"
+#include "ui/conversation/MarkdownView.h"
 #include "ui/kit/Kit.h"
 
 using namespace lumvane;
@@ -54,6 +55,30 @@ double textStall(const QString& given)
     return stalls.longest;
 }
 
+// The runs alternate, as those of a change do.
+double spansStall(const QString& line, qsizetype count)
+{
+    Text* text = make<Text>(TextStyle::code).selectable();
+    const test::Screen screen(Column{text}, {600, 400});
+    QList<Span> spans;
+    for (qsizetype run = 0; run < count; ++run)
+        spans.append({.text = line, .color = run % 2 ? Theme::grass : Theme::coral});
+    const bench::Stalls stalls;
+    text->spans(spans);
+    test::await(delay(200ms));
+    return stalls.longest;
+}
+
+double markdownStall(const QString& given)
+{
+    const Live<QString> message;
+    const test::Screen screen(make<ScrollArea>(make<MarkdownView>(message)), {600, 400});
+    const bench::Stalls stalls;
+    message.set(given);
+    test::await(delay(300ms));
+    return stalls.longest;
+}
+
 } // namespace
 
 // Each first measures a short text, which also loads the fonts.
@@ -64,6 +89,16 @@ LUMVANE_BENCH(longText)
                   bench::atMost(16));
     bench::report("A text given 50 MB of lines of 80 characters, longest stall",
                   textStall((QString(79, u'x') + '\n').repeated(50 * megabyte / 80)), "ms", bench::atMost(16));
+    bench::report("A text given 50 MB in runs of lines of 80 characters, longest stall",
+                  spansStall(QString(79, u'x') + '\n', 50 * megabyte / 80), "ms", bench::atMost(16));
+    bench::report("A text given 50 MB in two runs of one line, longest stall",
+                  spansStall(QString(25 * megabyte, u'x'), 2), "ms", bench::atMost(16));
+    bench::report("A message in Markdown of one short line, longest stall", markdownStall("Done."), "ms");
+    bench::report("… of one line of 50 MB", markdownStall(QString(50 * megabyte, u'x')), "ms", bench::atMost(16));
+    bench::report("… of 50 MB of items of a list", markdownStall(QString("- an item\n").repeated(5 * megabyte)), "ms",
+                  bench::atMost(16));
+    bench::report("… of 50 MB of paragraphs of 80 characters",
+                  markdownStall((QString(78, u'x') + "\n\n").repeated(50 * megabyte / 80)), "ms", bench::atMost(16));
     Cards cards;
     bench::report("A permission request of one short line, from its file to its card, longest stall", cards.stall(4),
                   "ms");

@@ -67,7 +67,9 @@ Task<> AppModel::moveHere(ClaudeSession session)
 
     m_moving.insert(session.sessionID);
     try {
-        co_await m_scope(SessionControl::end(session, stopTimeout, m_scope.token()));
+        ClaudeSession named = session; // what its failure calls it
+        named.name = tools().title(session);
+        co_await m_scope(SessionControl::end(named, stopTimeout, m_scope.token()));
         co_await startAgent(SessionControl::resumed(session));
     } catch (const Failure&) {
         m_moving.remove(session.sessionID);
@@ -135,6 +137,7 @@ void AppModel::connectLocal()
     local().hosted = std::bind_front(&AppModel::hosted, this);
     tools().hostingTerminal = std::bind_front(&AppModel::hostingTerminal, this);
     local().prompt = std::bind_front(&AppModel::prompt, this);
+    local().title = [this](const ClaudeSession& session) { return tools().title(session); };
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
         const QSet<QString> ours = hosted();
         for (const ClaudeSession& session : now) {

@@ -34,6 +34,41 @@ QList<Approvals::Request> reusing(QList<Approvals::Request> requests, const QLis
     return requests;
 }
 
+// What allowing allows, as much as a notification shows of it: the file, the text or the change, and the other fields.
+// A cut says so.
+QString allowedHead(const Approvals::Request& request)
+{
+    const Allowed::Shown& allowed = request.allowed;
+    if (allowed.isEmpty())
+        return Strings::truncated(request.detail, bodyLength);
+    constexpr qsizetype enough = 8 * bodyLength; // units, more than the characters shown
+    QString text;
+    bool cut = false;
+    const auto append = [&](QStringView part) {
+        const qsizetype room = std::max<qsizetype>(enough - text.size(), 0);
+        cut = cut || part.size() > room;
+        text += part.first(std::min(part.size(), room));
+    };
+    const auto startLine = [&] {
+        if (!text.isEmpty())
+            append(u"\n");
+    };
+    if (!allowed.file.isEmpty()) {
+        startLine();
+        append(allowed.file);
+    }
+    if (!allowed.body.isEmpty())
+        startLine();
+    for (const Allowed::Run& run : allowed.body)
+        append(run.text);
+    if (!allowed.fields.isEmpty()) {
+        startLine();
+        append(allowed.fields);
+    }
+    const QString shown = Strings::truncated(text, bodyLength);
+    return cut && shown.size() == text.size() ? shown + u'…' : shown;
+}
+
 } // namespace
 
 ApprovalStore::ApprovalStore(Notifications& notifications)
@@ -153,7 +188,7 @@ void ApprovalStore::notify(const Approvals::Request& request)
         .identifier = identifier(request.id),
         .title = ask(request),
         .subtitle = asker(request),
-        .body = Strings::prefix(request.detail, bodyLength),
+        .body = allowedHead(request),
         .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
         .sound = true,
         .actions = {{"allow", "Allow"}, {"deny", "Deny"}},

@@ -102,8 +102,9 @@ void LocalSessionStore::notifyNew(const QList<Message>& before)
     for (const Message& message : messages()) {
         if (message.to != Messages::person || seen.contains(message.id))
             continue;
+        const auto sender = session(message.from);
         m_notifications.post({.identifier = "message-" + message.id,
-                              .title = message.fromName,
+                              .title = sender ? title(*sender) : message.fromName,
                               .body = message.body,
                               .userInfo = {{"claudeSession", message.from}},
                               .sound = true});

@@ -30,6 +30,8 @@ public:
         co_return;
     };
     std::function<void(const Sessions& before, const Sessions& now)> onSessions = [](const auto&, const auto&) { };
+    // What every view calls the session.
+    std::function<QString(const ClaudeSession& session)> title = &ClaudeSession::displayName;
 
     void start();
 

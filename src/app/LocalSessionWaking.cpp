@@ -184,12 +184,12 @@ bool LocalSessionStore::takeBack(const Message& message)
 Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session)
 {
     try {
-        co_await m_scope(SessionWindow::show(session));
+        co_await m_scope(SessionWindow::show(session, title(session)));
     } catch (const Failure& failure) {
         throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
     }
     if (!takeBack(message))
-        throw Failure(session.displayName() + " has taken the message in the meantime, so it needn't be pasted.");
+        throw Failure(title(session) + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)

@@ -28,13 +28,13 @@ std::optional<QUrl> conversationLink(const ClaudeSession& session, const QString
 }
 
 // Gives the link that is still to be opened, if there is one.
-std::optional<QUrl> raise(const ClaudeSession& session)
+std::optional<QUrl> raise(const ClaudeSession& session, const QString& name)
 {
     if (!Processes::isAlive(session.pid))
-        throw Failure(session.displayName() + " has stopped.");
+        throw Failure(name + " has stopped.");
     const auto window = host(session);
     if (!window)
-        throw Failure("Couldn't find the window running " + session.displayName()
+        throw Failure("Couldn't find the window running " + name
                       + ". It may run in tmux, over SSH or in the background.");
     OtherWindows::activate(*window);
     const auto link = conversationLink(session, window->application);
@@ -51,16 +51,16 @@ Task<std::optional<QString>> app(ClaudeSession session)
     });
 }
 
-Task<> show(ClaudeSession session)
+Task<> show(ClaudeSession session, QString name)
 {
-    if (const auto link = co_await background([session] { return raise(session); }))
+    if (const auto link = co_await background([session, name] { return raise(session, name); }))
         Links::open(*link);
 }
 
-Task<> showToPaste(ClaudeSession session)
+Task<> showToPaste(ClaudeSession session, QString name)
 {
     try {
-        co_await show(session);
+        co_await show(session, name);
     } catch (const Failure& failure) {
         throw Failure(describe(failure) + " What you wrote is on the clipboard.");
     }

@@ -35,11 +35,13 @@ double secondsBetween(const QDateTime& from, const QDateTime& to)
     return double(from.msecsTo(to)) / 1000;
 }
 
-std::optional<QDateTime> parseISO(const QString& text)
+std::optional<QDateTime> parseISO(const QString& text, Zones zones)
 {
-    static const Regex form(R"(\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\.([0-9]+))?)"
-                            R"((?:Z|([+-])([01][0-9]|2[0-3])(?::?([0-5][0-9]))?)\z)");
-    const auto found = form.match(text);
+    static const QString dateAndTime(
+        R"(\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\.([0-9]+))?)");
+    static const Regex anyOffset(dateAndTime + R"((?:Z|([+-])([01][0-9]|2[0-3])(?::?([0-5][0-9]))?)\z)");
+    static const Regex internet(dateAndTime + R"((?:Z|([+-])([01][0-9]|2[0-3]):([0-5][0-9]))\z)");
+    const auto found = (zones == Zones::internet ? internet : anyOffset).match(text);
     if (!found.hasMatch())
         return std::nullopt;
     const auto field = [&](int group) { return found.capturedView(group).toInt(); };

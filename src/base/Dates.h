@@ -23,8 +23,10 @@ QDateTime fromMilliseconds(double milliseconds);
 double seconds(const QDateTime& date);
 double secondsBetween(const QDateTime& from, const QDateTime& to);
 
-// An internet date-time: the zone is required, and a fraction is cut to milliseconds.
-std::optional<QDateTime> parseISO(const QString& text);
+// An internet date-time: the zone is required, and a fraction is cut to milliseconds. Other programs also write an
+// offset without its colon ("+0200") or of hours alone ("+02"), which only `Zones::internet` refuses.
+enum class Zones { anyOffset, internet };
+std::optional<QDateTime> parseISO(const QString& text, Zones zones = Zones::anyOffset);
 QString iso(const QDateTime& date); // "2026-01-02T03:04:05Z"
 QString isoWithMilliseconds(const QDateTime& date);
 

@@ -11,7 +11,9 @@ namespace {
 
 QString sentence(const QString& problem, const QString& path)
 {
-    return path.isEmpty() ? "The data " + problem + "." : "The field \"" + path + "\" " + problem + ".";
+    // A problem is said of the field ("is missing"), unless it is a sentence of its own ("Bad date x").
+    const QString said = !problem.isEmpty() && problem.front().isUpper() ? ": " + problem : ' ' + problem;
+    return (path.isEmpty() ? "The data" : "The field \"" + path + '"') + said + '.';
 }
 
 QString capitalized(const QString& word)
@@ -28,7 +30,7 @@ QString camelCase(const QString& key)
     const QStringList words = key.split(u'_', Qt::SkipEmptyParts);
     if (words.size() < 2)
         return key;
-    QString name = key.left(key.indexOf(words.first())) + words.first().toLower();
+    QString name = key.left(key.indexOf(words.first())) + words.first();
     for (const QString& word : words.sliced(1))
         name += capitalized(word);
     return name + key.mid(key.lastIndexOf(words.last()) + words.last().size());
@@ -201,6 +203,12 @@ QDateTime decodeDate(const QJsonValue& value, Style style)
 {
     if (style.dates == Style::Dates::iso)
         return require(Dates::parseISO(value.toString()), value, "a date");
+    if (style.dates == Style::Dates::internet) {
+        const QString text = require(string(value), value, "a date");
+        if (const auto date = Dates::parseISO(text, Dates::Zones::internet))
+            return *date;
+        throw DecodingError("Bad date " + text);
+    }
     const double seconds = require(number(value), value, "a date");
     return style.dates == Style::Dates::secondsSince1970 ? Dates::fromSeconds(seconds)
                                                          : Dates::fromSeconds(seconds + Dates::secondsTo2001);
@@ -208,7 +216,7 @@ QDateTime decodeDate(const QJsonValue& value, Style style)
 
 QJsonValue encodeDate(const QDateTime& date, Style style)
 {
-    if (style.dates == Style::Dates::iso)
+    if (style.dates == Style::Dates::iso || style.dates == Style::Dates::internet)
         return Dates::iso(date);
     return Dates::seconds(date) - (style.dates == Style::Dates::secondsSince1970 ? 0 : Dates::secondsTo2001);
 }

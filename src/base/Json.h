@@ -50,7 +50,8 @@ namespace lumvane::Json {
 
 struct Style {
     enum class Keys { asDeclared, snakeCase };
-    enum class Dates { iso, secondsSince1970, secondsSince2001 };
+    // `internet` takes only an offset with its colon, and names the text that isn't a date.
+    enum class Dates { iso, internet, secondsSince1970, secondsSince2001 };
 
     Keys keys = Keys::asDeclared;
     Dates dates = Dates::iso;

@@ -10,6 +10,9 @@
 namespace lumvane::Strings {
 namespace {
 
+// What most characters take, also in scripts that combine marks and in emoji.
+constexpr qsizetype unitsPerCharacter = 4;
+
 // Below U+0300 nothing combines, apart from CR LF.
 bool isOnePerUnit(QStringView text)
 {
@@ -35,6 +38,17 @@ QString folded(const QString& text)
     return text.normalized(QString::NormalizationForm_D)
         .removeIf([](QChar character) { return character.isMark(); })
         .toCaseFolded();
+}
+
+// Where the first `count` characters of `text` end, or nothing when it has fewer.
+std::optional<qsizetype> endOfFirst(QStringView text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (; count > 0; --count) {
+        if (finder.toNextBoundary() < 0)
+            return std::nullopt;
+    }
+    return finder.position();
 }
 
 } // namespace
@@ -63,12 +77,13 @@ QString prefix(const QString& text, qsizetype count)
     count = std::max<qsizetype>(count, 0);
     if (text.size() <= count || isOnePerUnit(QStringView(text).first(count + 1)))
         return text.left(count);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (; count > 0; --count) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(finder.position());
+    // A finder reads all of what it is given first, and a text from outside can be megabytes long. A boundary before
+    // the end of a window is one in the whole text too; only one at its end may not be.
+    const QStringView window = QStringView(text).first(std::min(text.size(), count * unitsPerCharacter + 2));
+    auto end = endOfFirst(window, count);
+    if (window.size() < text.size() && (!end || *end == window.size()))
+        end = endOfFirst(text, count);
+    return end ? text.left(*end) : text;
 }
 
 QString suffix(const QString& text, qsizetype count)

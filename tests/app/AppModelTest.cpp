@@ -9,6 +9,7 @@
 #include "base/Settings.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
+#include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
 #include "support/PrivateBus.h"
@@ -148,6 +149,9 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     model.tools().rename("hosted", "Mend the sidebar");
     EXPECT_EQ(model.tools().title(hosted), "Mend the sidebar");
     EXPECT_EQ(model.tools().title(*model.runtime().terminal(address)), "Mend the sidebar");
+    Relay::logAnswer(hosted, "Me", "Mended");
+    ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().title, "Mend the sidebar");
 
     model.show(Selection::claudeSession("hosted"));
     EXPECT_EQ(model.selection(), Selection::terminal(address));
@@ -185,14 +189,16 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");
     const TerminalProcess outside("read x");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
-    EXPECT_TRUE(failureOf(SessionWindow::show(session)).startsWith("Couldn't find the window running abc."));
+    model.tools().rename("abc", "Tax");
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith("Couldn't find the window running Tax."));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));
     await(std::move(first));
     ASSERT_EQ(model.runtime().agents().size(), 1);
     EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
-    EXPECT_EQ(failureOf(SessionWindow::show(session)), "abc has stopped.");
+    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), "Tax has stopped.");
+    EXPECT_EQ(failureOf(model.moveHere(session)), "Tax has already stopped.");
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)

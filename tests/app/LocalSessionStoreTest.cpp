@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/hooks/Relay.h"
@@ -399,6 +400,41 @@ TEST(RealCodexSessions, EachEndsWithItsOwnTerminal)
     await(local.poll());
     EXPECT_THAT(Lists::mapped(local.sessions(), &ClaudeSession::sessionID), ElementsAre(second.sessionID));
     EXPECT_EQ(local.sessions().value(0).status, "idle");
+}
+
+// Both wait in one folder before either is asked anything, so neither is told apart by being the newest.
+TEST(RealCodexSessions, TwoInOneFolderEachEndWithTheirOwnTerminal)
+{
+    WITH_REAL_AGENTS();
+    RuntimeFixture runtime;
+    Notifications notifications;
+    LocalSessionStore local(notifications);
+    ASSERT_NO_FATAL_FAILURE(connectRealCodex(local));
+
+    // Codex makes a session as it starts, and marks it here.
+    const auto made = [] {
+        return Files::list(Paths::join(Paths::home(), ".codex/tui-thread-reference-capabilities"));
+    };
+    QStringList terminals;
+    for (int count = 1; count <= 2; ++count) {
+        terminals << runtime.run("cd ~/project && exec codex");
+        ASSERT_TRUE(waitUntil([&] { return made().size() == count; }, 60s));
+        ASSERT_TRUE(runtime.waitForScreen(terminals.last(), "GPT-6.3-Astra default", 60s)); // when it takes Enter
+    }
+    QStringList sessions;
+    for (const QString& terminal : terminals) {
+        await(runtime.store.send(terminal, "hello"));
+        ASSERT_TRUE(runtime.waitForScreen(terminal, "Worked for", 60s));
+        ASSERT_TRUE(
+            waitUntil([&] { return await(local.poll()), local.sessions().size() == sessions.size() + 1; }, 20s));
+        const auto ids = Lists::mapped(local.sessions(), &ClaudeSession::sessionID);
+        sessions << *Lists::first(ids, [&](const QString& id) { return !sessions.contains(id); });
+    }
+
+    await(runtime.store.send(terminals.first(), "/quit"));
+    ASSERT_TRUE(runtime.waitForPhase(terminals.first(), AgentPhase::ended, 30s));
+    await(local.poll());
+    EXPECT_THAT(Lists::mapped(local.sessions(), &ClaudeSession::sessionID), ElementsAre(sessions.last()));
 }
 
 } // namespace

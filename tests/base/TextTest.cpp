@@ -17,6 +17,12 @@ TEST(Strings, CutsBetweenPerceivedCharacters)
     EXPECT_EQ(Strings::suffix(text, 2), "👨‍👩‍👧x");
     EXPECT_EQ(Strings::truncated(text, 2), "e\u0301👨‍👩‍👧…");
     EXPECT_EQ(Strings::truncated(text, 3), text);
+
+    // Of a long text only the start is read, also where a character runs on past where most would end.
+    const QString marks = "a" + QString(10, QChar(0x0301));
+    EXPECT_EQ(Strings::prefix(marks + "b" + QString(1'000, u'x'), 1), marks);
+    EXPECT_EQ(Strings::prefix(QString("👨‍👩‍👧").repeated(50) + QString(1'000, u'x'), 3),
+              QString("👨‍👩‍👧").repeated(3));
 }
 
 TEST(Strings, AHeadKeepsWhatFitsAndCountsWhatItLeavesOut)

@@ -3,6 +3,7 @@
 #include "app/PageNote.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "support/LoopbackSshd.h"
 #include "support/RealAgents.h"
 #include "support/RuntimeServers.h"
 #include "ui/agent/AgentView.h"
@@ -186,6 +187,24 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));
 }
 
+TEST(AgentPage, TextForAnAgentWhoseMachineIsOutOfReachIsCopied)
+{
+    LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    AgentWindow window;
+    await(window.model().runtime().addMachine(LoopbackSshd::target));
+    window.start({.argv = {"sh", "-c", "echo ready; exec cat"}, .name = "far", .machine = "faraway"});
+    ASSERT_TRUE(window.comesToPrint("ready"));
+
+    sshd.goOffline();
+    ASSERT_TRUE(window.comesToShow("faraway isn't connected, so this terminal takes no keys until it is."));
+    window.page().addToChat("one");
+    EXPECT_EQ(Clipboard::text(), "> one\n\n");
+    EXPECT_TRUE(window.comesToShow(
+        "faraway isn't connected, so the text for far was copied instead. Paste it once the machine is back."));
+    window.saveScreenshots("agent-far-copied");
+}
+
 TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared)
 {
     AgentWindow window;
@@ -239,8 +258,7 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
     terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
     terminal.parent = "t0";
-    EXPECT_EQ(AgentView::subtitle(model, terminal),
-              word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax  ·  started by t0");
+    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = "live"}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));

@@ -121,7 +121,12 @@ QList<Stop> modePages(const RealWindow& window)
         {"new-session", PageID::newSession, to(Mode::newSession)},
         {"grid", PageID::grid, to(Mode::grid)},
         {"org", PageID::org, to(Mode::org)},
-        {"chat", PageID::chat, to(Mode::chat)},
+        // Until the chat knows who the user is, it draws the user's own messages as anyone's, under their name.
+        {"chat", PageID::chat, to(Mode::chat),
+         [&window] {
+             return (window.shows("Sign in to read your chats") || window.shows("Two tasks are held and one is open."))
+                 && !window.shows("Ada");
+         }},
         {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
         {"relays", PageID::relays,
          [](AppModel& model) {

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "base/Subprocess.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/shell/LumvaneApp.h"
 
@@ -121,7 +122,7 @@ bool isReadyForInput(const QWidget* window)
 QAction* titled(const QWidget* menu, const QString& title)
 {
     for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-        if (action->text() == Widgets::literalLabel(title) && action->isEnabled())
+        if (Mnemonics::stripped(action->text()) == title && action->isEnabled())
             return action;
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
@@ -8,8 +9,10 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
+#include "ui/conversation/SideChatPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QApplication>
@@ -61,6 +64,60 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
         EXPECT_EQ(answerTo(unanswered), "");
+}
+
+TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::claudeSession(world.outsideWaiting));
+    window.press(Command::sideChat);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    // As many as there are cards, one with a long command, in the smallest window.
+    std::list<Task<Subprocess::Output>> hooks;
+    for (const QString& command : {QString("make"), QString("make test\n").repeated(12), QString("make lint")}) {
+        const QJsonObject request{
+            {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.texts().count("Allow") == 3; }));
+    window.resize(900, 560);
+    window.saveScreenshots("approval-beside-side-chat");
+
+    const auto place = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(window.window(), QPoint()), widget->size());
+    };
+    const QWidget* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
+    ASSERT_NE(cards, nullptr);
+    QList<const QWidget*> read;
+    for (const HeaderButton* button : Widgets::descendants<HeaderButton>(window.window()))
+        read << button;
+    read << Widgets::descendants<SideChatPanel>(window.window()).value(0);
+    ASSERT_GT(read.size(), 2);
+    for (const QWidget* widget : read) {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(place(cards).intersects(place(widget))) << widget->accessibleName().toStdString();
+        // Nor do they push the page out of the smallest window: more cards than fit scroll.
+        EXPECT_TRUE(window.window()->rect().contains(place(widget))) << widget->accessibleName().toStdString();
+    }
+    // Each card as tall as it needs.
+    const RowList* list = Widgets::descendants<RowList>(const_cast<QWidget*>(cards)).value(0);
+    ASSERT_NE(list, nullptr);
+    for (const QObject* child : list->children()) {
+        const auto* card = qobject_cast<const QWidget*>(child);
+        if (card && card->isVisible())
+            EXPECT_GE(card->height(),
+                      card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height());
+    }
+    window.click("Relay");
+    EXPECT_EQ(model.mode(), AppModel::Mode::relays);
+
+    model.approvals().setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
 }
 
 TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)

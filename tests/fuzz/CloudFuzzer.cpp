@@ -13,6 +13,7 @@
 #include "core/cloud/Pairing.h"
 #include "core/cloud/SessionDetail.h"
 #include "core/cloud/SessionRow.h"
+#include "core/cloud/SupabaseClient.h"
 #include "core/cloud/TranscriptPage.h"
 #include "core/cloud/Workspace.h"
 
@@ -25,7 +26,7 @@ namespace {
 template <typename Record, typename Use>
 void reply(const QJsonValue& value, Use use)
 {
-    if (const auto record = Json::tryDecode<Record>(value, Json::snakeCase))
+    if (const auto record = Json::tryDecode<Record>(value, cloud::SupabaseClient::decoder))
         use(*record);
 }
 

@@ -28,5 +28,17 @@ TEST(Notifications, ArePlainTextReplacedByIdentifierAndAnsweredOnlyWhenOurs)
     EXPECT_EQ(responses, QStringList{"a:allow"});
 }
 
+TEST(Notifications, ShowTheStartOfALongTextFromOutside)
+{
+    NotificationService desktop;
+    Notifications notifications;
+    const QString line = QString(5'000'000, u'x');
+    notifications.post({.identifier = "long", .title = "é" + line, .subtitle = line, .body = "😀" + line});
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
+    const NotificationService::Shown shown = desktop.shown.first();
+    EXPECT_EQ(shown.title, "é" + QString(199, u'x') + "…");
+    EXPECT_EQ(shown.body, QString(200, u'x') + "…\n😀" + QString(999, u'x') + "…");
+}
+
 } // namespace
 } // namespace lumvane::test

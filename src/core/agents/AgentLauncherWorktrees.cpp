@@ -98,12 +98,13 @@ void copyIncluded(const QString& repository, const QString& worktree, const std:
         return;
 
     const Git git{repository, environment};
-    const QStringList listIgnored{"--literal-pathspecs", "ls-files", "-z", "--others", "--ignored"};
+    const QStringList listIgnored{"ls-files", "-z", "--others", "--ignored"};
     const auto included = listedFiles(git, listIgnored + QStringList{"--exclude-from=" + patterns});
     const QString root = Paths::resolved(worktree);
+    const QStringList literally = QStringList{"--literal-pathspecs"} + listIgnored;
     for (qsizetype first = 0; first < included.size(); first += pathsPerRun) {
         const auto batch = included.mid(first, pathsPerRun);
-        for (const QString& path : listedFiles(git, listIgnored + QStringList{"--exclude-standard", "--"} + batch))
+        for (const QString& path : listedFiles(git, literally + QStringList{"--exclude-standard", "--"} + batch))
             copyInto(root, repository, path);
     }
 }

@@ -8,22 +8,22 @@
 namespace lumvane::BackgroundUp {
 namespace {
 
-std::optional<qint32> liveRunner(const QString& home)
+std::optional<qint32> liveRunner(const QString& home, const std::function<bool(qint32)>& alive)
 {
     const qint32 pid = Files::readText(Paths::join(home, "runner.pid")).value_or(QString()).trimmed().toInt();
-    return pid >= 1 && Processes::isAlive(pid) ? std::optional(pid) : std::nullopt;
+    return pid >= 1 && alive(pid) ? std::optional(pid) : std::nullopt;
 }
 
 } // namespace
 
-Check read(const QString& home, const Environment& environment, bool running)
+Check read(const QString& home, const Environment& environment, bool running, const std::function<bool(qint32)>& alive)
 {
     const auto text = Files::read(Paths::join(home, "config.json")).value_or(QByteArray());
     const auto config = Json::parseObject(text).value_or(QJsonObject());
     return {
         .linked = config["machine"].isObject(),
         .off = Json::boolean(config["backgroundUp"]) == false,
-        .runnerPid = liveRunner(home),
+        .runnerPid = liveRunner(home, alive),
         .service = Files::exists(Paths::join(Paths::configHome(), "systemd/user/ai.lumvane.up.service")),
         .running = running,
         .cli = findCLI(environment),

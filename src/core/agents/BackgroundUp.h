@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Environment.h"
+#include "platform/Processes.h"
 
 #include <QJsonObject>
 
@@ -21,8 +22,9 @@ struct Check {
     bool operator==(const Check&) const = default;
 };
 
-// Reads the command-line tool's files under `home`, the product's folder.
-Check read(const QString& home, const Environment& environment, bool running = false);
+// Reads the command-line tool's files under `home`, the product's folder. `alive` tells whether a process exists.
+Check read(const QString& home, const Environment& environment, bool running = false,
+           const std::function<bool(qint32)>& alive = Processes::isAlive);
 
 std::optional<QString> findCLI(const Environment& environment);
 

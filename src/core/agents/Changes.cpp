@@ -29,19 +29,22 @@ std::optional<QString> folder(const RuntimeTerminal& terminal)
 QString text(const QString& folder, const std::optional<QString>& base, const Environment& environment)
 {
     const Git git{folder, environment};
-    if (!git.output({"rev-parse", "--show-toplevel"}))
-        throw RuntimeError(folder + " isn't in a git repository.");
-    const auto outputOr = [&](const QStringList& arguments, const QString& whenEmpty) {
-        return Strings::nonEmpty(git.require(arguments)).value_or(whenEmpty);
+    const auto require = [&](const QStringList& arguments) {
+        return git.require(QStringList{"--no-pager"} + arguments);
     };
+    const auto outputOr = [&](const QStringList& arguments, const QString& whenEmpty) {
+        return Strings::nonEmpty(require(arguments)).value_or(whenEmpty);
+    };
+    if (!git.output({"--no-pager", "rev-parse", "--show-toplevel"}))
+        throw RuntimeError(folder + " isn't in a git repository.");
 
     QStringList sections{"Uncommitted\n" + outputOr({"status", "--short"}, "  nothing\n")};
     if (base) {
         sections << "Commits since it branched\n"
                 + outputOr(ofRevision({"log", "--oneline"}, *base + "..HEAD"), "  none\n");
     }
-    sections << git.require(ofRevision({"diff", "--stat"}, base.value_or("HEAD")));
-    sections << git.require(ofRevision({"diff"}, base.value_or("HEAD")));
+    sections << require(ofRevision({"diff", "--stat"}, base.value_or("HEAD")));
+    sections << require(ofRevision({"diff"}, base.value_or("HEAD")));
     return sections.join(u'\n');
 }
 

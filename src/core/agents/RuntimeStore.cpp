@@ -221,12 +221,16 @@ Task<> RuntimeStore::refreshExtras()
 
 Task<> RuntimeStore::readScreens()
 {
+    const std::shared_ptr<RuntimeConnection> link = m_connection;
+    if (!link)
+        co_return;
     const auto snapshot = terminals();
     m_screens.removeIf([&](const auto& screen) { return !snapshot.contains(screen.key()); });
     for (const RuntimeTerminal& listed : snapshot) {
         if (!listed.live() || listed.isBackground())
             continue;
-        const auto reply = co_await attempt(call("terminal.read", {{"terminal", listed.address}, {"lines", 0}}));
+        const auto reply =
+            co_await attempt(m_scope(link->call("terminal.read", {{"terminal", listed.address}, {"lines", 0}})));
         const auto text = reply ? Json::string((*reply)["text"]) : std::nullopt;
         const auto agent = terminal(listed.address);
         if (!text || !agent)
@@ -263,6 +267,7 @@ Task<QList<RuntimeTerminal>> RuntimeStore::listTerminals()
 Task<QString> RuntimeStore::start(NewAgent agent, std::optional<AgentLauncher::Size> size)
 {
     connection(); // without one, no worktree is to be made
+    const std::shared_ptr<RuntimeConnection> link = m_connection;
     QSet<QString> taken;
     for (const RuntimeTerminal& terminal : terminals()) {
         if (terminal.live() && terminal.name)
@@ -277,7 +282,7 @@ Task<QString> RuntimeStore::start(NewAgent agent, std::optional<AgentLauncher::S
 
     RuntimeTerminal started;
     try {
-        started = co_await run(plan.params);
+        started = co_await run(link, plan.params);
     } catch (...) {
         if (plan.secretFile)
             Files::remove(*plan.secretFile);
@@ -296,18 +301,14 @@ Task<QString> RuntimeStore::startAgain(QString address)
     const auto agent = old ? AgentLauncher::resume(*old) : std::nullopt;
     if (!agent)
         throw RuntimeError("This one wasn't started by Lumvane, so there is nothing to start again.");
-    const QString started = co_await start(*agent);
-    try {
-        co_await remove(address);
-    } catch (const std::exception& error) {
-        noticeWith("Couldn't remove the earlier " + old->displayName() + ".")(describe(error));
-    }
-    co_return started;
+    co_await remove(address);
+    co_return co_await start(*agent);
 }
 
-Task<RuntimeTerminal> RuntimeStore::run(QJsonObject params)
+// On the link that was current when the work began, whose terminals the plan's name was chosen among.
+Task<RuntimeTerminal> RuntimeStore::run(std::shared_ptr<RuntimeConnection> link, QJsonObject params)
 {
-    const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await call("terminal.run", params));
+    const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await m_scope(link->call("terminal.run", params)));
     add(started, Alert::never);
     co_return started;
 }
@@ -320,18 +321,18 @@ Task<> RuntimeStore::typeWhenReady(QString address, QString task)
     QString previous;
     for (int looks = 1;; ++looks) {
         co_await m_scope.delay(m_options.readyInterval);
+        connection();
         const auto agent = terminal(address);
         if (!agent || !agent->live())
             throw RuntimeError("It ended before it was ready.");
         const QString text = (co_await attempt(read(address))).value_or(QString());
         const bool settled = std::exchange(previous, text) == text && !text.trimmed().isEmpty();
-        const bool ready = settled || ScreenDetect::isReady(agent->tool(), text);
         const bool starting = ScreenDetect::isStartingUp(agent->tool(), text);
 
         // The task's Enter would answer a start-up dialog in the user's name, so the wait begins after it.
         if ((co_await m_scope(examine(agent->tool(), text, latestTitle(*agent)))).blocked())
             looks = 0;
-        else if (starting ? looks >= mostLooksAtStartingAgent : ready || looks >= mostLooksBeforeTyping)
+        else if (starting ? looks >= mostLooksAtStartingAgent : settled || looks >= mostLooksBeforeTyping)
             break;
     }
     co_await send(address, task);
@@ -481,7 +482,8 @@ Task<std::optional<QString>> RuntimeStore::changeSummary(QString folder, std::op
 
 Task<> RuntimeStore::ensureBackgroundUp()
 {
-    if (!m_connection || phase() != Phase::ready) {
+    const std::shared_ptr<RuntimeConnection> link = m_connection;
+    if (!link || phase() != Phase::ready) {
         m_backgroundUpSkip = QString("The Lumvane Runtime isn't running");
         co_return;
     }
@@ -497,7 +499,7 @@ Task<> RuntimeStore::ensureBackgroundUp()
     std::optional<QString> failure;
     m_startingRunner = true;
     try {
-        co_await run(BackgroundUp::runParams(*check.cli, Paths::home()));
+        co_await run(link, BackgroundUp::runParams(*check.cli, Paths::home()));
     } catch (const std::exception& error) {
         failure = describe(error);
     }

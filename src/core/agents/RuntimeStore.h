@@ -131,7 +131,7 @@ private:
     Task<QList<T>> list(QString method, QString key, QJsonObject params = {});
     Task<QList<RuntimeTerminal>> listTerminals();
 
-    Task<RuntimeTerminal> run(QJsonObject params);
+    Task<RuntimeTerminal> run(std::shared_ptr<RuntimeConnection> link, QJsonObject params);
     Task<> typeWhenReady(QString address, QString task);
     FailureHandler noticeWith(const QString& lead);
 

@@ -229,12 +229,6 @@ bool isStartingUp(const QString& program, const QString& screen)
     return program == "codex" && bottom(screen, 2).contains(footer);
 }
 
-bool isReady(const QString& program, const QString& screen)
-{
-    static const Regex footer(R"(\A .* · .*\n.*\? for shortcuts)");
-    return program == "codex" && bottom(screen, 2).contains(footer);
-}
-
 std::optional<QStringList> stopKeys(const QString& tool)
 {
     static const QMap<QString, QStringList> keys{

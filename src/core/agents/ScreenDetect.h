@@ -48,9 +48,6 @@ std::optional<Question> question(const QString& screen);
 // Whether the agent already draws its input box but would still drop what is submitted there.
 bool isStartingUp(const QString& program, const QString& screen);
 
-// Whether the agent shows that it takes input, which spares waiting for an animated screen to stand still.
-bool isReady(const QString& program, const QString& screen);
-
 // The key presses that stop the tool's turn.
 std::optional<QStringList> stopKeys(const QString& tool);
 

@@ -108,7 +108,7 @@ Task<> CloudStore::signIn(QString email, QString password)
     } catch (const std::exception& failure) {
         m_error = describe(failure);
     }
-    m_signingIn = m_attempts > 0;
+    m_signingIn = false;
 }
 
 Task<> CloudStore::finishSignIn()
@@ -126,42 +126,42 @@ void CloudStore::cancelSignIn()
 
 Task<> CloudStore::signOut()
 {
+    const CancelToken alive = m_scope.token();
+    co_await m_db.signOut();
+    alive.throwIfCancelled();
     abandonPass();
     setSession(std::nullopt);
     m_workspaces = QList<Workspace>();
-    clearWorkspace();
-    return m_db.signOut();
+    m_agents = QList<CloudAgent>();
+    m_computers = QList<Computer>();
+    m_goals = QList<Goal>();
+    m_org = std::nullopt;
 }
 
+// A pass under way when the selection changes goes on, and drops what it fetched for the workspace left; the refresh
+// asked for here runs once that pass has let go, and is dropped while it still runs.
 void CloudStore::setWorkspaceID(const std::optional<Uuid>& id)
 {
     if (id == workspaceID())
         return;
-    abandonPass();
-    select(id);
-    launch(refresh());
-}
-
-void CloudStore::select(const std::optional<Uuid>& id)
-{
-    if (id == workspaceID())
-        return;
-    clearWorkspace();
-    m_boards = Boards();
-    m_boardsAt.reset();
     m_workspaceID = id;
     if (id)
         settings().workspace.setValue(id->upper());
     else
         settings().workspace.reset();
-}
-
-void CloudStore::clearWorkspace()
-{
     m_agents = QList<CloudAgent>();
     m_computers = QList<Computer>();
     m_goals = QList<Goal>();
+    m_boards = Boards();
     m_org = std::nullopt;
+    m_boardsAt.reset();
+    launch(refreshSoon());
+}
+
+Task<> CloudStore::refreshSoon()
+{
+    co_await m_scope.delay(0ms);
+    co_await refresh();
 }
 
 Uuid CloudStore::chosen(const std::optional<Uuid>& workspace)
@@ -204,16 +204,16 @@ Task<> CloudStore::pass()
     m_workspaces = co_await m_pass(m_db.rpc<QList<Workspace>>("my_workspaces"));
     if (!workspace()) {
         const auto all = workspaces();
-        select(all.isEmpty() ? std::nullopt
-                             : std::optional(Lists::first(all, &Workspace::isPersonal).value_or(all.first()).id));
+        setWorkspaceID(all.isEmpty()
+                           ? std::nullopt
+                           : std::optional(Lists::first(all, &Workspace::isPersonal).value_or(all.first()).id));
     }
-    if (const auto id = workspaceID()) {
-        co_await refreshWorkspace(*id);
-        co_await refreshBoards();
-    }
+    if (const auto id = workspaceID(); id && co_await refreshWorkspace(*id))
+        co_await refreshBoards(*id);
 }
 
-Task<> CloudStore::refreshWorkspace(Uuid id)
+// Whether the workspace's lists were published: not when another workspace was chosen meanwhile.
+Task<bool> CloudStore::refreshWorkspace(Uuid id)
 {
     const QJsonObject parameters{{"p_workspace", id.upper()}};
     const CancelToken calls;
@@ -249,6 +249,8 @@ Task<> CloudStore::refreshWorkspace(Uuid id)
         std::rethrow_exception(failure);
     }
     const auto chart = co_await m_pass(std::move(chartCall));
+    if (workspaceID() != id)
+        co_return false;
 
     if (chart && *chart)
         m_org = *chart;
@@ -256,9 +258,10 @@ Task<> CloudStore::refreshWorkspace(Uuid id)
     m_computers = computers;
     m_goals = Lists::filtered(goals, [](const Goal& goal) { return goal.status != "archived"; });
     m_error = std::nullopt;
+    co_return true;
 }
 
-Task<> CloudStore::refreshBoards()
+Task<> CloudStore::refreshBoards(Uuid workspace)
 {
     if (m_boardsAt && Dates::secondsBetween(*m_boardsAt, m_clock()) <= secondsBetweenBoards)
         co_return;
@@ -273,7 +276,9 @@ Task<> CloudStore::refreshBoards()
         if (const auto tasks = co_await m_pass(std::move(call)))
             boards.insert(goal, *tasks);
     }
-    m_boards = boards;
+    // The boards of a workspace left while they were fetched would stand under the next one.
+    if (workspaceID() == workspace)
+        m_boards = boards;
 }
 
 Task<QList<BoardTask>> CloudStore::board(Uuid goal)

@@ -116,12 +116,11 @@ private:
     Task<> restore();
     void setSession(const std::optional<Session>& session);
     Task<> finishSignIn();
-    void select(const std::optional<Uuid>& id);
-    void clearWorkspace();
     void abandonPass();
+    Task<> refreshSoon();
     Task<> pass();
-    Task<> refreshWorkspace(Uuid id);
-    Task<> refreshBoards();
+    Task<bool> refreshWorkspace(Uuid id);
+    Task<> refreshBoards(Uuid workspace);
     Task<> postTo(Uuid workspace, QString text);
 
     template <typename Result>

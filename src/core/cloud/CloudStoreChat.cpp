@@ -17,9 +17,9 @@ struct Posted {
     LUMVANE_RECORD(Posted, id)
 };
 
-struct Suggestion {
+struct Reply {
     std::optional<QString> prompt;
-    LUMVANE_RECORD(Suggestion, prompt)
+    LUMVANE_RECORD(Reply, prompt)
 };
 
 } // namespace
@@ -85,7 +85,7 @@ Task<std::optional<QString>> CloudStore::nextPrompt(QString tool, QList<NextProm
 {
     if (!signedIn())
         throw APIError(401, "Sign in first.");
-    const auto reply = co_await m_db.site<Suggestion>("api/app/next-prompt", NextPrompt::body(tool, turns));
+    const auto reply = co_await m_db.site<Reply>("api/app/next-prompt", NextPrompt::body(tool, turns));
     co_return NextPrompt::tidy(reply.prompt);
 }
 

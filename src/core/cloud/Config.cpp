@@ -10,10 +10,11 @@
 namespace lumvane::cloud::Config {
 namespace {
 
+// Any address that parses holds, so that a mistyped one fails where it is used instead of leading back to the built-in.
 QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
 {
     const QUrl url(preference.value_or(""), QUrl::StrictMode);
-    return Url::isWeb(url) ? url : builtIn;
+    return url.isValid() && !url.isEmpty() ? url : builtIn;
 }
 
 } // namespace

@@ -55,7 +55,7 @@ Task<QString> redeem(QUrl endpoint, Url::Query form)
     });
     const auto idToken = Json::string(Json::parseObject(response.body).value_or(QJsonObject()).value("id_token"));
     if (response.status != 200 || !idToken) {
-        qCWarning(WebAuth::log) << "Google refused the sign-in code: status" << response.status;
+        qCCritical(WebAuth::log) << "Google refused the sign-in code: status" << response.status;
         throw APIError(400, "Google sign-in didn't finish. Try again.");
     }
     co_return *idToken;

@@ -216,7 +216,7 @@ Task<Session> SupabaseClient::renew(bool force)
         m_session = stored;
         co_return *stored;
     }
-    qCWarning(WebAuth::log).noquote() << "Session refresh refused:" << refusal;
+    qCCritical(WebAuth::log).noquote() << "Session refresh refused:" << refusal;
     keep(std::nullopt);
     throw APIError(401, "Your session ended. Sign in again.");
 }
@@ -254,16 +254,16 @@ Task<Session> SupabaseClient::signInWithGoogle()
                                                : GoogleSignIn::viaBackend(backendURL("auth/v1/authorize")));
     const Session session = co_await token(grant.type, grant.body);
     store(session);
-    qCInfo(WebAuth::log) << "Signed in";
+    if (direct)
+        qCInfo(WebAuth::log) << "Signed in";
     co_return session;
 }
 
 Task<> SupabaseClient::signOut()
 {
-    const auto ended = heldHere() ? m_session : std::nullopt;
+    if (heldHere())
+        co_await attempt(logout(*m_session));
     store(std::nullopt);
-    if (ended)
-        co_await attempt(logout(*ended));
 }
 
 Task<QByteArray> SupabaseClient::rpcData(QString name, QJsonObject parameters, CancelToken token)

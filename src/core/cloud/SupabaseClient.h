@@ -30,7 +30,7 @@ public:
     Task<Session> signInWithPassword(QString email, QString password);
     Task<Session> signInWithGoogle();
 
-    // Signed out at once; the task ends when the backend has been told, and never fails.
+    // Tells the backend, then forgets the sign-in here and in the Keychain. Never fails.
     Task<> signOut();
 
     // Cancelling `token` ends the call, as the end of the client does.
@@ -52,12 +52,15 @@ public:
     // Fails when no backend is set up.
     static QUrl backendURL(const QString& path);
 
+    // How every reply is read: snake_case keys, internet dates.
+    static constexpr Json::Style decoder{.keys = Json::Style::Keys::snakeCase, .dates = Json::Style::Dates::internet};
+
 private:
     template <typename Reply>
     static Reply decode(const QByteArray& body)
     {
         try {
-            return Json::read<Reply>(body, Json::snakeCase);
+            return Json::read<Reply>(body, decoder);
         } catch (const Json::DecodingError& error) {
             throw unreadable(error);
         }

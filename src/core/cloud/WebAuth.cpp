@@ -32,7 +32,7 @@ Task<QUrl> start(QUrl url, QString scheme, std::optional<QString> state, Duratio
     const Deferred<QUrl> callback = waiting()[key];
     if (!Links::open(url)) {
         waiting().remove(key);
-        qCWarning(log) << "Couldn't open the browser for sign-in";
+        qCCritical(log) << "Couldn't open the browser for sign-in";
         throw APIError(400, "Couldn't open your browser to sign in.");
     }
     qCInfo(log) << "Opened the browser for sign-in;" << waiting().size() << "waiting";

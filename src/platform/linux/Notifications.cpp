@@ -1,6 +1,7 @@
 #include "platform/Notifications.h"
 
 #include "base/Lists.h"
+#include "base/Strings.h"
 #include "platform/linux/Bus.h"
 
 #include <QDBusMessage>
@@ -14,9 +15,14 @@ const QString objectPath = "/org/freedesktop/Notifications";
 const QString desktopEntry = "ai.lumvane.desktop";
 const QString click = "default";
 
+// A desktop shows a few lines of a notification, and what is posted can come from outside, megabytes long.
+constexpr qsizetype longestTitle = 200;
+constexpr qsizetype longestBody = 1'000;
+
 QString markup(const Notification& notification)
 {
-    QStringList lines{notification.subtitle, notification.body};
+    QStringList lines{Strings::truncated(notification.subtitle, longestTitle),
+                      Strings::truncated(notification.body, longestBody)};
     lines.removeAll(QString());
     return lines.join(u'\n').replace(u'&', "&amp;").replace(u'<', "&lt;").replace(u'>', "&gt;");
 }
@@ -32,7 +38,9 @@ QVariantList arguments(const Notification& notification, uint replaces)
     else
         hints["suppress-sound"] = true;
     constexpr int usualTimeout = -1;
-    return {"Lumvane", replaces, desktopEntry, notification.title, markup(notification), actions, hints, usualTimeout};
+    return {
+        "Lumvane", replaces, desktopEntry, Strings::truncated(notification.title, longestTitle), markup(notification),
+        actions,   hints,    usualTimeout};
 }
 
 } // namespace

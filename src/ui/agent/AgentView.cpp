@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/StatusWord.h"
@@ -14,6 +15,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/AgentMenu.h"
 #include "ui/terminal/TerminalPane.h"
+#include "ui/terminal/TerminalView.h"
 
 namespace lumvane {
 namespace {
@@ -28,12 +30,11 @@ Task<> clear(AppModel& model, QString address)
     model.setSelection(left.isEmpty() ? std::nullopt : std::optional(Selection::terminal(left.first().address)));
 }
 
+// A terminal that has been removed has no name left to go by, and its id means nothing to the user.
 QString startedBy(const AppModel& model, const RuntimeTerminal& terminal)
 {
-    if (!terminal.parent)
-        return {};
-    const auto parent = model.runtime().terminal(*terminal.parent);
-    return "started by " + (parent ? model.tools().title(*parent) : *terminal.parent);
+    const auto parent = terminal.parent ? model.runtime().terminal(*terminal.parent) : std::nullopt;
+    return parent ? "started by " + model.tools().title(*parent) : QString();
 }
 
 } // namespace
@@ -127,11 +128,21 @@ void AgentView::annotate(const PageNote& note)
 
 void AgentView::type(const QString& text, const RuntimeTerminal& terminal)
 {
-    if (!m_model.runtime().phase(terminal).needsYou())
+    const TerminalView* view = TerminalPane::viewOf(terminal.address);
+    const bool outOfReach = view && !view->isEnabled();
+    const bool waits = m_model.runtime().phase(terminal).needsYou();
+    if (!outOfReach && !waits)
         return TerminalPane::paste(terminal.address, text);
     Clipboard::copy(text);
-    m_model.notice = m_model.tools().title(terminal)
-        + " is waiting for your answer, so the text was copied instead. Answer it, then paste.";
+    const QString title = m_model.tools().title(terminal);
+    if (!outOfReach) {
+        m_model.notice = title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.";
+        return;
+    }
+    const auto id = terminal.machine();
+    const auto machine = id ? Lists::find(m_model.runtime().machines(), &RuntimeMachine::id, *id) : std::nullopt;
+    m_model.notice = (machine ? machine->name : "Its machine") + " isn't connected, so the text for " + title
+        + " was copied instead. Paste it once the machine is back.";
 }
 
 } // namespace lumvane

@@ -20,6 +20,8 @@ constexpr int widest = 620;
 constexpr int sideMargin = 16;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
+// Of the height of the page's column.
+constexpr double mostOfHeight = 0.5;
 
 // After the first click the next request lies under the pointer, and the user has not read that one.
 class AnswerButton : public Button {
@@ -121,13 +123,17 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
                                        std::bind_front(requestCard, std::ref(model)))
                   .spacing(8);
-    Column{m_cards, make<Text>(more, TextStyle::caption).padding(10, 3).capsule(Theme::surface).border(Theme::line)}
-        .alignCenter()
-        .padding(sideMargin, 12)
-        .attachTo(this);
-    padding(0, Page::headerHeight, 0, 0).fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] {
-        return !approvals.pending().isEmpty();
-    });
+    const Stack stack =
+        Column{m_cards, make<Text>(more, TextStyle::caption).padding(10, 3).capsule(Theme::surface).border(Theme::line)}
+            .alignCenter()
+            .padding(sideMargin, 12);
+    m_area = &make<ScrollArea>(stack).hugsContent();
+    Column{m_area}.attachTo(this);
+    fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
+    // As tall as the cards, up to the limit: never squeezed by the page.
+    QSizePolicy tall = sizePolicy();
+    tall.setVerticalPolicy(QSizePolicy::Fixed);
+    setSizePolicy(tall);
 
     Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
         if (const auto waiting = approvals.pending(); !waiting.isEmpty())
@@ -135,16 +141,25 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
     });
 }
 
-// The page's header stays within reach.
-void ApprovalCards::resizeEvent(QResizeEvent*)
+// The page below keeps most of its height: more cards than fit in the rest scroll.
+bool ApprovalCards::event(QEvent* event)
 {
-    setMask(contentsRect());
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        QWidget* page = parentWidget();
+        Widgets::onEvent(page, [this, page](QEvent* happened) {
+            if (happened->type() == QEvent::Resize && parentWidget() == page)
+                m_area->maxHeight(int(page->height() * mostOfHeight));
+            return false;
+        });
+    }
+    return View::event(event);
 }
 
 // A card cannot paint outside itself.
 void ApprovalCards::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.setClipRect(QRect(m_area->viewport()->mapTo(this, QPoint()), m_area->viewport()->size()));
     for (const QWidget* card : m_cards->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (card->isVisible())
             paintShadow(painter, QRect(card->mapTo(this, QPoint()), card->size()), radius, shadowReach);

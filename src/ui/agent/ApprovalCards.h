@@ -5,18 +5,21 @@
 namespace lumvane {
 
 class AppModel;
+class ScrollArea;
 
-// The oldest permission requests as cards that float over a page. The Allow key answers the first.
+// The oldest permission requests as cards at the top of the page, which makes room for them. The Allow key answers the
+// first.
 class ApprovalCards : public View {
 public:
     ApprovalCards(AppModel& model, int shown);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* m_cards;
+    ScrollArea* m_area;
 };
 
 } // namespace lumvane

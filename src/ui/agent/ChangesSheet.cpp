@@ -65,7 +65,7 @@ ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
 // In a small window the diff scrolls, not the sheet around it.
 void ChangesSheet::resizeEvent(QResizeEvent*)
 {
-    m_frame->setFixedSize(fullSize.boundedTo(size().shrunkBy({margin, margin, margin, margin})));
+    m_frame->setFixedSize(fullSize.boundedTo(room().size()));
 }
 
 } // namespace lumvane

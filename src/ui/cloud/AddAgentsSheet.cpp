@@ -51,7 +51,7 @@ AddAgentsSheet::AddAgentsSheet(AppModel& model)
 // In a small window the frame shrinks, so that the header stays and only the content scrolls.
 void AddAgentsSheet::resizeEvent(QResizeEvent*)
 {
-    m_frame->setFixedSize(sheetSize.boundedTo(size() - QSize(2 * margin, 2 * margin)));
+    m_frame->setFixedSize(sheetSize.boundedTo(room().size()));
 }
 
 Child AddAgentsSheet::header()

@@ -49,7 +49,9 @@ QString ClaudeSessionView::subtitle() const
 
 void ClaudeSessionView::addActions()
 {
-    const auto showWindow = [this] { m_model.attempt(SessionWindow::show(*m_session)); };
+    const auto showWindow = [this] {
+        m_model.attempt(SessionWindow::show(*m_session, m_model.tools().title(*m_session)));
+    };
     const auto relay = [this] { m_model.setRelayDraft(RelayDraft{m_session->sessionID}); };
     const auto showFolder = [this] { FileManager::reveal(m_session->cwd.value_or(Paths::home())); };
     actions({

@@ -13,6 +13,7 @@ using Line = ConversationLines::Line;
 constexpr qint64 groupGapMs = 300'000;
 constexpr qint64 timeNoteGapMs = 900'000;
 constexpr qint64 echoWindowMs = 600'000; // between an agent's text and its relay of it
+constexpr qint64 messageTimeStepMs = 1'000; // a message's time is in whole seconds
 
 // A line without a time lies in the distant past.
 qint64 moment(const QDateTime& date)
@@ -37,7 +38,8 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
 }
 
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
-// text, the one nearest in time to the relay, and only one for each relay. An agent may well say the same again later.
+// text written before the relay, the one nearest in time to it, and only one for each relay. An agent may well say the
+// same again later, and a relay whose entry is older than the page has none on it.
 QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messages::Message>& messages,
                        const QString& sessionID)
 {
@@ -53,10 +55,10 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messag
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
-            const qint64 distance = std::abs(moment(entries[index].at) - moment(message.at));
-            if (distance < shortest && !echoes.contains(index)) {
+            const qint64 before = moment(message.at) - moment(entries[index].at);
+            if (before >= -messageTimeStepMs && std::abs(before) < shortest && !echoes.contains(index)) {
                 nearest = index;
-                shortest = distance;
+                shortest = std::abs(before);
             }
         }
         if (nearest)

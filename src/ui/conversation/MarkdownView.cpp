@@ -1,6 +1,8 @@
 #include "ui/conversation/MarkdownView.h"
 
+#include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Strings.h"
 #include "core/conversation/Markdown.h"
 #include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
@@ -9,6 +11,8 @@
 #include "ui/visuals/DiagramView.h"
 #include "ui/visuals/FileCard.h"
 
+#include <QTimer>
+
 namespace lumvane {
 namespace {
 
@@ -16,6 +20,9 @@ using Block = MarkdownBlock;
 
 constexpr int bodySize = 14;
 constexpr int indentPerLevel = 22;
+// Each block makes widgets of its own, which take their time: so many are made in a turn of the event loop.
+constexpr qsizetype blocksAtOnce = 25;
+constexpr qsizetype mostBlocks = 400;
 
 int gapAbove(const QList<Block>& blocks, qsizetype index)
 {
@@ -34,6 +41,19 @@ int markerWidth(const QList<Block>& blocks)
     for (const Block& block : blocks)
         width = std::max(width, block.marker ? metrics.horizontalAdvance(*block.marker) + 2 : 0);
     return width;
+}
+
+// Of a long message only a head is parsed and laid out, with the count of the characters that it leaves out.
+std::pair<QList<Block>, qsizetype> headOf(const QString& message)
+{
+    for (qsizetype lines = Text::mostShown;;) {
+        const Strings::Head head = Strings::head(message, Text::mostShown, lines, Text::widestLine);
+        QList<Block> blocks = Markdown::blocks(head.text);
+        lines = std::min(lines, head.text.count(u'\n') + 1);
+        if (blocks.size() <= mostBlocks || lines <= 1)
+            return {blocks, head.left};
+        lines = std::max<qsizetype>(lines * mostBlocks / blocks.size(), 1);
+    }
 }
 
 int headingSize(int level)
@@ -91,14 +111,41 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
     : m_environment(std::move(environment))
 {
     auto* rows = new KeyedList<Placed>(&Placed::shape, [this](Live<Placed> placed) { return row(placed); });
-    setContent(this, rows);
-    const auto place = [rows](const QString& text) {
-        const QList<Block> blocks = Markdown::blocks(text);
-        const int markers = markerWidth(blocks);
+    const Live<qsizetype> left;
+    setContent(this,
+               Column{
+                   rows,
+                   Row{
+                       make<Text>([left] { return Format::plural(left(), "more character") + " not shown"; },
+                                  TextStyle::caption),
+                       make<Button>("Copy all", [markdown] { Clipboard::copy(markdown()); }).link().fontSize(11),
+                   }
+                       .spacing(6)
+                       .visibleWhen([left] { return left() > 0; }),
+               }
+                   .spacing(10));
+    struct Blocks {
         QList<Placed> placed;
-        for (qsizetype index = 0; index < blocks.size(); ++index)
-            placed.append({index, gapAbove(blocks, index), blocks[index].depth > 0 ? markers : 0, blocks[index]});
-        rows->setItems(placed);
+        qsizetype built = 0; // those that have their rows
+    };
+    const auto blocks = std::make_shared<Blocks>();
+    auto* nextBlocks = new QTimer(this);
+    nextBlocks->setSingleShot(true);
+    const auto build = [rows, blocks, nextBlocks](qsizetype count) {
+        blocks->built = std::min(count, blocks->placed.size());
+        rows->setItems(blocks->placed.mid(0, blocks->built));
+        if (blocks->built < blocks->placed.size())
+            nextBlocks->start(0);
+    };
+    nextBlocks->callOnTimeout(this, [build, blocks] { build(blocks->built + blocksAtOnce); });
+    const auto place = [blocks, build, left](const QString& text) {
+        const auto [head, leftOut] = headOf(text);
+        const int markers = markerWidth(head);
+        blocks->placed.clear();
+        for (qsizetype index = 0; index < head.size(); ++index)
+            blocks->placed.append({index, gapAbove(head, index), head[index].depth > 0 ? markers : 0, head[index]});
+        build(std::max(blocks->built, blocksAtOnce));
+        left.set(leftOut);
     };
     onChange(this, markdown, place, Initially::call);
 }

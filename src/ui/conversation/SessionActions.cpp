@@ -42,7 +42,7 @@ void confirmsMove(QWidget* page, AppModel& model, const Live<ClaudeSession>& ses
 void pasteInItsWindow(AppModel& model, const ClaudeSession& session, const QString& text)
 {
     Clipboard::copy(text);
-    model.attempt(SessionWindow::showToPaste(session));
+    model.attempt(SessionWindow::showToPaste(session, model.tools().title(session)));
 }
 
 } // namespace lumvane

@@ -86,7 +86,7 @@ void SessionComposer::send()
         else {
             // The person pastes it there.
             Clipboard::copy(*m_draft);
-            m_model.attempt(SessionWindow::show(session));
+            m_model.attempt(SessionWindow::show(session, m_model.tools().title(session)));
         }
         m_draft.set({});
     });

@@ -13,6 +13,23 @@ namespace lumvane {
 
 using Item = SessionBubble::Item;
 
+namespace {
+
+// A session that a message came from or went to goes by the name that every view gives it now, not by the one that the
+// log took down when the message was written.
+QList<Messages::Message> withNamesNow(const AppModel& model, QList<Messages::Message> messages)
+{
+    for (Messages::Message& message : messages) {
+        if (const auto from = model.local().session(message.from))
+            message.fromName = model.tools().title(*from);
+        if (const auto to = model.local().session(message.to))
+            message.toName = model.tools().title(*to);
+    }
+    return messages;
+}
+
+} // namespace
+
 SessionConversation::SessionConversation(AppModel& model, const Live<ClaudeSession>& session,
                                          const Binding<std::optional<QString>>& suggestion,
                                          const ConversationEnvironment& environment)
@@ -36,7 +53,7 @@ void SessionConversation::followLines()
 {
     const QString id = m_session->sessionID;
     const QList<TranscriptEntry> entries = m_store.page().value_or(ConversationPage()).entries;
-    const QList<Messages::Message> messages = m_model.local().conversation(id);
+    const QList<Messages::Message> messages = withNamesNow(m_model, m_model.local().conversation(id));
     auto now = ConversationLines::newest(*m_shown, entries, messages, id);
     untracked([&] {
         const QList<Line> before = m_lines->lines;

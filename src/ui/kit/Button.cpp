@@ -74,7 +74,7 @@ Button& Button::menu(Menu::Builder build, bool indicator)
 {
     m_indicator = indicator;
     connect(this, &QAbstractButton::clicked, this, [this, build = std::move(build)] {
-        Menu::open(this, mapToGlobal(QPoint(0, height() + 2)), [&](Menu& menu) {
+        Menu::openBelow(this, 2, [&](Menu& menu) {
             menu.setMinimumWidth(width());
             // A click on the button closes its menu, and must not open it again.
             menu.setAttribute(Qt::WA_NoMouseReplay);

@@ -40,9 +40,9 @@ bool Clickable::event(QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
         const QList<Text*> texts = Widgets::descendants<Text>(this);
-        const auto first = std::ranges::find_if(texts, [](const Text* text) { return !text->text().isEmpty(); });
+        const auto first = std::ranges::find_if(texts, [](const Text* text) { return !text->label().isEmpty(); });
         if (first != texts.end())
-            setText(Widgets::literalLabel((*first)->text()));
+            setText(Widgets::literalLabel((*first)->label()));
     }
     return QAbstractButton::event(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/Menu.h"
 
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/Widgets.h"
 
 #include <QContextMenuEvent>
@@ -20,12 +21,27 @@ void endHover(QWidget* owner)
 
 } // namespace
 
+Menu& Menu::item(const char* title, Action action, bool enabled)
+{
+    item(QString(title), std::move(action), enabled);
+    Mnemonics::leaveOut(actions().last(), false);
+    return *this;
+}
+
 Menu& Menu::item(const QString& title, Action action, bool enabled)
 {
     QAction* added = addAction(Widgets::literalLabel(title));
+    Mnemonics::leaveOut(added);
     added->setEnabled(enabled);
     if (action)
         connect(added, &QAction::triggered, this, std::move(action));
+    return *this;
+}
+
+Menu& Menu::check(const char* title, bool checked, Action action, bool enabled)
+{
+    check(QString(title), checked, std::move(action), enabled);
+    Mnemonics::leaveOut(actions().last(), false);
     return *this;
 }
 
@@ -55,15 +71,44 @@ Menu& Menu::separator()
     return *this;
 }
 
+Menu& Menu::submenu(const char* title, const Builder& build)
+{
+    submenu(QString(title), build);
+    Mnemonics::leaveOut(actions().last(), false);
+    return *this;
+}
+
 Menu& Menu::submenu(const QString& title, const Builder& build)
 {
     auto* menu = new Menu(Widgets::literalLabel(title), this);
     build(*menu);
-    addMenu(menu)->setEnabled(!menu->isEmpty());
+    QAction* added = addMenu(menu);
+    added->setEnabled(!menu->isEmpty());
+    Mnemonics::leaveOut(added);
     return *this;
 }
 
 Menu* Menu::open(QWidget* owner, QPoint position, const Builder& build)
+{
+    return popUp(owner, [position](QSize) { return position; }, build);
+}
+
+Menu* Menu::openBelow(QWidget* anchor, int gap, const Builder& build)
+{
+    const auto place = [anchor, gap](QSize size) {
+        const QRect window(anchor->window()->mapToGlobal(QPoint()), anchor->window()->size());
+        const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + gap));
+        const QPoint above = anchor->mapToGlobal(QPoint(0, -gap - size.height()));
+        const int roomBelow = window.bottom() + 1 - below.y();
+        const int roomAbove = above.y() + size.height() - window.top();
+        const bool upwards = size.height() > roomBelow && (size.height() <= roomAbove || roomAbove > roomBelow);
+        // Above, and too tall for it, the screen's edge moves it down again.
+        return upwards ? QPoint(below.x(), std::max(above.y(), window.top())) : below;
+    };
+    return popUp(anchor, place, build);
+}
+
+Menu* Menu::popUp(QWidget* owner, const std::function<QPoint(QSize)>& place, const Builder& build)
 {
     auto* menu = new Menu(owner);
     build(*menu);
@@ -71,6 +116,8 @@ Menu* Menu::open(QWidget* owner, QPoint position, const Builder& build)
         delete menu;
         return nullptr;
     }
+    Mnemonics::assign(menu);
+    const QPoint position = place(menu->sizeHint());
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     connect(menu, &QMenu::aboutToHide, owner, [owner] { endHover(owner); }, Qt::QueuedConnection);
     menu->popup(position);

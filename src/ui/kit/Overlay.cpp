@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 namespace lumvane {
 namespace {
@@ -127,14 +128,26 @@ bool Overlay::focusNextPrevChild(bool next)
     return true;
 }
 
+QRect Overlay::room() const
+{
+    QRect area = rect();
+    // The menu bar stays in sight.
+    if (const auto* bar =
+            parentWidget() ? parentWidget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        bar && bar->isVisible())
+        area.setTop(bar->geometry().bottom() + 1);
+    return area.adjusted(margin, margin, -margin, -margin);
+}
+
 void Overlay::layOut()
 {
-    const int width = std::min(m_panel->sizeHint().width(), this->width() - 2 * margin);
-    const QSize size(width, std::min(m_panel->heightForWidth(width), height() - 2 * margin));
+    const QRect room = this->room();
+    const int width = std::min(m_panel->sizeHint().width(), room.width());
+    const QSize size(width, std::min(m_panel->heightForWidth(width), room.height()));
     const QPoint wanted = place(size);
     const QRect before = m_panel->geometry();
-    m_panel->setGeometry({QPoint(std::max(margin, std::min(wanted.x(), this->width() - margin - size.width())),
-                                 std::max(margin, std::min(wanted.y(), height() - margin - size.height()))),
+    m_panel->setGeometry({QPoint(std::max(room.left(), std::min(wanted.x(), room.right() + 1 - size.width())),
+                                 std::max(room.top(), std::min(wanted.y(), room.bottom() + 1 - size.height()))),
                           size});
     if (m_panel->geometry() != before)
         update();

@@ -33,6 +33,8 @@ protected:
     virtual void clickedOutside() { }
 
     QWidget* origin() const { return m_origin; }
+    // Where the panel may lie: the window below its menu bar, less a margin.
+    QRect room() const;
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,7 +27,8 @@ Button& Sheet::cancelButton(const Value<QString>& title)
 QPoint Sheet::place(QSize size) const
 {
     // A little above the middle looks centred.
-    return {(width() - size.width()) / 2, (height() - size.height()) * 2 / 5};
+    const QRect room = this->room();
+    return {room.left() + (room.width() - size.width()) / 2, room.top() + (room.height() - size.height()) * 2 / 5};
 }
 
 void Sheet::paintEvent(QPaintEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/kit/Shortcuts.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QtMath>
 
@@ -102,17 +103,30 @@ Text& Text::onLink(std::function<void(const QString&)> open)
     return *this;
 }
 
+QString Text::text() const
+{
+    if (!m_startOnly)
+        return m_text;
+    if (m_spans.size() == 1)
+        return m_spans.first().text;
+    if (!m_whole) {
+        m_whole.emplace();
+        for (const Span& span : m_spans)
+            *m_whole += span.text;
+    }
+    return *m_whole;
+}
+
+QString Text::label() const
+{
+    return isCut() ? shownText() : m_text;
+}
+
 void Text::setText(const QString& text)
 {
-    if (text == m_text)
+    if (text == m_text && !m_startOnly)
         return;
-    // A selection survives text that only grows, such as an answer that streams in.
-    if (!text.startsWith(m_text))
-        m_anchor = m_cursor = 0;
-    m_text = text;
-    m_head = Strings::head(text, mostShown, mostShown, widestLine);
-    setMouseTracking(m_openLink || isCut());
-    changed();
+    take(text, text.size());
 }
 
 void Text::setSpans(const QList<Span>& spans)
@@ -120,10 +134,28 @@ void Text::setSpans(const QList<Span>& spans)
     if (spans == m_spans)
         return;
     m_spans = spans;
-    QString text;
-    for (const Span& span : spans)
-        text += span.text;
-    setText(text);
+    // Only as much of the runs as a head can hold is joined: those of a long message come to megabytes.
+    QString start;
+    qsizetype total = 0;
+    for (const Span& span : spans) {
+        total += span.text.size();
+        if (start.size() <= mostShown)
+            start += QStringView(span.text).first(std::min(span.text.size(), mostShown + 1 - start.size()));
+    }
+    take(start, total);
+}
+
+void Text::take(const QString& start, qsizetype total)
+{
+    // A selection survives text that only grows, such as an answer that streams in.
+    if (!start.startsWith(m_text))
+        m_anchor = m_cursor = 0;
+    m_text = start;
+    m_whole.reset();
+    m_startOnly = total > start.size();
+    m_head = Strings::head(start, mostShown, mostShown, widestLine);
+    m_head.left += total - start.size();
+    setMouseTracking(m_openLink || isCut());
     changed();
 }
 
@@ -155,7 +187,11 @@ QList<QTextLayout::FormatRange> Text::formats() const
 {
     QList<QTextLayout::FormatRange> ranges;
     qsizetype start = 0;
+    // The pieces of the head that the spans have not yet passed: what lies beyond the last is not laid out.
+    auto pending = m_head.pieces.cbegin();
     for (const Span& span : m_spans) {
+        if (pending == m_head.pieces.cend())
+            break;
         QTextCharFormat format;
         if (span.code) {
             format.setFont(Theme::mono(m_style.size - 1, m_style.weight));
@@ -169,12 +205,14 @@ QList<QTextLayout::FormatRange> Text::formats() const
             format.setForeground(span.color.value_or(Theme::sky).resolved());
         // Only what the head holds of the span is laid out.
         const qsizetype end = start + span.text.size();
-        for (const Strings::Head::Piece& piece : m_head.pieces) {
-            const qsizetype from = std::max(start, piece.from);
-            const qsizetype to = std::min(end, piece.from + piece.length);
+        for (auto piece = pending; piece != m_head.pieces.cend() && piece->from < end; ++piece) {
+            const qsizetype from = std::max(start, piece->from);
+            const qsizetype to = std::min(end, piece->from + piece->length);
             if (from < to)
-                ranges.append({offset(piece.at + from - piece.from), offset(to - from), format});
+                ranges.append({offset(piece->at + from - piece->from), offset(to - from), format});
         }
+        while (pending != m_head.pieces.cend() && pending->from + pending->length <= end)
+            ++pending;
         start = end;
     }
     if (isCut()) {
@@ -286,8 +324,8 @@ QString Text::selectedText() const
 {
     const QString shown = shownText();
     const int length = std::abs(m_cursor - m_anchor);
-    const bool whole = shown.size() == m_text.size();
-    return length == shown.size() ? m_text : (whole ? m_text : shown).mid(std::min(m_anchor, m_cursor), length);
+    const bool whole = shown.size() == m_text.size() && !m_startOnly;
+    return length == shown.size() ? text() : (whole ? m_text : shown).mid(std::min(m_anchor, m_cursor), length);
 }
 
 QPoint Text::origin() const
@@ -394,7 +432,7 @@ void Text::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || (m_anchor == m_cursor && link.isEmpty() && !copiesAll))
         event->ignore();
     else if (copiesAll)
-        Clipboard::copy(m_text);
+        Clipboard::copy(text());
     else if (m_anchor != m_cursor)
         Clipboard::offerSelection(selectedText());
     else
@@ -438,7 +476,10 @@ void Text::contextMenuEvent(QContextMenuEvent* event)
             if (m_anchor != m_cursor)
                 menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); });
             if (isCut())
-                menu.item(copyAll, [whole = m_text] { Clipboard::copy(whole); });
+                menu.item(copyAll, [text = QPointer(this)] {
+                    if (text)
+                        Clipboard::copy(text->text());
+                });
         });
 }
 

@@ -50,10 +50,13 @@ public:
     Text& spans(const Value<QList<Span>>& spans);
     Text& onLink(std::function<void(const QString&)> open);
 
-    QString text() const { return m_text; }
+    // The whole text, however much of it is shown.
+    QString text() const;
     void setText(const QString& text);
     // What fits at the current width.
     QString shownText() const;
+    // What a screen reader or a button reads of it: of a cut text, what is shown.
+    QString label() const;
     bool isCut() const { return m_head.left > 0; }
     QString selectedText() const;
     int baseline() const;
@@ -85,6 +88,8 @@ private:
     Text& align(Qt::Alignment alignment);
     Text& changed();
     void setSpans(const QList<Span>& spans);
+    // `start` is the whole text, or as much of a text of `total` units as the head can hold.
+    void take(const QString& start, qsizetype total);
     QFont shownFont() const;
     QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;
@@ -98,7 +103,9 @@ private:
     bool isOnCopyAll(QPoint point) const;
     void select(int anchor, int cursor);
 
-    QString m_text;
+    QString m_text; // of spans, only their start when they are long
+    bool m_startOnly = false;
+    mutable std::optional<QString> m_whole; // joined when asked for
     Strings::Head m_head;
     QList<Span> m_spans;
     TextStyle m_style;

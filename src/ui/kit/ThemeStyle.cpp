@@ -58,7 +58,7 @@ public:
         const auto* shown = static_cast<Text*>(widget());
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;
-        return shown->isCut() ? shown->shownText() : shown->text();
+        return shown->label();
     }
 };
 
@@ -109,7 +109,7 @@ void drawMenuItem(const QStyleOptionMenuItem& item, QPainter& painter)
     constexpr int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(item.font);
     painter.setPen(Theme::ink.resolved());
-    painter.drawText(area, flags | Qt::TextHideMnemonic, item.text.section('\t', 0, 0));
+    painter.drawText(area, flags | Qt::TextShowMnemonic, item.text.section('\t', 0, 0));
     painter.setPen(Theme::muted.resolved());
     painter.drawText(area, flags | Qt::AlignRight, item.text.section('\t', 1));
     painter.restore();
@@ -121,7 +121,7 @@ void drawMenuBarItem(const QStyleOptionMenuItem& item, QPainter& painter)
     if (item.state & QStyle::State_Selected)
         Decoration{.fill = Theme::selection, .radius = 5}.paint(painter, item.rect.adjusted(0, 1, 0, -1));
     painter.setPen(Theme::ink.resolved());
-    painter.drawText(item.rect, Qt::AlignCenter | Qt::TextHideMnemonic, item.text);
+    painter.drawText(item.rect, Qt::AlignCenter | Qt::TextShowMnemonic, item.text);
 }
 
 bool isFramedField(const QStyleOption* option)
@@ -185,9 +185,9 @@ int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     switch (hint) {
     case SH_ScrollBar_Transient:
     case SH_Menu_Scrollable:
+    case SH_UnderlineShortcut: // the letters of the menus' titles
         return true;
-    case SH_UnderlineShortcut:
-    case SH_MenuBar_AltKeyNavigation: // Alt belongs to the terminal.
+    case SH_MenuBar_AltKeyNavigation: // Alt alone belongs to the terminal.
     case SH_EtchDisabledText:
     case SH_ScrollBar_ContextMenu:
     case SH_DialogButtonBox_ButtonsHaveIcons:

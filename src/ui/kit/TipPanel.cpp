@@ -1,5 +1,6 @@
 #include "ui/kit/TipPanel.h"
 
+#include "base/Strings.h"
 #include "ui/kit/Stack.h"
 #include "ui/kit/Text.h"
 
@@ -16,6 +17,8 @@ constexpr int widestText = 260;
 constexpr int shadowRoom = 8;
 constexpr int radius = 8;
 constexpr int gap = 4;
+// A tip is a few lines, which it cannot be scrolled or copied from: of a long text from outside it shows the start.
+constexpr qsizetype longestTip = 600;
 
 QPointer<TipPanel> instance;
 
@@ -81,8 +84,8 @@ void TipPanel::present(const Tip& tip)
     m_keys.set(tip.keys);
     m_now.set({});
     watch(m_turn.get(), [=, this] {
-        m_title.set(tip.title());
-        m_detail.set(tip.detail());
+        m_title.set(Strings::truncated(tip.title(), longestTip));
+        m_detail.set(Strings::truncated(tip.detail(), longestTip));
         refit();
     });
     if (!tip.now)

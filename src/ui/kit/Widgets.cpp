@@ -5,6 +5,8 @@
 namespace lumvane::Widgets {
 namespace {
 
+constexpr const char* keyboardPlace = "lumvane.keyboardPlace";
+
 class EventHandler : public QObject {
 public:
     EventHandler(QWidget* widget, std::function<bool(QEvent*)> handler)
@@ -41,7 +43,14 @@ void focusWhenShown(QWidget* widget)
 
 bool showsFocus(const QWidget* widget)
 {
-    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    return (widget->hasFocus() || widget->property(keyboardPlace).toBool())
+        && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void markKeyboardPlace(QWidget* widget, bool marked)
+{
+    widget->setProperty(keyboardPlace, marked);
+    widget->update();
 }
 
 bool isReturn(const QKeyEvent* event)

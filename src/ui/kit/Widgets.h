@@ -10,8 +10,10 @@ void setShown(QWidget* widget, bool shown);
 
 void focusWhenShown(QWidget* widget);
 
-// Whether the focus is here and the user moves it by keyboard.
+// Whether the focus is here, or the keys' place in a list that has the focus, and the user moves it by keyboard.
 bool showsFocus(const QWidget* widget);
+// For a list that keeps the focus itself: marks the control where its keys are, as if the focus were there.
+void markKeyboardPlace(QWidget* widget, bool marked);
 
 // Whether the key is Return or Enter, without modifiers.
 bool isReturn(const QKeyEvent* event);

@@ -16,14 +16,6 @@ namespace {
 constexpr int mostPortLinks = 3;
 constexpr int processRowHeight = 28;
 
-// The session that an agent's process belongs to.
-struct Owner {
-    QString title;
-    std::optional<Selection> page = {};
-
-    bool operator==(const Owner&) const = default;
-};
-
 bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
 {
     if (terminal.machine() || !terminal.live() || terminal.tool().replace("claude_code", "claude") != agent.tool)
@@ -32,8 +24,11 @@ bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
     return folder && WorktreeInventory::canonical(*folder) == agent.directory;
 }
 
+} // namespace
+
 // A terminal is known only by its tool and folder, so it counts only when that leaves no doubt.
-Owner ownerOf(const AgentProcess& agent, const QList<AgentProcess>& all, const AppModel& model)
+WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList<AgentProcess>& all,
+                                          const AppModel& model)
 {
     const auto terminals =
         Lists::filtered(model.runtime().agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
@@ -48,6 +43,8 @@ Owner ownerOf(const AgentProcess& agent, const QList<AgentProcess>& all, const A
         return {model.tools().title(*session), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
+
+namespace {
 
 Text& aside(const Value<QString>& text)
 {
@@ -157,11 +154,11 @@ Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
 
 Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agent)
 {
-    const auto owner = [=, this] {
+    const auto ownerNow = [=, this] {
         const auto process = agent();
-        return process ? ownerOf(*process, m_store.usage().value_or(LocalUsage()).agents, m_model) : Owner();
+        return process ? owner(*process, m_store.usage().value_or(LocalUsage()).agents, m_model) : Owner();
     };
-    return make<Switcher>(owner, [this](const Owner& now) -> Child {
+    return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
             return make<Text>(now.title).fontSize(12).lines(1);
         return make<Button>(now.title, [this, page = now.page] { m_model.show(page); }).link();

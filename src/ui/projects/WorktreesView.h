@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Selection.h"
 #include "app/WorktreesStore.h"
 #include "ui/kit/Page.h"
 #include "ui/projects/WorktreesOverview.h"
@@ -12,6 +13,15 @@ class AppModel;
 class WorktreesView : public Page {
 public:
     explicit WorktreesView(AppModel& model);
+
+    // The session that an agent's process belongs to: what every view calls it, and the page that shows it.
+    struct Owner {
+        QString title;
+        std::optional<Selection> page = {};
+
+        bool operator==(const Owner&) const = default;
+    };
+    static Owner owner(const AgentProcess& agent, const QList<AgentProcess>& all, const AppModel& model);
 
 private:
     using Repository = WorktreesOverview::Repository;

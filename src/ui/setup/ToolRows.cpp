@@ -1,9 +1,7 @@
 #include "ui/setup/ToolRows.h"
 
 #include "app/AppModel.h"
-#include "core/cloud/Config.h"
-#include "ui/art/KinnTile.h"
-#include "ui/art/SpriteView.h"
+#include "ui/art/ToolFigure.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/AcpRegistryRows.h"
 #include "ui/setup/SetupStatus.h"
@@ -18,13 +16,6 @@ using Step = ToolSetups::Setup::Step;
 constexpr int rowHeight = 40;
 constexpr int pictureSide = 24;
 constexpr int terminalHeight = 252;
-
-Child picture(const CodingAgent& agent)
-{
-    if (cloud::Config::siteURL().isEmpty())
-        return make<KinnTile>(agent.id, pictureSide);
-    return make<SpriteView>("connect-" + agent.id, agent.runtime, pictureSide);
-}
 
 Child progress(const ToolSetups::Setup& setup)
 {
@@ -121,7 +112,7 @@ Child ToolRows::row(const CodingAgent& agent)
             .visibleWhen([setup] { return !setup(); });
     return Column{
         Row{
-            picture(agent),
+            ToolFigure::tile(agent, pictureSide),
             make<Text>(agent.title, TextStyle::strong).lines(1),
             make<Text>([state] { return state().version.value_or(QString()); }, TextStyle::detail).lines(1),
             Spacer{},

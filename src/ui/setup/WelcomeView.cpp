@@ -7,8 +7,8 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectScan.h"
-#include "ui/art/KinnSprite.h"
 #include "ui/art/PixelProp.h"
+#include "ui/art/ToolFigure.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ImportRows.h"
@@ -31,7 +31,10 @@ Child street()
     if (!art)
         return nullptr;
     const auto prop = [](const Sprite& rows) -> Child { return make<PixelProp>(rows, 2); };
-    const auto person = [](const QString& tool) -> Child { return make<KinnSprite>(tool, tool, 2, KinnMotion::stand); };
+    const auto person = [](const QString& tool) -> Child {
+        const auto agent = CodingAgent::withID(tool);
+        return agent ? ToolFigure::standing(*agent, 2) : nullptr;
+    };
     return Row{prop(art->decor.tulip), person("claude"), person("codex"), prop(art->projectHomes().value(0)),
                prop(art->decor.trees.value(0))}
         .alignBottom()

@@ -6,6 +6,8 @@
 #include "ui/setup/SettingsView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
 
 namespace lumvane {
 namespace {
@@ -31,10 +33,45 @@ const std::map<WindowID, Scene> table{
     {WindowID::computerTools, {"Docker and API Keys", {660, 460}, computerToolsContent}},
 };
 
+// Centred on the main window, and wholly on the screen that holds most of it.
+void placeOver(QWidget* window, const QWidget* main, QSize wanted)
+{
+    const QScreen* screen = main->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), wanted);
+    // The frame that the window manager adds is unknown until the window is shown.
+    const QSize frame = main->frameGeometry().size() - main->size();
+    const QSize size = wanted.boundedTo(room.size() - frame);
+    window->resize(size);
+    QRect placed(QPoint(), size + frame);
+    placed.moveCenter(main->frameGeometry().center());
+    placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    window->move(placed.topLeft());
+}
+
+void closeByKeys(QWidget* window)
+{
+    auto* close = new QAction(window);
+    close->setShortcuts(QKeySequence::Close);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+    // A key that nothing inside took, so that Escape first closes a sheet or a menu of the window.
+    Widgets::onEvent(window, [window](QEvent* event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        window->close();
+        return true;
+    });
+}
+
 } // namespace
 
-ExtraWindows::ExtraWindows(AppModel& model)
+ExtraWindows::ExtraWindows(AppModel& model, QWidget* mainWindow)
     : m_model(model)
+    , m_mainWindow(mainWindow)
 {
 }
 
@@ -54,7 +91,8 @@ void ExtraWindows::open(WindowID id)
         window->setWindowTitle(scene.title);
         setContent(window, scene.content(m_model, *this));
         Shortcuts::action(Command::quit, "Quit Lumvane", window, QApplication::quit);
-        window->resize(scene.size.isEmpty() ? window->sizeHint() : scene.size);
+        closeByKeys(window);
+        placeOver(window, m_mainWindow, scene.size.isEmpty() ? window->sizeHint() : scene.size);
     }
     bringForward(window);
 }

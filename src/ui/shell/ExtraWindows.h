@@ -11,10 +11,11 @@ class AppModel;
 
 enum class WindowID { settings, computerTools };
 
-// The windows beside the main one. Each is built when it is opened and deleted when it is closed.
+// The windows beside the main one. Each is built when it is opened and deleted when it is closed; it opens centred on
+// the main window and within its screen, and Ctrl+W or Escape closes it.
 class ExtraWindows {
 public:
-    explicit ExtraWindows(AppModel& model);
+    ExtraWindows(AppModel& model, QWidget* mainWindow);
     ~ExtraWindows();
     Q_DISABLE_COPY_MOVE(ExtraWindows)
 
@@ -23,6 +24,7 @@ public:
 
 private:
     AppModel& m_model;
+    QWidget* m_mainWindow;
     std::map<WindowID, QPointer<QWidget>> m_open;
 };
 

@@ -4,9 +4,11 @@
 #include "app/BrowserStore.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
+#include "app/ToolsStore.h"
 #include "base/Settings.h"
 #include "core/conversation/AgentVoice.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/shell/ExtraWindows.h"
 #include "ui/shell/MenuItems.h"
 #include "ui/shell/UpdateResult.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 
 namespace lumvane::MainMenus {
 namespace {
@@ -161,7 +164,7 @@ void startVoiceInput(AppModel& model)
 void showSessionWindow(AppModel& model)
 {
     if (const auto session = model.selectedClaudeSession())
-        model.attempt(SessionWindow::show(*session));
+        model.attempt(SessionWindow::show(*session, model.tools().title(*session)));
 }
 
 void showChanges(AppModel& model)
@@ -209,6 +212,20 @@ void helpMenu(QMainWindow* window, AppModel& model)
     menu.check("Send Crash Reports", settings().sendCrashReports);
 }
 
+// F10 opens the first menu, as in the other programs of this desktop. It is no command of the table: a terminal that
+// has the focus takes the key for its program.
+void menuKey(QMainWindow* window)
+{
+    auto* key = new QAction(window);
+    key->setShortcut(Qt::Key_F10);
+    QObject::connect(key, &QAction::triggered, window, [window] {
+        const QList<QAction*> menus = window->menuBar()->actions();
+        if (!menus.isEmpty())
+            window->menuBar()->setActiveAction(menus.first());
+    });
+    window->addAction(key);
+}
+
 } // namespace
 
 void install(QMainWindow* window, AppModel& model, ExtraWindows& windows)
@@ -219,6 +236,10 @@ void install(QMainWindow* window, AppModel& model, ExtraWindows& windows)
     computerMenu(window, windows);
     sessionMenu(window, model);
     helpMenu(window, model);
+    // Once the menus are full, and while nothing is selected: a letter that two items must share goes to items that
+    // can always be chosen.
+    Mnemonics::assign(window->menuBar());
+    menuKey(window);
 }
 
 } // namespace lumvane::MainMenus

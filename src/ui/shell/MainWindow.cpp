@@ -21,7 +21,7 @@ constexpr int narrowestWithBothColumns = 1120;
 
 MainWindow::MainWindow(AppModel& model)
     : m_model(model)
-    , m_extraWindows(model)
+    , m_extraWindows(model, this)
 {
     setWindowTitle("Lumvane");
     watch(this, [this] {

@@ -1,5 +1,6 @@
 #include "ui/shell/MenuItems.h"
 
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/Widgets.h"
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ MenuItems::MenuItems(QMenu* menu, QMainWindow* window)
     : m_menu(menu)
     , m_window(window)
 {
+    Mnemonics::keep(menu);
 }
 
 MenuItems& MenuItems::item(const Value<QString>& title, Action run, const Value<bool>& enabled)

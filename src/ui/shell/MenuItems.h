@@ -9,7 +9,7 @@ class QMenu;
 namespace lumvane {
 
 // Fills one menu of a window's menu bar. Unlike those of a `Menu`, these items stay, own their keys, and follow the
-// values that they are given.
+// values that they are given. Each title gets a letter of its own to choose it by.
 class MenuItems {
 public:
     MenuItems(QMainWindow* window, const QString& title);

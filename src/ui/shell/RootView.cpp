@@ -23,7 +23,8 @@ Child workspace(AppModel& model)
     return Row{
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
             .background(Theme::bar),
-        Layers(page).over(make<ApprovalCards>(model, approvalCards), Qt::AlignTop).fill(),
+        // The cards push the page down, so that they cover none of it.
+        Column{make<ApprovalCards>(model, approvalCards), page}.spacing(0).alignCenter().fill(),
     }
         .spacing(0);
 }

@@ -41,7 +41,8 @@ ClaudeSessionRow::ClaudeSessionRow(AppModel& model, const Value<ClaudeSession>& 
 
 void ClaudeSessionRow::fillMenu(Menu& menu, AppModel& model, const ClaudeSession& session) const
 {
-    menu.item("Open in Its Window", [&model, session] { model.attempt(SessionWindow::show(session)); });
+    menu.item("Open in Its Window",
+              [&model, session] { model.attempt(SessionWindow::show(session, model.tools().title(session))); });
     m_scope.run(SessionWindow::app(session),
                 [item = QPointer(menu.actions().last())](const std::optional<QString>& app) {
                     if (item && app)

@@ -11,6 +11,7 @@
 #include "ui/sidebar/MachineSection.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/ProjectsSection.h"
+#include "ui/sidebar/SidebarKeys.h"
 #include "ui/sidebar/SidebarSection.h"
 #include "ui/sidebar/WorkspaceSections.h"
 
@@ -139,7 +140,9 @@ Sidebar::Sidebar(AppModel& model)
         }
             .spacing(0)
             .padding(8, 10);
-    Column{make<ScrollArea>(list), make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);
+    ScrollArea& rows = make<ScrollArea>(list);
+    new SidebarKeys(&rows);
+    Column{rows, make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);
     background(Theme::bar).named("Sidebar");
 
     if (model.tools().states().size() != CodingAgent::all().size())

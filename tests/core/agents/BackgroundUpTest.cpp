@@ -25,6 +25,11 @@ TEST(BackgroundUp, GivesTheFirstReasonNotToStart)
     EXPECT_EQ(reasonNow(), "lumvane up runs as a service here");
     writeInHome(".lumvane/runner.pid", " 1\n");
     EXPECT_EQ(reasonNow(), "lumvane up already runs here (pid 1)");
+    writeInHome(".lumvane/runner.pid", " 4242\n");
+    QList<qint32> asked;
+    const auto onlyAsked = [&](qint32 pid) { return asked << pid, pid == 4242; };
+    EXPECT_EQ(BackgroundUp::read(LumvaneHome::url(), {}, false, onlyAsked).runnerPid, 4242);
+    EXPECT_THAT(asked, testing::ElementsAre(4242));
     writeInHome(".lumvane/config.json", R"({"machine": "m1"})");
     EXPECT_EQ(reasonNow(), "This computer isn't linked to a workspace (lumvane login)");
     writeInHome(".lumvane/config.json", R"({"backgroundUp": false})");

@@ -382,23 +382,23 @@ TEST_F(RuntimeStoreTest, ReportsATaskThatCannotBeTyped)
     EXPECT_TRUE(notices[1].startsWith("Couldn't type the task into bob. "));
 }
 
-TEST_F(RuntimeStoreTest, StartingAgainKeepsTheOldTerminalUntilTheNewOneRuns)
+TEST_F(RuntimeStoreTest, StartingAgainRemovesTheOldTerminalBeforeItStartsTheNewOne)
 {
     const QString folder = inHome("project");
     Files::makeFolder(folder);
     const QString old = await(store.start({.argv = {"true"}, .cwd = folder}));
     ASSERT_TRUE(waitForPhase(old, AgentPhase::ended));
 
-    Files::remove(folder);
-    EXPECT_NE(failureOf(store.startAgain(old)), "");
-    EXPECT_THAT(store.terminals().keys(), ElementsAre(old));
-
-    Files::makeFolder(folder);
     const QString again = await(store.startAgain(old));
     EXPECT_THAT(store.terminals().keys(), ElementsAre(again));
     EXPECT_EQ(store.terminal(again)->name, "true");
     EXPECT_EQ(failureOf(store.startAgain(old)),
               "This one wasn't started by Lumvane, so there is nothing to start again.");
+    ASSERT_TRUE(waitForPhase(again, AgentPhase::ended));
+
+    Files::remove(folder);
+    EXPECT_NE(failureOf(store.startAgain(again)), "");
+    EXPECT_THAT(store.terminals().keys(), IsEmpty());
 }
 
 } // namespace

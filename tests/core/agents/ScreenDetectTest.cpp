@@ -48,9 +48,6 @@ TEST(ScreenDetect, ReadsTheRealAgentsScreens)
             const Captured shown(name);
             EXPECT_EQ(verdict(shown.program, shown.screen, shown.title), expected) << name;
             EXPECT_EQ(ScreenDetect::isStartingUp(shown.program, shown.screen), name == "codex-starting") << name;
-            EXPECT_EQ(ScreenDetect::isReady(shown.program, shown.screen),
-                      name == "codex-idle" || name == "codex-interrupted")
-                << name;
         }
     }
 }

@@ -85,9 +85,17 @@ TEST_F(SignedInStore, ARememberedWorkspaceHoldsWhileItExists)
     EXPECT_EQ(next.addTarget()->id, personal);
 
     backend.answer("my_workspaces", 200, "[]");
+    backend.answer("my_workspaces", 200, "[]");
+    const auto asked = backend.count("my_workspaces");
+    const auto agentCalls = backend.count("my_agents");
     await(next.refresh());
     EXPECT_FALSE(settings().workspace());
     EXPECT_TRUE(next.agents().isEmpty());
+    // Leaving the workspace asks once more for the list, after the pass that found it gone.
+    EXPECT_TRUE(waitUntil([&] { return backend.count("my_workspaces") == asked + 2; }));
+    settle();
+    EXPECT_EQ(backend.count("my_workspaces"), asked + 2);
+    EXPECT_EQ(backend.count("my_agents"), agentCalls);
     EXPECT_EQ(failureOf(next.createAgent("A", "codex")), "Choose a workspace first.");
     EXPECT_EQ(failureOf(next.post("hello")), "Choose a workspace first.");
 }
@@ -134,6 +142,7 @@ TEST_F(SignedInStore, SwitchingDuringASlowPassNeverShowsTheOldWorkspace)
         ASSERT_TRUE(waitUntil([&] { return !store.boards().isEmpty(); }));
         now = now.addSecs(61);
         auto pass = heldPass(slow);
+        const auto asked = backend.count("my_workspaces");
         store.setWorkspaceID(team);
 
         QObject owner;
@@ -141,17 +150,28 @@ TEST_F(SignedInStore, SwitchingDuringASlowPassNeverShowsTheOldWorkspace)
             EXPECT_FALSE(names(store.agents()).contains("Juniper")) << slow;
             EXPECT_TRUE(store.boards().isEmpty()) << slow;
         });
+        settle();
         backend.release(slow);
         await(std::move(pass));
-        EXPECT_TRUE(waitUntil([&] { return names(store.agents()) == QStringList{"Pilot"}; }));
         settle();
+        // The pass under way kept the refresh that the choice asked for from running; the next poll fills the lists.
+        EXPECT_EQ(backend.count("my_workspaces"), asked) << slow;
+        EXPECT_TRUE(store.agents().isEmpty()) << slow;
+        EXPECT_EQ(store.error(), std::nullopt) << slow;
+        await(store.refresh());
+        EXPECT_THAT(names(store.agents()), ElementsAre("Pilot")) << slow;
     }
 }
 
 TEST_F(SignedInStore, APassUnderWayDoesNotUndoASignOut)
 {
     auto pass = heldPass("my_workspaces");
-    await(store.signOut());
+    backend.hold("auth/v1/logout");
+    auto signingOut = store.signOut();
+    ASSERT_TRUE(waitUntil([&] { return backend.count("auth/v1/logout") == 1; }));
+    EXPECT_TRUE(store.signedIn() && !store.agents().isEmpty()); // until the backend has been told
+    backend.release("auth/v1/logout");
+    await(std::move(signingOut));
     backend.release("my_workspaces");
     await(std::move(pass));
     EXPECT_FALSE(store.signedIn());
@@ -243,6 +263,13 @@ TEST_F(SignedInStore, OfOverlappingBrowserSignInsOnlyTheLastFailureShows)
 {
     await(store.signOut());
     StandInBrowser browser;
+    auto waiting = store.signIn();
+    await(store.signIn(StandInBackend::email, StandInBackend::password));
+    EXPECT_FALSE(store.signingIn()); // a password sign-in ends with its own end
+    store.cancelSignIn();
+    await(std::move(waiting));
+    await(store.signOut());
+
     auto first = store.signIn();
     auto second = store.signIn();
     await(std::move(first));

@@ -10,6 +10,7 @@
 #include "core/cloud/Runtimes.h"
 #include "core/cloud/SessionDetail.h"
 #include "core/cloud/ShortAgo.h"
+#include "core/cloud/SupabaseClient.h"
 #include "core/cloud/TranscriptPage.h"
 #include "core/cloud/Workspace.h"
 
@@ -32,7 +33,7 @@ Uuid id(int number)
 template <typename Record>
 Record read(const QByteArray& text)
 {
-    return Json::read<Record>(text, Json::snakeCase);
+    return Json::read<Record>(text, SupabaseClient::decoder);
 }
 
 TEST(CloudLabels, NameWorkspacesAndRuntimes)
@@ -113,6 +114,38 @@ TEST(CloudLabels, ASessionSumsUpItsUsage)
     EXPECT_EQ((SessionDetail{.note = "n"}.title()), "Session");
     EXPECT_EQ((SessionDetail::ToolCall{.kind = "execute"}.kindLabel()), "Run a command");
     EXPECT_EQ((SessionDetail::ToolCall{.kind = "Execute"}.kindLabel()), "Use a tool");
+}
+
+struct Seen {
+    std::optional<QDateTime> lastSeenAt;
+    LUMVANE_RECORD(Seen, lastSeenAt)
+};
+
+struct Keys {
+    QString iDNumber;
+    LUMVANE_RECORD(Keys, iDNumber)
+};
+
+TEST(CloudRecords, ReadDatesAsInternetDateTimesAndKeysAsCamelCase)
+{
+    const std::pair<const char*, std::optional<QDateTime>> dates[]{
+        {"2026-03-01T14:00:00.123456+02:00", noon.addMSecs(123)},
+        {"2026-03-01T12:00:00Z", noon},
+        {"2026-03-01T14:00:00+0200", std::nullopt},
+        {"2026-03-01T14:00:00+02", std::nullopt},
+        {"2026-03-01", std::nullopt},
+    };
+    for (const auto& [text, date] : dates) {
+        const QByteArray reply = QByteArray(R"({"last_seen_at": ")") + text + R"("})";
+        try {
+            EXPECT_EQ(read<Seen>(reply).lastSeenAt, date) << text;
+        } catch (const Json::DecodingError& error) {
+            EXPECT_FALSE(date) << text;
+            EXPECT_EQ(error.path, "lastSeenAt");
+            EXPECT_EQ(error.problem, QString("Bad date ") + text);
+        }
+    }
+    EXPECT_EQ(read<Keys>(R"({"iD_number": "x"})").iDNumber, "x"); // the first word keeps its letters
 }
 
 TEST(TranscriptPage, AnEventIsKnownByItsNumberAndAPageFailsWhole)

@@ -66,6 +66,13 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
                     testing::AllOf(testing::Field(&APIError::status, 0),
                                    testing::Field(&APIError::message, "No site is set up for this copy of Lumvane."))));
 
+    // An address without a scheme is an address all the same, and no request can go there.
+    settings().supabaseURL.setValue("localhost:54321");
+    EXPECT_TRUE(Config::isLocalStack());
+    EXPECT_EQ(failureOf(SupabaseClient().signInWithPassword("a", "b")), "The address isn't a web address.");
+    settings().supabaseURL.setValue("");
+    EXPECT_EQ(Config::supabaseURL(), Config::productionSupabaseURL());
+
     settings().siteURL.setValue("https://example.com/");
     EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));
@@ -201,8 +208,13 @@ TEST_F(BackendClientWithKeyring, ASignInSurvivesARestartAndIsInNoFile)
     for (QDirIterator file(inHome(".."), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); file.hasNext();)
         EXPECT_FALSE(Files::read(file.next()).value_or("").contains(session.refreshToken.toUtf8())) << file.filePath();
 
-    await(client->signOut());
-    EXPECT_EQ(backend.count("auth/v1/logout"), 1);
+    backend.hold("auth/v1/logout");
+    auto signingOut = client->signOut();
+    ASSERT_TRUE(waitUntil([&] { return backend.count("auth/v1/logout") == 1; }));
+    EXPECT_EQ(client->currentSession(), session); // until the backend has been told
+    backend.release("auth/v1/logout");
+    await(std::move(signingOut));
+    EXPECT_FALSE(client->currentSession());
     EXPECT_FALSE(restarted()->currentSession());
 }
 

@@ -1,6 +1,7 @@
 #include "support/ui/Screen.h"
 
 #include "base/Files.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
 
@@ -12,9 +13,9 @@
 namespace lumvane::test {
 namespace {
 
-QString withoutEscapes(QString label)
+QString withoutEscapes(const QString& label)
 {
-    return label.replace("&&", "&");
+    return Mnemonics::stripped(label);
 }
 
 QString textOf(const QWidget* widget)

@@ -2,6 +2,9 @@
 
 #include "app/LocalSessionStore.h"
 #include "base/Files.h"
+#include "base/Json.h"
+#include "core/hooks/Relay.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
@@ -10,6 +13,8 @@
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
+
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -102,6 +107,25 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     await(model.runtime().label(address, {{"lumvane.session", "s1"}}));
     sendAndClick("Type this", "Send now");
     EXPECT_TRUE(app.waitForScreen(address, "Type this"));
+}
+
+TEST_F(OutsideSessionPage, ASessionItRelaysWithGoesByTheNameOfItsTerminal)
+{
+    const QString address = app.run("cat", "plan");
+    await(model.runtime().label(address, {{"lumvane.session", "s2"}}));
+    const QJsonObject record{{"pid", ::getpid()}, {"sessionId", "s2"}, {"cwd", inHome("project-8f")}};
+    Files::write(ClaudeSessions::directory() + "/s2.json", Json::compact(record));
+    ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), model.local().session("s2").has_value(); }));
+    const ClaudeSession other = *model.local().session("s2");
+    Relay::send(*session, other, "Look at the tax", "Me", false);
+    Relay::deliver("s2", other.displayName(), "Claude Code", *session, "The tax is right", "Lumvane");
+    await(model.local().poll());
+
+    open();
+    EXPECT_TRUE(comesToShow("To plan"));
+    EXPECT_TRUE(screen->shows("plan"));
+    EXPECT_FALSE(screen->shows("project-8f"));
+    saveScreenshots(screen->window(), "session-relayed");
 }
 
 TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)

@@ -47,6 +47,9 @@ TEST(ConversationLines, DropsOnlyTheEntryThatEachRelayCameFrom)
     EXPECT_THAT(shown({relay("a", 100)}), ElementsAre("t1", "t3", "t4", "t5", "t6"));
     EXPECT_THAT(shown({relay("a", 5004), relay("b", 5004)}), ElementsAre("t1", "t2", "t3", "t6"));
     EXPECT_THAT(shown({relay("a", 50'000)}), ElementsAre("t1", "t2", "t3", "t4", "t5", "t6"));
+    // What the agent wrote after the relay is not where the relay came from; the time of a message is in whole seconds.
+    EXPECT_THAT(shown({relay("a", 350)}), ElementsAre("t1", "t3", "t4", "t5", "t6"));
+    EXPECT_THAT(shown({relay("a", 4999)}), ElementsAre("t1", "t2", "t3", "t5", "t6"));
 }
 
 TEST(ConversationLines, GroupsByTheGapAlsoToALineThatIsNotShown)

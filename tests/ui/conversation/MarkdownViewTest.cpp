@@ -1,5 +1,6 @@
 #include "ui/conversation/MarkdownView.h"
 
+#include "base/Format.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
 #include "ui/conversation/MarkdownLink.h"
@@ -37,6 +38,31 @@ const delay = Math.min(base * 2 ** attempt, ceiling); // a line that is much too
 
 ![](https://example.com/a.png)
 )";
+
+TEST(MarkdownView, OfALongMessageShowsAHeadAndCopiesTheWhole)
+{
+    const QString line = "A line of " + QString(5'000'000, u'x');
+    QString items;
+    for (int item = 0; item < 1'000; ++item)
+        items += "- item " + QString::number(item) + "\n";
+    const qsizetype leftOfItems = items.size() - items.indexOf("- item 400\n");
+    for (const auto& [message, left, last] : {std::tuple(line, line.size() - Text::widestLine, line.left(20)),
+                                              std::tuple(items, leftOfItems, QString("item 399"))}) {
+        const Screen screen(make<ScrollArea>(make<MarkdownView>(message)), {560, 680});
+        const QString more = Format::plural(left, "more character") + " not shown";
+        ASSERT_TRUE(waitUntil([&] { return screen.shows(more); })) << more;
+        EXPECT_TRUE(waitUntil([&] {
+            return std::ranges::any_of(screen.texts(), [&](const QString& text) { return text.startsWith(last); });
+        }));
+        EXPECT_FALSE(screen.shows("item 400"));
+        if (message == items) {
+            Widgets::ancestor<ScrollArea>(screen.get("Copy all"))->scrollToEnd();
+            saveScreenshots(screen.window(), "markdown-long");
+        }
+        screen.click("Copy all");
+        EXPECT_EQ(Clipboard::text(), message);
+    }
+}
 
 TEST(MarkdownView, DrawsEveryKindOfBlock)
 {

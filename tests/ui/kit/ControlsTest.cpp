@@ -3,6 +3,7 @@
 #include "support/ui/Screen.h"
 #include "ui/kit/FileChooser.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QFileDialog>
@@ -39,6 +40,40 @@ TEST(KitControls, MarkupAndAmpersandsShowLiterally)
 
     screen.openContextMenu("Text");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre(markup));
+}
+
+TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
+{
+    QMenu menu;
+    for (const char* title : {"Add &Machine", "Stop", "Start", "Save && Quit", "S", "…"})
+        menu.addAction(title);
+    menu.addSeparator();
+    Mnemonics::assign(&menu);
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles << action->text();
+    // "S" can have no other letter, so "Stop" and "Start" make way, and a title that chose its own keeps it.
+    EXPECT_THAT(titles, ElementsAre("Add &Machine", "St&op", "S&tart", "Save && &Quit", "&S", "…", ""));
+    EXPECT_EQ(Mnemonics::stripped("Save && &Quit"), "Save & Quit");
+
+    // A title that changes gets a letter again when the menu opens; the others keep theirs.
+    Mnemonics::keep(&menu);
+    menu.actions()[1]->setText("Mend");
+    menu.aboutToShow();
+    EXPECT_EQ(menu.actions()[1]->text(), "M&end");
+
+    // Of a popup, only the product's own titles: a text from elsewhere gets no letter.
+    QWidget owner;
+    const QString outside = "Reports & drafts";
+    Menu* popup = Menu::open(&owner, {}, [&](Menu& built) {
+        built.item(outside, {}).item("Rename…", {}).submenu("Move", [](Menu& sub) { sub.item("Up", {}); });
+    });
+    ASSERT_NE(popup, nullptr);
+    QStringList shown;
+    for (const QAction* action : popup->actions() + popup->actions().last()->menu()->actions())
+        shown << action->text();
+    EXPECT_THAT(shown, ElementsAre("Reports && drafts", "&Rename…", "&Move", "&Up"));
+    popup->close();
 }
 
 TEST(KitControls, ControlsShowAndChangeTheirBindings)
@@ -100,6 +135,23 @@ TEST(KitControls, OfALineOfMegabytesAHeadIsShownAndTheWholeCopied)
     screen.press(Qt::Key_A, Qt::ControlModifier);
     screen.press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Clipboard::text(), whole);
+}
+
+TEST(KitControls, OfLongRunsAHeadIsShownAndTheWholeCopied)
+{
+    const QString line = QString(3'000'000, u'x');
+    Text* text = make<Text>(TextStyle::code).spans(QList<Span>{{.text = line}, {.text = line, .bold = true}});
+    Clickable* row = make<Clickable>(text, Action());
+    const Screen screen(Column{row}, {600, 400});
+    EXPECT_EQ(text->shownText(), QString(Text::widestLine, u'x') + "…\n5998000 more characters not shown · Copy all");
+    EXPECT_EQ(text->text(), line + line);
+    EXPECT_EQ(row->text(), QString(Text::widestLine, u'x') + "… 5998000 more characters not shown · Copy all");
+
+    // A tip can't be copied from, so it shows what it can of a long text as cut.
+    text->named("Runs").help(line);
+    screen.hover("Runs");
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(QString(600, u'x') + "…"));
 }
 
 TEST(KitControls, OnlyAClickOnALinksOwnLettersOpensItAndADragSelects)

@@ -1,8 +1,19 @@
+#include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "base/Files.h"
+#include "base/Json.h"
 #include "base/Lists.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "core/worktrees/WorktreeInventory.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/projects/CleanupProgressCard.h"
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/WorktreesOverview.h"
+#include "ui/projects/WorktreesView.h"
+
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -74,6 +85,34 @@ TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestByS
     EXPECT_THAT(Lists::mapped(overview.outsideAgents, &AgentProcess::id), ElementsAre(2, 3));
     EXPECT_THAT(Lists::mapped(overview.servers, &LocalServer::id), ElementsAre(4));
     EXPECT_EQ(overview.serverPlaces[4].label, "shop · fix");
+}
+
+// An agent's process goes by the name that every view gives its session.
+TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
+{
+    AppFixture app;
+    AppModel& model = app.model;
+    const QString address = app.run("cat", "claude");
+    await(model.runtime().label(address, {{"lumvane.tool", "claude"}, {"lumvane.task", "plan"}}));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto terminal = model.runtime().terminal(address);
+        return terminal && terminal->cwd && terminal->label("lumvane.task");
+    }));
+    const AgentProcess inTerminal{
+        .id = 1, .tool = "claude", .directory = WorktreeInventory::canonical(*model.runtime().terminal(address)->cwd)};
+    const WorktreesView::Owner terminal = WorktreesView::owner(inTerminal, {inTerminal}, model);
+    EXPECT_EQ(terminal.title, "plan");
+    EXPECT_EQ(terminal.page, Selection::terminal(address));
+
+    const QJsonObject record{
+        {"pid", ::getpid()}, {"sessionId", "s1"}, {"tool", "codex"}, {"cwd", inHome("project-8f")}};
+    Files::write(ClaudeSessions::codexDirectory() + "/s1.json", Json::compact(record));
+    ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), model.local().session("s1").has_value(); }));
+    model.tools().rename("s1", "Tax");
+    const AgentProcess outside{.id = ::getpid(), .tool = "codex", .directory = inHome("project-8f")};
+    const WorktreesView::Owner session = WorktreesView::owner(outside, {outside}, model);
+    EXPECT_EQ(session.title, "Tax");
+    EXPECT_EQ(session.page, Selection::claudeSession("s1"));
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/shell/LumvaneApp.h"
 #include "ui/shell/RootView.h"
+
+#include <QMenuBar>
 
 namespace lumvane::test {
 namespace {
@@ -17,7 +20,7 @@ using namespace testing;
 QAction* itemOf(const QWidget& owner, const QString& title)
 {
     for (QAction* action : owner.findChildren<QAction*>()) {
-        if (action->text().startsWith(title))
+        if (Mnemonics::stripped(action->text()).startsWith(title))
             return action;
     }
     return nullptr;
@@ -46,6 +49,52 @@ TEST(MainMenus, OfferWhatTheSelectionAllows)
     for (const bool shown : {true, false}) {
         itemOf(window, "Side Chat")->trigger();
         EXPECT_EQ(app.model.side().shown.value(), shown);
+    }
+}
+
+// The letter that a title is marked with, or none.
+std::optional<QChar> letterOf(const QString& title)
+{
+    const qsizetype mark = title.indexOf(QRegularExpression("&[^&]"));
+    return mark < 0 ? std::nullopt : std::optional(title[mark + 1].toLower());
+}
+
+TEST(MainMenus, GiveEveryTitleALetterOfItsOwn)
+{
+    AppFixture app;
+    const MainWindow window(app.model);
+    // Each has one, and they differ where the titles hold letters enough.
+    const auto lettersOf = [](const QList<QAction*>& actions) {
+        QStringList titles;
+        QSet<QChar> letters;
+        QSet<QChar> all;
+        for (const QAction* action : actions) {
+            if (action->isSeparator())
+                continue;
+            const auto letter = letterOf(action->text());
+            EXPECT_TRUE(letter) << action->text().toStdString();
+            letters << letter.value_or(QChar());
+            titles << action->text();
+            for (const QChar each : Mnemonics::stripped(action->text()).toLower())
+                all << (each.isLetterOrNumber() ? each : QChar());
+        }
+        all.remove(QChar());
+        EXPECT_EQ(letters.size(), std::min(titles.size(), all.size())) << titles.join(" | ").toStdString();
+        return titles;
+    };
+    QList<QMenu*> menus;
+    for (const QAction* action : window.menuBar()->actions())
+        menus << action->menu();
+    EXPECT_THAT(lettersOf(window.menuBar()->actions()),
+                ElementsAre("&Lumvane", "&File", "&View", "&Computer", "&Session", "&Help"));
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        menu->aboutToShow();
+        lettersOf(menu->actions());
+        for (const QAction* action : menu->actions()) {
+            if (action->menu())
+                menus << action->menu();
+        }
     }
 }
 

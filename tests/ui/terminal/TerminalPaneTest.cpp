@@ -49,6 +49,67 @@ TEST_F(TerminalPaneTest, TheProgramFollowsTheGrid)
     EXPECT_TRUE(comesToShow(size()));
 }
 
+// A program that draws for its size whenever that changes, as full-screen programs do.
+TEST_F(TerminalPaneTest, ShowsExactlyWhatTheProgramDrewForItsSizeAfterResizing)
+{
+    // A shell can miss a signal that comes while it handles the last one, so it also looks at its size as it ticks.
+    show(runtime.run(R"sh(draw() {
+    drawn=$(stty size)
+    set -- $drawn
+    printf '\033[H\033[2J%s\r\nsize %s %s' "$(printf "%$2s" '' | sed 's/ /─/g')" "$1" "$2"
+}
+trap draw WINCH
+draw
+i=0
+while :; do
+    [ "$(stty size)" = "$drawn" ] || draw
+    i=$((i+1))
+    printf '\0337\033[4;1Htick %s\033[K\0338' $i
+    sleep 0.01 & wait
+done)sh"));
+    // The rule and the size that the program drew last, and below them the line that it keeps writing.
+    const auto isDrawn = [&](const QString& text) {
+        const QSize grid = pane->view().grid();
+        const QRegularExpression drawn(
+            QString("\\A─{%1}\nsize %2 %1\n\ntick \\d+\\z").arg(grid.width()).arg(grid.height()));
+        return drawn.match(text).hasMatch();
+    };
+    ASSERT_TRUE(waitUntil([&] { return isDrawn(pane->view().visibleText()); })) << pane->view().visibleText();
+
+    for (const QSize size : {QSize(1400, 900), QSize(420, 260), QSize(1500, 950), QSize(600, 300), QSize(700, 420)}) {
+        screen.window()->resize(size);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return isDrawn(pane->view().visibleText()); })) << pane->view().visibleText();
+    ASSERT_TRUE(waitUntil([&] { return isDrawn(await(runtime.store.read(*address)).trimmed()); }))
+        << await(runtime.store.read(*address));
+
+    // Nothing of a rule drawn for another width is left on the glass: the rule reaches the last column, and the empty
+    // row below the size shows only the ground.
+    settle();
+    const QImage painted = pane->view().grab().toImage();
+    const QRgb ground = painted.pixel(0, painted.height() - 1);
+    const auto lastPaintedColumn = [&](int row) {
+        for (int column = pane->view().grid().width() - 1; column >= 0; --column) {
+            const QRectF cell = pane->view().cellRect(row, column);
+            const QRect pixels =
+                QRectF(cell.topLeft() * painted.devicePixelRatio(), cell.size() * painted.devicePixelRatio())
+                    .toAlignedRect()
+                    .adjusted(1, 1, -1, -1); // at a fractional scale, a cell in points reaches into its neighbours
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                    if (painted.pixel(x, y) != ground)
+                        return column;
+                }
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(lastPaintedColumn(0), pane->view().grid().width() - 1);
+    EXPECT_EQ(lastPaintedColumn(2), -1);
+    saveScreenshots(pane->window(), "terminal-redrawn");
+}
+
 TEST_F(TerminalPaneTest, APasteForTheTerminalBeforeLandsNowhere)
 {
     const QString first = runtime.run("echo first; exec cat");

@@ -1,0 +1,36 @@
+#include "ui/art/ToolFigure.h"
+
+#include "core/cloud/Config.h"
+#include "core/setup/CodingAgent.h"
+#include "ui/art/KinnSprite.h"
+#include "ui/art/KinnTile.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Kit.h"
+
+namespace lumvane::ToolFigure {
+namespace {
+
+std::optional<QString> siteSeed(const CodingAgent& agent)
+{
+    if (cloud::Config::siteURL().isEmpty())
+        return std::nullopt;
+    return "connect-" + agent.id;
+}
+
+} // namespace
+
+Child tile(const CodingAgent& agent, double side)
+{
+    if (const auto seed = siteSeed(agent))
+        return make<SpriteView>(*seed, agent.runtime, side);
+    return make<KinnTile>(agent.id, side);
+}
+
+Child standing(const CodingAgent& agent, double scale)
+{
+    if (const auto seed = siteSeed(agent))
+        return make<SpriteView>(*seed, agent.runtime, KinnArt::size.height() * scale);
+    return make<KinnSprite>(agent.id, agent.id, scale, KinnMotion::stand);
+}
+
+} // namespace lumvane::ToolFigure

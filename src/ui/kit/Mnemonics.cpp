@@ -1,0 +1,144 @@
+#include "ui/kit/Mnemonics.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <functional>
+
+namespace lumvane::Mnemonics {
+namespace {
+
+constexpr const char* outside = "lumvane.outsideTitle";
+
+struct Label {
+    QString plain;
+    std::optional<qsizetype> mark; // the index in `plain` of the marked letter
+};
+
+Label parsed(const QString& label)
+{
+    Label parsed;
+    for (qsizetype at = 0; at < label.size(); ++at) {
+        if (label[at] == u'&' && at + 1 < label.size()) {
+            if (label[at + 1] != u'&' && !parsed.mark)
+                parsed.mark = parsed.plain.size();
+            ++at;
+        }
+        parsed.plain += label[at];
+    }
+    return parsed;
+}
+
+QString marked(const QString& plain, qsizetype mark)
+{
+    QString label;
+    for (qsizetype at = 0; at < plain.size(); ++at) {
+        if (at == mark)
+            label += u'&';
+        label += plain[at] == u'&' ? QString("&&") : QString(plain[at]);
+    }
+    return label;
+}
+
+// The letters of a title that could be its key, in the order of preference: those that begin a word, then the rest.
+QList<qsizetype> candidates(const QString& plain)
+{
+    QList<qsizetype> starts;
+    QList<qsizetype> others;
+    for (qsizetype at = 0; at < plain.size(); ++at) {
+        if (!plain[at].isLetterOrNumber())
+            continue;
+        (at == 0 || !plain[at - 1].isLetterOrNumber() ? starts : others) << at;
+    }
+    return starts + others;
+}
+
+QChar keyOf(const QString& plain, qsizetype at)
+{
+    return plain[at].toLower();
+}
+
+} // namespace
+
+void assign(QWidget* menuOrBar)
+{
+    QList<QAction*> actions = menuOrBar->actions();
+    actions.removeIf([](const QAction* action) {
+        return action->isSeparator() || action->text().isEmpty() || action->property(outside).toBool();
+    });
+
+    QList<Label> labels;
+    QHash<QChar, qsizetype> holder; // which title holds each letter
+    QSet<qsizetype> fixed; // the titles that chose their own
+    for (const QAction* action : actions) {
+        labels << parsed(action->text());
+        if (const Label& label = labels.last(); label.mark && *label.mark < label.plain.size()) {
+            holder.insert(keyOf(label.plain, *label.mark), labels.size() - 1);
+            fixed << labels.size() - 1;
+        }
+    }
+
+    // As many titles as possible get a letter: one that is taken goes to a title that wants it more only when its
+    // holder can move to another (a bipartite matching by augmenting paths).
+    QHash<qsizetype, qsizetype> chosen;
+    const std::function<bool(qsizetype, QSet<QChar>&)> place = [&](qsizetype title, QSet<QChar>& seen) {
+        const QString& plain = labels[title].plain;
+        for (const qsizetype at : candidates(plain)) {
+            const QChar key = keyOf(plain, at);
+            if (seen.contains(key))
+                continue;
+            seen << key;
+            const auto current = holder.find(key);
+            if (current != holder.end() && (fixed.contains(*current) || !place(*current, seen)))
+                continue;
+            holder.insert(key, title);
+            chosen.insert(title, at);
+            return true;
+        }
+        return false;
+    };
+    for (qsizetype title = 0; title < labels.size(); ++title) {
+        QSet<QChar> seen;
+        if (!labels[title].mark)
+            place(title, seen);
+    }
+
+    // Where the titles hold fewer letters than there are titles, some share one, which then goes from one to the next.
+    // Not with a title that can't be chosen now: the letter would stop there.
+    for (qsizetype title = 0; title < labels.size(); ++title) {
+        if (labels[title].mark || chosen.contains(title))
+            continue;
+        const QString& plain = labels[title].plain;
+        const QList<qsizetype> letters = candidates(plain);
+        const auto free = std::ranges::find_if(letters, [&](qsizetype at) {
+            const auto current = holder.find(keyOf(plain, at));
+            return current == holder.end() || actions[*current]->isEnabled();
+        });
+        if (free != letters.end())
+            chosen.insert(title, *free);
+    }
+    for (const auto [title, at] : chosen.asKeyValueRange())
+        actions[title]->setText(marked(labels[title].plain, at));
+    // A submenu's own title may hold outside text, while its items don't.
+    for (const QAction* action : menuOrBar->actions()) {
+        if (action->menu())
+            assign(action->menu());
+    }
+}
+
+void leaveOut(QAction* action, bool left)
+{
+    action->setProperty(outside, left);
+}
+
+void keep(QMenu* menu)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { assign(menu); });
+}
+
+QString stripped(const QString& label)
+{
+    return parsed(label).plain;
+}
+
+} // namespace lumvane::Mnemonics

@@ -1,0 +1,336 @@
+#include "e2e/RealWindow.h"
+
+#include "app/LocalSessionStore.h"
+#include "core/cloud/CloudStore.h"
+#include "support/StandInBackend.h"
+#include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/Mnemonics.h"
+#include "ui/kit/Overlay.h"
+#include "ui/kit/ScrollArea.h"
+#include "ui/kit/Widgets.h"
+#include "ui/sidebar/Folds.h"
+#include "ui/sidebar/Sidebar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace lumvane::test {
+namespace {
+
+constexpr QSize smallest(900, 560);
+
+QMenuBar* menuBarOf(const RealWindow& window)
+{
+    return qobject_cast<QMainWindow*>(window.window())->menuBar();
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+bool inSidebar(const QWidget* widget)
+{
+    return widget && Widgets::ancestor<Sidebar>(widget);
+}
+
+// The control of the sidebar that the keys are at, by its name or its first text.
+QString keyboardPlace(const RealWindow& window)
+{
+    for (const QAbstractButton* control : Widgets::descendants<QAbstractButton>(window.window())) {
+        if (inSidebar(control) && Widgets::showsFocus(control))
+            return control->accessibleName().isEmpty() ? Mnemonics::stripped(control->text())
+                                                       : control->accessibleName();
+    }
+    return {};
+}
+
+// Presses the key until the keys are at `place`, and fails after as many presses as `most`.
+testing::AssertionResult walkTo(const RealWindow& window, const QString& key, const QString& place, int most = 80)
+{
+    QStringList passed;
+    for (int press = 0; press < most; ++press) {
+        if (keyboardPlace(window) == place)
+            return testing::AssertionSuccess();
+        passed << keyboardPlace(window);
+        window.press(key);
+    }
+    return testing::AssertionFailure() << "Passed " << passed.join(" | ").toStdString();
+}
+
+QString openMenuTitle()
+{
+    const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu ? Mnemonics::stripped(menu->title()) : QString();
+}
+
+QMenu* menuOf(const RealWindow& window, const QString& title)
+{
+    for (QAction* action : menuBarOf(window)->actions()) {
+        if (Mnemonics::stripped(action->text()) == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// The letter that the title of an action is marked with, as xdotool names the key.
+QString letterOf(const QList<QAction*>& actions, const QString& title)
+{
+    for (const QAction* action : actions) {
+        const QString text = action->text();
+        if (Mnemonics::stripped(text) != title)
+            continue;
+        const qsizetype mark = text.indexOf(QRegularExpression("&[^&]"));
+        return mark < 0 ? QString() : text.mid(mark + 1, 1).toLower();
+    }
+    return {};
+}
+
+// Chooses an item of the open menu by its letter: once where no other item has it, else as often as it takes to reach
+// it, and then Return.
+void chooseByLetter(const RealWindow& window, const QMenu* menu, const QString& title)
+{
+    const QString letter = letterOf(menu->actions(), title);
+    ASSERT_FALSE(letter.isEmpty()) << title.toStdString();
+    QList<QAction*> sharing = menu->actions();
+    sharing.removeIf([&](const QAction* action) {
+        return action->isSeparator()
+            || letterOf({const_cast<QAction*>(action)}, Mnemonics::stripped(action->text())) != letter;
+    });
+    if (sharing.size() == 1) {
+        window.press(letter);
+        return;
+    }
+    const auto at = std::ranges::find_if(
+        sharing, [&](const QAction* action) { return Mnemonics::stripped(action->text()) == title; });
+    window.press(QStringList(at - sharing.begin() + 1, letter).join(u' ') + " Return");
+}
+
+QRect onScreen(const QWidget* widget)
+{
+    return {widget->mapToGlobal(QPoint()), widget->size()};
+}
+
+// What a sheet may cover: the window below its menu bar.
+QRect sheetRoom(const RealWindow& window)
+{
+    const QWidget* central = qobject_cast<QMainWindow*>(window.window())->centralWidget();
+    return onScreen(central);
+}
+
+TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    window.resize(1200, 800);
+    model.showHome();
+
+    // Tab comes to the sidebar's list once, and leaves it with the next press.
+    const auto atList = [] { return inSidebar(focused()) && dynamic_cast<ScrollArea*>(focused()); };
+    for (int press = 0; press < 40 && !atList(); ++press)
+        window.press("Tab");
+    ASSERT_TRUE(atList());
+    QWidget* list = focused();
+    // Round the window and back: none of the list's rows is a stop of its own.
+    int stops = 0;
+    do {
+        window.press("Tab");
+        EXPECT_TRUE(focused() == list || !list->isAncestorOf(focused()));
+    } while (focused() != list && ++stops < 60);
+    EXPECT_EQ(focused(), list);
+    EXPECT_GT(stops, 0);
+    window.press("Tab shift+Tab");
+    EXPECT_EQ(focused(), list);
+
+    window.press("Home");
+    EXPECT_EQ(keyboardPlace(window), "New session");
+    window.press("Down");
+    EXPECT_EQ(keyboardPlace(window), "Search");
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return model.showSearch.value(); }));
+    window.press("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); }));
+    EXPECT_EQ(focused(), list);
+
+    // A project: Right reaches its "+" button, Space folds it, and Return opens a session.
+    ASSERT_TRUE(walkTo(window, "Down", "storefront"));
+    window.press("Right");
+    EXPECT_EQ(keyboardPlace(window), "New session in storefront");
+    window.press("Left Left");
+    EXPECT_EQ(keyboardPlace(window), "Collapse storefront");
+    const QString fold = Folds::project(world.storefront);
+    window.press("space");
+    EXPECT_FALSE(Folds::isOpen(fold));
+    window.press("space");
+    EXPECT_TRUE(Folds::isOpen(fold));
+    ASSERT_TRUE(walkTo(window, "Down", "Fix the checkout total"));
+
+    // The menu key opens the row's menu.
+    for (const QString& key : {"Menu", "shift+F10"}) {
+        window.press(key);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); })) << key.toStdString();
+        EXPECT_TRUE(Screen::menuTitles().contains("Rename…"));
+        window.press("Escape");
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+
+    // To the end of the list, through the rows that had no widgets before, and back.
+    window.saveScreenshots("sidebar-keys");
+    ASSERT_TRUE(walkTo(window, "Down", "Map"));
+    window.press("End");
+    EXPECT_EQ(keyboardPlace(window), "Map");
+    window.press("Home");
+    EXPECT_EQ(keyboardPlace(window), "New session");
+
+    // Return opens the session, whose terminal then takes the keys.
+    ASSERT_TRUE(walkTo(window, "Down", "Fix the checkout total"));
+    window.press("Return");
+    EXPECT_TRUE(waitUntil([&] { return model.selection() == Selection::terminal(world.needsApproval); }));
+}
+
+TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const QStringList titles{"Lumvane", "File", "View", "Computer", "Session", "Help"};
+
+    window.press("F10");
+    for (const QString& title : titles) {
+        EXPECT_TRUE(waitUntil([&] { return openMenuTitle() == title; })) << openMenuTitle().toStdString();
+        // A submenu opens first where the menu begins with one.
+        window.press(openMenuTitle() == "View" ? "Right Right" : "Right");
+    }
+    window.press("Escape Escape");
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+
+    const QList<QAction*> bar = menuBarOf(window)->actions();
+    for (const QString& title : titles) {
+        const QString letter = letterOf(bar, title);
+        ASSERT_FALSE(letter.isEmpty()) << title.toStdString();
+        window.press("alt+" + letter);
+        EXPECT_TRUE(waitUntil([&] { return openMenuTitle() == title; })) << title.toStdString();
+        window.press("Escape Escape");
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+
+    // An item's letter chooses it.
+    window.press("alt+" + letterOf(bar, "Session"));
+    ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == "Session"; }));
+    chooseByLetter(window, menuOf(window, "Session"), "Worktrees");
+    EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::worktrees; }));
+}
+
+TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    const QRect main = window.window()->frameGeometry();
+    const auto other = [&] {
+        return QApplication::activeWindow() != window.window() ? QApplication::activeWindow() : nullptr;
+    };
+    const auto openWindow = [&](const QString& keys) {
+        for (const QString& key : keys.split(u' '))
+            window.press(key);
+        return waitUntil([&] { return other() && other()->isVisible(); });
+    };
+    for (const QString& closing : {"ctrl+w", "Escape"}) {
+        ASSERT_TRUE(openWindow("ctrl+comma"));
+        QWidget* settings = other();
+        EXPECT_EQ(settings->windowTitle(), "Settings");
+        EXPECT_LE((settings->frameGeometry().center() - main.center()).manhattanLength(), 8);
+        EXPECT_TRUE(settings->screen()->availableGeometry().contains(settings->frameGeometry()));
+        window.press(closing);
+        EXPECT_TRUE(waitUntil([&] { return !other(); })) << closing.toStdString();
+
+        const QString computer = letterOf(menuBarOf(window)->actions(), "Computer");
+        ASSERT_TRUE(openWindow("alt+" + computer + " Return"));
+        EXPECT_EQ(other()->windowTitle(), "Docker and API Keys");
+        EXPECT_LE((other()->frameGeometry().center() - main.center()).manhattanLength(), 8);
+        window.press(closing);
+        EXPECT_TRUE(waitUntil([&] { return !other(); })) << closing.toStdString();
+    }
+
+    // The sheets that keys open, and those that the menus open.
+    const QList<std::pair<Command, QString>> sheets{
+        {Command::goTo, "Show the map"},
+        {Command::search, "Recent"},
+        {Command::addAgents, "Agents join a workspace, so sign in first."},
+    };
+    for (const auto& [command, shown] : sheets) {
+        window.press(command);
+        ASSERT_TRUE(window.comesToShow(shown));
+        window.press("Escape");
+        EXPECT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << shown.toStdString();
+    }
+    for (const QString& item : {"Report a Problem…", "Add Machine…", "Show Changes"}) {
+        window.model().show(Selection::claudeSession(world.outsideWorking));
+        const QString menu = item == "Report a Problem…" ? "Help" : "Session";
+        window.press("alt+" + letterOf(menuBarOf(window)->actions(), menu));
+        ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == menu; }));
+        chooseByLetter(window, menuOf(window, menu), item);
+        ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); })) << item.toStdString();
+        window.press("Escape");
+        EXPECT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << item.toStdString();
+    }
+}
+
+TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
+{
+    const StandInBackend backend;
+    backend.use();
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    QStringList shops;
+    for (int number = 0; number < 14; ++number)
+        shops << makeRepository(QString("code/shop-%1").arg(number));
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    window.resize(smallest.width(), smallest.height());
+    model.show(Selection::terminal(world.needsApproval));
+
+    const QList<std::pair<QString, std::function<void()>>> sheets{
+        {"palette", [&] { model.showPalette = true; }},
+        {"search", [&] { model.showSearch = true; }},
+        {"new-agent", [&] { model.showNewAgent = true; }},
+        {"add-agents", [&] { model.showAddAgents = true; }},
+        {"add-machine", [&] { model.showAddMachine = true; }},
+        {"report-problem", [&] { model.showReportProblem = true; }},
+        {"rename", [&] { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
+        {"changes", [&] { model.changesFor = model.selectedTerminal(); }},
+        {"sign-in", [&] { model.signInFor = "/town"; }},
+        {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
+        {"notice", [&] { model.notice = "The folder is gone."; }},
+    };
+    const QRect room = sheetRoom(window);
+    for (const auto& [name, open] : sheets) {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); })) << name.toStdString();
+        settle();
+        const Overlay* sheet = Overlay::topmost(window.window());
+        const auto* panel = qobject_cast<const QWidget*>(sheet->children().first());
+        EXPECT_TRUE(room.contains(onScreen(panel))) << name.toStdString();
+        window.saveScreenshots("fitting-" + name);
+        window.press("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << name.toStdString();
+    }
+
+    // A button's long menu opens upwards where only that keeps it in the window.
+    model.openProjects(shops);
+    model.setMode(AppModel::Mode::newSession);
+    window.click("Project folder");
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }));
+    const QWidget* menu = QApplication::activePopupWidget();
+    EXPECT_TRUE(onScreen(window.window()).contains(menu->geometry()))
+        << menu->geometry().height() << " at " << menu->geometry().top();
+    window.saveScreenshots("fitting-folder-menu");
+    window.press("Escape");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -1,0 +1,51 @@
+#include "ui/setup/WelcomeView.h"
+
+#include "base/Settings.h"
+#include "core/cloud/Config.h"
+#include "core/setup/CodingAgent.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/LoopbackSite.h"
+#include "support/ui/Screen.h"
+#include "ui/art/PixelView.h"
+
+#include <QBuffer>
+
+namespace lumvane::test {
+namespace {
+
+// With a site set, each tool is the site's drawing of it: the street above the title shows the same Codex and Claude
+// Code as their rows.
+TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsItWhereverItStands)
+{
+    LoopbackSite site;
+    settings().siteURL.setValue(site.address());
+    for (const auto& [tool, color] : {std::pair("codex", Qt::red), {"claude", Qt::blue}}) {
+        const CodingAgent agent = *CodingAgent::withID(tool);
+        QImage image(96, 96, QImage::Format_RGB32);
+        image.fill(color);
+        QBuffer file;
+        image.save(&file, "PNG");
+        site.pages[cloud::Config::spriteURL("connect-" + agent.id, agent.runtime, 96)
+                       .toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)
+                       .toUtf8()] = file.data();
+    }
+
+    AppFixture app;
+    const Screen screen(make<WelcomeView>(app.model), {1000, 1400});
+    const auto figuresIn = [&](const QColor& color) {
+        int count = 0;
+        for (PixelView* figure : Widgets::descendants<PixelView>(screen.window())) {
+            const QImage image = figure->grab().toImage();
+            count += figure->isVisible() && image.pixelColor(image.rect().center()) == color;
+        }
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Codex") && figuresIn(Qt::red) >= 1; }))
+        << screen.texts().join(", ");
+    settle();
+    EXPECT_EQ(figuresIn(Qt::red), 2);
+    EXPECT_EQ(figuresIn(Qt::blue), 2);
+}
+
+} // namespace
+} // namespace lumvane::test

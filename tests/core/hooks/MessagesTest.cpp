@@ -59,10 +59,20 @@ TEST_F(Mailbox, ListsLiveSessionsButNotTheCallerOrReusedIDs)
     addSession("dead", "Dead", {{"pid", 4'999'999}});
     addSession("reused", "Reused", {{"startedAt", 1e12}});
     addSession("bbbb", "", {{"status", "busy"}, {"startedAt", Dates::now().toMSecsSinceEpoch()}});
+    // Resumed by a newer process, which has written the record since.
+    const QJsonObject resumed{{"pid", ::getpid()},
+                              {"sessionId", "cccc"},
+                              {"name", "Cy"},
+                              {"cwd", "/src/app"},
+                              {"tool", "codex"},
+                              {"startedAt", 1e12},
+                              {"statusUpdatedAt", Dates::now().toMSecsSinceEpoch()}};
+    Files::write(LumvaneHome::path("codex-sessions/cccc.json"), Json::compact(resumed));
     const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "agents")).stdout.split(u'\n');
     EXPECT_EQ(lines.mid(2),
               (QStringList{"aaaa2222   idle               Bob  (Claude Code in /src/app)",
-                           "bbbb       busy               app  (Claude Code in /src/app)", ""}));
+                           "bbbb       busy               app  (Claude Code in /src/app)",
+                           "cccc       idle               Cy  (Codex in /src/app)", ""}));
 }
 
 TEST_F(Mailbox, RefusesWhatCannotBeSent)

@@ -118,6 +118,17 @@ TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
     }
 }
 
+TEST(HookFiles, OnlyAFileOfTextCanHoldOurHooks)
+{
+    Messages::installScript();
+    const QByteArray entries = R"({"hooks": {"Stop": [{"hooks": [{"command": "lumvane-message lumvane-approve"}]}]}})";
+    for (const QByteArray& stray : {QByteArray(), QByteArray("\xff", 1)}) {
+        writeInHome(".claude/settings.json", entries + stray);
+        EXPECT_EQ(Messages::connected(), stray.isEmpty());
+        EXPECT_EQ(Approvals::connected(), stray.isEmpty());
+    }
+}
+
 TEST(HookFiles, UpdatingAddsTheWaiterOnlyToAnOlderInstallation)
 {
     const QString settings = writeInHome(".claude/settings.json", "{}");

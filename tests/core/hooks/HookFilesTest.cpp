@@ -138,6 +138,13 @@ TEST(HookFiles, UpdatingAddsTheWaiterOnlyToAnOlderInstallation)
     Files::write(settings, R"({"hooks": {"Stop": [{"hooks": [{"command": "lumvane-message hook Stop"}]}]}})");
     Messages::update(settings);
     EXPECT_TRUE(Files::readText(settings)->contains(Messages::waitCommand()));
+
+    // The user's own command that runs the waiter is as good as ours.
+    const QByteArray own = R"({"hooks": {"Stop": [{"hooks": [{"command": ")"
+        + Json::compact(Messages::waitCommand() + " 2>>/tmp/log").mid(1).chopped(1) + R"("}]}]}})";
+    Files::write(settings, own);
+    Messages::update(settings);
+    EXPECT_EQ(Files::read(settings), own);
 }
 
 TEST(HookFiles, AntigravitysEntriesComeAndGoAsOneMember)

@@ -194,6 +194,9 @@ TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)
     const auto output = await(runHook("timeout 5 " + script + "hook PostToolUse", input));
     EXPECT_TRUE(json(output)["hookSpecificOutput"]["additionalContext"].toString().endsWith("\n\nhello"));
     EXPECT_EQ(run("hook SessionStart", inputOf("../x")), Subprocess::Output());
+    Messages::send("aaaa1111-x", "Ada", "again", "Grace", false);
+    EXPECT_EQ(run("hook PostToolUse", "{\"session_id\":\"\",\n\"session_id\":\"aaaa1111-x\"}"), Subprocess::Output())
+        << "the first session_id counts, also when it is empty";
     EXPECT_EQ(await(runHook("LUMVANE_SIDE_CHAT=1 " + script + "hook SessionStart", input)), Subprocess::Output());
 }
 

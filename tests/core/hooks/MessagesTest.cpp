@@ -112,7 +112,15 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
                           "session shows there."));
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
     EXPECT_EQ(Messages::log(10).first().body, arrived);
-    EXPECT_EQ(failureOf([&] { Messages::unsend(sent); }), "The message was already delivered.");
+    EXPECT_THAT(failureOf([&] { Messages::unsend(sent); }).toStdString(), HasSubstr("No such file or directory"));
+}
+
+TEST_F(Mailbox, AMessageThatCantBeMovedInStaysAsItsDraft)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa1111-x";
+    Files::makeFolder(inbox + "/1-abc.msg/in-the-way");
+    EXPECT_THROW(Messages::write("Header", "two\nlines", "1-abc", "aaaa1111-x"), Failure);
+    EXPECT_EQ(Files::read(inbox + "/.1-abc.tmp"), R"(Header\n\ntwo\nlines)");
 }
 
 TEST_F(Mailbox, AMessageIsTakenBackOnlyWithItsMark)

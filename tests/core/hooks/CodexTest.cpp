@@ -63,6 +63,18 @@ TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)
     EXPECT_EQ(edit["value"][file + ":stop:1:0"]["trusted_hash"].toString(), "h1");
 }
 
+TEST(CodexHookTrust, FindsOurHooksOnlyInArraysOfObjects)
+{
+    const QByteArray ours = R"({"command": ")" + Messages::scriptURL().toUtf8() + R"( hook Stop codex"})";
+    const QString file = writeInHome("hooks.json",
+                                     R"({"hooks": {"Stop": [1, {"hooks": [)" + ours
+                                         + R"(]}], "SessionEnd": [{"hooks": [2, )" + ours + "]}]}}");
+    const auto hook = [&](const char* key) {
+        return QJsonObject{{"key", file + key}, {"currentHash", "h"}, {"trustStatus", "untrusted"}};
+    };
+    EXPECT_EQ(CodexHooks::ours({hook(":stop:1:0"), hook(":session_end:0:1")}, file), QList<CodexHooks::Pending>());
+}
+
 TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
 {
     QLocalServer server;

@@ -159,7 +159,8 @@ QList<Pending> ours(const QJsonArray& hooks, const QString& hooksFile)
         if (const auto candidate = untrusted(hook, hooksFile, file["hooks"]))
             found.append(*candidate);
     }
-    return Lists::sorted(found, [](const Pending& left, const Pending& right) { return left.key < right.key; });
+    return Lists::sorted(
+        found, [](const Pending& left, const Pending& right) { return Strings::plainlyBefore(left.key, right.key); });
 }
 
 } // namespace lumvane::CodexHooks

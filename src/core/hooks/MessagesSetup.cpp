@@ -80,7 +80,7 @@ QString antigravityHooksURL()
 
 bool codexInstalled()
 {
-    return Files::exists(Paths::parent(codexHooksURL()));
+    return Files::isFolder(Paths::parent(codexHooksURL()));
 }
 
 bool antigravityInstalled()

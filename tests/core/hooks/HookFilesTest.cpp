@@ -118,6 +118,15 @@ TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
     }
 }
 
+TEST(HookFiles, CodexIsThereWhenItsConfigurationFolderIs)
+{
+    writeInHome(".codex", "a file where the folder goes");
+    EXPECT_FALSE(Messages::codexInstalled());
+    Files::remove(inHome(".codex"));
+    Files::makeFolder(inHome(".codex"));
+    EXPECT_TRUE(Messages::codexInstalled());
+}
+
 TEST(HookFiles, OnlyAFileOfTextCanHoldOurHooks)
 {
     Messages::installScript();

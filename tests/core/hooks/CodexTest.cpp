@@ -5,6 +5,7 @@
 #include "core/hooks/Messages.h"
 #include "support/Test.h"
 
+#include <QFile>
 #include <QLocalServer>
 
 #include <unistd.h>
@@ -84,6 +85,19 @@ TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
     EXPECT_EQ(await(CodexWake::turn(session, "Answer", processEnvironment(), 30s)),
               "unix://" + server.fullServerName() + " resume s1 Answer in /usr");
     EXPECT_EQ(Files::list(qEnvironmentVariable("TMPDIR")), QStringList());
+}
+
+TEST(CodexWake, WakesATerminalsCodexThroughTheServerOfItsHome)
+{
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(inHome("codex-server.sock")));
+    Files::makeFolder(inHome("codex/app-server-control"));
+    QFile::link(server.fullServerName(), inHome("codex/app-server-control/app-server-control.sock"));
+    scriptProgram("codex", R"(printf '%s\n' "$3" >"$5")");
+    Environment environment = processEnvironment();
+    environment["CODEX_HOME"] = inHome("codex");
+    const ClaudeSession session{.pid = ::getpid(), .sessionID = "s1", .tool = "codex"};
+    EXPECT_EQ(await(CodexWake::turn(session, "Answer", environment, 30s)), "unix://" + server.fullServerName());
 }
 
 TEST(CodexWake, TellsWhyThereIsNoAnswer)

@@ -182,6 +182,11 @@ int compareLocalized(const QString& left, const QString& right)
     return collator.compare(left, right);
 }
 
+bool plainlyBefore(QStringView left, QStringView right)
+{
+    return left.toUcs4() < right.toUcs4();
+}
+
 int compareNumerically(QStringView left, QStringView right)
 {
     while (!left.isEmpty() && !right.isEmpty()) {

@@ -50,6 +50,10 @@ bool naturallyBefore(const QString& left, const QString& right);
 // The user's locale's order with case ignored, digits and all compared as characters: "Alpha" ties with "alpha".
 int compareLocalized(const QString& left, const QString& right);
 
+// Plain string order: case-sensitive, by Unicode code point. QString's own < goes by UTF-16 unit, which puts a
+// character beyond U+FFFF before one from U+E000 to U+FFFF.
+bool plainlyBefore(QStringView left, QStringView right);
+
 // Runs of digits compare as numbers and all else as it stands: "1.2.9" < "1.2.10" < "1.2.10-1".
 int compareNumerically(QStringView left, QStringView right);
 

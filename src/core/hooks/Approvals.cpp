@@ -166,7 +166,12 @@ QString describe(const QJsonObject& input)
 
 void answer(const QString& id, Answer answer, const QString& folder)
 {
-    Files::write(Paths::join(folder, id), Json::nameOf(answer).toUtf8());
+    // The script reads the answer once it is there, so it comes in whole, by its move.
+    const QString draft = Paths::join(folder, u'.' + id + ".tmp");
+    const QString file = Paths::join(folder, id);
+    Files::write(draft, Json::nameOf(answer).toUtf8());
+    Files::remove(file);
+    Files::move(draft, file);
 }
 
 QByteArray script()

@@ -1,6 +1,7 @@
 #include "core/hooks/CodexHooks.h"
 
 #include "base/Files.h"
+#include "base/JsonLists.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -32,9 +33,14 @@ std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFil
         return std::nullopt;
 
     const QString event = Lists::mapped(parts.captured(2).split(u'_'), Strings::capitalizedFirst).join("");
-    const QJsonValue handler = configured[event][parts.captured(3).toInt()]["hooks"][parts.captured(4).toInt()];
-    const QString command = handler["command"].toString();
-    return runsOurScript(command) ? std::optional(Pending{key, *hash, event, command}) : std::nullopt;
+    const auto groups = JsonLists::objects(configured[event]);
+    const qsizetype group = parts.captured(3).toInt();
+    const auto handlers =
+        groups && group < groups->size() ? JsonLists::objects((*groups)[group]["hooks"]) : std::nullopt;
+    const qsizetype handler = parts.captured(4).toInt();
+    const auto command =
+        handlers && handler < handlers->size() ? Json::string((*handlers)[handler]["command"]) : std::nullopt;
+    return command && runsOurScript(*command) ? std::optional(Pending{key, *hash, event, *command}) : std::nullopt;
 }
 
 } // namespace
@@ -116,9 +122,9 @@ QJsonObject AppServer::call(const QString& method, const QJsonObject& params)
 QList<Pending> AppServer::pending(const QString& hooksFile)
 {
     QJsonArray hooks;
-    const QJsonArray entries = call("hooks/list", {{"cwds", QJsonArray{Paths::home()}}}).value("data").toArray();
-    for (const QJsonValue entry : entries) {
-        for (const QJsonValue hook : entry["hooks"].toArray())
+    const QJsonValue entries = call("hooks/list", {{"cwds", QJsonArray{Paths::home()}}}).value("data");
+    for (const QJsonObject& entry : JsonLists::objects(entries).value_or(QList<QJsonObject>())) {
+        for (const QJsonObject& hook : JsonLists::objects(entry["hooks"]).value_or(QList<QJsonObject>()))
             hooks.append(hook);
     }
     return ours(hooks, hooksFile);
@@ -153,7 +159,8 @@ QList<Pending> ours(const QJsonArray& hooks, const QString& hooksFile)
         if (const auto candidate = untrusted(hook, hooksFile, file["hooks"]))
             found.append(*candidate);
     }
-    return Lists::sorted(found, [](const Pending& left, const Pending& right) { return left.key < right.key; });
+    return Lists::sorted(
+        found, [](const Pending& left, const Pending& right) { return Strings::plainlyBefore(left.key, right.key); });
 }
 
 } // namespace lumvane::CodexHooks

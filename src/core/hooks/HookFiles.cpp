@@ -110,7 +110,8 @@ QJsonObject handler(const QString& command, int timeoutSeconds)
 
 bool mentions(const QString& file, const QString& text)
 {
-    return Files::read(file).value_or("").contains(text.toUtf8());
+    const QByteArray content = Files::read(file).value_or("");
+    return QByteArrayView(content).isValidUtf8() && content.contains(text.toUtf8());
 }
 
 QString installScript(const QString& path, const QByteArray& script)

@@ -24,6 +24,7 @@ void removeHandlers(QJsonObject& hooks, const QString& event, const QString& scr
 
 QJsonObject handler(const QString& command, int timeoutSeconds);
 
+// A text search of the file, which must be UTF-8.
 bool mentions(const QString& file, const QString& text);
 
 // Leaves a file that already holds the script as it is. Returns the path.

@@ -127,8 +127,11 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
 void unsend(const Message& message)
 {
     const auto file = messageFile(message.id, message.to);
-    if (!file || !QFile::remove(*file))
-        throw Failure(waiting(message) ? "Couldn't take the message back." : "The message was already delivered.");
+    if (!file)
+        throw Failure("That message was never in an inbox.");
+    // Claimed as the hooks claim a message, so that one they took already fails with the file system's reason.
+    Files::move(*file, *file + ".unsent");
+    Files::remove(*file + ".unsent");
 }
 
 void withdraw(const Message& message)
@@ -213,7 +216,10 @@ void write(const QString& header, const QString& body, const QString& id, const 
     const auto file = messageFile(id, to);
     if (!file)
         throw Failure("That session can't receive messages.");
-    Files::write(*file, escape(header + "\n\n" + body).toUtf8());
+    // The hooks take only what is named ".msg", so a message comes into its inbox whole, by its move.
+    const QString draft = inbox(to) + "/." + id + ".tmp";
+    Files::write(draft, escape(header + "\n\n" + body).toUtf8());
+    Files::move(draft, *file);
 }
 
 void appendLog(const Message& message)

@@ -1,7 +1,6 @@
 #include "core/hooks/Messages.h"
 
 #include "base/Files.h"
-#include "base/Json.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/ShellWords.h"
@@ -81,7 +80,7 @@ QString antigravityHooksURL()
 
 bool codexInstalled()
 {
-    return Files::exists(Paths::parent(codexHooksURL()));
+    return Files::isFolder(Paths::parent(codexHooksURL()));
 }
 
 bool antigravityInstalled()
@@ -155,7 +154,7 @@ void connectAntigravity(const QString& hooks)
 void update(const QString& settings)
 {
     installScript();
-    if (holdsHook(settings) && !HookFiles::mentions(settings, Json::compact(waitCommand())))
+    if (holdsHook(settings) && !HookFiles::mentions(settings, waitCommand()))
         add(settings, hookEvents);
 }
 

@@ -1,6 +1,7 @@
 #include "core/hooks/RelayMap.h"
 
 #include "base/Lists.h"
+#include "base/Strings.h"
 
 #include <QLineF>
 
@@ -33,7 +34,7 @@ QList<Sample> walk(QSizeF size, QSizeF margin)
 
 QString key(const QString& one, const QString& other)
 {
-    return std::min(one, other) + u'|' + std::max(one, other);
+    return Strings::plainlyBefore(other, one) ? other + u'|' + one : one + u'|' + other;
 }
 
 QList<Link> links(const QList<Messages::Message>& log)
@@ -43,16 +44,18 @@ QList<Link> links(const QList<Messages::Message>& log)
         if (message.from == message.to)
             continue;
         Link& link = byKey[key(message.from, message.to)];
-        const bool forward = message.from < message.to;
+        const bool forward = Strings::plainlyBefore(message.from, message.to);
         link.a = forward ? message.from : message.to;
         link.b = forward ? message.to : message.from;
         link.aName = forward ? message.fromName : message.toName;
         link.bName = forward ? message.toName : message.fromName;
         link.messages.append(message);
     }
-    const auto order = [](const Link& link) { return std::pair(link.messages.last().at, link.id()); };
-    return Lists::sorted(byKey.values(),
-                         [&](const Link& left, const Link& right) { return order(left) > order(right); });
+    return Lists::sorted(byKey.values(), [](const Link& left, const Link& right) {
+        const QDateTime leftAt = left.messages.last().at;
+        const QDateTime rightAt = right.messages.last().at;
+        return leftAt != rightAt ? leftAt > rightAt : Strings::plainlyBefore(right.id(), left.id());
+    });
 }
 
 QList<ClaudeSession> shown(QList<ClaudeSession> sessions, const QList<Link>& links, const QSet<QString>& keep,
@@ -69,8 +72,11 @@ QList<ClaudeSession> shown(QList<ClaudeSession> sessions, const QList<Link>& lin
     std::ranges::stable_sort(sessions, {},
                              [&](const auto& session) { return ranks.value(session.sessionID, links.size()); });
     sessions.resize(std::clamp<qsizetype>(limit, 0, sessions.size()));
-    std::ranges::stable_sort(sessions, std::less(), [](const ClaudeSession& session) {
-        return std::pair(session.cwd.value_or(""), session.sessionID);
+    std::ranges::stable_sort(sessions, [](const ClaudeSession& left, const ClaudeSession& right) {
+        const QString leftFolder = left.cwd.value_or("");
+        const QString rightFolder = right.cwd.value_or("");
+        return leftFolder != rightFolder ? Strings::plainlyBefore(leftFolder, rightFolder)
+                                         : Strings::plainlyBefore(left.sessionID, right.sessionID);
     });
     return sessions;
 }

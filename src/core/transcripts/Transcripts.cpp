@@ -77,16 +77,6 @@ std::optional<QString> claudeAnswer(const QJsonObject& line)
     return line["type"] == "assistant" ? joinedTexts(line["message"]["content"], "text") : std::nullopt;
 }
 
-std::optional<QString> codexAnswer(const QJsonObject& line)
-{
-    const QJsonValue payload = line["payload"];
-    if (line["type"] == "event_msg" && payload["type"] == "agent_message")
-        return Json::string(payload["message"]);
-    if (line["type"] == "response_item" && payload["type"] == "message" && payload["role"] == "assistant")
-        return joinedTexts(payload["content"]);
-    return std::nullopt;
-}
-
 std::optional<QString> antigravityAnswer(const QJsonObject& line)
 {
     const auto message = TranscriptLines::antigravityMessage(line);
@@ -120,12 +110,30 @@ std::optional<QString> lastReply(const ClaudeSession& session)
         return GrokSessions::lastReply(session);
     if (session.isOpenCode())
         return openCodeReply(session.sessionID);
+    if (!session.isAntigravity() && !session.isCodex())
+        return claudeLastReply(session.sessionID);
     const auto path = file(session);
     if (!path)
         return std::nullopt;
-    if (session.isAntigravity())
-        return JsonFiles::lastLine(*path, antigravityAnswer);
-    return JsonFiles::lastLine(*path, session.isCodex() ? codexAnswer : claudeAnswer);
+    return JsonFiles::lastLine(*path, session.isCodex() ? JsonFiles::LineTest(codexAnswer) : antigravityAnswer);
+}
+
+std::optional<QString> claudeLastReply(const QString& sessionID)
+{
+    const auto path = claudeFile(sessionID);
+    return path ? JsonFiles::lastLine(*path, claudeAnswer) : std::nullopt;
+}
+
+std::optional<QString> codexAnswer(const QJsonObject& line)
+{
+    const QJsonValue payload = line["payload"];
+    if (!payload.isObject())
+        return std::nullopt;
+    if (line["type"] == "event_msg" && payload["type"] == "agent_message")
+        return Json::string(payload["message"]);
+    if (line["type"] == "response_item" && payload["type"] == "message" && payload["role"] == "assistant")
+        return joinedTexts(payload["content"]);
+    return std::nullopt;
 }
 
 } // namespace lumvane::Transcripts

@@ -66,6 +66,13 @@ TEST(Approvals, TheHookLeavesWhenNobodyCanAnswer)
     EXPECT_EQ(leftovers(), QStringList());
 }
 
+TEST(Approvals, AnAnswerThatCantBeMovedInStaysAsItsDraft)
+{
+    Files::makeFolder(Approvals::answersURL() + "/q1/in-the-way");
+    EXPECT_THROW(Approvals::answer("q1", Approvals::Answer::allow), Failure);
+    EXPECT_EQ(Files::read(Approvals::answersURL() + "/.q1.tmp"), "allow");
+}
+
 TEST(Approvals, AStoppedHookRemovesItsQuestion)
 {
     Approvals::listen();

@@ -5,6 +5,7 @@
 #include "core/hooks/Messages.h"
 #include "support/Test.h"
 
+#include <QFile>
 #include <QLocalServer>
 
 #include <unistd.h>
@@ -63,6 +64,18 @@ TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)
     EXPECT_EQ(edit["value"][file + ":stop:1:0"]["trusted_hash"].toString(), "h1");
 }
 
+TEST(CodexHookTrust, FindsOurHooksOnlyInArraysOfObjects)
+{
+    const QByteArray ours = R"({"command": ")" + Messages::scriptURL().toUtf8() + R"( hook Stop codex"})";
+    const QString file = writeInHome("hooks.json",
+                                     R"({"hooks": {"Stop": [1, {"hooks": [)" + ours
+                                         + R"(]}], "SessionEnd": [{"hooks": [2, )" + ours + "]}]}}");
+    const auto hook = [&](const char* key) {
+        return QJsonObject{{"key", file + key}, {"currentHash", "h"}, {"trustStatus", "untrusted"}};
+    };
+    EXPECT_EQ(CodexHooks::ours({hook(":stop:1:0"), hook(":session_end:0:1")}, file), QList<CodexHooks::Pending>());
+}
+
 TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
 {
     QLocalServer server;
@@ -72,6 +85,19 @@ TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
     EXPECT_EQ(await(CodexWake::turn(session, "Answer", processEnvironment(), 30s)),
               "unix://" + server.fullServerName() + " resume s1 Answer in /usr");
     EXPECT_EQ(Files::list(qEnvironmentVariable("TMPDIR")), QStringList());
+}
+
+TEST(CodexWake, WakesATerminalsCodexThroughTheServerOfItsHome)
+{
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(inHome("codex-server.sock")));
+    Files::makeFolder(inHome("codex/app-server-control"));
+    QFile::link(server.fullServerName(), inHome("codex/app-server-control/app-server-control.sock"));
+    scriptProgram("codex", R"(printf '%s\n' "$3" >"$5")");
+    Environment environment = processEnvironment();
+    environment["CODEX_HOME"] = inHome("codex");
+    const ClaudeSession session{.pid = ::getpid(), .sessionID = "s1", .tool = "codex"};
+    EXPECT_EQ(await(CodexWake::turn(session, "Answer", environment, 30s)), "unix://" + server.fullServerName());
 }
 
 TEST(CodexWake, TellsWhyThereIsNoAnswer)

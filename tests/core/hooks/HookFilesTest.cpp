@@ -118,6 +118,26 @@ TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
     }
 }
 
+TEST(HookFiles, CodexIsThereWhenItsConfigurationFolderIs)
+{
+    writeInHome(".codex", "a file where the folder goes");
+    EXPECT_FALSE(Messages::codexInstalled());
+    Files::remove(inHome(".codex"));
+    Files::makeFolder(inHome(".codex"));
+    EXPECT_TRUE(Messages::codexInstalled());
+}
+
+TEST(HookFiles, OnlyAFileOfTextCanHoldOurHooks)
+{
+    Messages::installScript();
+    const QByteArray entries = R"({"hooks": {"Stop": [{"hooks": [{"command": "lumvane-message lumvane-approve"}]}]}})";
+    for (const QByteArray& stray : {QByteArray(), QByteArray("\xff", 1)}) {
+        writeInHome(".claude/settings.json", entries + stray);
+        EXPECT_EQ(Messages::connected(), stray.isEmpty());
+        EXPECT_EQ(Approvals::connected(), stray.isEmpty());
+    }
+}
+
 TEST(HookFiles, UpdatingAddsTheWaiterOnlyToAnOlderInstallation)
 {
     const QString settings = writeInHome(".claude/settings.json", "{}");
@@ -127,6 +147,13 @@ TEST(HookFiles, UpdatingAddsTheWaiterOnlyToAnOlderInstallation)
     Files::write(settings, R"({"hooks": {"Stop": [{"hooks": [{"command": "lumvane-message hook Stop"}]}]}})");
     Messages::update(settings);
     EXPECT_TRUE(Files::readText(settings)->contains(Messages::waitCommand()));
+
+    // The user's own command that runs the waiter is as good as ours.
+    const QByteArray own = R"({"hooks": {"Stop": [{"hooks": [{"command": ")"
+        + Json::compact(Messages::waitCommand() + " 2>>/tmp/log").mid(1).chopped(1) + R"("}]}]}})";
+    Files::write(settings, own);
+    Messages::update(settings);
+    EXPECT_EQ(Files::read(settings), own);
 }
 
 TEST(HookFiles, AntigravitysEntriesComeAndGoAsOneMember)

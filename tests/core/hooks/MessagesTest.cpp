@@ -59,10 +59,20 @@ TEST_F(Mailbox, ListsLiveSessionsButNotTheCallerOrReusedIDs)
     addSession("dead", "Dead", {{"pid", 4'999'999}});
     addSession("reused", "Reused", {{"startedAt", 1e12}});
     addSession("bbbb", "", {{"status", "busy"}, {"startedAt", Dates::now().toMSecsSinceEpoch()}});
+    // Resumed by a newer process, which has written the record since.
+    const QJsonObject resumed{{"pid", ::getpid()},
+                              {"sessionId", "cccc"},
+                              {"name", "Cy"},
+                              {"cwd", "/src/app"},
+                              {"tool", "codex"},
+                              {"startedAt", 1e12},
+                              {"statusUpdatedAt", Dates::now().toMSecsSinceEpoch()}};
+    Files::write(LumvaneHome::path("codex-sessions/cccc.json"), Json::compact(resumed));
     const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "agents")).stdout.split(u'\n');
     EXPECT_EQ(lines.mid(2),
               (QStringList{"aaaa2222   idle               Bob  (Claude Code in /src/app)",
-                           "bbbb       busy               app  (Claude Code in /src/app)", ""}));
+                           "bbbb       busy               app  (Claude Code in /src/app)",
+                           "cccc       idle               Cy  (Codex in /src/app)", ""}));
 }
 
 TEST_F(Mailbox, RefusesWhatCannotBeSent)
@@ -102,7 +112,15 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
                           "session shows there."));
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
     EXPECT_EQ(Messages::log(10).first().body, arrived);
-    EXPECT_EQ(failureOf([&] { Messages::unsend(sent); }), "The message was already delivered.");
+    EXPECT_THAT(failureOf([&] { Messages::unsend(sent); }).toStdString(), HasSubstr("No such file or directory"));
+}
+
+TEST_F(Mailbox, AMessageThatCantBeMovedInStaysAsItsDraft)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa1111-x";
+    Files::makeFolder(inbox + "/1-abc.msg/in-the-way");
+    EXPECT_THROW(Messages::write("Header", "two\nlines", "1-abc", "aaaa1111-x"), Failure);
+    EXPECT_EQ(Files::read(inbox + "/.1-abc.tmp"), R"(Header\n\ntwo\nlines)");
 }
 
 TEST_F(Mailbox, AMessageIsTakenBackOnlyWithItsMark)
@@ -184,6 +202,9 @@ TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)
     const auto output = await(runHook("timeout 5 " + script + "hook PostToolUse", input));
     EXPECT_TRUE(json(output)["hookSpecificOutput"]["additionalContext"].toString().endsWith("\n\nhello"));
     EXPECT_EQ(run("hook SessionStart", inputOf("../x")), Subprocess::Output());
+    Messages::send("aaaa1111-x", "Ada", "again", "Grace", false);
+    EXPECT_EQ(run("hook PostToolUse", "{\"session_id\":\"\",\n\"session_id\":\"aaaa1111-x\"}"), Subprocess::Output())
+        << "the first session_id counts, also when it is empty";
     EXPECT_EQ(await(runHook("LUMVANE_SIDE_CHAT=1 " + script + "hook SessionStart", input)), Subprocess::Output());
 }
 

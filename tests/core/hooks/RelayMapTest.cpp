@@ -23,6 +23,11 @@ TEST(RelayMap, PairsParticipantsAndChoosesWhomToShow)
         {.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"}, {.sessionID = "e", .cwd = "/a"}};
     EXPECT_EQ(Lists::mapped(RelayMap::shown(sessions, links, {"e"}, 2), &ClaudeSession::id), (QStringList{"e", "d"}));
     EXPECT_TRUE(RelayMap::shown(sessions, links, {"e"}, -1).isEmpty());
+
+    // By code point: U+FF01 comes before U+1F600, which UTF-16 writes with units from U+D800.
+    const QList<ClaudeSession> folders{{.sessionID = "x", .cwd = "/\U0001F600"}, {.sessionID = "y", .cwd = "/\uFF01"}};
+    EXPECT_EQ(Lists::mapped(RelayMap::shown(folders, {}, {}, 2), &ClaudeSession::id), (QStringList{"y", "x"}));
+    EXPECT_EQ(RelayMap::key("\uFF01", "\U0001F600"), "\uFF01|\U0001F600");
 }
 
 TEST(RelayMap, SpreadsTilesAndBowsLines)

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/Lists.h"
 #include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/Transcripts.h"
@@ -152,6 +153,23 @@ TEST_F(ClaudeTranscript, GivesItsLastReplyHoweverFarBack)
           + call("Bash", "{}").repeated(2000) + R"({"type":"assistant","mess)");
     EXPECT_TRUE(Transcripts::lastReply(session) == QString(reply));
     EXPECT_FALSE(Transcripts::file({.sessionID = "../-w/abc"}));
+}
+
+TEST(Transcripts, TheNewestFileAndTheLastLineThatAnswersGiveTheReply)
+{
+    const auto reply = [](const QByteArray& text) {
+        return R"({"type":"assistant","message":{"content":[{"type":"text","text":")" + text + "\"}]}}\n";
+    };
+    writeInHome(".claude/projects/-a/s.jsonl", reply("newer"));
+    QFile older(writeInHome(".claude/projects/-b/s.jsonl", reply("older")));
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite)
+                && older.setFileTime(Dates::now().addSecs(-60), QFileDevice::FileModificationTime));
+    EXPECT_EQ(Transcripts::claudeLastReply("s"), "newer");
+    EXPECT_EQ(Transcripts::claudeLastReply("t"), std::nullopt);
+
+    const auto answer = [](const QByteArray& line) { return Transcripts::codexAnswer(Json::read<QJsonObject>(line)); };
+    EXPECT_EQ(answer(R"({"type":"event_msg","payload":{"type":"agent_message","message":""}})"), QString());
+    EXPECT_EQ(answer(R"({"type":"event_msg","payload":{"type":"agent_message","message":1}})"), std::nullopt);
 }
 
 TEST(CodexTranscript, HoldsMessagesAPlanAndImages)

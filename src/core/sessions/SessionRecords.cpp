@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "platform/Processes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumvane::SessionRecords {
@@ -18,8 +19,10 @@ std::optional<qint32> pid(const QJsonValue& value)
 
 bool pidWasReused(const ClaudeSession& session)
 {
+    // A resumed session keeps when it started, and its new process writes the record again as it goes: the record is
+    // the process's own when either time comes after the process started.
     constexpr qint64 slackSeconds = 5;
-    const auto recorded = session.startedAt ? session.startedAt : session.statusSince;
+    const auto recorded = std::max(session.startedAt, session.statusSince);
     return recorded && Processes::started(session.pid) > recorded->addSecs(slackSeconds);
 }
 

@@ -51,6 +51,16 @@ TEST(SessionControl, NeverSignalsAReusedProcessId)
     EXPECT_TRUE(Processes::isAlive(stranger.pid()));
 }
 
+TEST(SessionControl, StopsTheProcessOfAResumedSessionWhoseRecordItWritesAgain)
+{
+    TerminalProcess resumed("echo ready; read x");
+    auto session = sessionOf(resumed);
+    session.startedAt = Dates::now().addSecs(-600);
+    session.statusSince = Dates::now();
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "");
+    EXPECT_FALSE(Processes::isAlive(resumed.pid()));
+}
+
 TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)
 {
     QProcess app;

@@ -142,6 +142,13 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     RelayMapView* map = Widgets::descendants<RelayMapView>(screen.window()).first();
     const RelayScene scene(map->size(), local.sessions(), RelayMap::links(local.messages()), {});
 
+    // A tile lights up only while it is chosen or dropped on.
+    QWidget* you = screen.get("You");
+    const auto looks = [you] { return you->grab().toImage(); };
+    const QImage still = looks();
+    screen.hover("You");
+    EXPECT_EQ(looks(), still);
+
     QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
     saveScreenshots(screen.window(), "relays-crowded");

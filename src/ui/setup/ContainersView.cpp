@@ -37,7 +37,7 @@ ContainersView::ContainersView()
     const auto error = [this] { return m_store.errorMessage(); };
     Column{
         Column{
-            Row{make<Text>("Docker containers", TextStyle::heading).fillWidth(), make<Spinner>().visibleWhen(busy),
+            Row{make<Text>("Docker containers").semibold().fillWidth(), make<Spinner>().visibleWhen(busy),
                 make<Button>("Refresh", [this] { m_store.refresh(); })},
             make<ErrorLine>(error),
             make<Text>("No containers on this computer.").muted().visibleWhen([=] {

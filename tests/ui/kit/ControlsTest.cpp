@@ -200,6 +200,21 @@ TEST(KitControls, AChosenFolderIsHandedOverOnceACancelledOneNeverAndEitherWayThe
     EXPECT_THAT(chosen, ElementsAre("closed", inHome("work"), "closed"));
 }
 
+TEST(KitControls, AFlatClickableLeavesItsLooksToItsContentAlsoWhenSelected)
+{
+    const Live<bool> chosen(true);
+    Clickable& flat = make<Clickable>(Row{Gap{40}}.fixedHeight(40), Action()).flat().selected(chosen);
+    Clickable& plain = make<Clickable>(Row{Gap{40}}.fixedHeight(40), Action()).selected(chosen);
+    const Screen screen(Column{flat, plain, Gap{40}});
+    const QImage shot = screen.window()->grab().toImage();
+    const auto colourIn = [&](const QWidget& widget) {
+        return shot.pixelColor(widget.mapTo(screen.window(), widget.rect().center()));
+    };
+    const QColor empty = shot.pixelColor(20, shot.height() - 10);
+    EXPECT_EQ(colourIn(flat), empty);
+    EXPECT_NE(colourIn(plain), empty);
+}
+
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
 {
     const Screen screen(Row{make<View>().fixedSize(10, 10).background(Theme::coral)}, {40, 40});

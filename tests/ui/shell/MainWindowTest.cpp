@@ -7,10 +7,13 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Mnemonics.h"
+#include "ui/shell/ClickLog.h"
 #include "ui/shell/LumvaneApp.h"
 #include "ui/shell/RootView.h"
 
+#include <QLabel>
 #include <QMenuBar>
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -155,6 +158,33 @@ TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
     app.openLink({});
     EXPECT_TRUE(hasContent());
     EXPECT_THAT(visibleTexts(frontOf(&app.window())), Contains("It failed meanwhile."));
+}
+
+TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
+{
+    static std::vector<std::string> lines;
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (context.category == QLatin1String("ai.lumvane.desktop.clicks"))
+                lines.push_back(message.toStdString());
+        });
+    AppFixture app;
+    const ClickLog log(app.model);
+    QWidget window;
+    (new QLabel("Hit", &window))->setGeometry(10, 20, 50, 30);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, {30, 40});
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, {30, 40});
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, {150, 80});
+    qInstallMessageHandler(before);
+
+    const QString rest = " window=QWidget key=true sheet=false newAgent=false hit=";
+    EXPECT_THAT(lines,
+                ElementsAre(MatchesRegex(("down x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
+                            MatchesRegex(("up x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
+                            MatchesRegex(("down x=150 fromTop=80" + rest + "QWidget").toStdString())));
 }
 
 TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)

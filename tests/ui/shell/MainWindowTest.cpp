@@ -7,6 +7,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Mnemonics.h"
+#include "ui/kit/Shortcuts.h"
 #include "ui/shell/ClickLog.h"
 #include "ui/shell/LumvaneApp.h"
 #include "ui/shell/RootView.h"
@@ -199,6 +200,7 @@ TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
     const auto policy = [&] { return app.model.keepAwake().policy(); };
 
     EXPECT_FALSE(itemOf(menu, "Take Sessions on This Computer")->isEnabled());
+    EXPECT_EQ(itemOf(menu, "Quit Lumvane")->shortcut(), Shortcuts::keys(Command::quit).first());
     choose("Never");
     choose("Never");
     EXPECT_TRUE(itemOf(menu, "Never")->isChecked());

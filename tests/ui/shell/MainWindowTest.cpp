@@ -1,6 +1,7 @@
 #include "app/KeepAwake.h"
 #include "app/SideChatStore.h"
 #include "app/VoiceStore.h"
+#include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "support/StandInBrowser.h"
 #include "support/app/AppFixture.h"
@@ -53,6 +54,25 @@ TEST(MainMenus, OfferWhatTheSelectionAllows)
     for (const bool shown : {true, false}) {
         itemOf(window, "Side Chat")->trigger();
         EXPECT_EQ(app.model.side().shown.value(), shown);
+    }
+}
+
+TEST(MainMenus, TextSizesStayBetweenNineAndTwentyEightPoints)
+{
+    AppFixture app;
+    const MainWindow window(app.model);
+    const struct {
+        double from;
+        const char* item;
+        double to;
+    } steps[]{
+        {28, "Bigger Text", 28}, {13.5, "Bigger Text", 14.5}, {30, "Bigger Text", 28}, {5, "Bigger Text", 6},
+        {9, "Smaller Text", 9},  {30, "Smaller Text", 29},    {5, "Smaller Text", 9},  {21, "Actual Size", 13},
+    };
+    for (const auto& step : steps) {
+        settings().terminalFontSize.setValue(step.from);
+        itemOf(window, step.item)->trigger();
+        EXPECT_EQ(settings().terminalFontSize(), step.to) << step.item << " from " << step.from;
     }
 }
 

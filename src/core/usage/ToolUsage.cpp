@@ -29,7 +29,9 @@ std::optional<UsageLimit> antigravityLimit(const QJsonObject& bucket, const QDat
     const auto percent = remaining ? wholePercent((1 - *remaining) * 100) : std::nullopt;
     if (!percent)
         return std::nullopt;
-    auto resets = Dates::parseISO(bucket["reset_time"].toString());
+    // Antigravity gives its reset times in whole seconds; a time in another form is not one of them.
+    const QString reset = bucket["reset_time"].toString();
+    auto resets = reset.contains(u'.') ? std::nullopt : Dates::parseISO(reset);
     if (resets <= now)
         resets.reset();
     if (bucket["window"] == "5h")

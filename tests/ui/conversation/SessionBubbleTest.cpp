@@ -31,8 +31,8 @@ TEST(SessionBubble, ThePersonsMessageKeepsToTheRightAndItsActionsUnderIt)
                                         .showsTime = false},
                                .waiting = true,
                                .offersSendThere = true}};
-        const Screen screen(make<SessionBubble>(model.cloud(), item, ConversationEnvironment{}, [] {}, [] {}),
-                            {width, 300});
+        const Screen screen(
+            make<SessionBubble>(model.cloud(), item, ConversationEnvironment{}, [] { }, [] { }), {width, 300});
         settle();
         saveScreenshots(screen.window(), mine ? "bubble-mine" : "bubble-theirs");
         const QRect words = frameIn(screen, "Hello there, this is a message long enough to wrap twice over");

@@ -87,8 +87,11 @@ TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswere
     EXPECT_EQ(question.options.value(1), (MapScene::Question::Option{"3", "No"}));
 
     const QString stale = "That question is no longer waiting, so nothing was sent.";
-    for (const char* option : {"", "3a", " 3", "3\n"})
+    for (const char* option : {"", "3a", " 3", "3\n", "9223372036854775808"})
         EXPECT_EQ(await(model.map().answer(question.id, option)), stale) << option;
+    EXPECT_EQ(await(model.map().answer(question.id, "4294967299")),
+              "That question is no longer on its screen, so nothing was sent.")
+        << "a number, but none of the options";
     EXPECT_EQ(await(model.map().answer(question.id, "+3")), "The Lumvane Runtime isn't connected.");
     runtime.noteScreen("t1", {{"blocked", "question"}}, {{asked.title, "rm -r src", asked.options}});
     EXPECT_EQ(await(model.map().answer(question.id, "1")), stale);

@@ -139,5 +139,32 @@ TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
     await(model.cloud().signOut());
 }
 
+// The goal of the task that an agent says it is doing, even when that goal has left the list before its board.
+TEST(SceneBuilder, AnAgentAtATaskWhoseGoalIsGoneHasNoRoom)
+{
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    cloud::CloudStore& cloud = model.cloud();
+    backend.edit([](nlohmann::json& world) {
+        auto& workspace = world["workspaces"][0];
+        workspace["agents"][0]["doing"] = "Find the slowest suites";
+        workspace["goals"][1]["tasks"][0].update(
+            {{"status", "in_progress"}, {"assignee_agent_id", workspace["agents"][0]["id"]}});
+    });
+    await(cloud.restored());
+    await(cloud.signIn(StandInBackend::email, StandInBackend::password));
+    await(cloud.refresh());
+    const Uuid gone = cloud.goals().at(1).id;
+    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, "goal." + gone.lower());
+
+    backend.edit([](nlohmann::json& world) { world["workspaces"][0]["goals"].erase(1); });
+    await(cloud.refresh());
+    ASSERT_FALSE(Lists::find(cloud.goals(), &cloud::Goal::id, gone));
+    ASSERT_TRUE(cloud.boards().contains(gone));
+    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, std::nullopt);
+    await(model.cloud().signOut());
+}
+
 } // namespace
 } // namespace lumvane::test

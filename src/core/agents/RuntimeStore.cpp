@@ -368,7 +368,7 @@ Task<QString> RuntimeStore::read(QString address, int lines)
     co_return reply["text"].toString();
 }
 
-Task<> RuntimeStore::answer(QString address, ScreenDetect::Question question, int option)
+Task<> RuntimeStore::answer(QString address, ScreenDetect::Question question, qint64 option)
 {
     const bool offered = Lists::find(question.options, &ScreenDetect::Question::Option::number, option).has_value();
     if (!offered || ScreenDetect::question(co_await read(address)) != question)

@@ -82,7 +82,7 @@ public:
     Task<QString> read(QString address, int lines = 0);
 
     // Presses the option's key, provided that the screen still shows this very question.
-    Task<> answer(QString address, ScreenDetect::Question question, int option);
+    Task<> answer(QString address, ScreenDetect::Question question, qint64 option);
 
     Task<> interrupt(QString address);
 

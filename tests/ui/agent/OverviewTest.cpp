@@ -5,8 +5,11 @@
 #include "support/ui/Screen.h"
 #include "ui/agent/ChangesSheet.h"
 #include "ui/agent/DiffText.h"
+#include "ui/agent/GridTile.h"
+#include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
 #include "ui/agent/ScreenTail.h"
+#include "ui/kit/StatusParts.h"
 
 namespace lumvane::test {
 namespace {
@@ -22,6 +25,37 @@ TEST(ScreenTail, KeepsTheLastLinesAboveTheBlankOnes)
     };
     for (const auto& [screen, tail] : cases)
         EXPECT_EQ(ScreenTail::tail(screen, 3, 5), tail);
+}
+
+TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
+{
+    AppFixture app;
+    const QString working = app.run("report working; exec cat", "busy");
+    const QString asking = app.run("report blocked:kind=question; exec cat", "asks");
+    ASSERT_TRUE(app.waitForPhase(working, AgentPhase::working));
+    ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, "question"}));
+    const Screen screen(make<GridView>(app.model), {900, 700});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("busy") && screen.shows("asks"); }));
+    // A tile's title and light, found by their types: the kit's views carry no meta-object of their own.
+    const auto pulsing = [&](const QString& title) {
+        for (QWidget* tile : screen.window()->findChildren<QWidget*>()) {
+            if (!dynamic_cast<GridTile*>(tile))
+                continue;
+            const auto inside = tile->findChildren<QWidget*>();
+            const bool named = std::ranges::any_of(inside, [&](QWidget* widget) {
+                const auto* text = dynamic_cast<Text*>(widget);
+                return text && text->text() == title;
+            });
+            for (QWidget* widget : inside) {
+                if (const auto* light = dynamic_cast<StatusLight*>(widget); light && named)
+                    return light->pulses();
+            }
+        }
+        ADD_FAILURE() << "no tile for " << title;
+        return false;
+    };
+    EXPECT_TRUE(pulsing("busy"));
+    EXPECT_FALSE(pulsing("asks"));
 }
 
 TEST(DiffText, ColoursALineByItsStart)
@@ -48,6 +82,13 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
         EXPECT_TRUE(screen.shows("Changes by Tidy up"));
         screen.click("Done");
     }
+
+    // A terminal goes by its own name here, whatever the lists call it.
+    const QString address = app.run("cat", "plan");
+    const RuntimeTerminal terminal = *app.model.runtime().terminal(address);
+    app.model.tools().rename(terminal.addressKey(), "Renamed");
+    make<ChangesSheet>(app.model, terminal).open(screen.window());
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Changes by plan"); })) << screen.texts().join(" | ");
 }
 
 TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived)

@@ -36,20 +36,11 @@ TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
     ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, "question"}));
     const Screen screen(make<GridView>(app.model), {900, 700});
     ASSERT_TRUE(waitUntil([&] { return screen.shows("busy") && screen.shows("asks"); }));
-    // A tile's title and light, found by their types: the kit's views carry no meta-object of their own.
     const auto pulsing = [&](const QString& title) {
-        for (QWidget* tile : screen.window()->findChildren<QWidget*>()) {
-            if (!dynamic_cast<GridTile*>(tile))
-                continue;
-            const auto inside = tile->findChildren<QWidget*>();
-            const bool named = std::ranges::any_of(inside, [&](QWidget* widget) {
-                const auto* text = dynamic_cast<Text*>(widget);
-                return text && text->text() == title;
-            });
-            for (QWidget* widget : inside) {
-                if (const auto* light = dynamic_cast<StatusLight*>(widget); light && named)
-                    return light->pulses();
-            }
+        for (GridTile* tile : Widgets::descendants<GridTile>(screen.window())) {
+            const auto texts = Widgets::descendants<Text>(tile);
+            if (std::ranges::any_of(texts, [&](const Text* text) { return text->text() == title; }))
+                return Widgets::descendants<StatusLight>(tile).first()->pulses();
         }
         ADD_FAILURE() << "no tile for " << title;
         return false;

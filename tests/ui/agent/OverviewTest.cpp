@@ -106,6 +106,7 @@ TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived
     EXPECT_FALSE(screen.shows("~/project8"));
     EXPECT_THAT(screen.texts().filter("Talk "),
                 testing::UnorderedElementsAre("Talk 0", "Talk 2", "Talk 3", "Talk 4", "Talk 5"));
+    saveScreenshots(screen.window(), "home");
 }
 
 } // namespace

@@ -22,6 +22,7 @@ TEST(ScreenTail, KeepsTheLastLinesAboveTheBlankOnes)
         {"one\ntwo\n\n four \n \t\n\n", "two\n\n four"},
         {"👩‍💻23456789", "👩‍💻2345"},
         {"kept\n     cut off", "kept"},
+        {"kept\n\u00a0", "kept\n\u00a0"}, // only spaces and tabs make a line blank
     };
     for (const auto& [screen, tail] : cases)
         EXPECT_EQ(ScreenTail::tail(screen, 3, 5), tail);

@@ -258,7 +258,8 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
     terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
     terminal.parent = "t0";
-    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
+    EXPECT_EQ(AgentView::subtitle(model, terminal),
+              word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax  ·  started by t0");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = "live"}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
@@ -269,7 +270,7 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
                               .state = "live",
                               .argv = QStringList{"claude"},
                               .labels = {{{"lumvane.task", "plan"}}}}});
-    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by plan"));
+    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by claude"));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

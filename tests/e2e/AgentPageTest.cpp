@@ -258,8 +258,7 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
     terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
     terminal.parent = "t0";
-    EXPECT_EQ(AgentView::subtitle(model, terminal),
-              word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax  ·  started by t0");
+    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = "live"}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
@@ -270,7 +269,7 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
                               .state = "live",
                               .argv = QStringList{"claude"},
                               .labels = {{{"lumvane.task", "plan"}}}}});
-    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by claude"));
+    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by plan"));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

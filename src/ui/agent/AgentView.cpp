@@ -30,13 +30,11 @@ Task<> clear(AppModel& model, QString address)
     model.setSelection(left.isEmpty() ? std::nullopt : std::optional(Selection::terminal(left.first().address)));
 }
 
-// A parent that is gone, or has no name, goes by its address.
+// A terminal that has been removed has no name left to go by, and its id means nothing to the user.
 QString startedBy(const AppModel& model, const RuntimeTerminal& terminal)
 {
-    if (!terminal.parent)
-        return {};
-    const auto parent = model.runtime().terminal(*terminal.parent);
-    return "started by " + (parent ? parent->displayName() : *terminal.parent);
+    const auto parent = terminal.parent ? model.runtime().terminal(*terminal.parent) : std::nullopt;
+    return parent ? "started by " + model.tools().title(*parent) : QString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/agent/ChangesSheet.h"
 
 #include "app/AppModel.h"
+#include "app/ToolsStore.h"
 #include "ui/agent/DiffText.h"
 #include "ui/kit/HalfRounded.h"
 #include "ui/kit/Kit.h"
@@ -20,12 +21,12 @@ Task<QString> changesIn(RuntimeStore& runtime, std::optional<QString> folder)
 } // namespace
 
 ChangesSheet::ChangesSheet(AppModel& model, const RuntimeTerminal& terminal)
-    : ChangesSheet(terminal.displayName(), model.runtime().changes(terminal))
+    : ChangesSheet(model.tools().title(terminal), model.runtime().changes(terminal))
 {
 }
 
 ChangesSheet::ChangesSheet(AppModel& model, const ClaudeSession& session)
-    : ChangesSheet(session.displayName(), changesIn(model.runtime(), session.cwd))
+    : ChangesSheet(model.tools().title(session), changesIn(model.runtime(), session.cwd))
 {
 }
 

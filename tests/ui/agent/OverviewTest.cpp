@@ -75,12 +75,12 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
         screen.click("Done");
     }
 
-    // A terminal goes by its own name here, whatever the lists call it.
+    // A terminal goes by the name that every view gives it.
     const QString address = app.run("cat", "plan");
     const RuntimeTerminal terminal = *app.model.runtime().terminal(address);
     app.model.tools().rename(terminal.addressKey(), "Renamed");
     make<ChangesSheet>(app.model, terminal).open(screen.window());
-    EXPECT_TRUE(waitUntil([&] { return screen.shows("Changes by plan"); })) << screen.texts().join(" | ");
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Changes by Renamed"); })) << screen.texts().join(" | ");
 }
 
 TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived)

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 
+#include <filesystem>
+
 namespace lumvane::test {
 namespace {
 
@@ -95,6 +97,17 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
     textLike("Freed .* from 1 worktree in .*");
     window.saveScreenshots("project-done");
     EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("late", "new-cart", "release"));
+}
+
+// A locked worktree whose folder is gone says what is wrong with it first.
+TEST_F(Projects, AWorktreeWhoseFolderIsGoneSaysSoAlsoWhenLocked)
+{
+    std::filesystem::remove_all(locked.toStdString());
+    openProject(repository);
+    window.click("Review");
+    window.click(findNamed(window.get("Removable")->parentWidget(), "All"));
+    EXPECT_TRUE(window.comesToShow("Folder missing"));
+    EXPECT_FALSE(window.shows("Locked"));
 }
 
 TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)

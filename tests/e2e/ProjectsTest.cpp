@@ -173,6 +173,19 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
     EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }
 
+// A list that the user opened stays open when its last image has gone, so that nothing moves under the pointer.
+TEST_F(Projects, AnEmptiedImageListStaysOpen)
+{
+    openProject(repository);
+    window.click(buttonOf(textLike("2 unused images · .*")));
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.click(textLike("Remove 2 · .*"));
+    window.click("Remove");
+    ASSERT_TRUE(window.comesToShow("Every image is in use"));
+    EXPECT_TRUE(window.comesToShow("Remove 0 · 0 KB"));
+    EXPECT_FALSE(window.get("Remove 0 · 0 KB")->isEnabled());
+}
+
 TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
 {
     docker.fail("version");

@@ -186,6 +186,16 @@ TEST_F(Projects, AnEmptiedImageListStaysOpen)
     EXPECT_FALSE(window.get("Remove 0 · 0 KB")->isEnabled());
 }
 
+TEST_F(Projects, RunningStacksAloneNeedNoCleanup)
+{
+    docker.answer("system df", R"({"Images": [], "Volumes": [], "BuildCache": [], "Containers": [
+        {"ID": "c1", "Names": "supabase_db_shop", "Image": "postgres:16", "State": "running", "Status": "Up 2 hours",
+         "Size": "2MB", "Labels": "com.supabase.cli.project=shop,com.docker.compose.project=shop"}]})");
+    openProject(repository);
+    EXPECT_TRUE(window.shows("1 container running. "));
+    EXPECT_FALSE(window.get("Remove")->isEnabled());
+}
+
 TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
 {
     docker.fail("version");

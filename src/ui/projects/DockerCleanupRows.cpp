@@ -51,8 +51,8 @@ Child summaryRow(const ProjectCleanupStore& store)
     const auto detail = [&store] {
         const int running = Lists::sum(store.stacks(), &DockerStack::running);
         const qsizetype stale = store.staleStacks().size();
-        return (running > 0 ? plural(running, "container") + " running." : "Nothing running.")
-            + (stale > 0 ? QString(" %1 stopped and started from a folder that is gone.").arg(stale) : "");
+        return (running > 0 ? plural(running, "container") + " running. " : "Nothing running. ")
+            + (stale > 0 ? QString::number(stale) + " stopped and started from a folder that is gone." : "");
     };
     return make<BandRow>(title, detail);
 }

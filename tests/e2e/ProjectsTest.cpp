@@ -186,6 +186,22 @@ TEST_F(Projects, AnEmptiedImageListStaysOpen)
     EXPECT_FALSE(window.get("Remove 0 · 0 KB")->isEnabled());
 }
 
+// A removal empties the pick without taking the user's part in it: stale stacks found later are picked again.
+TEST_F(Projects, StaleStacksArePickedAgainAfterARemoval)
+{
+    openProject(repository);
+    EXPECT_TRUE(box("shop-old").isChecked());
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.click("Remove 1");
+    window.click(textLike("Remove with data · .*"));
+    ASSERT_TRUE(window.comesToShow("No containers for shop"));
+
+    docker.answer("system df", diskReport);
+    window.model().cleanups().open(repository, "shop", window.window()); // scans again
+    ASSERT_TRUE(window.comesToShow("shop-old"));
+    EXPECT_TRUE(box("shop-old").isChecked());
+}
+
 TEST_F(Projects, RunningStacksAloneNeedNoCleanup)
 {
     docker.answer("system df", R"({"Images": [], "Volumes": [], "BuildCache": [], "Containers": [

@@ -149,7 +149,7 @@ void DockerCleanupRows::askToRemove()
 {
     const QList<DockerStack> named = m_ticks.among(m_store.stacks());
     const auto removal = [=, this](bool keepData) {
-        return [=, this] { m_scope.run(m_store.remove(named, keepData), [this] { m_ticks.set({}); }); };
+        return [=, this] { m_scope.run(m_store.remove(named, keepData), [this] { m_ticks.clear(); }); };
     };
     make<Alert>("Remove " + plural(named.size(), "stack") + u'?',
                 "Stops and deletes their containers. Removing their data also deletes their volumes ("

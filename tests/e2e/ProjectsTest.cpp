@@ -235,6 +235,16 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
 }
 
+// A repository that has no commit yet is still a repository.
+TEST_F(Projects, ARepositoryWithoutCommitsSaysSo)
+{
+    const QString fresh = inHome("fresh");
+    Files::makeFolder(fresh);
+    git(fresh, {"init", "-q"});
+    openProject(fresh);
+    EXPECT_TRUE(window.comesToShow("No commits yet"));
+    EXPECT_FALSE(window.shows("Not a Git repository"));
+}
 // A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.
 TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
 {

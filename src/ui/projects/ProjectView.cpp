@@ -143,8 +143,9 @@ Child ProjectView::sessions()
         make<BandRow>("No sessions yet", "Start one to work in this project.").visibleWhen([=] {
             return groups->isEmpty();
         }),
-        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, group).spacing(8),
-    };
+        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, group),
+    }
+        .spacing(0);
 }
 
 Child ProjectView::cleanupStatus()

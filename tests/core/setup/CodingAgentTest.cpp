@@ -81,10 +81,12 @@ TEST(CodingAgent, AKeyThatIsNotBlankCountsAsSignedIn)
 {
     scriptProgram("cursor-agent", "echo Not logged in");
     auto environment = scripted();
-    environment["CURSOR_API_KEY"] = " \t";
-    EXPECT_EQ(tool("cursor-agent").status(environment), Status::signIn);
-    environment["CURSOR_API_KEY"] = "key";
-    EXPECT_EQ(tool("cursor-agent").status(environment), Status::ready);
+    // Only blanks and tabs are taken off the ends of a key.
+    const std::pair<const char*, Status> keys[] = {{" \t", Status::signIn}, {"key", Status::ready}, {"\n", Status::ready}};
+    for (const auto& [key, status] : keys) {
+        environment["CURSOR_API_KEY"] = key;
+        EXPECT_EQ(tool("cursor-agent").status(environment), status) << key;
+    }
 }
 
 TEST(CodingAgent, ReadsTheVersionAndKnowsAHomebrewInstall)

@@ -157,7 +157,7 @@ TEST(CodingAgent, FollowsACommandOnTheSetupTerminalsScreen)
 
     for (const char* screen : {"Go on?  \n\n", "Replace (Y/n)", "[sudo] password for ada: "})
         EXPECT_TRUE(CodingAgent::asking(screen)) << screen;
-    for (const char* screen : {"Go on?\nInstalling...", "Enter passphrase:", " \n\n"})
+    for (const char* screen : {"Go on?\nInstalling...", "Enter passphrase:", " \n\n", "Go on?\r"})
         EXPECT_FALSE(CodingAgent::asking(screen)) << screen;
 }
 

@@ -82,7 +82,8 @@ TEST(CodingAgent, AKeyThatIsNotBlankCountsAsSignedIn)
     scriptProgram("cursor-agent", "echo Not logged in");
     auto environment = scripted();
     // Only blanks and tabs are taken off the ends of a key.
-    const std::pair<const char*, Status> keys[] = {{" \t", Status::signIn}, {"key", Status::ready}, {"\n", Status::ready}};
+    const std::pair<const char*, Status> keys[] = {
+        {" \t", Status::signIn}, {"key", Status::ready}, {"\n", Status::ready}};
     for (const auto& [key, status] : keys) {
         environment["CURSOR_API_KEY"] = key;
         EXPECT_EQ(tool("cursor-agent").status(environment), status) << key;

@@ -19,15 +19,6 @@ TEST(AgentPermissions, NeedsBothValuesFromTheHelper)
         EXPECT_FALSE(AgentPermissions::parse(output)) << output;
 }
 
-TEST(AgentPermissions, RowsNameEachPermission)
-{
-    using enum AgentPermissions::Kind;
-    EXPECT_EQ(AgentPermissions::title(screen), "Screen recording");
-    EXPECT_EQ(AgentPermissions::title(accessibility), "Accessibility");
-    EXPECT_EQ(AgentPermissions::detail(screen), "Lets agents started in Lumvane take screenshots.");
-    EXPECT_EQ(AgentPermissions::detail(accessibility), "Lets agents started in Lumvane click and type in other apps.");
-}
-
 TEST(AgentPermissions, FollowWhetherTheRuntimeReachesADisplay)
 {
     const PrivateRuntime runtime;

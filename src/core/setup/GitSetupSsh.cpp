@@ -207,7 +207,9 @@ QString makeKey()
         Subprocess::run(keygen, {"-t", "ed25519", "-N", "", "-q", "-C", comment, "-f", path}, {.timeout = 30s});
     if (output.status == 0)
         return path;
-    throw APIError(400, "Couldn't make an SSH key: " + output.stderr.trimmed());
+    // ssh-keygen asks on standard output whether to overwrite a file, and then says nothing on standard error.
+    const QString reason = output.stderr.trimmed();
+    throw APIError(400, "Couldn't make an SSH key: " + (reason.isEmpty() ? output.stdout.trimmed() : reason));
 }
 
 } // namespace

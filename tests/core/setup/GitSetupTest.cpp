@@ -240,7 +240,8 @@ TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)
     writeInHome(".ssh/id_ed25519", "damaged");
     const QString own = writeInHome(".ssh/id_ed25519_lumvane", "damaged");
     // ssh-keygen asks on standard output whether to overwrite the file, and says nothing on standard error.
-    EXPECT_EQ(failureOf([] { GitSetup::prepareKey(); }), "Couldn't make an SSH key: ");
+    EXPECT_THAT(failureOf([] { GitSetup::prepareKey(); }).toStdString(),
+                testing::MatchesRegex("Couldn't make an SSH key: .*already exists.*"));
     EXPECT_EQ(Files::read(own), "damaged");
 }
 

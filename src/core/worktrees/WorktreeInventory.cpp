@@ -121,10 +121,10 @@ QMap<QString, qint64> diskUsage(const QStringList& paths, const QStringList& exc
     for (const QString& name : excluding)
         arguments.append("--exclude=" + name);
 
-    // One unreadable folder makes du fail, yet the sizes that it prints are good.
-    const auto result = tryRun("/usr/bin/du", arguments << "--" << paths, timeout).value_or(Subprocess::Output());
+    // A folder that du couldn't read whole, or that is gone, would make any total a guess.
+    const auto listing = output("/usr/bin/du", arguments << "--" << paths, timeout);
     QMap<QString, qint64> sizes;
-    for (const QString& line : result.stdout.split(QChar::Null, Qt::SkipEmptyParts)) {
+    for (const QString& line : listing.value_or("").split(QChar::Null, Qt::SkipEmptyParts)) {
         bool valid = false;
         const qint64 blocks = line.section(u'\t', 0, 0).toLongLong(&valid);
         if (valid)

@@ -33,8 +33,8 @@ WorktreeRepo repository(const QString& path)
         return {path};
     const Git git{.folder = path, .timeout = 30s};
     auto common = git.output({"rev-parse", "--path-format=absolute", "--git-common-dir"});
-    const auto listing = common ? git.output({"worktree", "list", "--porcelain", "-z"}) : std::nullopt;
-    if (!listing)
+    const auto listing = git.output({"worktree", "list", "--porcelain", "-z"});
+    if (!common || !listing)
         return {path};
     if (common->endsWith(u'\n'))
         common->chop(1);

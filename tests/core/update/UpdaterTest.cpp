@@ -239,6 +239,8 @@ TEST(ReleaseTest, TheSignatureCoversTagVersionAndLowerCaseDigestAndNothingMore)
     EXPECT_FALSE((Release{release.version, release.url, digest, withLineFeed.second}.verify(withLineFeed.first)));
     for (const auto& [proof, publicKey] : {std::pair<std::optional<QString>, QString>(std::nullopt, key),
                                            {signature.left(40) + '\n' + signature.mid(40), key},
+                                           {signature.chopped(2), key},
+                                           {signature, key.chopped(1)},
                                            {signature, key.left(20) + '\n' + key.mid(20)},
                                            {signature, "AAAA"}})
         EXPECT_FALSE((Release{release.version, release.url, digest, proof}.verify(publicKey))) << publicKey;

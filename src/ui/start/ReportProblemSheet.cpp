@@ -12,6 +12,7 @@ namespace lumvane {
 namespace {
 
 constexpr qsizetype shortestReport = 3;
+constexpr int rowGap = 12;
 
 } // namespace
 
@@ -30,13 +31,14 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
     };
     setForm("Report a problem", 480,
             Column{make<Text>("Thanks. The report reached Lumvane.", TextStyle::detail).visibleWhen(m_sent),
-                   form.spacing(12).visibleWhen(unsent)},
+                   form.spacing(rowGap).visibleWhen(unsent)},
             {cancelButton([this] { return *m_sent ? "Done" : "Cancel"; }),
              make<Button>([this] { return *m_sending ? "Sending" : "Send"; }, [this] { send(); })
                  .primary()
                  .byDefault()
                  .enabledWhen([this] { return canSend(); })
-                 .visibleWhen(unsent)});
+                 .visibleWhen(unsent)},
+            rowGap);
 }
 
 bool ReportProblemSheet::canSend() const

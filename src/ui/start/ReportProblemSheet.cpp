@@ -22,7 +22,12 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
     Column form{
         make<Text>("What happened, and what you expected. The app version and system version are added.",
                    TextStyle::detail),
-        make<TextArea>("", m_text).fontSize(12).focused().fixedHeight(140).named("What happened"),
+        make<TextArea>("", m_text)
+            .fontSize(12)
+            .outline({.border = Theme::muted.opacity(0.4), .radius = 4})
+            .focused()
+            .fixedHeight(140)
+            .named("What happened"),
         make<TextField>("Email, if you'd like a reply (optional)", m_email).visibleWhen([&model] {
             return !model.cloud().signedIn();
         }),

@@ -50,9 +50,24 @@ TEST(StartSheets, SpaceTheirRowsEvenlyFromTitleToButtons)
         saveScreenshots(front, "sheet-" + spaced.title);
         EXPECT_EQ(gapBetween(findNamed(front, spaced.title), findNamed(front, spaced.firstRow)), spaced.gap)
             << spaced.title;
-        EXPECT_EQ(gapBetween(spaced.lastRow(front), findNamed(front, spaced.button)), spaced.gap)
-            << spaced.title;
+        EXPECT_EQ(gapBetween(spaced.lastRow(front), findNamed(front, spaced.button)), spaced.gap) << spaced.title;
     }
+}
+
+TEST(StartSheets, TheReportIsWrittenInsideAFaintLine)
+{
+    AppFixture app;
+    const Screen screen(make<View>().fill());
+    (new ReportProblemSheet(app.model))->open(screen.window());
+    QWidget* editor = findNamed(frontOf(screen.window()), "What happened");
+    const QImage image = editor->grab().toImage();
+    const QColor inside = image.pixelColor(image.width() / 2, 6);
+    const QColor line = Theme::muted.resolved();
+    const auto mixed = [](double over, double under) { return 0.4 * over + 0.6 * under; };
+    const QColor edge = image.pixelColor(image.width() / 2, 0);
+    EXPECT_NEAR(edge.red(), mixed(line.red(), inside.red()), 3);
+    EXPECT_NEAR(edge.green(), mixed(line.green(), inside.green()), 3);
+    EXPECT_NEAR(edge.blue(), mixed(line.blue(), inside.blue()), 3);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "base/Settings.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
@@ -68,6 +69,18 @@ TEST(StartSheets, TheReportIsWrittenInsideAFaintLine)
     EXPECT_NEAR(edge.red(), mixed(line.red(), inside.red()), 3);
     EXPECT_NEAR(edge.green(), mixed(line.green(), inside.green()), 3);
     EXPECT_NEAR(edge.blue(), mixed(line.blue(), inside.blue()), 3);
+}
+
+TEST(StartSheets, TheNewSessionFolderMenuShowsALongFolderNameWhole)
+{
+    settings().newAgentFolder.setValue(inHome("a-folder-whose-name-runs-on-and-on-past-any-menu"));
+    AppFixture app;
+    const Screen screen(make<View>().fill());
+    (new NewAgentSheet(app.model))->open(screen.window());
+    const QWidget* menu = findNamed(frontOf(screen.window()), "Project folder");
+    EXPECT_GT(menu->sizeHint().width(), 260);
+    EXPECT_GE(menu->width(), menu->sizeHint().width());
+    saveScreenshots(frontOf(screen.window()), "new-session-sheet-long-folder");
 }
 
 } // namespace

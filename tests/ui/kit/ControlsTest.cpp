@@ -227,6 +227,29 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
     }
 }
 
+TEST(KitControls, ATintedCheckBoxWritesItsTitleInItsTint)
+{
+    const Live<bool> on;
+    CheckBox* plain = make<CheckBox>("Worktree", on);
+    CheckBox* tinted = make<CheckBox>("Worktree", on).tint(Theme::muted);
+    const Screen screen(Column{plain, tinted});
+    const auto shades = [](QWidget* box) {
+        const QImage image = box->grab().toImage();
+        QSet<QRgb> found;
+        // Right of the box itself.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = image.width() * 2 / 5; x < image.width(); ++x)
+                found << image.pixel(x, y);
+        }
+        return found;
+    };
+    const QRgb ink = Theme::ink.resolved().rgb();
+    const QRgb muted = Theme::muted.resolved().rgb();
+    EXPECT_TRUE(shades(plain).contains(ink));
+    EXPECT_TRUE(shades(tinted).contains(muted));
+    EXPECT_FALSE(shades(tinted).contains(ink));
+}
+
 TEST(KitControls, ThePixelFontSnapsToWholeSteps)
 {
     EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2),

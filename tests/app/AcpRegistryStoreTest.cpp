@@ -23,9 +23,14 @@ TEST(AcpRegistryStore, SearchesNameIdAndDescriptionTogether)
     ASSERT_EQ(store.error(), std::nullopt);
 
     const std::vector<std::pair<QString, QStringList>> queries{
-        {"", {"coder", "helper"}},         {" \t ", {"coder", "helper"}}, {"HELP", {"helper"}},
-        {"ill cod", {"coder"}},            {"\tink ", {"helper"}},        {"1.2.0", {}},
-        {"npm", {}},                       {"ink\n", {}},
+        {"", {"coder", "helper"}},
+        {" \t ", {"coder", "helper"}},
+        {"HELP", {"helper"}},
+        {"ill cod", {"coder"}},
+        {"\tink ", {"helper"}},
+        {"1.2.0", {}},
+        {"npm", {}},
+        {"ink\n", {}},
     };
     for (const auto& [query, found] : queries)
         EXPECT_EQ(ids(store.shown(query)), found) << query.toStdString();

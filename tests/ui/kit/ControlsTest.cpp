@@ -215,6 +215,22 @@ TEST(KitControls, AFlatClickableLeavesItsLooksToItsContentAlsoWhenSelected)
     EXPECT_NE(colourIn(plain), empty);
 }
 
+TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)
+{
+    const Live<double> fraction(0.005);
+    ProgressBar& bar = make<ProgressBar>(fraction, Theme::grass).fixedWidth(600);
+    const Screen screen(Column{bar});
+    const auto shade = [&](int x) { return bar.grab().toImage().pixelColor(x, bar.height() / 2); };
+    const QColor track = shade(590);
+    EXPECT_NE(shade(1), track);
+    EXPECT_EQ(shade(4), track) << "a sliver stays a sliver";
+
+    fraction.set(0.5);
+    settle();
+    EXPECT_NE(shade(295), track);
+    EXPECT_EQ(shade(305), track);
+}
+
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
 {
     const Screen screen(Row{make<View>().fixedSize(10, 10).background(Theme::coral)}, {40, 40});

@@ -153,9 +153,6 @@ Stack footer(AppModel& model, const Chosen& chosen)
             make<Button>("Try again", [&runtime] { launch(runtime.start()); }).rigid()}
             .spacing(12)
             .visibleWhen([&runtime] { return runtime.phase() == Phase::failed; }),
-        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
-                   TextStyle::caption)
-            .fillWidth(),
     }
         .alignRight()
         .spacing(10);
@@ -173,25 +170,25 @@ WelcomeView::WelcomeView(AppModel& model)
         Initially::call);
 
     const Chosen chosen;
-    const Stack column =
-        Column{
-            Gap{16},
-            heading(),
-            make<Divider>(),
-            make<Band>("Coding tools", make<ToolRows>(model)),
-            make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
-            make<Band>("Workspace", signInRow(model.cloud())),
-            make<Band>("Remote", remoteSessionsRow(model)),
-        }
-            .spacing(0);
-    // The way in stays in sight, however long the list of tools is.
-    Column{
-        readingColumn(column, columnWidth, margin),
-        make<Divider>(),
-        Column{footer(model, chosen).fillWidth().maxWidth(columnWidth)}.alignCenter().padding(margin, 14).fillWidth(),
-    }
-        .spacing(0)
-        .attachTo(this);
+    setContent(this,
+               readingColumn(
+                   Column{
+                       Gap{16},
+                       heading(),
+                       make<Divider>(),
+                       make<Band>("Coding tools", make<ToolRows>(model)),
+                       make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
+                       make<Band>("Workspace", signInRow(model.cloud())),
+                       make<Band>("Remote", remoteSessionsRow(model)),
+                       Gap{20},
+                       footer(model, chosen).fillWidth(),
+                       Gap{40},
+                       make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send "
+                                  "Crash Reports.",
+                                  TextStyle::caption),
+                   }
+                       .spacing(0),
+                   columnWidth, margin));
 
     // Installing changes the phase, which a watch misses when that happens during its own run.
     RuntimeStore& runtime = model.runtime();

@@ -7,9 +7,6 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectScan.h"
-#include "ui/art/PixelProp.h"
-#include "ui/art/ToolFigure.h"
-#include "ui/art/TownArt.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ImportRows.h"
 #include "ui/setup/ToolRows.h"
@@ -24,36 +21,14 @@ using Chosen = Live<ImportRows::Projects>;
 constexpr int columnWidth = 680;
 constexpr int margin = 32;
 
-// A corner of the town, which stands on the rule below the title.
-Child street()
-{
-    const auto& art = TownArt::shared();
-    if (!art)
-        return nullptr;
-    const auto prop = [](const Sprite& rows) -> Child { return make<PixelProp>(rows, 2); };
-    const auto person = [](const QString& tool) -> Child {
-        const auto agent = CodingAgent::withID(tool);
-        return agent ? ToolFigure::standing(*agent, 2) : nullptr;
-    };
-    return Row{prop(art->decor.tulip), person("claude"), person("codex"), prop(art->projectHomes().value(0)),
-               prop(art->decor.trees.value(0))}
-        .alignBottom()
-        .spacing(4)
-        .rigid();
-}
-
 Child heading()
 {
     const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this computer");
-    return Row{
-        Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
-               make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
-            .spacing(6)
-            .padding(0, 0, 0, 32)
-            .fillWidth(),
-        street(),
-    }
-        .alignBottom();
+    return Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
+                  make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
+        .spacing(6)
+        .padding(0, 0, 0, 32)
+        .fillWidth();
 }
 
 Child signInRow(cloud::CloudStore& cloud)

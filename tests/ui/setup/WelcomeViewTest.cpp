@@ -14,9 +14,8 @@
 namespace lumvane::test {
 namespace {
 
-// With a site set, each tool is the site's drawing of it: the street above the title shows the same Codex and Claude
-// Code as their rows.
-TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsItWhereverItStands)
+// With a site set, each tool's row shows the site's drawing of it, and nothing else on the page draws a tool.
+TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
 {
     LoopbackSite site;
     settings().siteURL.setValue(site.address());
@@ -44,8 +43,8 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsItWhereverItStands)
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Codex") && figuresIn(Qt::red) >= 1; }))
         << screen.texts().join(", ");
     settle();
-    EXPECT_EQ(figuresIn(Qt::red), 2);
-    EXPECT_EQ(figuresIn(Qt::blue), 2);
+    EXPECT_EQ(figuresIn(Qt::red), 1);
+    EXPECT_EQ(figuresIn(Qt::blue), 1);
 }
 
 // The Start button ends the page as a step of its own, below the last band and above the note on crash reports.

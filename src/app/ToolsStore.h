@@ -53,7 +53,8 @@ public:
 
     QStringList projects() const;
     QStringList archivedProjects() const;
-    Task<QList<FoundProject>> findNewProjects(); // those of the history that are neither listed nor archived
+    // Those of the history that were neither listed nor archived when the scan began.
+    Task<QList<FoundProject>> findNewProjects();
     void importProjects(const QList<FoundProject>& found);
     void addProject(const QString& path);
     void archiveProject(const QString& path);

@@ -52,9 +52,9 @@ QStringList ToolsStore::archivedProjects() const
 
 Task<QList<FoundProject>> ToolsStore::findNewProjects()
 {
-    const auto found = co_await m_scope(scanHistory(m_clock()));
     const QStringList paths = projects() + archivedProjects();
     const QSet<QString> known(paths.begin(), paths.end());
+    const auto found = co_await m_scope(scanHistory(m_clock()));
     co_return Lists::filtered(found, [&](const FoundProject& each) { return !known.contains(each.path); });
 }
 

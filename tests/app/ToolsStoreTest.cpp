@@ -165,6 +165,20 @@ TEST(ToolsStore, ImportsAddsAndArchivesProjects)
     EXPECT_THAT(settings().archivedSessions(), ElementsAre("y", "z"));
 }
 
+// What is known when the scan begins is what it leaves out.
+TEST(ToolsStore, FindsTheProjectsThatWereNewWhenTheScanBegan)
+{
+    const QString work = makeRepository("work");
+    const QString other = makeRepository("other");
+    writeConversation("1", work);
+    writeConversation("2", other);
+    ToolsStore tools;
+    tools.addProject(work);
+    auto scan = tools.findNewProjects();
+    tools.addProject(other);
+    EXPECT_EQ(Lists::mapped(await(std::move(scan)), &FoundProject::path), QStringList{other});
+}
+
 TEST(ToolsStore, LocatesAFoldersProject)
 {
     const QString repository = makeRepository("work");

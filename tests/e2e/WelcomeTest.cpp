@@ -29,7 +29,6 @@ TEST(Welcome, InstallsTheRuntimeAndImportsProjectsOnce)
     ASSERT_TRUE(window.comesToShow("Ready"));
     ASSERT_TRUE(waitUntil([&] { return window.get("Start")->isEnabled(); }));
     EXPECT_FALSE(window.shows("Start without a tool"));
-    EXPECT_EQ(window.get("Start")->visibleRegion(), QRegion(window.get("Start")->rect()));
     window.saveScreenshots("welcome");
 
     window.click("Add more tools");

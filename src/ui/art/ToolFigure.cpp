@@ -2,7 +2,6 @@
 
 #include "core/cloud/Config.h"
 #include "core/setup/CodingAgent.h"
-#include "ui/art/KinnSprite.h"
 #include "ui/art/KinnTile.h"
 #include "ui/art/SpriteView.h"
 #include "ui/kit/Kit.h"
@@ -24,13 +23,6 @@ Child tile(const CodingAgent& agent, double side)
     if (const auto seed = siteSeed(agent))
         return make<SpriteView>(*seed, agent.runtime, side);
     return make<KinnTile>(agent.id, side);
-}
-
-Child standing(const CodingAgent& agent, double scale)
-{
-    if (const auto seed = siteSeed(agent))
-        return make<SpriteView>(*seed, agent.runtime, KinnArt::size.height() * scale);
-    return make<KinnSprite>(agent.id, agent.id, scale, KinnMotion::stand);
 }
 
 } // namespace lumvane::ToolFigure

@@ -12,8 +12,6 @@ namespace ToolFigure {
 
 // Head and shoulders, or the site's drawing, in a square of `side`.
 Child tile(const CodingAgent& agent, double side);
-// The whole person standing, `scale` points to a pixel of the sprite.
-Child standing(const CodingAgent& agent, double scale);
 
 } // namespace ToolFigure
 

@@ -7,9 +7,6 @@
 #include "base/Strings.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectScan.h"
-#include "ui/art/PixelProp.h"
-#include "ui/art/ToolFigure.h"
-#include "ui/art/TownArt.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ImportRows.h"
 #include "ui/setup/ToolRows.h"
@@ -24,36 +21,14 @@ using Chosen = Live<ImportRows::Projects>;
 constexpr int columnWidth = 680;
 constexpr int margin = 32;
 
-// A corner of the town, which stands on the rule below the title.
-Child street()
-{
-    const auto& art = TownArt::shared();
-    if (!art)
-        return nullptr;
-    const auto prop = [](const Sprite& rows) -> Child { return make<PixelProp>(rows, 2); };
-    const auto person = [](const QString& tool) -> Child {
-        const auto agent = CodingAgent::withID(tool);
-        return agent ? ToolFigure::standing(*agent, 2) : nullptr;
-    };
-    return Row{prop(art->decor.tulip), person("claude"), person("codex"), prop(art->projectHomes().value(0)),
-               prop(art->decor.trees.value(0))}
-        .alignBottom()
-        .spacing(4)
-        .rigid();
-}
-
 Child heading()
 {
     const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this computer");
-    return Row{
-        Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
-               make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
-            .spacing(6)
-            .padding(0, 0, 0, 32)
-            .fillWidth(),
-        street(),
-    }
-        .alignBottom();
+    return Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
+                  make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
+        .spacing(6)
+        .padding(0, 0, 0, 32)
+        .fillWidth();
 }
 
 Child signInRow(cloud::CloudStore& cloud)
@@ -153,9 +128,6 @@ Stack footer(AppModel& model, const Chosen& chosen)
             make<Button>("Try again", [&runtime] { launch(runtime.start()); }).rigid()}
             .spacing(12)
             .visibleWhen([&runtime] { return runtime.phase() == Phase::failed; }),
-        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.",
-                   TextStyle::caption)
-            .fillWidth(),
     }
         .alignRight()
         .spacing(10);
@@ -173,25 +145,25 @@ WelcomeView::WelcomeView(AppModel& model)
         Initially::call);
 
     const Chosen chosen;
-    const Stack column =
-        Column{
-            Gap{16},
-            heading(),
-            make<Divider>(),
-            make<Band>("Coding tools", make<ToolRows>(model)),
-            make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
-            make<Band>("Workspace", signInRow(model.cloud())),
-            make<Band>("Remote", remoteSessionsRow(model)),
-        }
-            .spacing(0);
-    // The way in stays in sight, however long the list of tools is.
-    Column{
-        readingColumn(column, columnWidth, margin),
-        make<Divider>(),
-        Column{footer(model, chosen).fillWidth().maxWidth(columnWidth)}.alignCenter().padding(margin, 14).fillWidth(),
-    }
-        .spacing(0)
-        .attachTo(this);
+    setContent(this,
+               readingColumn(
+                   Column{
+                       Gap{16},
+                       heading(),
+                       make<Divider>(),
+                       make<Band>("Coding tools", make<ToolRows>(model)),
+                       make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
+                       make<Band>("Workspace", signInRow(model.cloud())),
+                       make<Band>("Remote", remoteSessionsRow(model)),
+                       Gap{20},
+                       footer(model, chosen).fillWidth(),
+                       Gap{40},
+                       make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send "
+                                  "Crash Reports.",
+                                  TextStyle::caption),
+                   }
+                       .spacing(0),
+                   columnWidth, margin));
 
     // Installing changes the phase, which a watch misses when that happens during its own run.
     RuntimeStore& runtime = model.runtime();

@@ -77,11 +77,7 @@ Child FileCard::card(const FilePreview& preview)
             .spacing(6);
     }
     if (preview.kind == picture) {
-        const Child standIn =
-            Column{make<FileIcon>(preview.iconNames), make<Text>(fileName, TextStyle::detail).lines(1, Qt::ElideMiddle)}
-                .alignCenter()
-                .alignMiddle();
-        return make<Clickable>(make<Thumbnail>(m_path, preview.box, standIn), open)
+        return make<Clickable>(make<Thumbnail>(m_path, preview.box), open)
             .flat()
             .named(m_name.isEmpty() ? fileName : m_name)
             .help(m_path);

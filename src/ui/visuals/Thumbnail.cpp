@@ -9,16 +9,12 @@ constexpr double radius = 12;
 
 } // namespace
 
-Thumbnail::Thumbnail(const QString& path, QSize box, const Child& standIn)
+Thumbnail::Thumbnail(const QString& path, QSize box)
     : m_box(box)
-    , m_standIn(standIn.widget())
 {
     background(Theme::panel, radius);
-    m_standIn->setParent(this);
-    m_standIn->hide();
     m_scope.run(FilePreview::thumbnail(path, box), [this](const QImage& picture) {
         m_picture = picture;
-        m_standIn->setVisible(picture.isNull());
         update();
     });
 }
@@ -50,11 +46,6 @@ void Thumbnail::paintEvent(QPaintEvent* event)
     painter.scale(1 / scale, 1 / scale);
     painter.setBrushOrigin(target.topLeft());
     painter.fillPath(box & picture, m_fitted);
-}
-
-void Thumbnail::resizeEvent(QResizeEvent*)
-{
-    m_standIn->setGeometry(rect());
 }
 
 } // namespace lumvane

@@ -10,8 +10,8 @@ namespace lumvane {
 // A file's picture in a rounded box, which shrinks in proportion when room is short.
 class Thumbnail : public View {
 public:
-    // `standIn` is shown when the file turns out to have no picture.
-    Thumbnail(const QString& path, QSize box, const Child& standIn);
+    // A file of no picture leaves the box empty.
+    Thumbnail(const QString& path, QSize box);
 
     QSize sizeHint() const override { return m_box; }
     bool hasHeightForWidth() const override { return true; }
@@ -19,11 +19,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize m_box;
-    QWidget* m_standIn;
     QImage m_picture;
     QPixmap m_fitted;
     TaskScope m_scope;

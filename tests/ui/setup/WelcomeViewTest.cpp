@@ -7,15 +7,15 @@
 #include "support/ui/LoopbackSite.h"
 #include "support/ui/Screen.h"
 #include "ui/art/PixelView.h"
+#include "ui/kit/ScrollArea.h"
 
 #include <QBuffer>
 
 namespace lumvane::test {
 namespace {
 
-// With a site set, each tool is the site's drawing of it: the street above the title shows the same Codex and Claude
-// Code as their rows.
-TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsItWhereverItStands)
+// With a site set, each tool's row shows the site's drawing of it, and nothing else on the page draws a tool.
+TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
 {
     LoopbackSite site;
     settings().siteURL.setValue(site.address());
@@ -43,8 +43,26 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsItWhereverItStands)
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Codex") && figuresIn(Qt::red) >= 1; }))
         << screen.texts().join(", ");
     settle();
-    EXPECT_EQ(figuresIn(Qt::red), 2);
-    EXPECT_EQ(figuresIn(Qt::blue), 2);
+    EXPECT_EQ(figuresIn(Qt::red), 1);
+    EXPECT_EQ(figuresIn(Qt::blue), 1);
+}
+
+// The Start button ends the page as a step of its own, below the last band and above the note on crash reports.
+TEST(WelcomeView, EndsItsPageWithStartAndTheCrashNote)
+{
+    AppFixture app;
+    const Screen screen(make<WelcomeView>(app.model), {900, 400});
+    QWidget* window = screen.window();
+    const auto top = [&](const QString& name) { return screen.get(name)->mapTo(window, QPoint()).y(); };
+    const auto bottom = [&](const QString& name) { return top(name) + screen.get(name)->height(); };
+    const QString note =
+        "Lumvane sends a short report when it crashes. To turn this off, use Help > Send Crash Reports.";
+
+    auto* page = Widgets::ancestor<ScrollArea>(screen.get("Start"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isAncestorOf(screen.get("Remote")));
+    EXPECT_GE(top("Start"), bottom("Work from anywhere") + 20);
+    EXPECT_GE(top(note), bottom("Start") + 40);
 }
 
 } // namespace

@@ -75,6 +75,10 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
     QWidget* thumbnail = screen.get("photo.png");
     EXPECT_EQ(thumbnail->size(), QSize(400, 120));
     EXPECT_TRUE(waitUntil([&] { return thumbnail->grab().toImage().pixelColor(200, 60) == Qt::darkCyan; }));
+    // A file of no picture keeps an empty box, which its accessible name describes.
+    settle();
+    EXPECT_TRUE(screen.find("talk.pdf"));
+    EXPECT_FALSE(screen.shows("talk.pdf"));
     saveScreenshots(screen.window(), "files");
 
     Files::remove(archive);

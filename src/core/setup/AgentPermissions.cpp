@@ -17,7 +17,7 @@ QString AgentPermissions::id(Kind kind)
 
 QString AgentPermissions::title(Kind kind)
 {
-    return kind == Kind::screen ? "Screen recording" : "Accessibility";
+    return kind == Kind::screen ? "Screenshots" : "Accessibility";
 }
 
 QString AgentPermissions::detail(Kind kind)

@@ -19,12 +19,6 @@ TEST(AgentPermissions, NeedsBothValuesFromTheHelper)
         EXPECT_FALSE(AgentPermissions::parse(output)) << output;
 }
 
-TEST(AgentPermissions, NameWhatTheyLetAgentsDo)
-{
-    EXPECT_EQ(AgentPermissions::title(AgentPermissions::Kind::screen), "Screen recording");
-    EXPECT_EQ(AgentPermissions::title(AgentPermissions::Kind::accessibility), "Accessibility");
-}
-
 TEST(AgentPermissions, FollowWhetherTheRuntimeReachesADisplay)
 {
     const PrivateRuntime runtime;

@@ -1,6 +1,5 @@
 #include "ui/visuals/BarList.h"
 
-#include "base/Lists.h"
 #include "ui/kit/Text.h"
 #include "ui/visuals/PlotLayout.h"
 #include "ui/visuals/PlotText.h"
@@ -54,13 +53,10 @@ private:
 
 BarList::BarList(const AgentChart::Plot& plot, const QString& unit)
 {
-    QStringList labels = Lists::mapped(plot.points, &AgentChart::Point::x);
-    labels.removeDuplicates();
-
     Column rows{};
     QList<Text*> titles;
     int widest = 0;
-    for (const QString& label : std::as_const(labels)) {
+    for (const QString& label : PlotLayout::rows(plot)) {
         Text* title = make<Text>(label).fontSize(12).lines(1, Qt::ElideMiddle).help(label);
         titles << title;
         widest = std::max(widest, title->sizeHint().width());

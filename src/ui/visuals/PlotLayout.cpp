@@ -157,6 +157,16 @@ QList<Bar> shares(const Plot& plot, const QRectF& area)
     return bars;
 }
 
+QStringList rows(const Plot& plot)
+{
+    QStringList labels;
+    for (const Point& point : plot.points) {
+        if (labels.isEmpty() || labels.last() != point.x)
+            labels << point.x;
+    }
+    return labels;
+}
+
 Bar bar(const Plot& plot, const Point& point, const QRectF& area)
 {
     double low = 0;

@@ -36,6 +36,8 @@ std::optional<std::pair<QDateTime, double>> nearest(const Timed& layout, double 
 // The parts of the whole, end to end across `area`.
 QList<Bar> shares(const AgentChart::Plot& plot, const QRectF& area);
 
+// The labels of a list of bars, one row for each run of points that share one.
+QStringList rows(const AgentChart::Plot& plot);
 // One bar of a list of bars, which leaves room in `area` for the value after it.
 Bar bar(const AgentChart::Plot& plot, const AgentChart::Point& point, const QRectF& area);
 

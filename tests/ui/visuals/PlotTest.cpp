@@ -43,6 +43,17 @@ TEST(Plot, GrowsBarsFromTheZeroLine)
     EXPECT_EQ(bars, QList<Bar>({{{0, 0, 50, 18}, 1}, {{50, 0, 150, 18}, 0}, {{50, 0, 1, 18}, 0}}));
 }
 
+TEST(Plot, ListsARowForEachRunOfOneLabel)
+{
+    const auto labelled = [](const QStringList& labels) {
+        return AgentChart::Plot{
+            "", Lists::mapped(labels, [](const QString& x) { return AgentChart::Point{x, {}, 1, "a"}; }), {"a"}};
+    };
+    EXPECT_EQ(PlotLayout::rows(labelled({"a", "a", "b"})), QStringList({"a", "b"}));
+    EXPECT_EQ(PlotLayout::rows(labelled({"a", "b", "a"})), QStringList({"a", "b", "a"}));
+    EXPECT_EQ(PlotLayout::rows(labelled({})), QStringList());
+}
+
 TEST(Plot, StacksColumnsOrSetsThemSideBySide)
 {
     const AgentChart::Plot plot{"", {on(1, 10), on(1, 30, "b"), on(2, 20), on(3, 5, "b")}, {"a", "b"}};

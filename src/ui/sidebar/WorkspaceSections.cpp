@@ -39,7 +39,7 @@ public:
         const Live<Content> row;
         watch(this, [=] { row.set(content()); });
         const auto secondLine = [row] {
-            const QString gap = row->status.isEmpty() || row->subtitle.isEmpty() ? "" : "  ";
+            const QString gap = row->subtitle.isEmpty() ? "" : "  ";
             return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
         };
         Row{picture,

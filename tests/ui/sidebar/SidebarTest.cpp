@@ -12,6 +12,7 @@
 namespace lumvane::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsSupersetOf;
 
@@ -88,8 +89,11 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     EXPECT_TRUE(model.shows(Selection::agent(model.cloud().agents().first().id)));
     saveScreenshots(screen.window(), "sidebar-workspace");
 
+    // The subtitle keeps its place after the status, also while there is no status.
+    EXPECT_THAT(screen.texts(), Contains("  Group chat"));
     screen.click("Harbour team");
     EXPECT_EQ(model.mode(), AppModel::Mode::chat);
+    EXPECT_THAT(screen.texts(), Contains("Open  Group chat"));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Agent not found") && !screen.shows("Juniper"); }));
 
     await(model.cloud().signOut());

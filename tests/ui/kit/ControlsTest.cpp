@@ -212,6 +212,18 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
     }
 }
 
+TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)
+{
+    Theme::setDark(false);
+    auto& pulsingLight = make<StatusLight>(Theme::coral).pulsing(true);
+    auto& stillLight = make<StatusLight>(Theme::coral);
+    const Screen screen(Row{pulsingLight, stillLight}.spacing(4), {40, 20});
+    const QImage pulsing = pulsingLight.grab().toImage();
+    EXPECT_EQ(pulsing.size(), QSize(8, 8));
+    EXPECT_EQ(pulsing, stillLight.grab().toImage());
+    EXPECT_EQ(pulsing.pixelColor(4, 4), QColor(0xF25C3B));
+}
+
 TEST(KitControls, ThePixelFontSnapsToWholeSteps)
 {
     EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2),

@@ -251,6 +251,16 @@ Task<std::optional<QString>> liveLine()
     co_return "3 files changed";
 }
 
+TEST(KitControls, AHeaderButtonsHighlightReachesFourPointsBeyondItsLabel)
+{
+    auto& glyph = make<HeaderButton>("Stop", HeaderIcon::stop);
+    auto& titled = make<HeaderButton>("Stop", HeaderIcon::stop).titled();
+    const Screen screen(Row{glyph, titled});
+    EXPECT_EQ(glyph.sizeHint(), QSize(26, 26));
+    const int title = qCeil(QFontMetricsF(Theme::font(12, QFont::Medium)).horizontalAdvance("Stop"));
+    EXPECT_EQ(titled.sizeHint(), QSize(4 + 18 + 6 + title + 4, 26));
+}
+
 TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
 {
     const Screen screen(Row{

@@ -31,7 +31,7 @@ Child BrowserPanel::bar()
     const QString hint = "Click part of the page to write a note about it";
     Button& annotate =
         make<HeaderButton>("Annotate", HeaderIcon::pencil, [&browser] { browser.annotate(!browser.annotating()); })
-            .titled([this] { return *m_roomy; })
+            .titled()
             .help(hint)
             .selected([&browser] { return browser.annotating(); });
     annotate.setAccessibleDescription(hint);
@@ -97,12 +97,6 @@ void BrowserPanel::finishNote()
         if (finished)
             m_add(*finished);
     });
-}
-
-void BrowserPanel::resizeEvent(QResizeEvent*)
-{
-    constexpr int narrowestWithTitles = 400;
-    m_roomy.set(width() >= narrowestWithTitles);
 }
 
 } // namespace lumvane

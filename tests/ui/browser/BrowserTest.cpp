@@ -7,6 +7,7 @@
 #include "support/ui/ShownPage.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/browser/BrowserPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QFile>
@@ -65,6 +66,13 @@ protected:
     Screen screen{sessionPage(), {1000, 640}};
     ShownPage page{screen.window()};
 };
+
+TEST_F(Browser, AnnotateShowsItsTitleBesideItsGlyphInANarrowColumn)
+{
+    const Screen narrow(new BrowserPanel(store, [](const PageNote&) { }), {320, 400});
+    QWidget* annotate = narrow.get("Annotate");
+    EXPECT_GT(annotate->sizeHint().width(), annotate->sizeHint().height() + 20);
+}
 
 TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)
 {

@@ -5,6 +5,7 @@
 #include "ui/kit/Text.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -138,6 +139,10 @@ bool TipPanel::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        if (const auto button = static_cast<QMouseEvent*>(event)->button();
+            button == Qt::LeftButton || button == Qt::RightButton)
+            dismiss();
+        break;
     case QEvent::KeyPress:
     case QEvent::Shortcut:
     case QEvent::Wheel:

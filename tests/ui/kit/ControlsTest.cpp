@@ -261,7 +261,7 @@ TEST(KitControls, AHeaderButtonsHighlightReachesFourPointsBeyondItsLabel)
     EXPECT_EQ(titled.sizeHint(), QSize(4 + 18 + 6 + title + 4, 26));
 }
 
-TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
+TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKeyButNotAMiddleClick)
 {
     const Screen screen(Row{
         make<HeaderButton>("Changes", HeaderIcon::changes)
@@ -283,6 +283,8 @@ TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
     EXPECT_TRUE(panel.isVisible());
     EXPECT_THAT(visibleTexts(&panel), ElementsAre("Stop"));
 
+    QTest::mouseClick(screen.window(), Qt::MiddleButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(panel.isVisible());
     screen.press(Qt::Key_A);
     EXPECT_FALSE(panel.isVisible());
 }

@@ -11,6 +11,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QFile>
+#include <QWebEngineView>
 
 namespace lumvane::test {
 namespace {
@@ -67,11 +68,20 @@ protected:
     ShownPage page{screen.window()};
 };
 
-TEST_F(Browser, AnnotateShowsItsTitleBesideItsGlyphInANarrowColumn)
+TEST_F(Browser, AnnotateShowsItsTitleInANarrowColumnAndABlankPageIsThePage)
 {
     const Screen narrow(new BrowserPanel(store, [](const PageNote&) { }), {320, 400});
     QWidget* annotate = narrow.get("Annotate");
     EXPECT_GT(annotate->sizeHint().width(), annotate->sizeHint().height() + 20);
+    EXPECT_EQ(narrow.get("Forward")->x() - narrow.get("Back")->geometry().right() - 1, 6);
+
+    // Before anything has loaded, the page itself lies under the bar.
+    ASSERT_TRUE(store.isBlank());
+    auto* view = narrow.window()->findChild<QWebEngineView*>();
+    ASSERT_TRUE(view);
+    const QPoint middle = view->mapTo(narrow.window(), view->rect().center());
+    const QWidget* shown = narrow.window()->childAt(middle);
+    EXPECT_TRUE(shown == view || view->isAncestorOf(shown)) << shown->metaObject()->className();
 }
 
 TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)

@@ -18,6 +18,8 @@ constexpr int widestText = 260;
 constexpr int shadowRoom = 8;
 constexpr int radius = 8;
 constexpr int gap = 4;
+// A tip floats low, so its shadow stays faint whatever the appearance.
+constexpr Color shadow{{0x000000, 0.18}, {0x000000, 0.18}};
 // A tip is a few lines, which it cannot be scrolled or copied from: of a long text from outside it shows the start.
 constexpr qsizetype longestTip = 600;
 
@@ -160,7 +162,7 @@ void TipPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect bubble = rect() - (QMargins() + shadowRoom);
     if (mask().isEmpty())
-        paintShadow(painter, bubble, radius, 5);
+        paintShadow(painter, bubble, radius, 5, shadow);
     else
         painter.fillRect(rect(), Theme::surface.resolved());
     Decoration{Theme::surface, Theme::line, radius}.paint(painter, bubble);

@@ -282,6 +282,14 @@ TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKeyButNotAMidd
     screen.hover("Stop");
     EXPECT_TRUE(panel.isVisible());
     EXPECT_THAT(visibleTexts(&panel), ElementsAre("Stop"));
+    // Its shadow is as faint in the dark as in the light.
+    QList<int> shadows;
+    for (const bool dark : {true, false}) {
+        Theme::setDark(dark);
+        shadows << qAlpha(panel.grab().toImage().pixel(panel.width() / 2, panel.height() - 6));
+    }
+    EXPECT_GT(shadows[0], 0);
+    EXPECT_EQ(shadows[0], shadows[1]);
 
     QTest::mouseClick(screen.window(), Qt::MiddleButton, {}, QPoint(5, 5));
     EXPECT_TRUE(panel.isVisible());

@@ -1,5 +1,6 @@
 #include "app/AcpRegistryStore.h"
 
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
 #include "base/Watch.h"
@@ -31,7 +32,7 @@ AcpRegistryStore::AcpRegistryStore()
 
 QList<Agent> AcpRegistryStore::shown(const QString& query) const
 {
-    const QString wanted = query.toLower().trimmed();
+    const QString wanted = Lines::trimmed(query.toLower());
     return Lists::filtered(listing().value_or(Listing()).agents, [&](const Agent& agent) {
         return QStringList{agent.name, agent.id, agent.description}.join(u' ').toLower().contains(wanted);
     });

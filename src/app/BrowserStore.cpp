@@ -111,7 +111,9 @@ void BrowserStore::didFail(const QString& sentence)
 void BrowserStore::heard(const QJsonObject& message)
 {
     const std::optional<QString> element = Json::string(message["element"]);
-    if (annotating() && element)
+    const bool allTexts =
+        std::all_of(message.begin(), message.end(), [](const QJsonValue& value) { return value.isString(); });
+    if (annotating() && element && allTexts)
         m_picked = Picked{page->location().toString(QUrl::FullyEncoded), *element, message["text"].toString()};
 }
 

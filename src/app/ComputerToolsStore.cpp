@@ -50,16 +50,10 @@ void ComputerToolsStore::changed(const QString& outcome)
 
 void ComputerToolsStore::signInHere(const cloud::SignIn& signIn)
 {
-    m_model.attempt(openSignIn(signIn));
-}
-
-Task<> ComputerToolsStore::openSignIn(cloud::SignIn signIn)
-{
-    const CancelToken gone = m_scope.token();
-    co_await m_model.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
-                                 .name = signIn.label + " sign-in",
-                                 .cwd = Paths::home()});
-    gone.throwIfCancelled();
+    // A terminal that fails to start says so in the app's notice; the instruction stays.
+    m_model.attempt(m_model.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
+                                        .name = signIn.label + " sign-in",
+                                        .cwd = Paths::home()}));
     note = "Paste the key from " + signIn.url + " in the terminal that opened, then press Refresh here.";
 }
 

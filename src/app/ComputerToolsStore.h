@@ -37,7 +37,6 @@ public:
 
 private:
     void changed(const QString& outcome);
-    Task<> openSignIn(cloud::SignIn signIn);
 
     AppModel& m_model;
     const Uuid m_computer;

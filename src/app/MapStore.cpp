@@ -11,11 +11,11 @@
 namespace lumvane {
 namespace {
 
-std::optional<int> optionNumber(const QString& text)
+std::optional<qint64> optionNumber(const QString& text)
 {
     static const Regex whole(R"(\A[+-]?[0-9]+\z)");
     bool fits = false;
-    const int number = text.toInt(&fits);
+    const qint64 number = text.toLongLong(&fits);
     return fits && whole.foundIn(text) ? std::optional(number) : std::nullopt;
 }
 
@@ -78,7 +78,7 @@ QString MapStore::questionID(const QString& address, const ScreenDetect::Questio
 
 Task<std::optional<QString>> MapStore::answer(QString id, std::optional<QString> option)
 {
-    const std::optional<int> number = optionNumber(option.value_or(""));
+    const std::optional<qint64> number = optionNumber(option.value_or(""));
     const QString address = id.section(u'|', 0, -2);
     const auto questions = m_runtime.questions();
     if (!number || !questions.contains(address) || questionID(address, questions[address]) != id)

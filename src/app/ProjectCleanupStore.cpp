@@ -12,6 +12,8 @@
 #include "core/worktrees/WorktreeCleanup.h"
 #include "core/worktrees/WorktreeInventory.h"
 
+#include <QStringDecoder>
+
 namespace lumvane {
 namespace {
 
@@ -137,10 +139,20 @@ QList<DockerDisk::Stack> ProjectCleanupStore::staleStacks() const
 std::optional<QString> ProjectCleanupStore::supabaseProject(const QString& folder)
 {
     static const Regex quotes(R"(\A["']+|["']+\z)");
-    const QString text = Files::readText(Paths::join(folder, "supabase/config.toml")).value_or("");
+    const std::optional<QByteArray> content = Files::read(Paths::join(folder, "supabase/config.toml"));
+    if (!content)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(*content);
+    if (utf8.hasError())
+        return std::nullopt;
     for (const QString& line : text.split(u'\n')) {
-        if (line.trimmed().startsWith("project_id"))
-            return line.mid(line.indexOf(u'=') + 1).trimmed().remove(quotes);
+        if (!line.trimmed().startsWith("project_id"))
+            continue;
+        // What follows the first equals sign; the key itself when nothing does.
+        const qsizetype equals = line.indexOf(u'=');
+        const QString value = equals < 0 ? line : equals + 1 == line.size() ? line.left(equals) : line.mid(equals + 1);
+        return value.trimmed().remove(quotes);
     }
     return std::nullopt;
 }

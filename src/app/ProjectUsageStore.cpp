@@ -4,6 +4,7 @@
 #include "base/Lists.h"
 #include "core/resources/MacPressure.h"
 #include "core/worktrees/WorktreeInventory.h"
+#include "platform/SystemLoad.h"
 
 namespace lumvane {
 namespace {
@@ -49,6 +50,8 @@ Reading readProjects(const QStringList& paths)
 
 ProjectUsageStore::ProjectUsageStore(FolderSizes& sizes)
     : m_sizes(sizes)
+    , m_memoryBytes(SystemLoad::memoryBytes())
+    , m_cores(std::max(SystemLoad::cores(), 1))
 {
 }
 

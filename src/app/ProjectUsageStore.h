@@ -40,7 +40,7 @@ private:
     QProperty<QMap<QString, WorktreeRepo>> m_repos;
     QProperty<QHash<QString, Load>> m_loads;
     QProperty<qint64> m_memoryBytes;
-    QProperty<int> m_cores{1};
+    QProperty<int> m_cores;
     QDeadlineTimer m_diskPassDue;
 
     Poller m_poller;

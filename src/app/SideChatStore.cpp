@@ -82,9 +82,10 @@ bool SideChatStore::ask(const QString& text, const ClaudeSession& session)
         return false;
 
     chat.addQuestion(question);
-    put(failures, chat.id, std::nullopt); // before keeping, which says when the question couldn't be saved
     keep(chat);
     setOpen(session.sessionID, chat.id);
+    // Also a failure to save the question: the answer saves the chat again, and says so if that fails too.
+    put(failures, chat.id, std::nullopt);
     put(answers, chat.id, SideAnswer());
     m_scope.launch(run(question, chat, session.cwd));
     return true;

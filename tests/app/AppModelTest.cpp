@@ -244,6 +244,32 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
     }
 }
 
+TEST(AppPages, ANewSelectionShowsItsPageExceptOnTheListsAndADraftOrComputerShowsTheirs)
+{
+    AppModel model;
+    const std::set<Mode> lists{Mode::grid, Mode::worktrees, Mode::usage};
+    for (int page = int(Mode::map); page <= int(Mode::usage); ++page) {
+        const auto mode = Mode(page);
+        model.setMode(mode);
+        model.setSelection(Selection::project("/a/" + QString::number(page)));
+        EXPECT_EQ(model.mode(), lists.contains(mode) ? mode : Mode::focus) << page;
+        model.setMode(mode);
+        model.setSelection(model.selection());
+        model.setSelection(std::nullopt);
+        EXPECT_EQ(model.mode(), mode) << page << ": the same selection again, or none, keeps the page";
+
+        model.setRelayDraft(std::nullopt);
+        model.setRunOn(std::nullopt);
+        EXPECT_EQ(model.mode(), mode) << page;
+        model.setRelayDraft(RelayDraft{.from = "s1"});
+        EXPECT_EQ(model.mode(), Mode::relays) << page;
+        model.setRunOn(cloud::Computer{.name = "box"});
+        model.setMode(mode);
+        model.setRunOn(model.runOn());
+        EXPECT_EQ(model.mode(), Mode::runSession) << page;
+    }
+}
+
 TEST(AppStage, ASignInThatTheKeyringGivesLateEndsTheWelcome)
 {
     const PrivateRuntime runtime;

@@ -4,6 +4,7 @@
 #include "app/WorktreesStore.h"
 #include "base/Files.h"
 #include "core/worktrees/WorktreeInventory.h"
+#include "platform/SystemLoad.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 
@@ -59,6 +60,14 @@ TEST(ProjectUsageStore, CountsNoByteTwice)
 
     store.watch({});
     EXPECT_TRUE(waitUntil([&] { return !store.byProject(shop); }));
+}
+
+TEST(ProjectUsageStore, KnowsTheComputersMemoryAndCoresBeforeItsFirstPass)
+{
+    FolderSizes sizes;
+    const ProjectUsageStore store(sizes);
+    EXPECT_EQ(store.memoryBytes(), SystemLoad::memoryBytes());
+    EXPECT_EQ(store.cores(), SystemLoad::cores());
 }
 
 TEST(WorktreesStore, ShowsWhatOthersMeasuredAndKeepsItThroughARefresh)

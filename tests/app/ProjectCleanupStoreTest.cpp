@@ -219,6 +219,8 @@ TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
         {"  project_id='shop'  \n", "shop"},
         {"project_id=shop\r\n", "shop"},
         {"project_id = \"\"\n", ""},
+        {"project_id =\n", "project_id"},
+        {"project_id = \"shop\" # \xff\n", std::nullopt},
         {"[api]\nport = 54321\n", std::nullopt},
         {"project_id = \"first\"\n[remotes.staging]\nproject_id = \"second\"\n", "first"},
     };

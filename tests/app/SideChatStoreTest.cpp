@@ -131,7 +131,7 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
     Files::write(SideChat::directory(), "in the way");
     store->retryAfter = 10ms;
     store->ask("Three", session);
-    EXPECT_TRUE(failure().contains("side-chats")) << "the question itself wasn't saved";
+    EXPECT_EQ(failure(), "") << "a new question clears the chat's failure, also one of saving it";
     ASSERT_TRUE(answered());
     EXPECT_TRUE(failure().contains("side-chats")) << failure();
     EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part"));

@@ -42,14 +42,14 @@ TEST(Conversation, KeepsTheReadingPlaceAndTheSelection)
     ASSERT_TRUE(window.comesToShow("Question 21"));
     EXPECT_EQ(top("Question 61"), place);
 
-    // The oldest line that is shown, which a new one would push out.
-    window.doubleClick("Question 21");
-    const QString selected = static_cast<Text*>(window.get("Question 21"))->selectedText();
-    const int oldestPlace = top("Question 21");
+    // A new line pushes the oldest that is shown out, and the line that the user reads stays where it is.
+    window.doubleClick("Question 61");
+    const QString selected = static_cast<Text*>(window.get("Question 61"))->selectedText();
     transcript.agent("A new line");
     ASSERT_TRUE(window.comesToShow("A new line"));
-    EXPECT_EQ(top("Question 21"), oldestPlace);
-    EXPECT_EQ(static_cast<Text*>(window.get("Question 21"))->selectedText(), selected);
+    EXPECT_FALSE(window.shows("Question 21"));
+    EXPECT_EQ(top("Question 61"), place);
+    EXPECT_EQ(static_cast<Text*>(window.get("Question 61"))->selectedText(), selected);
 
     window.click("Add to chat");
     EXPECT_TRUE(window.comesToShow("> Question\n\n"));

@@ -129,7 +129,7 @@ TEST_F(Program, OutlivesItsWindowWhichASecondLaunchBringsBack)
             + QStringList{"click", "1"});
     QByteArray log;
     EXPECT_TRUE(waitUntil([&] { return (log += process.readAllStandardError()).contains("up x=700"); }));
-    EXPECT_THAT(log.toStdString(), testing::HasSubstr("window=MainWindow key=1 sheet=0 newAgent=0 hit="));
+    EXPECT_THAT(log.toStdString(), testing::HasSubstr("window=MainWindow key=true sheet=false newAgent=false hit="));
 
     xdotool({"key", "alt+F4"});
     ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));

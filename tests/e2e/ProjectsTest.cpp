@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QFileDialog>
 
+#include <filesystem>
+
 namespace lumvane::test {
 namespace {
 
@@ -97,6 +99,17 @@ TEST_F(Projects, RemovesTheWorktreesThatTheQuestionNamed)
     EXPECT_THAT(Files::list(inHome("trees")), ElementsAre("late", "new-cart", "release"));
 }
 
+// A locked worktree whose folder is gone says what is wrong with it first.
+TEST_F(Projects, AWorktreeWhoseFolderIsGoneSaysSoAlsoWhenLocked)
+{
+    std::filesystem::remove_all(locked.toStdString());
+    openProject(repository);
+    window.click("Review");
+    window.click(findNamed(window.get("Removable")->parentWidget(), "All"));
+    EXPECT_TRUE(window.comesToShow("Folder missing"));
+    EXPECT_FALSE(window.shows("Locked"));
+}
+
 TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
 {
     const QString other = addWorktree("other");
@@ -160,6 +173,45 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
     EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }
 
+// A list that the user opened stays open when its last image has gone, so that nothing moves under the pointer.
+TEST_F(Projects, AnEmptiedImageListStaysOpen)
+{
+    openProject(repository);
+    window.click(buttonOf(textLike("2 unused images · .*")));
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.click(textLike("Remove 2 · .*"));
+    window.click("Remove");
+    ASSERT_TRUE(window.comesToShow("Every image is in use"));
+    EXPECT_TRUE(window.comesToShow("Remove 0 · 0 KB"));
+    EXPECT_FALSE(window.get("Remove 0 · 0 KB")->isEnabled());
+}
+
+// A removal empties the pick without taking the user's part in it: stale stacks found later are picked again.
+TEST_F(Projects, StaleStacksArePickedAgainAfterARemoval)
+{
+    openProject(repository);
+    EXPECT_TRUE(box("shop-old").isChecked());
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.click("Remove 1");
+    window.click(textLike("Remove with data · .*"));
+    ASSERT_TRUE(window.comesToShow("No containers for shop"));
+
+    docker.answer("system df", diskReport);
+    window.model().cleanups().open(repository, "shop", window.window()); // scans again
+    ASSERT_TRUE(window.comesToShow("shop-old"));
+    EXPECT_TRUE(box("shop-old").isChecked());
+}
+
+TEST_F(Projects, RunningStacksAloneNeedNoCleanup)
+{
+    docker.answer("system df", R"({"Images": [], "Volumes": [], "BuildCache": [], "Containers": [
+        {"ID": "c1", "Names": "supabase_db_shop", "Image": "postgres:16", "State": "running", "Status": "Up 2 hours",
+         "Size": "2MB", "Labels": "com.supabase.cli.project=shop,com.docker.compose.project=shop"}]})");
+    openProject(repository);
+    EXPECT_TRUE(window.shows("1 container running. "));
+    EXPECT_FALSE(window.get("Remove")->isEnabled());
+}
+
 TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
 {
     docker.fail("version");
@@ -183,6 +235,16 @@ TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
     EXPECT_TRUE(window.comesToHide("Not a Git repository"));
 }
 
+// A repository that has no commit yet is still a repository.
+TEST_F(Projects, ARepositoryWithoutCommitsSaysSo)
+{
+    const QString fresh = inHome("fresh");
+    Files::makeFolder(fresh);
+    git(fresh, {"init", "-q"});
+    openProject(fresh);
+    EXPECT_TRUE(window.comesToShow("No commits yet"));
+    EXPECT_FALSE(window.shows("Not a Git repository"));
+}
 // A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.
 TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
 {

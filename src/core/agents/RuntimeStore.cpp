@@ -221,16 +221,18 @@ Task<> RuntimeStore::refreshExtras()
 
 Task<> RuntimeStore::readScreens()
 {
-    const std::shared_ptr<RuntimeConnection> link = m_connection;
-    if (!link)
+    // The pass belongs to its link, which it doesn't keep: a link that goes ends its pending calls.
+    const std::weak_ptr<RuntimeConnection> link = m_connection;
+    if (!m_connection)
         co_return;
     const auto snapshot = terminals();
     m_screens.removeIf([&](const auto& screen) { return !snapshot.contains(screen.key()); });
     for (const RuntimeTerminal& listed : snapshot) {
         if (!listed.live() || listed.isBackground())
             continue;
-        const auto reply =
-            co_await attempt(m_scope(link->call("terminal.read", {{"terminal", listed.address}, {"lines", 0}})));
+        if (link.lock() != m_connection)
+            co_return;
+        const auto reply = co_await attempt(call("terminal.read", {{"terminal", listed.address}, {"lines", 0}}));
         const auto text = reply ? Json::string((*reply)["text"]) : std::nullopt;
         const auto agent = terminal(listed.address);
         if (!text || !agent)
@@ -267,7 +269,7 @@ Task<QList<RuntimeTerminal>> RuntimeStore::listTerminals()
 Task<QString> RuntimeStore::start(NewAgent agent, std::optional<AgentLauncher::Size> size)
 {
     connection(); // without one, no worktree is to be made
-    const std::shared_ptr<RuntimeConnection> link = m_connection;
+    const std::weak_ptr<RuntimeConnection> link = m_connection;
     QSet<QString> taken;
     for (const RuntimeTerminal& terminal : terminals()) {
         if (terminal.live() && terminal.name)
@@ -305,10 +307,11 @@ Task<QString> RuntimeStore::startAgain(QString address)
     co_return co_await start(*agent);
 }
 
-// On the link that was current when the work began, whose terminals the plan's name was chosen among.
-Task<RuntimeTerminal> RuntimeStore::run(std::shared_ptr<RuntimeConnection> link, QJsonObject params)
+Task<RuntimeTerminal> RuntimeStore::run(std::weak_ptr<RuntimeConnection> link, QJsonObject params)
 {
-    const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await m_scope(link->call("terminal.run", params)));
+    if (link.lock() != m_connection)
+        throw RuntimeError("The Lumvane Runtime isn't connected.");
+    const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await call("terminal.run", params));
     add(started, Alert::never);
     co_return started;
 }
@@ -368,7 +371,7 @@ Task<QString> RuntimeStore::read(QString address, int lines)
     co_return reply["text"].toString();
 }
 
-Task<> RuntimeStore::answer(QString address, ScreenDetect::Question question, int option)
+Task<> RuntimeStore::answer(QString address, ScreenDetect::Question question, qint64 option)
 {
     const bool offered = Lists::find(question.options, &ScreenDetect::Question::Option::number, option).has_value();
     if (!offered || ScreenDetect::question(co_await read(address)) != question)
@@ -482,8 +485,8 @@ Task<std::optional<QString>> RuntimeStore::changeSummary(QString folder, std::op
 
 Task<> RuntimeStore::ensureBackgroundUp()
 {
-    const std::shared_ptr<RuntimeConnection> link = m_connection;
-    if (!link || phase() != Phase::ready) {
+    const std::weak_ptr<RuntimeConnection> link = m_connection;
+    if (!m_connection || phase() != Phase::ready) {
         m_backgroundUpSkip = QString("The Lumvane Runtime isn't running");
         co_return;
     }

@@ -82,7 +82,7 @@ public:
     Task<QString> read(QString address, int lines = 0);
 
     // Presses the option's key, provided that the screen still shows this very question.
-    Task<> answer(QString address, ScreenDetect::Question question, int option);
+    Task<> answer(QString address, ScreenDetect::Question question, qint64 option);
 
     Task<> interrupt(QString address);
 
@@ -131,7 +131,8 @@ private:
     Task<QList<T>> list(QString method, QString key, QJsonObject params = {});
     Task<QList<RuntimeTerminal>> listTerminals();
 
-    Task<RuntimeTerminal> run(std::shared_ptr<RuntimeConnection> link, QJsonObject params);
+    // On the link that was current when the work began, whose terminals the plan's name was chosen among.
+    Task<RuntimeTerminal> run(std::weak_ptr<RuntimeConnection> link, QJsonObject params);
     Task<> typeWhenReady(QString address, QString task);
     FailureHandler noticeWith(const QString& lead);
 

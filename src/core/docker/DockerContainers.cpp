@@ -1,5 +1,6 @@
 #include "core/docker/DockerContainers.h"
 
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Subprocess.h"
 #include "core/docker/DockerFields.h"
@@ -27,7 +28,7 @@ bool DockerContainers::isRunning() const
 QList<DockerContainer> DockerContainers::list() const
 {
     const QString listing = run({"container", "ls", "--all", "--no-trunc", "--format", "{{json .}}"}, 60s);
-    return Lists::mapped(listing.split(u'\n', Qt::SkipEmptyParts), [](const QString& line) {
+    return Lists::mapped(Lines::split(listing), [](const QString& line) {
         const DockerFields fields(Json::read<QJsonValue>(line.toUtf8()));
         return DockerContainer{fields.required("ID"), fields.required("Names"), fields.required("Image"),
                                fields.required("State"), fields.required("Status")};

@@ -1,7 +1,6 @@
 #include "core/docker/DockerDisk.h"
 
 #include "base/Lists.h"
-#include "base/Paths.h"
 #include "base/Regex.h"
 #include "core/docker/DockerFields.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -42,6 +41,13 @@ qint64 sum(const QList<Item>& items, qint64 Item::* size = &Item::bytes)
     return total;
 }
 
+// Docker's counts are plain decimals; anything else counts as none.
+int count(const QString& text)
+{
+    static const Regex decimal(R"(\A[+-]?[0-9]+\z)");
+    return decimal.match(text).hasMatch() ? text.toInt() : 0;
+}
+
 } // namespace
 
 DockerDisk::Image DockerDisk::Image::fromJson(const QJsonValue& value, Json::Style)
@@ -54,7 +60,7 @@ DockerDisk::Image DockerDisk::Image::fromJson(const QJsonValue& value, Json::Sty
         .tag = fields.required("Tag"),
         .bytes = DockerDisk::bytes(size),
         .uniqueBytes = DockerDisk::bytes(fields.optional("UniqueSize", size)),
-        .containers = fields.required("Containers").toInt(),
+        .containers = count(fields.required("Containers")),
         .created = fields.optional("CreatedSince"),
     };
 }
@@ -110,7 +116,7 @@ DockerDisk::Volume DockerDisk::Volume::fromJson(const QJsonValue& value, Json::S
     return {
         .name = fields.required("Name"),
         .bytes = DockerDisk::bytes(fields.optional("Size")),
-        .links = fields.optional("Links").toInt(),
+        .links = count(fields.optional("Links")),
         .labels = DockerDisk::labels(fields.optional("Labels")),
     };
 }
@@ -284,9 +290,12 @@ QList<DockerDisk::Stack> DockerDisk::stacks() const
 QList<DockerDisk::Stack> DockerDisk::stacks(const QString& project, const QStringList& folders) const
 {
     return Lists::filtered(stacks(), [&](const Stack& stack) {
-        const QString origin = WorktreeInventory::canonical(stack.folder().value_or(""));
-        return isNamedAfter(stack.name, project)
-            || std::ranges::any_of(folders, [&](const QString& folder) { return Paths::isWithin(origin, folder); });
+        const auto origin = stack.folder();
+        const QString resolved = origin ? WorktreeInventory::canonical(*origin) : QString();
+        const auto holds = [&](const QString& folder) {
+            return resolved == folder || resolved.startsWith(folder + '/');
+        };
+        return isNamedAfter(stack.name, project) || (origin && std::ranges::any_of(folders, holds));
     });
 }
 

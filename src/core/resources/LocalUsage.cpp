@@ -224,7 +224,8 @@ std::optional<QString> LocalUsage::folder(const std::optional<QString>& path, co
 {
     std::optional<QString> innermost;
     for (const QString& each : folders) {
-        if (path && Paths::isWithin(*path, each) && (!innermost || each.size() > innermost->size()))
+        const bool holds = path && (*path == each || path->startsWith(each + '/'));
+        if (holds && (!innermost || each.size() > innermost->size()))
             innermost = each;
     }
     return innermost;

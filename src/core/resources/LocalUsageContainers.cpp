@@ -1,5 +1,7 @@
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Regex.h"
 #include "core/docker/DockerDisk.h"
 #include "core/resources/LocalUsage.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -22,10 +24,20 @@ QList<int> publishedPorts(const QString& text)
     beforeArrows.removeLast();
     std::set<int> ports;
     for (const QString& piece : std::as_const(beforeArrows)) {
-        if (const int port = piece.section(u':', -1).toInt())
-            ports.insert(port);
+        static const Regex port(R"((?:\A|:)([+-]?[0-9]+):*\z)");
+        if (const auto digits = port.capture(piece))
+            ports.insert(digits->toInt());
     }
     return {ports.begin(), ports.end()};
+}
+
+// The usage of "156.3MiB / 7.66GiB", which `docker stats` writes in binary units.
+qint64 memoryBytes(const QString& text)
+{
+    static const Regex number(R"(\A[0-9.]*)");
+    static const QHash<QString, double> factors{{"KiB", 1 << 10}, {"MiB", 1 << 20}, {"GiB", 1 << 30}};
+    const QString usage = text.section(" / ", 0, 0);
+    return qint64(number.match(usage).captured().toDouble() * factors.value(usage.right(3), 1));
 }
 
 } // namespace
@@ -51,7 +63,7 @@ std::optional<LocalUsage::Containers> LocalUsage::docker()
 LocalUsage::Containers LocalUsage::parseContainers(const QString& listing)
 {
     Containers containers;
-    for (const QString& line : listing.split(u'\n')) {
+    for (const QString& line : Lines::split(listing)) {
         if (const QStringList fields = line.split(u'\t'); fields.size() == 6)
             containers.append({fields[0], fields[1], fields[2], publishedPorts(fields[3]), fields[4], fields[5]});
     }
@@ -60,13 +72,13 @@ LocalUsage::Containers LocalUsage::parseContainers(const QString& listing)
 
 LocalUsage::Containers LocalUsage::addStats(const QString& statistics, Containers containers)
 {
-    for (const QString& line : statistics.split(u'\n')) {
+    for (const QString& line : Lines::split(statistics)) {
         const QStringList fields = line.split(u'\t', Qt::SkipEmptyParts);
         const auto container = std::ranges::find(containers, fields.value(0), &LocalContainer::id);
         if (fields.size() != 3 || container == containers.end())
             continue;
         container->cpu = fields[1].chopped(1).toDouble();
-        container->bytes = DockerDisk::bytes(fields[2]);
+        container->bytes = memoryBytes(fields[2]);
     }
     return containers;
 }

@@ -104,6 +104,11 @@ QList<ClaudeSession> running(const QString& folder, const SessionRecords::Livene
     return SessionRecords::newestFirst(sessions);
 }
 
+AntigravityTitles::Entries antigravityTitles(const QStringList& ids)
+{
+    return AntigravityTitles::of(ids, Paths::join(Paths::home(), ".gemini"));
+}
+
 QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles,
                                  const SessionRecords::Liveness& isAlive)
 {
@@ -134,12 +139,9 @@ Titles codexTitles(const QString& index, qint64 lastBytes)
 
 QList<ClaudeSession> all(const Titles& codexTitles)
 {
-    const auto antigravityTitles = [](const QStringList& ids) {
-        return AntigravityTitles::of(ids, Paths::join(Paths::home(), ".gemini"));
-    };
-    return SessionRecords::newestFirst(
-        codex(codexTitles) + running(directory()) + antigravity(antigravityDirectory(), antigravityTitles)
-        + GrokSessions::running(GrokSessions::home()) + OpenCodeSessions::running(OpenCodeSessions::database()));
+    return SessionRecords::newestFirst(codex(codexTitles) + running(directory()) + antigravity(antigravityDirectory())
+                                       + GrokSessions::running(GrokSessions::home())
+                                       + OpenCodeSessions::running(OpenCodeSessions::database()));
 }
 
 } // namespace lumvane::ClaudeSessions

@@ -20,7 +20,9 @@ QString codexIndexURL();
 std::optional<ClaudeSession> parse(const QByteArray& record);
 
 QList<ClaudeSession> running(const QString& folder, const SessionRecords::Liveness& isAlive = Processes::isAlive);
-QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles,
+// Antigravity's own summaries under ~/.gemini.
+AntigravityTitles::Entries antigravityTitles(const QStringList& ids);
+QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles = antigravityTitles,
                                  const SessionRecords::Liveness& isAlive = Processes::isAlive);
 
 Titles codexTitles(const QString& index, qint64 lastBytes);

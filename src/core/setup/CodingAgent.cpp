@@ -3,6 +3,7 @@
 #include "base/BuildSettings.h"
 #include "base/Http.h"
 #include "base/Json.h"
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -240,7 +241,12 @@ std::optional<int> CodingAgent::finished(const QString& screen)
 bool CodingAgent::asking(const QString& screen)
 {
     static const Regex prompt(R"((?i)(\[y/n\]|\(y/n\)|\(yes/no\)|password[^:]*:|\?)$)");
-    return prompt.foundIn(screen.trimmed().section(u'\n', -1));
+    QString last;
+    for (const QStringView line : screen.tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (const QString trimmed = Lines::trimmed(line.toString()); !trimmed.isEmpty())
+            last = trimmed;
+    }
+    return prompt.foundIn(last);
 }
 
 } // namespace lumvane

@@ -65,16 +65,18 @@ QByteArray contentToKeep(const QString& path)
     return content.value_or(QByteArray());
 }
 
-// GitHub's keys in the file, each as its type and Base64. Lines marked with "@" name no host key.
-QStringList trustedKeys(const QString& knownHosts)
+// GitHub's entries in the file, as whole lines. Lines marked with "@" trust no host key.
+QStringList entriesFor(const QString& knownHosts)
 {
-    QStringList keys;
-    for (const QString& line : tryRun(keygen, {"-F", host, "-f", knownHosts}).stdout.split(u'\n')) {
-        const QStringList fields = line.simplified().split(u' ');
-        if (fields.size() >= 3 && !line.startsWith(u'#') && !line.startsWith(u'@'))
-            keys.append(fields[1] + u' ' + fields[2]);
-    }
-    return keys;
+    return Lists::filtered(tryRun(keygen, {"-F", host, "-f", knownHosts}).stdout.split(u'\n', Qt::SkipEmptyParts),
+                           [](const QString& line) { return !line.startsWith(u'#') && !line.startsWith(u'@'); });
+}
+
+// An entry's key, its type and Base64; none when it has too few fields.
+std::optional<QString> keyOf(const QString& entry)
+{
+    const QStringList fields = entry.split(u' ', Qt::SkipEmptyParts);
+    return fields.size() >= 3 ? std::optional(fields[1] + u' ' + fields[2]) : std::nullopt;
 }
 
 // A file that is there keeps the mode that the user gave it.
@@ -86,13 +88,18 @@ void writeKeepingMode(const QString& path, const QByteArray& content, int newMod
 void trust(const QStringList& keys)
 {
     const QString path = sshFile("known_hosts");
-    QStringList trusted = trustedKeys(path);
-    if (std::ranges::any_of(trusted, [&](const QString& key) { return !keys.contains(key); })) {
+    QStringList present = entriesFor(path);
+    if (std::ranges::any_of(present, [&](const QString& entry) {
+            const auto key = keyOf(entry);
+            return key && !keys.contains(*key);
+        })) {
         Backups::keepFirst(path);
         tryRun(keygen, {"-R", host, "-f", Paths::resolved(path)}); // it would replace a link with a file
-        trusted = trustedKeys(path);
+        present = entriesFor(path);
     }
-    const QStringList missing = Lists::filtered(keys, [&](const QString& key) { return !trusted.contains(key); });
+    const QStringList missing = Lists::filtered(keys, [&](const QString& key) {
+        return std::ranges::none_of(present, [&](const QString& entry) { return entry.endsWith(key); });
+    });
     if (missing.isEmpty())
         return;
 
@@ -200,9 +207,9 @@ QString makeKey()
         Subprocess::run(keygen, {"-t", "ed25519", "-N", "", "-q", "-C", comment, "-f", path}, {.timeout = 30s});
     if (output.status == 0)
         return path;
-    // That the file exists already is said on standard output, followed by a question.
-    const QString reason = output.stderr.isEmpty() ? output.stdout.section(u'\n', 0, 0) : output.stderr;
-    throw APIError(400, "Couldn't make an SSH key: " + reason.trimmed());
+    // ssh-keygen asks on standard output whether to overwrite a file, and then says nothing on standard error.
+    const QString reason = output.stderr.trimmed();
+    throw APIError(400, "Couldn't make an SSH key: " + (reason.isEmpty() ? output.stdout.trimmed() : reason));
 }
 
 } // namespace
@@ -222,7 +229,7 @@ Task<> trustGitHub(GitHub github)
         .headers = {{"Accept", "application/vnd.github+json"}, {"User-Agent", "Lumvane"}},
         .timeout = 15s,
     });
-    const auto meta = Json::tryRead<Meta>(response.body, Json::snakeCase).value_or(Meta());
+    const auto meta = Json::read<Meta>(response.body, Json::snakeCase);
     const auto keys = Lists::filtered(meta.sshKeys, [](const QString& key) { return keyForm.matchesWhole(key); });
     if (keys.isEmpty())
         throw APIError(400, "GitHub didn't list its host keys. Try again.");

@@ -1,6 +1,7 @@
 #include "core/setup/SignInCheck.h"
 
 #include "base/Files.h"
+#include "base/Lines.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
 
@@ -75,7 +76,7 @@ Answer readOpencode(const QString& text)
 
 std::optional<bool> SignInCheck::signedIn(const Environment& environment, const QString& home, const Run& run) const
 {
-    const auto isSet = [&](const QString& name) { return !environment.value(name).trimmed().isEmpty(); };
+    const auto isSet = [&](const QString& name) { return !Lines::trimmed(environment.value(name)).isEmpty(); };
     const auto exists = [&](const QString& path) { return Files::exists(Paths::join(home, path)); };
     if (std::ranges::any_of(env, isSet) || std::ranges::any_of(files, exists))
         return true;

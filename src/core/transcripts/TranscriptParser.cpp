@@ -52,32 +52,36 @@ void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
     if (!line)
         return;
 
-    std::optional<TranscriptLines::Message> message;
-    QList<AgentVisual> visuals;
-    switch (m_format) {
-    case Format::claude:
-        message = TranscriptLines::claudeMessage(*line);
-        visuals = claudeVisuals(*line);
-        break;
-    case Format::codex:
+    if (m_format == Format::grok)
+        return grokLine(*line, offset);
+    if (m_format == Format::codex) {
         if (const auto arguments = TranscriptLines::codexPlanCall(*line))
             applyToPlan("update_plan", *arguments);
-        message = TranscriptLines::codexMessage(*line);
-        visuals = TranscriptLines::codexVisuals(*line);
-        break;
-    case Format::antigravity:
-        message = TranscriptLines::antigravityMessage(*line);
-        visuals = TranscriptLines::antigravityVisuals(*line);
-        break;
-    case Format::grok:
-        grokLine(*line, offset);
-        break;
     }
 
-    if (message)
+    // The words first: what the person says ends an offered reply, and a tool call on the same line may offer one.
+    if (const auto message = messageOf(*line))
         append({offset, timeOf(*line), message->fromPerson, message->text, std::nullopt});
-    for (const AgentVisual& visual : std::as_const(visuals))
+    for (const AgentVisual& visual : visualsOf(*line))
         append({++offset, timeOf(*line), false, {}, visual});
+}
+
+std::optional<TranscriptLines::Message> TranscriptParser::messageOf(const QJsonObject& line) const
+{
+    if (m_format == Format::codex)
+        return TranscriptLines::codexMessage(line);
+    if (m_format == Format::antigravity)
+        return TranscriptLines::antigravityMessage(line);
+    return TranscriptLines::claudeMessage(line);
+}
+
+QList<AgentVisual> TranscriptParser::visualsOf(const QJsonObject& line)
+{
+    if (m_format == Format::codex)
+        return TranscriptLines::codexVisuals(line);
+    if (m_format == Format::antigravity)
+        return TranscriptLines::antigravityVisuals(line);
+    return claudeVisuals(line);
 }
 
 // A search for bytes spares most lines the JSON parser.

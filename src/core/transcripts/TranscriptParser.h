@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/transcripts/ConversationPage.h"
+#include "core/transcripts/TranscriptLines.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -29,6 +30,8 @@ private:
     };
 
     bool mayMatter(QByteArrayView line) const;
+    std::optional<TranscriptLines::Message> messageOf(const QJsonObject& line) const;
+    QList<AgentVisual> visualsOf(const QJsonObject& line);
     void append(TranscriptEntry entry);
     void applyToPlan(const QString& tool, const QJsonObject& input);
 

@@ -38,8 +38,11 @@ Task<QByteArray> fetch(QUrl url, QString source, Duration timeout, CancelToken t
     co_return response.body;
 }
 
+// Strictly: Qt would also take the text without its padding.
 QByteArray fromBase64(const QString& text)
 {
+    if (text.size() % 4 != 0)
+        return {};
     const auto result = QByteArray::fromBase64Encoding(text.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
     return result ? *result : QByteArray();
 }

@@ -106,7 +106,7 @@ Task<> Updater::check()
     try {
         m_state = co_await m_scope(findAndStage());
     } catch (const std::exception& error) {
-        qCWarning(log).noquote() << "Update check failed:" << describe(error);
+        qCCritical(log).noquote() << "Update check failed:" << describe(error);
         m_state = {Kind::failed, describe(error)};
     }
 }
@@ -172,7 +172,7 @@ void Updater::installOnQuit()
         if (state().kind == Kind::ready)
             install();
     } catch (const Failure& failure) {
-        qCWarning(log).noquote() << "Update didn't install:" << failure.message;
+        qCCritical(log).noquote() << "Update didn't install:" << failure.message;
     }
 }
 

@@ -29,7 +29,9 @@ std::optional<UsageLimit> antigravityLimit(const QJsonObject& bucket, const QDat
     const auto percent = remaining ? wholePercent((1 - *remaining) * 100) : std::nullopt;
     if (!percent)
         return std::nullopt;
-    auto resets = Dates::parseISO(bucket["reset_time"].toString());
+    // Antigravity gives its reset times in whole seconds; a time in another form is not one of them.
+    const QString reset = bucket["reset_time"].toString();
+    auto resets = reset.contains(u'.') ? std::nullopt : Dates::parseISO(reset);
     if (resets <= now)
         resets.reset();
     if (bucket["window"] == "5h")
@@ -46,18 +48,31 @@ Task<QMap<QString, Report>> all(Environment login, CancelToken token)
     QMap<QString, Report> reports;
     reports["codex"] = co_await background([login] { return codexPlanAndLimits(login); });
     token.throwIfCancelled();
-
-    const QStringList claudeUsage{
-        "-p", "/usage", "--no-session-persistence", "--strict-mcp-config", "--settings", R"({"disableAllHooks":true})"};
-    const QString claude = co_await output("claude", claudeUsage, 30s, login, token);
-    reports["claude"].limits = parseClaude(claude, Dates::now());
-
-    const QString antigravity = co_await output("agy", {"usage", "--json"}, 30s, login, token);
-    reports["agy"].limits = parseAntigravity(antigravity, Dates::now());
-
-    const QString status = co_await output("claude", {"auth", "status"}, 15s, login, token);
-    reports["claude"].plan = claudePlan(Json::parseObject(status.toUtf8()).value_or(QJsonObject()));
+    reports["claude"].limits = co_await claude(login, token);
+    reports["agy"].limits = co_await antigravity(login, token);
+    reports["claude"].plan = co_await claudePlan(login, token);
     co_return reports;
+}
+
+Task<QList<UsageLimit>> claude(Environment login, CancelToken token)
+{
+    const QStringList arguments{
+        "-p", "/usage", "--no-session-persistence", "--strict-mcp-config", "--settings", R"({"disableAllHooks":true})"};
+    const QString report = co_await output("claude", arguments, 30s, login, token);
+    co_return parseClaude(report, Dates::now());
+}
+
+Task<std::optional<QString>> claudePlan(Environment login, CancelToken token)
+{
+    const QString status = co_await output("claude", {"auth", "status"}, 15s, login, token);
+    const auto object = Json::parseObject(status.toUtf8());
+    co_return object ? claudePlan(*object) : std::nullopt;
+}
+
+Task<QList<UsageLimit>> antigravity(Environment login, CancelToken token)
+{
+    const QString report = co_await output("agy", {"usage", "--json"}, 30s, login, token);
+    co_return parseAntigravity(report, Dates::now());
 }
 
 QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now)

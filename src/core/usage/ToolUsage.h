@@ -20,7 +20,11 @@ struct Report {
 // A report for each of `tools`, asked one after the other.
 Task<QMap<QString, Report>> all(Environment login, CancelToken token = {});
 
-// Claude Code (ToolUsageClaude.cpp).
+// Claude Code: the usage report and the plan of the account it is signed in with.
+Task<QList<UsageLimit>> claude(Environment login, CancelToken token = {});
+Task<std::optional<QString>> claudePlan(Environment login, CancelToken token = {});
+
+// Claude Code's answers (ToolUsageClaude.cpp).
 
 QList<UsageLimit> parseClaude(const QString& report, const QDateTime& now);
 std::optional<QString> claudePlan(const QJsonObject& status);
@@ -37,6 +41,8 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
 QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& now);
 
 // Antigravity.
+
+Task<QList<UsageLimit>> antigravity(Environment login, CancelToken token = {});
 
 QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now);
 

@@ -120,7 +120,9 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
 
 QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& now)
 {
-    const auto at = Dates::parseISO(line["timestamp"].toString());
+    // Codex stamps its snapshots to the fraction of a second; a stamp in another form is not one of them.
+    const QString stamp = line["timestamp"].toString();
+    const auto at = stamp.contains(u'.') ? Dates::parseISO(stamp) : std::nullopt;
     if (!at)
         return {};
     return Lists::filtered(windowsOf(line["payload"]["rate_limits"], snapshotKeys, *at),

@@ -33,8 +33,8 @@ WorktreeRepo repository(const QString& path)
         return {path};
     const Git git{.folder = path, .timeout = 30s};
     auto common = git.output({"rev-parse", "--path-format=absolute", "--git-common-dir"});
-    const auto listing = common ? git.output({"worktree", "list", "--porcelain", "-z"}) : std::nullopt;
-    if (!listing)
+    const auto listing = git.output({"worktree", "list", "--porcelain", "-z"});
+    if (!common || !listing)
         return {path};
     if (common->endsWith(u'\n'))
         common->chop(1);
@@ -121,10 +121,10 @@ QMap<QString, qint64> diskUsage(const QStringList& paths, const QStringList& exc
     for (const QString& name : excluding)
         arguments.append("--exclude=" + name);
 
-    // One unreadable folder makes du fail, yet the sizes that it prints are good.
-    const auto result = tryRun("/usr/bin/du", arguments << "--" << paths, timeout).value_or(Subprocess::Output());
+    // A folder that du couldn't read whole, or that is gone, would make any total a guess.
+    const auto listing = output("/usr/bin/du", arguments << "--" << paths, timeout);
     QMap<QString, qint64> sizes;
-    for (const QString& line : result.stdout.split(QChar::Null, Qt::SkipEmptyParts)) {
+    for (const QString& line : listing.value_or("").split(QChar::Null, Qt::SkipEmptyParts)) {
         bool valid = false;
         const qint64 blocks = line.section(u'\t', 0, 0).toLongLong(&valid);
         if (valid)

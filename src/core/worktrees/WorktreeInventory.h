@@ -21,7 +21,7 @@ QList<WorktreeEntry> parseWorktrees(const QString& text);
 // Leaves out what has one of the names, at any depth.
 std::optional<qint64> diskBytes(const QString& path, bool excludingGit = false, const QStringList& excluding = {});
 
-// Measures several folders in one go. What can't be read doesn't count, and a folder that is gone has no entry.
+// Measures several folders in one go; nothing at all when one of them can't be read whole or is gone.
 QMap<QString, qint64> diskUsage(const QStringList& paths, const QStringList& excluding, Duration timeout);
 
 // With links resolved; unchanged when it doesn't exist.

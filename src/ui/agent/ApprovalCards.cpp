@@ -123,10 +123,7 @@ ApprovalCards::ApprovalCards(AppModel& model, int shown)
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
                                        std::bind_front(requestCard, std::ref(model)))
                   .spacing(8);
-    const Stack stack =
-        Column{m_cards, make<Text>(more, TextStyle::caption).padding(10, 3).capsule(Theme::surface).border(Theme::line)}
-            .alignCenter()
-            .padding(sideMargin, 12);
+    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(sideMargin, 12);
     m_area = &make<ScrollArea>(stack).hugsContent();
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });

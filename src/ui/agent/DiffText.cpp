@@ -17,7 +17,7 @@ DiffText::DiffText(const QString& text)
     setLineWrapMode(NoWrap);
     setFont(Theme::mono(11.5));
     setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
-    setViewportMargins(8, 8, 0, 0);
+    document()->setDocumentMargin(12);
     viewport()->setAutoFillBackground(false);
     setPlainText(Strings::head(text, text.size(), mostLines, mostColumns).text);
 }

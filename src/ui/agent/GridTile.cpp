@@ -29,10 +29,10 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
                 .color(color)
                 .lines(1)
                 .priority(),
-            make<StatusLight>(color),
+            make<StatusLight>(color).pulsing([=] { return phase() == AgentPhase::working; }),
         }
             .spacing(6)
-            .padding(8, 6, 10, 6)
+            .padding(8, 6)
             .background(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
         make<ScreenTail>(model.runtime(), terminal->address)

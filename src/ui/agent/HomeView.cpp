@@ -61,8 +61,9 @@ Child continueBand(AppModel& model, const Live<QList<PastSession>>& recent)
     const auto row = [&model](const Live<PastSession>& session) -> Child {
         return make<PastSessionRow>(model, session, true);
     };
-    return make<Band>("Continue", make<KeyedList<PastSession>>(recent, &PastSession::id, row).padding(0, 5))
-        .visibleWhen([=] { return !recent->isEmpty(); });
+    return make<Band>("Continue", make<KeyedList<PastSession>>(recent, &PastSession::id, row)).visibleWhen([=] {
+        return !recent->isEmpty();
+    });
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/agent/ScreenTail.h"
 
-#include "base/Lines.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
 
@@ -9,6 +8,11 @@ namespace {
 
 constexpr int shownLines = 18;
 constexpr int shownColumns = 110;
+
+bool isBlank(const QString& row)
+{
+    return std::ranges::all_of(row, [](QChar unit) { return unit == u' ' || unit == u'\t'; });
+}
 
 } // namespace
 
@@ -26,7 +30,7 @@ QString ScreenTail::tail(const QString& text, int lines, int width)
     QStringList rows = text.split(u'\n');
     for (QString& row : rows)
         row = Strings::prefix(row, width);
-    while (!rows.isEmpty() && Lines::trimmed(rows.last()).isEmpty())
+    while (!rows.isEmpty() && isBlank(rows.last()))
         rows.removeLast();
     return rows.last(std::min<qsizetype>(lines, rows.size())).join(u'\n');
 }

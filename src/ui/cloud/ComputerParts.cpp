@@ -8,16 +8,13 @@ Stack statusLine(const Value<Color>& light, const Value<QString>& title, const V
                  const Value<bool>& pulsing)
 {
     return Row{
-        Row{
-            Row{make<StatusLight>(light).pulsing(pulsing)}.padding(0, 5, 0, 0),
-            Column{make<Text>(title, TextStyle::strong).lines(1), make<Text>(detail, TextStyle::caption).lines(1)}
-                .spacing(2),
-        }
-            .spacing(10)
-            .alignTop(),
+        make<StatusLight>(light).pulsing(pulsing),
+        Column{make<Text>(title, TextStyle::strong).lines(1), make<Text>(detail, TextStyle::caption).lines(1)}.spacing(
+            2),
         Spacer{},
     }
         .spacing(10)
+        .alignBaseline()
         .fillWidth();
 }
 

@@ -9,7 +9,7 @@
 // What the blocks of a computer's page share.
 namespace lumvane::ComputerParts {
 
-// A light, a title above a line of detail, and whatever is added at the trailing edge.
+// A light, a title above a line of detail, and whatever is added at the trailing edge, lined up with the title.
 Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail,
                  const Value<bool>& pulsing = false);
 

@@ -105,7 +105,7 @@ Stack RunSessionView::controls()
             .menu([this](Menu& menu) { listComputers(menu); })
             .named("Where it runs")
             .help("Where it runs"),
-        make<CheckBox>("Supervised", m_supervised)
+        quiet(make<CheckBox>("Supervised", m_supervised))
             .help("Approve each command, file change and web request. Reading files doesn't ask; no answer in 10 "
                   "minutes denies the call.")
             .visibleWhen([this] { return supervises(); }),

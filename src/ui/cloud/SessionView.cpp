@@ -123,7 +123,7 @@ Child SessionView::toolCall(const Live<ToolCall>& call)
     return Column{
         make<Text>(call.of(&ToolCall::kindLabel), kindStyle),
         make<Text>(call.of(&ToolCall::title)).semibold(),
-        make<Text>(detail, TextStyle::code).lines(8).selectable().help(detail),
+        make<Text>(detail, TextStyle::code).lines(8).selectable(),
         Row{
             make<Button>("Allow", [=, this] { m_store.answer(call->id, true); }).primary(),
             make<Button>("Deny", [=, this] { m_store.answer(call->id, false); }),

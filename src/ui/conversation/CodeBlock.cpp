@@ -5,6 +5,24 @@
 #include <QTimer>
 
 namespace lumvane {
+namespace {
+
+// The code as it stands; a line too long for the width scrolls sideways, above the scroll bar.
+Child lines(const Value<QString>& code)
+{
+    Text& text = make<Text>(code, TextStyle::code).lineSpacing(3).selectable().padding(12, 0);
+    ScrollArea& scroll = make<ScrollArea>(text).horizontal();
+    Widgets::onEvent(&scroll, [&scroll, &text](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const bool scrolls = text.sizeHint().width() > scroll.viewport()->width();
+            text.padding(12, 0, 12, scrolls ? 8 : 0);
+        }
+        return false;
+    });
+    return scroll;
+}
+
+} // namespace
 
 CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
 {
@@ -21,13 +39,12 @@ CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
                 .small()
                 .fontSize(11)
                 .tint(Theme::muted)}
-            .padding(12, 0, 6, 0),
-        make<ScrollArea>(make<Text>(code, TextStyle::code).lineSpacing(3).selectable().padding(12, 0, 12, 10))
-            .horizontal(),
+            .padding(12, 0, 12, 0),
+        lines(code),
     }
-        .spacing(3)
+        .spacing(6)
         .attachTo(this);
-    padding(0, 5, 0, 0).background(Theme::panel, 12);
+    padding(0, 8).background(Theme::panel, 12);
 }
 
 } // namespace lumvane

@@ -44,14 +44,12 @@ CodexHooksSheet::CodexHooksSheet(AppModel& model)
                    "on messages to and from them. Each runs Lumvane's script on this computer and sends nothing over "
                    "the network. Approving here records the same approval as /hooks in Codex; you can turn any of "
                    "them off there.",
-                   TextStyle::detail)
-            .lineSpacing(2),
+                   TextStyle::detail),
         Column{make<ScrollArea>(make<KeyedList<Pending>>(pending, &Pending::key, hookRow).spacing(6))
                    .hugsContent()
                    .maxHeight(260)}
             .padding(10)
-            .card()
-            .visibleWhen([=] { return !pending().isEmpty(); }),
+            .card(),
         Row{Spacer{}, cancelButton("Not Now"),
             make<Button>(title, [this, &model] { approve(model); }).primary().byDefault().enabledWhen([=, this] {
                 return !*m_working && !pending().isEmpty();

@@ -34,7 +34,7 @@ QString explanation()
 ConnectMessagesCard::ConnectMessagesCard(AppModel& model)
 {
     const auto turnOn = [&model] { model.attempt([&model] { model.local().connect(); }); };
-    Column{make<SectionLabel>("Messages"), make<Text>(explanation(), TextStyle::detail).lineSpacing(2),
+    Column{make<SectionLabel>("Messages"), make<Text>(explanation(), TextStyle::detail),
            make<Button>("Turn On Messages", turnOn).primary()}
         .attachTo(this);
     padding(12).fillWidth().card();

@@ -145,13 +145,13 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
                          .spacing(2)
                          .visibleWhen([this] { return *expanded(); });
     setContent(this, Column{header(), steps}.padding(14, 12).background(Theme::panel, 10).border(Theme::line));
-    fillWidth().maxWidth(620).padding(0, 16, 0, 8);
+    fillWidth().maxWidth(620).padding(0, 8);
 }
 
 Child PlanCard::header()
 {
     const Stack content = Row{
-        Row{person(m_session, 0.75, KinnMotion::stand)}.alignCenter().visibleWhen(
+        Row{person(m_session, 0.75, KinnMotion::stand)}.alignCenter().fixedSize(14, 18).visibleWhen(
             [this] { return m_plan().finished(); }),
         make<Text>([this] { return title(m_plan()); }, TextStyle::strong).lines(2).fillWidth(),
         make<Text>([this] { return progress(m_plan()); }, TextStyle::caption).rigid(),

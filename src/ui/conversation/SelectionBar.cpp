@@ -35,7 +35,12 @@ SelectionBar::SelectionBar(QWidget* region, const Value<QList<SelectionAction>>&
             hide();
             action->run(m_text);
         };
-        return make<Button>(action->title, run).borderless().icon(action->icon).tint(Theme::ink);
+        return make<Button>(action->title, run)
+            .borderless()
+            .fontSize(12)
+            .icon(action->icon)
+            .tint(Theme::ink)
+            .padding(2);
     };
     setContent(this,
                make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(4));

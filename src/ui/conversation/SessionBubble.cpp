@@ -47,8 +47,7 @@ Child actionRow(const Live<Item>& item, const Action& unsend, const Action& send
                         .fontSize(11)
                         .help("Paste it there to send it yourself, if the session wants your own go-ahead"));
         }
-        // Under the person's bubble, clear of their figure.
-        return item->line.mine ? row.spacing(6).fillWidth().alignRight().padding(12, 0, 58, 0) : row.spacing(6);
+        return row.spacing(6).padding(12, 0, 12, 0);
     };
     return make<Switcher>([item] { return std::pair(item->waiting, item->offersSendThere); }, build);
 }
@@ -60,9 +59,12 @@ SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
 {
     const auto showsTime = [item] { return item->line.showsTime && item->line.at.isValid(); };
     const auto label = [item] { return item->line.startsGroup ? item->line.label.value_or("") : QString(); };
-    View* bubble = Column{make<Text>(label, TextStyle::detail).semibold().lines(1), content(cloud, item, environment),
-                          actionRow(item, unsend, sendThere)}
-                       .spacing(4);
+    Column column{make<Text>(label, TextStyle::detail).semibold().lines(1), content(cloud, item, environment),
+                  actionRow(item, unsend, sendThere)};
+    // A line's author is that of its message or entry, which stays with its id.
+    if (item->line.mine)
+        column.alignRight();
+    View* bubble = column.spacing(4);
     watch(this, [=] { bubble->padding(0, item->line.startsGroup ? 18 : 12, 0, 0); });
     Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime),
            bubble}

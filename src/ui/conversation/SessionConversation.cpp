@@ -54,20 +54,12 @@ void SessionConversation::followLines()
     const QString id = m_session->sessionID;
     const QList<TranscriptEntry> entries = m_store.page().value_or(ConversationPage()).entries;
     const QList<Messages::Message> messages = withNamesNow(m_model, m_model.local().conversation(id));
-    auto now = ConversationLines::newest(*m_shown, entries, messages, id);
+    const ConversationLines now = ConversationLines::newest(*m_shown, entries, messages, id);
     untracked([&] {
-        const QList<Line> before = m_lines->lines;
-        const bool grew = !before.isEmpty() && !now.lines.isEmpty() && now.lines.last().id != before.last().id;
         // Not by the last line: a message's time is in whole seconds, and may put it before the agent's newest.
         const qsizetype sent = std::ranges::count(messages, Messages::person, &Messages::Message::from);
-        if (std::exchange(m_sent, sent) < sent) {
+        if (std::exchange(m_sent, sent) < sent)
             m_scroll->scrollToEnd();
-        } else if (grew && !m_scroll->isAtEnd()) {
-            // The user may be reading the oldest lines: those that the new ones would push out stay.
-            const auto kept = std::ranges::find(before, now.lines.first().id, &Line::id);
-            m_shown.set(*m_shown + (kept == before.end() ? 0 : kept - before.begin()));
-            now = ConversationLines::newest(*m_shown, entries, messages, id);
-        }
         m_lines.set(now);
     });
 }

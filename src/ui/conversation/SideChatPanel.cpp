@@ -43,6 +43,7 @@ Child SideChatPanel::header()
         make<Button>([this] { return chat() ? chat()->title() : "Side chat"; })
             .borderless()
             .fontSize(13)
+            .semibold()
             .tint(Theme::ink)
             .menu([this](Menu& menu) { listChats(menu); })
             .enabledWhen(hasOthers),
@@ -58,7 +59,7 @@ Child SideChatPanel::header()
             .help("Close the side chat (" + Shortcuts::hint(Command::sideChat) + u')'),
     }
         .fillWidth()
-        .padding(8, 8, 12, 8);
+        .padding(12, 8);
 }
 
 void SideChatPanel::listChats(Menu& menu) const
@@ -83,7 +84,7 @@ Child SideChatPanel::explanation()
             + " while it keeps working. The answer comes from a copy of its conversation, which can read files but "
               "not change them, and the session never sees it.";
     };
-    return make<ScrollArea>(make<Text>(text).muted().lineSpacing(3).padding(14));
+    return make<ScrollArea>(make<Text>(text).muted().padding(14));
 }
 
 Child SideChatPanel::conversation(const Uuid& chatID)
@@ -101,8 +102,8 @@ Child SideChatPanel::conversation(const Uuid& chatID)
         Column{
             make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(14),
             make<MarkdownView>([=, &side] { return side.answers.value().value(chatID).text; }, environment),
-            Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link()}.visibleWhen(
-                [=, &side] { return side.answers.value().contains(chatID); }),
+            Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link().fontSize(12)}
+                .visibleWhen([=, &side] { return side.answers.value().contains(chatID); }),
             make<ErrorLine>([=, &side] { return side.failures.value().value(chatID); }),
         }
             .spacing(14)
@@ -125,7 +126,7 @@ Child SideChatPanel::composer()
             m_draft.set({});
     };
     return make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send)
-        .padding(12, 10);
+        .padding(12);
 }
 
 } // namespace lumvane

@@ -43,7 +43,6 @@ BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, cons
         Row{action}.priority(),
     }
         .spacing(12)
-        .padding(0, 5)
         .minHeight(44)
         .attachTo(this);
 }

@@ -51,6 +51,12 @@ Button& Button::fontSize(double points)
     return changed();
 }
 
+Button& Button::semibold()
+{
+    m_weight = QFont::DemiBold;
+    return changed();
+}
+
 Button& Button::icon(const Value<Icon>& icon)
 {
     return follow(icon, [](Button* button, const Icon& now) {
@@ -99,7 +105,7 @@ Button& Button::changed()
 
 QFont Button::titleFont() const
 {
-    return Theme::font(m_fontSize, m_kind == Kind::link ? QFont::Normal : QFont::Medium);
+    return Theme::font(m_fontSize, m_weight.value_or(m_kind == Kind::link ? QFont::Normal : QFont::Medium));
 }
 
 QMargins Button::insets() const

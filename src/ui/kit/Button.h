@@ -31,6 +31,7 @@ public:
     Button& borderless() { return kind(Kind::borderless); }
     Button& small();
     Button& fontSize(double points);
+    Button& semibold();
     // The colour of the title and icon; for a primary button, of its fill.
     Button& tint(const Value<Color>& color) { return paintWith(m_tint, color); }
     Button& icon(const Value<Icon>& icon);
@@ -70,6 +71,7 @@ private:
     Color m_tint;
     Kind m_kind = Kind::plain;
     double m_fontSize = 12;
+    std::optional<QFont::Weight> m_weight;
     bool m_small = false;
     bool m_showsTitle = true;
     bool m_selected = false;

@@ -52,7 +52,7 @@ void Clickable::paintEvent(QPaintEvent* event)
     Widget::paintEvent(event);
     QPainter painter(this);
     const double radius = backdrop().radius;
-    if (isChecked() || (m_highlights && isEnabled() && *m_hovering))
+    if (m_highlights && (isChecked() || (isEnabled() && *m_hovering)))
         Decoration{.fill = isChecked() || isDown() ? Theme::selection : Theme::hover, .radius = radius}.paint(painter,
                                                                                                               rect());
     paintFocusRing(painter, this, radius);

@@ -15,7 +15,7 @@ public:
     Clickable(const Child& content, Action action);
 
     Clickable& selected(const Value<bool>& selected);
-    // No highlight under the pointer.
+    // No highlight under the pointer, nor when selected: the content shows both.
     Clickable& flat();
     // Observable: for controls that show only under the pointer.
     Live<bool> hovering() const { return m_hovering; }

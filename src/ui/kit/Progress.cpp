@@ -79,9 +79,11 @@ void ProgressBar::paintEvent(QPaintEvent* event)
     if (!(m_fraction > 0))
         return;
     QPainter painter(this);
-    const double filled = std::max<double>(std::min(m_fraction, 1.0) * width(), height());
-    Decoration{.fill = Theme::light(m_color), .radius = backdrop().radius}.paint(painter,
-                                                                                 QRectF(0, 0, filled, height()));
+    // Rounded at both ends however little it holds, and cut at the fraction.
+    const double filled = std::min(m_fraction, 1.0) * width();
+    painter.setClipRect(QRectF(0, 0, filled, height()));
+    Decoration{.fill = Theme::light(m_color), .radius = backdrop().radius}.paint(
+        painter, QRectF(0, 0, std::max<double>(filled, height()), height()));
 }
 
 } // namespace lumvane

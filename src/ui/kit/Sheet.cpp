@@ -9,14 +9,14 @@ constexpr Color scrim{{0x000000, 0.45}, {0x0E0F11, 0.22}};
 
 } // namespace
 
-void Sheet::setForm(const Value<QString>& title, int width, const Child& fields, std::initializer_list<Child> buttons)
+void Sheet::setForm(const Value<QString>& title, int width, const Child& fields, std::initializer_list<Child> buttons,
+                    int spacing)
 {
     title.follow(this, [this](const QString& now) { setAccessibleName(now); });
-    setBody(
-        Column{make<Text>(title, TextStyle::title), fields, Row(buttons).alignRight().fillWidth().padding(0, 4, 0, 0)}
-            .spacing(14)
-            .padding(20)
-            .fixedWidth(width));
+    setBody(Column{make<Text>(title, TextStyle::title), fields, Row(buttons).alignRight().fillWidth()}
+                .spacing(spacing)
+                .padding(20)
+                .fixedWidth(width));
 }
 
 Button& Sheet::cancelButton(const Value<QString>& title)

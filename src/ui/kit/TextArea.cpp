@@ -54,6 +54,12 @@ TextArea& TextArea::plain()
     return *this;
 }
 
+TextArea& TextArea::outline(const Decoration& line)
+{
+    m_outline = line;
+    return with(qOverload<>(&QWidget::update));
+}
+
 TextArea& TextArea::onKey(std::function<bool(const QKeyEvent*)> pressed)
 {
     m_pressed = std::move(pressed);
@@ -86,7 +92,7 @@ bool TextArea::event(QEvent* event)
         update();
     if (event->type() == QEvent::Paint && m_framed) {
         QPainter painter(this);
-        ThemeStyle::field(hasFocus()).paint(painter, rect());
+        m_outline.value_or(ThemeStyle::field(hasFocus())).paint(painter, rect());
     }
     return QTextEdit::event(event);
 }

@@ -15,6 +15,8 @@ public:
     TextArea& lines(int fewest, int most);
     // Without its frame, as inside a `messageField()`.
     TextArea& plain();
+    // With only this line around it, in place of the field's frame.
+    TextArea& outline(const Decoration& line);
     // Sees each key first, unless an input method is composing. An answer of true uses the key up.
     TextArea& onKey(std::function<bool(const QKeyEvent*)> pressed);
 
@@ -30,6 +32,7 @@ private:
     int m_fewestLines = 1;
     int m_mostLines = 6;
     bool m_framed = true;
+    std::optional<Decoration> m_outline;
     std::function<bool(const QKeyEvent*)> m_pressed;
 };
 

@@ -1,5 +1,8 @@
 #include "ui/kit/Toggle.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 namespace lumvane {
 
 CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on)
@@ -9,6 +12,16 @@ CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on)
     setFont(Theme::font(12));
     rigid().follow(Value<bool>(on), &QAbstractButton::setChecked);
     follow(title, [](CheckBox* box, const QString& now) { box->setText(Widgets::literalLabel(now)); });
+}
+
+void CheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!m_tint.isClear())
+        option.palette.setColor(QPalette::WindowText, m_tint.resolved());
+    painter.drawControl(QStyle::CE_CheckBox, option);
 }
 
 Toggle::Toggle(const Value<QString>& name, const Binding<bool>& on)

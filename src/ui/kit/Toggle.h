@@ -11,13 +11,17 @@ class CheckBox : public Widget<CheckBox, QCheckBox> {
 public:
     CheckBox(const Value<QString>& title, const Binding<bool>& on);
 
+    // The colour of the title, for a box among quiet controls.
+    CheckBox& tint(const Value<Color>& color) { return paintWith(m_tint, color); }
+
 protected:
-    void paintEvent(QPaintEvent* event) override { QCheckBox::paintEvent(event); }
+    void paintEvent(QPaintEvent* event) override;
     // It shows the binding, which may refuse a change.
     void nextCheckState() override { m_on.set(!m_on()); }
 
 private:
     Binding<bool> m_on;
+    Color m_tint;
 };
 
 // A switch. It shows no title: `name` is for screen readers.

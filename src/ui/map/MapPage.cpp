@@ -107,9 +107,7 @@ MapPage::MapPage(Waits waits)
                 reload();
         },
         Qt::QueuedConnection);
-    connect(
-        this, &QWebEnginePage::renderProcessTerminated, &m_retry, [this] { m_ready ? reload() : fail(); },
-        Qt::QueuedConnection);
+    connect(this, &QWebEnginePage::renderProcessTerminated, &m_retry, [this] { reload(); }, Qt::QueuedConnection);
 }
 
 // The view ends with the page, after the timers that its last hide would reach.
@@ -253,7 +251,9 @@ bool MapPage::divert(const QUrl& address, bool clicked)
 
 void MapPage::loadChanged(const QWebEngineLoadingInfo& load)
 {
-    const bool broke = load.status() == QWebEngineLoadingInfo::LoadFailedStatus && load.errorCode() != aborted;
+    // A load that ends with its process, and so with no error of its own, is taken up again as the process is.
+    const bool broke = load.status() == QWebEngineLoadingInfo::LoadFailedStatus && load.errorCode() != aborted
+        && load.errorDomain() != QWebEngineLoadingInfo::NoErrorDomain;
     const bool otherStatus = load.status() == QWebEngineLoadingInfo::LoadSucceededStatus && load.errorCode() > httpOK;
     if (broke || otherStatus)
         fail();

@@ -3,7 +3,6 @@
 #include "core/cloud/Config.h"
 #include "ui/art/PixelIcon.h"
 #include "ui/kit/Kit.h"
-#include "ui/map/Lawn.h"
 #include "ui/map/MapPalette.h"
 #include "ui/map/Pill.h"
 #include "ui/map/RoomCard.h"
@@ -79,10 +78,11 @@ MapView::MapView(const Live<MapScene>& scene, const SessionFigure::Open& open, c
             return scene->sessions.isEmpty();
         }),
         grid(scene, open),
-        plaque(),
+        Row{plaque()}.padding(0, 10, 0, 0),
     };
-    town.spacing(18).alignCenter().padding(side, 6, side, 24).fill();
-    Column{header(scene), make<ScrollArea>(make<Lawn>(town))}.spacing(0).attachTo(this);
+    // The rooms' labels and the pills' shadows reach out of their frames: the gaps are those between the frames.
+    town.spacing(8).alignCenter().padding(side, 2, side, 22).fill().background(MapPalette::lawn);
+    Column{header(scene), make<ScrollArea>(town)}.spacing(0).attachTo(this);
 }
 
 } // namespace lumvane

@@ -108,30 +108,13 @@ void RoomCard::paintCard(QPainter& painter) const
 
 void RoomCard::paintWall(QPainter& painter, const QRect& wall) const
 {
-    constexpr QSize pane{8, 6};
     painter.fillRect(wall, MapPalette::wall.resolved());
     painter.fillRect(wall.adjusted(0, wall.height() - 2, 0, 0), Color(0x000000).opacity(0.12).resolved());
-    // Two windows, at the end that the label leaves free.
-    for (const int fromEnd : {38, 72}) {
-        const QPoint first(wall.right() - fromEnd, wall.top() + 5);
-        painter.fillRect(QRect(first, QSize(2 * pane.width() + 1, pane.height())) + QMargins(1, 1, 1, 1),
-                         QColor(0x8A6B45));
-        for (const int x : {0, pane.width() + 1})
-            painter.fillRect(QRect(first + QPoint(x, 0), pane), QColor(0xBFE1F2));
-    }
 }
 
 void RoomCard::paintFloor(QPainter& painter, const QRect& floor) const
 {
-    constexpr QSize board{96, 18};
-    const QColor seam = Color(0x8A6B45).opacity(0.07);
-    for (int y = floor.top(), row = 0; y < floor.bottom(); y += board.height(), ++row) {
-        painter.fillRect(QRect(floor.left(), y + board.height() - 1, floor.width(), 1) & floor, seam);
-        for (int x = floor.left() + (row % 3 + 1) * board.width() / 3; x < floor.right(); x += board.width())
-            painter.fillRect(QRect(x, y, 1, board.height() - 1) & floor, seam);
-    }
-    const QRect rug = floor.adjusted(6, 6, -6, -6);
-    Decoration{.fill = m_accent.opacity(0.14), .border = m_accent.opacity(0.2), .borderWidth = 2}.paint(painter, rug);
+    painter.fillRect(floor.adjusted(6, 6, -6, -6), m_accent.opacity(0.14).resolved());
 }
 
 } // namespace lumvane

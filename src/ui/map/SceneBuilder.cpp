@@ -174,20 +174,26 @@ private:
             add(run);
     }
 
-    // The goal of the held task that the agent says it is doing, else of any that it holds.
+    // The goal of the held task that the agent says it is doing, else of any that it holds; none when the goal is no
+    // longer listed.
     std::optional<cloud::Goal> goalOf(const cloud::CloudAgent& agent) const
     {
-        std::optional<cloud::Goal> first;
-        for (const cloud::Goal& goal : m_cloud.goals()) {
-            for (const cloud::BoardTask& task : m_cloud.boards().value(goal.id)) {
+        std::optional<Uuid> doing;
+        std::optional<Uuid> first;
+        const auto boards = m_cloud.boards();
+        for (auto board = boards.begin(); board != boards.end() && !doing; ++board) {
+            for (const cloud::BoardTask& task : board.value()) {
                 if (!task.held() || task.assigneeAgentId != agent.id)
                     continue;
-                if (task.title == agent.doing)
-                    return goal;
-                first = first.value_or(goal);
+                if (task.title == agent.doing) {
+                    doing = board.key();
+                    break;
+                }
+                first = first.value_or(board.key());
             }
         }
-        return first;
+        const std::optional<Uuid> picked = doing ? doing : first;
+        return picked ? Lists::find(m_cloud.goals(), &cloud::Goal::id, *picked) : std::nullopt;
     }
 
     // Takes the agent's own run out of `runs`, so that the two are one person.

@@ -69,9 +69,11 @@ Child OrgChartView::toolFilter()
         const auto isChosen = [this, tool] { return chosen() == tool; };
         const auto reach = [this, tool] { return ProjectBranch::State{m_tree->reach(tool)}; };
         const auto toggle = [=, this] { m_only.set(isChosen() ? std::nullopt : std::optional(tool)); };
-        return make<Clickable>(make<ToolCard>(tool, reach, isChosen), toggle).selected(isChosen).rounded(12).help([=] {
-            return isChosen() ? "Show every coding tool" : "Show only " + CodingAgent::titleOf(tool);
-        });
+        return make<Clickable>(make<ToolCard>(tool, reach, isChosen), toggle)
+            .flat()
+            .selected(isChosen)
+            .rounded(12)
+            .help([=] { return isChosen() ? "Show every coding tool" : "Show only " + CodingAgent::titleOf(tool); });
     };
     auto& cards = make<KeyedList<QString>>(m_tree.of(&OrgTree::tools), std::identity(), card);
     return make<ScrollArea>(cards.horizontal().spacing(10)).horizontal().withoutBars().visibleWhen([this] {

@@ -44,7 +44,10 @@ OrgTree OrgTree::current(const AppModel& model)
     for (const ProjectBranch& each : allBranches(tree.computers))
         tree.tools += Lists::mapped(each.tools, &ToolSessions::tool);
     tree.tools.removeDuplicates();
-    std::ranges::stable_sort(tree.tools, Strings::naturallyBefore, CodingAgent::titleOf);
+    std::ranges::stable_sort(
+        tree.tools,
+        [](const QString& left, const QString& right) { return Strings::compareLocalized(left, right) < 0; },
+        CodingAgent::titleOf);
     return tree;
 }
 

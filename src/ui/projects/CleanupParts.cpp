@@ -30,7 +30,24 @@ Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, c
         Row{make<Text>(size, TextStyle::detail), control}.rigid().minHeight(20),
     }
         .alignTop()
+        .spacing(10)
         .padding(0, 6);
+}
+
+Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString>& detail, const Value<QString>& size)
+{
+    return Row{
+        Row{box}.rigid(),
+        Column{
+            make<Text>(name, TextStyle::strong).fontSize(12).lines(1, Qt::ElideMiddle),
+            make<Text>(detail, TextStyle::caption).lines(1),
+        }
+            .spacing(2)
+            .fillWidth(),
+        make<Text>(size, TextStyle::detail).rigid(),
+    }
+        .spacing(10)
+        .padding(4, 4, 0, 4);
 }
 
 Stack workLine(const ProjectCleanupStore& store)

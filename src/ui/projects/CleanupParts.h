@@ -17,6 +17,9 @@ Button& reviewButton(const Live<bool>& open, Action opening = {});
 Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, const Value<QString>& detail,
               const Value<QString>& size, const Child& control = {});
 
+// A row of a review list: a box, a name over its detail, and its size.
+Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString>& detail, const Value<QString>& size);
+
 // Shows what the running cleanup does, and nothing while none runs.
 Stack workLine(const ProjectCleanupStore& store);
 

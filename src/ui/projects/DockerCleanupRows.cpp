@@ -51,8 +51,8 @@ Child summaryRow(const ProjectCleanupStore& store)
     const auto detail = [&store] {
         const int running = Lists::sum(store.stacks(), &DockerStack::running);
         const qsizetype stale = store.staleStacks().size();
-        return (running > 0 ? plural(running, "container") + " running." : "Nothing running.")
-            + (stale > 0 ? QString(" %1 stopped and started from a folder that is gone.").arg(stale) : "");
+        return (running > 0 ? plural(running, "container") + " running. " : "Nothing running. ")
+            + (stale > 0 ? QString::number(stale) + " stopped and started from a folder that is gone." : "");
     };
     return make<BandRow>(title, detail);
 }
@@ -149,7 +149,7 @@ void DockerCleanupRows::askToRemove()
 {
     const QList<DockerStack> named = m_ticks.among(m_store.stacks());
     const auto removal = [=, this](bool keepData) {
-        return [=, this] { m_scope.run(m_store.remove(named, keepData), [this] { m_ticks.set({}); }); };
+        return [=, this] { m_scope.run(m_store.remove(named, keepData), [this] { m_ticks.clear(); }); };
     };
     make<Alert>("Remove " + plural(named.size(), "stack") + u'?',
                 "Stops and deletes their containers. Removing their data also deletes their volumes ("

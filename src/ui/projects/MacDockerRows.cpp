@@ -35,6 +35,8 @@ struct Leftovers {
     QString none;
     QString explanation;
     bool preticked;
+    // Whether an open list closes once it has nothing left in it.
+    bool closesWhenEmpty;
     std::function<QString(const T&)> name;
     std::function<QString(const T&)> detail;
     std::function<Question(const QList<T>& picked)> question;
@@ -66,7 +68,8 @@ public:
         const Live<bool> open;
         Column{
             make<BandRow>(title, m_kind.explanation, CleanupParts::reviewButton(open, pretick).visibleWhen(any)),
-            make<Switcher>([=] { return *open && any(); }, [this](bool shown) { return shown ? list() : nullptr; }),
+            make<Switcher>([=, this] { return *open && (any() || !m_kind.closesWhenEmpty); },
+                           [this](bool shown) { return shown ? list() : nullptr; }),
         }
             .spacing(0)
             .attachTo(this);
@@ -78,9 +81,9 @@ private:
     Child list()
     {
         const auto row = [this](Live<T> item) -> Child {
-            return CleanupParts::itemRow(m_ticks.box(item, item.of(m_kind.name)), item.of(m_kind.name), {},
-                                         item.of(m_kind.detail),
-                                         [=, this] { return ProjectText::size((*item).*m_kind.bytes); });
+            return CleanupParts::checkRow(m_ticks.box(item, item.of(m_kind.name)), item.of(m_kind.name),
+                                          item.of(m_kind.detail),
+                                          [=, this] { return ProjectText::size((*item).*m_kind.bytes); });
         };
         const auto label = [this] {
             const QList<T> all = picked();
@@ -89,7 +92,7 @@ private:
         };
         return Column{
             make<KeyedList<T>>(m_items, m_kind.key, row),
-            Row{m_kind.option([this] { return picked(); })}.padding(0, 6, 0, 0),
+            Row{m_kind.option([this] { return picked(); })}.padding(4, 6, 0, 0),
             Row{
                 CleanupParts::workLine(m_store),
                 Spacer{},
@@ -151,6 +154,7 @@ Leftovers<Container> stoppedContainers(ProjectCleanupStore& store, const Live<Do
         .explanation =
             "Removing them keeps their volumes, so databases and other data stay. The images they hold become unused.",
         .preticked = true,
+        .closesWhenEmpty = true,
         .name = &Container::name,
         .detail = detail,
         .question = question,
@@ -174,6 +178,7 @@ Leftovers<Image> unusedImages(ProjectCleanupStore& store)
         .none = "Every image is in use",
         .explanation = "No container uses them. Docker downloads an image again when something needs it.",
         .preticked = true,
+        .closesWhenEmpty = false,
         .name = &Image::name,
         .detail = [](const Image& each) { return "Made " + each.created; },
         .question = question,
@@ -198,6 +203,7 @@ Leftovers<Volume> unusedVolumes(ProjectCleanupStore& store)
         .none = "Every volume is in use",
         .explanation = "No container uses them. Volumes hold databases and other data, so check before removing.",
         .preticked = false,
+        .closesWhenEmpty = false,
         .name = &Volume::name,
         .detail = detail,
         .question = question,
@@ -243,7 +249,7 @@ MacDockerRows::MacDockerRows(ProjectCleanupStore& store, const Live<DockerDisk>&
         buildCacheRow(this, store, disk),
         make<LeftoverRows<Volume>>(store, disk, unusedVolumes(store)),
     }
-        .spacing(4)
+        .spacing(0)
         .attachTo(this);
 }
 

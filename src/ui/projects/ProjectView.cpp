@@ -71,7 +71,7 @@ Child ProjectView::heading()
         make<NewSessionButton>(m_model, m_path, name, true),
     }
         .spacing(12)
-        .padding(0, 0, 0, 12);
+        .padding(0, 0, 0, 8);
 }
 
 Child ProjectView::projectActions()
@@ -143,8 +143,9 @@ Child ProjectView::sessions()
         make<BandRow>("No sessions yet", "Start one to work in this project.").visibleWhen([=] {
             return groups->isEmpty();
         }),
-        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, group).spacing(8),
-    };
+        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, group),
+    }
+        .spacing(0);
 }
 
 Child ProjectView::cleanupStatus()
@@ -153,9 +154,9 @@ Child ProjectView::cleanupStatus()
     const auto progress = [](Live<Work> work) -> Child { return make<CleanupProgressCard>(work); };
     const auto note = [this](Live<QString> message) -> Child {
         return Row{
-            make<StatusLight>(Theme::grass),
+            make<StatusLight>(Theme::grassFill, 8),
             make<Text>(message).pixel().fillWidth(),
-            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; }).link().rigid(),
+            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; }).link().fontSize(12).rigid(),
         }
             .spacing(10)
             .padding(14)

@@ -28,6 +28,8 @@ public:
         m_touched.set(true);
         tick(items);
     }
+    // Unticks everything, as after a cleanup: the suggestion holds again unless the user had chosen.
+    void clear() const { tick({}); }
     // Only until the user has made a choice.
     void suggest(const QList<T>& items) const
     {

@@ -30,8 +30,9 @@ Tag tagOf(const WorktreeHealth& worktree, bool inUse)
     case main:
         return {"Main checkout"};
     case locked:
+        return {"Locked"};
     case missing:
-        return {worktree.locked ? "Locked" : "Folder missing"};
+        return {"Folder missing"};
     case unreadable:
         return {"Git can't read it", Theme::coral};
     case changes:

@@ -103,10 +103,10 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
     const QString path = worktree->id();
     return Column{
         Row{
-            make<Text>([=] { return worktree->entry.branch; }).semibold().lines(1, Qt::ElideMiddle),
+            make<Text>([=] { return worktree->entry.branch; }).weight(QFont::Bold).lines(1, Qt::ElideMiddle),
             make<Text>([=] { return worktree->entry.head; }, TextStyle::caption).mono().rigid(),
-            make<StatusTag>("Locked", Theme::ink).visibleWhen([=] { return worktree->entry.locked; }),
-            make<StatusTag>("Prunable", Theme::ink).visibleWhen([=] { return worktree->entry.prunable; }),
+            make<Text>("Locked").rigid().visibleWhen([=] { return worktree->entry.locked; }),
+            make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),
             Spacer{},
             Row{
                 make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12),

@@ -165,7 +165,9 @@ Child WorktreesView::header(const Live<Repository>& repository)
         return total() ? "Includes " + fileSize(bytes) + " of Git data all its worktrees share" : QString();
     };
     return Row{
-        make<Text>([=] { return Paths::lastComponent(repository->repo.path); }).semibold().lines(1, Qt::ElideMiddle),
+        make<Text>([=] { return Paths::lastComponent(repository->repo.path); })
+            .weight(QFont::Bold)
+            .lines(1, Qt::ElideMiddle),
         make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::detail).rigid(),
         Spacer{},
         Row{

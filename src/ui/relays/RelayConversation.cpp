@@ -104,12 +104,13 @@ Child RelayConversation::actions()
     const auto swap = [this] { m_model.setRelayDraft(RelayDraft{*m_draft.to, m_draft.from}); };
     new QShortcut(Qt::Key_Escape, this, close);
     return Column{
-        make<Button>("Close", close).link(),
+        make<Button>("Close", close).link().fontSize(12),
         make<Button>("Open", open)
             .link()
+            .fontSize(12)
             .help([this] { return "Open " + name(m_draft.to.value_or("")); })
             .visibleWhen([this] { return target().has_value(); }),
-        make<Button>("Swap", swap).link().enabledWhen(m_draft.to && m_draft.from != Messages::person),
+        make<Button>("Swap", swap).link().fontSize(12).enabledWhen(m_draft.to && m_draft.from != Messages::person),
     }
         .spacing(6)
         .alignCenter()

@@ -50,8 +50,7 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
             .selectable()
             .padding(10, 7)
             .fillWidth()
-            // In light, a well is as white as the panel: only its edge shows it.
-            .card(mine ? Theme::raised : Theme::well, mine ? Theme::clear : Theme::line),
+            .card(mine ? Theme::raised : Theme::well, Theme::clear),
         make<KeyedList<File>>(pictures, &File::path, picture).spacing(4),
         make<Text>(message.via ? "Relayed by " + *message.via : QString(), TextStyle::caption),
     }

@@ -67,8 +67,10 @@ Child RelayPanel::row(const Live<RelayMap::Link>& link)
     };
     const auto content =
         Column{
-            Row{make<Text>(names).fontSize(12).semibold().lines(1).fillWidth(),
-                make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)},
+            Row{make<Text>(names).fontSize(12).semibold().lines(1), Spacer{4},
+                make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)}
+                .spacing(6)
+                .fillWidth(),
             make<Text>([link] { return link->messages.last().body; }, TextStyle::detail).lines(2),
         }
             .spacing(3)

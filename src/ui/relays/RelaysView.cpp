@@ -20,8 +20,7 @@ RelaysView::RelaysView(AppModel& model)
                  .help("Lumvane starts idle Codex sessions, and Claude Code sessions running in Lumvane, when a "
                        "message waits for them.")});
     body(Row{make<RelayMapView>(model, links), make<Divider>(Qt::Vertical),
-             make<RelayPanel>(model, links).fixedWidth(330).fillHeight()}
-             .spacing(0));
+             make<RelayPanel>(model, links).fixedWidth(330).fillHeight()});
 }
 
 } // namespace lumvane

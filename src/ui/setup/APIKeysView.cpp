@@ -14,13 +14,7 @@ Child savedKeys(APIKeysStore& store)
 {
     const Binding<QString> selected([&store] { return store.selected(); },
                                     [&store](const QString& label) { store.select(label); });
-    // The selection holds, and shows, also while the Keychain hasn't listed its key.
-    const auto labels = [&store] {
-        QStringList all = store.labels();
-        if (!store.selected().isEmpty() && !all.contains(store.selected()))
-            all << store.selected();
-        return all;
-    };
+    const auto labels = [&store] { return store.labels(); };
     return formSection("Saved keys",
                        {
                            make<BandRow>("Selected key", "",

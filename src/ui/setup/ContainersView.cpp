@@ -14,11 +14,11 @@ Child containerRow(ContainersStore& store, const Live<DockerContainer>& containe
         return QStringList{"running", "created", "exited"}.contains(container->state);
     };
     const Stack row = Row{
-        Column{make<Text>(container.of(&DockerContainer::name), TextStyle::strong).lines(1),
+        Column{make<Text>(container.of(&DockerContainer::name)).lines(1),
                make<Text>(container.of(&DockerContainer::image), TextStyle::caption).lines(1, Qt::ElideMiddle)}
             .spacing(2)
             .fillWidth(),
-        make<Text>(container.of(&DockerContainer::status), TextStyle::caption).lines(1).priority(),
+        make<Text>(container.of(&DockerContainer::status), TextStyle::caption).color(Theme::ink).lines(1).priority(),
         Row{make<Button>(verb, [container, &store] { store.refresh(*container); })
                 .named([=] { return verb() + u' ' + container->name; })
                 .fillWidth()
@@ -37,7 +37,7 @@ ContainersView::ContainersView()
     const auto error = [this] { return m_store.errorMessage(); };
     Column{
         Column{
-            Row{make<Text>("Docker containers", TextStyle::heading).fillWidth(), make<Spinner>().visibleWhen(busy),
+            Row{make<Text>("Docker containers").semibold().fillWidth(), make<Spinner>().visibleWhen(busy),
                 make<Button>("Refresh", [this] { m_store.refresh(); })},
             make<ErrorLine>(error),
             make<Text>("No containers on this computer.").muted().visibleWhen([=] {

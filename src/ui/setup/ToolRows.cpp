@@ -15,7 +15,7 @@ using Step = ToolSetups::Setup::Step;
 
 constexpr int rowHeight = 40;
 constexpr int pictureSide = 24;
-constexpr int terminalHeight = 252;
+constexpr int terminalHeight = 240 + 2 * 6; // with its inset
 
 Child progress(const ToolSetups::Setup& setup)
 {
@@ -157,6 +157,7 @@ Child ToolRows::working(const Live<Setup>& setup)
     return Row{
         make<Button>([verb] { return verb() + " terminal"; }, [=, this] { m_setups.toggleTerminal(setup->agent.id); })
             .borderless()
+            .fontSize(12)
             .tint(Theme::muted)
             .named([=] { return verb() + " the terminal for " + setup->agent.title; }),
         make<Switcher>([setup] { return std::tuple(setup->step, setup->failed, setup->asking); },
@@ -173,10 +174,10 @@ Child ToolRows::terminal(const Live<Setup>& setup)
             Row{make<Text>(setup.of(note), TextStyle::detail).fillWidth(),
                 make<Button>("Close", [=, this] { m_setups.close(agent.id); })
                     .named("Close the terminal for " + agent.title)}
-                .padding(12, 8, 8, 8),
+                .padding(8),
             // The margin keeps the terminal's square corners inside the round ones.
             Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
-                .padding(4)
+                .padding(6)
                 .background(Theme::terminal, 11)
                 .fixedHeight(terminalHeight),
         }

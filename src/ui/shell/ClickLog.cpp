@@ -26,6 +26,11 @@ QString typeName(const QWidget& widget)
     return QString::fromUtf8(name.get()).remove("lumvane::").left(longestName);
 }
 
+const char* said(bool value)
+{
+    return value ? "true" : "false";
+}
+
 } // namespace
 
 ClickLog::ClickLog(const AppModel& model)
@@ -45,12 +50,15 @@ bool ClickLog::eventFilter(QObject* watched, QEvent* event)
     if (!window || click->button() != Qt::LeftButton)
         return false;
 
+    // A click on the window's own ground hits the window.
+    const QWidget* target = window->childAt(click->pos());
     QStringList hit;
-    for (QWidget* view = window->childAt(click->pos()); view && hit.size() < mostNames; view = view->parentWidget())
+    for (const QWidget* view = target ? target : window; view && hit.size() < mostNames; view = view->parentWidget())
         hit << typeName(*view);
-    qCInfo(clicks, "%s x=%d fromTop=%d window=%s key=%d sheet=%d newAgent=%d hit=%s", down ? "down" : "up",
-           click->pos().x(), click->pos().y(), qPrintable(typeName(*window)), window->isActiveWindow(),
-           Overlay::topmost(window) != nullptr, m_model.showNewAgent.value(), qPrintable(hit.join(" < ")));
+    qCInfo(clicks, "%s x=%d fromTop=%d window=%s key=%s sheet=%s newAgent=%s hit=%s", down ? "down" : "up",
+           int(click->position().x()), int(click->position().y()), qPrintable(typeName(*window)),
+           said(window->isActiveWindow()), said(Overlay::topmost(window) != nullptr),
+           said(m_model.showNewAgent.value()), qPrintable(hit.join(" < ")));
     return false;
 }
 

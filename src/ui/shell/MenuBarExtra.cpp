@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/Shortcuts.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -131,6 +132,7 @@ void fill(Menu& menu, AppModel& model, const Action& openWindow)
     keepingAwake(menu.separator(), model.keepAwake());
     powerRules(menu.separator(), model.keepAwake());
     menu.separator().item("Open Lumvane", openWindow).item("Quit Lumvane", QApplication::quit);
+    menu.actions().constLast()->setShortcuts(Shortcuts::keys(Command::quit));
 }
 
 } // namespace

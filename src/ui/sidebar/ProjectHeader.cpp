@@ -40,14 +40,18 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
     };
     return Row{
         path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
+        path.isEmpty() ? Child() : Child(Gap{8}),
         Column{make<Text>([project] { return project().name; }).semibold().lines(1),
                make<Text>(line, TextStyle::caption).color(color).lines(1)}
             .spacing(1)
             .fillWidth(),
         Row{counter([project] { return project().needingYou; }, Theme::coral, "need you"),
             counter([project] { return project().working; }, Theme::grass, "working")}
-            .spacing(6),
-    };
+            .spacing(6)
+            .padding(6, 0, 0, 0)
+            .visibleWhen([project] { return !project().open; }),
+    }
+        .spacing(0);
 }
 
 } // namespace
@@ -76,17 +80,20 @@ ProjectHeader::ProjectHeader(AppModel& model, const Value<Content>& project, con
         return QString(Paths::abbreviatingHome(path) + (load ? QString(u'\n' + load->usageHelp()) : QString()));
     };
     Row{
-        make<Clickable>(Row{make<PixelChevron>(open)}, fold).flat().padding(8, 0, 0, 0).fixedSize(18, 28).named([=] {
-            return QString((open() ? "Collapse " : "Expand ") + name());
-        }),
-        make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
-            .selected([&model, path] { return model.shows(Selection::project(path)); })
-            .padding(4, 2, 6, 2)
-            .minHeight(28)
-            .help(details),
+        Row{
+            make<Clickable>(Row{make<PixelChevron>(open)}, fold).flat().fixedSize(14, 28).named([=] {
+                return QString((open() ? "Collapse " : "Expand ") + name());
+            }),
+            make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
+                .selected([&model, path] { return model.shows(Selection::project(path)); })
+                .minHeight(28)
+                .help(details),
+        }
+            .spacing(0),
         path.isEmpty() ? Child() : make<NewSessionButton>(model, path, name, false),
     }
-        .spacing(0)
+        .spacing(6)
+        .padding(8, 0, 0, 0)
         .attachTo(this);
     padding(0, 4, 0, 0).contextMenu([&model, path](Menu& menu) { ProjectMenu::fill(menu, model, path); });
 }

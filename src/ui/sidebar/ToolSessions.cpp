@@ -54,7 +54,7 @@ QList<ToolSessions> ToolSessions::byTool(const ProjectSessions& project, const A
     for (const auto& [tool, sessions] : rows.asKeyValueRange())
         groups.append({tool, sessions});
     return Lists::sorted(std::move(groups), [](const ToolSessions& left, const ToolSessions& right) {
-        return Strings::naturallyBefore(CodingAgent::titleOf(left.tool), CodingAgent::titleOf(right.tool));
+        return Strings::compareLocalized(CodingAgent::titleOf(left.tool), CodingAgent::titleOf(right.tool)) < 0;
     });
 }
 

@@ -4,6 +4,11 @@
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
+namespace {
+
+constexpr int rowGap = 12;
+
+} // namespace
 
 AddMachineSheet::AddMachineSheet(AppModel& model)
     : m_runtime(model.runtime())
@@ -22,13 +27,14 @@ AddMachineSheet::AddMachineSheet(AppModel& model)
                 .spacing(8),
             make<ErrorLine>(m_error),
         }
-            .spacing(12);
+            .spacing(rowGap);
     setForm("Add a machine", 480, fields,
             {cancelButton("Close"),
              make<Button>([this] { return *m_adding ? "Connecting" : "Add"; }, [this] { add(); })
                  .primary()
                  .byDefault()
-                 .enabledWhen([this] { return canAdd(); })});
+                 .enabledWhen([this] { return canAdd(); })},
+            rowGap);
 }
 
 Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)

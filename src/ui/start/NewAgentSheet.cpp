@@ -91,7 +91,7 @@ Child NewAgentSheet::placeRows()
     const auto remoteHint = [this]() -> QString {
         return "A folder on " + *m_machine + ". Empty for its home folder.";
     };
-    const Child project = Row{make<FolderMenu>(m_model.tools()).maxWidth(widestMenu),
+    const Child project = Row{make<FolderMenu>(m_model.tools()),
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
                               .spacing(10);
     return Column{

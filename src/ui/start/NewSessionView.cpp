@@ -149,7 +149,7 @@ Stack NewSessionView::controls()
             .help("Where it runs")
             .visibleWhen([this] { return !m_model.runtime().machines().isEmpty(); }),
         quiet(*m_folderMenu).help(FolderMenu::shortPath).visibleWhen(local),
-        make<CheckBox>("Worktree", settings().newAgentWorktree)
+        quiet(make<CheckBox>("Worktree", settings().newAgentWorktree))
             .help("Give it its own git worktree and branch")
             .visibleWhen([=] { return local() && !tool().isShell(); }),
         Spacer{},

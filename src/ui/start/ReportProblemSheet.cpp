@@ -12,6 +12,7 @@ namespace lumvane {
 namespace {
 
 constexpr qsizetype shortestReport = 3;
+constexpr int rowGap = 12;
 
 } // namespace
 
@@ -21,7 +22,12 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
     Column form{
         make<Text>("What happened, and what you expected. The app version and system version are added.",
                    TextStyle::detail),
-        make<TextArea>("", m_text).fontSize(12).focused().fixedHeight(140).named("What happened"),
+        make<TextArea>("", m_text)
+            .fontSize(12)
+            .outline({.border = Theme::muted.opacity(0.4), .radius = 4})
+            .focused()
+            .fixedHeight(140)
+            .named("What happened"),
         make<TextField>("Email, if you'd like a reply (optional)", m_email).visibleWhen([&model] {
             return !model.cloud().signedIn();
         }),
@@ -30,13 +36,14 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
     };
     setForm("Report a problem", 480,
             Column{make<Text>("Thanks. The report reached Lumvane.", TextStyle::detail).visibleWhen(m_sent),
-                   form.spacing(12).visibleWhen(unsent)},
+                   form.spacing(rowGap).visibleWhen(unsent)},
             {cancelButton([this] { return *m_sent ? "Done" : "Cancel"; }),
              make<Button>([this] { return *m_sending ? "Sending" : "Send"; }, [this] { send(); })
                  .primary()
                  .byDefault()
                  .enabledWhen([this] { return canSend(); })
-                 .visibleWhen(unsent)});
+                 .visibleWhen(unsent)},
+            rowGap);
 }
 
 bool ReportProblemSheet::canSend() const

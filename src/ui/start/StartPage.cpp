@@ -8,6 +8,11 @@
 #include <QTimer>
 
 namespace lumvane {
+namespace {
+
+constexpr int shortestColumn = 420;
+
+} // namespace
 
 StartPage::StartPage(const Value<QString>& placeholder)
     : m_field(make<TextArea>(placeholder, m_text))
@@ -33,7 +38,8 @@ Child StartPage::scrolling(std::initializer_list<Child> cards)
         column.add(card);
     ErrorLine* error = make<ErrorLine>(m_error);
     column.add(error).spacing(14).alignCenter().fillWidth().maxWidth(460);
-    ScrollArea* area = make<ScrollArea>(Column{Child(column)}.alignCenter().alignMiddle().padding(24, 40).fill());
+    ScrollArea* area = make<ScrollArea>(
+        Column{Child(column)}.alignCenter().alignMiddle().padding(24, 40).fill().minHeight(shortestColumn));
 
     // Both wait for the layout.
     QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
@@ -79,6 +85,11 @@ Stack StartPage::rowCard(std::initializer_list<Child> rows)
 Button& StartPage::quiet(Button& menu)
 {
     return menu.borderless().tint(Theme::muted);
+}
+
+CheckBox& StartPage::quiet(CheckBox& box)
+{
+    return box.tint(Theme::muted);
 }
 
 } // namespace lumvane

@@ -2,6 +2,7 @@
 
 #include "base/TaskScope.h"
 #include "ui/kit/Page.h"
+#include "ui/kit/Toggle.h"
 
 namespace lumvane {
 
@@ -25,6 +26,7 @@ protected:
 
     static Stack rowCard(std::initializer_list<Child> rows);
     static Button& quiet(Button& menu);
+    static CheckBox& quiet(CheckBox& box);
 
 private:
     Child scrolling(std::initializer_list<Child> cards);

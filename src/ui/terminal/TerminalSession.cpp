@@ -29,10 +29,6 @@ TerminalSession::TerminalSession(RuntimeStore& runtime, TerminalView& view)
         if (m_stream)
             m_stream->write(QByteArrayView(bytes));
     };
-    view.onFocusChange = [this](bool focused) {
-        if (m_stream)
-            m_stream->focus(focused);
-    };
     view.onGridChange = [this] { gridChanged(); };
 
     m_nextTry.setSingleShot(true);
@@ -49,7 +45,6 @@ TerminalSession::~TerminalSession()
 {
     detach();
     m_view.onInput = [](std::string_view) { };
-    m_view.onFocusChange = [](bool) { };
     m_view.onGridChange = [] { };
 }
 

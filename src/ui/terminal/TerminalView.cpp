@@ -313,14 +313,12 @@ void TerminalView::resizeEvent(QResizeEvent*)
 void TerminalView::focusInEvent(QFocusEvent*)
 {
     restartBlinking();
-    onFocusChange(true);
 }
 
 void TerminalView::focusOutEvent(QFocusEvent*)
 {
     m_composition.clear();
     restartBlinking();
-    onFocusChange(false);
 }
 
 } // namespace lumvane

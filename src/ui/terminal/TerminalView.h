@@ -22,7 +22,6 @@ public:
 
     std::function<void(std::string_view bytes)> onInput = [](std::string_view) { };
     std::function<void()> onGridChange = [] { };
-    std::function<void(bool focused)> onFocusChange = [](bool) { };
 
     void feed(QByteArrayView bytes);
     // Forgets the screen, the history and every mode.

@@ -59,6 +59,19 @@ TEST(DockerDisk, AnImageWithTwoTagsIsOfferedOnce)
     EXPECT_THAT(names(disk.imagesOnlyUsed(disk.containers)), ElementsAre("web:2"));
 }
 
+TEST(DockerDisk, CountsOnlyPlainDecimals)
+{
+    const std::pair<QString, int> cases[] = {{"2", 2}, {"+2", 2}, {"-1", -1}, {" 2", 0}, {"2 ", 0}, {"N/A", 0}};
+    for (const auto& [text, count] : cases) {
+        const DockerDisk disk = DockerDisk::parse(
+            QString(R"({"Images": [{"ID": "a", "Repository": "r", "Tag": "t", "Size": "1B", "Containers": "%1"}],
+"Volumes": [{"Name": "v", "Links": "%1"}]})")
+                .replace("%1", text));
+        EXPECT_EQ(disk.images[0].containers, count) << text;
+        EXPECT_EQ(disk.volumes[0].links, count) << text;
+    }
+}
+
 TEST(DockerDisk, ReadsLabelsAndKeepsCommasInFolders)
 {
     EXPECT_EQ(DockerDisk::labels("a=0,,a=1,=b=x=y,c,d="), (Labels{{"a", "1"}, {"b", "x=y"}}));
@@ -112,6 +125,9 @@ TEST(DockerDisk, MatchesStacksToAProjectByFolderOrName)
     disk.containers.append({.name = "site", .labels = {{DockerDisk::composeFolderLabel, inHome("website")}}});
     EXPECT_THAT(Lists::mapped(disk.stacks("Web", {inHome("web")}), &DockerDisk::Stack::name),
                 ElementsAre("api", "web-dev", "web_db"));
+    // Folders are compared as given.
+    EXPECT_THAT(Lists::mapped(disk.stacks("Web", {inHome("web/"), "/"}), &DockerDisk::Stack::name),
+                ElementsAre("web-dev", "web_db"));
 }
 
 TEST(DockerContainers, SpeaksToTheLocalSocketWhateverTheContext)
@@ -129,8 +145,9 @@ TEST(DockerContainers, ListsAllOrFailsInDockersWords)
     const DockerContainers docker;
     EXPECT_THAT(docker.list(), IsEmpty());
     const QString line = R"({"ID":"c1","Names":"db","Image":"postgres","State":"running","Status":"Up","Size":0})";
-    script.answer("container ls", line + '\n');
-    EXPECT_THAT(docker.list(), ElementsAre(DockerContainer{"c1", "db", "postgres", "running", "Up"}));
+    script.answer("container ls", line + "\r\n" + line + QChar(0x2028));
+    const DockerContainer container{"c1", "db", "postgres", "running", "Up"};
+    EXPECT_THAT(docker.list(), ElementsAre(container, container));
     script.answer("container ls", line + "\nWARNING\n");
     EXPECT_THROW(docker.list(), Json::DecodingError);
 

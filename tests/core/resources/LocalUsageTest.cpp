@@ -54,6 +54,17 @@ TEST(LocalUsage, ChargesEachProcessToOneFolder)
     EXPECT_EQ(usage.cpu(), 63);
 }
 
+TEST(LocalUsage, FindsTheInnermostFolderAsGiven)
+{
+    const QStringList folders{"/a", "/a/b", "/a/bc", "/c/", "/"};
+    const std::pair<std::optional<QString>, std::optional<QString>> cases[] = {
+        {"/a/b/c", "/a/b"}, {"/a/bc", "/a/bc"}, {"/a/b", "/a/b"}, {"/ab", {}}, {"/c/d", {}}, {"/d", {}}, {{}, {}},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(LocalUsage::folder(path, folders), folder) << path.value_or("none");
+    EXPECT_EQ(LocalUsage::folder("/a/bc", {"/a/b"}), std::nullopt);
+}
+
 TEST(LocalUsage, FindsAnyProcessInAFolderButWhatThisProgramRunsToLookAtIt)
 {
     using Row = LocalUsage::Row;
@@ -143,6 +154,20 @@ TEST(LocalUsage, ListsContainersWithTheirLoad)
                             LocalContainer{"b2", "cache", "redis"}));
     script.fail("stats");
     EXPECT_EQ(LocalUsage::docker()->first().bytes, 0);
+
+    const std::pair<QString, qint64> memory[] = {
+        {"1.2GiB / 8GiB", 1'288'490'188},
+        {"980KiB / 1GiB", 1'003'520},
+        {"0B / 1GiB", 0},
+        {"1.5kB / 2GB", 1},
+        {"7TiB", 7},
+        {"--", 0},
+    };
+    for (const auto& [text, bytes] : memory)
+        EXPECT_EQ(LocalUsage::addStats("a1\t1%\t" + text, {{"a1"}}).first().bytes, bytes) << text;
+    EXPECT_THAT(LocalUsage::parseContainers("a\tb\tc\t0.0.0.0:0->1/tcp, :8080:->80/tcp\t\t\r"
+                                            "d\te\tf\t 1->2\t\t"),
+                ElementsAre(LocalContainer{"a", "b", "c", {0, 8080}}, LocalContainer{"d", "e", "f"}));
     script.fail("ps");
     EXPECT_EQ(LocalUsage::docker(), std::nullopt);
 }

@@ -138,6 +138,9 @@ TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
                               + "('app','Third',''), ('child','C','app'), ('terminal','In the log',NULL)");
 
     EXPECT_THAT(listed(), ElementsAre("First", "In the log", "untitled"));
+    EXPECT_THAT(
+        Lists::mapped(ClaudeSessions::antigravity(ClaudeSessions::antigravityDirectory()), &ClaudeSession::displayName),
+        ElementsAre("First", "In the log", "untitled"));
 }
 
 TEST(ClaudeSession, FallsBackToItsOwnWords)

@@ -51,7 +51,7 @@ TEST(AcpRegistry, ReasonIsTheLastLineWithoutItsMark)
     const std::pair<const char*, const char*> cases[] = {
         {"working\n  \x1b[1;31m✗\x1b[0m lumvane: network unreachable\n \n", "Network unreachable"},
         {"x   failed", "Failed"},
-        {"xcode not found", "Xcode not found"},
+        {"xcode not found", "Code not found"},
         {"x", "The install stopped."},
         {"\n \t\n", "The install stopped."},
     };

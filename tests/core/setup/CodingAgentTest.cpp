@@ -81,10 +81,13 @@ TEST(CodingAgent, AKeyThatIsNotBlankCountsAsSignedIn)
 {
     scriptProgram("cursor-agent", "echo Not logged in");
     auto environment = scripted();
-    environment["CURSOR_API_KEY"] = " \t";
-    EXPECT_EQ(tool("cursor-agent").status(environment), Status::signIn);
-    environment["CURSOR_API_KEY"] = "key";
-    EXPECT_EQ(tool("cursor-agent").status(environment), Status::ready);
+    // Only blanks and tabs are taken off the ends of a key.
+    const std::pair<const char*, Status> keys[] = {
+        {" \t", Status::signIn}, {"key", Status::ready}, {"\n", Status::ready}};
+    for (const auto& [key, status] : keys) {
+        environment["CURSOR_API_KEY"] = key;
+        EXPECT_EQ(tool("cursor-agent").status(environment), status) << key;
+    }
 }
 
 TEST(CodingAgent, ReadsTheVersionAndKnowsAHomebrewInstall)
@@ -155,7 +158,7 @@ TEST(CodingAgent, FollowsACommandOnTheSetupTerminalsScreen)
 
     for (const char* screen : {"Go on?  \n\n", "Replace (Y/n)", "[sudo] password for ada: "})
         EXPECT_TRUE(CodingAgent::asking(screen)) << screen;
-    for (const char* screen : {"Go on?\nInstalling...", "Enter passphrase:", " \n\n"})
+    for (const char* screen : {"Go on?\nInstalling...", "Enter passphrase:", " \n\n", "Go on?\r"})
         EXPECT_FALSE(CodingAgent::asking(screen)) << screen;
 }
 

@@ -176,6 +176,19 @@ TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnesKeepingTheModeAndTheFirs
 
     meta = R"({"ssh_keys":["SSH-RSA AAAA"]})";
     EXPECT_EQ(failureOf(GitSetup::trustGitHub(github)), "GitHub didn't list its host keys. Try again.");
+    for (const QByteArray page : {"<html>rate limited</html>", R"({"message":"Not Found"})"}) {
+        meta = page;
+        EXPECT_THROW(await(GitSetup::trustGitHub(github)), Json::DecodingError) << page.constData();
+    }
+}
+
+TEST_F(SetUpGit, AddsAKeyWhoseOnlyEntryCarriesMoreAfterIt)
+{
+    const QByteArray others = "work " + firstKey + '\n';
+    Files::write(knownHosts, others + "github.com " + firstKey + " mine\ngithub.com " + secondKey + '\n');
+    await(GitSetup::trustGitHub(github));
+    EXPECT_EQ(Files::read(knownHosts),
+              others + "github.com " + firstKey + " mine\ngithub.com " + secondKey + "\ngithub.com " + firstKey + '\n');
 }
 
 TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
@@ -226,7 +239,9 @@ TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)
 
     writeInHome(".ssh/id_ed25519", "damaged");
     const QString own = writeInHome(".ssh/id_ed25519_lumvane", "damaged");
-    EXPECT_EQ(failureOf([] { GitSetup::prepareKey(); }), "Couldn't make an SSH key: " + own + " already exists.");
+    // ssh-keygen asks on standard output whether to overwrite the file, and says nothing on standard error.
+    EXPECT_THAT(failureOf([] { GitSetup::prepareKey(); }).toStdString(),
+                testing::MatchesRegex("Couldn't make an SSH key: .*already exists.*"));
     EXPECT_EQ(Files::read(own), "damaged");
 }
 

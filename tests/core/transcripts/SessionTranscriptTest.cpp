@@ -144,6 +144,14 @@ TEST_F(ClaudeTranscript, SuggestsAReplyUntilThePersonSpeaks)
               "Ship");
     EXPECT_EQ(after(result("ok")).suggestion, "Ship");
     EXPECT_EQ(after(said("Wait")).suggestion, std::nullopt);
+
+    // A line's words come before its tool calls, so an offer on the person's own line stands.
+    const auto page =
+        after(R"({"type":"user","message":{"content":[{"type":"text","text":"Go"},)"
+              R"({"type":"tool_use","id":"d","name":"x__wrap_up","input":{"actions":[{"label":"Done"}]}}]}})"
+              "\n");
+    EXPECT_EQ(texts(page).last(), "Go");
+    EXPECT_EQ(page.suggestion, "Done");
 }
 
 TEST_F(ClaudeTranscript, GivesItsLastReplyHoweverFarBack)

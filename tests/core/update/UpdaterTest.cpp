@@ -106,6 +106,19 @@ TEST_F(UpdaterTest, RefusesAFeedThatIsNotOursOrNotNewer)
     expectRefused("The update feed couldn't be read.");
 }
 
+TEST_F(UpdaterTest, LogsAFailedCheckAsAnError)
+{
+    static QList<std::pair<QtMsgType, QString>> logged;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("ai.lumvane.desktop.update"))
+                logged.append({type, text});
+        });
+    update(site.options());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged, (QList{std::pair{QtCriticalMsg, QString("Update check failed: 127.0.0.1 answered 404.")}}));
+}
+
 TEST_F(UpdaterTest, RefusesADamagedOrForeignDownload)
 {
     site.publish("1.2.10");
@@ -198,6 +211,39 @@ TEST(ReleaseTest, ComparesVersionsByTheirNumbers)
     }
     for (const auto& [one, same] : {std::pair("1.2", "1.2.0"), {"2.0-beta", "2.0"}, {"1..2", "1.2"}})
         EXPECT_FALSE(Release::isNewer(one, same) || Release::isNewer(same, one)) << one;
+}
+
+// Signs `message` with a fresh key; gives the key and the signature in Base64.
+std::pair<QString, QString> signedWithNewKey(const QByteArray& message)
+{
+    Files::write(inHome("message"), message);
+    const auto output =
+        Subprocess::run("/bin/sh",
+                        {"-c",
+                         "openssl genpkey -algorithm ed25519 -out key.pem && "
+                         "openssl pkey -in key.pem -pubout -outform DER | tail -c 32 | base64 -w 0 && echo && "
+                         "openssl pkeyutl -sign -inkey key.pem -rawin -in message | base64 -w 0"},
+                        {.cwd = inHome("")});
+    const QStringList lines = output.stdout.split(u'\n');
+    return {lines.value(0), lines.value(1)};
+}
+
+TEST(ReleaseTest, TheSignatureCoversTagVersionAndLowerCaseDigestAndNothingMore)
+{
+    const QString digest = QString(64, u'a');
+    const auto [key, signature] = signedWithNewKey("lumvane-release-v1\n1.2.10\n" + digest.toUtf8());
+    Release release{"1.2.10", QUrl("https://example.com/Lumvane.tar.gz"), digest.toUpper(), signature};
+    EXPECT_TRUE(release.verify(key));
+
+    const auto withLineFeed = signedWithNewKey("lumvane-release-v1\n1.2.10\n" + digest.toUtf8() + '\n');
+    EXPECT_FALSE((Release{release.version, release.url, digest, withLineFeed.second}.verify(withLineFeed.first)));
+    for (const auto& [proof, publicKey] : {std::pair<std::optional<QString>, QString>(std::nullopt, key),
+                                           {signature.left(40) + '\n' + signature.mid(40), key},
+                                           {signature.chopped(2), key},
+                                           {signature, key.chopped(1)},
+                                           {signature, key.left(20) + '\n' + key.mid(20)},
+                                           {signature, "AAAA"}})
+        EXPECT_FALSE((Release{release.version, release.url, digest, proof}.verify(publicKey))) << publicKey;
 }
 
 } // namespace

@@ -96,15 +96,16 @@ TEST(CodexUsage, ReadsTheMainSetAndThenTheOthersByKey)
 
 TEST(CodexUsage, FallsBackToTheNewestSnapshotThatHasNotReset)
 {
-    const auto snapshot = [](int percent, const QDateTime& resets) {
-        return R"({"timestamp":"2026-01-01T10:00:00.123Z","payload":{"rate_limits":{"primary":{"used_percent":)"
+    const auto snapshot = [](int percent, const QDateTime& resets, const QByteArray& at = "2026-01-01T10:00:00.123Z") {
+        return R"({"timestamp":")" + at + R"(","payload":{"rate_limits":{"primary":{"used_percent":)"
             + QByteArray::number(percent) + R"(,"window_minutes":300,"resets_at":)"
             + QByteArray::number(resets.toSecsSinceEpoch()) + "}}}}\n";
     };
     const QDateTime ahead = Dates::now().addDays(1);
     writeInHome(".codex/sessions/2025/12/31/a.jsonl", snapshot(10, ahead));
     writeInHome(".codex/sessions/2026/01/01/b.jsonl",
-                snapshot(20, ahead) + snapshot(30, ahead) + snapshot(40, now) + R"({"payload":{"rate_limits")");
+                snapshot(20, ahead) + snapshot(30, ahead) + snapshot(40, now)
+                    + snapshot(45, ahead, "2026-01-01T10:00:01Z") + R"({"payload":{"rate_limits")");
     writeInHome(".codex/sessions/2026/01/02/c.jsonl", "{}\n");
     writeInHome(".codex/sessions/2026/01/02/d.json", snapshot(50, ahead));
 
@@ -127,10 +128,11 @@ TEST(AntigravityUsage, NamesEachBucketAfterItsWindowAndGroup)
             {"window": "5h", "remaining_fraction": 0.125, "reset_time": "2026-01-02T12:00:00Z"},
             {"window": "weekly", "remaining_fraction": 1, "reset_time": "2026-01-02T11:00:00Z"},
             {"window": "5h", "remaining_fraction": "1"}]},
-        {"buckets": [{"window": "daily", "id": "requests", "remaining_fraction": 0}, {"remaining_fraction": 0.8}]}]}}})";
+        {"buckets": [{"window": "daily", "id": "requests", "remaining_fraction": 0}, {"remaining_fraction": 0.8},
+            {"window": "weekly", "remaining_fraction": 0.5, "reset_time": "2026-01-02T12:00:00.500Z"}]}]}}})";
     EXPECT_THAT(told(ToolUsage::parseAntigravity(report, now)),
                 ElementsAre("Session (Gemini Pro)|88|2026-01-02T12:00:00Z|18000", "Week (Gemini Pro)|0|-|604800",
-                            "requests|100|-|-", "Limit|20|-|-"));
+                            "requests|100|-|-", "Limit|20|-|-", "Week|50|-|604800"));
     EXPECT_TRUE(ToolUsage::parseAntigravity(report.replace("SUCCESS", "ERROR"), now).isEmpty());
 }
 

@@ -73,6 +73,18 @@ TEST_F(Worktrees, GetTheirVerdicts)
     EXPECT_EQ(idle.verdict(idle.lastActivity->addSecs(24 * 3600)), ready);
 }
 
+TEST(WorktreeStatus, CountsARenameInEitherColumnOnce)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"R  new|old|?? x|", 2},
+        {" R new|old|", 1},
+        {"C  copy|from| M y|", 2},
+        {"", 0},
+    };
+    for (const auto& [status, count] : cases)
+        EXPECT_EQ(WorktreeCleanup::parseStatusCount(QString(status).replace(u'|', QChar::Null)), count) << status;
+}
+
 TEST_F(Worktrees, RemovalKeepsTheMainCheckoutAndUnsavedBranches)
 {
     EXPECT_EQ(removal(health(repository)), "The main checkout can't be removed.");
@@ -250,7 +262,8 @@ TEST(BuildFolders, AreFoundOutsideLinksGitAndAgentsWorktrees)
 
     const QStringList expected = Lists::mapped(found, [](const QString& each) { return inHome("shop/" + each); });
     EXPECT_EQ(WorktreeCleanup::buildFolders(inHome("alias"), 4), expected);
-    EXPECT_EQ(WorktreeCleanup::sizes(QStringList{inHome("gone")} + expected).keys(), expected);
+    EXPECT_EQ(WorktreeCleanup::sizes(expected).keys(), expected);
+    EXPECT_TRUE(WorktreeCleanup::sizes(QStringList{inHome("gone")} + expected).isEmpty());
 }
 
 TEST(BuildFolders, ClearingFollowsNoLink)

@@ -32,8 +32,10 @@ TEST(WorktreeInventory, GroupsFoldersIntoRepositories)
     git(bare, {"worktree", "add", "-q", "-b", "agent/fix", inHome("fix")});
     const QString head = git(shop, {"rev-parse", "HEAD"}).left(8);
 
-    const auto repos = WorktreeInventory::repositories({odd, inHome("none"), shop, inHome("fix"), inHome("none")});
-    ASSERT_THAT(Lists::mapped(repos, &WorktreeRepo::path), ElementsAre(shop, inHome("none"), bare, inHome("none")));
+    const auto repos = WorktreeInventory::repositories({odd, inHome("none"), shop, inHome("fix"), inHome("none"), ""});
+    ASSERT_THAT(Lists::mapped(repos, &WorktreeRepo::path), ElementsAre(shop, inHome("none"), bare, inHome("none"), ""));
+    // Not the repository of the folder that the application was started in.
+    EXPECT_EQ(repos[4], WorktreeRepo{""});
     EXPECT_EQ(repos[0], (WorktreeRepo{shop, shop + "/.git", {{shop, "main", head}, {odd, "Detached HEAD", head}}}));
     EXPECT_EQ(repos[1], WorktreeRepo{inHome("none")});
     EXPECT_EQ(repos[2].entries[0], (WorktreeEntry{.path = bare, .branch = "Bare repository", .bare = true}));

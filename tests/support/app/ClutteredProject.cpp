@@ -51,7 +51,8 @@ ClutteredProject::ClutteredProject()
     locked = addWorktree("release");
     git(repository, {"worktree", "lock", locked});
 
-    docker.answer("system df", report.arg(inHome("trees/deleted")));
+    diskReport = report.arg(inHome("trees/deleted"));
+    docker.answer("system df", diskReport);
 }
 
 QString ClutteredProject::addWorktree(const QString& branch) const

@@ -18,6 +18,7 @@ public:
     QString old; // on "old-search", with build files
     QString dirty; // on "new-cart", with an untracked file
     QString locked; // on "release"
+    QString diskReport; // Docker's answer to "system df"
 };
 
 } // namespace lumvane::test

@@ -5,8 +5,11 @@
 #include "support/ui/Screen.h"
 #include "ui/agent/ChangesSheet.h"
 #include "ui/agent/DiffText.h"
+#include "ui/agent/GridTile.h"
+#include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
 #include "ui/agent/ScreenTail.h"
+#include "ui/kit/StatusParts.h"
 
 namespace lumvane::test {
 namespace {
@@ -19,9 +22,32 @@ TEST(ScreenTail, KeepsTheLastLinesAboveTheBlankOnes)
         {"one\ntwo\n\n four \n \t\n\n", "two\n\n four"},
         {"👩‍💻23456789", "👩‍💻2345"},
         {"kept\n     cut off", "kept"},
+        {"kept\n\u00a0", "kept\n\u00a0"}, // only spaces and tabs make a line blank
     };
     for (const auto& [screen, tail] : cases)
         EXPECT_EQ(ScreenTail::tail(screen, 3, 5), tail);
+}
+
+TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
+{
+    AppFixture app;
+    const QString working = app.run("report working; exec cat", "busy");
+    const QString asking = app.run("report blocked:kind=question; exec cat", "asks");
+    ASSERT_TRUE(app.waitForPhase(working, AgentPhase::working));
+    ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, "question"}));
+    const Screen screen(make<GridView>(app.model), {900, 700});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("busy") && screen.shows("asks"); }));
+    const auto pulsing = [&](const QString& title) {
+        for (GridTile* tile : Widgets::descendants<GridTile>(screen.window())) {
+            const auto texts = Widgets::descendants<Text>(tile);
+            if (std::ranges::any_of(texts, [&](const Text* text) { return text->text() == title; }))
+                return Widgets::descendants<StatusLight>(tile).first()->pulses();
+        }
+        ADD_FAILURE() << "no tile for " << title;
+        return false;
+    };
+    EXPECT_TRUE(pulsing("busy"));
+    EXPECT_FALSE(pulsing("asks"));
 }
 
 TEST(DiffText, ColoursALineByItsStart)
@@ -48,6 +74,13 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
         EXPECT_TRUE(screen.shows("Changes by Tidy up"));
         screen.click("Done");
     }
+
+    // A terminal goes by the name that every view gives it.
+    const QString address = app.run("cat", "plan");
+    const RuntimeTerminal terminal = *app.model.runtime().terminal(address);
+    app.model.tools().rename(terminal.addressKey(), "Renamed");
+    make<ChangesSheet>(app.model, terminal).open(screen.window());
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Changes by Renamed"); })) << screen.texts().join(" | ");
 }
 
 TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived)
@@ -74,6 +107,7 @@ TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived
     EXPECT_FALSE(screen.shows("~/project8"));
     EXPECT_THAT(screen.texts().filter("Talk "),
                 testing::UnorderedElementsAre("Talk 0", "Talk 2", "Talk 3", "Talk 4", "Talk 5"));
+    saveScreenshots(screen.window(), "home");
 }
 
 } // namespace

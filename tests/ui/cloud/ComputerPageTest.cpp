@@ -237,6 +237,17 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
     EXPECT_FALSE(screen->shows("Gemini CLI"));
 }
 
+TEST_F(ComputerPage, LinesUpAToolsButtonsWithItsName)
+{
+    open();
+    ASSERT_TRUE(comesToShow("Update to 2.1.12"));
+    const auto centre = [&](const QString& name) {
+        const QWidget* widget = screen->get(name);
+        return widget->mapTo(screen->window(), widget->rect().center()).y();
+    };
+    EXPECT_NEAR(centre("Update to 2.1.12"), centre("Claude Code"), 3);
+}
+
 TEST_F(ComputerPage, PulsesTheLightOfAWorkingLiveAgentOnly)
 {
     open();
@@ -325,14 +336,16 @@ TEST_F(ComputerPage, OpensOnlyWebPagesForAKey)
     EXPECT_THAT(browser.opened, ElementsAre(QUrl("https://example.com/keys")));
 }
 
-TEST_F(ComputerPage, SpeaksOfNoSignInTerminalWhenNoneOpened)
+TEST_F(ComputerPage, SaysWhereToPasteTheKeyAtOnceAndATerminalThatFailsInANotice)
 {
     Files::write(LumvaneHome::path("config.json"), R"({"machine": {"id": ")" + computer->id.upper().toUtf8() + "\"}}");
     open();
     ASSERT_TRUE(comesToShow("Sign In Here"));
     screen->click("Sign In Here");
+    EXPECT_TRUE(screen->shows(
+        "Paste the key from https://example.com/keys in the terminal that opened, then press Refresh here."));
     ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
-    EXPECT_FALSE(screen->texts().join(' ').contains("the terminal that opened"));
+    EXPECT_TRUE(screen->texts().join(' ').contains("the terminal that opened"));
 }
 
 TEST_F(ComputerPage, SendsOnceAndKeepsWhatIsTypedMeanwhile)

@@ -78,6 +78,9 @@ TEST_F(SessionPage, ShowsProgressUntilTheTranscriptStartsAndCancels)
     backend.answer(transcriptCall, 200, R"({"events": []})");
     const Screen screen(make<SessionView>(model, running));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Moved two of three forms") && screen.shows("Allow"); }));
+    EXPECT_THAT(screen.texts(), IsSupersetOf({"Run a command", "Run the payment tests", "npm test -- payments"}));
+    EXPECT_EQ(screen.get("npm test -- payments")->accessibleDescription(), "")
+        << "the command is shown once, not again on hover";
     screen.click("Cancel session");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Run again") && screen.shows("tool · Read"); }));
     EXPECT_FALSE(screen.shows("PROGRESS") || screen.shows("Allow") || screen.shows("Continue it"));

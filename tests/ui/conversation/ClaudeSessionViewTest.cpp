@@ -14,6 +14,8 @@
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
 
+#include <QScrollBar>
+
 #include <unistd.h>
 
 namespace lumvane::test {
@@ -145,6 +147,31 @@ TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)
         session.set({.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = status, .tool = tool});
         EXPECT_TRUE(comesToShow(note)) << tool << ' ' << status;
     }
+}
+
+// The newest 80 lines, and 80 more for each tap; a new line pushes the oldest shown out, wherever the user reads.
+TEST_F(OutsideSessionPage, ShowsTheNewestEightyLines)
+{
+    const ScriptedTranscript transcript(*session);
+    transcript.exchanges(41);
+    open();
+    ASSERT_TRUE(comesToShow("Answer 41"));
+    EXPECT_TRUE(screen->shows("Question 2"));
+    EXPECT_FALSE(screen->shows("Answer 1"));
+    EXPECT_TRUE(screen->shows("Show earlier messages"));
+
+    QWidget* column = screen->get("Answer 41");
+    while (!dynamic_cast<ScrollArea*>(column))
+        column = column->parentWidget();
+    static_cast<ScrollArea*>(column)->verticalScrollBar()->setValue(0);
+    transcript.agent("Answer 42");
+    ASSERT_TRUE(comesToShow("Answer 42"));
+    EXPECT_FALSE(screen->shows("Question 2"));
+    EXPECT_TRUE(screen->shows("Answer 2"));
+
+    screen->click("Show earlier messages");
+    EXPECT_TRUE(screen->shows("Question 1"));
+    EXPECT_FALSE(screen->shows("Show earlier messages"));
 }
 
 TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)

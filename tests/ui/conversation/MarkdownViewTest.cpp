@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
+#include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/kit/Kit.h"
 
@@ -81,6 +82,24 @@ TEST(MarkdownView, DrawsEveryKindOfBlock)
     screen.click("Copy");
     EXPECT_TRUE(Clipboard::text().startsWith("const delay"));
     EXPECT_TRUE(screen.shows("Copied"));
+}
+
+TEST(MarkdownView, ACodeBlockHasItsPaddingAndACopyButtonWithoutALanguage)
+{
+    const Screen screen(Column{make<MarkdownView>("```\nshort\n```")}, {400, 200});
+    const QWidget* block = Widgets::descendants<CodeBlock>(screen.window()).at(0);
+    const auto frame = [&](const QWidget* widget, QRect part) {
+        return part.translated(widget->mapTo(block, QPoint()));
+    };
+    const QWidget* copy = screen.get("Copy");
+    const auto* code = static_cast<const Text*>(screen.get("short"));
+    const QRect button = frame(copy, copy->rect());
+    const QRect text = frame(code, code->contentsRect());
+    EXPECT_EQ(button.top(), 8);
+    EXPECT_EQ(block->width() - 1 - button.right(), 12);
+    EXPECT_EQ(text.left(), 12);
+    EXPECT_EQ(text.top() - button.bottom() - 1, 6);
+    EXPECT_EQ(block->height() - 1 - text.bottom(), 8);
 }
 
 TEST(MarkdownView, GrowingTextKeepsItsSelectionAndMayChangeKind)

@@ -32,6 +32,9 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     }
     drag(screen.get("Inside"), 200);
     EXPECT_TRUE(screen.shows("Quote"));
+    // Its glyph and its title in 12 points, 5 above and below.
+    const int line = std::max(qCeil(QFontMetricsF(Theme::font(12, QFont::Medium)).height()), headerIconSize);
+    EXPECT_EQ(screen.get("Quote")->height(), line + 10);
     screen.press(Qt::Key_Down);
     EXPECT_FALSE(screen.shows("Quote"));
     drag(screen.get("Inside"), 200);

@@ -200,6 +200,37 @@ TEST(KitControls, AChosenFolderIsHandedOverOnceACancelledOneNeverAndEitherWayThe
     EXPECT_THAT(chosen, ElementsAre("closed", inHome("work"), "closed"));
 }
 
+TEST(KitControls, AFlatClickableLeavesItsLooksToItsContentAlsoWhenSelected)
+{
+    const Live<bool> chosen(true);
+    Clickable& flat = make<Clickable>(Row{Gap{40}}.fixedHeight(40), Action()).flat().selected(chosen);
+    Clickable& plain = make<Clickable>(Row{Gap{40}}.fixedHeight(40), Action()).selected(chosen);
+    const Screen screen(Column{flat, plain, Gap{40}});
+    const QImage shot = screen.window()->grab().toImage();
+    const auto colourIn = [&](const QWidget& widget) {
+        return shot.pixelColor(widget.mapTo(screen.window(), widget.rect().center()));
+    };
+    const QColor empty = shot.pixelColor(20, shot.height() - 10);
+    EXPECT_EQ(colourIn(flat), empty);
+    EXPECT_NE(colourIn(plain), empty);
+}
+
+TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)
+{
+    const Live<double> fraction(0.005);
+    ProgressBar& bar = make<ProgressBar>(fraction, Theme::grass).fixedWidth(600);
+    const Screen screen(Column{bar});
+    const auto shade = [&](int x) { return bar.grab().toImage().pixelColor(x, bar.height() / 2); };
+    const QColor track = shade(590);
+    EXPECT_NE(shade(1), track);
+    EXPECT_EQ(shade(4), track) << "a sliver stays a sliver";
+
+    fraction.set(0.5);
+    settle();
+    EXPECT_NE(shade(295), track);
+    EXPECT_EQ(shade(305), track);
+}
+
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
 {
     const Screen screen(Row{make<View>().fixedSize(10, 10).background(Theme::coral)}, {40, 40});
@@ -222,6 +253,29 @@ TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)
     EXPECT_EQ(pulsing.size(), QSize(8, 8));
     EXPECT_EQ(pulsing, stillLight.grab().toImage());
     EXPECT_EQ(pulsing.pixelColor(4, 4), QColor(0xF25C3B));
+}
+
+TEST(KitControls, ATintedCheckBoxWritesItsTitleInItsTint)
+{
+    const Live<bool> on;
+    CheckBox* plain = make<CheckBox>("Worktree", on);
+    CheckBox* tinted = make<CheckBox>("Worktree", on).tint(Theme::muted);
+    const Screen screen(Column{plain, tinted});
+    const auto shades = [](QWidget* box) {
+        const QImage image = box->grab().toImage();
+        QSet<QRgb> found;
+        // Right of the box itself.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = image.width() * 2 / 5; x < image.width(); ++x)
+                found << image.pixel(x, y);
+        }
+        return found;
+    };
+    const QRgb ink = Theme::ink.resolved().rgb();
+    const QRgb muted = Theme::muted.resolved().rgb();
+    EXPECT_TRUE(shades(plain).contains(ink));
+    EXPECT_TRUE(shades(tinted).contains(muted));
+    EXPECT_FALSE(shades(tinted).contains(ink));
 }
 
 TEST(KitControls, ThePixelFontSnapsToWholeSteps)

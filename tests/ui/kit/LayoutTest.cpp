@@ -62,6 +62,7 @@ TEST(KitLayout, WrappedTextMakesItsRowTaller)
     const QWidget* text = screen.get(*detail);
     EXPECT_GT(row->height(), 100);
     EXPECT_EQ(text->height(), text->heightForWidth(text->width()));
+    EXPECT_EQ(row->height(), screen.get("Title")->height() + 2 + text->height()); // no room above or below
     EXPECT_EQ(screen.get("Review")->width(), screen.get("Review")->sizeHint().width());
 }
 

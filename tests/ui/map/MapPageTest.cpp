@@ -116,6 +116,23 @@ TEST_F(MapBridge, ItComesBackAfterALaterFailureAndAfterALostProcess)
     EXPECT_FALSE(page->failed());
 }
 
+// A page that had not got ready when its process was lost is loaded again at once, and has not failed.
+TEST_F(MapBridge, APageThatIsLostBeforeItIsReadyIsLoadedAgain)
+{
+    site.answer("embed/map", 200, "<!doctype html><p>Starting");
+    serve(1);
+    start();
+    ASSERT_TRUE(waitUntil([&] { return site.count("embed/map") == 1 && page->renderProcessPid() > 0; }));
+    ASSERT_TRUE(shown().comesTrue("document.body.textContent === 'Starting'"));
+    ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
+    bool failed = false;
+    EXPECT_TRUE(waitUntil([&] {
+        failed = failed || page->failed();
+        return site.count("embed/map") == 2 && page->ready();
+    }));
+    EXPECT_FALSE(failed);
+}
+
 // The view keeps what it drew last until the next page draws.
 TEST_F(MapBridge, WhatTheSiteSentInsteadOfTheMapIsNotShownAgain)
 {

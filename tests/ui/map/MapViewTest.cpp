@@ -116,6 +116,29 @@ TEST_F(NativeMap, NobodyStandsOutsideTheirRoom)
     }
 }
 
+// Grass, a wall, a floor and a rug of the room's colour: nothing else is drawn around the people.
+TEST_F(NativeMap, RoomsStandOnPlainGrass)
+{
+    scene.set({.name = "Town", .projects = {{"a", "A"}}, .sessions = {person("Ana", working, "a")}});
+    settle();
+    const QImage shown = screen.window()->grab().toImage();
+    const RoomCard* card = Widgets::descendants<RoomCard>(screen.window()).at(0);
+    const QRect room = QRect(card->mapTo(screen.window(), QPoint()), card->size()) - RoomCard::reach;
+    const auto colours = [&](const QRect& area) {
+        QSet<QRgb> found;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                found << shown.pixel(x, y);
+        }
+        return found;
+    };
+    EXPECT_EQ(colours({0, room.bottom() + 8, shown.width(), 120}), QSet<QRgb>{qRgb(0x74, 0xB3, 0x57)});
+    const QRect wall(room.center().x(), room.top() + 2, room.width() / 2 - 4, 12); // beside the label
+    EXPECT_EQ(colours(wall), QSet<QRgb>{qRgb(0xF3, 0xEA, 0xD8)});
+    const QRect rug(room.left() + 8, room.top() + 28, 30, 30);
+    EXPECT_EQ(colours(rug).size(), 1);
+}
+
 TEST_F(NativeMap, ACloudAgentIsDrawnFromTheSitesPicture)
 {
     QImage picture(19, 24, QImage::Format_RGB32);

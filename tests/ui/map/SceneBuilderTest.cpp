@@ -87,29 +87,45 @@ TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswere
     EXPECT_EQ(question.options.value(1), (MapScene::Question::Option{"3", "No"}));
 
     const QString stale = "That question is no longer waiting, so nothing was sent.";
-    for (const char* option : {"", "3a", " 3", "3\n"})
+    for (const char* option : {"", "3a", " 3", "3\n", "9223372036854775808"})
         EXPECT_EQ(await(model.map().answer(question.id, option)), stale) << option;
+    EXPECT_EQ(await(model.map().answer(question.id, "4294967299")),
+              "That question is no longer on its screen, so nothing was sent.")
+        << "a number, but none of the options";
     EXPECT_EQ(await(model.map().answer(question.id, "+3")), "The Lumvane Runtime isn't connected.");
     runtime.noteScreen("t1", {{"blocked", "question"}}, {{asked.title, "rm -r src", asked.options}});
     EXPECT_EQ(await(model.map().answer(question.id, "1")), stale);
 }
 
-TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
-{
+// Signed in to the stand-in backend, with the agent at this index doing the task of the second goal.
+struct SignedIn {
+    explicit SignedIn(int doer, const std::function<void(nlohmann::json&)>& more = {})
+    {
+        backend.edit([&](nlohmann::json& world) {
+            auto& workspace = world["workspaces"][0];
+            auto& agent = workspace["agents"][doer];
+            agent["doing"] = "Find the slowest suites";
+            workspace["goals"][1]["tasks"][0].update({{"status", "in_progress"}, {"assignee_agent_id", agent["id"]}});
+            if (more)
+                more(world);
+        });
+        await(cloud.restored());
+        await(cloud.signIn(StandInBackend::email, StandInBackend::password));
+        await(cloud.refresh());
+    }
+    ~SignedIn() { await(cloud.signOut()); }
+
     StandInBackend backend;
-    backend.use();
+    bool used = (backend.use(), true); // before the model reads where the backend is
     AppModel model;
     cloud::CloudStore& cloud = model.cloud();
-    backend.edit([](nlohmann::json& world) {
-        auto& workspace = world["workspaces"][0];
-        auto& agents = workspace["agents"];
-        agents[1]["doing"] = "Find the slowest suites";
-        agents[4]["mine"] = false;
-        workspace["goals"][1]["tasks"][0].update({{"status", "in_progress"}, {"assignee_agent_id", agents[1]["id"]}});
-    });
-    await(cloud.restored());
-    await(cloud.signIn(StandInBackend::email, StandInBackend::password));
-    await(cloud.refresh());
+};
+
+TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
+{
+    SignedIn in(1, [](nlohmann::json& world) { world["workspaces"][0]["agents"][4]["mine"] = false; });
+    AppModel& model = in.model;
+    cloud::CloudStore& cloud = in.cloud;
     const cloud::Goal goal = cloud.goals().at(1);
     const auto request = [&] {
         const Uuid task = cloud.boards()[goal.id].at(0).id;
@@ -133,7 +149,22 @@ TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
     EXPECT_NE(apart[0].href, merged.href);
     EXPECT_EQ(apart[0].project, merged.project);
     EXPECT_EQ(apart[0].program, "claude");
-    await(model.cloud().signOut());
+}
+
+// The goal of the task that an agent says it is doing, even when that goal has left the list before its board.
+TEST(SceneBuilder, AnAgentAtATaskWhoseGoalIsGoneHasNoRoom)
+{
+    SignedIn in(0);
+    const AppModel& model = in.model;
+    cloud::CloudStore& cloud = in.cloud;
+    const Uuid gone = cloud.goals().at(1).id;
+    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, "goal." + gone.lower());
+
+    in.backend.edit([](nlohmann::json& world) { world["workspaces"][0]["goals"].erase(1); });
+    await(cloud.refresh());
+    ASSERT_FALSE(Lists::find(cloud.goals(), &cloud::Goal::id, gone));
+    ASSERT_TRUE(cloud.boards().contains(gone));
+    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, std::nullopt);
 }
 
 } // namespace

@@ -38,6 +38,15 @@ TEST(OrgChartPage, ListsProjectsByToolAndNarrowsToOne)
     EXPECT_TRUE(screen.shows("storefront"));
 }
 
+TEST(OrgChartPage, OrdersTheToolsByTitleIgnoringCase)
+{
+    AppFixture app;
+    for (const char* tool : {"Tool9", "tool10", "Tool1"})
+        app.enrol(QString(tool) + "-session", "idle", 0, tool);
+    const QStringList tools = OrgTree::current(app.model).tools;
+    EXPECT_THAT(tools.filter("ool"), testing::ElementsAre("Tool1", "tool10", "Tool9"));
+}
+
 TEST(OrgChartPage, AToolsStateIsItsMostPressingSession)
 {
     const auto state = [](const QStringList& statuses) {

@@ -9,6 +9,7 @@
 #include "ui/art/SpriteClock.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
+#include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
 
 #include <QTest>
@@ -141,6 +142,16 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
         enterCodex("Helper " + QString::number(index));
     RelayMapView* map = Widgets::descendants<RelayMapView>(screen.window()).first();
     const RelayScene scene(map->size(), local.sessions(), RelayMap::links(local.messages()), {});
+
+    const QWidget* panel = Widgets::descendants<RelayPanel>(screen.window()).first();
+    EXPECT_EQ(panel->x() - map->x() - map->width(), 8 + 1 + 8); // around the divider
+
+    // A tile lights up only while it is chosen or dropped on.
+    QWidget* you = screen.get("You");
+    const auto looks = [you] { return you->grab().toImage(); };
+    const QImage still = looks();
+    screen.hover("You");
+    EXPECT_EQ(looks(), still);
 
     QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));

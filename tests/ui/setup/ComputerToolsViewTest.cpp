@@ -137,8 +137,9 @@ TEST_F(ComputerToolsWindow, AnAbsentKeyringLeavesTheSelectionAlone)
     open();
     screen->click("API Keys");
     ASSERT_TRUE(comesToShow(failureOf(cloud::APIKeys::labels())));
-    EXPECT_TRUE(screen->shows("work"));
     EXPECT_EQ(settings().selectedAPIKeyLabel(), "work");
+    screen->click("Selected key");
+    EXPECT_EQ(Screen::menuTitles(), QStringList{"None"});
 }
 
 } // namespace

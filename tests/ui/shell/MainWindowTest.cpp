@@ -1,16 +1,21 @@
 #include "app/KeepAwake.h"
 #include "app/SideChatStore.h"
 #include "app/VoiceStore.h"
+#include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "support/StandInBrowser.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Mnemonics.h"
+#include "ui/kit/Shortcuts.h"
+#include "ui/shell/ClickLog.h"
 #include "ui/shell/LumvaneApp.h"
 #include "ui/shell/RootView.h"
 
+#include <QLabel>
 #include <QMenuBar>
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -49,6 +54,25 @@ TEST(MainMenus, OfferWhatTheSelectionAllows)
     for (const bool shown : {true, false}) {
         itemOf(window, "Side Chat")->trigger();
         EXPECT_EQ(app.model.side().shown.value(), shown);
+    }
+}
+
+TEST(MainMenus, TextSizesStayBetweenNineAndTwentyEightPoints)
+{
+    AppFixture app;
+    const MainWindow window(app.model);
+    const struct {
+        double from;
+        const char* item;
+        double to;
+    } steps[]{
+        {28, "Bigger Text", 28}, {13.5, "Bigger Text", 14.5}, {30, "Bigger Text", 28}, {5, "Bigger Text", 6},
+        {9, "Smaller Text", 9},  {30, "Smaller Text", 29},    {5, "Smaller Text", 9},  {21, "Actual Size", 13},
+    };
+    for (const auto& step : steps) {
+        settings().terminalFontSize.setValue(step.from);
+        itemOf(window, step.item)->trigger();
+        EXPECT_EQ(settings().terminalFontSize(), step.to) << step.item << " from " << step.from;
     }
 }
 
@@ -157,6 +181,33 @@ TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
     EXPECT_THAT(visibleTexts(frontOf(&app.window())), Contains("It failed meanwhile."));
 }
 
+TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
+{
+    static std::vector<std::string> lines;
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (context.category == QLatin1String("ai.lumvane.desktop.clicks"))
+                lines.push_back(message.toStdString());
+        });
+    AppFixture app;
+    const ClickLog log(app.model);
+    QWidget window;
+    (new QLabel("Hit", &window))->setGeometry(10, 20, 50, 30);
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, {30, 40});
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, {30, 40});
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, {150, 80});
+    qInstallMessageHandler(before);
+
+    const QString rest = " window=QWidget key=true sheet=false newAgent=false hit=";
+    EXPECT_THAT(lines,
+                ElementsAre(MatchesRegex(("down x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
+                            MatchesRegex(("up x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
+                            MatchesRegex(("down x=150 fromTop=80" + rest + "QWidget").toStdString())));
+}
+
 TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
 {
     AppFixture app;
@@ -169,6 +220,7 @@ TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
     const auto policy = [&] { return app.model.keepAwake().policy(); };
 
     EXPECT_FALSE(itemOf(menu, "Take Sessions on This Computer")->isEnabled());
+    EXPECT_EQ(itemOf(menu, "Quit Lumvane")->shortcut(), Shortcuts::keys(Command::quit).first());
     choose("Never");
     choose("Never");
     EXPECT_TRUE(itemOf(menu, "Never")->isChecked());

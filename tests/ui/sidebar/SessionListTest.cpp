@@ -72,12 +72,15 @@ TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
         .terminals = {terminal("old", "idle", 20), terminal("pinned", "idle", 10), terminal("new", "idle", 40),
                       terminal("child", "idle", 50, "new"), terminal("orphan", "idle", 30, "gone", "agy")},
         .outside = {outside("tie", "idle", 40)},
-        .past = {past("recent", 99), past("archived", 98), past("other", 5, "codex")},
+        .past = {past("recent", 99), past("archived", 98), past("other", 5, "codex"), past("ten", 1, "tool10"),
+                 past("nine", 1, "Tool9")},
     };
     AgentRoster().togglePin(project.terminals[1]);
     Pins::toggle(Pins::terminal(project.terminals[0])); // to the sidebar's top, which leaves the project's order
+    // Titles compare in the locale's order, case ignored and digits as characters.
     EXPECT_THAT(outline(project, {}, {"archived"}),
-                ElementsAre("agy: t:t-orphan", "claude: t:t-pinned t:t-new s:tie t:t-old p:recent", "codex: p:other"));
+                ElementsAre("agy: t:t-orphan", "claude: t:t-pinned t:t-new s:tie t:t-old p:recent", "codex: p:other",
+                            "tool10: p:ten", "Tool9: p:nine"));
 }
 
 TEST(ToolSessions, TheCutOffHidesOnlyWhatIsQuiet)

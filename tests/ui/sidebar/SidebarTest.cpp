@@ -60,6 +60,7 @@ TEST(Sidebar, CreatesRowsOnlyForWhatIsInSight)
     AppModel model;
     model.tools().importProjects({projectWith("shop", 5000)});
     const Screen screen(make<Sidebar>(model), {260, 700});
+    saveScreenshots(screen.window(), "sidebar-project");
     screen.click("Show 4996 more");
     EXPECT_TRUE(screen.shows("shop8"));
     EXPECT_LT(Widgets::descendants<SessionRow>(screen.window()).size(), 50);

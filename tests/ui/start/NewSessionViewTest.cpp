@@ -6,6 +6,9 @@
 #include "support/StandInBackend.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/ScrollArea.h"
+
+#include <QScrollBar>
 
 namespace lumvane::test {
 namespace {
@@ -43,6 +46,17 @@ TEST(NewSessionView, OffersFourOfThoseWhoWait)
     EXPECT_EQ(screen.texts().filter("Waiting ").size(), 4);
     screen.click("Waiting asks5");
     EXPECT_EQ(app.model.selection(), Selection::terminal(newest));
+}
+
+TEST(NewSessionView, ItsCardsStandInAColumnOfAtLeast420PointsThatScrollsInAShortWindow)
+{
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(app.model), {900, 380});
+    const QWidget* row = screen.get("Open another folder");
+    const auto areas = screen.window()->findChildren<ScrollArea*>();
+    const auto holding = std::ranges::find_if(areas, [&](const ScrollArea* area) { return area->isAncestorOf(row); });
+    ASSERT_NE(holding, areas.end());
+    EXPECT_GE((*holding)->verticalScrollBar()->maximum() + (*holding)->viewport()->height(), 420);
 }
 
 TEST(NewSessionView, HandsOverToAComputerThatIsOnline)

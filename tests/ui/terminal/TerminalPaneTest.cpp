@@ -125,6 +125,23 @@ TEST_F(TerminalPaneTest, APasteForTheTerminalBeforeLandsNowhere)
     EXPECT_EQ(everything(), "second\nmeant");
 }
 
+// The program is told once, as the pane attaches, that it has the focus; where the user's keyboard goes later is not
+// its business.
+TEST_F(TerminalPaneTest, TellsTheProgramOfItsFocusOnlyOnAttaching)
+{
+    show(runtime.run(R"sh(stty raw -echo; printf '\033[?1004h'; echo ready
+while true; do printf '<%s>' "$(dd bs=1 count=1 2>/dev/null | od -An -c | tr -d ' ')"; done)sh"));
+    ASSERT_TRUE(comesToShow("ready"));
+    pane->view().clearFocus();
+    settle();
+    pane->view().setFocus();
+    settle();
+    TerminalPane::paste(*address, "x");
+    ASSERT_TRUE(comesToShow("<x>"));
+    EXPECT_EQ(everything().count("<033><[>"), 1) << everything();
+    EXPECT_FALSE(everything().contains("<O>")) << everything();
+}
+
 TEST_F(TerminalPaneTest, AttachesAgainWhenTheLinkIsBackAndDrawsTheHistoryOnce)
 {
     show(runtime.run("seq 100; echo ready; exec cat"));

@@ -1,0 +1,41 @@
+#include "ui/conversation/SideChatPanel.h"
+
+#include "app/AppModel.h"
+#include "support/Test.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/ChatField.h"
+
+namespace lumvane::test {
+namespace {
+
+QRect frameIn(const Screen& screen, const QString& name)
+{
+    const QWidget* widget = screen.get(name);
+    return {widget->mapTo(screen.window(), QPoint()), widget->size()};
+}
+
+TEST(SideChatPanel, ANewChatExplainsItselfWithinItsMargins)
+{
+    AppModel model;
+    const Live<ClaudeSession> session{{.sessionID = "s1", .name = "api", .tool = "claude"}};
+    constexpr QSize size{380, 500};
+    const Screen screen(make<SideChatPanel>(model, session), size);
+    EXPECT_FALSE(screen.get("Side chat")->isEnabled());
+    EXPECT_FALSE(screen.get("New")->isEnabled());
+    EXPECT_TRUE(screen.shows("Ask about api while it keeps working. The answer comes from a copy of its conversation, "
+                             "which can read files but not change them, and the session never sees it."));
+    saveScreenshots(screen.window(), "side-chat-new");
+
+    EXPECT_EQ(frameIn(screen, "Side chat").left(), 12);
+    EXPECT_EQ(frameIn(screen, "Side chat").top(), 8);
+    EXPECT_EQ(frameIn(screen, "Close").right(), size.width() - 1 - 12);
+    QWidget* field = screen.get("Ask a side question");
+    while (!dynamic_cast<ChatField*>(field))
+        field = field->parentWidget();
+    const QRect box = field->contentsRect().translated(field->mapTo(screen.window(), QPoint()));
+    EXPECT_EQ(box.left(), 12);
+    EXPECT_EQ(size.height() - 1 - box.bottom(), 12);
+}
+
+} // namespace
+} // namespace lumvane::test

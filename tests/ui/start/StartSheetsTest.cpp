@@ -1,0 +1,87 @@
+#include "base/Settings.h"
+#include "support/app/AppFixture.h"
+#include "support/ui/Screen.h"
+#include "ui/kit/Kit.h"
+#include "ui/start/AddMachineSheet.h"
+#include "ui/start/NewAgentSheet.h"
+#include "ui/start/ReportProblemSheet.h"
+
+namespace lumvane::test {
+namespace {
+
+int gapBetween(const QWidget* above, const QWidget* below)
+{
+    const QWidget* window = above->window();
+    return below->mapTo(window, QPoint()).y() - above->mapTo(window, QPoint(0, above->height())).y();
+}
+
+QWidget* lastField(QWidget* sheet)
+{
+    auto fields = Widgets::descendants<TextField>(sheet);
+    fields.removeIf([](const TextField* field) { return !field->isVisible(); });
+    return fields.last();
+}
+
+struct Spaced {
+    std::function<Sheet*(AppModel&)> open;
+    QString title;
+    QString firstRow;
+    std::function<QWidget*(QWidget*)> lastRow;
+    QString button;
+    int gap;
+};
+
+TEST(StartSheets, SpaceTheirRowsEvenlyFromTitleToButtons)
+{
+    const QList<Spaced> sheets{
+        {[](AppModel& model) { return new AddMachineSheet(model); }, "Add a machine",
+         "How SSH reaches it: a Host from your SSH config, or user@address. The Lumvane Runtime is installed there "
+         "if it is missing.",
+         lastField, "Close", 12},
+        {[](AppModel& model) { return new ReportProblemSheet(model); }, "Report a problem",
+         "What happened, and what you expected. The app version and system version are added.",
+         [](QWidget* sheet) { return findNamed(sheet, "Send crash reports automatically"); }, "Cancel", 12},
+        {[](AppModel& model) { return new NewAgentSheet(model); }, "New session", "Tool", lastField, "Cancel", 14},
+    };
+    for (const Spaced& spaced : sheets) {
+        AppFixture app;
+        const Screen screen(make<View>().fill());
+        spaced.open(app.model)->open(screen.window());
+        QWidget* front = frontOf(screen.window());
+        saveScreenshots(front, "sheet-" + spaced.title);
+        EXPECT_EQ(gapBetween(findNamed(front, spaced.title), findNamed(front, spaced.firstRow)), spaced.gap)
+            << spaced.title;
+        EXPECT_EQ(gapBetween(spaced.lastRow(front), findNamed(front, spaced.button)), spaced.gap) << spaced.title;
+    }
+}
+
+TEST(StartSheets, TheReportIsWrittenInsideAFaintLine)
+{
+    AppFixture app;
+    const Screen screen(make<View>().fill());
+    (new ReportProblemSheet(app.model))->open(screen.window());
+    QWidget* editor = findNamed(frontOf(screen.window()), "What happened");
+    const QImage image = editor->grab().toImage();
+    const QColor inside = image.pixelColor(image.width() / 2, 6);
+    const QColor line = Theme::muted.resolved();
+    const auto mixed = [](double over, double under) { return 0.4 * over + 0.6 * under; };
+    const QColor edge = image.pixelColor(image.width() / 2, 0);
+    EXPECT_NEAR(edge.red(), mixed(line.red(), inside.red()), 3);
+    EXPECT_NEAR(edge.green(), mixed(line.green(), inside.green()), 3);
+    EXPECT_NEAR(edge.blue(), mixed(line.blue(), inside.blue()), 3);
+}
+
+TEST(StartSheets, TheNewSessionFolderMenuShowsALongFolderNameWhole)
+{
+    settings().newAgentFolder.setValue(inHome("a-folder-whose-name-runs-on-and-on-past-any-menu"));
+    AppFixture app;
+    const Screen screen(make<View>().fill());
+    (new NewAgentSheet(app.model))->open(screen.window());
+    const QWidget* menu = findNamed(frontOf(screen.window()), "Project folder");
+    EXPECT_GT(menu->sizeHint().width(), 260);
+    EXPECT_GE(menu->width(), menu->sizeHint().width());
+    saveScreenshots(frontOf(screen.window()), "new-session-sheet-long-folder");
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -11,9 +11,9 @@ namespace {
 
 struct StandInPage : BrowserStore::Page {
     QUrl location() const override { return QUrl("http://localhost:3000/"); }
-    void visit(const QUrl&) override {}
-    void refresh() override {}
-    void evaluate(const QString&) override {}
+    void visit(const QUrl&) override { }
+    void refresh() override { }
+    void evaluate(const QString&) override { }
     QImage snapshot() const override { return {}; }
 };
 
@@ -25,8 +25,8 @@ TEST(BrowserStore, TakesAPickOnlyFromTextsThatNameAnElement)
     EXPECT_EQ(store.picked(), std::nullopt);
 
     store.annotate(true);
-    for (const QJsonObject& message : {QJsonObject{{"text", "One"}}, QJsonObject{{"element", 1}},
-                                       QJsonObject{{"element", "li"}, {"text", 5}}})
+    for (const QJsonObject& message :
+         {QJsonObject{{"text", "One"}}, QJsonObject{{"element", 1}}, QJsonObject{{"element", "li"}, {"text", 5}}})
         store.heard(message);
     EXPECT_EQ(store.picked(), std::nullopt);
 

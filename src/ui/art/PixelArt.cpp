@@ -48,17 +48,6 @@ QImage render(const Sprite& rows, ColorOf colorOf)
     return image;
 }
 
-QImage resampled(const QImage& image, QSize size)
-{
-    const QString key =
-        QString("%1@%2x%3")
-            .arg(QString::number(image.cacheKey()), QString::number(size.width()), QString::number(size.height()));
-    // Qt averages by area only when it shrinks.
-    return cached(key, [&] {
-        return image.scaled(image.size() * 4).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    });
-}
-
 } // namespace
 
 QImage image(const Sprite& rows, const SpriteColors& colors, const QString& key, std::optional<QRgb> mono)
@@ -79,10 +68,9 @@ void paint(QPainter& painter, const QImage& image, const QRectF& rect)
     if (image.isNull() || snapped.isEmpty())
         return;
 
-    const bool tight = snapped.width() < 2 * image.width() && snapped.size() != image.size();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(toDevice.inverted().mapRect(QRectF(snapped)), tight ? resampled(image, snapped.size()) : image);
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(snapped)), image);
     painter.restore();
 }
 

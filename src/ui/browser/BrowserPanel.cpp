@@ -31,18 +31,17 @@ Child BrowserPanel::bar()
     const QString hint = "Click part of the page to write a note about it";
     Button& annotate =
         make<HeaderButton>("Annotate", HeaderIcon::pencil, [&browser] { browser.annotate(!browser.annotating()); })
-            .titled([this] { return *m_roomy; })
+            .titled()
             .help(hint)
             .selected([&browser] { return browser.annotating(); });
     annotate.setAccessibleDescription(hint);
 
     return Row{
-        Row{make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen(browser.canGoBack),
-            make<HeaderButton>("Forward", HeaderIcon::forward, step(QWebEnginePage::Forward))
-                .enabledWhen(browser.canGoForward),
-            make<HeaderButton>([&browser] { return browser.loading ? "Loading" : "Reload"; }, HeaderIcon::again,
-                               [&browser] { browser.reload(); })}
-            .spacing(0),
+        make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen(browser.canGoBack),
+        make<HeaderButton>("Forward", HeaderIcon::forward, step(QWebEnginePage::Forward))
+            .enabledWhen(browser.canGoForward),
+        make<HeaderButton>([&browser] { return browser.loading ? "Loading" : "Reload"; }, HeaderIcon::again,
+                           [&browser] { browser.reload(); }),
         address,
         annotate.rigid(),
         make<HeaderButton>("Close browser", HeaderIcon::close, [&browser] { browser.shown = false; }),
@@ -53,14 +52,7 @@ Child BrowserPanel::bar()
 
 Child BrowserPanel::webPage()
 {
-    // The view lies under the cover rather than hidden, so that a site finds its real size as it loads.
-    return Layers(new WebView(&BrowserPage::of(m_browser)))
-        .over(Column{make<IconView>(HeaderIcon::globe)}
-                  .alignCenter()
-                  .alignMiddle()
-                  .fill()
-                  .background(Theme::night)
-                  .visibleWhen([this] { return m_browser.isBlank(); }));
+    return new WebView(&BrowserPage::of(m_browser));
 }
 
 Child BrowserPanel::noteArea()
@@ -97,12 +89,6 @@ void BrowserPanel::finishNote()
         if (finished)
             m_add(*finished);
     });
-}
-
-void BrowserPanel::resizeEvent(QResizeEvent*)
-{
-    constexpr int narrowestWithTitles = 400;
-    m_roomy.set(width() >= narrowestWithTitles);
 }
 
 } // namespace lumvane

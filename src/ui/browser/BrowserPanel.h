@@ -10,9 +10,6 @@ class BrowserPanel : public View {
 public:
     BrowserPanel(BrowserStore& browser, PageNote::Receiver add);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     Child bar();
     Child webPage();
@@ -23,7 +20,6 @@ private:
     BrowserStore& m_browser;
     PageNote::Receiver m_add;
     Live<QString> m_note;
-    Live<bool> m_roomy{true};
     TaskScope m_scope;
 };
 

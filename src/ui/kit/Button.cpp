@@ -113,6 +113,9 @@ QMargins Button::insets() const
     if (m_kind == Kind::link)
         return contentsMargins();
     const bool titled = !shownTitle().isEmpty();
+    // The highlight of a header action reaches four points beyond its glyph and title.
+    if (m_kind == Kind::header)
+        return contentsMargins() + QMargins(4, 4, 4, 4);
     if (m_kind == Kind::borderless)
         return contentsMargins() + QMargins(titled ? 6 : 4, 3, titled ? 6 : 4, 3);
     const int side = titled ? (m_small ? 8 : 12) : (m_small ? 4 : 6);
@@ -130,7 +133,7 @@ QSize Button::sizeHint() const
     const QFontMetricsF metrics(titleFont());
     const QSize content(qCeil(metrics.horizontalAdvance(shownTitle())) + adornmentWidth(),
                         std::max(qCeil(metrics.height()), m_icon.size().height()));
-    const int lowest = m_kind == Kind::header ? 30 : !hasBezel() ? 0 : m_small ? 22 : 28;
+    const int lowest = !hasBezel() ? 0 : m_small ? 22 : 28;
     return content.grownBy(insets()).expandedTo({lowest, lowest});
 }
 
@@ -162,10 +165,11 @@ Decoration Button::face() const
 
 Color Button::foreground() const
 {
-    if (m_kind == Kind::primary && !isEnabled())
-        return Theme::ink;
+    // A glyph alone on a primary button is lit only while it can be pressed in the window the user works in.
+    if (m_kind == Kind::primary && shownTitle().isEmpty())
+        return isEnabled() && isActiveWindow() ? Theme::white : Theme::muted;
     if (m_kind == Kind::primary)
-        return Theme::white.opacity(shownTitle().isEmpty() && !isActiveWindow() ? 0.6 : 1);
+        return isEnabled() ? Theme::white : Theme::ink;
     if (!m_tint.isClear())
         return m_tint;
     if (m_kind == Kind::borderless && shownTitle().isEmpty())

@@ -66,7 +66,7 @@ void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, con
     painter.drawPixmap(origin, keptPicture(key, size, scale, draw));
 }
 
-void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur)
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color)
 {
     const QRectF cast = rect.translated(0, blur / 3.0);
     const QRectF reach = cast.adjusted(-blur, -blur, blur, blur);
@@ -80,13 +80,13 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur)
                             .arg(offset.y())
                             .arg(radius)
                             .arg(blur)
-                            .arg(Theme::shadow.resolved().rgba());
+                            .arg(color.resolved().rgba());
     const QSizeF size(std::ceil(offset.x() + reach.width()), std::ceil(offset.y() + reach.height()));
     paintKept(painter, origin, size, key, [&](QPainter& onto) {
         const QRectF local = cast.translated(-origin);
         for (int step = 1; step <= blur; ++step) {
             const double fade = 1 - (step - 1.0) / blur;
-            Decoration{.fill = Theme::shadow.opacity(1.1 * fade * fade / blur), .radius = radius + step}.paint(
+            Decoration{.fill = color.opacity(1.1 * fade * fade / blur), .radius = radius + step}.paint(
                 onto, local.adjusted(-step, -step, step, step));
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/Color.h"
+#include "ui/kit/Theme.h"
 
 #include <QPainterPath>
 
@@ -38,7 +38,7 @@ void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, con
                const std::function<void(QPainter&)>& draw);
 
 // A soft shadow below the rounded rectangle `rect`, reaching `blur` points beyond it.
-void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur);
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color = Theme::shadow);
 
 inline constexpr double disabledOpacity = 0.4;
 

@@ -88,14 +88,22 @@ SideColumn::SideColumn(const Child& content, const Binding<double>& width, int n
     const bool trailing = edge == Edge::trailing;
     View* handle = make<View>().fixedWidth(handleWidth).fillHeight();
     handle->setCursor(Qt::SplitHCursor);
-    Widgets::onEvent(handle, [=, this, startX = 0.0, startWidth = 0](QEvent* event) mutable {
+    // A drag starts from the width that the user chose, which a narrow window may be showing less of, and only once
+    // the pointer has gone some way, so that a click on the divider changes nothing.
+    Widgets::onEvent(handle, [=, this, start = QPointF(), startWidth = 0.0, dragging = false](QEvent* event) mutable {
+        constexpr double leastDrag = 10;
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
             return false;
-        const double x = static_cast<QMouseEvent*>(event)->globalPosition().x();
-        if (event->type() == QEvent::MouseButtonPress)
-            std::tie(startX, startWidth) = std::pair(x, this->width());
-        else
-            width.set(std::clamp(startWidth + qRound(trailing ? startX - x : x - startX), narrowest, widest));
+        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+        if (event->type() == QEvent::MouseButtonPress) {
+            std::tie(start, startWidth, dragging) = std::tuple(at, m_width(), false);
+            return true;
+        }
+        dragging = dragging || QLineF(start, at).length() >= leastDrag;
+        if (dragging) {
+            const double moved = trailing ? start.x() - at.x() : at.x() - start.x();
+            width.set(std::clamp(startWidth + qRound(moved), double(narrowest), double(widest)));
+        }
         return true;
     });
 

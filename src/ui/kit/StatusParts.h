@@ -11,15 +11,11 @@ class StatusLight : public View {
 public:
     explicit StatusLight(const Value<Color>& color, int side = 8);
 
-    // Breathes while `pulsing` holds, and stands still while the user asks for less motion.
+    // Marks a light whose subject is busy. It is drawn the same either way, so a page of lights never flickers.
     StatusLight& pulsing(const Value<bool>& pulsing);
-    bool pulses() const { return m_pulsing && !Theme::reducesMotion(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool pulses() const { return m_pulsing; }
 
 private:
-    Color m_color;
     bool m_pulsing = false;
 };
 

@@ -2,8 +2,9 @@
 
 namespace lumvane {
 
-QPainterPath TailBubble::operator()(const QRectF& rect) const
+QPainterPath TailBubble::operator()(const QRectF& bounds) const
 {
+    const QRectF rect = bounds.adjusted(inset, inset, -inset, -inset);
     const QRectF body = rect.adjusted(0, 0, -tailWidth, 0);
     const double r = std::min({radius, body.height() / 2, body.width() / 2});
     const double right = body.right();

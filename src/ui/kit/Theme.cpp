@@ -81,7 +81,9 @@ QFont mono(double size, QFont::Weight weight)
 
 QFont pixel(double size)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The screen that the user works on: the active window's, else the primary one.
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* screen = active && active->screen() ? active->screen() : QGuiApplication::primaryScreen();
     QFont result =
         face(pixelFamily(), "Inter", pixelSize(size, screen ? screen->devicePixelRatio() : 2), QFont::Normal);
     result.setHintingPreference(QFont::PreferNoHinting);

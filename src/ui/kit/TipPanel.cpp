@@ -5,6 +5,7 @@
 #include "ui/kit/Text.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ constexpr int widestText = 260;
 constexpr int shadowRoom = 8;
 constexpr int radius = 8;
 constexpr int gap = 4;
+// A tip floats low, so its shadow stays faint whatever the appearance.
+constexpr Color shadow{{0x000000, 0.18}, {0x000000, 0.18}};
 // A tip is a few lines, which it cannot be scrolled or copied from: of a long text from outside it shows the start.
 constexpr qsizetype longestTip = 600;
 
@@ -138,6 +141,10 @@ bool TipPanel::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        if (const auto button = static_cast<QMouseEvent*>(event)->button();
+            button == Qt::LeftButton || button == Qt::RightButton)
+            dismiss();
+        break;
     case QEvent::KeyPress:
     case QEvent::Shortcut:
     case QEvent::Wheel:
@@ -155,7 +162,7 @@ void TipPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect bubble = rect() - (QMargins() + shadowRoom);
     if (mask().isEmpty())
-        paintShadow(painter, bubble, radius, 5);
+        paintShadow(painter, bubble, radius, 5, shadow);
     else
         painter.fillRect(rect(), Theme::surface.resolved());
     Decoration{Theme::surface, Theme::line, radius}.paint(painter, bubble);

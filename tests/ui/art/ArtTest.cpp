@@ -95,6 +95,18 @@ TEST(PixelArt, TemplateInksAllButDots)
     EXPECT_EQ(image.pixel(2, 0), 0);
 }
 
+TEST(PixelArt, ShrunkPicturesKeepHardEdges)
+{
+    const QImage stripes = PixelArt::image({"rbrbrbrb"}, {{"r", 0xFF0000}, {"b", 0x0000FF}}, "stripes");
+    QImage image(5, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PixelArt::paint(painter, stripes, {0, 0, 5, 1});
+    painter.end();
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_THAT(image.pixel(x, 0), testing::AnyOf(0xFFFF0000, 0xFF0000FF)) << x;
+}
+
 TEST(PixelArt, GlyphsLieOnWholeDevicePixels)
 {
     QImage image(10, 4, QImage::Format_ARGB32_Premultiplied);

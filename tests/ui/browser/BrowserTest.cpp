@@ -7,9 +7,11 @@
 #include "support/ui/ShownPage.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/browser/BrowserPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QFile>
+#include <QWebEngineView>
 
 namespace lumvane::test {
 namespace {
@@ -65,6 +67,22 @@ protected:
     Screen screen{sessionPage(), {1000, 640}};
     ShownPage page{screen.window()};
 };
+
+TEST_F(Browser, AnnotateShowsItsTitleInANarrowColumnAndABlankPageIsThePage)
+{
+    const Screen narrow(new BrowserPanel(store, [](const PageNote&) { }), {320, 400});
+    QWidget* annotate = narrow.get("Annotate");
+    EXPECT_GT(annotate->sizeHint().width(), annotate->sizeHint().height() + 20);
+    EXPECT_EQ(narrow.get("Forward")->x() - narrow.get("Back")->geometry().right() - 1, 6);
+
+    // Before anything has loaded, the page itself lies under the bar.
+    ASSERT_TRUE(store.isBlank());
+    auto* view = narrow.window()->findChild<QWebEngineView*>();
+    ASSERT_TRUE(view);
+    const QPoint middle = view->mapTo(narrow.window(), view->rect().center());
+    const QWidget* shown = narrow.window()->childAt(middle);
+    EXPECT_TRUE(shown == view || view->isAncestorOf(shown)) << shown->metaObject()->className();
+}
 
 TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)
 {

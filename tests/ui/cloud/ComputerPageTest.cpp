@@ -109,9 +109,6 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
     const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
     const auto pulsing = [&] { return pulsingLights(screen.window()); };
     EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
-    Theme::setReducesMotion(true);
-    EXPECT_THAT(pulsing(), ElementsAre(false, false, false));
-    Theme::setReducesMotion(false);
 }
 
 TEST(ComputerToolsBlock, SaysWhatEachToolRunsAndWhetherANewerOneIsOut)

@@ -62,6 +62,38 @@ TEST_F(KitComposer, ReturnSendsAndShiftReturnGrowsTheFieldToSixLines)
     EXPECT_EQ(composer->field()->height(), 6 * line);
 }
 
+TEST_F(KitComposer, TheSendArrowIsWhiteOnlyWhileTheDraftCanBeSentFromTheActiveWindow)
+{
+    Theme::setDark(false);
+    QWidget* send = screen.get("Send");
+    // The middle of the arrow, and a point of the button beside it.
+    const auto arrowAndFill = [send] {
+        const QImage image = send->grab().toImage();
+        return std::pair{image.pixelColor(send->width() / 2, send->height() / 2),
+                         image.pixelColor(send->width() / 2, 7)};
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+            && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    const QColor muted(0x55575D);
+    const auto [blankArrow, blankFill] = arrowAndFill();
+    const QColor faded =
+        QColor::fromRgbF(blankFill.redF() * 0.6 + muted.redF() * 0.4, blankFill.greenF() * 0.6 + muted.greenF() * 0.4,
+                         blankFill.blueF() * 0.6 + muted.blueF() * 0.4);
+    EXPECT_TRUE(near(blankArrow, faded)) << blankArrow.name().toStdString() << " " << faded.name().toStdString();
+
+    screen.type("Message", "a");
+    ASSERT_TRUE(send->isActiveWindow());
+    EXPECT_EQ(arrowAndFill().first, QColor(Qt::white));
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(waitUntil([&] { return !send->isActiveWindow(); }));
+    EXPECT_EQ(arrowAndFill().first, muted);
+}
+
 TEST(KitComposers, ControlReturnSendsFromAnywhereInTheWindowWhatTheLastComposerHolds)
 {
     Live<QString> first("one");

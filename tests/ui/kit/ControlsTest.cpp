@@ -243,6 +243,18 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
     }
 }
 
+TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)
+{
+    Theme::setDark(false);
+    auto& pulsingLight = make<StatusLight>(Theme::coral).pulsing(true);
+    auto& stillLight = make<StatusLight>(Theme::coral);
+    const Screen screen(Row{pulsingLight, stillLight}.spacing(4), {40, 20});
+    const QImage pulsing = pulsingLight.grab().toImage();
+    EXPECT_EQ(pulsing.size(), QSize(8, 8));
+    EXPECT_EQ(pulsing, stillLight.grab().toImage());
+    EXPECT_EQ(pulsing.pixelColor(4, 4), QColor(0xF25C3B));
+}
+
 TEST(KitControls, ATintedCheckBoxWritesItsTitleInItsTint)
 {
     const Live<bool> on;
@@ -293,7 +305,17 @@ Task<std::optional<QString>> liveLine()
     co_return "3 files changed";
 }
 
-TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
+TEST(KitControls, AHeaderButtonsHighlightReachesFourPointsBeyondItsLabel)
+{
+    auto& glyph = make<HeaderButton>("Stop", HeaderIcon::stop);
+    auto& titled = make<HeaderButton>("Stop", HeaderIcon::stop).titled();
+    const Screen screen(Row{glyph, titled});
+    EXPECT_EQ(glyph.sizeHint(), QSize(26, 26));
+    const int title = qCeil(QFontMetricsF(Theme::font(12, QFont::Medium)).horizontalAdvance("Stop"));
+    EXPECT_EQ(titled.sizeHint(), QSize(4 + 18 + 6 + title + 4, 26));
+}
+
+TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKeyButNotAMiddleClick)
 {
     const Screen screen(Row{
         make<HeaderButton>("Changes", HeaderIcon::changes)
@@ -314,7 +336,17 @@ TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKey)
     screen.hover("Stop");
     EXPECT_TRUE(panel.isVisible());
     EXPECT_THAT(visibleTexts(&panel), ElementsAre("Stop"));
+    // Its shadow is as faint in the dark as in the light.
+    QList<int> shadows;
+    for (const bool dark : {true, false}) {
+        Theme::setDark(dark);
+        shadows << qAlpha(panel.grab().toImage().pixel(panel.width() / 2, panel.height() - 6));
+    }
+    EXPECT_GT(shadows[0], 0);
+    EXPECT_EQ(shadows[0], shadows[1]);
 
+    QTest::mouseClick(screen.window(), Qt::MiddleButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(panel.isVisible());
     screen.press(Qt::Key_A);
     EXPECT_FALSE(panel.isVisible());
 }

@@ -1,3 +1,4 @@
+#include "base/Lists.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
 
@@ -100,6 +101,29 @@ TEST(KitLayout, APageNamesItsWindowAndReachesSettings)
     width.set(550);
     settle();
     EXPECT_EQ(side->width(), 550);
+}
+
+TEST(KitLayout, DraggingASqueezedSideColumnStartsFromTheWidthTheUserChose)
+{
+    const Live<double> width(560);
+    const Screen screen(
+        make<Page>().body(make<View>().fill()).side(make<SideColumn>(make<Text>("Side"), width, 300, 900)), {700, 400});
+    QWidget* handle =
+        Lists::first(screen.window()->findChildren<QWidget*>(), [](const QWidget* widget) {
+            return widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::SplitHCursor;
+        }).value_or(nullptr);
+    ASSERT_TRUE(handle);
+    ASSERT_LT(handle->parentWidget()->width(), 560);
+    const auto send = [handle](QEvent::Type type, int dx) {
+        const QPointF local(3 + dx, 100);
+        QMouseEvent event(type, local, handle->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, 0);
+    send(QEvent::MouseMove, -4);
+    EXPECT_EQ(*width, 560);
+    send(QEvent::MouseMove, -100);
+    EXPECT_EQ(*width, 660);
 }
 
 } // namespace

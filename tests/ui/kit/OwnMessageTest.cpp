@@ -7,10 +7,29 @@
 #include "support/ui/Screen.h"
 #include "ui/art/LocalKinn.h"
 #include "ui/art/SpriteView.h"
+#include "ui/kit/TailBubble.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane::test {
 namespace {
+
+TEST(KitTailBubble, ClampsItsCornersAndKeepsTheTipOnTheCornerOfWhatItIsInsetInto)
+{
+    const auto points = [](const QPainterPath& path) {
+        QList<QPointF> found;
+        for (int i = 0; i < path.elementCount(); ++i)
+            found << QPointF(path.elementAt(i));
+        return found;
+    };
+    const QPainterPath low = TailBubble{18}(QRectF(0, 0, 100, 30));
+    EXPECT_EQ(points(low).first(), QPointF(15, 0));
+    EXPECT_TRUE(points(low).contains(QPointF(100, 30)));
+    EXPECT_FALSE(low.contains(QPointF(97, 2)));
+
+    const QPainterPath inset = TailBubble{18}.insetBy(2)(QRectF(0, 0, 100, 30));
+    EXPECT_TRUE(points(inset).contains(QPointF(98, 28)));
+    EXPECT_EQ(points(inset).first(), QPointF(2 + 13, 2));
+}
 
 TEST(KitOwnMessage, EndsAtOnePlaceAndTakesTheWorkspacesSpriteOnceSignedIn)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/RelayDraft.h"
-#include "app/Selection.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Poller.h"
 #include "core/agents/NewAgent.h"
 #include "core/agents/RuntimeStore.h"
@@ -40,17 +40,10 @@ struct VoiceStore;
 
 // The hub of the application: owns the stores, says what the window shows, and tells the user who needs them.
 // Its getters and public properties can be watched.
-class AppModel {
+// Views take its parts: the stores they read, and it as the `Navigation` and `UserActions` they need.
+class AppModel final : public Navigation, public UserActions {
 public:
-    enum class Mode { map, focus, newSession, runSession, grid, org, chat, worktrees, relays, skills, tools, usage };
     using Stage = FirstRun::Decision;
-
-    struct Renaming {
-        QString key;
-        QString title;
-
-        bool operator==(const Renaming&) const = default;
-    };
 
     explicit AppModel(RuntimeStore::Options runtimeOptions = {},
                       Updater::Options updaterOptions = Updater::Options::running());
@@ -88,37 +81,25 @@ public:
     int needsYouCount() const;
 
     // Where the agent that asks for a permission is: the terminal of ours that it runs in, else its outside session.
-    std::optional<Selection> asker(const Approvals::Request& request) const;
+    std::optional<Selection> asker(const Approvals::Request& request) const override;
 
     // What the window shows.
 
     QProperty<Stage> stage{Stage::pending};
 
-    Mode mode() const { return m_mode; }
-    void setMode(Mode mode);
+    Mode mode() const override { return m_mode; }
+    void setMode(Mode mode) override;
 
     // A new selection shows the focus page, except on the grid, worktrees and usage pages.
-    std::optional<Selection> selection() const { return m_selection; }
-    void setSelection(const std::optional<Selection>& selection);
+    std::optional<Selection> selection() const override { return m_selection; }
+    void setSelection(const std::optional<Selection>& selection) override;
 
     // Setting either shows its page.
-    std::optional<RelayDraft> relayDraft() const { return m_relayDraft; }
-    void setRelayDraft(const std::optional<RelayDraft>& draft);
-    std::optional<cloud::Computer> runOn() const { return m_runOn; }
-    void setRunOn(const std::optional<cloud::Computer>& computer);
+    std::optional<RelayDraft> relayDraft() const override { return m_relayDraft; }
+    void setRelayDraft(const std::optional<RelayDraft>& draft) override;
+    std::optional<cloud::Computer> runOn() const override { return m_runOn; }
+    void setRunOn(const std::optional<cloud::Computer>& computer) override;
 
-    // Each of these is a sheet or an alert, which resets it as it closes.
-    QProperty<bool> showNewAgent;
-    QProperty<bool> showAddAgents;
-    QProperty<bool> showPalette;
-    QProperty<bool> showSearch;
-    QProperty<bool> showAddMachine;
-    QProperty<bool> showReportProblem;
-    QProperty<bool> showUpdateResult;
-    QProperty<std::optional<Renaming>> renaming;
-    QProperty<std::optional<RuntimeTerminal>> changesFor;
-    QProperty<std::optional<ClaudeSession>> changesIn;
-    QProperty<std::optional<QString>> signInFor; // a path of the site
     QProperty<std::optional<QString>> notice; // why the user's last action failed
 
     // For the next new-session page or new-agent sheet, which takes and clears them.
@@ -126,9 +107,9 @@ public:
     std::optional<QString> newSessionFolder;
 
     // Runs a user's action to its end, whatever becomes of the view; its failure becomes the notice.
-    void attempt(Task<> work);
-    void attempt(const std::function<void()>& work);
-    FailureHandler noticeHandler();
+    void attempt(Task<> work) override;
+    void attempt(const std::function<void()>& work) override;
+    FailureHandler noticeHandler() override;
 
     // Checks at the user's request, and then shows the result.
     void checkForUpdates();
@@ -136,24 +117,20 @@ public:
 
     // Going places (AppModelNavigation.cpp).
 
-    void show(const std::optional<Selection>& target);
-    void select(const RuntimeTerminal& terminal) { show(Selection::terminal(terminal.address)); }
-    void showProject(const QString& path) { show(Selection::project(path)); }
-    void showChat(const Uuid& workspace);
-    void showHome();
-    void jumpToNeedsYou();
-    void step(int delta);
-    void renameSelected();
+    void show(const std::optional<Selection>& target) override;
+    void showChat(const Uuid& workspace) override;
+    void showHome() override;
+    void jumpToNeedsYou() override;
+    void step(int delta) override;
+    void renameSelected() override;
 
     // Shows the terminal that hosts the session, or else its own page.
-    void open(const ClaudeSession& session);
-    void open(const QString& mapPath);
-    void openOnSite(const QString& path);
-    void signIn(const QString& thenOpen);
+    void open(const ClaudeSession& session) override;
+    void open(const QString& mapPath) override;
+    void openOnSite(const QString& path) override;
+    void signIn(const QString& thenOpen) override;
 
-    // Whether that is the page on screen.
-    bool shows(const Selection& target) const { return mode() == Mode::focus && selection() == target; }
-    bool showsChat(const Uuid& workspace) const;
+    bool showsChat(const Uuid& workspace) const override;
 
     std::optional<RuntimeTerminal> selectedTerminal() const;
     std::optional<ClaudeSession> selectedClaudeSession() const;
@@ -161,18 +138,18 @@ public:
 
     // Starting sessions, and their projects (AppModelSessions.cpp).
 
-    void newSession(const std::optional<QString>& folder = {});
-    void start(const CodingAgent& agent, const QString& folder);
-    Task<> startAgent(NewAgent agent);
+    void newSession(const std::optional<QString>& folder = {}) override;
+    void start(const CodingAgent& agent, const QString& folder) override;
+    Task<> startAgent(NewAgent agent) override;
 
     // Stops an outside session and continues its conversation in a terminal of ours.
-    Task<> moveHere(ClaudeSession session);
-    std::optional<RuntimeTerminal> hostingTerminal(const ClaudeSession& session) const;
+    Task<> moveHere(ClaudeSession session) override;
+    std::optional<RuntimeTerminal> hostingTerminal(const ClaudeSession& session) const override;
 
     void finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent);
     void openProjects(const QStringList& folders);
     // The local projects with what runs in them now, or with the given terminals and outside sessions.
-    QList<ProjectSessions> projects() const;
+    QList<ProjectSessions> projects() const override;
     QList<ProjectSessions> projects(const QList<RuntimeTerminal>& terminals, const QList<ClaudeSession>& outside) const;
 
 private:

@@ -19,7 +19,7 @@ namespace lumvane::Sheets {
 namespace {
 
 // A sheet that is constructed with the model alone and shows while a flag is set.
-template <class SheetType, QProperty<bool> AppModel::* flag>
+template <class SheetType, QProperty<bool> Navigation::* flag>
 void whileSet(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(model); });

@@ -28,8 +28,6 @@ struct ClaudeSession {
 
     bool isCodex() const { return tool == u"codex"; }
     bool isAntigravity() const { return tool == u"agy"; }
-    bool isGrok() const { return tool == u"grok"; }
-    bool isOpenCode() const { return tool == u"opencode"; }
     // Its tool has no hooks: the only way in is its terminal.
     bool takesTypingOnly() const;
 

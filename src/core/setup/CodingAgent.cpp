@@ -36,6 +36,7 @@ QList<CodingAgent> makeCatalog()
 {
     using Reader = SignInCheck::Reader;
     using Hooks = CodingAgent::Hooks;
+    using Transcript = CodingAgent::Transcript;
     const QString installVore = scriptCommand("vore", "/install.sh");
     const QString piPackage = "@earendil-works/pi-coding-agent";
     return {
@@ -62,6 +63,7 @@ QList<CodingAgent> makeCatalog()
          .package = "@openai/codex",
          .resume = "resume",
          .hooks = Hooks::codex,
+         .transcript = Transcript::codex,
          .approvals = true,
          .wokenByTurn = true,
          .sideChats = true,
@@ -74,7 +76,8 @@ QList<CodingAgent> makeCatalog()
          .updateCommand = "agy update",
          .check = SignInCheck{.arguments = QStringList{"models"}, .reader = Reader::agy},
          .resume = "--conversation",
-         .hooks = Hooks::antigravity},
+         .hooks = Hooks::antigravity,
+         .transcript = Transcript::antigravity},
         {.id = "opencode",
          .title = "OpenCode",
          .runtime = "opencode",
@@ -84,6 +87,7 @@ QList<CodingAgent> makeCatalog()
          .package = "opencode-ai",
          .check = SignInCheck{.arguments = QStringList{"auth", "list"}, .reader = Reader::opencode},
          .resume = "--session",
+         .transcript = Transcript::opencode,
          .typingOnly = true},
         {.id = "vore",
          .title = "Vore Code",
@@ -115,6 +119,7 @@ QList<CodingAgent> makeCatalog()
          .updateCommand = "grok update",
          .check = SignInCheck{.env = {"XAI_API_KEY"}, .arguments = QStringList{"models"}, .reader = Reader::grok},
          .resume = "--resume",
+         .transcript = Transcript::grok,
          .typingOnly = true},
         {.id = "cursor-agent",
          .title = "Cursor Agent",

@@ -16,6 +16,8 @@ struct CodingAgent {
 
     // Which of Lumvane's hook installations reports its sessions.
     enum class Hooks { none, claude, codex, antigravity };
+    // Where and how its sessions' conversations are written down; OpenCode keeps them in its database.
+    enum class Transcript { claude, codex, antigravity, grok, opencode };
 
     QString id; // also the name of its program
     QString title;
@@ -30,6 +32,7 @@ struct CodingAgent {
     // How its sessions differ once it runs.
     std::optional<QString> resume = {}; // the option or subcommand that continues a conversation, before its id
     Hooks hooks = Hooks::none;
+    Transcript transcript = Transcript::claude;
     bool approvals = false; // its hooks ask Lumvane before it runs a tool
     bool typingOnly = false; // it takes input only by typing into its terminal
     bool wokenByTurn = false; // an idle session is woken by a headless turn of ours, whose final message is its answer

@@ -159,15 +159,11 @@ TEST_F(HistoryScan, PiIsTitledByItsLatestNameOrFirstPrompt)
 TEST(PastSession, ResumesThroughItsOwnToolElseCodex)
 {
     const QList<std::tuple<QString, std::optional<QString>, QStringList>> cases{
-        {"claude", {}, {"claude", "--resume", "a"}},
-        {"codex", {}, {"codex", "resume", "a"}},
-        {"vore", {}, {"vore", "resume", "a"}},
-        {"pi", "/s/a.jsonl", {"pi", "--session", "/s/a.jsonl"}},
-        {"pi", {}, {"pi", "--session", "a"}},
-        {"agy", {}, {"agy", "--conversation", "a"}},
-        {"opencode", {}, {"opencode", "--session", "a"}},
-        {"fx", {}, {"codex", "resume", "a"}},
-        {"CLAUDE", {}, {"codex", "resume", "a"}},
+        {"claude", {}, {"claude", "--resume", "a"}}, {"codex", {}, {"codex", "resume", "a"}},
+        {"vore", {}, {"vore", "resume", "a"}},       {"pi", "/s/a.jsonl", {"pi", "--session", "/s/a.jsonl"}},
+        {"pi", {}, {"pi", "--session", "a"}},        {"agy", {}, {"agy", "--conversation", "a"}},
+        {"grok", {}, {"grok", "--resume", "a"}},     {"opencode", {}, {"opencode", "--session", "a"}},
+        {"fx", {}, {"codex", "resume", "a"}},        {"CLAUDE", {}, {"codex", "resume", "a"}},
     };
     for (const auto& [tool, file, argv] : cases) {
         SCOPED_TRACE(tool.toStdString());

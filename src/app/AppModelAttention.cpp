@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
+#include "core/setup/CodingAgent.h"
 #include "platform/Notifications.h"
 
 namespace lumvane {
@@ -135,7 +136,7 @@ void AppModel::announce(const QList<ClaudeSession>& before, const QList<ClaudeSe
             .sound = true,
         };
         // Its hooks tell its record that it waits as they ask here.
-        if (!approvals().enabled() || (session.tool != u"claude" && !session.isCodex())) {
+        if (!approvals().enabled() || !CodingAgent::of(session.tool).approvals) {
             notifications().post(notification);
             continue;
         }

@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 #include "base/Watch.h"
 #include "core/hooks/Messages.h"
+#include "core/setup/CodingAgent.h"
 #include "platform/Notifications.h"
 
 namespace lumvane {
@@ -148,7 +149,7 @@ QString ApprovalStore::ask(const Approvals::Request& request)
 
 QString ApprovalStore::asker(const Approvals::Request& request)
 {
-    const QString agent = request.agent == "codex" ? "Codex" : "Claude Code";
+    const QString agent = CodingAgent::titleOf(request.agent);
     return request.cwd ? agent + " · " + Paths::lastComponent(*request.cwd) : agent;
 }
 

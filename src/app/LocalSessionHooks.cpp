@@ -1,5 +1,7 @@
 #include "app/LocalSessionStore.h"
 
+#include "core/setup/CodingAgent.h"
+
 namespace lumvane {
 
 void LocalSessionStore::readHookState()
@@ -29,9 +31,16 @@ bool LocalSessionStore::connected(const ClaudeSession& session) const
 {
     if (session.takesTypingOnly())
         return true;
-    if (session.isCodex())
+    switch (CodingAgent::of(session.tool).hooks) {
+    case CodingAgent::Hooks::codex:
         return codexConnected();
-    return session.isAntigravity() ? antigravityConnected() : connected();
+    case CodingAgent::Hooks::antigravity:
+        return antigravityConnected();
+    case CodingAgent::Hooks::claude:
+    case CodingAgent::Hooks::none:
+        break;
+    }
+    return connected();
 }
 
 bool LocalSessionStore::needsConnecting() const

@@ -6,6 +6,7 @@
 #include "base/Watch.h"
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/Transcripts.h"
 
@@ -39,7 +40,7 @@ void LocalSessionStore::setWakeCodex(bool wake)
 bool LocalSessionStore::wakes(const ClaudeSession& session) const
 {
     return wakeCodex() && !session.takesTypingOnly() && connected(session)
-        && (session.isCodex() || hosted().contains(session.sessionID));
+        && (CodingAgent::of(session.tool).wokenByTurn || hosted().contains(session.sessionID));
 }
 
 void LocalSessionStore::wakeWaiting()
@@ -84,7 +85,7 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
     modify(m_wakeFailures, [&](auto& failures) { failures.remove(id); });
     QStringList names = Lists::mapped(answering, &Message::fromName);
     names.removeDuplicates();
-    if (!session.isCodex())
+    if (!CodingAgent::of(session.tool).wokenByTurn)
         co_return co_await prompt(session,
                                   names.join(" and ") + u' ' + TranscriptLines::wakeMark.toString() + ". Answer it.");
 

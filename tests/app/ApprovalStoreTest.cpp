@@ -160,10 +160,12 @@ TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
     EXPECT_FALSE(approvals.enabled() || settings().answerPermissionPrompts());
 }
 
-TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnow)
+TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");
     EXPECT_EQ(ApprovalStore::ask({.tool = "bash"}), "Use bash");
+    EXPECT_EQ(ApprovalStore::asker({.cwd = "/src/shop", .agent = "codex"}), "Codex · shop");
+    EXPECT_EQ(ApprovalStore::asker({.agent = "claude"}), "Claude Code");
 }
 
 TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)

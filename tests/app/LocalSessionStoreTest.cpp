@@ -298,6 +298,11 @@ TEST_F(LocalSessions, FollowsTheHooksOfTheToolsThatAreInstalled)
     poll();
     EXPECT_TRUE(local.needsConnecting());
     EXPECT_NE(failureOf([&] { local.connect(); }), "");
+    // Each session follows the hooks of its own tool, and one that has none takes what is typed.
+    for (const QString tool : {"claude", "vore", "other"})
+        EXPECT_FALSE(local.connected({.tool = tool})) << tool.toStdString();
+    for (const QString tool : {"agy", "grok", "opencode"})
+        EXPECT_TRUE(local.connected({.tool = tool})) << tool.toStdString();
 }
 
 TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)

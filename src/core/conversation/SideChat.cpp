@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "core/conversation/SideAnswer.h"
 #include "core/sessions/ClaudeSession.h"
+#include "core/setup/CodingAgent.h"
 
 namespace lumvane {
 namespace {
@@ -39,7 +40,7 @@ SideChat SideChat::about(const ClaudeSession& session)
 
 bool SideChat::supports(const ClaudeSession& session)
 {
-    return session.tool == "claude" || session.isCodex();
+    return CodingAgent::of(session.tool).sideChats;
 }
 
 QStringList SideChat::commands()

@@ -21,7 +21,7 @@ struct Question {
     std::optional<QString> cwd;
     Environment environment;
 
-    QString toolName() const { return chat.tool == "codex" ? "Codex" : "Claude Code"; }
+    QString toolName() const { return CodingAgent::titleOf(chat.tool); }
     QString prompt() const { return (chat.thread ? "" : instruction) + text; }
 };
 

@@ -1,15 +1,16 @@
 #include "core/history/PastSession.h"
 
+#include "core/setup/CodingAgent.h"
+
 namespace lumvane {
 namespace {
 
+// A tool that resumes no conversation of its own is taken for Codex.
 QStringList resumeCommand(const PastSession& session)
 {
-    if (session.tool == "claude")
-        return {"claude", "--resume", session.id};
-    if (session.tool == "pi")
-        return {"pi", "--session", session.file.value_or(session.id)};
-    return {session.tool == "vore" ? "vore" : "codex", "resume", session.id};
+    const auto own = CodingAgent::of(session.tool);
+    const auto agent = own.resume ? own : *CodingAgent::withID("codex");
+    return {agent.id, *agent.resume, session.file.value_or(session.id)};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/TranscriptLines.h"
 
 namespace lumvane::Relay {
@@ -21,7 +22,7 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
                           const ClaudeSession& to, const QString& body, const QString& via)
 {
     const QString shortID = Strings::prefix(from, 8);
-    const QString howToReply = to.isCodex()
+    const QString howToReply = CodingAgent::of(to.tool).wokenByTurn
         ? "Lumvane passes your final message back to " + fromName + ", so answer in your reply."
         : "Reply with: " + ShellWords::singleQuoted(Messages::scriptURL()) + " send " + shortID + " \"your reply\"";
     auto message = Messages::compose(from, fromName, to.sessionID, to.displayName(), body);

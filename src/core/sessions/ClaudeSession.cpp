@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/Words.h"
+#include "core/setup/CodingAgent.h"
 
 #include <QHash>
 
@@ -16,6 +17,11 @@ constexpr qsizetype shortIDLength = 8;
 QString ClaudeSession::shortID() const
 {
     return Strings::prefix(sessionID, shortIDLength);
+}
+
+bool ClaudeSession::takesTypingOnly() const
+{
+    return CodingAgent::of(tool).typingOnly;
 }
 
 QString ClaudeSession::toolName() const

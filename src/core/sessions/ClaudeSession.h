@@ -28,10 +28,8 @@ struct ClaudeSession {
 
     bool isCodex() const { return tool == u"codex"; }
     bool isAntigravity() const { return tool == u"agy"; }
-    bool isGrok() const { return tool == u"grok"; }
-    bool isOpenCode() const { return tool == u"opencode"; }
-    // These tools have no hooks: the only way in is their terminal.
-    bool takesTypingOnly() const { return isGrok() || isOpenCode(); }
+    // Its tool has no hooks: the only way in is its terminal.
+    bool takesTypingOnly() const;
 
     QString toolName() const;
     QString displayName() const;

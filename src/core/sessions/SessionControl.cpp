@@ -1,6 +1,7 @@
 #include "core/sessions/SessionControl.h"
 
 #include "core/sessions/SessionRecords.h"
+#include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
 
 #include <QDeadlineTimer>
@@ -33,14 +34,11 @@ std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QStri
 
 NewAgent resumed(const ClaudeSession& session)
 {
-    static const QHash<QString, QStringList> commands{
-        {"codex", {"codex", "resume"}},
-        {"agy", {"agy", "--conversation"}},
-        {"grok", {"grok", "--resume"}},
-        {"opencode", {"opencode", "--session"}},
-    };
+    // A tool that resumes no conversation of its own is taken for Claude Code, whose records name no tool.
+    const auto own = CodingAgent::of(session.tool);
+    const auto agent = own.resume ? own : *CodingAgent::withID("claude");
     return {
-        .argv = commands.value(session.tool, {"claude", "--resume"}) << session.sessionID,
+        .argv = {agent.id, *agent.resume, session.sessionID},
         .cwd = session.cwd,
         .taskLabel = session.name,
     };

@@ -35,6 +35,8 @@ QString scriptCommand(const QString& id, const QString& path, const QString& she
 QList<CodingAgent> makeCatalog()
 {
     using Reader = SignInCheck::Reader;
+    using Hooks = CodingAgent::Hooks;
+    using Transcript = CodingAgent::Transcript;
     const QString installVore = scriptCommand("vore", "/install.sh");
     const QString piPackage = "@earendil-works/pi-coding-agent";
     return {
@@ -45,7 +47,12 @@ QList<CodingAgent> makeCatalog()
          .signInCommand = "claude auth login",
          .statusArguments = QStringList{"auth", "status"},
          .updateCommand = "claude update",
-         .package = "@anthropic-ai/claude-code"},
+         .package = "@anthropic-ai/claude-code",
+         .resume = "--resume",
+         .hooks = Hooks::claude,
+         .approvals = true,
+         .sideChats = true,
+         .effort = true},
         {.id = "codex",
          .title = "Codex",
          .runtime = "codex",
@@ -53,14 +60,24 @@ QList<CodingAgent> makeCatalog()
          .signInCommand = "codex login",
          .statusArguments = QStringList{"login", "status"},
          .updateCommand = "codex update",
-         .package = "@openai/codex"},
+         .package = "@openai/codex",
+         .resume = "resume",
+         .hooks = Hooks::codex,
+         .transcript = Transcript::codex,
+         .approvals = true,
+         .wokenByTurn = true,
+         .sideChats = true,
+         .effort = true},
         {.id = "agy",
          .title = "Antigravity",
          .runtime = "gemini_cli",
          .installCommand = scriptCommand("agy", "/cli/install.sh"),
          .signInCommand = "agy acp --login",
          .updateCommand = "agy update",
-         .check = SignInCheck{.arguments = QStringList{"models"}, .reader = Reader::agy}},
+         .check = SignInCheck{.arguments = QStringList{"models"}, .reader = Reader::agy},
+         .resume = "--conversation",
+         .hooks = Hooks::antigravity,
+         .transcript = Transcript::antigravity},
         {.id = "opencode",
          .title = "OpenCode",
          .runtime = "opencode",
@@ -68,14 +85,18 @@ QList<CodingAgent> makeCatalog()
          .signInCommand = "opencode auth login",
          .updateCommand = "opencode upgrade",
          .package = "opencode-ai",
-         .check = SignInCheck{.arguments = QStringList{"auth", "list"}, .reader = Reader::opencode}},
+         .check = SignInCheck{.arguments = QStringList{"auth", "list"}, .reader = Reader::opencode},
+         .resume = "--session",
+         .transcript = Transcript::opencode,
+         .typingOnly = true},
         {.id = "vore",
          .title = "Vore Code",
          .runtime = "vore_code",
          .installCommand = installVore,
          .signInCommand = "vore login",
          .updateCommand = installVore,
-         .check = SignInCheck{.env = {"META_API_KEY"}, .arguments = QStringList{"usage"}, .reader = Reader::vore}},
+         .check = SignInCheck{.env = {"META_API_KEY"}, .arguments = QStringList{"usage"}, .reader = Reader::vore},
+         .resume = "resume"},
         {.id = "kiro-cli",
          .title = "Kiro CLI",
          .runtime = "kiro",
@@ -96,7 +117,10 @@ QList<CodingAgent> makeCatalog()
          .installCommand = scriptCommand("grok", "/cli/install.sh"),
          .signInCommand = "grok login",
          .updateCommand = "grok update",
-         .check = SignInCheck{.env = {"XAI_API_KEY"}, .arguments = QStringList{"models"}, .reader = Reader::grok}},
+         .check = SignInCheck{.env = {"XAI_API_KEY"}, .arguments = QStringList{"models"}, .reader = Reader::grok},
+         .resume = "--resume",
+         .transcript = Transcript::grok,
+         .typingOnly = true},
         {.id = "cursor-agent",
          .title = "Cursor Agent",
          .runtime = "cursor",
@@ -110,7 +134,8 @@ QList<CodingAgent> makeCatalog()
          .installCommand = "npm install -g " + piPackage,
          .statusArguments = QStringList{"--list-models", "--offline"},
          .updateCommand = "npm install -g " + piPackage,
-         .package = piPackage},
+         .package = piPackage,
+         .resume = "--session"},
     };
 }
 
@@ -163,6 +188,11 @@ const QList<CodingAgent>& CodingAgent::all()
 std::optional<CodingAgent> CodingAgent::withID(const QString& id)
 {
     return Lists::find(all(), &CodingAgent::id, id);
+}
+
+CodingAgent CodingAgent::of(const QString& id)
+{
+    return withID(id).value_or(CodingAgent{.id = id, .title = titleOf(id)});
 }
 
 QString CodingAgent::titleOf(const QString& id)

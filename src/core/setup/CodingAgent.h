@@ -14,6 +14,11 @@ struct CodingAgent {
         ready,
     };
 
+    // Which of Lumvane's hook installations reports its sessions.
+    enum class Hooks { none, claude, codex, antigravity };
+    // Where and how its sessions' conversations are written down; OpenCode keeps them in its database.
+    enum class Transcript { claude, codex, antigravity, grok, opencode };
+
     QString id; // also the name of its program
     QString title;
     QString runtime; // what the hosted workspace calls it
@@ -24,10 +29,22 @@ struct CodingAgent {
     std::optional<QString> package = {}; // on npm
     std::optional<SignInCheck> check = {}; // for a tool without status arguments
 
+    // How its sessions differ once it runs.
+    std::optional<QString> resume = {}; // the option or subcommand that continues a conversation, before its id
+    Hooks hooks = Hooks::none;
+    Transcript transcript = Transcript::claude;
+    bool approvals = false; // its hooks ask Lumvane before it runs a tool
+    bool typingOnly = false; // it takes input only by typing into its terminal
+    bool wokenByTurn = false; // an idle session is woken by a headless turn of ours, whose final message is its answer
+    bool sideChats = false; // a question can be put to a copy of its conversation
+    bool effort = false; // it takes an effort level
+
     bool operator==(const CodingAgent&) const = default;
 
     static const QList<CodingAgent>& all();
     static std::optional<CodingAgent> withID(const QString& id);
+    // The row of a tool outside the catalog sets nothing apart: only its id and title.
+    static CodingAgent of(const QString& id);
     static QString titleOf(const QString& id);
     static bool canStart(Status status) { return status == Status::installed || status == Status::ready; }
 

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "core/sessions/OpenCodeSessions.h"
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/OpenCodePages.h"
 #include "core/transcripts/Transcripts.h"
 
@@ -43,7 +44,7 @@ TranscriptFollower::TranscriptFollower(ClaudeSession session)
 
 ConversationPage TranscriptFollower::read()
 {
-    if (m_session.isOpenCode()) {
+    if (CodingAgent::of(m_session.tool).transcript == CodingAgent::Transcript::opencode) {
         return OpenCodePages::page(m_session.sessionID, OpenCodeSessions::database(), mostOpenCodeEntries)
             .value_or(ConversationPage());
     }

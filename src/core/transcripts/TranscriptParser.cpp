@@ -40,10 +40,8 @@ QString withoutLeadingSpace(const QString& text)
 } // namespace
 
 TranscriptParser::TranscriptParser(const QString& tool)
+    : m_format(CodingAgent::of(tool).transcript)
 {
-    static const QHash<QString, Format> formats{
-        {"codex", Format::codex}, {"agy", Format::antigravity}, {"grok", Format::grok}};
-    m_format = formats.value(tool, Format::claude);
 }
 
 void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
@@ -89,6 +87,7 @@ bool TranscriptParser::mayMatter(QByteArrayView line) const
 {
     switch (m_format) {
     case Format::claude:
+    case Format::opencode:
         return hasMark(line, R"("type":"user")") || hasMark(line, R"("type":"assistant")")
             || hasMark(line, R"("queued_command")");
     case Format::codex:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/ConversationPage.h"
 #include "core/transcripts/TranscriptLines.h"
 
@@ -19,7 +20,7 @@ public:
     ConversationPage& page() { return m_page; }
 
 private:
-    enum class Format { claude, codex, antigravity, grok };
+    using Format = CodingAgent::Transcript;
     enum class Side { person, agent };
 
     // A tool call that becomes a visual once its result arrives.

@@ -10,6 +10,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/GrokSessions.h"
 #include "core/sessions/OpenCodeSessions.h"
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/OpenCodePages.h"
 #include "core/transcripts/TranscriptLines.h"
 
@@ -17,6 +18,8 @@
 
 namespace lumvane::Transcripts {
 namespace {
+
+using Transcript = CodingAgent::Transcript;
 
 constexpr qsizetype openCodeReplyReach = 20;
 
@@ -95,27 +98,40 @@ std::optional<QString> openCodeReply(const QString& sessionID)
 
 std::optional<QString> file(const ClaudeSession& session)
 {
-    if (session.isGrok())
-        return session.transcript;
-    if (session.isOpenCode())
-        return std::nullopt;
-    if (session.isAntigravity())
+    switch (CodingAgent::of(session.tool).transcript) {
+    case Transcript::claude:
+        return claudeFile(session.sessionID);
+    case Transcript::codex:
+        return codexFile(session.sessionID);
+    case Transcript::antigravity:
         return session.transcript ? antigravityFile(*session.transcript) : std::nullopt;
-    return session.isCodex() ? codexFile(session.sessionID) : claudeFile(session.sessionID);
+    case Transcript::grok:
+        return session.transcript;
+    case Transcript::opencode:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> lastReply(const ClaudeSession& session)
 {
-    if (session.isGrok())
-        return GrokSessions::lastReply(session);
-    if (session.isOpenCode())
-        return openCodeReply(session.sessionID);
-    if (!session.isAntigravity() && !session.isCodex())
+    const auto lastIn = [&](const JsonFiles::LineTest& answer) -> std::optional<QString> {
+        const auto path = file(session);
+        return path ? JsonFiles::lastLine(*path, answer) : std::nullopt;
+    };
+    switch (CodingAgent::of(session.tool).transcript) {
+    case Transcript::claude:
         return claudeLastReply(session.sessionID);
-    const auto path = file(session);
-    if (!path)
-        return std::nullopt;
-    return JsonFiles::lastLine(*path, session.isCodex() ? JsonFiles::LineTest(codexAnswer) : antigravityAnswer);
+    case Transcript::codex:
+        return lastIn(codexAnswer);
+    case Transcript::antigravity:
+        return lastIn(antigravityAnswer);
+    case Transcript::grok:
+        return GrokSessions::lastReply(session);
+    case Transcript::opencode:
+        break;
+    }
+    return openCodeReply(session.sessionID);
 }
 
 std::optional<QString> claudeLastReply(const QString& sessionID)

@@ -6,6 +6,7 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/setup/CodingAgent.h"
 #include "ui/kit/Kit.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
 
 QString agentName(const Request& request)
 {
-    return request.agent == "codex" ? "Codex" : "Claude Code";
+    return CodingAgent::titleOf(request.agent);
 }
 
 // The asker goes by the name that every other view gives it: that of its terminal, when it runs in one of ours.

@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/setup/CodingAgent.h"
 
 namespace lumvane::RelayEnds {
 
@@ -53,11 +54,12 @@ QString delivery(const AppModel& model, const ClaudeSession& target, const std::
     const QString now = title + " starts on it now.";
     const QString nextStep = title + " gets it on its next step.";
     const bool idle = target.activity() == ClaudeSession::Activity::idle;
-    if (target.isCodex() && model.local().wakeCodex()) {
+    const bool byTurn = CodingAgent::of(target.tool).wokenByTurn;
+    if (byTurn && model.local().wakeCodex()) {
         return (idle ? now : nextStep)
             + (source ? " The answer goes back to " + model.tools().title(*source) + '.' : " The answer shows here.");
     }
-    if (!target.isCodex() && idle && model.local().wakes(target))
+    if (!byTurn && idle && model.local().wakes(target))
         return now;
     if (target.activity() == ClaudeSession::Activity::working)
         return nextStep;

@@ -24,6 +24,11 @@ StartTool StartTool::ofTemplate(const QString& name)
     return {templatePrefix + name};
 }
 
+bool StartTool::takesEffort() const
+{
+    return CodingAgent::of(id).effort;
+}
+
 bool StartTool::isTemplate() const
 {
     return id.startsWith(templatePrefix);

@@ -15,7 +15,7 @@ struct StartTool {
     bool isShell() const { return *this == shell(); }
     bool isCustom() const { return *this == custom(); }
     bool isTemplate() const;
-    bool takesEffort() const { return id == "claude" || id == "codex"; }
+    bool takesEffort() const;
 
     QString title() const;
 

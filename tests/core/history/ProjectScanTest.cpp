@@ -155,6 +155,22 @@ TEST_F(HistoryScan, PiIsTitledByItsLatestNameOrFirstPrompt)
     EXPECT_EQ(ProjectScan::piSessions(home, environment), inHome("talks"));
 }
 
+// A conversation of a tool that can resume it goes back to that tool, never to another's.
+TEST(PastSession, ResumesThroughItsOwnToolElseCodex)
+{
+    const QList<std::tuple<QString, std::optional<QString>, QStringList>> cases{
+        {"claude", {}, {"claude", "--resume", "a"}}, {"codex", {}, {"codex", "resume", "a"}},
+        {"vore", {}, {"vore", "resume", "a"}},       {"pi", "/s/a.jsonl", {"pi", "--session", "/s/a.jsonl"}},
+        {"pi", {}, {"pi", "--session", "a"}},        {"agy", {}, {"agy", "--conversation", "a"}},
+        {"grok", {}, {"grok", "--resume", "a"}},     {"opencode", {}, {"opencode", "--session", "a"}},
+        {"fx", {}, {"codex", "resume", "a"}},        {"CLAUDE", {}, {"codex", "resume", "a"}},
+    };
+    for (const auto& [tool, file, argv] : cases) {
+        SCOPED_TRACE(tool.toStdString());
+        EXPECT_EQ((PastSession{"a", tool, "T", "/f", {}, file}.agent().argv), argv);
+    }
+}
+
 TEST(HistoryValue, TriesOneOccurrenceOnly)
 {
     EXPECT_EQ(ProjectScan::value("cwd", R"({"cwd":  "a\"\u00e9\\","cwd":"b"})"), "a\"é\\");

@@ -5,8 +5,10 @@
 #include "base/Json.h"
 #include "base/Lists.h"
 #include "base/Subprocess.h"
+#include "core/conversation/SideChat.h"
 #include "core/sessions/ClaudeApp.h"
 #include "core/sessions/GrokSessions.h"
+#include "core/sessions/SessionControl.h"
 #include "support/SqliteFile.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
@@ -150,6 +152,36 @@ TEST(ClaudeSession, FallsBackToItsOwnWords)
     EXPECT_EQ(ClaudeSession{.entrypoint = "jetbrains-idea"}.whereLabel(), "JetBrains");
     EXPECT_EQ(ClaudeSession{.entrypoint = "zed"}.whereLabel(), "zed");
     EXPECT_EQ((ClaudeSession{.entrypoint = "", .tool = "agy"}.whereLabel()), "Antigravity");
+}
+
+// Each tool's session is resumed with its own words, and reached by its terminal or its hooks.
+TEST(ClaudeSession, EachToolResumesAndTakesInputItsOwnWay)
+{
+    struct Case {
+        QString tool;
+        QStringList resumed;
+        bool typingOnly;
+        bool sideChats;
+    };
+    const QList<Case> cases{
+        {"claude", {"claude", "--resume", "abc"}, false, true},
+        {"codex", {"codex", "resume", "abc"}, false, true},
+        {"agy", {"agy", "--conversation", "abc"}, false, false},
+        {"grok", {"grok", "--resume", "abc"}, true, false},
+        {"opencode", {"opencode", "--session", "abc"}, true, false},
+        {"vore", {"vore", "resume", "abc"}, false, false},
+        {"pi", {"pi", "--session", "abc"}, false, false},
+        {"kiro-cli", {"claude", "--resume", "abc"}, false, false},
+        {"Codex", {"claude", "--resume", "abc"}, false, false},
+        {"", {"claude", "--resume", "abc"}, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tool.toStdString());
+        const ClaudeSession session{.sessionID = "abc", .tool = test.tool};
+        EXPECT_EQ(SessionControl::resumed(session).argv, test.resumed);
+        EXPECT_EQ(session.takesTypingOnly(), test.typingOnly);
+        EXPECT_EQ(SideChat::supports(session), test.sideChats);
+    }
 }
 
 TEST(GrokSessions, FindTheirFoldersAndCountEachIdOnce)

@@ -94,6 +94,7 @@ TEST(OpenCodePages, ShowTextPartsAndThePlanWhileTheLogIsOpen)
     EXPECT_FALSE(page.hasEarlier);
     EXPECT_EQ(page.plan.value().steps.at(1), page.plan->current());
     EXPECT_EQ(Transcripts::lastReply({.sessionID = "s", .tool = "opencode"}), "One\n\nTwo");
+    EXPECT_EQ(Transcripts::file({.sessionID = "s", .tool = "opencode"}), std::nullopt);
 
     database.run("DELETE FROM message WHERE id = '3'");
     const auto newest = OpenCodePages::page("s", path, 2).value();

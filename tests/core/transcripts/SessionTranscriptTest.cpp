@@ -223,6 +223,7 @@ TEST(GrokTranscript, JoinsChunksAcrossReads)
     const QString path =
         writeInHome("updates.jsonl", update("user_message_chunk", "Hi") + update("agent_message_chunk", " One "));
     const SessionTranscript reader({.tool = "grok", .transcript = path});
+    EXPECT_EQ(Transcripts::file({.tool = "grok", .transcript = path}), path);
     await(reader.read());
     Files::append(path,
                   update("hook_execution") + update("agent_message_chunk", "two") + update("plan")

@@ -9,6 +9,7 @@
 #include "ui/kit/Overlay.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/Widgets.h"
+#include "ui/projects/ProjectMetrics.h"
 #include "ui/sidebar/Folds.h"
 #include "ui/sidebar/Sidebar.h"
 
@@ -23,6 +24,7 @@ namespace lumvane::test {
 namespace {
 
 constexpr QSize smallest(900, 560);
+constexpr QSize largest(2560, 1440);
 
 QMenuBar* menuBarOf(const RealWindow& window)
 {
@@ -330,6 +332,27 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         << menu->geometry().height() << " at " << menu->geometry().top();
     window.saveScreenshots("fitting-folder-menu");
     window.press("Escape");
+}
+
+TEST(Fitting, AProjectsFiguresKeepToTheirTextAtEverySize)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::project(world.storefront));
+    ASSERT_TRUE(window.comesToShow("Worktrees and Git data"));
+    for (const QSize size : {smallest, largest}) {
+        window.resize(size.width(), size.height());
+        settle();
+        const QWidget* caption = window.get("Worktrees and Git data");
+        const QWidget* tile = caption->parentWidget();
+        const auto* figures = Widgets::ancestor<ProjectMetrics>(tile);
+        ASSERT_NE(figures, nullptr);
+        // The tile holds its caption whole, and the row of figures grows no taller than they are on a tall page.
+        EXPECT_TRUE(tile->rect().contains(caption->geometry())) << size.width();
+        EXPECT_LE(figures->height(), figures->sizeHint().height()) << size.width();
+        window.saveScreenshots(QString("fitting-project-%1").arg(size.width()));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace lumvane::test {
 namespace {
@@ -226,6 +228,33 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
     ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == "Session"; }));
     chooseByLetter(window, menuOf(window, "Session"), "Worktrees");
     EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::worktrees; }));
+}
+
+TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
+{
+    RealWindow window;
+    const KeepAwake& awake = window.model().keepAwake();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(windows, [](QWidget* each) {
+        const auto* menu = qobject_cast<QMenu*>(each);
+        return menu && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
+    });
+    ASSERT_NE(found, windows.end());
+    auto* tray = qobject_cast<QMenu*>(*found);
+
+    // No tray stands on this desktop, so the menu is opened as a click on its icon would.
+    tray->popup(window.window()->geometry().center());
+    ASSERT_TRUE(
+        waitUntil([&] { return QApplication::activePopupWidget() == tray && tray->windowHandle()->isExposed(); }));
+    chooseByLetter(window, tray, "Keep Awake For");
+    const auto opened = [&](const QString& title) {
+        const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && Mnemonics::stripped(menu->title()) == title;
+    };
+    ASSERT_TRUE(waitUntil([&] { return opened("Keep Awake For"); }));
+    chooseByLetter(window, qobject_cast<QMenu*>(QApplication::activePopupWidget()), "1 Hour");
+    EXPECT_TRUE(waitUntil([&] { return awake.policy().until.has_value(); }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)

@@ -337,6 +337,16 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
         {"notice", [&] { model.notice = "The folder is gone."; }},
+        {"acp-registry",
+         [&] {
+             model.setMode(AppModel::Mode::tools);
+             window.click("Browse");
+         }},
+        {"tool-picker",
+         [&] {
+             model.showHome();
+             window.click("New session in storefront");
+         }},
     };
     const QRect room = sheetRoom(window);
     for (const auto& [name, open] : sheets) {

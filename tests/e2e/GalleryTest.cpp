@@ -18,11 +18,12 @@ namespace lumvane::test {
 namespace {
 
 // A tour of every page, sheet and menu, empty and crowded, in the window's first size and at its smallest, and of every
-// page as wide as the test screen allows. With LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark;
+// page wide and on a large monitor. With LUMVANE_TEST_SHOTS set it leaves a picture of each in light and dark;
 // with QT_SCALE_FACTOR=2 they are at scale 2.
 constexpr QSize firstSize(1280, 800);
 constexpr QSize smallestSize(900, 560);
 constexpr QSize wideSize(1600, 1000);
+constexpr QSize largestSize(2560, 1440);
 
 struct Stop {
     QString name;
@@ -56,6 +57,8 @@ QString sized(const QString& name, QSize size)
 {
     if (size == smallestSize)
         return name + "-smallest";
+    if (size == largestSize)
+        return name + "-largest";
     return size == wideSize ? name + "-wide" : name;
 }
 
@@ -69,7 +72,7 @@ void savePopup(const QString& name)
 
 void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
 {
-    for (const QSize size : {firstSize, smallestSize, wideSize}) {
+    for (const QSize size : {firstSize, smallestSize, wideSize, largestSize}) {
         window.resize(size.width(), size.height());
         for (const auto& [name, page, go, ready] : stops) {
             go(window.model());

@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/Overlay.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/Widgets.h"
+#include "ui/projects/ProjectMetrics.h"
 #include "ui/sidebar/Folds.h"
 #include "ui/sidebar/Sidebar.h"
 
@@ -18,11 +20,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace lumvane::test {
 namespace {
 
 constexpr QSize smallest(900, 560);
+constexpr QSize largest(2560, 1440);
 
 QMenuBar* menuBarOf(const RealWindow& window)
 {
@@ -226,6 +230,33 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
     EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::worktrees; }));
 }
 
+TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
+{
+    RealWindow window;
+    const KeepAwake& awake = window.model().keepAwake();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::ranges::find_if(windows, [](QWidget* each) {
+        const auto* menu = qobject_cast<QMenu*>(each);
+        return menu && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
+    });
+    ASSERT_NE(found, windows.end());
+    auto* tray = qobject_cast<QMenu*>(*found);
+
+    // No tray stands on this desktop, so the menu is opened as a click on its icon would.
+    tray->popup(window.window()->geometry().center());
+    ASSERT_TRUE(
+        waitUntil([&] { return QApplication::activePopupWidget() == tray && tray->windowHandle()->isExposed(); }));
+    chooseByLetter(window, tray, "Keep Awake For");
+    const auto opened = [&](const QString& title) {
+        const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && Mnemonics::stripped(menu->title()) == title;
+    };
+    ASSERT_TRUE(waitUntil([&] { return opened("Keep Awake For"); }));
+    chooseByLetter(window, qobject_cast<QMenu*>(QApplication::activePopupWidget()), "1 Hour");
+    EXPECT_TRUE(waitUntil([&] { return awake.policy().until.has_value(); }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
 {
     RealWindow window;
@@ -306,6 +337,16 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
         {"notice", [&] { model.notice = "The folder is gone."; }},
+        {"acp-registry",
+         [&] {
+             model.setMode(AppModel::Mode::tools);
+             window.click("Browse");
+         }},
+        {"tool-picker",
+         [&] {
+             model.showHome();
+             window.click("New session in storefront");
+         }},
     };
     const QRect room = sheetRoom(window);
     for (const auto& [name, open] : sheets) {
@@ -330,6 +371,27 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         << menu->geometry().height() << " at " << menu->geometry().top();
     window.saveScreenshots("fitting-folder-menu");
     window.press("Escape");
+}
+
+TEST(Fitting, AProjectsFiguresKeepToTheirTextAtEverySize)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::project(world.storefront));
+    ASSERT_TRUE(window.comesToShow("Worktrees and Git data"));
+    for (const QSize size : {smallest, largest}) {
+        window.resize(size.width(), size.height());
+        settle();
+        const QWidget* caption = window.get("Worktrees and Git data");
+        const QWidget* tile = caption->parentWidget();
+        const auto* figures = Widgets::ancestor<ProjectMetrics>(tile);
+        ASSERT_NE(figures, nullptr);
+        // The tile holds its caption whole, and the row of figures grows no taller than they are on a tall page.
+        EXPECT_TRUE(tile->rect().contains(caption->geometry())) << size.width();
+        EXPECT_LE(figures->height(), figures->sizeHint().height()) << size.width();
+        window.saveScreenshots(QString("fitting-project-%1").arg(size.width()));
+    }
 }
 
 } // namespace

@@ -88,10 +88,10 @@ void awaitTheWindowManagersKeys()
 
 VirtualDesktop::VirtualDesktop()
 {
-    // As roomy at any QT_SCALE_FACTOR.
+    // A large monitor with room for a window of 2560×1440 and its frame, as roomy at any QT_SCALE_FACTOR.
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
     const QByteArray size =
-        QString("%1x%2").arg(qRound(1600 * std::max(scale, 1.0))).arg(qRound(1000 * std::max(scale, 1.0))).toLatin1();
+        QString("%1x%2").arg(qRound(2600 * std::max(scale, 1.0))).arg(qRound(1500 * std::max(scale, 1.0))).toLatin1();
     const QByteArray display = ':' + start("exec Xvfb -displayfd 1 -screen 0 " + size + "x24 -nolisten tcp -noreset");
     qputenv("LUMVANE_TEST_DISPLAY", display);
     qputenv("DISPLAY", display);

@@ -21,27 +21,12 @@ void endHover(QWidget* owner)
 
 } // namespace
 
-Menu& Menu::item(const char* title, Action action, bool enabled)
-{
-    item(QString(title), std::move(action), enabled);
-    Mnemonics::leaveOut(actions().last(), false);
-    return *this;
-}
-
 Menu& Menu::item(const QString& title, Action action, bool enabled)
 {
     QAction* added = addAction(Widgets::literalLabel(title));
-    Mnemonics::leaveOut(added);
     added->setEnabled(enabled);
     if (action)
         connect(added, &QAction::triggered, this, std::move(action));
-    return *this;
-}
-
-Menu& Menu::check(const char* title, bool checked, Action action, bool enabled)
-{
-    check(QString(title), checked, std::move(action), enabled);
-    Mnemonics::leaveOut(actions().last(), false);
     return *this;
 }
 
@@ -55,7 +40,9 @@ Menu& Menu::check(const QString& title, bool checked, Action action, bool enable
 
 Menu& Menu::note(const QString& text)
 {
-    return item(text, {}, false);
+    item(text, {}, false);
+    Mnemonics::leaveOut(actions().last());
+    return *this;
 }
 
 Menu& Menu::help(const QString& sentence)
@@ -71,20 +58,12 @@ Menu& Menu::separator()
     return *this;
 }
 
-Menu& Menu::submenu(const char* title, const Builder& build)
-{
-    submenu(QString(title), build);
-    Mnemonics::leaveOut(actions().last(), false);
-    return *this;
-}
-
 Menu& Menu::submenu(const QString& title, const Builder& build)
 {
     auto* menu = new Menu(Widgets::literalLabel(title), this);
     build(*menu);
     QAction* added = addMenu(menu);
     added->setEnabled(!menu->isEmpty());
-    Mnemonics::leaveOut(added);
     return *this;
 }
 

@@ -6,24 +6,21 @@
 
 namespace lumvane {
 
-// A menu whose titles are shown literally. It is filled anew each time it opens, so it holds plain values. A fixed
-// title of the product's own, given as a literal, gets a letter that chooses it; one made of other text doesn't.
+// A menu whose titles are shown literally: an "&" in a name reads as "&". It is filled anew each time it opens, so it
+// holds plain values. Every item, but a note, gets a letter that chooses it.
 class Menu : public QMenu {
 public:
     using Builder = std::function<void(Menu&)>;
 
     using QMenu::QMenu;
 
-    Menu& item(const char* title, Action action, bool enabled = true);
     Menu& item(const QString& title, Action action, bool enabled = true);
-    Menu& check(const char* title, bool checked, Action action, bool enabled = true);
     Menu& check(const QString& title, bool checked, Action action, bool enabled = true);
     // A line that only informs.
     Menu& note(const QString& text);
     // A tip for the item added last.
     Menu& help(const QString& sentence);
     Menu& separator();
-    Menu& submenu(const char* title, const Builder& build);
     Menu& submenu(const QString& title, const Builder& build);
 
     // Pops up at a point of the screen and deletes itself when closed. Null when `build` adds nothing.

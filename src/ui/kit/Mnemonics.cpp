@@ -8,7 +8,7 @@
 namespace lumvane::Mnemonics {
 namespace {
 
-constexpr const char* outside = "lumvane.outsideTitle";
+constexpr const char* leftOut = "lumvane.leftOutTitle";
 
 struct Label {
     QString plain;
@@ -64,7 +64,7 @@ void assign(QWidget* menuOrBar)
 {
     QList<QAction*> actions = menuOrBar->actions();
     actions.removeIf([](const QAction* action) {
-        return action->isSeparator() || action->text().isEmpty() || action->property(outside).toBool();
+        return action->isSeparator() || action->text().isEmpty() || action->property(leftOut).toBool();
     });
 
     QList<Label> labels;
@@ -119,16 +119,15 @@ void assign(QWidget* menuOrBar)
     }
     for (const auto [title, at] : chosen.asKeyValueRange())
         actions[title]->setText(marked(labels[title].plain, at));
-    // A submenu's own title may hold outside text, while its items don't.
     for (const QAction* action : menuOrBar->actions()) {
         if (action->menu())
             assign(action->menu());
     }
 }
 
-void leaveOut(QAction* action, bool left)
+void leaveOut(QAction* action)
 {
-    action->setProperty(outside, left);
+    action->setProperty(leftOut, true);
 }
 
 void keep(QMenu* menu)

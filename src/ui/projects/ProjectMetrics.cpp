@@ -79,7 +79,8 @@ ProjectMetrics::ProjectMetrics(const QString& path, const ProjectUsageStore& usa
     }
         .spacing(10)
         .attachTo(this);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The tiles fill the row to one height, but the row keeps to theirs on a page taller than its content.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 }
 
 } // namespace lumvane

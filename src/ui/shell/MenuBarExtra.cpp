@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/Shortcuts.h"
 
 #include <QApplication>
@@ -154,6 +155,7 @@ MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
         qDeleteAll(m_menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
         m_menu.clear();
         fill(m_menu, model, openWindow);
+        Mnemonics::assign(&m_menu);
         for (QAction* action : m_menu.findChildren<QAction*>())
             connect(action, &QAction::triggered, this, [choices] { choices.set(*choices + 1); });
     });

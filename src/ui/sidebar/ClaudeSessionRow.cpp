@@ -4,7 +4,9 @@
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
 #include "base/Paths.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/StatusColor.h"
+#include "ui/kit/Widgets.h"
 #include "ui/sidebar/PinButton.h"
 
 #include <QPointer>
@@ -44,9 +46,11 @@ void ClaudeSessionRow::fillMenu(Menu& menu, AppModel& model, const ClaudeSession
     menu.item("Open in Its Window",
               [&model, session] { model.attempt(SessionWindow::show(session, model.tools().title(session))); });
     m_scope.run(SessionWindow::app(session),
-                [item = QPointer(menu.actions().last())](const std::optional<QString>& app) {
-                    if (item && app)
-                        item->setText(Widgets::literalLabel("Open in " + *app));
+                [shown = QPointer(&menu), item = QPointer(menu.actions().last())](const std::optional<QString>& app) {
+                    if (!shown || !item || !app)
+                        return;
+                    item->setText(Widgets::literalLabel("Open in " + *app));
+                    Mnemonics::assign(shown);
                 });
     if (session.cwd)
         menu.item("Show Changes", [&model, session] { model.changesIn = session; });

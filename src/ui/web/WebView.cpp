@@ -1,5 +1,7 @@
 #include "ui/web/WebView.h"
 
+#include "ui/kit/Mnemonics.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>
@@ -42,6 +44,7 @@ void WebView::contextMenuEvent(QContextMenuEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const QWebEnginePage::WebAction action : offered)
         menu->addAction(pageAction(action));
+    Mnemonics::assign(menu);
     menu->popup(event->globalPos());
 }
 

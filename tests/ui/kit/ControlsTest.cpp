@@ -62,17 +62,21 @@ TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
     menu.aboutToShow();
     EXPECT_EQ(menu.actions()[1]->text(), "M&end");
 
-    // Of a popup, only the product's own titles: a text from elsewhere gets no letter.
+    // Of a popup, every item but a note: a name from elsewhere keeps its own "&" as it reads, and two of them share no
+    // letter.
     QWidget owner;
     const QString outside = "Reports & drafts";
     Menu* popup = Menu::open(&owner, {}, [&](Menu& built) {
-        built.item(outside, {}).item("Rename…", {}).submenu("Move", [](Menu& sub) { sub.item("Up", {}); });
+        built.note("Read only").item(outside, {}).item("Rename…", {}).submenu(outside, [](Menu& sub) {
+            sub.check("Up", true, {});
+        });
     });
     ASSERT_NE(popup, nullptr);
     QStringList shown;
     for (const QAction* action : popup->actions() + popup->actions().last()->menu()->actions())
         shown << action->text();
-    EXPECT_THAT(shown, ElementsAre("Reports && drafts", "&Rename…", "&Move", "&Up"));
+    EXPECT_THAT(shown, ElementsAre("Read only", "Reports && &drafts", "R&ename…", "&Reports && drafts", "&Up"));
+    EXPECT_EQ(Mnemonics::stripped(shown[1]), outside);
     popup->close();
 }
 

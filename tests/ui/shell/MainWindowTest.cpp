@@ -83,43 +83,55 @@ std::optional<QChar> letterOf(const QString& title)
     return mark < 0 ? std::nullopt : std::optional(title[mark + 1].toLower());
 }
 
-TEST(MainMenus, GiveEveryTitleALetterOfItsOwn)
+// The titles of a menu, each of which but the notes has a letter; they differ where the titles hold letters enough.
+QStringList lettersOf(const QList<QAction*>& actions, const QStringList& notes = {})
 {
-    AppFixture app;
-    const MainWindow window(app.model);
-    // Each has one, and they differ where the titles hold letters enough.
-    const auto lettersOf = [](const QList<QAction*>& actions) {
-        QStringList titles;
-        QSet<QChar> letters;
-        QSet<QChar> all;
-        for (const QAction* action : actions) {
-            if (action->isSeparator())
-                continue;
-            const auto letter = letterOf(action->text());
-            EXPECT_TRUE(letter) << action->text().toStdString();
-            letters << letter.value_or(QChar());
-            titles << action->text();
-            for (const QChar each : Mnemonics::stripped(action->text()).toLower())
-                all << (each.isLetterOrNumber() ? each : QChar());
+    QStringList titles;
+    QSet<QChar> letters;
+    QSet<QChar> all;
+    for (const QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        const auto letter = letterOf(action->text());
+        if (notes.contains(Mnemonics::stripped(action->text()))) {
+            EXPECT_FALSE(letter) << action->text().toStdString();
+            continue;
         }
-        all.remove(QChar());
-        EXPECT_EQ(letters.size(), std::min(titles.size(), all.size())) << titles.join(" | ").toStdString();
-        return titles;
-    };
-    QList<QMenu*> menus;
-    for (const QAction* action : window.menuBar()->actions())
-        menus << action->menu();
-    EXPECT_THAT(lettersOf(window.menuBar()->actions()),
-                ElementsAre("&Lumvane", "&File", "&View", "&Computer", "&Session", "&Help"));
+        EXPECT_TRUE(letter) << action->text().toStdString();
+        letters << letter.value_or(QChar());
+        titles << action->text();
+        for (const QChar each : Mnemonics::stripped(action->text()).toLower())
+            all << (each.isLetterOrNumber() ? each : QChar());
+    }
+    all.remove(QChar());
+    EXPECT_EQ(letters.size(), std::min(titles.size(), all.size())) << titles.join(" | ").toStdString();
+    return titles;
+}
+
+// Of the menus and all of their submenus, as they are when opened.
+void expectLettersIn(QList<QMenu*> menus, const QStringList& notes = {})
+{
     while (!menus.isEmpty()) {
         QMenu* menu = menus.takeFirst();
         menu->aboutToShow();
-        lettersOf(menu->actions());
+        lettersOf(menu->actions(), notes);
         for (const QAction* action : menu->actions()) {
             if (action->menu())
                 menus << action->menu();
         }
     }
+}
+
+TEST(MainMenus, GiveEveryTitleALetterOfItsOwn)
+{
+    AppFixture app;
+    const MainWindow window(app.model);
+    QList<QMenu*> menus;
+    for (const QAction* action : window.menuBar()->actions())
+        menus << action->menu();
+    EXPECT_THAT(lettersOf(window.menuBar()->actions()),
+                ElementsAre("&Lumvane", "&File", "&View", "&Computer", "&Session", "&Help"));
+    expectLettersIn(menus);
 }
 
 TEST(RootView, AlertsShowTheirPropertyAndResetIt)
@@ -206,6 +218,17 @@ TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
                 ElementsAre(MatchesRegex(("down x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
                             MatchesRegex(("up x=30 fromTop=40" + rest + "QLabel < QWidget").toStdString()),
                             MatchesRegex(("down x=150 fromTop=80" + rest + "QWidget").toStdString())));
+}
+
+TEST(MenuBarExtra, GivesEveryItemButTheNotesALetter)
+{
+    AppFixture app;
+    const MenuBarExtra extra(app.model, [] { });
+    QMenu* menu = extra.icon().contextMenu();
+    const QStringList notes{Mnemonics::stripped(menu->actions().first()->text()),
+                            app.model.keepAwake().decision().reason};
+    ASSERT_NE(itemOf(*menu, "Keep Awake For"), nullptr);
+    expectLettersIn({menu}, notes);
 }
 
 TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)

@@ -96,6 +96,17 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
     EXPECT_TRUE(waitUntil([&] { return screen.texts().filter("Read this:").size() == 1; }));
 }
 
+// Ctrl+Return belongs to Send, so it sends while the focus is elsewhere in the window.
+TEST_F(RelaysPage, CtrlReturnSendsFromAnywhereInTheWindow)
+{
+    model.setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
+    screen.type(field, "Look at the failing test");
+    screen.get("From")->setFocus();
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(comesToShow("Unsend"));
+    EXPECT_EQ(Messages::log(10).size(), 1);
+}
+
 TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
 {
     const QString picture = inHome("shot.png");

@@ -66,10 +66,12 @@ Task<std::optional<FolderSizes::Measurement>> FolderSizes::measure(WorktreeRepo 
     m_walking = folder;
     const auto found = co_await m_scope(background([=] { return ownBytes(repo, folder); }));
     token.throwIfCancelled();
-    if (!found || !m_walking)
+    if (!found)
         co_return std::nullopt;
     const Measurement measurement{*found, m_clock()};
-    modify(m_measured, [&](Measurements& all) { all[folder] = measurement; });
+    // A folder that was forgotten meanwhile has changed under the walk, so this size is not kept for later.
+    if (m_walking)
+        modify(m_measured, [&](Measurements& all) { all[folder] = measurement; });
     co_return measurement;
 }
 

@@ -270,6 +270,7 @@ TEST_F(ComputerPage, WrapsAToolsNameAndCutsItsDetail)
     EXPECT_EQ(text(name)->shownText(), name);
     EXPECT_GT(text(name)->height(), 2 * text(detail)->height() - 4);
     EXPECT_NE(text(detail)->shownText(), detail);
+    saveScreenshots(screen->window(), "computer-tools-long-name");
 }
 
 TEST_F(ComputerPage, PulsesTheLightOfAWorkingLiveAgentOnly)

@@ -52,22 +52,27 @@ std::optional<qint64> FolderSizes::total(const WorktreeRepo& repo, const Measure
     return Lists::sum(all, [&](const QString& folder) { return sizes[folder].bytes; });
 }
 
-Task<bool> FolderSizes::measure(WorktreeRepo repo, QString folder, CancelToken token)
+Task<std::optional<FolderSizes::Measurement>> FolderSizes::measure(WorktreeRepo repo, QString folder, CancelToken token)
 {
+    const auto known = [this, &folder] { return std::optional(m_measured.value().value(folder)); };
     if (isFresh(folder))
-        co_return true;
+        co_return known();
     const Deferred<> turn;
     const auto pass = qScopeGuard([&] { turn.resolve(); });
     co_await after(std::exchange(m_lastTurn, turn), token);
     if (isFresh(folder))
-        co_return true;
+        co_return known();
 
     m_walking = folder;
     const auto found = co_await m_scope(background([=] { return ownBytes(repo, folder); }));
     token.throwIfCancelled();
-    if (found && m_walking)
-        modify(m_measured, [&](Measurements& all) { all[folder] = {*found, m_clock()}; });
-    co_return found.has_value();
+    if (!found)
+        co_return std::nullopt;
+    const Measurement measurement{*found, m_clock()};
+    // A folder that was forgotten meanwhile has changed under the walk, so this size is not kept for later.
+    if (m_walking)
+        modify(m_measured, [&](Measurements& all) { all[folder] = measurement; });
+    co_return measurement;
 }
 
 Task<> FolderSizes::inTurn(std::function<void()> walk, CancelToken token)

@@ -32,8 +32,11 @@ public:
     // Their sum, once every one of them is measured.
     static std::optional<qint64> total(const WorktreeRepo& repo, const Measurements& sizes);
 
-    // Measures one of those folders unless its size is fresh; false when that fails. Both throw Cancelled.
-    Task<bool> measure(WorktreeRepo repo, QString folder, CancelToken token);
+    // Whether the folder was measured less than half an hour ago.
+    bool isFresh(const QString& folder) const;
+    // Measures one of those folders unless its size is fresh, and gives its size; none when measuring fails. Both
+    // throw Cancelled.
+    Task<std::optional<Measurement>> measure(WorktreeRepo repo, QString folder, CancelToken token);
     // Runs `walk` on a worker, in its turn.
     Task<> inTurn(std::function<void()> walk, CancelToken token);
 
@@ -41,7 +44,6 @@ public:
     void clear();
 
 private:
-    bool isFresh(const QString& folder) const;
     Task<> after(Deferred<> turn, CancelToken token);
 
     Clock m_clock;

@@ -48,17 +48,11 @@ QStringList foldersOf(const QList<WorktreeRepo>& repos)
 WorktreesStore::WorktreesStore(const LocalSessionStore& local, FolderSizes& sizes)
     : m_local(local)
     , m_sizes(sizes)
+    , m_shown(sizes.measured())
 {
     // The first reading takes a while, and these figures needn't wait for it.
     m_readings.run(background(&MacPressure::now), [this](const MacPressure& now) { m_pressure = now; });
     m_usagePoll.start(usageInterval, [this] { return readUsage(); });
-}
-
-FolderSizes::Measurements WorktreesStore::sizes() const
-{
-    FolderSizes::Measurements all = m_beforeRefresh;
-    all.insert(m_sizes.measured());
-    return all;
 }
 
 QStringList WorktreesStore::addedPaths() const
@@ -80,7 +74,6 @@ void WorktreesStore::removeRepository(const QString& path)
 
 void WorktreesStore::refresh()
 {
-    m_beforeRefresh = sizes();
     m_sizes.clear();
     restart();
 }
@@ -121,7 +114,12 @@ Task<> WorktreesStore::measureDisk()
     m_measuring = true;
     for (const WorktreeRepo& repo : repos()) {
         for (const QString& folder : FolderSizes::folders(repo)) {
-            const bool measured = co_await m_diskPasses(m_sizes.measure(repo, folder, m_diskPasses.token()));
+            // A size that is fresh was measured elsewhere, and this page keeps what it had.
+            if (m_sizes.isFresh(folder))
+                continue;
+            const auto measured = co_await m_diskPasses(m_sizes.measure(repo, folder, m_diskPasses.token()));
+            if (measured)
+                modify(m_shown, [&](FolderSizes::Measurements& all) { all[folder] = *measured; });
             modify(m_failed, [&](QSet<QString>& folders) {
                 if (measured)
                     folders.remove(folder);

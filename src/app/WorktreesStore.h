@@ -21,7 +21,8 @@ public:
     // The configured and added folders first, then the projects in which something runs.
     QList<WorktreeRepo> repos() const { return m_repos; }
 
-    FolderSizes::Measurements sizes() const;
+    // What this page has measured, over what was known when it opened.
+    FolderSizes::Measurements sizes() const { return m_shown; }
     bool failed(const QString& folder) const { return m_failed.value().contains(folder); }
     bool measuring() const { return m_measuring; }
 
@@ -45,7 +46,7 @@ private:
     QProperty<std::optional<MacPressure>> m_pressure;
     QProperty<std::optional<LocalUsage>> m_usage;
     QProperty<QList<WorktreeRepo>> m_repos;
-    QProperty<FolderSizes::Measurements> m_beforeRefresh;
+    QProperty<FolderSizes::Measurements> m_shown;
     QProperty<QSet<QString>> m_failed;
     QProperty<bool> m_measuring;
 

@@ -70,14 +70,21 @@ TEST(ProjectUsageStore, KnowsTheComputersMemoryAndCoresBeforeItsFirstPass)
     EXPECT_EQ(store.cores(), SystemLoad::cores());
 }
 
-TEST(WorktreesStore, ShowsWhatOthersMeasuredAndKeepsItThroughARefresh)
+// The page starts from the sizes known when it opens, and from then on shows only what it measures itself.
+TEST(WorktreesStore, StartsFromTheSizesKnownWhenItOpensAndKeepsThemThroughARefresh)
 {
     AppFixture app;
     FolderSizes& sizes = app.model.folderSizes();
     const QString shop = makeRepository("shop");
+    const QString docs = makeRepository("docs");
+    const auto measure = [&](const QString& folder) {
+        await(sizes.measure(WorktreeInventory::repositories({folder}).first(), folder, {}));
+    };
+    measure(shop);
     WorktreesStore store(app.model.local(), sizes);
-    await(sizes.measure(WorktreeInventory::repositories({shop}).first(), shop, {}));
     ASSERT_TRUE(store.sizes().contains(shop));
+    measure(docs);
+    EXPECT_FALSE(store.sizes().contains(docs)) << "measured elsewhere after the page opened";
 
     for (const QString& path : {shop, inHome("plain"), shop})
         store.addRepository(path);

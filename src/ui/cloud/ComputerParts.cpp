@@ -5,12 +5,12 @@
 namespace lumvane::ComputerParts {
 
 Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail,
-                 const Value<bool>& pulsing)
+                 const Value<bool>& pulsing, int titleLines)
 {
     return Row{
         make<StatusLight>(light).pulsing(pulsing),
-        Column{make<Text>(title, TextStyle::strong).lines(1), make<Text>(detail, TextStyle::caption).lines(1)}.spacing(
-            2),
+        Column{make<Text>(title, TextStyle::strong).lines(titleLines), make<Text>(detail, TextStyle::caption).lines(1)}
+            .spacing(2),
         Spacer{},
     }
         .spacing(10)

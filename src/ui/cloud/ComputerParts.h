@@ -9,9 +9,10 @@
 // What the blocks of a computer's page share.
 namespace lumvane::ComputerParts {
 
-// A light, a title above a line of detail, and whatever is added at the trailing edge, lined up with the title.
+// A light, a title above a line of detail, and whatever is added at the trailing edge, lined up with the title. The
+// title takes at most `titleLines` lines, 0 for as many as it needs.
 Stack statusLine(const Value<Color>& light, const Value<QString>& title, const Value<QString>& detail,
-                 const Value<bool>& pulsing = false);
+                 const Value<bool>& pulsing = false, int titleLines = 1);
 
 // A status line as a card that is a button.
 Clickable& cardButton(Stack line, Action action);

@@ -78,7 +78,7 @@ Child ComputerToolsBlock::toolRow(const Live<Tool>& tool)
     const auto open = [=, this] { return m_store.choosing() == tool->id; };
     return Column{
         ComputerParts::statusLine([=] { return tool->signedIn == false ? Theme::gold : Theme::grass; },
-                                  tool.of(&Tool::label), tool.of(detail))
+                                  tool.of(&Tool::label), tool.of(detail), false, 0)
             .add(make<Spinner>().visibleWhen([=, this] { return m_store.busy() == tool->id; }))
             .add(make<Button>([=] { return open() ? "Close" : "Model"; },
                               [=, this] { open() ? m_store.closeModels() : m_store.openModels(*tool); })

@@ -1,24 +1,19 @@
 #include "ui/kit/ChatField.h"
 
-#include "base/Lists.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/KeyedList.h"
+#include "ui/kit/SendKey.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextArea.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace lumvane {
 namespace {
 
 constexpr int mostRows = 6;
 constexpr int sendSide = 34;
-
-QPointer<ChatField> lastWritten;
 
 Icon arrowUp()
 {
@@ -39,12 +34,7 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}
         .attachTo(this);
-    // Focus moves while a window is torn down, so the handler touches this composer only when its field gains it.
-    QObject::connect(qApp, &QApplication::focusChanged, m_field,
-                     [field = m_field, self = this](QWidget*, QWidget* now) {
-                         if (now == field)
-                             lastWritten = self;
-                     });
+    SendKey::attach(this, m_field, [this] { sendNow(); });
 
     onChange(
         this, text,
@@ -65,33 +55,6 @@ ChatField& ChatField::completions(const Value<Completions>& completions)
 {
     completions.follow(this, [this](const Completions& now) { m_completions.set(now); });
     return *this;
-}
-
-void ChatField::showEvent(QShowEvent* event)
-{
-    View::showEvent(event);
-    QWidget* window = this->window();
-    if (!window->findChild<QAction*>(Shortcuts::hint(Command::send), Qt::FindDirectChildrenOnly))
-        Shortcuts::action(Command::send, "Send", window, [window] { sendFrom(window); });
-}
-
-void ChatField::sendFrom(QWidget* window)
-{
-    QList<ChatField*> inSight;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (auto* field = dynamic_cast<ChatField*>(widget); field && field->isVisible() && field->isEnabled())
-            inSight << field;
-    }
-    const QWidget* focused = window->focusWidget();
-    ChatField* chosen = Lists::first(inSight, [&](const ChatField* field) {
-                            return focused && field->isAncestorOf(focused);
-                        }).value_or(nullptr);
-    if (!chosen && inSight.contains(lastWritten.data()))
-        chosen = lastWritten;
-    if (!chosen && inSight.size() == 1)
-        chosen = inSight.first();
-    if (chosen)
-        chosen->sendNow();
 }
 
 void ChatField::sendNow()

@@ -18,13 +18,7 @@ public:
 
     TextArea* field() const { return m_field; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // Ctrl+Return belongs to the send button, so it sends from anywhere in the window: the composer with the focus,
-    // else the one last written in, else the only one in sight.
-    static void sendFrom(QWidget* window);
     void sendNow();
     QStringList matches() const;
     bool isBlank() const { return m_text().trimmed().isEmpty(); }

@@ -6,6 +6,7 @@
 #include "base/Lists.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SendKey.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMessage.h"
 
@@ -177,7 +178,7 @@ Child RelayConversation::composer()
     const auto send = [this] { m_composer.send(m_draft); };
     const auto delivery = [this] { return target() ? RelayEnds::delivery(m_model, *target(), source()) : QString(); };
     auto& field = make<TextArea>([this] { return "Message " + name(*m_draft.to); }, text);
-    return Column{
+    const Stack composer = Column{
         Row{field.plain().lines(3, 8).fontSize(13).focused().onSubmit(send)}.messageField(),
         make<Text>(delivery, TextStyle::caption),
         make<ErrorLine>(m_composer.error),
@@ -189,6 +190,8 @@ Child RelayConversation::composer()
             make<Button>("Send", send).primary().enabledWhen([this] { return m_composer.canSend(m_draft); }),
         },
     };
+    SendKey::attach(composer.widget(), &field, send);
+    return composer;
 }
 
 } // namespace lumvane

@@ -8,12 +8,6 @@
 #include "ui/relays/RelayEnds.h"
 
 namespace lumvane {
-namespace {
-
-// A row's highlight reaches this far beyond its text, which lines up with the caption.
-constexpr int rowInset = 8;
-
-} // namespace
 
 RelayPanel::RelayPanel(AppModel& model, const Live<QList<RelayMap::Link>>& links)
     : m_model(model)
@@ -49,10 +43,9 @@ Child RelayPanel::recent()
                        TextStyle::detail)
                 .visibleWhen([this] { return m_links->isEmpty(); }),
         }
-            .spacing(12)
-            .padding(rowInset, 0);
+            .spacing(12);
     auto& rows = make<KeyedList<RelayMap::Link>>(m_links, &RelayMap::Link::id, std::bind_front(&RelayPanel::row, this));
-    return make<ScrollArea>(Column{notes, rows.spacing(2).lazy()}.spacing(12).padding(14 - rowInset, 14));
+    return make<ScrollArea>(Column{notes, rows.spacing(2).lazy()}.spacing(12).padding(14));
 }
 
 Child RelayPanel::row(const Live<RelayMap::Link>& link)
@@ -71,11 +64,14 @@ Child RelayPanel::row(const Live<RelayMap::Link>& link)
                 make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)}
                 .spacing(6)
                 .fillWidth(),
-            make<Text>([link] { return link->messages.last().body; }, TextStyle::detail).lines(2),
+            make<Text>([link] { return link->messages.isEmpty() ? QString() : link->messages.last().body; },
+                       TextStyle::detail)
+                .lines(2),
         }
             .spacing(3)
-            .padding(rowInset, 6);
-    return make<Clickable>(content, [this, link] { m_model.setRelayDraft(RelayEnds::reading(*link)); });
+            .padding(0, 6)
+            .fillWidth();
+    return make<Clickable>(content, [this, link] { m_model.setRelayDraft(RelayEnds::reading(*link)); }).flat();
 }
 
 } // namespace lumvane

@@ -137,14 +137,14 @@ Stack footer(AppModel& model, const Chosen& chosen)
 
 WelcomeView::WelcomeView(AppModel& model)
 {
-    // A tool that is set up on this page may bring a history along.
-    const Live<bool> hasHistory;
-    onChange(
-        this, [&model] { return model.tools().states(); },
-        [hasHistory](const auto&) { hasHistory.set(ProjectScan::hasHistory(Paths::home(), processEnvironment())); },
-        Initially::call);
-
+    // The history is looked for anew whenever anything that the page shows changes: a tool that is set up here may
+    // bring one along.
     const Chosen chosen;
+    const Live<bool> hasHistory;
+    watch(this, [&model, chosen, hasHistory] {
+        std::ignore = std::tuple(model.runtime().phase(), model.tools().states(), *chosen);
+        hasHistory.set(ProjectScan::hasHistory(Paths::home(), processEnvironment()));
+    });
     setContent(this,
                readingColumn(
                    Column{

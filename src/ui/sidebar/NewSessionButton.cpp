@@ -17,13 +17,15 @@ NewSessionButton::NewSessionButton(AppModel& model, const Value<QString>& path, 
             make<ToolPicker>(model, path()).open(this);
         }
     };
-    Button& button = make<Button>("New session", press).named([name] { return QString("New session in " + name()); });
-    if (!titled) {
-        const Sprite plus{"..#..", "..#..", "#####", "..#..", "..#.."};
-        button.borderless().iconOnly(Icon(plus, 2)).tint(Theme::muted).fixedSize(24, 24);
-        button.tip("New session", [name] { return QString("In " + name()); });
+    const auto named = [name] { return QString("New session in " + name()); };
+    if (titled) {
+        setContent(this, make<Button>("New session", press).named(named));
+    } else {
+        const Child plus = Row{make<Text>("+").pixel().fontSize(15).muted()}.alignCenter();
+        setContent(this, make<Clickable>(plus, press).flat().fixedSize(24, 24).named(named).tip("New session", [name] {
+            return QString("In " + name());
+        }));
     }
-    setContent(this, button);
     rigid();
 }
 

@@ -49,7 +49,9 @@ ToolPicker::ToolPicker(AppModel& model, const QString& folder)
     const auto noChoice = [&tools] { return tools.ready().isEmpty() && tools.needsCommandLine().isEmpty(); };
 
     setBody(Row{
-        make<KeyedList<CodingAgent>>([&tools] { return tools.ready(); }, &CodingAgent::id, usable).flow().spacing(4),
+        make<KeyedList<CodingAgent>>([&tools] { return tools.ready(); }, &CodingAgent::id, usable)
+            .horizontal()
+            .spacing(4),
         make<KeyedList<CodingAgent>>([&tools] { return tools.needsCommandLine(); }, &CodingAgent::id, installable)
             .horizontal()
             .spacing(4),
@@ -59,7 +61,6 @@ ToolPicker::ToolPicker(AppModel& model, const QString& folder)
             [=, &tools] { return noChoice() && !allExamined(tools); }),
     }
                 .spacing(4)
-                .alignTop()
                 .padding(8));
 
     m_scope.run(tools.refresh(), [this, &tools, firstCheck = !allExamined(tools)] {

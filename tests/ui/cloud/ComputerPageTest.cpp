@@ -17,6 +17,7 @@
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/StatusParts.h"
+#include "ui/kit/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -246,6 +247,30 @@ TEST_F(ComputerPage, LinesUpAToolsButtonsWithItsName)
         return widget->mapTo(screen->window(), widget->rect().center()).y();
     };
     EXPECT_NEAR(centre("Update to 2.1.12"), centre("Claude Code"), 3);
+}
+
+// A tool's name is shown whole, on as many lines as it needs; the detail line under it is cut to one.
+TEST_F(ComputerPage, WrapsAToolsNameAndCutsItsDetail)
+{
+    const QString name = "Codex, the coding agent of the command line, as this computer runs it";
+    const QString chosen = "open_router/a-model-whose-name-takes-up-more-room-than-this-card-has";
+    backend.edit([&](nlohmann::json& world) {
+        world["computer"]["tools"][1]["label"] = name.toStdString();
+        world["computer"]["tools"][1]["model"] = chosen.toStdString();
+    });
+    screen.emplace(make<ComputerView>(model, computer), QSize(420, 1700));
+    ASSERT_TRUE(comesToShow("Update to 2.1.12"));
+    const auto text = [&](const QString& whole) -> Text* {
+        const QList<Text*> texts = Widgets::descendants<Text>(screen->window());
+        const auto found = std::ranges::find(texts, whole, &Text::text);
+        return found == texts.end() ? nullptr : *found;
+    };
+    const QString detail = "Version 0.61.0 · Not signed in · Model: " + chosen;
+    ASSERT_TRUE(text(name) && text(detail));
+    EXPECT_EQ(text(name)->shownText(), name);
+    EXPECT_GT(text(name)->height(), 2 * text(detail)->height() - 4);
+    EXPECT_NE(text(detail)->shownText(), detail);
+    saveScreenshots(screen->window(), "computer-tools-long-name");
 }
 
 TEST_F(ComputerPage, PulsesTheLightOfAWorkingLiveAgentOnly)

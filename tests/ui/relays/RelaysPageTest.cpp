@@ -7,6 +7,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/art/SpriteClock.h"
+#include "ui/kit/Clickable.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
 #include "ui/relays/RelayPanel.h"
@@ -94,6 +95,38 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
     ASSERT_TRUE(comesToShow("Unsend"));
     EXPECT_EQ(Messages::log(10).size(), 1);
     EXPECT_TRUE(waitUntil([&] { return screen.texts().filter("Read this:").size() == 1; }));
+}
+
+// Ctrl+Return belongs to Send, so it sends while the focus is elsewhere in the window.
+TEST_F(RelaysPage, CtrlReturnSendsFromAnywhereInTheWindow)
+{
+    model.setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
+    screen.type(field, "Look at the failing test");
+    screen.get("From")->setFocus();
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(comesToShow("Unsend"));
+    EXPECT_EQ(Messages::log(10).size(), 1);
+}
+
+// A recent relay is a plain row: the pointer over it lights nothing up.
+TEST_F(RelaysPage, ARecentRelayIsAPlainRow)
+{
+    model.setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
+    screen.type(field, "Look at the failing test");
+    screen.click("Send");
+    ASSERT_TRUE(comesToShow("Unsend"));
+    model.setRelayDraft(std::nullopt);
+    ASSERT_TRUE(comesToShow("Upgrade the tax library and You"));
+
+    QWidget* name = screen.get("Upgrade the tax library and You");
+    QWidget* row = dynamic_cast<Clickable*>(name) ? name : Widgets::ancestor<Clickable>(name);
+    ASSERT_TRUE(row);
+    const QImage before = row->grab().toImage();
+    screen.hover("Upgrade the tax library and You");
+    settle();
+    EXPECT_TRUE(row->grab().toImage() == before) << "the row lights up under the pointer";
+    screen.click("Upgrade the tax library and You");
+    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
 }
 
 TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)

@@ -4,6 +4,8 @@
 #include "support/ui/Screen.h"
 #include "ui/setup/LimitRow.h"
 
+#include <QTimer>
+
 namespace lumvane::test {
 namespace {
 
@@ -45,6 +47,25 @@ TEST(LimitRow, ClaimsNothingAboutALimitThatHasReset)
     Screen screen(make<LimitRow>(limit, std::optional<BurnRate>()));
     EXPECT_THAT(screen.texts(),
                 testing::ElementsAre("Week", "Not known since it reset", "Reset Mon, Jan 6 at 9:00 AM"));
+}
+
+// Nothing ticks for the row: it works out the countdown and whether the limit has reset when the limit changes.
+TEST(LimitRow, CountsDownWhenTheLimitChangesAndNotOnATimer)
+{
+    QDateTime now = monday(9, 0);
+    const Live<UsageLimit> limit({.name = "Session", .percent = 40, .resets = monday(12, 0)});
+    const Screen screen(make<LimitRow>(limit, std::optional<BurnRate>(), [&] { return now; }));
+    EXPECT_THAT(screen.texts(), testing::Contains("Resets in 3h · Mon, Jan 5 at 12:00 PM"));
+    const QList<QTimer*> timers = qApp->findChildren<QTimer*>();
+    EXPECT_TRUE(std::ranges::none_of(timers, [](const QTimer* timer) {
+        return timer->isActive() && timer->interval() >= 60'000;
+    })) << "a clock that redraws the row each minute";
+
+    now = monday(12, 30);
+    limit.set({.name = "Session", .percent = 41, .resets = monday(12, 0)});
+    settle();
+    EXPECT_THAT(screen.texts(),
+                testing::ElementsAre("Session", "Not known since it reset", "Reset Mon, Jan 5 at 12:00 PM"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/setup/WelcomeView.h"
 
+#include "app/ToolsStore.h"
+#include "base/Files.h"
 #include "base/Settings.h"
 #include "core/cloud/Config.h"
 #include "core/setup/CodingAgent.h"
@@ -63,6 +65,20 @@ TEST(WelcomeView, EndsItsPageWithStartAndTheCrashNote)
     EXPECT_TRUE(page->isAncestorOf(screen.get("Remote")));
     EXPECT_GE(top("Start"), bottom("Work from anywhere") + 20);
     EXPECT_GE(top(note), bottom("Start") + 40);
+}
+
+// Whether there is a history to import from is asked again whenever the page changes, here when the runtime moves on.
+TEST(WelcomeView, LooksForAHistoryWheneverThePageChanges)
+{
+    AppModel model(PrivateRuntime::quickOptions());
+    await(model.tools().refresh());
+    const Screen screen(make<WelcomeView>(model), {900, 1400});
+    settle();
+    ASSERT_FALSE(screen.shows("Projects"));
+
+    Files::makeFolder(inHome(".claude/projects"));
+    await(model.runtime().start());
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Projects"); }));
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "ui/sidebar/SessionList.h"
 
 #include "app/ToolsStore.h"
+#include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/agents/Pins.h"
 #include "core/history/ProjectSessions.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Text.h"
 #include "ui/sidebar/NewSessionButton.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/ProjectHeader.h"
@@ -250,6 +252,31 @@ TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
     screen.click("Codex");
     EXPECT_TRUE(waitUntil([&] { return started("codex"); }));
     EXPECT_FALSE(screen.shows("Claude Code"));
+}
+
+// The small button is a "+" of the pixel font, and the picker lines up its cards, with and without a note, on their
+// middles.
+TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
+{
+    scriptProgram("claude", "[ -t 0 ] && exec cat; echo '{\"loggedIn\": true}'");
+    Files::makeFolder(inHome(".gemini/antigravity"));
+    AppFixture app;
+    await(app.model.tools().refresh());
+    const Screen screen(make<NewSessionButton>(app.model, makeRepository("shop"), "shop", false));
+
+    QWidget* button = screen.get("New session in shop");
+    EXPECT_EQ(button->size(), QSize(24, 24));
+    const QList<Text*> glyphs = Widgets::descendants<Text>(button);
+    ASSERT_EQ(glyphs.size(), 1);
+    EXPECT_EQ(glyphs.first()->text(), "+");
+
+    screen.click("New session in shop");
+    const auto middle = [&](const QString& name) {
+        const QWidget* card = screen.get(name);
+        return card->mapToGlobal(card->rect().center()).y();
+    };
+    EXPECT_EQ(middle("Claude Code"), middle("Install Antigravity"));
+    saveScreenshots(screen.window(), "tool-picker-install");
 }
 
 } // namespace

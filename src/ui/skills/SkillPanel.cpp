@@ -46,7 +46,7 @@ QString sessionsPrefix(const AgentSessions& sessions)
 
 Text& heading(const Value<QString>& text)
 {
-    return make<Text>(text).pixel().fontSize(15);
+    return make<Text>(text).pixel().fontSize(13);
 }
 
 Text& words(const Value<QString>& text)
@@ -178,7 +178,7 @@ Stack SkillPanel::agent(const Agent& agent) const
     const QList<Skill> held = m_inventory.skillsOf(agent);
     Column names{};
     for (const Skill& skill : held)
-        names.add(make<Clickable>(words(skill.name).padding(0, 2), focusing(SkillFocus::skill(skill.name))).rounded(4));
+        names.add(make<Clickable>(words(skill.name), focusing(SkillFocus::skill(skill.name))).rounded(4));
 
     const AgentSessions sessions{m_model.local(), agent.id};
     Column column{
@@ -189,7 +189,7 @@ Stack SkillPanel::agent(const Agent& agent) const
             m_model, [sessions] { return Format::plural(sessions.open(), "open session"); },
             [sessions] { return sessions.all(); }),
         heading(Format::plural(held.size(), "skill")),
-        names.spacing(0),
+        names.spacing(4),
     };
 
     const QList<Skill> lacking =

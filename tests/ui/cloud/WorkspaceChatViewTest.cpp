@@ -37,7 +37,7 @@ struct WorkspaceChat : testing::Test {
     AppModel model;
 };
 
-TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
+TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecoversButAsksOnceWhoTheUserIs)
 {
     for (const char* operation : {"workspace_chat", "town_viewer"})
         backend.answer(operation, 500, R"({"message": "Back in a minute."})");
@@ -45,10 +45,28 @@ TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Back in a minute."); }));
     EXPECT_TRUE(screen.find("Loading"));
 
-    // The user's own messages have no name line, once it is known who that is.
-    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
+    // Without knowing who the user is, the page draws the user's own messages as somebody else's, name and all.
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    EXPECT_TRUE(screen.shows("Ada"));
     EXPECT_FALSE(screen.shows("Back in a minute."));
     EXPECT_FALSE(screen.find("Loading"));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") == 3; }));
+    EXPECT_EQ(backend.count("town_viewer"), 1);
+}
+
+TEST_F(WorkspaceChat, KeepsTheLastListQuietlyWhenTheBackendGoesAway)
+{
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
+    backend.setDown(true);
+    await(model.cloud().refresh());
+    ASSERT_TRUE(model.cloud().error());
+    const qsizetype loads = backend.count("workspace_chat");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") > loads; }));
+    settle();
+    EXPECT_FALSE(screen.shows(*model.cloud().error()));
+    EXPECT_TRUE(screen.shows("Juniper"));
+    EXPECT_FALSE(screen.shows("The service is down."));
 }
 
 TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)

@@ -100,6 +100,18 @@ TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
     EXPECT_TRUE(button->accessibleDescription().startsWith("This workspace's settings, on "));
 }
 
+TEST_F(WorkspaceChat, DocksTheComposerOnABarAcrossThePage)
+{
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    const QImage shot = screen.window()->grab().toImage();
+    const QWidget* hint = screen.get("Every member and agent in Personal workspace reads this. Tag an agent with @ to "
+                                     "hand it the message.");
+    const int barY = hint->mapTo(screen.window(), QPoint()).y();
+    EXPECT_EQ(shot.pixelColor(2, barY), Theme::bar.resolved());
+    EXPECT_NE(shot.pixelColor(2, barY - 100), Theme::bar.resolved());
+}
+
 TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
 {
     const QString file = writeInHome("secret.html", "<p>private</p>");

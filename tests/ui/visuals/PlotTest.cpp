@@ -69,6 +69,18 @@ TEST(Plot, StacksColumnsOrSetsThemSideBySide)
               QList<Bar>({{{88, 75, 24, 25}, 0}, {{88, 0, 24, 75}, 1}}));
 }
 
+TEST(Plot, WidensColumnsByTheirCountWhateverTheRoom)
+{
+    AgentChart chart;
+    chart.form = Form::columns;
+    for (const auto& [days, width] : QList<std::pair<int, double>>{{1, 24}, {20, 24}, {100, 3.6}, {300, 2}}) {
+        AgentChart::Plot plot{"", {}, {"a"}};
+        for (int day = 1; day <= days; ++day)
+            plot.points << on(day, day);
+        EXPECT_DOUBLE_EQ(PlotLayout::timed(chart, plot, {0, 0, 200, 100}).columns.first().rect.width(), width) << days;
+    }
+}
+
 TEST(Plot, SkipsUndatedPointsAndReadsOutTheNearestTime)
 {
     AgentChart chart;

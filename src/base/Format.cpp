@@ -1,7 +1,12 @@
 #include "base/Format.h"
 
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+#include <unicode/unum.h>
+
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace lumvane::Format {
 namespace {
@@ -43,6 +48,23 @@ constexpr std::array<TimeUnit, 7> timeUnits{{
     {1, "second", nullptr, nullptr},
 }};
 
+// What ICU writes into a buffer, as text. Empty when it fails.
+template <class Write>
+QString icuText(Write write)
+{
+    std::array<UChar, 256> buffer{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = write(buffer.data(), int32_t(buffer.size()), &status);
+    if (U_FAILURE(status) || length > int32_t(buffer.size()))
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), length);
+}
+
+QByteArray icuLocale()
+{
+    return locale().name().toLatin1();
+}
+
 } // namespace
 
 QLocale locale()
@@ -60,6 +82,20 @@ QString decimal(double value, int mostDecimals)
     while (text.endsWith(user.zeroDigit()))
         text.chop(user.zeroDigit().size());
     return text.endsWith(user.decimalPoint()) ? text.chopped(user.decimalPoint().size()) : text;
+}
+
+QString percent(double fraction)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UNumberFormat, decltype(&unum_close)> format(
+        unum_open(UNUM_PERCENT, nullptr, 0, icuLocale().constData(), nullptr, &status), unum_close);
+    if (U_FAILURE(status))
+        return decimal(fraction * 100, 0) + locale().percent();
+    unum_setAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS, 0);
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        return unum_formatDouble(format.get(), fraction, buffer, size, nullptr, error);
+    });
+    return text.isEmpty() ? decimal(fraction * 100, 0) + locale().percent() : text;
 }
 
 QString fixed(double value, int decimals)
@@ -96,6 +132,32 @@ QString day(const QDateTime& date)
 QString dayAndTime(const QDateTime& date)
 {
     return day(date) + " at " + time(date);
+}
+
+QString monthDayAndTime(const QDateTime& date)
+{
+    const QByteArray name = icuLocale();
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(
+        udatpg_open(name.constData(), &status), udatpg_close);
+    // The abbreviated month, the day, the locale's own hours and the minutes.
+    const std::u16string skeleton = u"MMMdjmm";
+    const QString pattern =
+        U_FAILURE(status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+            return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
+                                         error);
+        });
+    const std::unique_ptr<UDateFormat, decltype(&udat_close)> format(
+        pattern.isEmpty()
+            ? nullptr
+            : udat_open(UDAT_PATTERN, UDAT_PATTERN, name.constData(), nullptr, 0,
+                        reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()), &status),
+        udat_close);
+    const QString text =
+        !format || U_FAILURE(status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+            return udat_format(format.get(), UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error);
+        });
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
 }
 
 QString elapsed(double seconds)

@@ -140,7 +140,7 @@ TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
     row.startsGroup = false;
     row.endsGroup = true;
     shown.set(row);
-    EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07 PM"}));
+    EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07\u202FPM"}));
     EXPECT_EQ(Widgets::descendants<SpriteView>(screen.window()).size(), 1);
     EXPECT_EQ(ChatLine::timeText(sent, sent.addSecs(3600)), "3:07 PM");
 

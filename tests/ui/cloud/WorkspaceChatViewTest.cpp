@@ -143,6 +143,10 @@ TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
     EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07\u202FPM"}));
     EXPECT_EQ(Widgets::descendants<SpriteView>(screen.window()).size(), 1);
     EXPECT_EQ(ChatLine::timeText(sent, sent.addSecs(3600)), "3:07 PM");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ChatLine::timeText(sent, sent.addDays(2)), "5. März, 15:07");
+    QLocale::setDefault(before);
 
     row.message.kind = "joined";
     shown.set(row);

@@ -33,6 +33,11 @@ TEST(Plot, SharesAStripAndItsLegendByValue)
     EXPECT_EQ(PlotText::legend(Form::share, plot), QStringList({"Day 1  25%", "Day 2  75%"}));
     EXPECT_EQ(PlotLayout::shares(plot, area), QList<Bar>({{{0, 0, 150, 100}, 0}, {{150, 0, 450, 100}, 1}}));
     EXPECT_EQ(PlotText::legend(Form::share, {"", {on(1, 1), on(2, -1)}, {}}), QStringList({"Day 1  ", "Day 2  "}));
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(PlotText::part(1, plot), QString("25\u00A0%"));
+    QLocale::setDefault(before);
 }
 
 TEST(Plot, GrowsBarsFromTheZeroLine)

@@ -60,6 +60,23 @@ TEST(SkillPanel, HeadsItsSectionsInThePixelFontAt13)
     saveScreenshots(screen.window(), "skill-panel");
 }
 
+TEST(SkillPanel, ListsTheAgentsAsPlainRowsThatFillTheirBox)
+{
+    AppModel model;
+    SkillsStore store;
+    const Live<SkillFocus> focus;
+    const Screen screen(make<SkillPanel>(model, store, twoAgents, focus), {330, 600});
+
+    QWidget* row = screen.get("Claude Code");
+    EXPECT_EQ(placeIn(screen.window(), row).x(), 16);
+    EXPECT_EQ(row->width(), 330 - 2 * 16);
+    const QImage still = row->grab().toImage();
+    screen.hover("Claude Code");
+    EXPECT_EQ(row->grab().toImage(), still);
+    screen.click("Claude Code");
+    EXPECT_EQ(*focus, SkillFocus::agent("claude"));
+}
+
 TEST(SkillsView, ANarrowMapCutsOffItsSkills)
 {
     writeInHome(".claude/skills/notes/SKILL.md", "---\nname: notes\ndescription: Takes notes\n---\n");

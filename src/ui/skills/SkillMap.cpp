@@ -23,6 +23,7 @@ Child hub()
     const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
                                make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted()};
     return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
+        .flat()
         .help("Open the shared skills folder");
 }
 

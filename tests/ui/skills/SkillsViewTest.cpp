@@ -32,6 +32,10 @@ TEST(SkillMap, FramesTheSharedFolderAndFillsTheFocusedTile)
     EXPECT_EQ(placeIn(card, path).x(), 8);
     EXPECT_EQ(path->width(), 88);
     EXPECT_NEAR(path->sizeHint().width(), QFontMetrics(Theme::mono(10)).horizontalAdvance("~/.agents/skills"), 1);
+    QWidget* hub = card->parentWidget();
+    const QImage still = hub->grab().toImage();
+    screen.hover("Shared skills");
+    EXPECT_EQ(hub->grab().toImage(), still);
 
     auto* tile = dynamic_cast<Clickable*>(screen.get("Claude Code"));
     ASSERT_TRUE(tile);

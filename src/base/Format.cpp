@@ -65,6 +65,58 @@ QByteArray icuLocale()
     return locale().name().toLatin1();
 }
 
+// ICU's formats cost more to make than to use, so each thread keeps the last one it made, for its locale.
+template <class Format, void (*close)(Format*)>
+struct Kept {
+    QByteArray locale;
+    std::unique_ptr<Format, decltype(close)> format{nullptr, close};
+
+    template <class Make>
+    Format* of(Make make)
+    {
+        const QByteArray wanted = icuLocale();
+        if (!format || locale != wanted) {
+            UErrorCode status = U_ZERO_ERROR;
+            format.reset(make(wanted.constData(), &status));
+            if (U_FAILURE(status))
+                format.reset();
+            locale = wanted;
+        }
+        return format.get();
+    }
+};
+
+UNumberFormat* percentFormat()
+{
+    thread_local Kept<UNumberFormat, unum_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        UNumberFormat* format = unum_open(UNUM_PERCENT, nullptr, 0, locale, nullptr, status);
+        if (U_SUCCESS(*status))
+            unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, 0);
+        return format;
+    });
+}
+
+// The abbreviated month, the day, the locale's own hours and the minutes.
+UDateFormat* monthDayAndTimeFormat()
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) -> UDateFormat* {
+        const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(udatpg_open(locale, status),
+                                                                                           udatpg_close);
+        const std::u16string skeleton = u"MMMdjmm";
+        const QString pattern =
+            U_FAILURE(*status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+                return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
+                                             error);
+            });
+        if (pattern.isEmpty())
+            return nullptr;
+        return udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, 0,
+                         reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()), status);
+    });
+}
+
 } // namespace
 
 QLocale locale()
@@ -86,14 +138,9 @@ QString decimal(double value, int mostDecimals)
 
 QString percent(double fraction)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UNumberFormat, decltype(&unum_close)> format(
-        unum_open(UNUM_PERCENT, nullptr, 0, icuLocale().constData(), nullptr, &status), unum_close);
-    if (U_FAILURE(status))
-        return decimal(fraction * 100, 0) + locale().percent();
-    unum_setAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS, 0);
     const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
-        return unum_formatDouble(format.get(), fraction, buffer, size, nullptr, error);
+        UNumberFormat* format = percentFormat();
+        return format ? unum_formatDouble(format, fraction, buffer, size, nullptr, error) : 0;
     });
     return text.isEmpty() ? decimal(fraction * 100, 0) + locale().percent() : text;
 }
@@ -136,27 +183,10 @@ QString dayAndTime(const QDateTime& date)
 
 QString monthDayAndTime(const QDateTime& date)
 {
-    const QByteArray name = icuLocale();
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(
-        udatpg_open(name.constData(), &status), udatpg_close);
-    // The abbreviated month, the day, the locale's own hours and the minutes.
-    const std::u16string skeleton = u"MMMdjmm";
-    const QString pattern =
-        U_FAILURE(status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
-            return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
-                                         error);
-        });
-    const std::unique_ptr<UDateFormat, decltype(&udat_close)> format(
-        pattern.isEmpty()
-            ? nullptr
-            : udat_open(UDAT_PATTERN, UDAT_PATTERN, name.constData(), nullptr, 0,
-                        reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()), &status),
-        udat_close);
-    const QString text =
-        !format || U_FAILURE(status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
-            return udat_format(format.get(), UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error);
-        });
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        UDateFormat* format = monthDayAndTimeFormat();
+        return format ? udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error) : 0;
+    });
     return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
 }
 

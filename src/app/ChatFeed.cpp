@@ -27,42 +27,28 @@ std::optional<Uuid> ChatFeed::lastMessage() const
     return m_messages.value().isEmpty() ? std::nullopt : std::optional(m_messages.value().last().id);
 }
 
-std::optional<QString> ChatFeed::error() const
-{
-    // An agent's thread says only why a post failed: a missed reload is tried again in a moment.
-    if (m_postError.value() || m_agent)
-        return m_postError;
-    // One missed reload is not worth a word.
-    return m_loaded ? m_cloud.error() : m_loadError.value();
-}
-
 void ChatFeed::send()
 {
     const QString text = draft.value().trimmed();
     if (text.isEmpty() || m_sending)
         return;
     m_sending = true;
-    m_postError = std::nullopt;
+    m_error = std::nullopt;
     m_scope.launch(post(text), [this](const QString& failure) {
-        m_postError = failure;
+        m_error = failure;
         m_sending = false;
     });
 }
 
 Task<> ChatFeed::poll()
 {
-    // An agent's thread is half the user's own messages, which would start on the wrong side: it asks who the user
-    // is first, and once.
-    if (m_agent && m_loadsStarted == 0)
+    // Who the user is is asked once. An agent's thread is half the user's own messages, which would start on the
+    // wrong side, so it asks before its first load; the workspace's thread asks after it.
+    const bool first = m_loadsStarted == 0;
+    if (m_agent && first)
         m_me = co_await m_scope(m_cloud.viewer());
     co_await m_scope(load());
-    if (!m_agent)
-        co_await m_scope(identify());
-}
-
-Task<> ChatFeed::identify()
-{
-    if (!m_me.value())
+    if (!m_agent && first)
         m_me = co_await m_scope(m_cloud.viewer());
 }
 
@@ -77,12 +63,15 @@ Task<> ChatFeed::load()
             co_return;
         m_loadShown = number;
         m_messages = messages;
-        m_loaded = true;
         // What an agent refuses, such as being tagged, doesn't pass with time.
         if (!m_agent)
-            m_postError = std::nullopt;
+            m_error = std::nullopt;
+        m_loaded = true;
     } catch (const Failure& failure) {
-        m_loadError = describe(failure);
+        // Once the thread is on screen, a missed reload is tried again in a moment. An agent's thread tells only
+        // of its posts.
+        if (!m_agent && !m_loaded)
+            m_error = describe(failure);
     }
 }
 

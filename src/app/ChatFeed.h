@@ -25,15 +25,14 @@ public:
     std::optional<Uuid> lastMessage() const;
     bool loaded() const { return m_loaded; }
     bool sending() const { return m_sending; }
-    // Why the post failed, why nothing has been loaded yet, or why the whole workspace is out of date.
-    std::optional<QString> error() const;
+    // Why the last post failed, or why nothing has been loaded yet.
+    std::optional<QString> error() const { return m_error; }
 
     // Posts the draft, unless it is blank or a post is under way. A failed post keeps it.
     void send();
 
 private:
     Task<> poll();
-    Task<> identify();
     Task<> load();
     Task<> post(QString text);
 
@@ -43,8 +42,7 @@ private:
     QProperty<std::optional<Uuid>> m_me;
     QProperty<bool> m_loaded;
     QProperty<bool> m_sending;
-    QProperty<std::optional<QString>> m_postError;
-    QProperty<std::optional<QString>> m_loadError;
+    QProperty<std::optional<QString>> m_error;
     int m_loadsStarted = 0;
     int m_loadShown = 0;
     Poller m_poller;

@@ -1,7 +1,12 @@
 #include "base/Format.h"
 
+#include <unicode/udat.h>
+#include <unicode/udatpg.h>
+#include <unicode/unum.h>
+
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace lumvane::Format {
 namespace {
@@ -43,6 +48,75 @@ constexpr std::array<TimeUnit, 7> timeUnits{{
     {1, "second", nullptr, nullptr},
 }};
 
+// What ICU writes into a buffer, as text. Empty when it fails.
+template <class Write>
+QString icuText(Write write)
+{
+    std::array<UChar, 256> buffer{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = write(buffer.data(), int32_t(buffer.size()), &status);
+    if (U_FAILURE(status) || length > int32_t(buffer.size()))
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), length);
+}
+
+QByteArray icuLocale()
+{
+    return locale().name().toLatin1();
+}
+
+// ICU's formats cost more to make than to use, so each thread keeps the last one it made, for its locale.
+template <class Format, void (*close)(Format*)>
+struct Kept {
+    QByteArray locale;
+    std::unique_ptr<Format, decltype(close)> format{nullptr, close};
+
+    template <class Make>
+    Format* of(Make make)
+    {
+        const QByteArray wanted = icuLocale();
+        if (!format || locale != wanted) {
+            UErrorCode status = U_ZERO_ERROR;
+            format.reset(make(wanted.constData(), &status));
+            if (U_FAILURE(status))
+                format.reset();
+            locale = wanted;
+        }
+        return format.get();
+    }
+};
+
+UNumberFormat* percentFormat()
+{
+    thread_local Kept<UNumberFormat, unum_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        UNumberFormat* format = unum_open(UNUM_PERCENT, nullptr, 0, locale, nullptr, status);
+        if (U_SUCCESS(*status))
+            unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, 0);
+        return format;
+    });
+}
+
+// The abbreviated month, the day, the locale's own hours and the minutes.
+UDateFormat* monthDayAndTimeFormat()
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) -> UDateFormat* {
+        const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(udatpg_open(locale, status),
+                                                                                           udatpg_close);
+        const std::u16string skeleton = u"MMMdjmm";
+        const QString pattern =
+            U_FAILURE(*status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+                return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
+                                             error);
+            });
+        if (pattern.isEmpty())
+            return nullptr;
+        return udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, 0,
+                         reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()), status);
+    });
+}
+
 } // namespace
 
 QLocale locale()
@@ -60,6 +134,15 @@ QString decimal(double value, int mostDecimals)
     while (text.endsWith(user.zeroDigit()))
         text.chop(user.zeroDigit().size());
     return text.endsWith(user.decimalPoint()) ? text.chopped(user.decimalPoint().size()) : text;
+}
+
+QString percent(double fraction)
+{
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        UNumberFormat* format = percentFormat();
+        return format ? unum_formatDouble(format, fraction, buffer, size, nullptr, error) : 0;
+    });
+    return text.isEmpty() ? decimal(fraction * 100, 0) + locale().percent() : text;
 }
 
 QString fixed(double value, int decimals)
@@ -96,6 +179,15 @@ QString day(const QDateTime& date)
 QString dayAndTime(const QDateTime& date)
 {
     return day(date) + " at " + time(date);
+}
+
+QString monthDayAndTime(const QDateTime& date)
+{
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        UDateFormat* format = monthDayAndTimeFormat();
+        return format ? udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error) : 0;
+    });
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
 }
 
 QString elapsed(double seconds)

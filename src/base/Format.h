@@ -11,6 +11,7 @@ namespace lumvane::Format {
 QLocale locale();
 
 QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
+QString percent(double fraction); // "25%", and "25 %" or "%25" where the locale puts the sign so
 QString fixed(double value, int decimals); // "1234.50", in any locale
 
 QString plural(qint64 count, const QString& one, const QString& many = {}); // "1 agent", "2 agents"
@@ -21,6 +22,7 @@ QString memorySize(qint64 bytes); // the same by 1,024s
 QString time(const QDateTime& date); // "3:04 PM"
 QString day(const QDateTime& date); // "Jan 2, 2026"
 QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM"
+QString monthDayAndTime(const QDateTime& date); // "Jan 2, 3:04 PM", in the locale's order
 
 QString elapsed(double seconds); // "0:59", "62:05"
 

@@ -80,6 +80,22 @@ TEST(Format, WordsSizesAndTimes)
     EXPECT_EQ(Format::relative(now.addDays(-1), now, Format::Relative::named), "yesterday");
 }
 
+TEST(Format, PutsPercentsAndDatesInTheLocalesOrder)
+{
+    const QLocale before;
+    const QDateTime date(QDate(2026, 3, 5), QTime(15, 7));
+    for (const auto& [locale, percent, day] : QList<std::tuple<QLocale, QString, QString>>{
+             {QLocale(QLocale::English, QLocale::UnitedStates), "25%", "Mar 5, 3:07\u202FPM"},
+             {QLocale(QLocale::German, QLocale::Germany), "25\u00A0%", "5. März, 15:07"},
+             {QLocale(QLocale::Turkish, QLocale::Turkey), "%25", "5 Mar 15:07"},
+         }) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(Format::percent(0.254), percent) << locale.name();
+        EXPECT_EQ(Format::monthDayAndTime(date), day) << locale.name();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(Url, QueriesSurviveARoundTrip)
 {
     const QUrl url = Url::withQuery(Url::appending(QUrl("https://a.test"), "b c"), {{"q", "1+1=%41 &"}});

@@ -201,10 +201,9 @@ ChatLine::ChatLine(const Live<ChatRow>& row)
 
 QString ChatLine::timeText(const QDateTime& date, const QDateTime& now)
 {
-    const QDate day = date.toLocalTime().date();
-    if (day == now.toLocalTime().date())
+    if (date.toLocalTime().date() == now.toLocalTime().date())
         return Format::time(date);
-    return Format::locale().toString(day, "MMM d") + ", " + Format::time(date);
+    return Format::monthDayAndTime(date);
 }
 
 } // namespace lumvane

@@ -50,7 +50,9 @@ Child ChatThread::composer(const Words& words)
             .spacing(6)
             .padding(margin, 12)
             .maxWidth(widest)}
-        .alignCenter();
+        .alignCenter()
+        .fillWidth()
+        .background(Theme::bar);
 }
 
 } // namespace lumvane

@@ -20,20 +20,21 @@ constexpr int squareSide = 6;
 Child hub()
 {
     const auto open = [] { Links::open(QUrl::fromLocalFile(Paths::join(Paths::home(), Skills::shared))); };
-    const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11).lines(1),
-                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(9).muted().lines(1)};
-    // Opaque, since the links of unshared skills pass behind it.
-    return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(4, 6).card(Theme::raised), open)
-        .background(Theme::night, 12)
+    const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
+                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted()};
+    return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
+        .flat()
         .help("Open the shared skills folder");
 }
 
 // A click focuses `target`, and the next one nothing.
 Clickable& focusButton(const Live<SkillFocus>& focus, const SkillFocus& target, const Child& content)
 {
-    return make<Clickable>(content, [=] { focus.set(*focus == target ? SkillFocus() : target); }).selected([=] {
-        return *focus == target;
-    });
+    const auto focused = [=] { return *focus == target; };
+    return make<Clickable>(content, [=] { focus.set(*focus == target ? SkillFocus() : target); })
+        .selected(focused)
+        .flat()
+        .background([=] { return focused() ? Theme::raised : Theme::clear; });
 }
 
 Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title)
@@ -46,6 +47,8 @@ QPen dashedPen()
     constexpr double width = 1.5;
     QPen pen(Theme::coral.resolved(), width, Qt::SolidLine, Qt::FlatCap);
     pen.setDashPattern({4 / width, 4 / width});
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(10);
     return pen;
 }
 
@@ -155,7 +158,8 @@ void SkillMap::paintEvent(QPaintEvent*)
 
     const double phase = std::fmod(SpriteClock::frame(this, SpriteClock::smooth), tripSeconds) / tripSeconds;
     for (const QPainterPath& curve : lit) {
-        const QPoint at = curve.pointAtPercent(phase).toPoint();
+        // A percent of a curve is a step of its parameter; the squares move at one speed along the length.
+        const QPoint at = curve.pointAtPercent(curve.percentAtLength(phase * curve.length())).toPoint();
         painter.fillRect(at.x() - squareSide / 2, at.y() - squareSide / 2, squareSide, squareSide,
                          Theme::goldFill.resolved());
     }

@@ -46,7 +46,7 @@ QString sessionsPrefix(const AgentSessions& sessions)
 
 Text& heading(const Value<QString>& text)
 {
-    return make<Text>(text).pixel().fontSize(15);
+    return make<Text>(text).pixel().fontSize(13);
 }
 
 Text& words(const Value<QString>& text)
@@ -67,7 +67,7 @@ Child listBox(const Value<QList<T>>& items, Key key, Build row)
         const auto followed = [=] { return !items().endsWith(*item); };
         return Column{row(item), make<Divider>().visibleWhen(followed)}.spacing(0).fillWidth();
     };
-    return make<KeyedList<T>>(items, key, ruled).card().padding(1);
+    return make<KeyedList<T>>(items, key, ruled).card();
 }
 
 Stack boxRow(const Child& light, const Child& label, Text& trailing)
@@ -87,7 +87,7 @@ Child sessionRow(AppModel& model, const Live<ClaudeSession>& session)
                                   words([session, &model] { return model.tools().title(*session); }).lines(1),
                                   make<Text>(session.of(&ClaudeSession::toolName), TextStyle::caption)),
                            [session, &model] { model.show(Selection::claudeSession(session->sessionID)); })
-        .rounded(11)
+        .flat()
         .help("Open this session");
 }
 
@@ -166,7 +166,7 @@ Child SkillPanel::agentRow(const Agent& agent) const
                       make<Text>(count, TextStyle::caption))
                    .padding(10, 7),
                focusing(SkillFocus::agent(agent.id)))
-        .rounded(11);
+        .flat();
 }
 
 Stack SkillPanel::agent(const Agent& agent) const
@@ -178,7 +178,7 @@ Stack SkillPanel::agent(const Agent& agent) const
     const QList<Skill> held = m_inventory.skillsOf(agent);
     Column names{};
     for (const Skill& skill : held)
-        names.add(make<Clickable>(words(skill.name).padding(0, 2), focusing(SkillFocus::skill(skill.name))).rounded(4));
+        names.add(make<Clickable>(words(skill.name), focusing(SkillFocus::skill(skill.name))).flat());
 
     const AgentSessions sessions{m_model.local(), agent.id};
     Column column{
@@ -189,7 +189,7 @@ Stack SkillPanel::agent(const Agent& agent) const
             m_model, [sessions] { return Format::plural(sessions.open(), "open session"); },
             [sessions] { return sessions.all(); }),
         heading(Format::plural(held.size(), "skill")),
-        names.spacing(0),
+        names.spacing(4),
     };
 
     const QList<Skill> lacking =

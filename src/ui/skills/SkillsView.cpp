@@ -57,11 +57,7 @@ Child SkillsView::mapAndPanel(AppModel& model)
     };
     ScrollArea* area = make<ScrollArea>(make<Switcher>(inventory, map));
     area->onViewChanged(area, [=] { visibleHeight.set(area->viewport()->height()); });
-    // In a narrow window the skills would lie out of reach.
-    area->minWidth(SkillMapLayout::leastSkillsX + SkillMapLayout::labelWidth);
-    return Row{make<ScrollArea>(area).horizontal().fillHeight(), make<Divider>(Qt::Vertical),
-               make<Switcher>(inventory, panel).fixedWidth(panelWidth)}
-        .spacing(0);
+    return Row{area, make<Divider>(Qt::Vertical), make<Switcher>(inventory, panel).fixedWidth(panelWidth)}.spacing(0);
 }
 
 } // namespace lumvane

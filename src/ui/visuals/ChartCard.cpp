@@ -8,8 +8,13 @@ namespace lumvane {
 ChartCard::ChartCard(const AgentChart& chart)
 {
     Column column{make<Text>(chart.title, TextStyle::message).semibold()};
-    if (chart.plots.isEmpty())
-        column.add(make<Text>(chart.summary).fontSize(12).selectable());
+    if (chart.plots.isEmpty()) {
+        Text& summary = make<Text>(chart.summary).fontSize(12).selectable();
+        // An empty result still stands as a line of its own.
+        if (chart.summary.isEmpty())
+            summary.minHeight(QFontMetrics(Theme::font(12)).height());
+        column.add(summary);
+    }
     for (const AgentChart::Plot& plot : chart.plots)
         column.add(make<PlotView>(chart, plot));
     if (chart.left > 0)

@@ -58,13 +58,13 @@ double roundStep(double rough)
     return 10 * power;
 }
 
-// The width of one time's columns together. The cap keeps neighbours apart on a narrow chart.
-double groupWidth(const Plot& plot, double room)
+// The width of one time's columns together, by the number of times alone.
+double groupWidth(const Plot& plot)
 {
     QSet<QString> labels;
     for (const Point& point : plot.points)
         labels << point.x;
-    return std::clamp(std::min(room, 560.0) / std::max<double>(labels.size(), 1) - 2, 2.0, 24.0);
+    return std::clamp(560.0 / std::max<double>(labels.size(), 1) - 2, 2.0, 24.0);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ Timed timed(const AgentChart& chart, const Plot& plot, const QRectF& area)
 
     const bool columns = chart.form == AgentChart::Form::columns;
     const double places = standSideBySide(chart, plot) ? plot.series.size() : 1;
-    const double width = std::max(groupWidth(plot, area.width()) / places, 2.0);
+    const double width = std::max(groupWidth(plot) / places, 2.0);
     const double inset = columns ? std::max(width * places, area.width() / std::max<double>(dates.size(), 1)) / 2 : 4;
     const auto xOf = [&](const QDateTime& date) {
         const double span = Dates::secondsBetween(*dates.begin(), *dates.rbegin());

@@ -34,7 +34,7 @@ QString part(double value, const AgentChart::Plot& plot)
     double total = 0;
     for (const AgentChart::Point& point : plot.points)
         total += point.y;
-    return total > 0 ? Format::decimal(value / total * 100, 0) + Format::locale().percent() : QString();
+    return total > 0 ? Format::percent(value / total) : QString();
 }
 
 QStringList legend(AgentChart::Form form, const AgentChart::Plot& plot)

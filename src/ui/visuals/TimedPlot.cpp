@@ -117,14 +117,16 @@ void TimedPlot::paintMarks(QPainter& painter) const
 void TimedPlot::paintReadOut(QPainter& painter, const Time& time) const
 {
     constexpr int betweenLines = 2;
-    constexpr QMargins insets(9, 6, 9, 6);
+    constexpr QMargins insets(6, 6, 6, 6);
     painter.fillRect(QRectF(std::floor(time.second), m_area.top(), 1, m_area.height()), Theme::line);
 
     const QStringList lines = PlotText::readOut(m_plot, m_chart.unit, time.first);
     const int pitch = fontMetrics().height() + betweenLines;
     const QSize size = QSize(widestOf(lines, fontMetrics()), int(lines.size()) * pitch - betweenLines).grownBy(insets);
     const QRect card({qRound(centredWithin(time.second, size.width(), width())), 0}, size);
-    Decoration{.fill = Theme::surface, .border = Theme::line, .radius = 12}.paint(painter, card);
+    // A card on an opaque backing, so that the marks beneath don't show through.
+    Decoration{.fill = Theme::surface, .radius = 12}.paint(painter, card);
+    Decoration{.fill = Theme::well, .border = Theme::line, .radius = 12}.paint(painter, card);
     for (int index = 0; index < lines.size(); ++index) {
         painter.setPen(index == 0 ? Theme::muted : Theme::ink);
         painter.drawText(card.left() + insets.left(), insets.top() + index * pitch + fontMetrics().ascent(),

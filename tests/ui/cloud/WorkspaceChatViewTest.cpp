@@ -37,7 +37,7 @@ struct WorkspaceChat : testing::Test {
     AppModel model;
 };
 
-TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
+TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecoversButAsksOnceWhoTheUserIs)
 {
     for (const char* operation : {"workspace_chat", "town_viewer"})
         backend.answer(operation, 500, R"({"message": "Back in a minute."})");
@@ -45,10 +45,28 @@ TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Back in a minute."); }));
     EXPECT_TRUE(screen.find("Loading"));
 
-    // The user's own messages have no name line, once it is known who that is.
-    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
+    // Without knowing who the user is, the page draws the user's own messages as somebody else's, name and all.
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    EXPECT_TRUE(screen.shows("Ada"));
     EXPECT_FALSE(screen.shows("Back in a minute."));
     EXPECT_FALSE(screen.find("Loading"));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") == 3; }));
+    EXPECT_EQ(backend.count("town_viewer"), 1);
+}
+
+TEST_F(WorkspaceChat, KeepsTheLastListQuietlyWhenTheBackendGoesAway)
+{
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
+    backend.setDown(true);
+    await(model.cloud().refresh());
+    ASSERT_TRUE(model.cloud().error());
+    const qsizetype loads = backend.count("workspace_chat");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("workspace_chat") > loads; }));
+    settle();
+    EXPECT_FALSE(screen.shows(*model.cloud().error()));
+    EXPECT_TRUE(screen.shows("Juniper"));
+    EXPECT_FALSE(screen.shows("The service is down."));
 }
 
 TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
@@ -82,6 +100,18 @@ TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
     EXPECT_TRUE(button->accessibleDescription().startsWith("This workspace's settings, on "));
 }
 
+TEST_F(WorkspaceChat, DocksTheComposerOnABarAcrossThePage)
+{
+    const Screen screen(make<WorkspaceChatView>(model));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    const QImage shot = screen.window()->grab().toImage();
+    const QWidget* hint = screen.get("Every member and agent in Personal workspace reads this. Tag an agent with @ to "
+                                     "hand it the message.");
+    const int barY = hint->mapTo(screen.window(), QPoint()).y();
+    EXPECT_EQ(shot.pixelColor(2, barY), Theme::bar.resolved());
+    EXPECT_NE(shot.pixelColor(2, barY - 100), Theme::bar.resolved());
+}
+
 TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
 {
     const QString file = writeInHome("secret.html", "<p>private</p>");
@@ -110,9 +140,13 @@ TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
     row.startsGroup = false;
     row.endsGroup = true;
     shown.set(row);
-    EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07 PM"}));
+    EXPECT_EQ(screen.texts(), QStringList({"MENTIONS YOU", "Stuck", "Mar 5, 3:07\u202FPM"}));
     EXPECT_EQ(Widgets::descendants<SpriteView>(screen.window()).size(), 1);
     EXPECT_EQ(ChatLine::timeText(sent, sent.addSecs(3600)), "3:07 PM");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ChatLine::timeText(sent, sent.addDays(2)), "5. März, 15:07");
+    QLocale::setDefault(before);
 
     row.message.kind = "joined";
     shown.set(row);

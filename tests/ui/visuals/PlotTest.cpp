@@ -33,6 +33,11 @@ TEST(Plot, SharesAStripAndItsLegendByValue)
     EXPECT_EQ(PlotText::legend(Form::share, plot), QStringList({"Day 1  25%", "Day 2  75%"}));
     EXPECT_EQ(PlotLayout::shares(plot, area), QList<Bar>({{{0, 0, 150, 100}, 0}, {{150, 0, 450, 100}, 1}}));
     EXPECT_EQ(PlotText::legend(Form::share, {"", {on(1, 1), on(2, -1)}, {}}), QStringList({"Day 1  ", "Day 2  "}));
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(PlotText::part(1, plot), QString("25\u00A0%"));
+    QLocale::setDefault(before);
 }
 
 TEST(Plot, GrowsBarsFromTheZeroLine)
@@ -67,6 +72,18 @@ TEST(Plot, StacksColumnsOrSetsThemSideBySide)
     EXPECT_EQ(PlotLayout::valueTicks(chart, plot), QList<double>({0, 10, 20, 30, 40}));
     EXPECT_EQ(PlotLayout::timed(chart, plot, area).columns.first(2),
               QList<Bar>({{{88, 75, 24, 25}, 0}, {{88, 0, 24, 75}, 1}}));
+}
+
+TEST(Plot, WidensColumnsByTheirCountWhateverTheRoom)
+{
+    AgentChart chart;
+    chart.form = Form::columns;
+    for (const auto& [days, width] : QList<std::pair<int, double>>{{1, 24}, {20, 24}, {100, 3.6}, {300, 2}}) {
+        AgentChart::Plot plot{"", {}, {"a"}};
+        for (int day = 1; day <= days; ++day)
+            plot.points << on(day, day);
+        EXPECT_DOUBLE_EQ(PlotLayout::timed(chart, plot, {0, 0, 200, 100}).columns.first().rect.width(), width) << days;
+    }
 }
 
 TEST(Plot, SkipsUndatedPointsAndReadsOutTheNearestTime)

@@ -7,6 +7,7 @@
 #include "support/ui/Screen.h"
 #include "support/ui/ShownPage.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/ChartCard.h"
 #include "ui/visuals/TimedPlot.h"
 
 #include <QTest>
@@ -56,6 +57,14 @@ TEST(VisualView, DrawsEveryFormOfChart)
         QTest::mouseMove(screen.window()->windowHandle(), plot->mapTo(screen.window(), QPoint(x, 100)));
     EXPECT_NE(plot->grab().toImage(), plain);
     saveScreenshots(screen.window(), "charts");
+}
+
+TEST(VisualView, KeepsALineForAnEmptyResultInPlaceOfPlots)
+{
+    const Screen screen(show({AgentChart{"Nothing to plot", Form::bars, "", {}, false, 0, ""}}), {400, 300});
+    const QWidget* title = screen.get("Nothing to plot");
+    const auto* card = Widgets::descendants<ChartCard>(screen.window()).first();
+    EXPECT_EQ(card->height(), 14 + title->height() + 12 + QFontMetrics(Theme::font(12)).height() + 14);
 }
 
 TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)

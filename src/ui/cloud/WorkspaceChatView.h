@@ -4,12 +4,15 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+namespace cloud {
+class CloudStore;
+}
 
 // The page of the selected workspace's chat. The window builds it anew for another workspace.
 class WorkspaceChatView : public Page {
 public:
-    explicit WorkspaceChatView(AppModel& model);
+    WorkspaceChatView(cloud::CloudStore& cloud, Navigation& navigation);
 };
 
 } // namespace lumvane

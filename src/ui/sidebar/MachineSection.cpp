@@ -1,6 +1,9 @@
 #include "ui/sidebar/MachineSection.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "core/agents/RuntimeStore.h"
+#include "app/UserActions.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
 #include "ui/kit/Kit.h"
@@ -38,12 +41,12 @@ QString whyEmpty(const RuntimeMachine& machine)
 
 } // namespace
 
-MachineSection::MachineSection(AppModel& model, const Live<RuntimeMachine>& machine)
+MachineSection::MachineSection(const SessionNeeds& needs, const Live<RuntimeMachine>& machine)
 {
     const Live<QList<ToolSessions>> groups;
-    watch(this, [=, &model] { groups.set(groupsOn(model.runtime(), machine->name)); });
+    watch(this, [=] { groups.set(groupsOn(needs.runtime, machine->name)); });
 
-    const auto row = [&model](Live<ListedSession> session) { return SessionList::row(model, session, sessionInset); };
+    const auto row = [needs](Live<ListedSession> session) { return SessionList::row(needs, session, sessionInset); };
     const auto list = [row](Live<ToolSessions> group) -> Child {
         return Column{
             make<ToolLabel>(group->tool, toolInset),

@@ -1,3 +1,4 @@
+#include "ui/shell/Parts.h"
 #include "ui/sidebar/Sidebar.h"
 
 #include "app/AppModel.h"
@@ -58,7 +59,7 @@ LUMVANE_BENCH(crowdedSidebar)
     model.tools().importProjects(projectsWith(5000));
     QList<RuntimeTerminal> live = agents(200);
     model.runtime().replace(live);
-    const test::Screen screen(make<Sidebar>(model), {260, 900});
+    const test::Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
     test::await(model.tools().refresh());
 
     const double change = bench::milliseconds(

@@ -1,6 +1,7 @@
 #include "ui/cloud/CloudAgentView.h"
 
 #include "app/UserActions.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/ChatThread.h"
@@ -79,18 +80,18 @@ Task<> wake(cloud::CloudStore& store, Uuid agent, Live<bool> sent)
 
 } // namespace
 
-CloudAgentView::CloudAgentView(cloud::CloudStore& cloud, UserActions& actions, const Live<CloudAgent>& agent)
-    : m_cloud(cloud)
-    , m_actions(actions)
+CloudAgentView::CloudAgentView(const CloudNeeds& needs, const Live<CloudAgent>& agent)
+    : m_cloud(needs.cloud)
+    , m_actions(needs.actions)
     , m_agent(agent)
-    , m_feed(cloud, *agent)
+    , m_feed(needs.cloud, *agent)
 {
     const auto nothingYet = [=] {
         return QString("Nothing between you and %1 in the chat yet. A message you send here tags %1, which hands it "
                        "over.")
             .arg(agent->name);
     };
-    const auto audience = [&cloud] {
+    const auto audience = [&cloud = needs.cloud] {
         const auto workspace = cloud.workspace();
         return "Posts in " + (workspace ? workspace->label() : "the workspace")
             + " chat, where every member and agent can read it.";

@@ -6,12 +6,13 @@
 
 namespace lumvane {
 
+struct CloudNeeds;
 class UserActions;
 
 // The page of an agent of the hosted workspace: how it stands, and what it and the user said to each other.
 class CloudAgentView : public Page {
 public:
-    CloudAgentView(cloud::CloudStore& cloud, UserActions& actions, const Live<cloud::CloudAgent>& agent);
+    CloudAgentView(const CloudNeeds& needs, const Live<cloud::CloudAgent>& agent);
 
 private:
     void addActions();

@@ -1,6 +1,7 @@
 #include "ui/cloud/RunSessionView.h"
 
 #include "app/Navigation.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "base/Lists.h"
@@ -30,20 +31,19 @@ Child cardLabel(const QString& title)
 
 } // namespace
 
-RunSessionView::RunSessionView(cloud::CloudStore& cloud, Navigation& navigation, const Live<Computer>& computer)
-    : RunSessionView(cloud, navigation, computer, Choice())
+RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& computer)
+    : RunSessionView(needs, computer, Choice())
 {
 }
 
-RunSessionView::RunSessionView(cloud::CloudStore& cloud, Navigation& navigation, const Live<Computer>& computer,
-                               const Choice& goal)
+RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& computer, const Choice& goal)
     : StartPage([goal] { return *goal ? "Anything it should know (optional), then Return" : "Choose a goal above"; })
-    , m_cloud(cloud)
-    , m_navigation(navigation)
+    , m_cloud(needs.cloud)
+    , m_navigation(needs.navigation)
     , m_computer(computer)
     , m_goal(goal)
 {
-    const QList<Goal> goals = cloud.goals();
+    const QList<Goal> goals = m_cloud.goals();
     if (const auto last = Lists::find(goals, &Goal::id, Uuid::parse(settings().runSessionGoal())))
         chooseGoal(last->id);
     else if (goals.size() == 1)
@@ -62,7 +62,7 @@ RunSessionView::RunSessionView(cloud::CloudStore& cloud, Navigation& navigation,
             make<Text>("A session works toward a goal. Start a goal on " + Config::siteName() + " first.",
                        TextStyle::detail)
                 .centered()
-                .visibleWhen([&cloud] { return cloud.goals().isEmpty(); }),
+                .visibleWhen([this] { return m_cloud.goals().isEmpty(); }),
             taskCard(),
         },
         controls(), [this] { run(); });

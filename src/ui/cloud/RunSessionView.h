@@ -6,6 +6,7 @@
 
 namespace lumvane {
 
+struct CloudNeeds;
 class Navigation;
 namespace cloud {
 class CloudStore;
@@ -14,13 +15,12 @@ class CloudStore;
 // The page that asks a paired computer to run a session toward a goal, or toward one of its tasks.
 class RunSessionView : public StartPage {
 public:
-    RunSessionView(cloud::CloudStore& cloud, Navigation& navigation, const Live<cloud::Computer>& computer);
+    RunSessionView(const CloudNeeds& needs, const Live<cloud::Computer>& computer);
 
 private:
     using Choice = Live<std::optional<Uuid>>;
 
-    RunSessionView(cloud::CloudStore& cloud, Navigation& navigation, const Live<cloud::Computer>& computer,
-                   const Choice& goal);
+    RunSessionView(const CloudNeeds& needs, const Live<cloud::Computer>& computer, const Choice& goal);
 
     Child goalCard();
     Child taskCard();

@@ -1,6 +1,7 @@
 #include "ui/cloud/WorkspaceChatView.h"
 
 #include "app/Navigation.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "core/agents/RuntimeStore.h"
 #include "app/ChatFeed.h"
 #include "core/cloud/CloudStore.h"
@@ -92,10 +93,11 @@ Child settingsButton(const CloudStore& store, Navigation& navigation)
 
 } // namespace
 
-WorkspaceChatView::WorkspaceChatView(CloudStore& store, Navigation& navigation)
+WorkspaceChatView::WorkspaceChatView(const CloudNeeds& needs)
 {
+    CloudStore& store = needs.cloud;
     title([&store] { return label(store); }, [&store] { return isGroupChat(store) ? "Group chat" : ""; });
-    actions({settingsButton(store, navigation)});
+    actions({settingsButton(store, needs.navigation)});
     body(
         make<Switcher>([&store] { return store.signedIn(); },
                        [&store](bool signedIn) { return signedIn ? make<SignedInChat>(store) : signInPrompt(store); }));

@@ -4,7 +4,7 @@
 
 namespace lumvane {
 
-class Navigation;
+struct CloudNeeds;
 namespace cloud {
 class CloudStore;
 }
@@ -12,7 +12,7 @@ class CloudStore;
 // The page of the selected workspace's chat. The window builds it anew for another workspace.
 class WorkspaceChatView : public Page {
 public:
-    WorkspaceChatView(cloud::CloudStore& cloud, Navigation& navigation);
+    explicit WorkspaceChatView(const CloudNeeds& needs);
 };
 
 } // namespace lumvane

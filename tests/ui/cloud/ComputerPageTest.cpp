@@ -8,6 +8,7 @@
 #include "support/StandInBackend.h"
 #include "support/StandInBrowser.h"
 #include "support/ui/Screen.h"
+#include "ui/shell/Parts.h"
 #include "ui/cloud/ComputerDiagnosticsBlock.h"
 #include "ui/cloud/ComputerHealthBlock.h"
 #include "ui/cloud/ComputerToolsBlock.h"
@@ -106,7 +107,7 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
         session.note = status;
         computer.sessions << session;
     }
-    const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
+    const Screen screen(make<ComputerView>(Parts::cloudPage(model), Live(computer)), QSize(900, 900));
     const auto pulsing = [&] { return pulsingLights(screen.window()); };
     EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
 }
@@ -191,7 +192,7 @@ protected:
 
     ~ComputerPage() override { await(model.cloud().signOut()); }
 
-    void open() { screen.emplace(make<ComputerView>(model, computer), QSize(900, 1700)); }
+    void open() { screen.emplace(make<ComputerView>(Parts::cloudPage(model), computer), QSize(900, 1700)); }
 
     bool comesToShow(const QString& text) const
     {
@@ -287,7 +288,7 @@ TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
 
 TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 {
-    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore store(model.cloud(), model, model, computer->id);
     ComputerToolsStore::Tool tool;
     tool.id = "codex";
     backend.answer("my_computer_agents", 503, R"({"message": "Too late"})");
@@ -303,7 +304,7 @@ TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 
 TEST_F(ComputerPage, TellsAFailedChoiceInThePickerThatIsOpenAndKeepsTheTools)
 {
-    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore store(model.cloud(), model, model, computer->id);
     ComputerToolsStore::Tool opencode;
     opencode.id = "opencode";
     ComputerToolsStore::Tool codex;

@@ -1,3 +1,4 @@
+#include "ui/shell/Parts.h"
 #include "ui/cloud/WorkspaceChatView.h"
 
 #include "app/AppModel.h"
@@ -41,7 +42,7 @@ TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecovers)
 {
     for (const char* operation : {"workspace_chat", "town_viewer"})
         backend.answer(operation, 500, R"({"message": "Back in a minute."})");
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Back in a minute."); }));
     EXPECT_TRUE(screen.find("Loading"));
 
@@ -55,7 +56,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
 {
     for (int number = 0; number < 150; ++number)
         agentSays("Step " + QString::number(number));
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Step 149"); }));
     EXPECT_LT(Widgets::descendants<ChatLine>(screen.window()).size(), 100);
     ScrollArea* area = Widgets::descendants<ScrollArea>(screen.window()).first();
@@ -75,7 +76,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
 
 TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
 {
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     const auto* button = dynamic_cast<HeaderButton*>(screen.get("Workspace settings"));
     ASSERT_TRUE(button);
     EXPECT_LT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance("Workspace settings"));
@@ -88,7 +89,7 @@ TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
     agentSays(
         "## Findings\n\n![by path](" + file + ")\n\n![by address](file://" + file
         + ")\n\n- one `thing`\n- another\n\n```sh\nnpm test\n```\n\n| suite | time |\n|-|-:|\n| payments | 41 s |");
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("by path") && screen.shows("by address"); }));
     EXPECT_TRUE(Widgets::descendants<FileCard>(screen.window()).isEmpty());
     saveScreenshots(screen.window(), "chat-markdown");

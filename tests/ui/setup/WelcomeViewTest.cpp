@@ -1,3 +1,4 @@
+#include "ui/shell/Parts.h"
 #include "ui/setup/WelcomeView.h"
 
 #include "base/Settings.h"
@@ -31,7 +32,7 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
     }
 
     AppFixture app;
-    const Screen screen(make<WelcomeView>(app.model), {1000, 1400});
+    const Screen screen(make<WelcomeView>(Parts::welcome(app.model)), {1000, 1400});
     const auto figuresIn = [&](const QColor& color) {
         int count = 0;
         for (PixelView* figure : Widgets::descendants<PixelView>(screen.window())) {
@@ -51,7 +52,7 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
 TEST(WelcomeView, EndsItsPageWithStartAndTheCrashNote)
 {
     AppFixture app;
-    const Screen screen(make<WelcomeView>(app.model), {900, 400});
+    const Screen screen(make<WelcomeView>(Parts::welcome(app.model)), {900, 400});
     QWidget* window = screen.window();
     const auto top = [&](const QString& name) { return screen.get(name)->mapTo(window, QPoint()).y(); };
     const auto bottom = [&](const QString& name) { return top(name) + screen.get(name)->height(); };

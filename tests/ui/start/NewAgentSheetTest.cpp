@@ -1,3 +1,4 @@
+#include "ui/shell/Parts.h"
 #include "ui/start/NewAgentSheet.h"
 
 #include "base/Settings.h"
@@ -58,7 +59,7 @@ struct StartingWithAKey : testing::Test {
 
     QPointer<NewAgentSheet> open()
     {
-        auto* sheet = new NewAgentSheet(app->model);
+        auto* sheet = new NewAgentSheet(Parts::newAgent(app->model));
         sheet->open(screen->window());
         return sheet;
     }

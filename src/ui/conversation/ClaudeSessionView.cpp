@@ -24,7 +24,7 @@ ClaudeSessionView::ClaudeSessionView(AppModel& model, const Live<ClaudeSession>&
     , m_facts(*session)
 {
     const auto connectCard = [&model](bool connected) -> Child {
-        return connected ? Child() : Row{make<ConnectMessagesCard>(model)}.padding(16);
+        return connected ? Child() : Row{make<ConnectMessagesCard>(model.local(), model)}.padding(16);
     };
     title([=, &model] { return model.tools().title(*session); }, [this] { return subtitle(); });
     addActions();

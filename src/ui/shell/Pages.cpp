@@ -16,6 +16,7 @@
 #include "ui/relays/RelaysView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/skills/SkillsView.h"
 #include "ui/start/NewSessionView.h"
@@ -44,6 +45,18 @@ Child following(AppModel& model, const Route& route)
     return page;
 }
 
+// A page that is constructed with its parts of the model: `parted<WorldMap, Parts::scene>`.
+template <class PageType, auto parts>
+Child parted(AppModel& model, const Route&)
+{
+    return make<PageType>(parts(model));
+}
+
+Child worldMap(AppModel& model, const Route&)
+{
+    return make<WorldMap>(Parts::scene(model), model);
+}
+
 Child cloudSession(AppModel& model, const Route& route)
 {
     return make<SessionView>(model, Selection{Selection::Kind::session, route.key}.uuid());
@@ -62,9 +75,9 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::org, plain<OrgChartView>},
-    {PageID::relays, plain<RelaysView>},
+    {PageID::relays, parted<RelaysView, Parts::relays>},
     {PageID::newSession, plain<NewSessionView>},
-    {PageID::map, plain<WorldMap>},
+    {PageID::map, worldMap},
     {PageID::runSession, following<RunSessionView, &Route::runTarget>},
     {PageID::grid, plain<GridView>},
     {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},

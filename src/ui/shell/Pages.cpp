@@ -24,32 +24,30 @@
 namespace lumvane::Pages {
 namespace {
 
-// A page that is constructed with the model alone: `plain<UsageView>`.
-template <class PageType>
-Child plain(AppModel& model, const Route&)
+AppModel& whole(AppModel& model)
 {
-    return make<PageType>(model);
+    return model;
 }
 
-// A page that is constructed with the model and its object as a `Live`: `following<AgentView, &Route::terminal>`.
-// The page never sees its object missing.
-template <class PageType, auto find>
+// A page that is constructed with its parts of the model alone: `plain<RelaysView, Parts::relays>`.
+template <class PageType, auto parts = whole>
+Child plain(AppModel& model, const Route&)
+{
+    return make<PageType>(parts(model));
+}
+
+// A page that is constructed with its parts of the model and its object as a `Live`:
+// `following<AgentView, &Route::terminal>`. The page never sees its object missing.
+template <class PageType, auto find, auto parts = whole>
 Child following(AppModel& model, const Route& route)
 {
     const Live object(*(route.*find)(model));
-    PageType& page = make<PageType>(model, object);
+    PageType& page = make<PageType>(parts(model), object);
     watch(&page, [=, &model] {
         if (const auto now = (route.*find)(model))
             object.set(*now);
     });
     return page;
-}
-
-// A page that is constructed with its parts of the model: `parted<WorldMap, Parts::scene>`.
-template <class PageType, auto parts>
-Child parted(AppModel& model, const Route&)
-{
-    return make<PageType>(parts(model));
 }
 
 Child worldMap(AppModel& model, const Route&)
@@ -75,12 +73,12 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::org, plain<OrgChartView>},
-    {PageID::relays, parted<RelaysView, Parts::relays>},
+    {PageID::relays, plain<RelaysView, Parts::relays>},
     {PageID::newSession, plain<NewSessionView>},
     {PageID::map, worldMap},
     {PageID::runSession, following<RunSessionView, &Route::runTarget>},
     {PageID::grid, plain<GridView>},
-    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
     {PageID::chat, plain<WorkspaceChatView>},
 };
 

@@ -18,4 +18,26 @@ RelaysView::Needs relays(AppModel& model)
     return {.local = model.local(), .tools = model.tools(), .navigation = model, .actions = model};
 }
 
+ClaudeSessionView::Needs claudeSession(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .side = model.side(),
+            .sendQueue = model.sendQueue(),
+            .browser = model.browser(),
+            .cloud = model.cloud(),
+            .navigation = model,
+            .actions = model};
+}
+
+SideChatPanel::Needs sideChats(AppModel& model)
+{
+    return {.side = model.side(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
 } // namespace lumvane::Parts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/conversation/ClaudeSessionView.h"
+#include "ui/conversation/SideChatPanel.h"
 #include "ui/map/SceneBuilder.h"
 #include "ui/relays/RelaysView.h"
 
@@ -12,5 +14,7 @@ namespace lumvane::Parts {
 
 SceneBuilder::Needs scene(AppModel& model);
 RelaysView::Needs relays(AppModel& model);
+ClaudeSessionView::Needs claudeSession(AppModel& model);
+SideChatPanel::Needs sideChats(AppModel& model);
 
 } // namespace lumvane::Parts

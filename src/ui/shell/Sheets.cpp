@@ -78,7 +78,7 @@ Overlay& changesSheet(AppModel& model, const Agent& agent)
 void codexHooks(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.local().showCodexApproval,
-                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
+                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model.local(), model); });
 }
 
 } // namespace

@@ -4,6 +4,15 @@
 
 namespace lumvane::Parts {
 
+ApprovalCards::Needs approvals(AppModel& model)
+{
+    return {.approvals = model.approvals(),
+            .runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .navigation = model};
+}
+
 SceneBuilder::Needs scene(AppModel& model)
 {
     return {.runtime = model.runtime(),

@@ -72,7 +72,7 @@ void updateAlert(QWidget* root, AppModel& model)
 template <class Agent>
 Overlay& changesSheet(AppModel& model, const Agent& agent)
 {
-    return make<ChangesSheet>(model, agent);
+    return make<ChangesSheet>(model.runtime(), model.tools(), agent);
 }
 
 void codexHooks(QWidget* root, AppModel& model)

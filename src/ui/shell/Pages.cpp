@@ -24,25 +24,20 @@
 namespace lumvane::Pages {
 namespace {
 
-AppModel& whole(AppModel& model)
-{
-    return model;
-}
-
 // A page that is constructed with its parts of the model alone: `plain<RelaysView, Parts::relays>`.
-template <class PageType, auto parts = whole>
+template <class PageType, auto parts = Parts::whole>
 Child plain(AppModel& model, const Route&)
 {
-    return make<PageType>(parts(model));
+    return make<PageType>(std::invoke(parts, model));
 }
 
 // A page that is constructed with its parts of the model and its object as a `Live`:
 // `following<AgentView, &Route::terminal>`. The page never sees its object missing.
-template <class PageType, auto find, auto parts = whole>
+template <class PageType, auto find, auto parts = Parts::whole>
 Child following(AppModel& model, const Route& route)
 {
     const Live object(*(route.*find)(model));
-    PageType& page = make<PageType>(parts(model), object);
+    PageType& page = make<PageType>(std::invoke(parts, model), object);
     watch(&page, [=, &model] {
         if (const auto now = (route.*find)(model))
             object.set(*now);
@@ -61,7 +56,7 @@ Child cloudSession(AppModel& model, const Route& route)
 }
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
-    {PageID::runtimeSetup, plain<RuntimeSetupView>},
+    {PageID::runtimeSetup, plain<RuntimeSetupView, &AppModel::runtime>},
     {PageID::tools, plain<ToolsView>},
     {PageID::skills, plain<SkillsView>},
     {PageID::usage, plain<UsageView>},

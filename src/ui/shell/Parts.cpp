@@ -4,6 +4,11 @@
 
 namespace lumvane::Parts {
 
+AppModel& whole(AppModel& model)
+{
+    return model;
+}
+
 ApprovalCards::Needs approvals(AppModel& model)
 {
     return {.approvals = model.approvals(),
@@ -47,6 +52,29 @@ SideChatPanel::Needs sideChats(AppModel& model)
             .tools = model.tools(),
             .cloud = model.cloud(),
             .navigation = model};
+}
+
+CommandPalette::Needs palette(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
+SessionSearch::Needs search(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .navigation = model,
+            .actions = model};
+}
+
+MenuBarExtra::Needs menuBarExtra(AppModel& model)
+{
+    return {.runtime = model.runtime(), .remote = model.remote(), .keepAwake = model.keepAwake()};
 }
 
 } // namespace lumvane::Parts

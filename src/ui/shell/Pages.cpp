@@ -1,5 +1,6 @@
 #include "ui/shell/Pages.h"
 
+#include "app/AppModel.h"
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"

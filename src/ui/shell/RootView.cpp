@@ -1,5 +1,6 @@
 #include "ui/shell/RootView.h"
 
+#include "app/AppModel.h"
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"

@@ -1,5 +1,6 @@
 #include "ui/shell/Pages.h"
 
+#include "app/AppModel.h"
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
@@ -16,6 +17,7 @@
 #include "ui/relays/RelaysView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/skills/SkillsView.h"
 #include "ui/start/NewSessionView.h"
@@ -23,25 +25,30 @@
 namespace lumvane::Pages {
 namespace {
 
-// A page that is constructed with the model alone: `plain<UsageView>`.
-template <class PageType>
+// A page that is constructed with its parts of the model alone: `plain<RelaysView, Parts::relays>`.
+template <class PageType, auto parts = Parts::whole>
 Child plain(AppModel& model, const Route&)
 {
-    return make<PageType>(model);
+    return make<PageType>(std::invoke(parts, model));
 }
 
-// A page that is constructed with the model and its object as a `Live`: `following<AgentView, &Route::terminal>`.
-// The page never sees its object missing.
-template <class PageType, auto find>
+// A page that is constructed with its parts of the model and its object as a `Live`:
+// `following<AgentView, &Route::terminal>`. The page never sees its object missing.
+template <class PageType, auto find, auto parts = Parts::whole>
 Child following(AppModel& model, const Route& route)
 {
     const Live object(*(route.*find)(model));
-    PageType& page = make<PageType>(model, object);
+    PageType& page = make<PageType>(std::invoke(parts, model), object);
     watch(&page, [=, &model] {
         if (const auto now = (route.*find)(model))
             object.set(*now);
     });
     return page;
+}
+
+Child worldMap(AppModel& model, const Route&)
+{
+    return make<WorldMap>(Parts::scene(model), model);
 }
 
 Child cloudSession(AppModel& model, const Route& route)
@@ -50,7 +57,7 @@ Child cloudSession(AppModel& model, const Route& route)
 }
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
-    {PageID::runtimeSetup, plain<RuntimeSetupView>},
+    {PageID::runtimeSetup, plain<RuntimeSetupView, &AppModel::runtime>},
     {PageID::tools, plain<ToolsView>},
     {PageID::skills, plain<SkillsView>},
     {PageID::usage, plain<UsageView>},
@@ -62,12 +69,12 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::session, cloudSession},
     {PageID::worktrees, plain<WorktreesView>},
     {PageID::org, plain<OrgChartView>},
-    {PageID::relays, plain<RelaysView>},
+    {PageID::relays, plain<RelaysView, Parts::relays>},
     {PageID::newSession, plain<NewSessionView>},
-    {PageID::map, plain<WorldMap>},
+    {PageID::map, worldMap},
     {PageID::runSession, following<RunSessionView, &Route::runTarget>},
     {PageID::grid, plain<GridView>},
-    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
     {PageID::chat, plain<WorkspaceChatView>},
 };
 

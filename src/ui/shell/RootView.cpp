@@ -1,10 +1,12 @@
 #include "ui/shell/RootView.h"
 
+#include "app/AppModel.h"
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/WelcomeView.h"
 #include "ui/shell/Pages.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/Sheets.h"
 #include "ui/sidebar/Sidebar.h"
 
@@ -24,7 +26,7 @@ Child workspace(AppModel& model)
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
             .background(Theme::bar),
         // The cards push the page down, so that they cover none of it.
-        Column{make<ApprovalCards>(model, approvalCards), page}.spacing(0).alignCenter().fill(),
+        Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill(),
     }
         .spacing(0);
 }

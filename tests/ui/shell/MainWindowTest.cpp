@@ -11,6 +11,7 @@
 #include "ui/kit/Shortcuts.h"
 #include "ui/shell/ClickLog.h"
 #include "ui/shell/LumvaneApp.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/RootView.h"
 
 #include <QLabel>
@@ -211,7 +212,7 @@ TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
 TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
 {
     AppFixture app;
-    const MenuBarExtra extra(app.model, [] { });
+    const MenuBarExtra extra(Parts::menuBarExtra(app.model), [] { });
     const QMenu& menu = *extra.icon().contextMenu();
     const auto choose = [&](const QString& title) {
         itemOf(menu, title)->trigger();

@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/sidebar/Sidebar.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"

@@ -1,8 +1,8 @@
 #include "app/AgentConnect.h"
 
-#include "core/agents/RuntimeStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ConnectLink.h"
 #include "platform/Links.h"

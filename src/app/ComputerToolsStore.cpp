@@ -56,8 +56,8 @@ void ComputerToolsStore::signInHere(const cloud::SignIn& signIn)
 {
     // A terminal that fails to start says so in the app's notice; the instruction stays.
     m_actions.attempt(m_navigation.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
-                                        .name = signIn.label + " sign-in",
-                                        .cwd = Paths::home()}));
+                                               .name = signIn.label + " sign-in",
+                                               .cwd = Paths::home()}));
     note = "Paste the key from " + signIn.url + " in the terminal that opened, then press Refresh here.";
 }
 

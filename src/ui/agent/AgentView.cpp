@@ -1,4 +1,5 @@
 #include "ui/agent/AgentView.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
@@ -81,7 +82,9 @@ void AgentView::addActions()
     const auto ended = [=] { return !live(); };
     const auto resumable = [=] { return ended() && AgentLauncher::resume(*terminal); };
 
-    const auto again = [=, &model] { AgentMenu::startAgain(model, *terminal); };
+    const auto again = [=, &model] {
+        AgentMenu::startAgain(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, *terminal);
+    };
     const auto interrupt = [=, &model] { model.attempt(model.runtime().interrupt(terminal->address)); };
     const auto stop = [=, &model] { model.attempt(model.runtime().stop(terminal->address)); };
     const auto remove = [=, &model] { model.attempt(clear(model, terminal->address)); };

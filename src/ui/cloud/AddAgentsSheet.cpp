@@ -4,7 +4,6 @@
 #include "app/Navigation.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
-#include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/JoinPanel.h"

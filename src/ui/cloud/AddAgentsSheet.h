@@ -7,7 +7,6 @@
 
 namespace lumvane {
 
-
 // The catalog of the kinds of agent that can join the workspace, and then the steps of the one that was picked.
 class AddAgentsSheet : public Sheet {
 public:

@@ -1,11 +1,11 @@
 #include "ui/cloud/ComputerView.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/UserActions.h"
-#include "core/cloud/CloudStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/CloudText.h"

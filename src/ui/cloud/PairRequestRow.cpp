@@ -2,13 +2,12 @@
 
 #include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
-#include "core/cloud/CloudStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
 
-PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions, const Live<cloud::Pairing::Request>& request,
-                               const QString& name, Action changed)
+PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
+                               const Live<cloud::Pairing::Request>& request, const QString& name, Action changed)
     : m_cloud(cloud)
     , m_actions(actions)
     , m_request(request->id)

@@ -2,7 +2,6 @@
 
 #include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
-#include "core/cloud/CloudStore.h"
 #include "ui/cloud/PairRequestRow.h"
 #include "ui/kit/Kit.h"
 

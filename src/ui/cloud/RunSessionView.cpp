@@ -1,15 +1,14 @@
 #include "ui/cloud/RunSessionView.h"
 
 #include "app/Navigation.h"
-#include "ui/cloud/CloudNeeds.h"
-#include "core/agents/RuntimeStore.h"
-#include "core/cloud/CloudStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -160,8 +159,8 @@ void RunSessionView::run()
 {
     if (!*m_goal || runtime().isEmpty())
         return;
-    submit(openSession(m_cloud.requestSession(m_computer->id, **m_goal, *m_task, runtime(), typed(),
-                                                      *m_supervised && supervises())));
+    submit(openSession(
+        m_cloud.requestSession(m_computer->id, **m_goal, *m_task, runtime(), typed(), *m_supervised && supervises())));
 }
 
 Task<> RunSessionView::openSession(Task<Uuid> requested)

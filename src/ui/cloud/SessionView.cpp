@@ -1,10 +1,10 @@
 #include "ui/cloud/SessionView.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/UserActions.h"
-#include "core/cloud/CloudStore.h"
 #include "base/Format.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/cloud/CloudText.h"
 #include "ui/kit/Kit.h"
@@ -62,7 +62,8 @@ SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
 {
     const auto detail = [this] { return m_store.detail(); };
     title([=] { return detail() ? detail()->title() : "Session"; }, [=] { return subtitle(detail()); });
-    actions({make<IfPresent<SessionDetail>>(detail, [this, needs](Live<SessionDetail> now) { return buttons(needs, now); })});
+    actions({make<IfPresent<SessionDetail>>(detail,
+                                            [this, needs](Live<SessionDetail> now) { return buttons(needs, now); })});
     body(make<ScrollArea>(Column{
         Column{
             make<ErrorLine>([this] { return m_store.error(); }),

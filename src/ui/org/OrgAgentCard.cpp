@@ -1,10 +1,9 @@
 #include "ui/org/OrgAgentCard.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "core/cloud/CloudStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/Runtimes.h"

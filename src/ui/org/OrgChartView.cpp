@@ -1,8 +1,8 @@
 #include "ui/org/OrgChartView.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/ToolsStore.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
@@ -34,13 +34,15 @@ Child workspaceChart(const OrgChartView::Needs& needs, const Live<cloud::OrgChar
 OrgChartView::OrgChartView(const Needs& needs)
     : m_needs(needs)
 {
-    watch(this, [this] { m_tree.set(OrgTree::current(m_needs.runtime, m_needs.tools, m_needs.navigation.projects())); });
+    watch(this,
+          [this] { m_tree.set(OrgTree::current(m_needs.runtime, m_needs.tools, m_needs.navigation.projects())); });
 
     const QString site = cloud::Config::siteName();
     title("Org chart", m_tree.of(&OrgTree::subtitle));
-    actions({make<HeaderButton>("Edit on " + site, HeaderIcon::pencil, [needs] { needs.navigation.open("/town/agents"); })
-                 .help("Roles, departments and reporting lines are set on " + site)
-                 .visibleWhen([needs] { return needs.cloud.org().has_value(); })});
+    actions(
+        {make<HeaderButton>("Edit on " + site, HeaderIcon::pencil, [needs] { needs.navigation.open("/town/agents"); })
+             .help("Roles, departments and reporting lines are set on " + site)
+             .visibleWhen([needs] { return needs.cloud.org().has_value(); })});
     auto& computers =
         make<KeyedList<OrgTree::Computer>>([this] { return m_tree->only(chosen()); }, &OrgTree::Computer::id,
                                            std::bind_front(&OrgChartView::computer, this));

@@ -1,11 +1,11 @@
 #include "ui/org/OrgTree.h"
 
-#include "core/agents/RuntimeStore.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectScan.h"
 
 namespace lumvane {

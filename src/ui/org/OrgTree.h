@@ -17,7 +17,8 @@ struct OrgTree {
         bool operator==(const Computer&) const = default;
     };
 
-    static OrgTree current(const RuntimeStore& runtime, const ToolsStore& tools, const QList<ProjectSessions>& projects);
+    static OrgTree current(const RuntimeStore& runtime, const ToolsStore& tools,
+                           const QList<ProjectSessions>& projects);
 
     // The computers with that tool's sessions alone, or with all when none is given.
     QList<Computer> only(const std::optional<QString>& tool) const;

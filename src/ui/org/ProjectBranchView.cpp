@@ -1,8 +1,8 @@
 #include "ui/org/ProjectBranchView.h"
 
-#include "core/agents/RuntimeStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
 #include "ui/org/Fork.h"

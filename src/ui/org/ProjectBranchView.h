@@ -6,12 +6,11 @@
 
 namespace lumvane {
 
-
 // A project's card, which fans out into one row for each coding tool with that tool's sessions.
 class ProjectBranchView : public View {
 public:
-    ProjectBranchView(const SessionNeeds& needs, const Live<ProjectBranch>& branch, bool onThisMac, const Value<bool>& narrow,
-                      const Value<bool>& last);
+    ProjectBranchView(const SessionNeeds& needs, const Live<ProjectBranch>& branch, bool onThisMac,
+                      const Value<bool>& narrow, const Value<bool>& last);
 
 private:
     Child projectCard(bool onThisMac);

@@ -1,12 +1,11 @@
 #include "ui/projects/ProjectView.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/ProjectCleanups.h"
 #include "app/ProjectCleanups.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
@@ -131,13 +130,12 @@ QString ProjectView::usageLine() const
 Child ProjectView::sessions()
 {
     const Live<QList<ToolSessions>> groups;
-    watch(this,
-          [=, this] { groups.set(ToolSessions::byTool(*m_project, m_needs.runtime, m_needs.tools.archived())); });
+    watch(this, [=, this] { groups.set(ToolSessions::byTool(*m_project, m_needs.runtime, m_needs.tools.archived())); });
     const auto group = [this](Live<ToolSessions> each) -> Child {
         return Column{
             make<ToolLabel>(each->tool, 0),
-            make<SessionList>(m_needs.sessions(), each.of(&ToolSessions::sessions), m_project.of(&ProjectSessions::terminals),
-                              sessionsAlwaysShown, sessionInset),
+            make<SessionList>(m_needs.sessions(), each.of(&ToolSessions::sessions),
+                              m_project.of(&ProjectSessions::terminals), sessionsAlwaysShown, sessionInset),
         }
             .spacing(0);
     };

@@ -1,12 +1,10 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -30,8 +28,7 @@ bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
 } // namespace
 
 // A terminal is known only by its tool and folder, so it counts only when that leaves no doubt.
-WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList<AgentProcess>& all,
-                                          const Needs& needs)
+WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList<AgentProcess>& all, const Needs& needs)
 {
     const auto terminals =
         Lists::filtered(needs.runtime.agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });

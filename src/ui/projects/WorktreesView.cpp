@@ -1,10 +1,10 @@
 #include "ui/projects/WorktreesView.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/ProjectText.h"
 

@@ -6,7 +6,6 @@
 
 namespace lumvane {
 
-
 // One row for each coding tool, with the buttons that install it, update it and sign in, and the terminal in which
 // that happens.
 class ToolRows : public View {

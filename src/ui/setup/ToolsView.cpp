@@ -3,9 +3,8 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/LocalSessionStore.h"
 #include "base/Format.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/setup/AgentPermissions.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ImportRows.h"
@@ -26,10 +25,11 @@ Child sessionsBand(ToolsStore& tools)
 
 Child messagesRow(const ToolsView::Needs& needs)
 {
-    return make<BandRow>("Messages between sessions",
-                         "Let your sessions message each other and you, and list them all here. Adds hooks to "
-                             + Format::locale().createSeparatedList(Messages::toolNames()) + u'.',
-                         make<Button>("Turn on", [needs] { needs.actions.attempt([needs] { needs.local.connect(); }); }));
+    return make<BandRow>(
+        "Messages between sessions",
+        "Let your sessions message each other and you, and list them all here. Adds hooks to "
+            + Format::locale().createSeparatedList(Messages::toolNames()) + u'.',
+        make<Button>("Turn on", [needs] { needs.actions.attempt([needs] { needs.local.connect(); }); }));
 }
 
 // Built anew when a tool comes or goes, so that it names the tools that are here.

@@ -2,12 +2,10 @@
 
 #include "app/RemoteSessions.h"
 #include "app/ToolsStore.h"
-#include "core/agents/RuntimeStore.h"
-#include "core/cloud/CloudStore.h"
-#include "app/RemoteSessions.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectScan.h"
 #include "ui/kit/Kit.h"

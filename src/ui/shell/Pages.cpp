@@ -53,29 +53,29 @@ Child worldMap(AppModel& model, const Route&)
 
 Child cloudSession(AppModel& model, const Route& route)
 {
-    return make<SessionView>(model, Selection{Selection::Kind::session, route.key}.uuid());
+    return make<SessionView>(Parts::cloudPage(model), Selection{Selection::Kind::session, route.key}.uuid());
 }
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::runtimeSetup, plain<RuntimeSetupView, &AppModel::runtime>},
-    {PageID::tools, plain<ToolsView>},
-    {PageID::skills, plain<SkillsView>},
-    {PageID::usage, plain<UsageView>},
+    {PageID::tools, plain<ToolsView, Parts::tools>},
+    {PageID::skills, plain<SkillsView, Parts::skills>},
+    {PageID::usage, plain<UsageView, &AppModel::tools>},
     {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},
-    {PageID::project, following<ProjectView, &Route::project>},
-    {PageID::agent, following<CloudAgentView, &Route::agent>},
-    {PageID::computer, following<ComputerView, &Route::computer>},
+    {PageID::project, following<ProjectView, &Route::project, Parts::project>},
+    {PageID::agent, following<CloudAgentView, &Route::agent, Parts::cloudPage>},
+    {PageID::computer, following<ComputerView, &Route::computer, Parts::cloudPage>},
     {PageID::session, cloudSession},
-    {PageID::worktrees, plain<WorktreesView>},
-    {PageID::org, plain<OrgChartView>},
+    {PageID::worktrees, plain<WorktreesView, Parts::worktrees>},
+    {PageID::org, plain<OrgChartView, Parts::org>},
     {PageID::relays, plain<RelaysView, Parts::relays>},
-    {PageID::newSession, plain<NewSessionView>},
+    {PageID::newSession, plain<NewSessionView, Parts::newSession>},
     {PageID::map, worldMap},
-    {PageID::runSession, following<RunSessionView, &Route::runTarget>},
+    {PageID::runSession, following<RunSessionView, &Route::runTarget, Parts::cloudPage>},
     {PageID::grid, plain<GridView>},
     {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
-    {PageID::chat, plain<WorkspaceChatView>},
+    {PageID::chat, plain<WorkspaceChatView, Parts::cloudPage>},
 };
 
 } // namespace

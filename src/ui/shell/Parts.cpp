@@ -77,4 +77,117 @@ MenuBarExtra::Needs menuBarExtra(AppModel& model)
     return {.runtime = model.runtime(), .remote = model.remote(), .keepAwake = model.keepAwake()};
 }
 
+SessionNeeds sessions(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .navigation = model,
+            .actions = model};
+}
+
+Sidebar::Needs sidebar(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model,
+            .actions = model,
+            .needsYouCount = [&model] { return model.needsYouCount(); }};
+}
+
+WelcomeView::Needs welcome(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .remote = model.remote(),
+            .finish = [&model](const QList<FoundProject>& projects, const std::optional<QString>& tool) {
+                model.finishWelcome(projects, tool);
+            }};
+}
+
+SettingsView::Needs settingsView(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .approvals = model.approvals(),
+            .keepAwake = model.keepAwake(),
+            .remote = model.remote(),
+            .updater = model.updater(),
+            .actions = model,
+            .onRaise = model.onRaise};
+}
+
+CloudNeeds cloudPage(AppModel& model)
+{
+    return {.cloud = model.cloud(), .navigation = model, .actions = model};
+}
+
+AddAgentsSheet::Needs addAgents(AppModel& model)
+{
+    return {.cloud = model.cloud(), .runtime = model.runtime(), .navigation = model, .actions = model};
+}
+
+OrgChartView::Needs org(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .navigation = model,
+            .actions = model};
+}
+
+WorktreesView::Needs worktrees(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model};
+}
+
+ProjectView::Needs project(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cleanups = model.cleanups(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model,
+            .actions = model};
+}
+
+ToolsView::Needs tools(AppModel& model)
+{
+    return {.runtime = model.runtime(), .tools = model.tools(), .local = model.local(), .actions = model};
+}
+
+SkillsView::Needs skills(AppModel& model)
+{
+    return {.tools = model.tools(), .local = model.local(), .navigation = model};
+}
+
+NewSessionView::Needs newSession(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
+NewAgentSheet::Needs newAgent(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .navigation = model,
+            .tool = model.newSessionTool,
+            .folder = model.newSessionFolder};
+}
+
 } // namespace lumvane::Parts

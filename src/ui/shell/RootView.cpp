@@ -19,7 +19,7 @@ constexpr int approvalCards = 3;
 
 Child workspace(AppModel& model)
 {
-    const Child sidebar = make<Sidebar>(model);
+    const Child sidebar = make<Sidebar>(Parts::sidebar(model));
     const Child page = make<Switcher>([&model] { return Route::current(model); },
                                       [&model](const Route& route) { return Pages::build(model, route); });
     return Row{
@@ -36,7 +36,7 @@ Child stage(AppModel& model, AppModel::Stage stage)
     if (stage == AppModel::Stage::pending)
         return Column{make<Spinner>()}.alignCenter().alignMiddle();
     if (stage == AppModel::Stage::welcome)
-        return make<WelcomeView>(model);
+        return make<WelcomeView>(Parts::welcome(model));
     return workspace(model);
 }
 

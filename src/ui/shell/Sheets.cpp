@@ -21,7 +21,7 @@ namespace {
 template <class SheetType, QProperty<bool> Navigation::* flag, auto parts = Parts::whole>
 void whileSet(QWidget* root, AppModel& model)
 {
-    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(parts(model)); });
+    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(std::invoke(parts, model)); });
 }
 
 // What `build` makes of the model and the property's value, while there is one.
@@ -84,13 +84,13 @@ void codexHooks(QWidget* root, AppModel& model)
 
 void attach(QWidget* root, AppModel& model)
 {
-    whileSet<NewAgentSheet, &AppModel::showNewAgent>(root, model);
-    whileSet<AddAgentsSheet, &AppModel::showAddAgents>(root, model);
+    whileSet<NewAgentSheet, &AppModel::showNewAgent, Parts::newAgent>(root, model);
+    whileSet<AddAgentsSheet, &AppModel::showAddAgents, Parts::addAgents>(root, model);
     whileSet<CommandPalette, &AppModel::showPalette, Parts::palette>(root, model);
     whileSet<SessionSearch, &AppModel::showSearch, Parts::search>(root, model);
     codexHooks(root, model);
-    whileSet<AddMachineSheet, &AppModel::showAddMachine>(root, model);
-    whileSet<ReportProblemSheet, &AppModel::showReportProblem>(root, model);
+    whileSet<AddMachineSheet, &AppModel::showAddMachine, &AppModel::runtime>(root, model);
+    whileSet<ReportProblemSheet, &AppModel::showReportProblem, &AppModel::cloud>(root, model);
     whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
     whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
     updateAlert(root, model);

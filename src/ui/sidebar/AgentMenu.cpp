@@ -1,12 +1,12 @@
 #include "ui/sidebar/AgentMenu.h"
 
-#include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane::AgentMenu {
 namespace {

@@ -1,14 +1,14 @@
 #include "ui/sidebar/ClaudeSessionRow.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/StatusColor.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include <QPointer>
 

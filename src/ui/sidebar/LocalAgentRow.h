@@ -10,7 +10,8 @@ struct RuntimeTerminal;
 // The row of a terminal of the runtime.
 class LocalAgentRow : public SessionRow {
 public:
-    LocalAgentRow(const SessionNeeds& needs, const Value<RuntimeTerminal>& terminal, const Value<int>& depth, int inset);
+    LocalAgentRow(const SessionNeeds& needs, const Value<RuntimeTerminal>& terminal, const Value<int>& depth,
+                  int inset);
 };
 
 } // namespace lumvane

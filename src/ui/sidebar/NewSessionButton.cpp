@@ -1,16 +1,17 @@
 #include "ui/sidebar/NewSessionButton.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/ToolPicker.h"
 
 namespace lumvane {
 
-NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QString>& path, const Value<QString>& name, bool titled)
+NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QString>& path, const Value<QString>& name,
+                                   bool titled)
 {
     const auto press = [this, needs, path] {
         if (const auto tool = ToolPicker::onlyChoice(needs.tools)) {

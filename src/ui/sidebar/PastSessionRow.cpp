@@ -1,11 +1,11 @@
 #include "ui/sidebar/PastSessionRow.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -22,8 +22,9 @@ SessionRow::Content contentOf(const ToolsStore& tools, const PastSession& sessio
 
 void fillMenu(Menu& menu, const SessionNeeds& needs, const PastSession& session)
 {
-    menu.item("Rename…",
-              [needs, session] { needs.navigation.renaming = Navigation::Renaming{session.id, needs.tools.title(session)}; });
+    menu.item("Rename…", [needs, session] {
+        needs.navigation.renaming = Navigation::Renaming{session.id, needs.tools.title(session)};
+    });
     PinButton::addTo(menu, Pins::session(session.id));
     menu.item("Archive", [needs, session] { needs.tools.archive(session); });
 }

@@ -10,7 +10,8 @@ struct PastSession;
 // The row of an ended conversation, which a click continues in a new terminal.
 class PastSessionRow : public SessionRow {
 public:
-    PastSessionRow(const SessionNeeds& needs, const Value<PastSession>& session, bool namesTool, int inset = defaultInset);
+    PastSessionRow(const SessionNeeds& needs, const Value<PastSession>& session, bool namesTool,
+                   int inset = defaultInset);
 
     // Continues the session, unless `opening` says that this is under way.
     static void resume(const SessionNeeds& needs, const PastSession& session, const Live<bool>& opening);

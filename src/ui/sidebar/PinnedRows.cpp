@@ -1,13 +1,12 @@
 #include "ui/sidebar/PinnedRows.h"
 
-#include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/art/KinnSprite.h"
@@ -20,6 +19,7 @@
 #include "ui/sidebar/LetterBadge.h"
 #include "ui/sidebar/PastSessionRow.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -248,7 +248,8 @@ private:
 
 PinnedRows::PinnedRows(const SessionNeeds& sessions, cloud::CloudStore& cloud)
 {
-    const PinNeeds needs{sessions.runtime, sessions.tools, sessions.local, cloud, sessions.navigation, sessions.actions};
+    const PinNeeds needs{sessions.runtime,    sessions.tools,  sessions.local, cloud,
+                         sessions.navigation, sessions.actions};
     const auto row = [needs](Live<QString> key) -> Child { return make<PinRow>(needs, *key, finderOf(*key)); };
     setContent(this,
                make<KeyedList<QString>>([] { return Lists::filtered(Pins::keys(), finderOf); }, std::identity(), row)

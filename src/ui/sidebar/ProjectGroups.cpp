@@ -1,16 +1,16 @@
 #include "ui/sidebar/ProjectGroups.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/sidebar/Folds.h"
 #include "ui/sidebar/ProjectHeader.h"
 #include "ui/sidebar/RecentWindow.h"
 #include "ui/sidebar/SessionList.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/SidebarSection.h"
 #include "ui/sidebar/ToolLabel.h"
@@ -90,7 +90,8 @@ Value<T> contentOf(const Live<Line>& line)
     return [line] { return std::get<T>(line->content); };
 }
 
-Child viewOf(const Live<Line>& line, const SessionNeeds& needs, const ProjectUsageStore& usage, const Live<Expanded>& expanded)
+Child viewOf(const Live<Line>& line, const SessionNeeds& needs, const ProjectUsageStore& usage,
+             const Live<Expanded>& expanded)
 {
     if (std::holds_alternative<ListedSession>(line->content))
         return SessionList::row(needs, contentOf<ListedSession>(line), sessionInset);

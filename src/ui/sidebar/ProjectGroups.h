@@ -12,7 +12,8 @@ class ProjectUsageStore;
 // that only what is in sight has widgets, however many projects and sessions there are.
 class ProjectGroups : public View {
 public:
-    ProjectGroups(const SessionNeeds& needs, const Live<QList<ProjectSessions>>& projects, const ProjectUsageStore& usage);
+    ProjectGroups(const SessionNeeds& needs, const Live<QList<ProjectSessions>>& projects,
+                  const ProjectUsageStore& usage);
 };
 
 } // namespace lumvane

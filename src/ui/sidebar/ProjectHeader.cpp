@@ -1,10 +1,9 @@
 #include "ui/sidebar/ProjectHeader.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
@@ -14,6 +13,7 @@
 #include "ui/sidebar/PixelChevron.h"
 #include "ui/sidebar/ProjectLoad.h"
 #include "ui/sidebar/ProjectMenu.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {

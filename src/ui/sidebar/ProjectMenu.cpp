@@ -1,12 +1,12 @@
 #include "ui/sidebar/ProjectMenu.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane::ProjectMenu {
 

@@ -1,15 +1,15 @@
 #include "ui/sidebar/ProjectsSection.h"
 
-#include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "ui/sidebar/SessionNeeds.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/ProjectGroups.h"
 #include "ui/sidebar/RecentWindow.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SidebarSection.h"
 
 namespace lumvane {
@@ -82,8 +82,7 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
                                [this] { Shortcuts::trigger(Command::openProject, this); });
-    const Stack content =
-        Column{codexApproval(needs.local), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
+    const Stack content = Column{codexApproval(needs.local), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
     setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(needs.tools), open}.spacing(0)));
 }
 

@@ -1,13 +1,13 @@
 #include "ui/sidebar/SessionList.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/UserActions.h"
-#include "ui/sidebar/SessionNeeds.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/ClaudeSessionRow.h"
 #include "ui/sidebar/LocalAgentRow.h"
 #include "ui/sidebar/PastSessionRow.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SessionTree.h"
 
 namespace lumvane {
@@ -16,7 +16,8 @@ namespace {
 bool urgent(const SessionNeeds& needs, const ListedSession& row, const SessionTree& tree)
 {
     if (const RuntimeTerminal* terminal = row.terminal())
-        return needs.navigation.selection() == Selection::terminal(terminal->address) || !tree.isQuiet(*terminal, needs.runtime);
+        return needs.navigation.selection() == Selection::terminal(terminal->address)
+            || !tree.isQuiet(*terminal, needs.runtime);
     const ClaudeSession* session = row.outside();
     return session
         && (needs.navigation.selection() == Selection::claudeSession(session->sessionID)

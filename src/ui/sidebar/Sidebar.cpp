@@ -1,9 +1,9 @@
 #include "ui/sidebar/Sidebar.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "app/ToolsStore.h"
 #include "core/agents/Pins.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
@@ -43,8 +43,8 @@ public:
 Child pageRow(const Sidebar::Needs& needs, const QString& title, Mode mode, const Value<QString>& trailing = {})
 {
     return make<PageRow>(
-        title, [needs, mode] { return needs.navigation.mode() == mode; }, [needs, mode] { needs.navigation.setMode(mode); }, Sprite(),
-        trailing);
+        title, [needs, mode] { return needs.navigation.mode() == mode; },
+        [needs, mode] { needs.navigation.setMode(mode); }, Sprite(), trailing);
 }
 
 Stack header(const Sidebar::Needs& needs)
@@ -63,8 +63,8 @@ Stack firstRows(const Sidebar::Needs& needs)
 {
     return Column{
         make<PageRow>(
-            "New session", [needs] { return needs.navigation.mode() == Mode::newSession; }, [needs] { needs.navigation.newSession(); },
-            Glyphs::plus)
+            "New session", [needs] { return needs.navigation.mode() == Mode::newSession; },
+            [needs] { needs.navigation.newSession(); }, Glyphs::plus)
             .tip("Start a session", {}, Shortcuts::hint(Command::newSession)),
         make<PageRow>(
             "Search", false, [needs] { needs.navigation.showSearch = true; }, Glyphs::magnifier)
@@ -112,8 +112,9 @@ Child machines(const Sidebar::Needs& needs)
 
 Child workspace(const Sidebar::Needs& needs)
 {
-    return make<Switcher>([needs] { return needs.cloud.signedIn(); },
-                          [needs](bool signedIn) { return signedIn ? make<WorkspaceSections>(needs.cloud, needs.navigation) : Child(); });
+    return make<Switcher>(
+        [needs] { return needs.cloud.signedIn(); },
+        [needs](bool signedIn) { return signedIn ? make<WorkspaceSections>(needs.cloud, needs.navigation) : Child(); });
 }
 
 Child toolPages(const Sidebar::Needs& needs)
@@ -136,8 +137,14 @@ Sidebar::Sidebar(const Needs& needs)
 {
     const Stack list =
         Column{
-            header(needs),   firstRows(needs), mainPages(needs), pinned(needs), make<ProjectsSection>(needs.sessions(), needs.folderSizes),
-            machines(needs), workspace(needs), toolPages(needs),
+            header(needs),
+            firstRows(needs),
+            mainPages(needs),
+            pinned(needs),
+            make<ProjectsSection>(needs.sessions(), needs.folderSizes),
+            machines(needs),
+            workspace(needs),
+            toolPages(needs),
         }
             .spacing(0)
             .padding(8, 10);

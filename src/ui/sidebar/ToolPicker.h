@@ -6,7 +6,6 @@
 
 namespace lumvane {
 
-
 class ToolsStore;
 struct CodingAgent;
 

@@ -1,9 +1,9 @@
 #include "ui/sidebar/WorkspaceSections.h"
 
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/SpriteView.h"
@@ -125,7 +125,8 @@ Child computerRow(const Needs& needs, const Live<Computer>& computer, const Live
         .selected([needs, page] { return needs.navigation.shows(page); })
         .contextMenu([computer, needs](Menu& menu) {
             menu.item(
-                "Run a Session…", [computer, needs] { needs.navigation.setRunOn(*computer); }, !computer->runtimes.isEmpty());
+                "Run a Session…", [computer, needs] { needs.navigation.setRunOn(*computer); },
+                !computer->runtimes.isEmpty());
             PinButton::addTo(menu, Pins::computer(computer->id));
         });
 }
@@ -134,8 +135,7 @@ Child chatsSection(const Needs& needs)
 {
     const auto all = [needs] { return needs.cloud.workspaces(); };
     return make<SidebarSection>(
-        "Chats",
-        make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, needs)).spacing(2));
+        "Chats", make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, needs)).spacing(2));
 }
 
 Child agentsSection(const Needs& needs)
@@ -143,16 +143,14 @@ Child agentsSection(const Needs& needs)
     const auto all = [needs] { return needs.cloud.cloudAgents() + needs.cloud.otherAgents(); };
     const Stack content =
         Column{
-            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, needs))
-                .spacing(2)
-                .lazy(),
+            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, needs)).spacing(2).lazy(),
             Column{make<ErrorLine>([needs] { return needs.cloud.error(); })}.padding(8),
         }
             .spacing(0);
     const QString help = "Add an agent to your workspace: Claude, ChatGPT, Cursor, Vore and others ("
         + Shortcuts::hint(Command::addAgents) + u')';
-    return make<SidebarSection>("Agents", content,
-                                SidebarSection::action("Add", help, [needs] { needs.navigation.showAddAgents = true; }));
+    return make<SidebarSection>(
+        "Agents", content, SidebarSection::action("Add", help, [needs] { needs.navigation.showAddAgents = true; }));
 }
 
 Child computersSection(const Needs& needs, const Live<QString>& linkedID)

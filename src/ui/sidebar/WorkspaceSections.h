@@ -13,7 +13,7 @@ class CloudStore;
 // The sidebar's part of the hosted workspace: its chats, agents and computers.
 class WorkspaceSections : public View {
 public:
-        WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation);
+    WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation);
 
 private:
     TaskScope m_scope;

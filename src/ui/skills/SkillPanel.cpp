@@ -2,12 +2,11 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/ToolsStore.h"
 #include "app/SkillsStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
 #include "ui/skills/AgentSessions.h"
@@ -95,11 +94,11 @@ Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& sess
 }
 
 // Takes no room while there are no sessions.
-Child sessionsSection(const SkillsView::Needs& needs, const Value<QString>& title, const Value<QList<ClaudeSession>>& sessions)
+Child sessionsSection(const SkillsView::Needs& needs, const Value<QString>& title,
+                      const Value<QList<ClaudeSession>>& sessions)
 {
-    return Column{
-        heading(title),
-        listBox<ClaudeSession>(sessions, &ClaudeSession::sessionID, std::bind_front(sessionRow, needs))}
+    return Column{heading(title),
+                  listBox<ClaudeSession>(sessions, &ClaudeSession::sessionID, std::bind_front(sessionRow, needs))}
         .spacing(gap)
         .visibleWhen([sessions] { return !sessions().isEmpty(); });
 }
@@ -114,7 +113,8 @@ Child holderRow(const Skill& skill, const Live<Agent>& agent)
 
 } // namespace
 
-SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skills::Inventory inventory, Live<SkillFocus> focus)
+SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skills::Inventory inventory,
+                       Live<SkillFocus> focus)
     : m_needs(needs)
     , m_store(store)
     , m_inventory(std::move(inventory))

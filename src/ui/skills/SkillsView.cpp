@@ -2,7 +2,6 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
-#include "app/ToolsStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/skills/SkillMap.h"
 #include "ui/skills/SkillPanel.h"

@@ -2,9 +2,9 @@
 
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
-#include "core/agents/RuntimeStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/APIKeys.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/NamePicker.h"

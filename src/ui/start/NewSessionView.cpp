@@ -2,14 +2,11 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
-#include "core/agents/RuntimeStore.h"
-#include "app/ToolsStore.h"
-#include "core/cloud/CloudStore.h"
-#include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/Glyphs.h"
@@ -43,7 +40,8 @@ StartTool tool()
 
 QList<ProjectSessions> projects(const NewSessionView::Needs& needs)
 {
-    return Lists::filtered(needs.navigation.projects(), [](const ProjectSessions& project) { return !project.path.isEmpty(); });
+    return Lists::filtered(needs.navigation.projects(),
+                           [](const ProjectSessions& project) { return !project.path.isEmpty(); });
 }
 
 QList<Waiting> waiting(const NewSessionView::Needs& needs)

@@ -1,6 +1,5 @@
 #include "ui/start/ReportProblemSheet.h"
 
-#include "core/cloud/CloudStore.h"
 #include "base/Lines.h"
 #include "base/Settings.h"
 #include "base/Strings.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/cloud/AddAgentsSheet.h"
+#include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"

@@ -8,7 +8,6 @@
 #include "support/StandInBackend.h"
 #include "support/StandInBrowser.h"
 #include "support/ui/Screen.h"
-#include "ui/shell/Parts.h"
 #include "ui/cloud/ComputerDiagnosticsBlock.h"
 #include "ui/cloud/ComputerHealthBlock.h"
 #include "ui/cloud/ComputerToolsBlock.h"
@@ -18,6 +17,7 @@
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/StatusParts.h"
+#include "ui/shell/Parts.h"
 
 #include <nlohmann/json.hpp>
 

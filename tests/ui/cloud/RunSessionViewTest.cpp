@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/cloud/RunSessionView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "base/Settings.h"

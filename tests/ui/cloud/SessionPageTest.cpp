@@ -4,8 +4,8 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
-#include "ui/shell/Parts.h"
 #include "ui/cloud/SessionView.h"
+#include "ui/shell/Parts.h"
 
 namespace lumvane::test {
 namespace {

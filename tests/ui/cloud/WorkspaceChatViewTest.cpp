@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/cloud/WorkspaceChatView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "core/cloud/CloudStore.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/org/OrgChartView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/ToolsStore.h"
 #include "core/cloud/CloudStore.h"

@@ -8,11 +8,11 @@
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
-#include "ui/shell/Parts.h"
 #include "ui/projects/CleanupProgressCard.h"
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/WorktreesOverview.h"
 #include "ui/projects/WorktreesView.h"
+#include "ui/shell/Parts.h"
 
 #include <unistd.h>
 

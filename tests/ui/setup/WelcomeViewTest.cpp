@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/setup/WelcomeView.h"
+#include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
 #include "core/cloud/Config.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/sidebar/SessionList.h"
+#include "ui/shell/Parts.h"
 
 #include "app/ToolsStore.h"
 #include "base/Lists.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/Parts.h"
 #include "ui/start/NewSessionView.h"
+#include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"

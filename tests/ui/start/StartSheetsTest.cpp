@@ -1,8 +1,8 @@
 #include "base/Settings.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
-#include "ui/shell/Parts.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/Parts.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
 #include "ui/start/ReportProblemSheet.h"
@@ -42,7 +42,8 @@ TEST(StartSheets, SpaceTheirRowsEvenlyFromTitleToButtons)
         {[](AppModel& model) { return new ReportProblemSheet(model.cloud()); }, "Report a problem",
          "What happened, and what you expected. The app version and system version are added.",
          [](QWidget* sheet) { return findNamed(sheet, "Send crash reports automatically"); }, "Cancel", 12},
-        {[](AppModel& model) { return new NewAgentSheet(Parts::newAgent(model)); }, "New session", "Tool", lastField, "Cancel", 14},
+        {[](AppModel& model) { return new NewAgentSheet(Parts::newAgent(model)); }, "New session", "Tool", lastField,
+         "Cancel", 14},
     };
     for (const Spaced& spaced : sheets) {
         AppFixture app;

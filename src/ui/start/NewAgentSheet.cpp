@@ -81,7 +81,7 @@ Child NewAgentSheet::toolRows()
                   .menu([this](Menu& menu) { listTools(menu); })
                   .named("Tool")
                   .maxWidth(widestMenu)),
-        field("Command", make<TextField>("aider --needs sonnet", m_command).focused()).visibleWhen([this] {
+        field("Command", make<TextField>("aider --model sonnet", m_command).focused()).visibleWhen([this] {
             return form().tool.isCustom();
         }),
     }

@@ -3,6 +3,7 @@
 #include "support/app/ScriptedTranscript.h"
 #include "support/ui/Screen.h"
 #include "ui/conversation/SessionConversation.h"
+#include "ui/shell/Parts.h"
 
 #include <QEventLoop>
 
@@ -19,8 +20,8 @@ double appendingTo(int entries)
     const test::ScriptedTranscript transcript(session);
     transcript.exchanges(entries / 2);
     AppModel model;
-    const test::Screen screen(
-        make<SessionConversation>(model, Live(session), Live<std::optional<QString>>(), ConversationEnvironment()));
+    const test::Screen screen(make<SessionConversation>(Parts::claudeSession(model), Live(session),
+                                                        Live<std::optional<QString>>(), ConversationEnvironment()));
 
     QList<double> costs;
     for (int run = 0; run < 8; ++run) {

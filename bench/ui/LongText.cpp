@@ -10,6 +10,7 @@
 #include "ui/agent/ApprovalCards.h"
 #include "ui/conversation/MarkdownView.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/Parts.h"
 
 using namespace lumvane;
 
@@ -42,7 +43,7 @@ public:
 
 private:
     test::AppFixture m_app;
-    test::Screen m_screen{make<ApprovalCards>(m_app.model, 3), {700, 600}};
+    test::Screen m_screen{make<ApprovalCards>(Parts::approvals(m_app.model), 3), {700, 600}};
 };
 
 double textStall(const QString& given)

@@ -5,6 +5,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/relays/RelaysView.h"
+#include "ui/shell/Parts.h"
 
 using namespace lumvane;
 
@@ -13,7 +14,7 @@ LUMVANE_BENCH(relayMapAtRest)
     test::AppFixture app;
     const test::SampleWorld world(app.model);
     LocalSessionStore& local = app.model.local();
-    const test::Screen screen(make<RelaysView>(app.model), {1200, 800});
+    const test::Screen screen(make<RelaysView>(Parts::relays(app.model)), {1200, 800});
 
     test::await(local.relay(local.session(world.outsideWorking), *local.session(world.outsideWaiting), "Any news?"));
     bench::report("Relay map repaints while a letter flies", bench::countEvents(QEvent::UpdateRequest, 1s), "/s");

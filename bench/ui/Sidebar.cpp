@@ -1,4 +1,5 @@
 #include "ui/sidebar/Sidebar.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
@@ -58,7 +59,7 @@ LUMVANE_BENCH(crowdedSidebar)
     model.tools().importProjects(projectsWith(5000));
     QList<RuntimeTerminal> live = agents(200);
     model.runtime().replace(live);
-    const test::Screen screen(make<Sidebar>(model), {260, 900});
+    const test::Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
     test::await(model.tools().refresh());
 
     const double change = bench::milliseconds(

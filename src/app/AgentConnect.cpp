@@ -1,8 +1,8 @@
 #include "app/AgentConnect.h"
 
-#include "app/AppModel.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ConnectLink.h"
 #include "platform/Links.h"
@@ -39,12 +39,12 @@ Task<Delivery> startHere(RuntimeStore& runtime, ConnectApp app, QString prompt)
 
 } // namespace
 
-Task<Joined> add(AppModel& model, ConnectApp app, Copy copy)
+Task<Joined> add(CloudStore& cloud, RuntimeStore& runtime, ConnectApp app, Copy copy)
 {
-    const QString name = app.agentName(co_await namesInUse(model.cloud()));
-    const CreatedAgent created = co_await model.cloud().createAgent(name, app.runtime);
+    const QString name = app.agentName(co_await namesInUse(cloud));
+    const CreatedAgent created = co_await cloud.createAgent(name, app.runtime);
     const Delivery delivery =
-        co_await (app.tool ? startHere(model.runtime(), app, created.prompt) : open(app, created.prompt, copy));
+        co_await (app.tool ? startHere(runtime, app, created.prompt) : open(app, created.prompt, copy));
     co_return Joined{app, created, delivery};
 }
 

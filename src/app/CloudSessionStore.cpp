@@ -1,6 +1,7 @@
 #include "app/CloudSessionStore.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
 
 #include <QScopeGuard>
@@ -12,8 +13,11 @@ constexpr int mostPagesPerLoad = 10;
 
 } // namespace
 
-CloudSessionStore::CloudSessionStore(AppModel& model, const Uuid& id, Duration interval)
-    : m_model(model)
+CloudSessionStore::CloudSessionStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions,
+                                     const Uuid& id, Duration interval)
+    : m_cloud(cloud)
+    , m_navigation(navigation)
+    , m_actions(actions)
     , m_id(id)
 {
     m_poll.start(interval, [this] { return load(); });
@@ -30,18 +34,18 @@ Task<> CloudSessionStore::reloadAfter(Task<T> action)
 
 void CloudSessionStore::answer(const Uuid& call, bool allow)
 {
-    m_model.attempt(reloadAfter(m_model.cloud().answerToolCall(call, allow)));
+    m_actions.attempt(reloadAfter(m_cloud.answerToolCall(call, allow)));
 }
 
 void CloudSessionStore::cancel()
 {
-    m_model.attempt(reloadAfter(m_model.cloud().cancelSession(m_id)));
+    m_actions.attempt(reloadAfter(m_cloud.cancelSession(m_id)));
 }
 
 void CloudSessionStore::retry(const QString& mode)
 {
     if (!m_retrying)
-        m_model.attempt(followUp(mode));
+        m_actions.attempt(followUp(mode));
 }
 
 Task<> CloudSessionStore::followUp(QString mode)
@@ -52,15 +56,15 @@ Task<> CloudSessionStore::followUp(QString mode)
         if (!gone.cancelled())
             m_retrying = false;
     });
-    const Uuid id = co_await m_model.cloud().retrySession(m_id, mode, {});
+    const Uuid id = co_await m_cloud.retrySession(m_id, mode, {});
     gone.throwIfCancelled();
-    m_model.setSelection(Selection::session(id));
+    m_navigation.setSelection(Selection::session(id));
 }
 
 Task<> CloudSessionStore::load()
 {
     try {
-        const auto detail = co_await m_scope(m_model.cloud().sessionDetail(m_id, m_scope.token()));
+        const auto detail = co_await m_scope(m_cloud.sessionDetail(m_id, m_scope.token()));
         m_detail = detail;
         co_await m_scope(readTranscript());
     } catch (const Failure& failure) {
@@ -78,7 +82,7 @@ Task<> CloudSessionStore::readTranscript()
         std::optional<qint64> cursor = m_after;
         if (!cursor && !m_events.value().isEmpty())
             cursor = m_events.value().last().seq;
-        const auto page = co_await m_scope(m_model.cloud().transcript(m_id, cursor, m_scope.token()));
+        const auto page = co_await m_scope(m_cloud.transcript(m_id, cursor, m_scope.token()));
         append(page.events);
         m_after = page.nextAfter;
         if (!m_after)

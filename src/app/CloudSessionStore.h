@@ -8,14 +8,19 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // One session on a paired computer, reloaded until it has finished and its transcript has been read to the end.
 class CloudSessionStore {
 public:
     using Event = cloud::TranscriptPage::Event;
 
-    CloudSessionStore(AppModel& model, const Uuid& id, Duration interval = 3s);
+    CloudSessionStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions, const Uuid& id,
+                      Duration interval = 3s);
 
     // Observable.
     std::optional<cloud::SessionDetail> detail() const { return m_detail; }
@@ -26,7 +31,7 @@ public:
 
     bool reloads() const { return m_poll.active(); }
 
-    // A failure of these becomes the model's notice, also when the store is gone by then.
+    // A failure of these becomes the window's notice, also when the store is gone by then.
     void answer(const Uuid& call, bool allow);
     void cancel();
     // Starts a follow-up session, "fix" or "redo", and selects it. Ignored while one is being started.
@@ -40,7 +45,9 @@ private:
     Task<> reloadAfter(Task<T> action);
     Task<> followUp(QString mode);
 
-    AppModel& m_model;
+    cloud::CloudStore& m_cloud;
+    Navigation& m_navigation;
+    UserActions& m_actions;
     const Uuid m_id;
     QProperty<std::optional<cloud::SessionDetail>> m_detail;
     QProperty<QList<Event>> m_events;

@@ -1,6 +1,7 @@
 #include "app/ComputerToolsStore.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "core/agents/NewAgent.h"
@@ -8,9 +9,12 @@
 
 namespace lumvane {
 
-ComputerToolsStore::ComputerToolsStore(AppModel& model, const Uuid& computer)
-    : report([&model, computer](CancelToken token) { return model.cloud().computerTools(computer, token); })
-    , m_model(model)
+ComputerToolsStore::ComputerToolsStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions,
+                                       const Uuid& computer)
+    : report([&cloud, computer](CancelToken token) { return cloud.computerTools(computer, token); })
+    , m_cloud(cloud)
+    , m_navigation(navigation)
+    , m_actions(actions)
     , m_computer(computer)
 {
     m_scope.run(background(LumvaneHome::linkedMachineID), [this](const std::optional<QString>& linked) {
@@ -31,7 +35,7 @@ void ComputerToolsStore::update(const Tool& tool)
     m_busy = tool.id;
     note = QString();
     m_scope.run(
-        m_model.cloud().updateTool(m_computer, tool.id, m_scope.token()),
+        m_cloud.updateTool(m_computer, tool.id, m_scope.token()),
         [=, this](const cloud::ToolUpdated& updated) {
             const QString from = updated.before ? ", from " + *updated.before : QString();
             changed(tool.label + " is now " + updated.version.value_or("updated") + from + '.');
@@ -51,9 +55,9 @@ void ComputerToolsStore::changed(const QString& outcome)
 void ComputerToolsStore::signInHere(const cloud::SignIn& signIn)
 {
     // A terminal that fails to start says so in the app's notice; the instruction stays.
-    m_model.attempt(m_model.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
-                                        .name = signIn.label + " sign-in",
-                                        .cwd = Paths::home()}));
+    m_actions.attempt(m_navigation.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
+                                               .name = signIn.label + " sign-in",
+                                               .cwd = Paths::home()}));
     note = "Paste the key from " + signIn.url + " in the terminal that opened, then press Refresh here.";
 }
 
@@ -67,7 +71,7 @@ void ComputerToolsStore::openModels(const Tool& tool)
         return;
     m_models = std::nullopt;
     m_listing.run(
-        m_model.cloud().toolModels(m_computer, tool.id, m_listing.token()),
+        m_cloud.toolModels(m_computer, tool.id, m_listing.token()),
         [this](const cloud::ToolModelList& list) { m_models = list; },
         [this](const QString& failure) { m_modelsError = failure; });
 }
@@ -78,7 +82,7 @@ void ComputerToolsStore::choose(const Tool& tool, const QString& model, const QS
         return;
     m_busy = tool.id;
     m_scope.run(
-        m_model.cloud().setToolModel(m_computer, tool.id, model, m_scope.token()),
+        m_cloud.setToolModel(m_computer, tool.id, model, m_scope.token()),
         [=, this](const cloud::ToolModelChoice& choice) {
             closeModels();
             changed("New " + tool.label + " sessions on " + computerName + " run with "

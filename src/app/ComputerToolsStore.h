@@ -6,14 +6,18 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // The coding tools of one paired computer: updating them, signing them in and choosing their models.
 class ComputerToolsStore {
 public:
     using Tool = cloud::ComputerTools::Tool;
 
-    ComputerToolsStore(AppModel& model, const Uuid& computer);
+    ComputerToolsStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions, const Uuid& computer);
 
     ComputerReport<cloud::ComputerTools> report;
     QProperty<QString> note; // what came of the last action
@@ -38,7 +42,9 @@ public:
 private:
     void changed(const QString& outcome);
 
-    AppModel& m_model;
+    cloud::CloudStore& m_cloud;
+    Navigation& m_navigation;
+    UserActions& m_actions;
     const Uuid m_computer;
     QProperty<bool> m_isThisMac;
     QProperty<std::optional<QString>> m_busy;

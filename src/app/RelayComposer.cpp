@@ -1,6 +1,5 @@
 #include "app/RelayComposer.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Watch.h"
@@ -8,8 +7,9 @@
 
 namespace lumvane {
 
-RelayComposer::RelayComposer(AppModel& model)
-    : m_model(model)
+RelayComposer::RelayComposer(LocalSessionStore& local, ToolsStore& tools)
+    : m_local(local)
+    , m_tools(tools)
 {
 }
 
@@ -25,12 +25,12 @@ void RelayComposer::setText(const RelayDraft& draft, const QString& text)
 
 void RelayComposer::addLastReply(const RelayDraft& draft)
 {
-    const std::optional<ClaudeSession> source = m_model.local().session(draft.from);
+    const std::optional<ClaudeSession> source = m_local.session(draft.from);
     if (!source)
         return;
     const auto add = [=, this](const std::optional<QString>& reply) {
         if (!reply)
-            error = "No reply from " + m_model.tools().title(*source) + " yet.";
+            error = "No reply from " + m_tools.title(*source) + " yet.";
         else
             setText(draft, text(draft).isEmpty() ? *reply : text(draft) + "\n\n" + *reply);
     };
@@ -44,7 +44,7 @@ bool RelayComposer::canSend(const RelayDraft& draft) const
 
 void RelayComposer::send(const RelayDraft& draft)
 {
-    LocalSessionStore& local = m_model.local();
+    LocalSessionStore& local = m_local;
     const std::optional<ClaudeSession> source = local.session(draft.from);
     const std::optional<ClaudeSession> target = draft.to ? local.session(*draft.to) : std::nullopt;
     if (!canSend(draft) || !target || (!source && draft.from != Messages::person))

@@ -8,12 +8,13 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class ToolsStore;
 
 // What is being written on the Relays page: a text for each pair of ends, which stays until it has been relayed.
 class RelayComposer {
 public:
-    explicit RelayComposer(AppModel& model);
+    RelayComposer(LocalSessionStore& local, ToolsStore& tools);
 
     QString text(const RelayDraft& draft) const;
     void setText(const RelayDraft& draft, const QString& text);
@@ -28,7 +29,8 @@ public:
 private:
     using Key = std::pair<QString, std::optional<QString>>;
 
-    AppModel& m_model;
+    LocalSessionStore& m_local;
+    ToolsStore& m_tools;
     QProperty<QMap<Key, QString>> m_texts;
     QProperty<QList<RelayDraft>> m_sending;
     TaskScope m_scope;

@@ -1,4 +1,5 @@
 #include "ui/agent/AgentView.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
@@ -50,19 +51,26 @@ AgentView::AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal)
                                                      [this](const auto&) { m_suggestion.dismiss(); });
     const OptionalSession session = [=, &model] { return model.local().session(*terminal); };
     const auto quoting = [=, this, &model] {
-        QList<SelectionAction> offered = sideChatActions(model, session);
+        QList<SelectionAction> offered = sideChatActions(model.side(), session);
         if (isAgent())
             offered.prepend({"Add to chat", HeaderIcon::plus, [this](const QString& text) { addToChat(text); }});
         return offered;
     };
 
     title([=, &model] { return model.tools().title(*terminal); }, [=, &model] { return subtitle(model, *terminal); });
-    actions({sideChatButton(model, session)});
+    actions({sideChatButton(model.side(), session)});
     addActions();
     body(selectionActions(make<TerminalPane>(model.runtime(), address, terminal.of(&RuntimeTerminal::live)), quoting));
-    bottomBar(make<TerminalMessageBar>(model, terminal, suggestion).visibleWhen(isAgent));
+    bottomBar(make<TerminalMessageBar>(TerminalMessageBar::Needs{model.runtime(), model.sendQueue(), model.tools()},
+                                       terminal, suggestion)
+                  .visibleWhen(isAgent));
     side(make<BrowserColumn>(model.browser(), [this](const PageNote& note) { annotate(note); }, isAgent));
-    side(sideChatColumn(model, session));
+    side(sideChatColumn({.side = model.side(),
+                         .local = model.local(),
+                         .tools = model.tools(),
+                         .cloud = model.cloud(),
+                         .navigation = model},
+                        session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
@@ -74,7 +82,9 @@ void AgentView::addActions()
     const auto ended = [=] { return !live(); };
     const auto resumable = [=] { return ended() && AgentLauncher::resume(*terminal); };
 
-    const auto again = [=, &model] { AgentMenu::startAgain(model, *terminal); };
+    const auto again = [=, &model] {
+        AgentMenu::startAgain(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, *terminal);
+    };
     const auto interrupt = [=, &model] { model.attempt(model.runtime().interrupt(terminal->address)); };
     const auto stop = [=, &model] { model.attempt(model.runtime().stop(terminal->address)); };
     const auto remove = [=, &model] { model.attempt(clear(model, terminal->address)); };

@@ -1,11 +1,12 @@
 #include "ui/agent/ApprovalCards.h"
 
-#include "app/AppModel.h"
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
 #include "ui/kit/Kit.h"
 
@@ -48,40 +49,41 @@ QString agentName(const Request& request)
 }
 
 // The asker goes by the name that every other view gives it: that of its terminal, when it runs in one of ours.
-std::optional<QString> askerName(const AppModel& model, const Request& request)
+std::optional<QString> askerName(const ApprovalCards::Needs& needs, const Request& request)
 {
-    const auto asker = model.asker(request);
+    const auto asker = needs.navigation.asker(request);
     if (const auto terminal =
-            asker && asker->kind == Selection::Kind::terminal ? model.runtime().terminal(asker->key) : std::nullopt)
-        return model.tools().title(*terminal);
-    const auto session = model.local().session(request.session);
-    return session ? std::optional(model.tools().title(*session)) : std::nullopt;
+            asker && asker->kind == Selection::Kind::terminal ? needs.runtime.terminal(asker->key) : std::nullopt)
+        return needs.tools.title(*terminal);
+    const auto session = needs.local.session(request.session);
+    return session ? std::optional(needs.tools.title(*session)) : std::nullopt;
 }
 
-QString subtitle(const AppModel& model, const Request& request)
+QString subtitle(const ApprovalCards::Needs& needs, const Request& request)
 {
     QStringList parts{agentName(request)};
-    if (const auto name = askerName(model, request))
+    if (const auto name = askerName(needs, request))
         parts << *name;
     if (request.cwd)
         parts << Paths::lastComponent(*request.cwd);
     return parts.join(" · ");
 }
 
-Child requestCard(AppModel& model, const Live<Request>& request)
+Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)
 {
     const auto allowed = request.of(&Request::allowed);
-    const auto answer = [=, &model](Answer given) {
-        return [=, &model] { model.approvals().answer(request->id, given); };
+    const auto answer = [=, &approvals = needs.approvals](Answer given) {
+        return [=, &approvals] { approvals.answer(request->id, given); };
     };
+    Navigation& navigation = needs.navigation;
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
-            make<Text>([=, &model] { return subtitle(model, *request); }, TextStyle::caption).lines(1).fillWidth(),
-            make<Button>("Show session", [=, &model] { model.show(model.asker(*request)); })
+            make<Text>([=] { return subtitle(needs, *request); }, TextStyle::caption).lines(1).fillWidth(),
+            make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
                 .link()
                 .fontSize(11)
-                .visibleWhen([=, &model] { return model.asker(*request).has_value(); }),
+                .visibleWhen([=, &navigation] { return navigation.asker(*request).has_value(); }),
         },
         make<ScrollArea>(Column{
                              make<Text>([=] { return allowed().file; }, TextStyle::code).semibold().selectable(),
@@ -114,15 +116,15 @@ Child requestCard(AppModel& model, const Live<Request>& request)
 
 } // namespace
 
-ApprovalCards::ApprovalCards(AppModel& model, int shown)
+ApprovalCards::ApprovalCards(const Needs& needs, int shown)
 {
-    ApprovalStore& approvals = model.approvals();
+    ApprovalStore& approvals = needs.approvals;
     const auto more = [=, &approvals]() -> QString {
         const qsizetype hidden = approvals.pending().size() - shown;
         return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
     };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
-                                       std::bind_front(requestCard, std::ref(model)))
+                                       std::bind_front(requestCard, needs))
                   .spacing(8);
     const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(sideMargin, 12);
     m_area = &make<ScrollArea>(stack).hugsContent();

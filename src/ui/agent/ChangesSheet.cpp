@@ -1,7 +1,7 @@
 #include "ui/agent/ChangesSheet.h"
 
-#include "app/AppModel.h"
 #include "app/ToolsStore.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/agent/DiffText.h"
 #include "ui/kit/HalfRounded.h"
 #include "ui/kit/Kit.h"
@@ -20,13 +20,13 @@ Task<QString> changesIn(RuntimeStore& runtime, std::optional<QString> folder)
 
 } // namespace
 
-ChangesSheet::ChangesSheet(AppModel& model, const RuntimeTerminal& terminal)
-    : ChangesSheet(model.tools().title(terminal), model.runtime().changes(terminal))
+ChangesSheet::ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal)
+    : ChangesSheet(tools.title(terminal), runtime.changes(terminal))
 {
 }
 
-ChangesSheet::ChangesSheet(AppModel& model, const ClaudeSession& session)
-    : ChangesSheet(model.tools().title(session), changesIn(model.runtime(), session.cwd))
+ChangesSheet::ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const ClaudeSession& session)
+    : ChangesSheet(tools.title(session), changesIn(runtime, session.cwd))
 {
 }
 

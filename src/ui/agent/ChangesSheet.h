@@ -5,15 +5,16 @@
 
 namespace lumvane {
 
-class AppModel;
 struct ClaudeSession;
+class RuntimeStore;
 struct RuntimeTerminal;
+class ToolsStore;
 
 // What an agent has changed in its folder, as it stood when the sheet was opened.
 class ChangesSheet : public Sheet {
 public:
-    ChangesSheet(AppModel& model, const RuntimeTerminal& terminal);
-    ChangesSheet(AppModel& model, const ClaudeSession& session);
+    ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal);
+    ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const ClaudeSession& session);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,4 +1,5 @@
 #include "ui/agent/GridTile.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
@@ -43,7 +44,9 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
         .spacing(0)
         .attachTo(this);
     padding(1).card(Theme::well, [=] { return phase().needsYou() ? Theme::coral : Theme::line; });
-    contextMenu([=, &model](Menu& menu) { AgentMenu::fill(menu, model, *terminal); });
+    contextMenu([=, &model](Menu& menu) {
+        AgentMenu::fill(menu, SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, *terminal);
+    });
 }
 
 } // namespace lumvane

@@ -1,4 +1,5 @@
 #include "ui/agent/HomeView.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
@@ -44,7 +45,10 @@ Child projectsBand(AppModel& model, const Live<Projects>& projects)
         const QString path = project->path;
         const auto name = project.of(&ProjectSessions::name);
         return Row{make<ProjectIcon>(path, 1),
-                   make<BandRow>(name, Paths::abbreviatingHome(path), make<NewSessionButton>(model, path, name, true))}
+                   make<BandRow>(
+                       name, Paths::abbreviatingHome(path),
+                       make<NewSessionButton>(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model},
+                                              path, name, true))}
             .spacing(12);
     };
     const Child none =
@@ -59,7 +63,8 @@ Child projectsBand(AppModel& model, const Live<Projects>& projects)
 Child continueBand(AppModel& model, const Live<QList<PastSession>>& recent)
 {
     const auto row = [&model](const Live<PastSession>& session) -> Child {
-        return make<PastSessionRow>(model, session, true);
+        return make<PastSessionRow>(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, session,
+                                    true);
     };
     return make<Band>("Continue", make<KeyedList<PastSession>>(recent, &PastSession::id, row)).visibleWhen([=] {
         return !recent->isEmpty();

@@ -1,9 +1,9 @@
 #include "ui/agent/TerminalMessageBar.h"
 
-#include "app/AppModel.h"
 #include "app/SendQueue.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/TextArea.h"
 
@@ -21,16 +21,16 @@ Entry entryOf(const SendQueue::Item& item)
 
 } // namespace
 
-TerminalMessageBar::TerminalMessageBar(AppModel& model, const Value<RuntimeTerminal>& terminal,
+TerminalMessageBar::TerminalMessageBar(const Needs& needs, const Value<RuntimeTerminal>& terminal,
                                        const Binding<std::optional<QString>>& suggestion, const Live<QString>& draft)
-    : m_model(model)
+    : m_needs(needs)
     , m_terminal(terminal)
     , m_suggestion(suggestion)
     , m_draft(draft)
 {
-    const auto working = [=, &model] { return model.runtime().phase(terminal()) == AgentPhase::working; };
-    const auto prompt = [=, &model] {
-        return (working() ? "Queue a message for " : "Message ") + model.tools().title(terminal());
+    const auto working = [=, &runtime = needs.runtime] { return runtime.phase(terminal()) == AgentPhase::working; };
+    const auto prompt = [=, &tools = needs.tools] {
+        return (working() ? "Queue a message for " : "Message ") + tools.title(terminal());
     };
     m_field = make<ChatField>(prompt, m_draft, [this] { send(); }).suggestion([=] {
         return working() ? std::nullopt : suggestion();
@@ -40,10 +40,10 @@ TerminalMessageBar::TerminalMessageBar(AppModel& model, const Value<RuntimeTermi
 
 Child TerminalMessageBar::queued()
 {
-    SendQueue& queue = m_model.sendQueue();
+    SendQueue& queue = m_needs.sendQueue;
     const auto note = [this] {
-        return m_model.runtime().phase(m_terminal()).needsYou() ? "Goes in once you answer it"
-                                                                : "Goes in when it finishes this turn";
+        return m_needs.runtime.phase(m_terminal()).needsYou() ? "Goes in once you answer it"
+                                                              : "Goes in when it finishes this turn";
     };
     const auto sendNow = [this, &queue](const Entry& entry) {
         if (const auto text = takeOut(entry))
@@ -70,7 +70,7 @@ Child TerminalMessageBar::queued()
 
 void TerminalMessageBar::send()
 {
-    m_model.sendQueue().send(*m_draft, address());
+    m_needs.sendQueue.send(*m_draft, address());
     m_draft.set({});
     m_suggestion.set(std::nullopt);
 }
@@ -78,7 +78,7 @@ void TerminalMessageBar::send()
 // Nothing when the message has gone in meanwhile.
 std::optional<QString> TerminalMessageBar::takeOut(const Entry& entry)
 {
-    SendQueue& queue = m_model.sendQueue();
+    SendQueue& queue = m_needs.sendQueue;
     const auto item = Lists::find(queue.queue(address()), entryOf, entry);
     if (!item)
         return std::nullopt;

@@ -1,7 +1,8 @@
 #include "ui/cloud/AddAgentsSheet.h"
 
 #include "app/AgentConnect.h"
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/art/SpriteView.h"
@@ -31,8 +32,8 @@ Child signInPrompt(cloud::CloudStore& store)
 
 } // namespace
 
-AddAgentsSheet::AddAgentsSheet(AppModel& model)
-    : m_model(model)
+AddAgentsSheet::AddAgentsSheet(const Needs& needs)
+    : m_needs(needs)
 {
     setAccessibleName("Add agents");
     m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
@@ -40,7 +41,7 @@ AddAgentsSheet::AddAgentsSheet(AppModel& model)
 
     // What was added and why an add failed belong to the workspace that was left; the prompt may hold a key.
     onChange(
-        this, [&model] { return std::pair(model.cloud().signedIn(), model.cloud().workspaceID()); },
+        this, [needs] { return std::pair(needs.cloud.signedIn(), needs.cloud.workspaceID()); },
         [this](const auto&) {
             ++m_left;
             m_joined.set(std::nullopt);
@@ -73,25 +74,25 @@ Child AddAgentsSheet::header()
 
 QString AddAgentsSheet::subtitle() const
 {
-    const auto target = m_model.cloud().addTarget();
+    const auto target = m_needs.cloud.addTarget();
     const QString workspace = !target ? "your workspace"
         : target->isPersonal()        ? "your personal workspace"
                                       : target->name;
     if (*m_joined)
         return "It joins " + workspace + " once it checks in.";
-    if (!m_model.cloud().signedIn())
+    if (!m_needs.cloud.signedIn())
         return "Agents join a workspace, so sign in first.";
     return "Pick one. Lumvane adds it to " + workspace + " and hands it the setup prompt.";
 }
 
 Child AddAgentsSheet::content()
 {
-    return make<Switcher>([this] { return std::pair(m_model.cloud().signedIn(), *m_joined); },
+    return make<Switcher>([this] { return std::pair(m_needs.cloud.signedIn(), *m_joined); },
                           [this](const auto& now) -> Child {
                               const auto& [signedIn, joined] = now;
                               if (!signedIn)
-                                  return signInPrompt(m_model.cloud());
-                              return joined ? make<JoinPanel>(m_model, *joined, dismissing()) : catalog();
+                                  return signInPrompt(m_needs.cloud);
+                              return joined ? make<JoinPanel>(m_needs, *joined, dismissing()) : catalog();
                           });
 }
 
@@ -104,7 +105,7 @@ Child AddAgentsSheet::catalog()
         section("Apps", ConnectApp::Group::apps),
         section("More agents", ConnectApp::Group::more),
         make<Button>("Another kind of agent? Add it on " + cloud::Config::siteName(),
-                     [this] { m_model.openOnSite("/town/agents"); })
+                     [this] { m_needs.navigation.openOnSite("/town/agents"); })
             .link(),
     }
                                             .spacing(18)
@@ -151,7 +152,7 @@ void AddAgentsSheet::add(const ConnectApp& app)
     m_error.set(std::nullopt);
     const int left = m_left;
     m_scope.run(
-        AgentConnect::add(m_model, app, Clipboard::copy),
+        AgentConnect::add(m_needs.cloud, m_needs.runtime, app, Clipboard::copy),
         [=, this](const Joined& joined) {
             if (left == m_left)
                 m_joined.set(joined);

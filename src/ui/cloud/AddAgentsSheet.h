@@ -2,16 +2,17 @@
 
 #include "app/Joined.h"
 #include "base/TaskScope.h"
+#include "ui/cloud/JoinPanel.h"
 #include "ui/kit/Sheet.h"
 
 namespace lumvane {
 
-class AppModel;
-
 // The catalog of the kinds of agent that can join the workspace, and then the steps of the one that was picked.
 class AddAgentsSheet : public Sheet {
 public:
-    explicit AddAgentsSheet(AppModel& model);
+    using Needs = JoinPanel::Needs;
+
+    explicit AddAgentsSheet(const Needs& needs);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,7 +28,7 @@ private:
     // The agent is created and started even when the sheet closes meanwhile.
     void add(const cloud::ConnectApp& app);
 
-    AppModel& m_model;
+    Needs m_needs;
     Live<std::optional<QString>> m_adding; // the kind's id
     Live<std::optional<Joined>> m_joined;
     Live<std::optional<QString>> m_error;

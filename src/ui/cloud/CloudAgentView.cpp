@@ -1,9 +1,10 @@
 #include "ui/cloud/CloudAgentView.h"
 
-#include "app/AppModel.h"
+#include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/ChatThread.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/cloud/CloudText.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
@@ -79,18 +80,19 @@ Task<> wake(cloud::CloudStore& store, Uuid agent, Live<bool> sent)
 
 } // namespace
 
-CloudAgentView::CloudAgentView(AppModel& model, const Live<CloudAgent>& agent)
-    : m_model(model)
+CloudAgentView::CloudAgentView(const CloudNeeds& needs, const Live<CloudAgent>& agent)
+    : m_cloud(needs.cloud)
+    , m_actions(needs.actions)
     , m_agent(agent)
-    , m_feed(model.cloud(), *agent)
+    , m_feed(needs.cloud, *agent)
 {
     const auto nothingYet = [=] {
         return QString("Nothing between you and %1 in the chat yet. A message you send here tags %1, which hands it "
                        "over.")
             .arg(agent->name);
     };
-    const auto audience = [&model] {
-        const auto workspace = model.cloud().workspace();
+    const auto audience = [&cloud = needs.cloud] {
+        const auto workspace = cloud.workspace();
         return "Posts in " + (workspace ? workspace->label() : "the workspace")
             + " chat, where every member and agent can read it.";
     };
@@ -109,20 +111,20 @@ CloudAgentView::CloudAgentView(AppModel& model, const Live<CloudAgent>& agent)
 
 void CloudAgentView::addActions()
 {
-    cloud::CloudStore& store = m_model.cloud();
+    cloud::CloudStore& store = m_cloud;
     const auto paused = m_agent.of(&CloudAgent::paused);
     actions({
         make<HeaderButton>([this] { return *m_checking ? "Checking" : "Check connection"; }, HeaderIcon::pulse,
-                           [&] { m_model.attempt(check(store, *m_agent, m_checking, m_diagnosis)); })
+                           [&] { m_actions.attempt(check(store, *m_agent, m_checking, m_diagnosis)); })
             .enabledWhen([this] { return !*m_checking; }),
         make<HeaderButton>([this] { return *m_wakeSent ? "Wake sent" : "Send test wake"; }, HeaderIcon::bell,
-                           [&] { m_model.attempt(wake(store, m_agent->id, m_wakeSent)); })
+                           [&] { m_actions.attempt(wake(store, m_agent->id, m_wakeSent)); })
             .help("Wake it once, to see that it hears. The result shows under Check connection.")
             .enabledWhen([=, this] { return !*m_wakeSent && !paused(); })
             .visibleWhen(m_agent.of(&CloudAgent::hosted)),
         make<HeaderButton>([=] { return paused() ? "Resume" : "Pause"; },
                            [=] { return paused() ? HeaderIcon::play : HeaderIcon::pause; },
-                           [&] { m_model.attempt(store.setPaused(*m_agent, !m_agent->paused())); })
+                           [&] { m_actions.attempt(store.setPaused(*m_agent, !m_agent->paused())); })
             .titled()
             .help([=] { return paused() ? "Let it take work again" : "Stop it taking work until you resume it"; }),
     });

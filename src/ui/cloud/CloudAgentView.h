@@ -6,18 +6,20 @@
 
 namespace lumvane {
 
-class AppModel;
+struct CloudNeeds;
+class UserActions;
 
 // The page of an agent of the hosted workspace: how it stands, and what it and the user said to each other.
 class CloudAgentView : public Page {
 public:
-    CloudAgentView(AppModel& model, const Live<cloud::CloudAgent>& agent);
+    CloudAgentView(const CloudNeeds& needs, const Live<cloud::CloudAgent>& agent);
 
 private:
     void addActions();
     Child facts() const;
 
-    AppModel& m_model;
+    cloud::CloudStore& m_cloud;
+    UserActions& m_actions;
     Live<cloud::CloudAgent> m_agent;
     ChatFeed m_feed;
     Live<std::optional<cloud::AgentDiagnosis>> m_diagnosis;

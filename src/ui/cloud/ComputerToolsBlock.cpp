@@ -22,9 +22,9 @@ void openKeyPage(const SignIn& signIn)
 
 } // namespace
 
-ComputerToolsBlock::ComputerToolsBlock(AppModel& model, const Live<cloud::Computer>& computer)
+ComputerToolsBlock::ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud::Computer>& computer)
     : m_computer(computer)
-    , m_store(model, computer->id)
+    , m_store(needs.cloud, needs.navigation, needs.actions, computer->id)
 {
     const auto load = [this] { launch(m_store.report.load()); };
     onChange(

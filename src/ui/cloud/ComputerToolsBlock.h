@@ -2,6 +2,7 @@
 
 #include "app/ComputerToolsStore.h"
 #include "core/cloud/Computer.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {
@@ -11,7 +12,7 @@ class ComputerToolsBlock : public View {
 public:
     using Tool = ComputerToolsStore::Tool;
 
-    ComputerToolsBlock(AppModel& model, const Live<cloud::Computer>& computer);
+    ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud::Computer>& computer);
 
     // "Version 1.0.3 (1.0.4 is out) · Not signed in · Model: sonnet"
     static QString detail(const Tool& tool);

@@ -1,8 +1,11 @@
 #include "ui/cloud/ComputerView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/CloudText.h"
@@ -48,15 +51,15 @@ QString runtimeAndAge(const cloud::SessionRow& session)
         {cloud::Runtimes::label(session.runtime), cloud::shortAgo(session.createdAt, MinuteClock::now())});
 }
 
-Child sessions(AppModel& model, const Live<Computer>& computer)
+Child sessions(const CloudNeeds& needs, const Live<Computer>& computer)
 {
-    const auto row = [&model](Live<cloud::SessionRow> session) -> Child {
+    const auto row = [needs](Live<cloud::SessionRow> session) -> Child {
         return ComputerParts::cardButton(
             ComputerParts::statusLine([=] { return SessionColors::color(session->status); },
                                       session.of(&cloud::SessionRow::title), session.of(latestWord),
                                       [=] { return session->status == "running"; })
                 .add(make<Text>(session.of(runtimeAndAge), TextStyle::caption).lines(1).rigid()),
-            [=, &model] { model.setSelection(Selection::session(session->id)); });
+            [=] { needs.navigation.setSelection(Selection::session(session->id)); });
     };
     return Column{
         make<SectionLabel>("Sessions"),
@@ -69,19 +72,19 @@ Child sessions(AppModel& model, const Live<Computer>& computer)
 
 } // namespace
 
-ComputerView::ComputerView(AppModel& model, const Live<Computer>& computer)
+ComputerView::ComputerView(const CloudNeeds& needs, const Live<Computer>& computer)
 {
     title(computer.of(&Computer::name), computer.of(subtitle));
-    actions({make<HeaderButton>("Run a session", HeaderIcon::play, [=, &model] { model.setRunOn(*computer); })
+    actions({make<HeaderButton>("Run a session", HeaderIcon::play, [=] { needs.navigation.setRunOn(*computer); })
                  .titled()
                  .enabledWhen([=] { return !computer->runtimes.isEmpty(); })});
     body(make<ScrollArea>(Column{
         Column{
             make<ComputerHealthBlock>(computer),
             make<ComputerDiagnosticsBlock>(computer),
-            make<ComputerToolsBlock>(model, computer),
-            make<LiveAgentsBlock>(model.cloud(), computer),
-            sessions(model, computer),
+            make<ComputerToolsBlock>(needs, computer),
+            make<LiveAgentsBlock>(needs.cloud, computer),
+            sessions(needs, computer),
         }
             .spacing(16)
             .padding(16)

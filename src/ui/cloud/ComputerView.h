@@ -5,13 +5,13 @@
 
 namespace lumvane {
 
-class AppModel;
+struct CloudNeeds;
 
 // The page of a paired computer: its health, coding tools, live agents and sessions. Another computer needs another
 // page, so that nothing asked of one goes to the other.
 class ComputerView : public Page {
 public:
-    ComputerView(AppModel& model, const Live<cloud::Computer>& computer);
+    ComputerView(const CloudNeeds& needs, const Live<cloud::Computer>& computer);
 };
 
 } // namespace lumvane

@@ -1,7 +1,10 @@
 #include "ui/cloud/JoinPanel.h"
 
 #include "app/AgentConnect.h"
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/PairingSteps.h"
@@ -23,20 +26,20 @@ Child step(int number, const Value<QString>& title, const Child& content)
 
 } // namespace
 
-JoinPanel::JoinPanel(AppModel& model, const Joined& joined, Action close)
-    : m_model(model)
+JoinPanel::JoinPanel(const Needs& needs, const Joined& joined, Action close)
+    : m_needs(needs)
     , m_app(joined.app)
     , m_created(joined.created)
     , m_close(std::move(close))
     , m_delivery(joined.delivery)
-    , m_checkIn(model.cloud(), m_created.workspaceId, m_created.agentId)
+    , m_checkIn(needs.cloud, m_created.workspaceId, m_created.agentId)
 {
     const QString& name = m_created.name;
     int number = 0;
     Column steps{step(++number, [this] { return handedTitle(); }, promptStep())};
     if (m_created.pairs())
         steps.add(step(++number, "Approve the code " + name + " shows you",
-                       make<PairingSteps>(model, m_created.agentId, name)));
+                       make<PairingSteps>(needs.cloud, needs.actions, m_created.agentId, name)));
     steps.add(step(++number, "Watch " + name + " join", watchStep()));
     setContent(this, make<ScrollArea>(steps.spacing(16).padding(20)));
 }
@@ -136,15 +139,15 @@ QString JoinPanel::keyNotice() const
 
 void JoinPanel::showTerminal()
 {
-    if (const auto terminal = m_model.runtime().terminal(m_delivery->address))
-        m_model.select(*terminal);
+    if (const auto terminal = m_needs.runtime.terminal(m_delivery->address))
+        m_needs.navigation.select(*terminal);
     m_close();
 }
 
 void JoinPanel::retype()
 {
     m_scope.run(
-        m_model.runtime().send(m_delivery->address, m_created.prompt), [this] { m_note.set("Typed."); },
+        m_needs.runtime.send(m_delivery->address, m_created.prompt), [this] { m_note.set("Typed."); },
         [this](const QString& failure) { m_note.set("It can't take text yet: " + failure); });
 }
 

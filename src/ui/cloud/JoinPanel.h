@@ -6,12 +6,25 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+class RuntimeStore;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // The numbered steps between adding an agent and its first check-in: its prompt, its pairing, and the wait.
 class JoinPanel : public View {
 public:
-    JoinPanel(AppModel& model, const Joined& joined, Action close);
+    // Where the agent is watched and paired, and the terminal that it may be typed into.
+    struct Needs {
+        cloud::CloudStore& cloud;
+        RuntimeStore& runtime;
+        Navigation& navigation;
+        UserActions& actions;
+    };
+
+    JoinPanel(const Needs& needs, const Joined& joined, Action close);
 
 private:
     Child promptStep();
@@ -26,7 +39,7 @@ private:
     void retype();
     void reopen();
 
-    AppModel& m_model;
+    Needs m_needs;
     cloud::ConnectApp m_app;
     cloud::CreatedAgent m_created;
     Action m_close;

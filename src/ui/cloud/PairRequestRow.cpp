@@ -1,14 +1,15 @@
 #include "ui/cloud/PairRequestRow.h"
 
-#include "app/AppModel.h"
+#include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
 
-PairRequestRow::PairRequestRow(AppModel& model, const Live<cloud::Pairing::Request>& request, const QString& name,
-                               Action changed)
-    : m_model(model)
+PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
+                               const Live<cloud::Pairing::Request>& request, const QString& name, Action changed)
+    : m_cloud(cloud)
+    , m_actions(actions)
     , m_request(request->id)
     , m_changed(std::move(changed))
 {
@@ -39,7 +40,7 @@ void PairRequestRow::approve()
     if (*m_busy)
         return;
     m_busy.set(true);
-    m_scope.run(m_model.cloud().approvePairing(m_request, *m_code), [this](const std::optional<QString>& problem) {
+    m_scope.run(m_cloud.approvePairing(m_request, *m_code), [this](const std::optional<QString>& problem) {
         m_error.set(problem);
         m_busy.set(false);
         m_changed();
@@ -48,7 +49,7 @@ void PairRequestRow::approve()
 
 void PairRequestRow::deny()
 {
-    m_scope.run(m_model.cloud().denyPairing(m_request), m_changed, m_model.noticeHandler());
+    m_scope.run(m_cloud.denyPairing(m_request), m_changed, m_actions.noticeHandler());
 }
 
 } // namespace lumvane

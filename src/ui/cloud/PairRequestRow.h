@@ -6,18 +6,23 @@
 
 namespace lumvane {
 
-class AppModel;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // A device that asks to pair as the agent `name`, with the field for its code. `changed` follows every answer to it.
 class PairRequestRow : public View {
 public:
-    PairRequestRow(AppModel& model, const Live<cloud::Pairing::Request>& request, const QString& name, Action changed);
+    PairRequestRow(cloud::CloudStore& cloud, UserActions& actions, const Live<cloud::Pairing::Request>& request,
+                   const QString& name, Action changed);
 
 private:
     void approve();
     void deny();
 
-    AppModel& m_model;
+    cloud::CloudStore& m_cloud;
+    UserActions& m_actions;
     Uuid m_request;
     Action m_changed;
     Live<QString> m_code;

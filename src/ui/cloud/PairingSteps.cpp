@@ -1,6 +1,6 @@
 #include "ui/cloud/PairingSteps.h"
 
-#include "app/AppModel.h"
+#include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/cloud/PairRequestRow.h"
 #include "ui/kit/Kit.h"
@@ -28,11 +28,11 @@ Child sentence(const Value<QString>& text, const Value<bool>& good)
 
 } // namespace
 
-PairingSteps::PairingSteps(AppModel& model, const Uuid& agent, const QString& name)
-    : m_pairing(model.cloud(), agent)
+PairingSteps::PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const Uuid& agent, const QString& name)
+    : m_pairing(cloud, agent)
 {
-    const auto row = [=, this, &model](const Live<Pairing::Request>& request) -> Child {
-        return make<PairRequestRow>(model, request, name, [this] { m_pairing.refresh(); });
+    const auto row = [=, this, &cloud, &actions](const Live<Pairing::Request>& request) -> Child {
+        return make<PairRequestRow>(cloud, actions, request, name, [this] { m_pairing.refresh(); });
     };
     const auto paired = [this] { return m_pairing.state().paired.has_value(); };
     const auto wakeState = [this] { return m_pairing.state().wakeTest.value_or(Pairing::WakeTest()).state; };
@@ -47,7 +47,7 @@ PairingSteps::PairingSteps(AppModel& model, const Uuid& agent, const QString& na
         sentence([=, this] { return status(m_pairing.state(), name); },
                  [=, this] { return paired() && !m_pairing.state().approved; }),
         Column{sentence(wakeText, woke),
-               make<Button>("Send test wake", [=, &model] { model.attempt(model.cloud().sendTestWake(agent)); })
+               make<Button>("Send test wake", [=, &cloud, &actions] { actions.attempt(cloud.sendTestWake(agent)); })
                    .visibleWhen([=] { return !woke(); })}
             .spacing(10)
             .visibleWhen(paired),

@@ -5,12 +5,15 @@
 
 namespace lumvane {
 
-class AppModel;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // Where the pairing of an agent's computer stands: the devices that ask, the one that is paired, and its test wake.
 class PairingSteps : public View {
 public:
-    PairingSteps(AppModel& model, const Uuid& agent, const QString& name);
+    PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const Uuid& agent, const QString& name);
 
 private:
     PairingWatch m_pairing;

@@ -1,12 +1,14 @@
 #include "ui/cloud/RunSessionView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -28,18 +30,19 @@ Child cardLabel(const QString& title)
 
 } // namespace
 
-RunSessionView::RunSessionView(AppModel& model, const Live<Computer>& computer)
-    : RunSessionView(model, computer, Choice())
+RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& computer)
+    : RunSessionView(needs, computer, Choice())
 {
 }
 
-RunSessionView::RunSessionView(AppModel& model, const Live<Computer>& computer, const Choice& goal)
+RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& computer, const Choice& goal)
     : StartPage([goal] { return *goal ? "Anything it should know (optional), then Return" : "Choose a goal above"; })
-    , m_model(model)
+    , m_cloud(needs.cloud)
+    , m_navigation(needs.navigation)
     , m_computer(computer)
     , m_goal(goal)
 {
-    const QList<Goal> goals = model.cloud().goals();
+    const QList<Goal> goals = m_cloud.goals();
     if (const auto last = Lists::find(goals, &Goal::id, Uuid::parse(settings().runSessionGoal())))
         chooseGoal(last->id);
     else if (goals.size() == 1)
@@ -58,7 +61,7 @@ RunSessionView::RunSessionView(AppModel& model, const Live<Computer>& computer, 
             make<Text>("A session works toward a goal. Start a goal on " + Config::siteName() + " first.",
                        TextStyle::detail)
                 .centered()
-                .visibleWhen([&model] { return model.cloud().goals().isEmpty(); }),
+                .visibleWhen([this] { return m_cloud.goals().isEmpty(); }),
             taskCard(),
         },
         controls(), [this] { run(); });
@@ -66,7 +69,7 @@ RunSessionView::RunSessionView(AppModel& model, const Live<Computer>& computer, 
 
 Child RunSessionView::goalCard()
 {
-    const auto goals = [this] { return m_model.cloud().goals(); };
+    const auto goals = [this] { return m_cloud.goals(); };
     const auto row = [this](const Live<Goal>& goal) -> Child {
         const auto chosen = [=, this] { return *m_goal == goal->id; };
         const Child label = Row{make<PixelIcon>("star", 1).opacity([=] { return chosen() ? 1 : 0.5; }),
@@ -119,9 +122,9 @@ Stack RunSessionView::controls()
 
 void RunSessionView::listComputers(Menu& menu) const
 {
-    for (const Computer& computer : m_model.cloud().computers()) {
+    for (const Computer& computer : m_cloud.computers()) {
         if (computer.online && !computer.runtimes.isEmpty())
-            menu.check(computer.name, computer.id == m_computer->id, [=, this] { m_model.setRunOn(computer); });
+            menu.check(computer.name, computer.id == m_computer->id, [=, this] { m_navigation.setRunOn(computer); });
     }
 }
 
@@ -147,7 +150,7 @@ void RunSessionView::chooseGoal(const Uuid& goal)
     m_tasks.set({});
     settings().runSessionGoal.setValue(goal.upper());
     m_board.restart();
-    m_board.run(m_model.cloud().board(goal), [this](const QList<BoardTask>& board) {
+    m_board.run(m_cloud.board(goal), [this](const QList<BoardTask>& board) {
         m_tasks.set(Lists::filtered(board, isOpen).mid(0, mostTasks));
     });
 }
@@ -156,15 +159,15 @@ void RunSessionView::run()
 {
     if (!*m_goal || runtime().isEmpty())
         return;
-    submit(openSession(m_model.cloud().requestSession(m_computer->id, **m_goal, *m_task, runtime(), typed(),
-                                                      *m_supervised && supervises())));
+    submit(openSession(
+        m_cloud.requestSession(m_computer->id, **m_goal, *m_task, runtime(), typed(), *m_supervised && supervises())));
 }
 
 Task<> RunSessionView::openSession(Task<Uuid> requested)
 {
     const Uuid session = co_await m_request(std::move(requested));
-    m_model.setRunOn(std::nullopt);
-    m_model.show(Selection::session(session));
+    m_navigation.setRunOn(std::nullopt);
+    m_navigation.show(Selection::session(session));
 }
 
 } // namespace lumvane

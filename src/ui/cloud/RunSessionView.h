@@ -6,17 +6,21 @@
 
 namespace lumvane {
 
-class AppModel;
+struct CloudNeeds;
+class Navigation;
+namespace cloud {
+class CloudStore;
+}
 
 // The page that asks a paired computer to run a session toward a goal, or toward one of its tasks.
 class RunSessionView : public StartPage {
 public:
-    RunSessionView(AppModel& model, const Live<cloud::Computer>& computer);
+    RunSessionView(const CloudNeeds& needs, const Live<cloud::Computer>& computer);
 
 private:
     using Choice = Live<std::optional<Uuid>>;
 
-    RunSessionView(AppModel& model, const Live<cloud::Computer>& computer, const Choice& goal);
+    RunSessionView(const CloudNeeds& needs, const Live<cloud::Computer>& computer, const Choice& goal);
 
     Child goalCard();
     Child taskCard();
@@ -33,7 +37,8 @@ private:
     void run();
     Task<> openSession(Task<Uuid> requested);
 
-    AppModel& m_model;
+    cloud::CloudStore& m_cloud;
+    Navigation& m_navigation;
     Live<cloud::Computer> m_computer;
     Choice m_goal;
     Choice m_task;

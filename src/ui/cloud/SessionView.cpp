@@ -1,7 +1,10 @@
 #include "ui/cloud/SessionView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Format.h"
+#include "core/agents/RuntimeStore.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/cloud/CloudText.h"
 #include "ui/kit/Kit.h"
@@ -54,12 +57,13 @@ Child eventRow(Live<Event> event)
 
 } // namespace
 
-SessionView::SessionView(AppModel& model, const Uuid& id)
-    : m_store(model, id)
+SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
+    : m_store(needs.cloud, needs.navigation, needs.actions, id)
 {
     const auto detail = [this] { return m_store.detail(); };
     title([=] { return detail() ? detail()->title() : "Session"; }, [=] { return subtitle(detail()); });
-    actions({make<IfPresent<SessionDetail>>(detail, [&](Live<SessionDetail> now) { return buttons(model, now); })});
+    actions({make<IfPresent<SessionDetail>>(detail,
+                                            [this, needs](Live<SessionDetail> now) { return buttons(needs, now); })});
     body(make<ScrollArea>(Column{
         Column{
             make<ErrorLine>([this] { return m_store.error(); }),
@@ -75,12 +79,12 @@ SessionView::SessionView(AppModel& model, const Uuid& id)
     }));
 }
 
-Child SessionView::buttons(AppModel& model, const Live<SessionDetail>& detail)
+Child SessionView::buttons(const CloudNeeds& needs, const Live<SessionDetail>& detail)
 {
     const auto idle = [this] { return !m_store.retrying(); };
     return Row{
         make<HeaderButton>("Back", HeaderIcon::back,
-                           [=, &model] { model.setSelection(Selection::computer(detail->machine.id)); }),
+                           [=] { needs.navigation.setSelection(Selection::computer(detail->machine.id)); }),
         make<HeaderButton>("Cancel session", HeaderIcon::stop, [this] { m_store.cancel(); })
             .titled()
             .visibleWhen(detail.of(&SessionDetail::active)),

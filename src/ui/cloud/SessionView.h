@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CloudSessionStore.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Page.h"
 
 namespace lumvane {
@@ -8,10 +9,10 @@ namespace lumvane {
 // The page of a session on a paired computer: what was asked, what came of it, and the calls that wait for an answer.
 class SessionView : public Page {
 public:
-    SessionView(AppModel& model, const Uuid& id);
+    SessionView(const CloudNeeds& needs, const Uuid& id);
 
 private:
-    Child buttons(AppModel& model, const Live<cloud::SessionDetail>& detail);
+    Child buttons(const CloudNeeds& needs, const Live<cloud::SessionDetail>& detail);
     Child overview(const Live<cloud::SessionDetail>& detail);
     Child toolCall(const Live<cloud::SessionDetail::ToolCall>& call);
 

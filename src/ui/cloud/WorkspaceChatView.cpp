@@ -1,10 +1,12 @@
 #include "ui/cloud/WorkspaceChatView.h"
 
-#include "app/AppModel.h"
 #include "app/ChatFeed.h"
+#include "app/Navigation.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/cloud/ChatThread.h"
+#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SignInButton.h"
 
@@ -73,12 +75,11 @@ Child signInPrompt(CloudStore& store)
         .fill();
 }
 
-Child settingsButton(AppModel& model)
+Child settingsButton(const CloudStore& store, Navigation& navigation)
 {
-    const CloudStore& store = model.cloud();
-    const auto open = [&model] {
-        if (const auto workspace = shownWorkspace(model.cloud()))
-            model.openOnSite(workspace->settingsPath());
+    const auto open = [&store, &navigation] {
+        if (const auto workspace = shownWorkspace(store))
+            navigation.openOnSite(workspace->settingsPath());
     };
     return make<HeaderButton>([&store] { return isGroupChat(store) ? "Group chat settings" : "Workspace settings"; },
                               HeaderIcon::settings, open)
@@ -92,11 +93,11 @@ Child settingsButton(AppModel& model)
 
 } // namespace
 
-WorkspaceChatView::WorkspaceChatView(AppModel& model)
+WorkspaceChatView::WorkspaceChatView(const CloudNeeds& needs)
 {
-    CloudStore& store = model.cloud();
+    CloudStore& store = needs.cloud;
     title([&store] { return label(store); }, [&store] { return isGroupChat(store) ? "Group chat" : ""; });
-    actions({settingsButton(model)});
+    actions({settingsButton(store, needs.navigation)});
     body(
         make<Switcher>([&store] { return store.signedIn(); },
                        [&store](bool signedIn) { return signedIn ? make<SignedInChat>(store) : signInPrompt(store); }));

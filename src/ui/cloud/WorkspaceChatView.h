@@ -4,12 +4,15 @@
 
 namespace lumvane {
 
-class AppModel;
+struct CloudNeeds;
+namespace cloud {
+class CloudStore;
+}
 
 // The page of the selected workspace's chat. The window builds it anew for another workspace.
 class WorkspaceChatView : public Page {
 public:
-    explicit WorkspaceChatView(AppModel& model);
+    explicit WorkspaceChatView(const CloudNeeds& needs);
 };
 
 } // namespace lumvane

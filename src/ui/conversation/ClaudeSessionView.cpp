@@ -1,9 +1,10 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
 #include "core/conversation/Draft.h"
 #include "platform/FileManager.h"
@@ -17,30 +18,43 @@
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
+namespace {
 
-ClaudeSessionView::ClaudeSessionView(AppModel& model, const Live<ClaudeSession>& session)
-    : m_model(model)
+SideChatPanel::Needs sideChats(const ClaudeSessionView::Needs& needs)
+{
+    return {.side = needs.side,
+            .local = needs.local,
+            .tools = needs.tools,
+            .cloud = needs.cloud,
+            .navigation = needs.navigation};
+}
+
+} // namespace
+
+ClaudeSessionView::ClaudeSessionView(const Needs& needs, const Live<ClaudeSession>& session)
+    : m_needs(needs)
     , m_session(session)
     , m_facts(*session)
 {
-    const auto connectCard = [&model](bool connected) -> Child {
-        return connected ? Child() : Row{make<ConnectMessagesCard>(model)}.padding(16);
+    const auto connectCard = [&local = needs.local, &actions = needs.actions](bool connected) -> Child {
+        return connected ? Child() : Row{make<ConnectMessagesCard>(local, actions)}.padding(16);
     };
-    title([=, &model] { return model.tools().title(*session); }, [this] { return subtitle(); });
+    title([=, &tools = needs.tools] { return tools.title(*session); }, [this] { return subtitle(); });
     addActions();
-    body(Column{make<Switcher>([=, &model] { return model.local().connected(*session); }, connectCard), conversation()}
+    body(Column{make<Switcher>([=, &local = needs.local] { return local.connected(*session); }, connectCard),
+                conversation()}
              .spacing(0));
-    bottomBar(make<SessionComposer>(model, session, m_draft, m_suggestion, m_facts.completions));
-    side(make<BrowserColumn>(model.browser(), [this](const PageNote& note) { addToDraft(note.text(note.picture)); }));
-    side(sideChatColumn(model, session));
-    confirmsMove(this, model, session, m_moving);
+    bottomBar(make<SessionComposer>(needs, session, m_draft, m_suggestion, m_facts.completions));
+    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { addToDraft(note.text(note.picture)); }));
+    side(sideChatColumn(sideChats(needs), session));
+    confirmsMove(this, needs, session, m_moving);
 }
 
 QString ClaudeSessionView::subtitle() const
 {
     QStringList pieces{m_session->statusWord()};
-    if (const std::optional<ClaudeSession> parent = m_model.local().parent(*m_session))
-        pieces << "Side chat about " + m_model.tools().title(*parent);
+    if (const std::optional<ClaudeSession> parent = m_needs.local.parent(*m_session))
+        pieces << "Side chat about " + m_needs.tools.title(*parent);
     pieces << m_session->toolName() + " in " + m_session->whereLabel();
     if (m_session->cwd)
         pieces << Paths::abbreviatingHome(*m_session->cwd);
@@ -50,19 +64,19 @@ QString ClaudeSessionView::subtitle() const
 void ClaudeSessionView::addActions()
 {
     const auto showWindow = [this] {
-        m_model.attempt(SessionWindow::show(*m_session, m_model.tools().title(*m_session)));
+        m_needs.actions.attempt(SessionWindow::show(*m_session, m_needs.tools.title(*m_session)));
     };
-    const auto relay = [this] { m_model.setRelayDraft(RelayDraft{m_session->sessionID}); };
+    const auto relay = [this] { m_needs.navigation.setRelayDraft(RelayDraft{m_session->sessionID}); };
     const auto showFolder = [this] { FileManager::reveal(m_session->cwd.value_or(Paths::home())); };
     actions({
-        sideChatButton(m_model, m_session),
-        make<BrowserButton>(m_model.browser()),
+        sideChatButton(m_needs.side, m_session),
+        make<BrowserButton>(m_needs.browser),
         make<HeaderButton>([this] { return "Open in " + m_facts.app.value().value_or("its window"); },
                            HeaderIcon::window, showWindow)
             .help("Bring the window running this session to the front"),
         make<HeaderButton>("Relay", HeaderIcon::relay, relay)
             .help("Pass a request or its last reply to another Claude Code or Codex session"),
-        make<SessionActions>(m_model, m_session, m_facts.movable, m_moving),
+        make<SessionActions>(m_needs, m_session, m_facts.movable, m_moving),
         make<HeaderButton>("Show folder", HeaderIcon::folder, showFolder).visibleWhen([this] {
             return m_session->cwd.has_value();
         }),
@@ -74,8 +88,8 @@ Child ClaudeSessionView::conversation()
     const ConversationEnvironment environment{m_session.of(&ClaudeSession::cwd), m_draft};
     const SelectionAction addToChat{"Add to chat", HeaderIcon::plus,
                                     [this](const QString& text) { addToDraft(Draft::quote(text)); }};
-    return selectionActions(make<SessionConversation>(m_model, m_session, m_suggestion, environment),
-                            [=, this] { return QList{addToChat} + sideChatActions(m_model, m_session); });
+    return selectionActions(make<SessionConversation>(m_needs, m_session, m_suggestion, environment),
+                            [=, this] { return QList{addToChat} + sideChatActions(m_needs.side, m_session); });
 }
 
 void ClaudeSessionView::addToDraft(const QString& text)

@@ -6,12 +6,35 @@
 
 namespace lumvane {
 
-class AppModel;
+class BrowserStore;
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class SendQueue;
+class SideChatStore;
+class ToolsStore;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
 // The page of a session that was started outside Lumvane: its conversation, a composer, and its side chats.
 class ClaudeSessionView : public Page {
 public:
-    ClaudeSessionView(AppModel& model, const Live<ClaudeSession>& session);
+    // What the page and its parts read and do.
+    struct Needs {
+        RuntimeStore& runtime;
+        LocalSessionStore& local;
+        ToolsStore& tools;
+        SideChatStore& side;
+        SendQueue& sendQueue;
+        BrowserStore& browser;
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+        UserActions& actions;
+    };
+
+    ClaudeSessionView(const Needs& needs, const Live<ClaudeSession>& session);
 
 private:
     QString subtitle() const;
@@ -19,7 +42,7 @@ private:
     Child conversation();
     void addToDraft(const QString& text);
 
-    AppModel& m_model;
+    Needs m_needs;
     Live<ClaudeSession> m_session;
     SessionFacts m_facts;
     Live<QString> m_draft;

@@ -1,7 +1,7 @@
 #include "ui/conversation/CodexHooksSheet.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/UserActions.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -19,22 +19,22 @@ Child hookRow(const Live<Pending>& hook)
 }
 
 // Tells of its own failure, because the sheet may have been closed by then.
-Task<bool> approveHooks(AppModel& model)
+Task<bool> approveHooks(LocalSessionStore& local, FailureHandler onFailure)
 {
     try {
-        co_await model.local().approveCodexHooks();
+        co_await local.approveCodexHooks();
         co_return true;
     } catch (const std::exception& error) {
-        model.notice = describe(error);
+        onFailure(describe(error));
         co_return false;
     }
 }
 
 } // namespace
 
-CodexHooksSheet::CodexHooksSheet(AppModel& model)
+CodexHooksSheet::CodexHooksSheet(LocalSessionStore& local, UserActions& actions)
 {
-    const auto pending = [&model] { return model.local().codexPending(); };
+    const auto pending = [&local] { return local.codexPending(); };
     const auto title = [=, this] {
         return *m_working ? QString("Approving…") : QString("Approve %1 Hooks").arg(pending().size());
     };
@@ -51,19 +51,20 @@ CodexHooksSheet::CodexHooksSheet(AppModel& model)
             .padding(10)
             .card(),
         Row{Spacer{}, cancelButton("Not Now"),
-            make<Button>(title, [this, &model] { approve(model); }).primary().byDefault().enabledWhen([=, this] {
-                return !*m_working && !pending().isEmpty();
-            })},
+            make<Button>(title, [this, &local, &actions] { approve(local, actions); })
+                .primary()
+                .byDefault()
+                .enabledWhen([=, this] { return !*m_working && !pending().isEmpty(); })},
     }
                 .spacing(12)
                 .padding(20)
                 .fixedWidth(520));
 }
 
-void CodexHooksSheet::approve(AppModel& model)
+void CodexHooksSheet::approve(LocalSessionStore& local, UserActions& actions)
 {
     m_working.set(true);
-    m_scope.run(approveHooks(model), [this](bool approved) {
+    m_scope.run(approveHooks(local, actions.noticeHandler()), [this](bool approved) {
         m_working.set(false);
         if (approved)
             dismiss();

@@ -5,15 +5,16 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class UserActions;
 
 // Lists our hooks that Codex doesn't trust yet, and approves them all.
 class CodexHooksSheet : public Sheet {
 public:
-    explicit CodexHooksSheet(AppModel& model);
+    CodexHooksSheet(LocalSessionStore& local, UserActions& actions);
 
 private:
-    void approve(AppModel& model);
+    void approve(LocalSessionStore& local, UserActions& actions);
 
     Live<bool> m_working;
     TaskScope m_scope;

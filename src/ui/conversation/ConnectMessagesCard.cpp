@@ -1,7 +1,7 @@
 #include "ui/conversation/ConnectMessagesCard.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/UserActions.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
@@ -31,9 +31,9 @@ QString explanation()
 
 } // namespace
 
-ConnectMessagesCard::ConnectMessagesCard(AppModel& model)
+ConnectMessagesCard::ConnectMessagesCard(LocalSessionStore& local, UserActions& actions)
 {
-    const auto turnOn = [&model] { model.attempt([&model] { model.local().connect(); }); };
+    const auto turnOn = [&local, &actions] { actions.attempt([&local] { local.connect(); }); };
     Column{make<SectionLabel>("Messages"), make<Text>(explanation(), TextStyle::detail),
            make<Button>("Turn On Messages", turnOn).primary()}
         .attachTo(this);

@@ -4,12 +4,13 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class UserActions;
 
 // Says which files turning on messages changes, and offers to do it.
 class ConnectMessagesCard : public View {
 public:
-    explicit ConnectMessagesCard(AppModel& model);
+    ConnectMessagesCard(LocalSessionStore& local, UserActions& actions);
 };
 
 } // namespace lumvane

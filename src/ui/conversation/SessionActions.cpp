@@ -1,20 +1,23 @@
 #include "ui/conversation/SessionActions.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
 
-SessionActions::SessionActions(AppModel& model, const Live<ClaudeSession>& session, const Value<bool>& movable,
-                               const Binding<bool>& moving)
+SessionActions::SessionActions(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+                               const Value<bool>& movable, const Binding<bool>& moving)
 {
     Row{
-        make<HeaderButton>("Changes", HeaderIcon::changes, [=, &model] { model.changesIn = *session; })
+        make<HeaderButton>("Changes", HeaderIcon::changes,
+                           [=, &navigation = needs.navigation] { navigation.changesIn = *session; })
             .help("What changed in its folder")
             .keys(Command::changes)
-            .now([=, &model] { return model.runtime().changeSummary(session->cwd.value_or("")); })
+            .now([=, &runtime = needs.runtime] { return runtime.changeSummary(session->cwd.value_or("")); })
             .visibleWhen([session] { return session->cwd.has_value(); }),
         make<HeaderButton>("Move to Lumvane", HeaderIcon::move, [moving] { moving.set(true); })
             .help("Continue this conversation here, where you can type to it, interrupt it and stop it")
@@ -24,25 +27,26 @@ SessionActions::SessionActions(AppModel& model, const Live<ClaudeSession>& sessi
         .attachTo(this);
 }
 
-void confirmsMove(QWidget* page, AppModel& model, const Live<ClaudeSession>& session, const Binding<bool>& moving)
+void confirmsMove(QWidget* page, const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+                  const Binding<bool>& moving)
 {
-    const auto question = [=, &model] { return "Move " + model.tools().title(*session) + " to Lumvane?"; };
+    const auto question = [=, &tools = needs.tools] { return "Move " + tools.title(*session) + " to Lumvane?"; };
     const auto consequence = [session] {
         const bool working = session->activity() == ClaudeSession::Activity::working;
         return "It stops in " + session->whereLabel() + " and its conversation continues here."
             + (working ? " What it is doing now is interrupted." : "");
     };
-    presentWhile(page, moving, [=, &model]() -> Overlay& {
+    presentWhile(page, moving, [=, &navigation = needs.navigation, &actions = needs.actions]() -> Overlay& {
         return make<Alert>(question, consequence)
-            .button("Move", [=, &model] { model.attempt(model.moveHere(*session)); })
+            .button("Move", [=, &navigation, &actions] { actions.attempt(navigation.moveHere(*session)); })
             .cancel();
     });
 }
 
-void pasteInItsWindow(AppModel& model, const ClaudeSession& session, const QString& text)
+void pasteInItsWindow(const ClaudeSessionView::Needs& needs, const ClaudeSession& session, const QString& text)
 {
     Clipboard::copy(text);
-    model.attempt(SessionWindow::showToPaste(session, model.tools().title(session)));
+    needs.actions.attempt(SessionWindow::showToPaste(session, needs.tools.title(session)));
 }
 
 } // namespace lumvane

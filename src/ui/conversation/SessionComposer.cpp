@@ -1,11 +1,12 @@
 #include "ui/conversation/SessionComposer.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SendQueue.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "ui/agent/TerminalMessageBar.h"
 #include "ui/kit/ChatField.h"
@@ -15,16 +16,18 @@ namespace lumvane {
 
 using Message = Messages::Message;
 
-SessionComposer::SessionComposer(AppModel& model, const Live<ClaudeSession>& session, const Live<QString>& draft,
-                                 const Live<std::optional<QString>>& suggestion, const Value<Completions>& completions)
-    : m_model(model)
+SessionComposer::SessionComposer(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+                                 const Live<QString>& draft, const Live<std::optional<QString>>& suggestion,
+                                 const Value<Completions>& completions)
+    : m_needs(needs)
     , m_session(session)
     , m_draft(draft)
     , m_suggestion(suggestion)
 {
     const auto typedInto = [this] { return m_session->takesTypingOnly() ? terminal() : std::nullopt; };
     const auto bar = [this](Live<RuntimeTerminal> ours) -> Child {
-        return make<TerminalMessageBar>(m_model, ours, m_suggestion, m_draft);
+        return make<TerminalMessageBar>(TerminalMessageBar::Needs{m_needs.runtime, m_needs.sendQueue, m_needs.tools},
+                                        ours, m_suggestion, m_draft);
     };
     Column{make<IfPresent<RuntimeTerminal>>(typedInto, bar),
            Row{field(completions)}.alignCenter().visibleWhen([=] { return !typedInto(); })}
@@ -33,13 +36,13 @@ SessionComposer::SessionComposer(AppModel& model, const Live<ClaudeSession>& ses
 
 std::optional<RuntimeTerminal> SessionComposer::terminal() const
 {
-    return m_model.hostingTerminal(*m_session);
+    return m_needs.navigation.hostingTerminal(*m_session);
 }
 
 QList<Message> SessionComposer::queued() const
 {
-    const QSet<QString> waiting = m_model.local().waiting();
-    return Lists::filtered(m_model.local().conversation(m_session->sessionID), [&](const Message& message) {
+    const QSet<QString> waiting = m_needs.local.waiting();
+    return Lists::filtered(m_needs.local.conversation(m_session->sessionID), [&](const Message& message) {
         return message.from == Messages::person && waiting.contains(message.id);
     });
 }
@@ -48,13 +51,13 @@ QString SessionComposer::queueNote() const
 {
     if (terminal() || m_session->activity() == ClaudeSession::Activity::working)
         return "Goes in at its next step";
-    return m_model.local().wakes(*m_session) ? "Starting a turn for it" : "Goes in when it next works";
+    return m_needs.local.wakes(*m_session) ? "Starting a turn for it" : "Goes in when it next works";
 }
 
 bool SessionComposer::takeBack(const QString& messageID)
 {
     const std::optional<Message> message = Lists::find(queued(), &Message::id, messageID);
-    return message && m_model.local().takeBack(*message);
+    return message && m_needs.local.takeBack(*message);
 }
 
 void SessionComposer::sendNow(const QString& messageID)
@@ -63,30 +66,30 @@ void SessionComposer::sendNow(const QString& messageID)
     if (!message)
         return;
     if (const std::optional<RuntimeTerminal> ours = terminal()) {
-        if (m_model.local().takeBack(*message))
-            m_model.sendQueue().sendNow(message->body, ours->address);
+        if (m_needs.local.takeBack(*message))
+            m_needs.sendQueue.sendNow(message->body, ours->address);
         return;
     }
     Clipboard::copy(message->body);
-    m_model.attempt(m_model.local().sendInItsWindow(*message, *m_session));
+    m_needs.actions.attempt(m_needs.local.sendInItsWindow(*message, *m_session));
 }
 
 void SessionComposer::send()
 {
     m_suggestion.set(std::nullopt);
-    m_model.attempt([this] {
+    m_needs.actions.attempt([this] {
         const ClaudeSession session = *m_session;
         const std::optional<QString> question = SideChat::question(*m_draft);
         if (question && SideChat::supports(session))
-            m_model.side().command(*question, session);
+            m_needs.side.command(*question, session);
         else if (!session.takesTypingOnly())
-            m_model.local().send(*m_draft, session);
+            m_needs.local.send(*m_draft, session);
         else if (m_draft->trimmed().isEmpty())
             throw Failure("Write a message first.");
         else {
             // The person pastes it there.
             Clipboard::copy(*m_draft);
-            m_model.attempt(SessionWindow::show(session, m_model.tools().title(session)));
+            m_needs.actions.attempt(SessionWindow::show(session, m_needs.tools.title(session)));
         }
         m_draft.set({});
     });
@@ -101,7 +104,7 @@ Child SessionComposer::queue()
                 use(entry.text);
         };
     };
-    SendQueue& typing = m_model.sendQueue();
+    SendQueue& typing = m_needs.sendQueue;
     return make<QueuedMessages>(QueuedMessages::Content{
         .entries =
             [this] { return Lists::mapped(queued(), [](const Message& one) { return Entry{one.id, one.body}; }); },
@@ -128,10 +131,10 @@ Child SessionComposer::field(const Value<Completions>& completions)
     };
     return Column{
         m_session->takesTypingOnly() ? make<Text>(hint, TextStyle::caption) : queue(),
-        make<ChatField>([this] { return "Message " + m_model.tools().title(*m_session); }, m_draft, [this] { send(); })
+        make<ChatField>([this] { return "Message " + m_needs.tools.title(*m_session); }, m_draft, [this] { send(); })
             .suggestion(m_suggestion)
             .completions(completions)
-            .enabledWhen([this] { return m_model.local().connected(*m_session); }),
+            .enabledWhen([this] { return m_needs.local.connected(*m_session); }),
     }
         .padding(16, 12)
         .maxWidth(760);

@@ -3,19 +3,20 @@
 #include "core/hooks/Messages.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
+#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {
 
-class AppModel;
 class Completions;
 
 // Where the person writes to an outside session: through its inbox, with the messages that still wait there; or, for a
 // tool without hooks, into its terminal when that is ours, and else by way of the clipboard.
 class SessionComposer : public View {
 public:
-    SessionComposer(AppModel& model, const Live<ClaudeSession>& session, const Live<QString>& draft,
-                    const Live<std::optional<QString>>& suggestion, const Value<Completions>& completions);
+    SessionComposer(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+                    const Live<QString>& draft, const Live<std::optional<QString>>& suggestion,
+                    const Value<Completions>& completions);
 
 private:
     std::optional<RuntimeTerminal> terminal() const;
@@ -28,7 +29,7 @@ private:
     Child queue();
     Child field(const Value<Completions>& completions);
 
-    AppModel& m_model;
+    ClaudeSessionView::Needs m_needs;
     Live<ClaudeSession> m_session;
     Live<QString> m_draft;
     Live<std::optional<QString>> m_suggestion;

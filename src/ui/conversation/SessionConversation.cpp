@@ -1,6 +1,5 @@
 #include "ui/conversation/SessionConversation.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Settings.h"
@@ -17,25 +16,25 @@ namespace {
 
 // A session that a message came from or went to goes by the name that every view gives it now, not by the one that the
 // log took down when the message was written.
-QList<Messages::Message> withNamesNow(const AppModel& model, QList<Messages::Message> messages)
+QList<Messages::Message> withNamesNow(const ClaudeSessionView::Needs& needs, QList<Messages::Message> messages)
 {
     for (Messages::Message& message : messages) {
-        if (const auto from = model.local().session(message.from))
-            message.fromName = model.tools().title(*from);
-        if (const auto to = model.local().session(message.to))
-            message.toName = model.tools().title(*to);
+        if (const auto from = needs.local.session(message.from))
+            message.fromName = needs.tools.title(*from);
+        if (const auto to = needs.local.session(message.to))
+            message.toName = needs.tools.title(*to);
     }
     return messages;
 }
 
 } // namespace
 
-SessionConversation::SessionConversation(AppModel& model, const Live<ClaudeSession>& session,
+SessionConversation::SessionConversation(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
                                          const Binding<std::optional<QString>>& suggestion,
                                          const ConversationEnvironment& environment)
-    : m_model(model)
+    : m_needs(needs)
     , m_session(session)
-    , m_store(*session, model.cloud())
+    , m_store(*session, needs.cloud)
 {
     RowList& bubbles = make<KeyedList<Item>>([this] { return items(); }, &Item::id,
                                              [=, this](Live<Item> item) { return bubble(item, environment); });
@@ -53,7 +52,7 @@ void SessionConversation::followLines()
 {
     const QString id = m_session->sessionID;
     const QList<TranscriptEntry> entries = m_store.page().value_or(ConversationPage()).entries;
-    const QList<Messages::Message> messages = withNamesNow(m_model, m_model.local().conversation(id));
+    const QList<Messages::Message> messages = withNamesNow(m_needs, m_needs.local.conversation(id));
     const ConversationLines now = ConversationLines::newest(*m_shown, entries, messages, id);
     untracked([&] {
         // Not by the last line: a message's time is in whole seconds, and may put it before the agent's newest.
@@ -66,7 +65,7 @@ void SessionConversation::followLines()
 
 QList<Item> SessionConversation::items() const
 {
-    const QSet<QString> waiting = m_model.local().waiting();
+    const QSet<QString> waiting = m_needs.local.waiting();
     const QList<Line> lines = m_lines->lines;
     const auto lastOwn = std::find_if(lines.rbegin(), lines.rend(), std::mem_fn(&Line::isOwnMessage));
     const QString offered = lastOwn == lines.rend() || m_session->isCodex() ? QString() : lastOwn->id;
@@ -97,7 +96,7 @@ Child SessionConversation::header()
         if (!page || m_lines->hasEarlier)
             return {};
         if (page->entries.isEmpty() && m_lines->lines.isEmpty())
-            return "No messages yet. What you and " + m_model.tools().title(*m_session) + " say shows here.";
+            return "No messages yet. What you and " + m_needs.tools.title(*m_session) + " say shows here.";
         return page->hasEarlier ? "Earlier messages are in " + m_session->whereLabel() + u'.' : QString();
     };
     return Column{
@@ -115,13 +114,13 @@ Child SessionConversation::bubble(const Live<Item>& item, const ConversationEnvi
 {
     const auto unsend = [=, this] {
         if (item->line.message)
-            m_model.local().takeBack(*item->line.message);
+            m_needs.local.takeBack(*item->line.message);
     };
     const auto sendThere = [=, this] {
         unsend();
-        pasteInItsWindow(m_model, *m_session, item->line.text);
+        pasteInItsWindow(m_needs, *m_session, item->line.text);
     };
-    return make<SessionBubble>(m_model.cloud(), item, environment, unsend, sendThere);
+    return make<SessionBubble>(m_needs.cloud, item, environment, unsend, sendThere);
 }
 
 Child SessionConversation::plan()

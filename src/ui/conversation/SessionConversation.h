@@ -1,18 +1,18 @@
 #pragma once
 
 #include "app/ConversationStore.h"
+#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/conversation/SessionBubble.h"
 
 namespace lumvane {
 
-class AppModel;
 class ScrollArea;
 
 // The live conversation of an outside session: its newest lines and its plan. It follows new lines unless the user has
 // scrolled away, and keeps `suggestion` at the reply that the page's composer might offer.
 class SessionConversation : public View {
 public:
-    SessionConversation(AppModel& model, const Live<ClaudeSession>& session,
+    SessionConversation(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
                         const Binding<std::optional<QString>>& suggestion, const ConversationEnvironment& environment);
 
 private:
@@ -27,7 +27,7 @@ private:
 
     static constexpr qsizetype linesAtATime = 80;
 
-    AppModel& m_model;
+    ClaudeSessionView::Needs m_needs;
     Live<ClaudeSession> m_session;
     ConversationStore m_store;
     Live<qsizetype> m_shown{linesAtATime};

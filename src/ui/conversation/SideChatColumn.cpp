@@ -1,8 +1,6 @@
 #include "ui/conversation/SideChatColumn.h"
 
-#include "app/AppModel.h"
 #include "app/SideChatStore.h"
-#include "ui/conversation/SideChatPanel.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -15,20 +13,20 @@ bool supported(const std::optional<ClaudeSession>& session)
 
 } // namespace
 
-Child sideChatColumn(AppModel& model, const OptionalSession& session)
+Child sideChatColumn(const SideChatPanel::Needs& needs, const OptionalSession& session)
 {
-    const auto shown = [=, &model] {
-        return model.side().shown && supported(session()) ? QList{*session()} : QList<ClaudeSession>();
+    const auto shown = [=, &side = needs.side] {
+        return side.shown && supported(session()) ? QList{*session()} : QList<ClaudeSession>();
     };
-    const auto column = [&model](Live<ClaudeSession> about) -> Child {
-        return make<SideColumn>(make<SideChatPanel>(model, about), model.side().width, 300, 620);
+    const auto column = [needs](Live<ClaudeSession> about) -> Child {
+        return make<SideColumn>(make<SideChatPanel>(needs, about), needs.side.width, 300, 620);
     };
     return make<KeyedList<ClaudeSession>>(shown, &ClaudeSession::sessionID, column).horizontal();
 }
 
-Child sideChatButton(AppModel& model, const OptionalSession& session)
+Child sideChatButton(SideChatStore& side, const OptionalSession& session)
 {
-    const auto toggle = [=, &side = model.side()] {
+    const auto toggle = [=, &side] {
         if (side.shown)
             side.shown = false;
         else if (session())
@@ -37,15 +35,15 @@ Child sideChatButton(AppModel& model, const OptionalSession& session)
     return make<HeaderButton>("Side chat", HeaderIcon::chat, toggle)
         .help("Ask about this session without interrupting it")
         .keys(Command::sideChat)
-        .selected(model.side().shown)
+        .selected(side.shown)
         .visibleWhen([session] { return supported(session()); });
 }
 
-QList<SelectionAction> sideChatActions(AppModel& model, const OptionalSession& session)
+QList<SelectionAction> sideChatActions(SideChatStore& side, const OptionalSession& session)
 {
-    const auto ask = [=, &model](const QString& text) {
+    const auto ask = [=, &side](const QString& text) {
         if (session())
-            model.side().quote(text, *session());
+            side.quote(text, *session());
     };
     if (!supported(session()))
         return {};

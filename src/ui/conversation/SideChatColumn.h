@@ -2,19 +2,20 @@
 
 #include "core/sessions/ClaudeSession.h"
 #include "ui/conversation/SelectionBar.h"
+#include "ui/conversation/SideChatPanel.h"
 
 // How a session's page offers side chats. All of it stays away while there is no session, or its tool has none.
 namespace lumvane {
 
-class AppModel;
+class SideChatStore;
 
 using OptionalSession = Value<std::optional<ClaudeSession>>;
 
 // For Page::side.
-Child sideChatColumn(AppModel& model, const OptionalSession& session);
+Child sideChatColumn(const SideChatPanel::Needs& needs, const OptionalSession& session);
 // For Page::actions.
-Child sideChatButton(AppModel& model, const OptionalSession& session);
+Child sideChatButton(SideChatStore& side, const OptionalSession& session);
 // For the selection bar.
-QList<SelectionAction> sideChatActions(AppModel& model, const OptionalSession& session);
+QList<SelectionAction> sideChatActions(SideChatStore& side, const OptionalSession& session);
 
 } // namespace lumvane

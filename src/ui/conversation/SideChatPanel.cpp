@@ -1,7 +1,7 @@
 #include "ui/conversation/SideChatPanel.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
 #include "ui/conversation/MarkdownView.h"
@@ -12,17 +12,17 @@
 
 namespace lumvane {
 
-SideChatPanel::SideChatPanel(AppModel& model, const Live<ClaudeSession>& session)
-    : m_model(model)
+SideChatPanel::SideChatPanel(const Needs& needs, const Live<ClaudeSession>& session)
+    : m_needs(needs)
     , m_session(session)
     , m_sessionID(session->sessionID)
-    , m_draft([this] { return m_model.side().drafts.value().value(m_sessionID); },
-              [this](const QString& text) { m_model.side().setDraft(m_sessionID, text); })
+    , m_draft([this] { return m_needs.side.drafts.value().value(m_sessionID); },
+              [this](const QString& text) { m_needs.side.setDraft(m_sessionID, text); })
 {
     const auto openID = [this] { return chat() ? std::optional(chat()->id) : std::nullopt; };
     const auto shown = [this](const std::optional<Uuid>& id) { return id ? conversation(*id) : explanation(); };
     const SelectionAction quote{"Add to side chat", HeaderIcon::chat,
-                                [this](const QString& text) { m_model.side().quote(text, *m_session); }};
+                                [this](const QString& text) { m_needs.side.quote(text, *m_session); }};
     Column{header(), make<Divider>(), selectionActions(make<Switcher>(openID, shown), QList{quote}), composer()}
         .spacing(0)
         .attachTo(this);
@@ -30,14 +30,14 @@ SideChatPanel::SideChatPanel(AppModel& model, const Live<ClaudeSession>& session
 
 std::optional<SideChat> SideChatPanel::chat() const
 {
-    return m_model.side().current(m_sessionID);
+    return m_needs.side.current(m_sessionID);
 }
 
 Child SideChatPanel::header()
 {
-    SideChatStore& side = m_model.side();
+    SideChatStore& side = m_needs.side;
     const auto hasOthers = [this, &side] {
-        return !side.chatsAbout(m_sessionID).isEmpty() || !m_model.local().sideSessions(*m_session).isEmpty();
+        return !side.chatsAbout(m_sessionID).isEmpty() || !m_needs.local.sideSessions(*m_session).isEmpty();
     };
     return Row{
         make<Button>([this] { return chat() ? chat()->title() : "Side chat"; })
@@ -64,23 +64,24 @@ Child SideChatPanel::header()
 
 void SideChatPanel::listChats(Menu& menu) const
 {
-    for (const SideChat& saved : m_model.side().chatsAbout(m_sessionID)) {
+    for (const SideChat& saved : m_needs.side.chatsAbout(m_sessionID)) {
         menu.check(saved.title(), chat() && chat()->id == saved.id,
-                   [this, id = saved.id] { m_model.side().setOpen(m_sessionID, id); });
+                   [this, id = saved.id] { m_needs.side.setOpen(m_sessionID, id); });
     }
-    const QList<ClaudeSession> others = m_model.local().sideSessions(*m_session);
+    const QList<ClaudeSession> others = m_needs.local.sideSessions(*m_session);
     if (!others.isEmpty())
         menu.separator().note("In " + m_session->whereLabel());
     for (const ClaudeSession& other : others) {
-        menu.item(m_model.tools().title(other),
-                  [&model = m_model, id = other.sessionID] { model.setSelection(Selection::claudeSession(id)); });
+        menu.item(m_needs.tools.title(other), [&navigation = m_needs.navigation, id = other.sessionID] {
+            navigation.setSelection(Selection::claudeSession(id));
+        });
     }
 }
 
 Child SideChatPanel::explanation()
 {
     const auto text = [this] {
-        return "Ask about " + m_model.tools().title(*m_session)
+        return "Ask about " + m_needs.tools.title(*m_session)
             + " while it keeps working. The answer comes from a copy of its conversation, which can read files but "
               "not change them, and the session never sees it.";
     };
@@ -90,12 +91,12 @@ Child SideChatPanel::explanation()
 Child SideChatPanel::conversation(const Uuid& chatID)
 {
     using Message = SideChat::Message;
-    SideChatStore& side = m_model.side();
+    SideChatStore& side = m_needs.side;
     const ConversationEnvironment environment{m_session.of(&ClaudeSession::cwd), m_draft};
     const auto messages = [=, this] { return chat() && chat()->id == chatID ? chat()->messages : QList<Message>(); };
     const auto sideMessage = [=, this](Live<Message> message) -> Child {
         if (message->fromPerson)
-            return make<OwnText>(m_model.cloud(), message.of(&Message::text), 40);
+            return make<OwnText>(m_needs.cloud, message.of(&Message::text), 40);
         return make<MarkdownView>(message.of(&Message::text), environment);
     };
     const Stack column =
@@ -122,7 +123,7 @@ Child SideChatPanel::conversation(const Uuid& chatID)
 Child SideChatPanel::composer()
 {
     const auto send = [this] {
-        if (m_model.side().ask(m_draft(), *m_session))
+        if (m_needs.side.ask(m_draft(), *m_session))
             m_draft.set({});
     };
     return make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send)

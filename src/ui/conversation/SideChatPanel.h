@@ -6,12 +6,26 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class Navigation;
+class SideChatStore;
+class ToolsStore;
+namespace cloud {
+class CloudStore;
+}
 
 // Questions about a session that never reach it: its side chats, the open one's messages, and a composer.
 class SideChatPanel : public View {
 public:
-    SideChatPanel(AppModel& model, const Live<ClaudeSession>& session);
+    struct Needs {
+        SideChatStore& side;
+        LocalSessionStore& local;
+        ToolsStore& tools;
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+    };
+
+    SideChatPanel(const Needs& needs, const Live<ClaudeSession>& session);
 
 private:
     std::optional<SideChat> chat() const;
@@ -21,7 +35,7 @@ private:
     Child conversation(const Uuid& chatID);
     Child composer();
 
-    AppModel& m_model;
+    Needs m_needs;
     Live<ClaudeSession> m_session;
     QString m_sessionID;
     Binding<QString> m_draft;

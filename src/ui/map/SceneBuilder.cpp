@@ -1,12 +1,12 @@
 #include "ui/map/SceneBuilder.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/MapPath.h"
 #include "app/MapStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
@@ -86,9 +86,9 @@ bool roomBefore(const MapScene::Project& left, const MapScene::Project& right)
 
 class Builder {
 public:
-    explicit Builder(const AppModel& model)
-        : m_model(model)
-        , m_cloud(model.cloud())
+    explicit Builder(const Needs& stores)
+        : m_stores(stores)
+        , m_cloud(stores.cloud)
     {
     }
 
@@ -96,10 +96,10 @@ public:
     {
         const auto workspace = m_cloud.workspace();
         m_scene.name = workspace ? workspace->label() : "This computer";
-        const QList<RuntimeTerminal> terminals = m_model.runtime().agents();
+        const QList<RuntimeTerminal> terminals = m_stores.runtime.agents();
         for (const RuntimeTerminal& terminal : terminals)
             add(terminal);
-        for (const ClaudeSession& session : m_model.local().others(terminals))
+        for (const ClaudeSession& session : m_stores.local.others(terminals))
             add(session);
         if (m_cloud.signedIn())
             addCloud();
@@ -127,14 +127,14 @@ private:
 
     void add(const RuntimeTerminal& terminal)
     {
-        const RuntimeStore& runtime = m_model.runtime();
+        const RuntimeStore& runtime = m_stores.runtime;
         const AgentPhase phase = runtime.phase(terminal);
         const QString tool = terminal.tool();
         const Person& person =
             add({.id = "terminal." + terminal.address,
-                 .name = m_model.tools().title(terminal),
+                 .name = m_stores.tools.title(terminal),
                  .state = stateOf(phase),
-                 .project = room(m_model.map().project(MapStore::folder(terminal), terminal.machine())),
+                 .project = room(m_stores.map.project(MapStore::folder(terminal), terminal.machine())),
                  .word = statusWord(phase, terminal),
                  .doing = doing(terminal),
                  .tool = CodingAgent::titleOf(tool),
@@ -150,9 +150,9 @@ private:
     void add(const ClaudeSession& session)
     {
         add({.id = "session." + session.sessionID,
-             .name = m_model.tools().title(session),
+             .name = m_stores.tools.title(session),
              .state = stateOf(session),
-             .project = room(m_model.map().project(session.cwd)),
+             .project = room(m_stores.map.project(session.cwd)),
              .word = session.statusWord(),
              .tool = session.toolName(),
              .since = session.statusSince,
@@ -242,16 +242,16 @@ private:
             row.runtime == "claude_code" ? "claude" : row.runtime);
     }
 
-    const AppModel& m_model;
+    const Needs& m_stores;
     const cloud::CloudStore& m_cloud;
     MapScene m_scene;
 };
 
 } // namespace
 
-MapScene build(const AppModel& model)
+MapScene build(const Needs& stores)
 {
-    return Builder(model).build();
+    return Builder(stores).build();
 }
 
 } // namespace lumvane::SceneBuilder

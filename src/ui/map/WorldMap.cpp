@@ -1,19 +1,20 @@
 #include "ui/map/WorldMap.h"
 
-#include "app/AppModel.h"
 #include "app/MapStore.h"
+#include "app/Navigation.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPage.h"
 #include "ui/map/MapView.h"
-#include "ui/map/SceneBuilder.h"
 
 namespace lumvane {
 namespace {
 
-Child nativeMap(AppModel& model, const Live<MapScene>& scene)
+Child nativeMap(Navigation& navigation, const Live<MapScene>& scene)
 {
-    return make<MapView>(scene, [&model](const QString& href) { model.open(href); }, [&model] { model.newSession(); });
+    return make<MapView>(
+        scene, [&navigation](const QString& href) { navigation.open(href); },
+        [&navigation] { navigation.newSession(); });
 }
 
 Child loading()
@@ -27,11 +28,11 @@ Child loading()
 }
 
 // The web view stays beneath whatever covers it: a hidden page draws no frames, and might never get ready.
-Child siteMap(AppModel& model, const Live<MapScene>& scene)
+Child siteMap(MapStore& map, Navigation& navigation, const Live<MapScene>& scene)
 {
-    MapPage& page = MapPage::of(model.map());
-    page.open = [&model](const QString& path) { model.open(path); };
-    page.answer = std::bind_front(&MapStore::answer, &model.map());
+    MapPage& page = MapPage::of(map);
+    page.open = [&navigation](const QString& path) { navigation.open(path); };
+    page.answer = std::bind_front(&MapStore::answer, &map);
 
     QWidget* place = page.makePlace();
     watch(place, [=, &page] {
@@ -40,7 +41,7 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
     });
     page.load();
 
-    const auto cover = [=, &model](bool failed) { return failed ? nativeMap(model, scene) : loading(); };
+    const auto cover = [=, &navigation](bool failed) { return failed ? nativeMap(navigation, scene) : loading(); };
     return Layers(place)
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
@@ -50,14 +51,14 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
 
 } // namespace
 
-WorldMap::WorldMap(AppModel& model)
+WorldMap::WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation)
 {
     const Live<MapScene> scene;
-    // The model looks up the agents' projects as they start; each answer builds the scene anew.
-    watch(this, [=, &model] { scene.set(SceneBuilder::build(model)); });
+    // The map's store looks up the agents' projects as they start; each answer builds the scene anew.
+    watch(this, [=] { scene.set(SceneBuilder::build(stores)); });
     // The window makes its first page before it knows whether to start here. The site's page, and the engine that it
     // takes, wait for the map to be seen.
-    const Live<bool> seen(model.map().page != nullptr);
+    const Live<bool> seen(stores.map.page != nullptr);
     Widgets::onEvent(this, [=](QEvent* event) {
         if (event->type() == QEvent::Show)
             seen.set(true);
@@ -68,11 +69,11 @@ WorldMap::WorldMap(AppModel& model)
         const QUrl site = cloud::Config::siteURL();
         return std::pair(site, !site.isEmpty() && *seen);
     };
-    body(make<Switcher>(shown, [=, &model](const std::pair<QUrl, bool>& now) {
+    body(make<Switcher>(shown, [=, &navigation](const std::pair<QUrl, bool>& now) {
         const auto& [site, seenYet] = now;
         if (site.isEmpty())
-            return nativeMap(model, scene);
-        return seenYet ? siteMap(model, scene) : loading();
+            return nativeMap(navigation, scene);
+        return seenYet ? siteMap(stores.map, navigation, scene) : loading();
     }));
 }
 

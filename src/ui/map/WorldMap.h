@@ -1,15 +1,16 @@
 #pragma once
 
 #include "ui/kit/Page.h"
+#include "ui/map/SceneBuilder.h"
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
 
 // The map page of the main window: the site's map, or the native one while that is not to be had.
 class WorldMap : public Page {
 public:
-    explicit WorldMap(AppModel& model);
+    WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation);
 };
 
 } // namespace lumvane

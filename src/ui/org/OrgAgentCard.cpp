@@ -1,8 +1,9 @@
 #include "ui/org/OrgAgentCard.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/Runtimes.h"
@@ -32,8 +33,8 @@ QString openHint(const cloud::CloudStore& store, const Uuid& id)
 
 } // namespace
 
-OrgAgentCard::OrgAgentCard(AppModel& model, const Value<Agent>& agent, const Value<bool>& lead)
-    : Clickable([&model, agent] { model.open("/town/agents/" + agent().id.lower()); })
+OrgAgentCard::OrgAgentCard(const Needs& needs, const Value<Agent>& agent, const Value<bool>& lead)
+    : Clickable([needs, agent] { needs.navigation.open("/town/agents/" + agent().id.lower()); })
 {
     const auto name = [agent] { return agent().displayName(); };
     const auto role = [agent] {
@@ -58,7 +59,7 @@ OrgAgentCard::OrgAgentCard(AppModel& model, const Value<Agent>& agent, const Val
     flat().padding(10).fixedWidth(cardWidth);
     card([hovering = hovering()] { return *hovering ? Theme::raised : Theme::well; },
          [lead] { return lead() ? Theme::ink : Theme::line; });
-    help([&model, agent] { return agent().status().text + '\n' + openHint(model.cloud(), agent().id); });
+    help([needs, agent] { return agent().status().text + '\n' + openHint(needs.cloud, agent().id); });
     named([=] { return QStringList{name(), role(), agent().status().text}.join(", "); });
 }
 

@@ -5,7 +5,10 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+namespace cloud {
+class CloudStore;
+}
 
 // An agent of the workspace's chart. A click opens it here when we know it, and else on the site.
 class OrgAgentCard : public Clickable {
@@ -13,7 +16,13 @@ public:
     static constexpr int cardWidth = 210;
 
     // A `lead` has others report to it.
-    OrgAgentCard(AppModel& model, const Value<cloud::OrgChart::Agent>& agent, const Value<bool>& lead);
+    // Where the card finds the agent's workspace, and opens the agent.
+    struct Needs {
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+    };
+
+    OrgAgentCard(const Needs& needs, const Value<cloud::OrgChart::Agent>& agent, const Value<bool>& lead);
 };
 
 } // namespace lumvane

@@ -1,7 +1,8 @@
 #include "ui/org/OrgChartView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
@@ -17,38 +18,40 @@ constexpr int narrowBelow = 760;
 constexpr int sectionSpacing = 32;
 constexpr int titleSpacing = 14;
 
-Child workspaceChart(AppModel& model, const Live<cloud::OrgChart>& chart)
+Child workspaceChart(const OrgChartView::Needs& needs, const Live<cloud::OrgChart>& chart)
 {
     return Column{
         make<Text>("No AI Coordinator: your owner coordinates").muted().visibleWhen([chart] {
             return chart->coordinator == false;
         }),
-        make<ScrollArea>(make<ReportingChart>(model, chart)).horizontal(),
+        make<ScrollArea>(make<ReportingChart>(needs.cards(), chart)).horizontal(),
     }
         .spacing(titleSpacing);
 }
 
 } // namespace
 
-OrgChartView::OrgChartView(AppModel& model)
-    : m_model(model)
+OrgChartView::OrgChartView(const Needs& needs)
+    : m_needs(needs)
 {
-    watch(this, [this] { m_tree.set(OrgTree::current(m_model)); });
+    watch(this,
+          [this] { m_tree.set(OrgTree::current(m_needs.runtime, m_needs.tools, m_needs.navigation.projects())); });
 
     const QString site = cloud::Config::siteName();
     title("Org chart", m_tree.of(&OrgTree::subtitle));
-    actions({make<HeaderButton>("Edit on " + site, HeaderIcon::pencil, [&model] { model.open("/town/agents"); })
-                 .help("Roles, departments and reporting lines are set on " + site)
-                 .visibleWhen([&model] { return model.cloud().org().has_value(); })});
+    actions(
+        {make<HeaderButton>("Edit on " + site, HeaderIcon::pencil, [needs] { needs.navigation.open("/town/agents"); })
+             .help("Roles, departments and reporting lines are set on " + site)
+             .visibleWhen([needs] { return needs.cloud.org().has_value(); })});
     auto& computers =
         make<KeyedList<OrgTree::Computer>>([this] { return m_tree->only(chosen()); }, &OrgTree::Computer::id,
                                            std::bind_front(&OrgChartView::computer, this));
     body(make<ScrollArea>(
         Column{toolFilter(), computers.spacing(sectionSpacing), workspace()}.spacing(sectionSpacing).padding(24)));
 
-    m_scope.launch(model.tools().refresh());
-    if (model.cloud().signedIn())
-        m_scope.launch(model.cloud().refresh());
+    m_scope.launch(needs.tools.refresh());
+    if (needs.cloud.signedIn())
+        m_scope.launch(needs.cloud.refresh());
 }
 
 void OrgChartView::resizeEvent(QResizeEvent*)
@@ -95,7 +98,7 @@ Child OrgChartView::computer(const Live<OrgTree::Computer>& computer)
         const auto last = [=] {
             return computer->branches.isEmpty() || computer->branches.last().id() == branch->id();
         };
-        return make<ProjectBranchView>(m_model, branch, here, m_narrow, last);
+        return make<ProjectBranchView>(m_needs.sessions(), branch, here, m_narrow, last);
     };
     return Column{
         make<Text>(computer->machine.value_or("This computer"), TextStyle::title),
@@ -107,7 +110,7 @@ Child OrgChartView::computer(const Live<OrgTree::Computer>& computer)
 
 Child OrgChartView::workspace()
 {
-    cloud::CloudStore& store = m_model.cloud();
+    cloud::CloudStore& store = m_needs.cloud;
     const auto name = [&store] { return store.workspace() ? store.workspace()->label() : "Workspace"; };
     const auto chart = [&store] { return store.signedIn() ? store.org() : std::nullopt; };
     return Column{
@@ -120,7 +123,7 @@ Child OrgChartView::workspace()
             make<ErrorLine>([&store] { return store.error(); }),
             make<Spinner>().named("Loading the workspace's org chart").visibleWhen([&store] { return !store.error(); })}
             .visibleWhen([&store] { return store.signedIn() && !store.org(); }),
-        make<IfPresent<cloud::OrgChart>>(chart, std::bind_front(workspaceChart, std::ref(m_model))),
+        make<IfPresent<cloud::OrgChart>>(chart, std::bind_front(workspaceChart, m_needs)),
     }
         .spacing(titleSpacing);
 }

@@ -2,14 +2,28 @@
 
 #include "base/TaskScope.h"
 #include "ui/kit/Page.h"
+#include "ui/org/OrgAgentCard.h"
 #include "ui/org/OrgTree.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 
 // The Org chart page: every computer's projects, tools and sessions as a tree, and then the workspace's own chart.
 class OrgChartView : public Page {
 public:
-    explicit OrgChartView(AppModel& model);
+    struct Needs {
+        RuntimeStore& runtime;
+        ToolsStore& tools;
+        LocalSessionStore& local;
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+        UserActions& actions;
+
+        SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
+        OrgAgentCard::Needs cards() const { return {cloud, navigation}; }
+    };
+
+    explicit OrgChartView(const Needs& needs);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -22,7 +36,7 @@ private:
     Child computer(const Live<OrgTree::Computer>& computer);
     Child workspace();
 
-    AppModel& m_model;
+    Needs m_needs;
     Live<OrgTree> m_tree;
     Live<std::optional<QString>> m_only;
     Live<bool> m_narrow;

@@ -1,11 +1,11 @@
 #include "ui/org/OrgTree.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectScan.h"
 
 namespace lumvane {
@@ -27,20 +27,20 @@ QList<ProjectBranch> allBranches(const QList<OrgTree::Computer>& computers)
 
 } // namespace
 
-OrgTree OrgTree::current(const AppModel& model)
+OrgTree OrgTree::current(const RuntimeStore& runtime, const ToolsStore& tools, const QList<ProjectSessions>& projects)
 {
-    const QList<RuntimeTerminal> terminals = model.runtime().agents();
-    const QSet<QString> archived = model.tools().archived();
+    const QList<RuntimeTerminal> terminals = runtime.agents();
+    const QSet<QString> archived = tools.archived();
     const auto branch = [&](const ProjectSessions& project) {
-        return ProjectBranch{project, ToolSessions::byTool(project, model.runtime(), archived)};
+        return ProjectBranch{project, ToolSessions::byTool(project, runtime, archived)};
     };
 
     OrgTree tree;
-    tree.computers.append({{}, Lists::mapped(model.projects(), branch)});
-    for (const RuntimeMachine& machine : model.runtime().machines())
+    tree.computers.append({{}, Lists::mapped(projects, branch)});
+    for (const RuntimeMachine& machine : runtime.machines())
         tree.computers.append({machine.name, Lists::mapped(projectsOn(machine.name, terminals), branch)});
 
-    tree.tools = Lists::mapped(model.tools().found(), &CodingAgent::id);
+    tree.tools = Lists::mapped(tools.found(), &CodingAgent::id);
     for (const ProjectBranch& each : allBranches(tree.computers))
         tree.tools += Lists::mapped(each.tools, &ToolSessions::tool);
     tree.tools.removeDuplicates();

@@ -4,7 +4,8 @@
 
 namespace lumvane {
 
-class AppModel;
+class RuntimeStore;
+class ToolsStore;
 
 // The user's coding work as the org chart draws it: computers, their projects, and the tools at work in those.
 struct OrgTree {
@@ -16,7 +17,8 @@ struct OrgTree {
         bool operator==(const Computer&) const = default;
     };
 
-    static OrgTree current(const AppModel& model);
+    static OrgTree current(const RuntimeStore& runtime, const ToolsStore& tools,
+                           const QList<ProjectSessions>& projects);
 
     // The computers with that tool's sessions alone, or with all when none is given.
     QList<Computer> only(const std::optional<QString>& tool) const;

@@ -1,8 +1,8 @@
 #include "ui/org/ProjectBranchView.h"
 
-#include "app/AppModel.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
 #include "ui/org/Fork.h"
@@ -19,9 +19,9 @@ constexpr int sessionsAlwaysShown = 3;
 
 } // namespace
 
-ProjectBranchView::ProjectBranchView(AppModel& model, const Live<ProjectBranch>& branch, bool onThisMac,
+ProjectBranchView::ProjectBranchView(const SessionNeeds& needs, const Live<ProjectBranch>& branch, bool onThisMac,
                                      const Value<bool>& narrow, const Value<bool>& last)
-    : m_model(model)
+    : m_needs(needs)
     , m_branch(branch)
     , m_narrow(narrow)
 {
@@ -53,8 +53,8 @@ Child ProjectBranchView::projectCard(bool onThisMac)
                  .spacing(2)
                  .fillWidth());
     if (onThisMac && !path.isEmpty()) {
-        card.add(make<NewSessionButton>(m_model, path, name, false).visibleWhen([this] { return !m_narrow(); }));
-        card.contextMenu([this, path](Menu& menu) { ProjectMenu::fill(menu, m_model, path); });
+        card.add(make<NewSessionButton>(m_needs, path, name, false).visibleWhen([this] { return !m_narrow(); }));
+        card.contextMenu([this, path](Menu& menu) { ProjectMenu::fill(menu, m_needs, path); });
     }
     card.padding(10, 0).fixedHeight(Fork::cardHeight).card();
     card.help(path.isEmpty() ? "Sessions outside any project" : Paths::abbreviatingHome(path));
@@ -64,13 +64,13 @@ Child ProjectBranchView::projectCard(bool onThisMac)
 Child ProjectBranchView::toolRow(const Live<ToolSessions>& group)
 {
     const QString tool = group->tool;
-    const auto state = [this, tool] { return m_branch->state(tool, m_model.runtime()); };
+    const auto state = [this, tool] { return m_branch->state(tool, m_needs.runtime); };
     const auto terminals = [this] { return m_branch->project.terminals; };
     const auto row =
         Row{
             sized(make<ToolCard>(tool, state), 168),
             Row{make<Divider>().fixedWidth(16)}.padding(0, Fork::cardHeight / 2, 0, 0),
-            Column{make<SessionList>(m_model, group.of(&ToolSessions::sessions), terminals, sessionsAlwaysShown)}
+            Column{make<SessionList>(m_needs, group.of(&ToolSessions::sessions), terminals, sessionsAlwaysShown)}
                 .alignMiddle()
                 .padding(6)
                 .fillWidth()

@@ -2,16 +2,15 @@
 
 #include "ui/kit/Stack.h"
 #include "ui/org/ProjectBranch.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
-
-class AppModel;
 
 // A project's card, which fans out into one row for each coding tool with that tool's sessions.
 class ProjectBranchView : public View {
 public:
-    ProjectBranchView(AppModel& model, const Live<ProjectBranch>& branch, bool onThisMac, const Value<bool>& narrow,
-                      const Value<bool>& last);
+    ProjectBranchView(const SessionNeeds& needs, const Live<ProjectBranch>& branch, bool onThisMac,
+                      const Value<bool>& narrow, const Value<bool>& last);
 
 private:
     Child projectCard(bool onThisMac);
@@ -19,7 +18,7 @@ private:
     // Keeps the card as wide as the page allows.
     View& sized(View& card, int roomyWidth);
 
-    AppModel& m_model;
+    SessionNeeds m_needs;
     Live<ProjectBranch> m_branch;
     Value<bool> m_narrow;
 };

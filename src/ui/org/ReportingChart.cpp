@@ -31,15 +31,15 @@ bool hasReports(const Unit& unit)
     return !unit.reports.isEmpty();
 }
 
-Child unitView(AppModel& model, const Live<Unit>& unit);
+Child unitView(const OrgAgentCard::Needs& needs, const Live<Unit>& unit);
 
-RowList& unitRow(AppModel& model, const Value<QList<Unit>>& units, int spacing)
+RowList& unitRow(const OrgAgentCard::Needs& needs, const Value<QList<Unit>>& units, int spacing)
 {
-    return sideBySide(make<KeyedList<Unit>>(units, &Unit::id, std::bind_front(unitView, std::ref(model))), spacing);
+    return sideBySide(make<KeyedList<Unit>>(units, &Unit::id, std::bind_front(unitView, needs)), spacing);
 }
 
 // Agents without reports wrap into rows; with a lead among them, all stand side by side.
-Child unitGrid(AppModel& model, const Value<QList<Unit>>& units)
+Child unitGrid(const OrgAgentCard::Needs& needs, const Value<QList<Unit>>& units)
 {
     using Line = std::pair<qsizetype, QList<Unit>>;
     const auto lines = [units] {
@@ -50,25 +50,25 @@ Child unitGrid(AppModel& model, const Value<QList<Unit>>& units)
             result.append({first, all.mid(first, columns)});
         return result;
     };
-    const auto build = [&model](Live<Line> line) -> Child {
-        return unitRow(model, line.of(&Line::second), cardSpacing);
+    const auto build = [needs](Live<Line> line) -> Child {
+        return unitRow(needs, line.of(&Line::second), cardSpacing);
     };
     return aligned(make<KeyedList<Line>>(lines, &Line::first, build).spacing(cardSpacing), Align::center);
 }
 
 // An agent's card, and under it a box of those who report to it.
-Child unitView(AppModel& model, const Live<Unit>& unit)
+Child unitView(const OrgAgentCard::Needs& needs, const Live<Unit>& unit)
 {
     return Column{
-        make<OrgAgentCard>(model, unit.of(&Unit::agent), unit.of(hasReports)),
+        make<OrgAgentCard>(needs, unit.of(&Unit::agent), unit.of(hasReports)),
         make<Divider>(Qt::Vertical).fixedHeight(12).visibleWhen(unit.of(hasReports)),
-        Row{unitGrid(model, unit.of(&Unit::reports))}.padding(8).card(Theme::clear),
+        Row{unitGrid(needs, unit.of(&Unit::reports))}.padding(8).card(Theme::clear),
     }
         .spacing(0)
         .alignCenter();
 }
 
-Child laneView(AppModel& model, const Live<OrgChart::Lane>& lane)
+Child laneView(const OrgAgentCard::Needs& needs, const Live<OrgChart::Lane>& lane)
 {
     const auto header =
         Row{
@@ -76,8 +76,8 @@ Child laneView(AppModel& model, const Live<OrgChart::Lane>& lane)
             make<Text>([lane] { return QString::number(lane->count); }).pixel().fontSize(10).muted(),
         }
             .spacing(6);
-    return Column{header, unitRow(model, lane.of(&OrgChart::Lane::leads), 12),
-                  unitGrid(model, lane.of(&OrgChart::Lane::solo))}
+    return Column{header, unitRow(needs, lane.of(&OrgChart::Lane::leads), 12),
+                  unitGrid(needs, lane.of(&OrgChart::Lane::solo))}
         .spacing(12)
         .alignCenter()
         .padding(12)
@@ -103,7 +103,7 @@ Child memberCard(const Live<OrgChart::Member>& member)
 
 } // namespace
 
-ReportingChart::ReportingChart(AppModel& model, const Live<OrgChart>& chart)
+ReportingChart::ReportingChart(const OrgAgentCard::Needs& needs, const Live<OrgChart>& chart)
 {
     watch(this, [this, chart] {
         m_lanes.set(chart->lanes());
@@ -111,7 +111,7 @@ ReportingChart::ReportingChart(AppModel& model, const Live<OrgChart>& chart)
     });
     const auto members = [chart] { return chart->members.value_or(QList<OrgChart::Member>()); };
     const auto member = [this](Live<OrgChart::Member> each) -> Child { return wired(memberCard(each)); };
-    const auto lane = [this, &model](Live<OrgChart::Lane> each) -> Child { return wired(laneView(model, each)); };
+    const auto lane = [this, needs](Live<OrgChart::Lane> each) -> Child { return wired(laneView(needs, each)); };
     m_memberRow = sideBySide(make<KeyedList<OrgChart::Member>>(members, &OrgChart::Member::id, member), 14);
     m_laneRow = sideBySide(make<KeyedList<OrgChart::Lane>>(m_lanes, &OrgChart::Lane::id, lane), 16);
     Column{

@@ -2,16 +2,16 @@
 
 #include "core/cloud/OrgChart.h"
 #include "ui/kit/Stack.h"
+#include "ui/org/OrgAgentCard.h"
 
 namespace lumvane {
 
-class AppModel;
 class RowList;
 
 // A workspace's members above one lane of agents for each department, wired to the lanes that answer to them.
 class ReportingChart : public View {
 public:
-    ReportingChart(AppModel& model, const Live<cloud::OrgChart>& chart);
+    ReportingChart(const OrgAgentCard::Needs& needs, const Live<cloud::OrgChart>& chart);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,11 @@
 #include "ui/projects/ProjectView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ProjectCleanups.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
@@ -29,12 +30,12 @@ constexpr int sessionInset = 26;
 
 } // namespace
 
-ProjectView::ProjectView(AppModel& model, const Live<ProjectSessions>& project)
-    : m_model(model)
+ProjectView::ProjectView(const Needs& needs, const Live<ProjectSessions>& project)
+    : m_needs(needs)
     , m_project(project)
     , m_path(project->path)
-    , m_usage(model.folderSizes())
-    , m_cleanup(model.cleanups().open(m_path, project->name, this))
+    , m_usage(needs.folderSizes)
+    , m_cleanup(needs.cleanups.open(m_path, project->name, this))
 {
     m_usage.watch({m_path});
     title(project.of(&ProjectSessions::name));
@@ -45,7 +46,7 @@ ProjectView::ProjectView(AppModel& model, const Live<ProjectSessions>& project)
         make<Divider>(),
         make<Band>("On this computer", make<BandRow>([this] { return summary(); }, [this] { return usageLine(); })),
         make<Band>("Activity", make<ActivityRows>(m_cleanup)),
-        make<Band>("Worktrees", make<WorktreeCleanupRows>(m_cleanup, model.folderSizes())),
+        make<Band>("Worktrees", make<WorktreeCleanupRows>(m_cleanup, needs.folderSizes)),
         make<Band>("Docker", make<DockerCleanupRows>(m_cleanup, project->name)),
         make<Band>("Sessions", sessions()),
     }
@@ -68,7 +69,7 @@ Child ProjectView::heading()
         }
             .spacing(2)
             .fillWidth(),
-        make<NewSessionButton>(m_model, m_path, name, true),
+        make<NewSessionButton>(m_needs.sessions(), m_path, name, true),
     }
         .spacing(12)
         .padding(0, 0, 0, 8);
@@ -77,8 +78,8 @@ Child ProjectView::heading()
 Child ProjectView::projectActions()
 {
     const auto archive = [this] {
-        m_model.tools().archiveProject(m_path);
-        m_model.showHome();
+        m_needs.tools.archiveProject(m_path);
+        m_needs.navigation.showHome();
     };
     return Row{
         make<Button>("Show in Files", [this] { FileManager::reveal(m_path); }),
@@ -94,7 +95,7 @@ QString ProjectView::summary() const
     int open = 0;
     int needs = 0;
     for (const RuntimeTerminal& terminal : project.terminals) {
-        const AgentPhase phase = m_model.runtime().phase(terminal);
+        const AgentPhase phase = m_needs.runtime.phase(terminal);
         open += phase != AgentPhase::idle && phase != AgentPhase::ended;
         needs += phase.needsYou();
     }
@@ -103,7 +104,7 @@ QString ProjectView::summary() const
         needs += session.activity() == ClaudeSession::Activity::needsYou;
     }
     // Archived sessions are listed nowhere, so they aren't counted either.
-    const QSet<QString> archived = m_model.tools().archived();
+    const QSet<QString> archived = m_needs.tools.archived();
     const auto past =
         std::ranges::count_if(project.past, [&](const PastSession& each) { return !archived.contains(each.id); });
     return ProjectText::joined({
@@ -129,13 +130,12 @@ QString ProjectView::usageLine() const
 Child ProjectView::sessions()
 {
     const Live<QList<ToolSessions>> groups;
-    watch(this,
-          [=, this] { groups.set(ToolSessions::byTool(*m_project, m_model.runtime(), m_model.tools().archived())); });
+    watch(this, [=, this] { groups.set(ToolSessions::byTool(*m_project, m_needs.runtime, m_needs.tools.archived())); });
     const auto group = [this](Live<ToolSessions> each) -> Child {
         return Column{
             make<ToolLabel>(each->tool, 0),
-            make<SessionList>(m_model, each.of(&ToolSessions::sessions), m_project.of(&ProjectSessions::terminals),
-                              sessionsAlwaysShown, sessionInset),
+            make<SessionList>(m_needs.sessions(), each.of(&ToolSessions::sessions),
+                              m_project.of(&ProjectSessions::terminals), sessionsAlwaysShown, sessionInset),
         }
             .spacing(0);
     };

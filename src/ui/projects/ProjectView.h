@@ -3,16 +3,30 @@
 #include "app/ProjectUsageStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/kit/Page.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 
-class AppModel;
+class FolderSizes;
+class ProjectCleanups;
 class ProjectCleanupStore;
 
 // The page of one project: its figures and history, what can be cleaned up, and its sessions.
 class ProjectView : public Page {
 public:
-    ProjectView(AppModel& model, const Live<ProjectSessions>& project);
+    struct Needs {
+        RuntimeStore& runtime;
+        ToolsStore& tools;
+        LocalSessionStore& local;
+        ProjectCleanups& cleanups;
+        FolderSizes& folderSizes;
+        Navigation& navigation;
+        UserActions& actions;
+
+        SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
+    };
+
+    ProjectView(const Needs& needs, const Live<ProjectSessions>& project);
 
 private:
     Child heading();
@@ -23,7 +37,7 @@ private:
     Child cleanupStatus();
     void followCleanup();
 
-    AppModel& m_model;
+    Needs m_needs;
     const Live<ProjectSessions> m_project;
     const QString m_path;
     ProjectUsageStore m_usage;

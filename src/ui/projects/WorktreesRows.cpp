@@ -1,9 +1,10 @@
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -27,20 +28,19 @@ bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
 } // namespace
 
 // A terminal is known only by its tool and folder, so it counts only when that leaves no doubt.
-WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList<AgentProcess>& all,
-                                          const AppModel& model)
+WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList<AgentProcess>& all, const Needs& needs)
 {
     const auto terminals =
-        Lists::filtered(model.runtime().agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
+        Lists::filtered(needs.runtime.agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
     const auto twins = std::ranges::count_if(
         all, [&](const AgentProcess& each) { return each.tool == agent.tool && each.directory == agent.directory; });
     if (terminals.size() == 1 && twins == 1)
-        return {model.tools().title(terminals.first()), Selection::terminal(terminals.first().address)};
-    const auto session = Lists::first(model.local().sessions(), [&](const ClaudeSession& each) {
+        return {needs.tools.title(terminals.first()), Selection::terminal(terminals.first().address)};
+    const auto session = Lists::first(needs.local.sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {model.tools().title(*session), Selection::claudeSession(session->sessionID)};
+        return {needs.tools.title(*session), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 
@@ -156,12 +156,12 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
 {
     const auto ownerNow = [=, this] {
         const auto process = agent();
-        return process ? owner(*process, m_store.usage().value_or(LocalUsage()).agents, m_model) : Owner();
+        return process ? owner(*process, m_store.usage().value_or(LocalUsage()).agents, m_needs) : Owner();
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
             return make<Text>(now.title).fontSize(12).lines(1);
-        return make<Button>(now.title, [this, page = now.page] { m_model.show(page); }).link();
+        return make<Button>(now.title, [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
 

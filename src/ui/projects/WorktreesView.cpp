@@ -1,9 +1,10 @@
 #include "ui/projects/WorktreesView.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/ProjectText.h"
 
@@ -39,9 +40,9 @@ QString pressureWord(const std::optional<MacPressure::Memory>& memory)
 
 } // namespace
 
-WorktreesView::WorktreesView(AppModel& model)
-    : m_model(model)
-    , m_store(model.local(), model.folderSizes())
+WorktreesView::WorktreesView(const Needs& needs)
+    : m_needs(needs)
+    , m_store(needs.local, needs.folderSizes)
 {
     watch(this, [this] {
         m_overview.set(

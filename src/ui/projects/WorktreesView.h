@@ -7,12 +7,25 @@
 
 namespace lumvane {
 
-class AppModel;
+class FolderSizes;
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
 
 // The Worktrees page: how loaded this computer is, what runs in which worktree, and what each takes on disk.
 class WorktreesView : public Page {
 public:
-    explicit WorktreesView(AppModel& model);
+    // What the page measures, whose the processes are, and where they are shown.
+    struct Needs {
+        RuntimeStore& runtime;
+        ToolsStore& tools;
+        LocalSessionStore& local;
+        FolderSizes& folderSizes;
+        Navigation& navigation;
+    };
+
+    explicit WorktreesView(const Needs& needs);
 
     // The session that an agent's process belongs to: what every view calls it, and the page that shows it.
     struct Owner {
@@ -21,7 +34,7 @@ public:
 
         bool operator==(const Owner&) const = default;
     };
-    static Owner owner(const AgentProcess& agent, const QList<AgentProcess>& all, const AppModel& model);
+    static Owner owner(const AgentProcess& agent, const QList<AgentProcess>& all, const Needs& needs);
 
 private:
     using Repository = WorktreesOverview::Repository;
@@ -44,7 +57,7 @@ private:
     Child containerRows(const Value<QList<LocalContainer>>& containers, bool placed);
     QString cpuShare(double cpu) const;
 
-    AppModel& m_model;
+    Needs m_needs;
     WorktreesStore m_store;
     const Live<WorktreesOverview> m_overview;
 };

@@ -1,7 +1,7 @@
 #include "ui/relays/RelayConversation.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/RelayComposer.h"
 #include "base/Lists.h"
 #include "ui/conversation/ConnectMessagesCard.h"
@@ -19,9 +19,9 @@ constexpr int inset = 14;
 
 } // namespace
 
-RelayConversation::RelayConversation(AppModel& model, RelayComposer& composer, const Live<QList<RelayMap::Link>>& links,
-                                     RelayDraft draft)
-    : m_model(model)
+RelayConversation::RelayConversation(const RelaysView::Needs& needs, RelayComposer& composer,
+                                     const Live<QList<RelayMap::Link>>& links, RelayDraft draft)
+    : m_needs(needs)
     , m_composer(composer)
     , m_links(links)
     , m_draft(std::move(draft))
@@ -38,17 +38,17 @@ RelayConversation::RelayConversation(AppModel& model, RelayComposer& composer, c
 
 std::optional<ClaudeSession> RelayConversation::source() const
 {
-    return m_model.local().session(m_draft.from);
+    return m_needs.local.session(m_draft.from);
 }
 
 std::optional<ClaudeSession> RelayConversation::target() const
 {
-    return m_draft.to ? m_model.local().session(*m_draft.to) : std::nullopt;
+    return m_draft.to ? m_needs.local.session(*m_draft.to) : std::nullopt;
 }
 
 QString RelayConversation::name(const QString& id) const
 {
-    return RelayEnds::name(m_model, *m_links, id);
+    return RelayEnds::name(m_needs.local, m_needs.tools, *m_links, id);
 }
 
 Options<QString> RelayConversation::options(const QString& current, bool withPerson) const
@@ -56,10 +56,10 @@ Options<QString> RelayConversation::options(const QString& current, bool withPer
     Options<QString> all;
     if (withPerson)
         all.append({Messages::person, name(Messages::person)});
-    if (current != Messages::person && !m_model.local().session(current))
+    if (current != Messages::person && !m_needs.local.session(current))
         all.append({current, current.isEmpty() ? "Choose a session" : name(current) + " (ended)"});
-    for (const ClaudeSession& session : m_model.local().sessions())
-        all.append({session.sessionID, RelayEnds::menuTitle(m_model, session)});
+    for (const ClaudeSession& session : m_needs.local.sessions())
+        all.append({session.sessionID, RelayEnds::menuTitle(m_needs.tools, session)});
     return all;
 }
 
@@ -69,7 +69,7 @@ RelayConversation::Bottom RelayConversation::bottom() const
         return Bottom::nothing;
     if (!target() || (m_draft.from != Messages::person && !source()))
         return Bottom::endedNote;
-    return m_model.local().connected(*target()) ? Bottom::composer : Bottom::connectCard;
+    return m_needs.local.connected(*target()) ? Bottom::composer : Bottom::connectCard;
 }
 
 Child RelayConversation::end(const QString& label, const QString& current, bool withPerson,
@@ -78,7 +78,7 @@ Child RelayConversation::end(const QString& label, const QString& current, bool 
     const Binding<QString> chosen([current] { return current; },
                                   [=, this](const QString& id) {
                                       if (id != current)
-                                          m_model.setRelayDraft(choose(id));
+                                          m_needs.navigation.setRelayDraft(choose(id));
                                   });
     return Row{make<Text>(label, TextStyle::detail).fixedWidth(34),
                make<Picker<QString>>(label, chosen, [=, this] { return options(current, withPerson); }).fillWidth()};
@@ -97,12 +97,12 @@ Child RelayConversation::ends()
 
 Child RelayConversation::actions()
 {
-    const auto close = [this] { m_model.setRelayDraft(std::nullopt); };
+    const auto close = [this] { m_needs.navigation.setRelayDraft(std::nullopt); };
     const auto open = [this] {
         if (const std::optional<ClaudeSession> session = target())
-            m_model.open(*session);
+            m_needs.navigation.open(*session);
     };
-    const auto swap = [this] { m_model.setRelayDraft(RelayDraft{*m_draft.to, m_draft.from}); };
+    const auto swap = [this] { m_needs.navigation.setRelayDraft(RelayDraft{*m_draft.to, m_draft.from}); };
     new QShortcut(Qt::Key_Escape, this, close);
     return Column{
         make<Button>("Close", close).link().fontSize(12),
@@ -127,7 +127,7 @@ Child RelayConversation::messages()
         return link ? link->messages : QList<Message>();
     };
     const auto bubble = [this](Live<Message> message) -> Child {
-        return make<RelayMessage>(m_model.local(), *message, message->from == m_draft.from,
+        return make<RelayMessage>(m_needs.local, *message, message->from == m_draft.from,
                                   [this, from = message->from] { return name(from); });
     };
     return make<ScrollArea>(Column{make<KeyedList<Message>>(said, &Message::id, bubble).spacing(12).lazy(),
@@ -140,14 +140,14 @@ Child RelayConversation::messages()
 Child RelayConversation::wakeState(const QString& id)
 {
     const auto failure = [this, id]() -> std::optional<QString> {
-        const QHash<QString, QString> failures = m_model.local().wakeFailures();
+        const QHash<QString, QString> failures = m_needs.local.wakeFailures();
         return failures.contains(id) ? std::optional<QString>(name(id) + ": " + failures[id]) : std::nullopt;
     };
     return Column{
         Row{make<Spinner>(12),
             make<Text>([this, id] { return name(id) + " is answering"; }, TextStyle::label).color(Theme::grass)}
             .spacing(6)
-            .visibleWhen([this, id] { return m_model.local().waking().contains(id); }),
+            .visibleWhen([this, id] { return m_needs.local.waking().contains(id); }),
         make<ErrorLine>(failure),
     }
         .spacing(12);
@@ -162,7 +162,7 @@ Child RelayConversation::bottomView(Bottom kind)
     case Bottom::endedNote:
         return bar(make<Text>("One of these sessions has ended. Choose another to send a message.", TextStyle::detail));
     case Bottom::connectCard:
-        return bar(make<ConnectMessagesCard>(m_model));
+        return bar(make<ConnectMessagesCard>(m_needs.local, m_needs.actions));
     case Bottom::composer:
         return bar(composer());
     case Bottom::nothing:
@@ -176,7 +176,9 @@ Child RelayConversation::composer()
     const Binding<QString> text([this] { return m_composer.text(m_draft); },
                                 [this](const QString& now) { m_composer.setText(m_draft, now); });
     const auto send = [this] { m_composer.send(m_draft); };
-    const auto delivery = [this] { return target() ? RelayEnds::delivery(m_model, *target(), source()) : QString(); };
+    const auto delivery = [this] {
+        return target() ? RelayEnds::delivery(m_needs.local, m_needs.tools, *target(), source()) : QString();
+    };
     auto& field = make<TextArea>([this] { return "Message " + name(*m_draft.to); }, text);
     const Stack composer = Column{
         Row{field.plain().lines(3, 8).fontSize(13).focused().onSubmit(send)}.messageField(),

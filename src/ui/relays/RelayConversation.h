@@ -3,16 +3,16 @@
 #include "app/RelayDraft.h"
 #include "core/hooks/RelayMap.h"
 #include "ui/kit/Picker.h"
+#include "ui/relays/RelaysView.h"
 
 namespace lumvane {
 
-class AppModel;
 class RelayComposer;
 
 // An open relay: its two ends, what they have said to each other, and the field for the next message.
 class RelayConversation : public View {
 public:
-    RelayConversation(AppModel& model, RelayComposer& composer, const Live<QList<RelayMap::Link>>& links,
+    RelayConversation(const RelaysView::Needs& needs, RelayComposer& composer, const Live<QList<RelayMap::Link>>& links,
                       RelayDraft draft);
 
 private:
@@ -33,7 +33,7 @@ private:
     Child bottomView(Bottom kind);
     Child composer();
 
-    AppModel& m_model;
+    RelaysView::Needs m_needs;
     RelayComposer& m_composer;
     Live<QList<RelayMap::Link>> m_links;
     const RelayDraft m_draft;

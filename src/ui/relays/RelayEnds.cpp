@@ -1,6 +1,5 @@
 #include "ui/relays/RelayEnds.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
@@ -33,33 +32,35 @@ std::optional<ClaudeSession> defaultTarget(const QList<ClaudeSession>& sessions,
     return *std::ranges::max_element(others, {}, fit);
 }
 
-QString name(const AppModel& model, const QList<RelayMap::Link>& links, const QString& id)
+QString name(const LocalSessionStore& local, const ToolsStore& tools, const QList<RelayMap::Link>& links,
+             const QString& id)
 {
     if (id == Messages::person)
         return "You";
-    if (const std::optional<ClaudeSession> session = model.local().session(id))
-        return model.tools().title(*session);
+    if (const std::optional<ClaudeSession> session = local.session(id))
+        return tools.title(*session);
     const auto link = Lists::first(links, [&](const RelayMap::Link& each) { return each.a == id || each.b == id; });
     return link ? link->name(id) : Strings::prefix(id, 8);
 }
 
-QString menuTitle(const AppModel& model, const ClaudeSession& session)
+QString menuTitle(const ToolsStore& tools, const ClaudeSession& session)
 {
-    return model.tools().title(session) + "  ·  " + session.toolName();
+    return tools.title(session) + "  ·  " + session.toolName();
 }
 
-QString delivery(const AppModel& model, const ClaudeSession& target, const std::optional<ClaudeSession>& source)
+QString delivery(const LocalSessionStore& local, const ToolsStore& tools, const ClaudeSession& target,
+                 const std::optional<ClaudeSession>& source)
 {
-    const QString title = model.tools().title(target);
+    const QString title = tools.title(target);
     const QString now = title + " starts on it now.";
     const QString nextStep = title + " gets it on its next step.";
     const bool idle = target.activity() == ClaudeSession::Activity::idle;
     const bool byTurn = CodingAgent::of(target.tool).wokenByTurn;
-    if (byTurn && model.local().wakeCodex()) {
+    if (byTurn && local.wakeCodex()) {
         return (idle ? now : nextStep)
-            + (source ? " The answer goes back to " + model.tools().title(*source) + '.' : " The answer shows here.");
+            + (source ? " The answer goes back to " + tools.title(*source) + '.' : " The answer shows here.");
     }
-    if (!byTurn && idle && model.local().wakes(target))
+    if (!byTurn && idle && local.wakes(target))
         return now;
     if (target.activity() == ClaudeSession::Activity::working)
         return nextStep;

@@ -4,8 +4,9 @@
 #include "core/hooks/RelayMap.h"
 
 namespace lumvane {
-class AppModel;
-}
+class LocalSessionStore;
+class ToolsStore;
+} // namespace lumvane
 
 // The two ends of a relay, each the person or a session: choosing them, and what is said of them.
 namespace lumvane::RelayEnds {
@@ -20,11 +21,13 @@ std::optional<ClaudeSession> defaultTarget(const QList<ClaudeSession>& sessions,
                                            const std::optional<ClaudeSession>& source);
 
 // A session that has ended goes by the name that the log has for it.
-QString name(const AppModel& model, const QList<RelayMap::Link>& links, const QString& id);
+QString name(const LocalSessionStore& local, const ToolsStore& tools, const QList<RelayMap::Link>& links,
+             const QString& id);
 // A session's title and tool, for menus.
-QString menuTitle(const AppModel& model, const ClaudeSession& session);
+QString menuTitle(const ToolsStore& tools, const ClaudeSession& session);
 
 // When the target will see a message, and where its answer goes.
-QString delivery(const AppModel& model, const ClaudeSession& target, const std::optional<ClaudeSession>& source);
+QString delivery(const LocalSessionStore& local, const ToolsStore& tools, const ClaudeSession& target,
+                 const std::optional<ClaudeSession>& source);
 
 } // namespace lumvane::RelayEnds

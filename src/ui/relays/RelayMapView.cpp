@@ -1,7 +1,7 @@
 #include "ui/relays/RelayMapView.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "ui/art/PixelArt.h"
 #include "ui/art/SpriteClock.h"
 #include "ui/art/TownArt.h"
@@ -28,14 +28,14 @@ void paintDot(QPainter& painter, QPointF point, int side, const QColor& color)
 
 } // namespace
 
-RelayMapView::RelayMapView(AppModel& model, const Live<QList<RelayMap::Link>>& links)
-    : m_model(model)
+RelayMapView::RelayMapView(const RelaysView::Needs& needs, const Live<QList<RelayMap::Link>>& links)
+    : m_needs(needs)
 {
     setMouseTracking(true);
     fill();
     addNotes();
 
-    LocalSessionStore& local = model.local();
+    LocalSessionStore& local = needs.local;
     for (const Messages::Message& message : local.messages())
         m_logged << message.id;
     onChange(this, [&local] { return local.messages(); }, std::bind_front(&RelayMapView::launch, this));
@@ -43,7 +43,7 @@ RelayMapView::RelayMapView(AppModel& model, const Live<QList<RelayMap::Link>>& l
         this, [&local] { return std::tuple(local.waiting(), local.waking(), Theme::reducesMotion()); },
         [this](const auto&) { update(); });
     watch(this, [this, &local, links] {
-        const RelayScene scene(*m_size, local.sessions(), *links, m_model.relayDraft());
+        const RelayScene scene(*m_size, local.sessions(), *links, m_needs.navigation.relayDraft());
         untracked([&] { setScene(scene); });
     });
 }
@@ -54,12 +54,12 @@ void RelayMapView::addNotes()
                       .muted()
                       .centered()
                       .padding(24)
-                      .visibleWhen([this] { return m_model.local().sessions().isEmpty(); });
+                      .visibleWhen([this] { return m_needs.local.sessions().isEmpty(); });
     empty->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const auto offer = [this](Menu& menu) {
         for (const ClaudeSession& session : *m_overflow)
-            menu.item(RelayEnds::menuTitle(m_model, session), [this, id = session.sessionID] { choose(id); });
+            menu.item(RelayEnds::menuTitle(m_needs.tools, session), [this, id = session.sessionID] { choose(id); });
     };
     m_overflowMenu = Row{make<Button>([this] { return QString("%1 more").arg(m_overflow->size()); })
                              .borderless()
@@ -104,7 +104,7 @@ void RelayMapView::setScene(RelayScene scene)
 RelayTile* RelayMapView::addTile(const RelayScene::Node& node)
 {
     const QString id = node.id;
-    auto* tile = new RelayTile(m_model, node, [this, id] { return *m_target == id; }, [this, id] { choose(id); });
+    auto* tile = new RelayTile(m_needs, node, [this, id] { return *m_target == id; }, [this, id] { choose(id); });
     tile->onDrag = [this, id](QPoint at) { drag(id, at); };
     tile->onDrop = [this] { drop(); };
     tile->onHover([this](bool) { hover({}); });
@@ -115,7 +115,8 @@ RelayTile* RelayMapView::addTile(const RelayScene::Node& node)
 
 void RelayMapView::choose(const QString& id)
 {
-    m_model.setRelayDraft(id == Messages::person ? std::nullopt : std::optional(RelayDraft{Messages::person, id}));
+    m_needs.navigation.setRelayDraft(id == Messages::person ? std::nullopt
+                                                            : std::optional(RelayDraft{Messages::person, id}));
 }
 
 void RelayMapView::drag(const QString& from, QPoint at)
@@ -129,7 +130,7 @@ void RelayMapView::drag(const QString& from, QPoint at)
 void RelayMapView::drop()
 {
     if (const std::optional<QString> target = *m_target; m_drag && target)
-        m_model.setRelayDraft(RelayEnds::between(m_drag->from, *target));
+        m_needs.navigation.setRelayDraft(RelayEnds::between(m_drag->from, *target));
     m_target.set({});
     m_drag.reset();
     update();
@@ -162,7 +163,7 @@ void RelayMapView::launch(const QList<Messages::Message>& log)
 QList<QPointF> RelayMapView::letters(double time) const
 {
     constexpr double flightSeconds = std::chrono::duration<double>(flightTime).count();
-    const QSet<QString> waiting = m_model.local().waiting();
+    const QSet<QString> waiting = m_needs.local.waiting();
     QList<QPointF> points;
     for (const RelayRoute& route : m_scene.routes) {
         const QList<Messages::Message>& messages = route.link.messages;
@@ -179,7 +180,7 @@ QList<QPointF> RelayMapView::letters(double time) const
 bool RelayMapView::isAnswering(const RelayRoute& route) const
 {
     const Messages::Message& last = route.link.messages.last();
-    return m_model.local().waking().value(last.to).contains(last.fromName);
+    return m_needs.local.waking().value(last.to).contains(last.fromName);
 }
 
 void RelayMapView::resizeEvent(QResizeEvent*)
@@ -206,7 +207,7 @@ void RelayMapView::paintEvent(QPaintEvent*)
 
 void RelayMapView::paintRoute(QPainter& painter, const RelayRoute& route, std::optional<double> time) const
 {
-    const std::optional<RelayDraft> draft = m_model.relayDraft();
+    const std::optional<RelayDraft> draft = m_needs.navigation.relayDraft();
     const QString key = route.link.id();
     const bool answering = isAnswering(route);
     const bool lit = m_hovered == key || (draft && draft->to && RelayMap::key(draft->from, *draft->to) == key);
@@ -236,7 +237,7 @@ void RelayMapView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const std::optional<RelayMap::Link> link = m_scene.line(event->position());
-    m_model.setRelayDraft(link ? std::optional(RelayEnds::reading(*link)) : std::nullopt);
+    m_needs.navigation.setRelayDraft(link ? std::optional(RelayEnds::reading(*link)) : std::nullopt);
 }
 
 void RelayMapView::leaveEvent(QEvent*)

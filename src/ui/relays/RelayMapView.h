@@ -2,17 +2,17 @@
 
 #include "ui/kit/Stack.h"
 #include "ui/relays/RelayScene.h"
+#include "ui/relays/RelaysView.h"
 
 namespace lumvane {
 
-class AppModel;
 class RelayTile;
 
 // The person and the sessions around a ring, with their conversations between them. What the user does here only sets
 // the model's relay draft. It repaints by itself only while a letter flies or a session answers.
 class RelayMapView : public View {
 public:
-    RelayMapView(AppModel& model, const Live<QList<RelayMap::Link>>& links);
+    RelayMapView(const RelaysView::Needs& needs, const Live<QList<RelayMap::Link>>& links);
 
     // Where the letters are that fly or wait to be read, at a time of the SpriteClock.
     QList<QPointF> letters(double time) const;
@@ -43,7 +43,7 @@ private:
     void paintRoute(QPainter& painter, const RelayRoute& route, std::optional<double> time) const;
     void paintDrag(QPainter& painter) const;
 
-    AppModel& m_model;
+    RelaysView::Needs m_needs;
     Live<QSize> m_size;
     RelayScene m_scene;
     QHash<QString, RelayTile*> m_tiles;

@@ -1,7 +1,7 @@
 #include "ui/relays/RelayPanel.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayConversation.h"
@@ -9,35 +9,37 @@
 
 namespace lumvane {
 
-RelayPanel::RelayPanel(AppModel& model, const Live<QList<RelayMap::Link>>& links)
-    : m_model(model)
+RelayPanel::RelayPanel(const RelaysView::Needs& needs, const Live<QList<RelayMap::Link>>& links)
+    : m_needs(needs)
     , m_links(links)
-    , m_composer(model)
+    , m_composer(needs.local, needs.tools)
 {
     const auto build = [this](const std::optional<RelayDraft>& draft) -> Child {
         // Later, since it may change the draft that is being watched.
         QMetaObject::invokeMethod(this, [this] { opened(); }, Qt::QueuedConnection);
-        return draft ? make<RelayConversation>(m_model, m_composer, m_links, *draft) : recent();
+        return draft ? make<RelayConversation>(m_needs, m_composer, m_links, *draft) : recent();
     };
-    setContent(this, make<Switcher>([&model] { return model.relayDraft(); }, build));
+    setContent(this, make<Switcher>([&navigation = needs.navigation] { return navigation.relayDraft(); }, build));
 }
 
 void RelayPanel::opened()
 {
     m_composer.error = std::nullopt;
-    const std::optional<RelayDraft> draft = m_model.relayDraft();
+    const std::optional<RelayDraft> draft = m_needs.navigation.relayDraft();
     if (!draft || draft->to)
         return;
-    const LocalSessionStore& local = m_model.local();
+    const LocalSessionStore& local = m_needs.local;
     if (const auto target = RelayEnds::defaultTarget(local.sessions(), local.session(draft->from)))
-        m_model.setRelayDraft(RelayDraft{draft->from, target->sessionID});
+        m_needs.navigation.setRelayDraft(RelayDraft{draft->from, target->sessionID});
 }
 
 Child RelayPanel::recent()
 {
     const auto notes =
         Column{
-            make<ConnectMessagesCard>(m_model).visibleWhen([this] { return m_model.local().needsConnecting(); }),
+            make<ConnectMessagesCard>(m_needs.local, m_needs.actions).visibleWhen([this] {
+                return m_needs.local.needsConnecting();
+            }),
             make<SectionLabel>("Recent"),
             make<Text>("No relays yet. Messages between your sessions show here, along with their answers.",
                        TextStyle::detail)
@@ -51,10 +53,11 @@ Child RelayPanel::recent()
 Child RelayPanel::row(const Live<RelayMap::Link>& link)
 {
     const auto names = [this, link] {
-        return RelayEnds::name(m_model, *m_links, link->a) + " and " + RelayEnds::name(m_model, *m_links, link->b);
+        return RelayEnds::name(m_needs.local, m_needs.tools, *m_links, link->a) + " and "
+            + RelayEnds::name(m_needs.local, m_needs.tools, *m_links, link->b);
     };
     const auto waits = [this, link] {
-        const QSet<QString> waiting = m_model.local().waiting();
+        const QSet<QString> waiting = m_needs.local.waiting();
         return std::ranges::any_of(link->messages,
                                    [&](const Messages::Message& each) { return waiting.contains(each.id); });
     };
@@ -71,7 +74,8 @@ Child RelayPanel::row(const Live<RelayMap::Link>& link)
             .spacing(3)
             .padding(0, 6)
             .fillWidth();
-    return make<Clickable>(content, [this, link] { m_model.setRelayDraft(RelayEnds::reading(*link)); }).flat();
+    return make<Clickable>(content, [this, link] { m_needs.navigation.setRelayDraft(RelayEnds::reading(*link)); })
+        .flat();
 }
 
 } // namespace lumvane

@@ -1,7 +1,7 @@
 #include "ui/relays/RelayTile.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Paths.h"
 #include "ui/art/KinnSprite.h"
@@ -17,9 +17,10 @@ constexpr double dragDistance = 5;
 
 } // namespace
 
-RelayTile::RelayTile(AppModel& model, const RelayScene::Node& node, const Value<bool>& targeted, Action choose)
+RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& node, const Value<bool>& targeted,
+                     Action choose)
     : Clickable(std::move(choose))
-    , m_model(model)
+    , m_needs(needs)
     , m_id(node.id)
     , m_session(node.session.value_or(ClaudeSession()))
 {
@@ -57,7 +58,7 @@ void RelayTile::place(const RelayScene::Node& node, int width)
 
 bool RelayTile::isInDraft() const
 {
-    const std::optional<RelayDraft> draft = m_model.relayDraft();
+    const std::optional<RelayDraft> draft = m_needs.navigation.relayDraft();
     return draft && (draft->from == m_id || draft->to == m_id);
 }
 
@@ -90,12 +91,12 @@ void RelayTile::mouseReleaseEvent(QMouseEvent* event)
 
 QString RelayTile::name() const
 {
-    return m_id == Messages::person ? "You" : m_model.tools().title(*m_session);
+    return m_id == Messages::person ? "You" : m_needs.tools.title(*m_session);
 }
 
 bool RelayTile::isWaking() const
 {
-    return m_model.local().waking().contains(m_id);
+    return m_needs.local.waking().contains(m_id);
 }
 
 Child RelayTile::statusLine()
@@ -107,9 +108,10 @@ Child RelayTile::statusLine()
 
 void RelayTile::fillMenu(Menu& menu) const
 {
-    menu.item("Open", [&model = m_model, session = *m_session] { model.open(session); });
+    menu.item("Open", [&navigation = m_needs.navigation, session = *m_session] { navigation.open(session); });
     if (m_session->cwd)
-        menu.item("Show Changes", [&model = m_model, session = *m_session] { model.changesIn = session; });
+        menu.item("Show Changes",
+                  [&navigation = m_needs.navigation, session = *m_session] { navigation.changesIn = session; });
 }
 
 } // namespace lumvane

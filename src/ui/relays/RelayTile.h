@@ -2,16 +2,15 @@
 
 #include "ui/kit/Clickable.h"
 #include "ui/relays/RelayScene.h"
+#include "ui/relays/RelaysView.h"
 
 namespace lumvane {
-
-class AppModel;
 
 // The person or a session on the relay map. It is clicked, or dragged to another.
 class RelayTile : public Clickable {
 public:
     // A drag would land on a `targeted` tile.
-    RelayTile(AppModel& model, const RelayScene::Node& node, const Value<bool>& targeted, Action choose);
+    RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& node, const Value<bool>& targeted, Action choose);
 
     // Follows the node, which keeps its id.
     void place(const RelayScene::Node& node, int width);
@@ -32,7 +31,7 @@ private:
     Child statusLine();
     void fillMenu(Menu& menu) const;
 
-    AppModel& m_model;
+    RelaysView::Needs m_needs;
     QString m_id;
     Live<ClaudeSession> m_session;
     QPoint m_pressedAt;

@@ -1,6 +1,5 @@
 #include "ui/relays/RelaysView.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayMapView.h"
@@ -8,9 +7,9 @@
 
 namespace lumvane {
 
-RelaysView::RelaysView(AppModel& model)
+RelaysView::RelaysView(const Needs& needs)
 {
-    LocalSessionStore& local = model.local();
+    LocalSessionStore& local = needs.local;
     const Live<QList<RelayMap::Link>> links;
     watch(this, [&local, links] { links.set(RelayMap::links(local.messages())); });
 
@@ -19,8 +18,8 @@ RelaysView::RelaysView(AppModel& model)
     actions({make<CheckBox>("Wake idle sessions", wakes)
                  .help("Lumvane starts idle Codex sessions, and Claude Code sessions running in Lumvane, when a "
                        "message waits for them.")});
-    body(Row{make<RelayMapView>(model, links), make<Divider>(Qt::Vertical),
-             make<RelayPanel>(model, links).fixedWidth(330).fillHeight()});
+    body(Row{make<RelayMapView>(needs, links), make<Divider>(Qt::Vertical),
+             make<RelayPanel>(needs, links).fixedWidth(330).fillHeight()});
 }
 
 } // namespace lumvane

@@ -1,16 +1,18 @@
 #include "ui/setup/SettingsView.h"
 
-#include "app/AppModel.h"
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "app/RemoteSessions.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/SupabaseClient.h"
+#include "core/update/Updater.h"
 #include "ui/art/LocalKinn.h"
 #include "ui/art/LocalLook.h"
 #include "ui/kit/Kit.h"
@@ -54,10 +56,10 @@ Child appearance()
                        });
 }
 
-Child takeSessionsRow(AppModel& model)
+Child takeSessionsRow(const SettingsView::Needs& needs)
 {
-    RemoteSessions& remote = model.remote();
-    const auto status = [&runtime = model.runtime()]() -> QString {
+    RemoteSessions& remote = needs.remote;
+    const auto status = [&runtime = needs.runtime]() -> QString {
         if (runtime.takesSessions())
             return "This computer is taking sessions.";
         return runtime.backgroundUpSkip().value_or("This computer isn't taking sessions.");
@@ -68,23 +70,23 @@ Child takeSessionsRow(AppModel& model)
 }
 
 // Codex runs a new hook only once the user has trusted it.
-Task<> answerPrompts(AppModel& model, bool on)
+Task<> answerPrompts(SettingsView::Needs needs, bool on)
 {
-    model.approvals().setEnabled(on);
+    needs.approvals.setEnabled(on);
     if (!on || !Messages::codexInstalled())
         co_return;
-    co_await model.local().checkCodexHooks();
-    if (model.local().codexPending().isEmpty())
+    co_await needs.local.checkCodexHooks();
+    if (needs.local.codexPending().isEmpty())
         co_return;
-    model.local().showCodexApproval = true;
+    needs.local.showCodexApproval = true;
     // The sheet opens in the main window, which Settings may cover.
-    if (model.onRaise)
-        model.onRaise();
+    if (needs.onRaise)
+        needs.onRaise();
 }
 
-Child sessions(AppModel& model, const Action& openComputerTools)
+Child sessions(const SettingsView::Needs& needs, const Action& openComputerTools)
 {
-    LocalSessionStore& local = model.local();
+    LocalSessionStore& local = needs.local;
     const auto efforts = Lists::mapped(
         Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });
     return formSection(
@@ -93,14 +95,14 @@ Child sessions(AppModel& model, const Action& openComputerTools)
             pickerRow<QString>(
                 "Effort", "For every Claude Code and Codex session Lumvane starts. Default leaves each tool's own.",
                 settings().effort, efforts),
-            takeSessionsRow(model),
+            takeSessionsRow(needs),
             toggleRow(
                 "Answer permission prompts in Lumvane",
                 "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
                 "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
                 "Antigravity asks in its own window.",
-                {[&model] { return model.approvals().enabled(); },
-                 [&model](bool on) { model.attempt(answerPrompts(model, on)); }}),
+                {[needs] { return needs.approvals.enabled(); },
+                 [needs](bool on) { needs.actions.attempt(answerPrompts(needs, on)); }}),
             toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
                       {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
             row("Docker and API keys", "", make<Button>("Open", openComputerTools)),
@@ -141,13 +143,13 @@ Binding<T> policyField(KeepAwake& awake, T KeepAwakePolicy::* field)
             }};
 }
 
-Child keepAwake(AppModel& model)
+Child keepAwake(const SettingsView::Needs& needs)
 {
-    KeepAwake& awake = model.keepAwake();
+    KeepAwake& awake = needs.keepAwake;
     const Binding<bool> lid = policyField(awake, &KeepAwakePolicy::lidClosed);
-    const auto switchLid = [lid, &model](bool on) {
+    const auto switchLid = [lid, needs](bool on) {
         if (on)
-            model.attempt(model.keepAwake().enableLid());
+            needs.actions.attempt(needs.keepAwake.enableLid());
         else
             lid.set(false);
     };
@@ -221,24 +223,24 @@ Child about(Updater& updater)
 
 } // namespace
 
-SettingsView::SettingsView(AppModel& model, const Action& openComputerTools)
+SettingsView::SettingsView(const Needs& needs, const Action& openComputerTools)
 {
-    cloud::CloudStore& cloud = model.cloud();
+    cloud::CloudStore& cloud = needs.cloud;
     const auto signedIn = [&cloud] { return cloud.signedIn(); };
     const Stack sections = Column{
         appearance(),
-        sessions(model, openComputerTools),
+        sessions(needs, openComputerTools),
         messages(),
         voiceInput(),
-        keepAwake(model),
+        keepAwake(needs),
         formSection("Git", {make<GitSetupRow>(signedIn, cloud::SupabaseClient::shared()).padding(0, 4)}),
         formSection("Your sprite", {make<Switcher>(signedIn, std::bind_front(spriteRow, std::ref(cloud)))}),
         formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
-        about(model.updater()),
+        about(needs.updater),
     };
     setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(20)));
     background(Theme::night).fixedSize(500, 620);
-    launch(model.remote().refresh());
+    launch(needs.remote.refresh());
 }
 
 } // namespace lumvane

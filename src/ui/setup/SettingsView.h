@@ -2,14 +2,37 @@
 
 #include "ui/kit/Stack.h"
 
+#include <functional>
+
 namespace lumvane {
 
-class AppModel;
+class ApprovalStore;
+class KeepAwake;
+class LocalSessionStore;
+class RemoteSessions;
+class RuntimeStore;
+class Updater;
+class UserActions;
+namespace cloud {
+class CloudStore;
+}
 
-// The content of the Settings window. What it starts belongs to the model, and outlives the window.
+// The content of the Settings window. What it starts belongs to the stores, and outlives the window.
 class SettingsView : public View {
 public:
-    SettingsView(AppModel& model, const Action& openComputerTools);
+    struct Needs {
+        RuntimeStore& runtime;
+        LocalSessionStore& local;
+        cloud::CloudStore& cloud;
+        ApprovalStore& approvals;
+        KeepAwake& keepAwake;
+        RemoteSessions& remote;
+        Updater& updater;
+        UserActions& actions;
+        const std::function<void()>& onRaise; // brings the main window forward, for a sheet that opens there
+    };
+
+    SettingsView(const Needs& needs, const Action& openComputerTools);
 };
 
 } // namespace lumvane

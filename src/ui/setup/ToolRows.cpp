@@ -1,6 +1,7 @@
 #include "ui/setup/ToolRows.h"
 
-#include "app/AppModel.h"
+#include "app/ToolsStore.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/ToolFigure.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/AcpRegistryRows.h"
@@ -30,9 +31,9 @@ Child progress(const ToolSetups::Setup& setup)
 
 } // namespace
 
-ToolRows::ToolRows(AppModel& model)
-    : m_runtime(model.runtime())
-    , m_tools(model.tools())
+ToolRows::ToolRows(RuntimeStore& runtime, ToolsStore& tools)
+    : m_runtime(runtime)
+    , m_tools(tools)
     , m_setups(m_runtime, m_tools)
 {
     const Live<bool> showMore(true);

@@ -6,13 +6,11 @@
 
 namespace lumvane {
 
-class AppModel;
-
 // One row for each coding tool, with the buttons that install it, update it and sign in, and the terminal in which
 // that happens.
 class ToolRows : public View {
 public:
-    explicit ToolRows(AppModel& model);
+    ToolRows(RuntimeStore& runtime, ToolsStore& tools);
 
     // The sentence above a setup's terminal.
     static QString note(const ToolSetups::Setup& setup);

@@ -1,8 +1,10 @@
 #include "ui/setup/ToolsView.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Format.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/setup/AgentPermissions.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ImportRows.h"
@@ -21,32 +23,33 @@ Child sessionsBand(ToolsStore& tools)
                       }));
 }
 
-Child messagesRow(AppModel& model)
+Child messagesRow(const ToolsView::Needs& needs)
 {
-    return make<BandRow>("Messages between sessions",
-                         "Let your sessions message each other and you, and list them all here. Adds hooks to "
-                             + Format::locale().createSeparatedList(Messages::toolNames()) + u'.',
-                         make<Button>("Turn on", [&model] { model.attempt([&model] { model.local().connect(); }); }));
+    return make<BandRow>(
+        "Messages between sessions",
+        "Let your sessions message each other and you, and list them all here. Adds hooks to "
+            + Format::locale().createSeparatedList(Messages::toolNames()) + u'.',
+        make<Button>("Turn on", [needs] { needs.actions.attempt([needs] { needs.local.connect(); }); }));
 }
 
 // Built anew when a tool comes or goes, so that it names the tools that are here.
-Child messagesBand(AppModel& model)
+Child messagesBand(const ToolsView::Needs& needs)
 {
     return make<Band>("Messages",
-                      make<Switcher>([&model] { return model.tools().found(); },
-                                     [&model](const auto&) { return messagesRow(model); }))
-        .visibleWhen([&model] { return model.local().needsConnecting(); });
+                      make<Switcher>([needs] { return needs.tools.found(); },
+                                     [needs](const auto&) { return messagesRow(needs); }))
+        .visibleWhen([needs] { return needs.local.needsConnecting(); });
 }
 
 } // namespace
 
-ToolsView::ToolsView(AppModel& model)
+ToolsView::ToolsView(const Needs& needs)
 {
-    Column bands{make<Band>("Tools", make<ToolRows>(model))};
+    Column bands{make<Band>("Tools", make<ToolRows>(needs.runtime, needs.tools))};
     if (AgentPermissions::helper())
-        bands.add(make<Band>("Computer use", make<PermissionRows>(model.runtime())));
+        bands.add(make<Band>("Computer use", make<PermissionRows>(needs.runtime)));
     title("Coding tools");
-    body(readingColumn(bands.add(sessionsBand(model.tools())).add(messagesBand(model)).spacing(0)));
+    body(readingColumn(bands.add(sessionsBand(needs.tools)).add(messagesBand(needs)).spacing(0)));
 }
 
 } // namespace lumvane

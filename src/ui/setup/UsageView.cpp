@@ -1,6 +1,5 @@
 #include "ui/setup/UsageView.h"
 
-#include "app/AppModel.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
@@ -63,9 +62,8 @@ Child band(const ToolsStore& tools, const CodingAgent& tool)
 
 } // namespace
 
-UsageView::UsageView(AppModel& model)
+UsageView::UsageView(ToolsStore& tools)
 {
-    ToolsStore& tools = model.tools();
     title("Usage", [&tools] { return tools.usageAt() ? "Checked at " + Format::time(*tools.usageAt()) : QString(); });
     actions({make<HeaderButton>([&tools] { return tools.checkingUsage() ? "Checking" : "Refresh"; }, HeaderIcon::again,
                                 [&tools] { launch(tools.refreshUsage()); })

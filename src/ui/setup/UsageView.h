@@ -4,12 +4,12 @@
 
 namespace lumvane {
 
-class AppModel;
+class ToolsStore;
 
 // The page that shows how much of each coding tool's plan is used.
 class UsageView : public Page {
 public:
-    explicit UsageView(AppModel& model);
+    explicit UsageView(ToolsStore& tools);
 };
 
 } // namespace lumvane

@@ -1,10 +1,11 @@
 #include "ui/setup/WelcomeView.h"
 
-#include "app/AppModel.h"
 #include "app/RemoteSessions.h"
+#include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectScan.h"
 #include "ui/kit/Kit.h"
@@ -45,24 +46,24 @@ Child signInRow(cloud::CloudStore& cloud)
                           });
 }
 
-Child remoteAction(AppModel& model)
+Child remoteAction(const WelcomeView::Needs& needs)
 {
     using State = RemoteSessions::RemoteSetup::State;
-    RemoteSessions& remote = model.remote();
+    RemoteSessions& remote = needs.remote;
     if (remote.remoteSetup().state == State::linking)
         return make<Text>("Finish in your browser", TextStyle::detail);
     if (remote.remoteSetup().state == State::finishing)
         return make<Spinner>();
     if (remote.remoteReady())
         return make<StatusLight>(Theme::grass);
-    return make<Button>("Set up", [&remote] { remote.setUpRemoteSessions(); }).enabledWhen([&model] {
-        return model.runtime().phase() == Phase::ready;
+    return make<Button>("Set up", [&remote] { remote.setUpRemoteSessions(); }).enabledWhen([needs] {
+        return needs.runtime.phase() == Phase::ready;
     });
 }
 
-Child remoteSessionsRow(AppModel& model)
+Child remoteSessionsRow(const WelcomeView::Needs& needs)
 {
-    const RemoteSessions& remote = model.remote();
+    const RemoteSessions& remote = needs.remote;
     const auto title = [&remote] {
         return remote.remoteReady() ? "Takes sessions while plugged in" : "Work from anywhere";
     };
@@ -76,7 +77,7 @@ Child remoteSessionsRow(AppModel& model)
     return Column{
         make<BandRow>(title, detail,
                       make<Switcher>([&remote] { return std::pair(remote.remoteSetup().state, remote.remoteReady()); },
-                                     [&model](const auto&) { return remoteAction(model); })),
+                                     [needs](const auto&) { return remoteAction(needs); })),
         make<ErrorLine>([&remote] { return Strings::nonEmpty(remote.remoteSetup().message); }),
     };
 }
@@ -92,23 +93,23 @@ bool lacksTool(const ToolsStore& tools)
     return tools.checked() && tools.ready().isEmpty();
 }
 
-QString waiting(const AppModel& model)
+QString waiting(const WelcomeView::Needs& needs)
 {
-    const Phase phase = model.runtime().phase();
+    const Phase phase = needs.runtime.phase();
     if (phase == Phase::starting)
         return "Starting the Lumvane Runtime.";
     if (phase == Phase::missing || phase == Phase::installing)
         return "Installing the Lumvane Runtime, which keeps your sessions running.";
-    return phase == Phase::ready && lacksTool(model.tools()) ? "Set up one tool to start." : "";
+    return phase == Phase::ready && lacksTool(needs.tools) ? "Set up one tool to start." : "";
 }
 
-Stack footer(AppModel& model, const Chosen& chosen)
+Stack footer(const WelcomeView::Needs& needs, const Chosen& chosen)
 {
-    RuntimeStore& runtime = model.runtime();
-    const ToolsStore& tools = model.tools();
-    const auto start = [=, &model, &tools] {
+    RuntimeStore& runtime = needs.runtime;
+    const ToolsStore& tools = needs.tools;
+    const auto start = [=, &tools] {
         const QList<CodingAgent> ready = tools.ready();
-        model.finishWelcome(*chosen, ready.isEmpty() ? std::nullopt : std::optional(ready.first().id));
+        needs.finish(*chosen, ready.isEmpty() ? std::nullopt : std::optional(ready.first().id));
     };
     const auto title = [chosen] {
         return chosen->isEmpty() ? "Start" : "Import " + Format::plural(chosen->size(), "project") + " and start";
@@ -117,7 +118,7 @@ Stack footer(AppModel& model, const Chosen& chosen)
         Row{
             make<Button>("Start without a tool", start).rigid().visibleWhen([&tools] { return lacksTool(tools); }),
             Spacer{},
-            make<Text>([&model] { return waiting(model); }, TextStyle::detail).alignRight(),
+            make<Text>([needs] { return waiting(needs); }, TextStyle::detail).alignRight(),
             make<Button>(title, start).primary().rigid().enabledWhen([&tools, &runtime] {
                 return !tools.ready().isEmpty() && runtime.phase() == Phase::ready;
             }),
@@ -135,14 +136,14 @@ Stack footer(AppModel& model, const Chosen& chosen)
 
 } // namespace
 
-WelcomeView::WelcomeView(AppModel& model)
+WelcomeView::WelcomeView(const Needs& needs)
 {
     // The history is looked for anew whenever anything that the page shows changes: a tool that is set up here may
     // bring one along.
     const Chosen chosen;
     const Live<bool> hasHistory;
-    watch(this, [&model, chosen, hasHistory] {
-        std::ignore = std::tuple(model.runtime().phase(), model.tools().states(), *chosen);
+    watch(this, [needs, chosen, hasHistory] {
+        std::ignore = std::tuple(needs.runtime.phase(), needs.tools.states(), *chosen);
         hasHistory.set(ProjectScan::hasHistory(Paths::home(), processEnvironment()));
     });
     setContent(this,
@@ -151,12 +152,12 @@ WelcomeView::WelcomeView(AppModel& model)
                        Gap{16},
                        heading(),
                        make<Divider>(),
-                       make<Band>("Coding tools", make<ToolRows>(model)),
-                       make<Band>("Projects", make<ImportRows>(model.tools(), chosen)).visibleWhen(hasHistory),
-                       make<Band>("Workspace", signInRow(model.cloud())),
-                       make<Band>("Remote", remoteSessionsRow(model)),
+                       make<Band>("Coding tools", make<ToolRows>(needs.runtime, needs.tools)),
+                       make<Band>("Projects", make<ImportRows>(needs.tools, chosen)).visibleWhen(hasHistory),
+                       make<Band>("Workspace", signInRow(needs.cloud)),
+                       make<Band>("Remote", remoteSessionsRow(needs)),
                        Gap{20},
-                       footer(model, chosen).fillWidth(),
+                       footer(needs, chosen).fillWidth(),
                        Gap{40},
                        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send "
                                   "Crash Reports.",
@@ -166,7 +167,7 @@ WelcomeView::WelcomeView(AppModel& model)
                    columnWidth, margin));
 
     // Installing changes the phase, which a watch misses when that happens during its own run.
-    RuntimeStore& runtime = model.runtime();
+    RuntimeStore& runtime = needs.runtime;
     watch(this, [this, &runtime] {
         if (runtime.phase() == Phase::missing)
             QTimer::singleShot(0, this, [&runtime] { installIfMissing(runtime); });

@@ -1,6 +1,6 @@
 #include "ui/shell/ClickLog.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "ui/kit/Overlay.h"
 
 #include <QApplication>
@@ -33,8 +33,8 @@ const char* said(bool value)
 
 } // namespace
 
-ClickLog::ClickLog(const AppModel& model)
-    : m_model(model)
+ClickLog::ClickLog(const Navigation& navigation)
+    : m_navigation(navigation)
 {
     qApp->installEventFilter(this);
 }
@@ -58,7 +58,7 @@ bool ClickLog::eventFilter(QObject* watched, QEvent* event)
     qCInfo(clicks, "%s x=%d fromTop=%d window=%s key=%s sheet=%s newAgent=%s hit=%s", down ? "down" : "up",
            int(click->position().x()), int(click->position().y()), qPrintable(typeName(*window)),
            said(window->isActiveWindow()), said(Overlay::topmost(window) != nullptr),
-           said(m_model.showNewAgent.value()), qPrintable(hit.join(" < ")));
+           said(m_navigation.showNewAgent.value()), qPrintable(hit.join(" < ")));
     return false;
 }
 

@@ -1,11 +1,12 @@
 #include "ui/shell/CommandPalette.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 
@@ -13,99 +14,102 @@ namespace lumvane {
 namespace {
 
 using Entries = QList<FilterSheet::Entry>;
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 FilterSheet::Entry entry(const QString& id, const QString& title, const QString& detail, Action run)
 {
     return {.id = id, .title = title, .detail = detail, .run = std::move(run)};
 }
 
-Action showing(AppModel& model, const Selection& selection)
+Action showing(Navigation& navigation, const Selection& selection)
 {
-    return [&model, selection] { model.show(selection); };
+    return [&navigation, selection] { navigation.show(selection); };
 }
 
-Entries sessions(AppModel& model)
+Entries sessions(const CommandPalette::Needs& needs)
 {
-    const ToolsStore& tools = model.tools();
+    const ToolsStore& tools = needs.tools;
     const auto detail = [&tools](const std::optional<QString>& folder, const QString& word) -> QString {
         const auto project = folder ? tools.project(*folder) : std::nullopt;
         return project ? Paths::lastComponent(*project) + " · " + word : word;
     };
 
     Entries entries;
-    const auto agents = model.runtime().agents();
+    const auto agents = needs.runtime.agents();
     for (const RuntimeTerminal& agent : agents) {
         entries << entry("t:" + agent.address, tools.title(agent),
-                         detail(agent.cwd, statusWord(model.runtime().phase(agent), agent)),
-                         showing(model, Selection::terminal(agent.address)));
+                         detail(agent.cwd, statusWord(needs.runtime.phase(agent), agent)),
+                         showing(needs.navigation, Selection::terminal(agent.address)));
     }
-    for (const ClaudeSession& session : model.local().others(agents)) {
+    for (const ClaudeSession& session : needs.local.others(agents)) {
         entries << entry("s:" + session.sessionID, tools.title(session), detail(session.cwd, session.statusWord()),
-                         showing(model, Selection::claudeSession(session.sessionID)));
+                         showing(needs.navigation, Selection::claudeSession(session.sessionID)));
     }
     return entries;
 }
 
-Entries projects(AppModel& model)
+Entries projects(const CommandPalette::Needs& needs)
 {
-    return Lists::mapped(model.tools().projects(), [&model](const QString& path) {
+    return Lists::mapped(needs.tools.projects(), [&navigation = needs.navigation](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
-                     [&model, path] { model.newSession(path); });
+                     [&navigation, path] { navigation.newSession(path); });
     });
 }
 
 // None while signed out, also when an ended session has left the lists.
-Entries workspace(AppModel& model)
+Entries workspace(const CommandPalette::Needs& needs)
 {
     Entries entries;
-    if (!model.cloud().signedIn())
+    if (!needs.cloud.signedIn())
         return entries;
-    for (const cloud::CloudAgent& agent : Lists::filtered(model.cloud().agents(), &cloud::CloudAgent::mine)) {
+    for (const cloud::CloudAgent& agent : Lists::filtered(needs.cloud.agents(), &cloud::CloudAgent::mine)) {
         entries << entry("a:" + agent.id.upper(), agent.name, agent.runtimeLabel() + " · " + agent.stateLabel(),
-                         showing(model, Selection::agent(agent.id)));
+                         showing(needs.navigation, Selection::agent(agent.id)));
     }
-    for (const cloud::Computer& computer : model.cloud().computers()) {
+    for (const cloud::Computer& computer : needs.cloud.computers()) {
         entries << entry("c:" + computer.id.upper(), computer.name, "Computer · " + computer.stateLine(),
-                         showing(model, Selection::computer(computer.id)));
+                         showing(needs.navigation, Selection::computer(computer.id)));
     }
     return entries;
 }
 
-Entries commands(AppModel& model)
+Entries commands(const CommandPalette::Needs& needs)
 {
     Entries entries;
     const auto page = [&](const QString& id, const QString& title, Command key, Mode mode) {
-        entries << entry(id, title, Shortcuts::hint(key), [&model, mode] { model.setMode(mode); });
+        entries << entry(id, title, Shortcuts::hint(key),
+                         [&navigation = needs.navigation, mode] { navigation.setMode(mode); });
     };
 
-    entries << entry("new", "New session", Shortcuts::hint(Command::newSession), [&model] { model.newSession(); });
+    entries << entry("new", "New session", Shortcuts::hint(Command::newSession),
+                     [&navigation = needs.navigation] { navigation.newSession(); });
     page("map", "Show the map", Command::map, Mode::map);
     page("grid", "Show all sessions", Command::allSessions, Mode::grid);
-    if (model.cloud().signedIn()) {
+    if (needs.cloud.signedIn()) {
         page("org", "Show the org chart", Command::orgChart, Mode::org);
         page("chat", "Show the chat", Command::chat, Mode::chat);
     }
     page("relays", "Show relays", Command::relays, Mode::relays);
     page("skills", "Show skills", Command::skills, Mode::skills);
     entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
-                     [&model] { model.jumpToNeedsYou(); });
-    entries << entry("machine", "Add a machine", "Over SSH", [&model] { model.showAddMachine = true; });
+                     [&navigation = needs.navigation] { navigation.jumpToNeedsYou(); });
+    entries << entry("machine", "Add a machine", "Over SSH",
+                     [&navigation = needs.navigation] { navigation.showAddMachine = true; });
     return entries;
 }
 
 } // namespace
 
-CommandPalette::CommandPalette(AppModel& model)
+CommandPalette::CommandPalette(const Needs& needs)
     : FilterSheet({.placeholder = "Go to a session, or do something",
-                   .entries = [&model](const QString& query) { return items(model, query); }})
+                   .entries = [needs](const QString& query) { return items(needs, query); }})
 {
 }
 
-Entries CommandPalette::items(AppModel& model, const QString& query)
+Entries CommandPalette::items(const Needs& needs, const QString& query)
 {
     const QString wanted = query.toLower().trimmed();
-    return Lists::filtered(sessions(model) + projects(model) + workspace(model) + commands(model),
+    return Lists::filtered(sessions(needs) + projects(needs) + workspace(needs) + commands(needs),
                            [&](const Entry& each) { return matches(each.title.toLower(), wanted); });
 }
 

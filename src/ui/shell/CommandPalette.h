@@ -4,14 +4,29 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
+namespace cloud {
+class CloudStore;
+}
 
 // Everything that the user can go to or start, in one list that typing narrows.
 class CommandPalette : public FilterSheet {
 public:
-    explicit CommandPalette(AppModel& model);
+    // What the palette lists, and where it goes.
+    struct Needs {
+        RuntimeStore& runtime;
+        LocalSessionStore& local;
+        ToolsStore& tools;
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+    };
 
-    static QList<Entry> items(AppModel& model, const QString& query);
+    explicit CommandPalette(const Needs& needs);
+
+    static QList<Entry> items(const Needs& needs, const QString& query);
 
     // Whether the characters of `query` occur in `text` in their order.
     static bool matches(const QString& text, const QString& query);

@@ -1,9 +1,11 @@
 #include "ui/shell/ExtraWindows.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/ComputerToolsView.h"
 #include "ui/setup/SettingsView.h"
+#include "ui/shell/Parts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,7 +22,7 @@ struct Scene {
 
 Child settingsContent(AppModel& model, ExtraWindows& windows)
 {
-    return make<SettingsView>(model, [&windows] { windows.open(WindowID::computerTools); });
+    return make<SettingsView>(Parts::settingsView(model), [&windows] { windows.open(WindowID::computerTools); });
 }
 
 Child computerToolsContent(AppModel&, ExtraWindows&)

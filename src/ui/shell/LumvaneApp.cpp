@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "ui/kit/Theme.h"
+#include "ui/shell/Parts.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ namespace lumvane {
 LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
     : m_model(std::move(runtimeOptions), std::move(updaterOptions))
     , m_window(m_model)
-    , m_menuBarExtra(m_model, [this] { bringForward(&m_window); })
+    , m_menuBarExtra(Parts::menuBarExtra(m_model), [this] { bringForward(&m_window); })
 {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(":/icons/lumvane.png"));

@@ -1,9 +1,9 @@
 #include "ui/shell/MenuBarExtra.h"
 
-#include "app/AppModel.h"
 #include "app/KeepAwake.h"
 #include "app/RemoteSessions.h"
 #include "base/Format.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/Mnemonics.h"
@@ -127,21 +127,21 @@ void powerRules(Menu& menu, KeepAwake& awake)
         menu.note(*error);
 }
 
-void fill(Menu& menu, AppModel& model, const Action& openWindow)
+void fill(Menu& menu, const MenuBarExtra::Needs& needs, const Action& openWindow)
 {
-    takingSessions(menu, model.runtime(), model.remote());
-    keepingAwake(menu.separator(), model.keepAwake());
-    powerRules(menu.separator(), model.keepAwake());
+    takingSessions(menu, needs.runtime, needs.remote);
+    keepingAwake(menu.separator(), needs.keepAwake);
+    powerRules(menu.separator(), needs.keepAwake);
     menu.separator().item("Open Lumvane", openWindow).item("Quit Lumvane", QApplication::quit);
     menu.actions().constLast()->setShortcuts(Shortcuts::keys(Command::quit));
 }
 
 } // namespace
 
-MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
+MenuBarExtra::MenuBarExtra(const Needs& needs, const Action& openWindow)
 {
     onChange(
-        this, [&model] { return model.keepAwake().decision().system; },
+        this, [&keepAwake = needs.keepAwake] { return keepAwake.decision().system; },
         [this](bool awake) {
             m_icon.setIcon(trayIcon(awake));
             m_icon.setToolTip(awake ? "Lumvane: keeping this computer awake" : "Lumvane");
@@ -150,16 +150,16 @@ MenuBarExtra::MenuBarExtra(AppModel& model, const Action& openWindow)
 
     // Qt ticks an item as it is chosen, even when the choice then changes nothing; hence the count of choices.
     const Live<int> choices;
-    watch(this, [=, this, &model] {
+    watch(this, [=, this] {
         std::ignore = *choices;
         qDeleteAll(m_menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
         m_menu.clear();
-        fill(m_menu, model, openWindow);
+        fill(m_menu, needs, openWindow);
         Mnemonics::assign(&m_menu);
         for (QAction* action : m_menu.findChildren<QAction*>())
             connect(action, &QAction::triggered, this, [choices] { choices.set(*choices + 1); });
     });
-    connect(&m_menu, &QMenu::aboutToShow, this, [&model] { launch(model.remote().refresh()); });
+    connect(&m_menu, &QMenu::aboutToShow, this, [&remote = needs.remote] { launch(remote.refresh()); });
     connect(&m_icon, &QSystemTrayIcon::activated, this, [openWindow](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             openWindow();

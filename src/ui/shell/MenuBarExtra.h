@@ -6,13 +6,21 @@
 
 namespace lumvane {
 
-class AppModel;
+class KeepAwake;
+class RemoteSessions;
+class RuntimeStore;
 
 // The icon in the tray: a sun while the computer is kept awake, else a moon. Its menu controls that, and whether
 // this computer takes sessions.
 class MenuBarExtra : public QObject {
 public:
-    MenuBarExtra(AppModel& model, const Action& openWindow);
+    struct Needs {
+        RuntimeStore& runtime;
+        RemoteSessions& remote;
+        KeepAwake& keepAwake;
+    };
+
+    MenuBarExtra(const Needs& needs, const Action& openWindow);
 
     const QSystemTrayIcon& icon() const { return m_icon; }
 

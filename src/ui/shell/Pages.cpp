@@ -1,5 +1,6 @@
 #include "ui/shell/Pages.h"
 
+#include "app/AppModel.h"
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
@@ -16,6 +17,7 @@
 #include "ui/relays/RelaysView.h"
 #include "ui/setup/ToolsView.h"
 #include "ui/setup/UsageView.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/RuntimeSetupView.h"
 #include "ui/skills/SkillsView.h"
 #include "ui/start/NewSessionView.h"
@@ -23,20 +25,20 @@
 namespace lumvane::Pages {
 namespace {
 
-// A page that is constructed with the model alone: `plain<UsageView>`.
-template <class PageType>
+// A page that is constructed with its parts of the model alone: `plain<RelaysView, Parts::relays>`.
+template <class PageType, auto parts = Parts::whole>
 Child plain(AppModel& model, const Route&)
 {
-    return make<PageType>(model);
+    return make<PageType>(std::invoke(parts, model));
 }
 
-// A page that is constructed with the model and its object as a `Live`: `following<AgentView, &Route::terminal>`.
-// The page never sees its object missing.
-template <class PageType, auto find>
+// A page that is constructed with its parts of the model and its object as a `Live`:
+// `following<AgentView, &Route::terminal>`. The page never sees its object missing.
+template <class PageType, auto find, auto parts = Parts::whole>
 Child following(AppModel& model, const Route& route)
 {
     const Live object(*(route.*find)(model));
-    PageType& page = make<PageType>(model, object);
+    PageType& page = make<PageType>(std::invoke(parts, model), object);
     watch(&page, [=, &model] {
         if (const auto now = (route.*find)(model))
             object.set(*now);
@@ -44,31 +46,36 @@ Child following(AppModel& model, const Route& route)
     return page;
 }
 
+Child worldMap(AppModel& model, const Route&)
+{
+    return make<WorldMap>(Parts::scene(model), model);
+}
+
 Child cloudSession(AppModel& model, const Route& route)
 {
-    return make<SessionView>(model, Selection{Selection::Kind::session, route.key}.uuid());
+    return make<SessionView>(Parts::cloudPage(model), Selection{Selection::Kind::session, route.key}.uuid());
 }
 
 const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
-    {PageID::runtimeSetup, plain<RuntimeSetupView>},
-    {PageID::tools, plain<ToolsView>},
-    {PageID::skills, plain<SkillsView>},
-    {PageID::usage, plain<UsageView>},
+    {PageID::runtimeSetup, plain<RuntimeSetupView, &AppModel::runtime>},
+    {PageID::tools, plain<ToolsView, Parts::tools>},
+    {PageID::skills, plain<SkillsView, Parts::skills>},
+    {PageID::usage, plain<UsageView, &AppModel::tools>},
     {PageID::terminal, following<AgentView, &Route::terminal>},
     {PageID::home, plain<HomeView>},
-    {PageID::project, following<ProjectView, &Route::project>},
-    {PageID::agent, following<CloudAgentView, &Route::agent>},
-    {PageID::computer, following<ComputerView, &Route::computer>},
+    {PageID::project, following<ProjectView, &Route::project, Parts::project>},
+    {PageID::agent, following<CloudAgentView, &Route::agent, Parts::cloudPage>},
+    {PageID::computer, following<ComputerView, &Route::computer, Parts::cloudPage>},
     {PageID::session, cloudSession},
-    {PageID::worktrees, plain<WorktreesView>},
-    {PageID::org, plain<OrgChartView>},
-    {PageID::relays, plain<RelaysView>},
-    {PageID::newSession, plain<NewSessionView>},
-    {PageID::map, plain<WorldMap>},
-    {PageID::runSession, following<RunSessionView, &Route::runTarget>},
+    {PageID::worktrees, plain<WorktreesView, Parts::worktrees>},
+    {PageID::org, plain<OrgChartView, Parts::org>},
+    {PageID::relays, plain<RelaysView, Parts::relays>},
+    {PageID::newSession, plain<NewSessionView, Parts::newSession>},
+    {PageID::map, worldMap},
+    {PageID::runSession, following<RunSessionView, &Route::runTarget, Parts::cloudPage>},
     {PageID::grid, plain<GridView>},
-    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession>},
-    {PageID::chat, plain<WorkspaceChatView>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
+    {PageID::chat, plain<WorkspaceChatView, Parts::cloudPage>},
 };
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "ui/shell/RootView.h"
 
+#include "app/AppModel.h"
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/WelcomeView.h"
 #include "ui/shell/Pages.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/Sheets.h"
 #include "ui/sidebar/Sidebar.h"
 
@@ -17,14 +19,14 @@ constexpr int approvalCards = 3;
 
 Child workspace(AppModel& model)
 {
-    const Child sidebar = make<Sidebar>(model);
+    const Child sidebar = make<Sidebar>(Parts::sidebar(model));
     const Child page = make<Switcher>([&model] { return Route::current(model); },
                                       [&model](const Route& route) { return Pages::build(model, route); });
     return Row{
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
             .background(Theme::bar),
         // The cards push the page down, so that they cover none of it.
-        Column{make<ApprovalCards>(model, approvalCards), page}.spacing(0).alignCenter().fill(),
+        Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill(),
     }
         .spacing(0);
 }
@@ -34,7 +36,7 @@ Child stage(AppModel& model, AppModel::Stage stage)
     if (stage == AppModel::Stage::pending)
         return Column{make<Spinner>()}.alignCenter().alignMiddle();
     if (stage == AppModel::Stage::welcome)
-        return make<WelcomeView>(model);
+        return make<WelcomeView>(Parts::welcome(model));
     return workspace(model);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/Route.h"
 
+#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "core/cloud/CloudStore.h"

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/AppModel.h"
 #include "core/cloud/CloudAgent.h"
+#include "core/cloud/Computer.h"
 #include "core/history/ProjectSessions.h"
+#include "core/link/RuntimeTerminal.h"
+#include "core/sessions/ClaudeSession.h"
 
 namespace lumvane {
+
+class AppModel;
 
 enum class PageID {
     runtimeSetup,

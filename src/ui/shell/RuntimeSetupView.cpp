@@ -1,13 +1,12 @@
 #include "ui/shell/RuntimeSetupView.h"
 
-#include "app/AppModel.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
 
-RuntimeSetupView::RuntimeSetupView(AppModel& model)
+RuntimeSetupView::RuntimeSetupView(RuntimeStore& runtime)
 {
-    RuntimeStore& runtime = model.runtime();
     const auto installing = [&runtime] { return runtime.phase() == RuntimeStore::Phase::installing; };
 
     title("Lumvane");

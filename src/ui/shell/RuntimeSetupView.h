@@ -4,12 +4,12 @@
 
 namespace lumvane {
 
-class AppModel;
+class RuntimeStore;
 
 // Stands in for every page that needs the runtime until that is installed.
 class RuntimeSetupView : public Page {
 public:
-    explicit RuntimeSetupView(AppModel& model);
+    explicit RuntimeSetupView(RuntimeStore& runtime);
 };
 
 } // namespace lumvane

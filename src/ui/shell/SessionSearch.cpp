@@ -1,9 +1,11 @@
 #include "ui/shell/SessionSearch.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/Glyphs.h"
 #include "ui/sidebar/SessionRow.h"
 
@@ -50,13 +52,13 @@ private:
 
 } // namespace
 
-SessionSearch::SessionSearch(AppModel& model)
-    : SessionSearch(model, Live(all(model)))
+SessionSearch::SessionSearch(const Needs& needs)
+    : SessionSearch(needs, Live(all(needs)))
 {
 }
 
 // The sessions are gathered when a store changes, so a keystroke only filters.
-SessionSearch::SessionSearch(AppModel& model, const Live<QList<Result>>& sessions)
+SessionSearch::SessionSearch(const Needs& needs, const Live<QList<Result>>& sessions)
     : FilterSheet({.placeholder = "Search sessions",
                    .icon = Icon(Glyphs::magnifier, 1.5),
                    .width = 560,
@@ -65,39 +67,44 @@ SessionSearch::SessionSearch(AppModel& model, const Live<QList<Result>>& session
                    .heading = heading,
                    .followsPointer = true})
 {
-    watch(this, [sessions, &model] { sessions.set(all(model)); });
+    watch(this, [sessions, needs] { sessions.set(all(needs)); });
 }
 
-QList<SessionSearch::Result> SessionSearch::all(AppModel& model)
+QList<SessionSearch::Result> SessionSearch::all(const Needs& needs)
 {
-    const ToolsStore& tools = model.tools();
+    const ToolsStore& tools = needs.tools;
+    Navigation& navigation = needs.navigation;
     ProjectNames project(tools);
     QList<Result> rows;
     QSet<QString> hidden = tools.archived();
 
-    const auto agents = model.runtime().agents();
+    const auto agents = needs.runtime.agents();
     for (const RuntimeTerminal& agent : agents) {
         const auto worktree = agent.label("lumvane.worktree");
         rows << Result{"t:" + agent.address, tools.title(agent), project(worktree ? worktree : agent.cwd),
-                       agent.lastActive(),   agent.live(),       [&model, agent] { model.select(agent); }};
+                       agent.lastActive(),   agent.live(),       [&navigation, agent] { navigation.select(agent); }};
         if (const auto conversation = agent.conversationID())
             hidden << *conversation;
     }
-    for (const ClaudeSession& session : model.local().others(agents)) {
+    for (const ClaudeSession& session : needs.local.others(agents)) {
         rows << Result{"s:" + session.sessionID,
                        tools.title(session),
                        project(session.cwd),
                        session.statusSince ? session.statusSince : session.startedAt,
                        true,
-                       [&model, session] { model.open(session); }};
+                       [&navigation, session] { navigation.open(session); }};
         hidden << session.sessionID;
     }
     for (const PastSession& past : tools.sessions()) {
         if (!hidden.contains(past.id)) {
-            rows << Result{
-                "p:" + past.id, tools.title(past), project(past.folder), past.lastUsed, false, [&model, past] {
-                    model.attempt(model.startAgent(past.agent()));
-                }};
+            rows << Result{"p:" + past.id,
+                           tools.title(past),
+                           project(past.folder),
+                           past.lastUsed,
+                           false,
+                           [&navigation, &actions = needs.actions, past] {
+                               actions.attempt(navigation.startAgent(past.agent()));
+                           }};
         }
     }
 

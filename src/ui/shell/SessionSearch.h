@@ -6,7 +6,11 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
+class UserActions;
 
 // Finds a running, outside or past session by its title or project. Choosing a past one resumes it.
 class SessionSearch : public FilterSheet {
@@ -21,14 +25,23 @@ public:
         QString searched = {}; // the title and the project in lower case
     };
 
-    explicit SessionSearch(AppModel& model);
+    // What the search finds, and how it opens what was chosen.
+    struct Needs {
+        RuntimeStore& runtime;
+        LocalSessionStore& local;
+        ToolsStore& tools;
+        Navigation& navigation;
+        UserActions& actions;
+    };
+
+    explicit SessionSearch(const Needs& needs);
 
     // Every session once, newest first.
-    static QList<Result> all(AppModel& model);
+    static QList<Result> all(const Needs& needs);
     static QList<Entry> results(const QList<Result>& all, const QString& query);
 
 private:
-    SessionSearch(AppModel& model, const Live<QList<Result>>& sessions);
+    SessionSearch(const Needs& needs, const Live<QList<Result>>& sessions);
 };
 
 } // namespace lumvane

@@ -8,8 +8,7 @@
 #include "ui/cloud/AddAgentsSheet.h"
 #include "ui/conversation/CodexHooksSheet.h"
 #include "ui/kit/Kit.h"
-#include "ui/shell/CommandPalette.h"
-#include "ui/shell/SessionSearch.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/UpdateResult.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
@@ -18,11 +17,11 @@
 namespace lumvane::Sheets {
 namespace {
 
-// A sheet that is constructed with the model alone and shows while a flag is set.
-template <class SheetType, QProperty<bool> Navigation::* flag>
+// A sheet that is constructed with its parts of the model alone and shows while a flag is set.
+template <class SheetType, QProperty<bool> Navigation::* flag, auto parts = Parts::whole>
 void whileSet(QWidget* root, AppModel& model)
 {
-    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(model); });
+    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(std::invoke(parts, model)); });
 }
 
 // What `build` makes of the model and the property's value, while there is one.
@@ -72,26 +71,26 @@ void updateAlert(QWidget* root, AppModel& model)
 template <class Agent>
 Overlay& changesSheet(AppModel& model, const Agent& agent)
 {
-    return make<ChangesSheet>(model, agent);
+    return make<ChangesSheet>(model.runtime(), model.tools(), agent);
 }
 
 void codexHooks(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.local().showCodexApproval,
-                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model); });
+                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model.local(), model); });
 }
 
 } // namespace
 
 void attach(QWidget* root, AppModel& model)
 {
-    whileSet<NewAgentSheet, &AppModel::showNewAgent>(root, model);
-    whileSet<AddAgentsSheet, &AppModel::showAddAgents>(root, model);
-    whileSet<CommandPalette, &AppModel::showPalette>(root, model);
-    whileSet<SessionSearch, &AppModel::showSearch>(root, model);
+    whileSet<NewAgentSheet, &AppModel::showNewAgent, Parts::newAgent>(root, model);
+    whileSet<AddAgentsSheet, &AppModel::showAddAgents, Parts::addAgents>(root, model);
+    whileSet<CommandPalette, &AppModel::showPalette, Parts::palette>(root, model);
+    whileSet<SessionSearch, &AppModel::showSearch, Parts::search>(root, model);
     codexHooks(root, model);
-    whileSet<AddMachineSheet, &AppModel::showAddMachine>(root, model);
-    whileSet<ReportProblemSheet, &AppModel::showReportProblem>(root, model);
+    whileSet<AddMachineSheet, &AppModel::showAddMachine, &AppModel::runtime>(root, model);
+    whileSet<ReportProblemSheet, &AppModel::showReportProblem, &AppModel::cloud>(root, model);
     whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
     whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
     updateAlert(root, model);

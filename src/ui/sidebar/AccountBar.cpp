@@ -1,6 +1,6 @@
 #include "ui/sidebar/AccountBar.h"
 
-#include "app/AppModel.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
@@ -59,14 +59,13 @@ Stack signedOut(CloudStore& cloud)
 
 } // namespace
 
-AccountBar::AccountBar(AppModel& model)
+AccountBar::AccountBar(CloudStore& cloud, const RuntimeStore& runtime)
 {
-    CloudStore& cloud = model.cloud();
     setContent(this,
                make<Switcher>([&cloud] { return cloud.signedIn(); },
                               [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }));
-    fillWidth().help([&model] {
-        const auto version = model.runtime().version();
+    fillWidth().help([&runtime] {
+        const auto version = runtime.version();
         return version ? QString("Lumvane Runtime " + *version) : QString();
     });
 }

@@ -4,12 +4,15 @@
 
 namespace lumvane {
 
-class AppModel;
+class RuntimeStore;
+namespace cloud {
+class CloudStore;
+}
 
 // The foot of the sidebar: the menu of workspaces, or the ways to sign in.
 class AccountBar : public View {
 public:
-    explicit AccountBar(AppModel& model);
+    AccountBar(cloud::CloudStore& cloud, const RuntimeStore& runtime);
 };
 
 } // namespace lumvane

@@ -1,46 +1,49 @@
 #include "ui/sidebar/AgentMenu.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane::AgentMenu {
 namespace {
 
-Task<> selectWhenStarted(AppModel& model, Task<QString> starting)
+Task<> selectWhenStarted(SessionNeeds needs, Task<QString> starting)
 {
-    model.setSelection(Selection::terminal(co_await starting));
+    needs.navigation.setSelection(Selection::terminal(co_await starting));
 }
 
 } // namespace
 
-void fill(Menu& menu, AppModel& model, const RuntimeTerminal& terminal)
+void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal)
 {
     const QString address = terminal.address;
-    const auto showChanges = [&model, terminal] { model.changesFor = terminal; };
+    const auto showChanges = [needs, terminal] { needs.navigation.changesFor = terminal; };
 
-    menu.item("Rename…", [&model, terminal] {
-        model.renaming = AppModel::Renaming{ToolsStore::key(terminal), model.tools().title(terminal)};
+    menu.item("Rename…", [needs, terminal] {
+        needs.navigation.renaming = Navigation::Renaming{ToolsStore::key(terminal), needs.tools.title(terminal)};
     });
     if (!terminal.live()) {
         if (AgentLauncher::resume(terminal))
-            menu.item("Start Again", [&model, terminal] { startAgain(model, terminal); });
+            menu.item("Start Again", [needs, terminal] { startAgain(needs, terminal); });
         menu.item("Show Changes", showChanges);
-        menu.item("Clear", [&model, address] { model.attempt(model.runtime().remove(address)); });
+        menu.item("Clear", [needs, address] { needs.actions.attempt(needs.runtime.remove(address)); });
         return;
     }
-    menu.item("Interrupt", [&model, address] { model.attempt(model.runtime().interrupt(address)); });
+    menu.item("Interrupt", [needs, address] { needs.actions.attempt(needs.runtime.interrupt(address)); });
     menu.item("Show Changes", showChanges);
-    if (const auto id = terminal.label("lumvane.session"); id && model.local().session(*id))
-        menu.item("Relay…", [&model, id] { model.setRelayDraft(RelayDraft{*id}); });
+    if (const auto id = terminal.label("lumvane.session"); id && needs.local.session(*id))
+        menu.item("Relay…", [needs, id] { needs.navigation.setRelayDraft(RelayDraft{*id}); });
     PinButton::addTo(menu, Pins::terminal(terminal));
-    menu.separator().item("Stop", [&model, address] { model.attempt(model.runtime().stop(address)); });
+    menu.separator().item("Stop", [needs, address] { needs.actions.attempt(needs.runtime.stop(address)); });
 }
 
-void startAgain(AppModel& model, const RuntimeTerminal& terminal)
+void startAgain(const SessionNeeds& needs, const RuntimeTerminal& terminal)
 {
-    model.attempt(selectWhenStarted(model, model.runtime().startAgain(terminal.address)));
+    needs.actions.attempt(selectWhenStarted(needs, needs.runtime.startAgain(terminal.address)));
 }
 
 } // namespace lumvane::AgentMenu

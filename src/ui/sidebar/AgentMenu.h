@@ -1,7 +1,7 @@
 #pragma once
 
 namespace lumvane {
-class AppModel;
+struct SessionNeeds;
 class Menu;
 struct RuntimeTerminal;
 } // namespace lumvane
@@ -9,9 +9,9 @@ struct RuntimeTerminal;
 // The context menu of a terminal, wherever one is shown.
 namespace lumvane::AgentMenu {
 
-void fill(Menu& menu, AppModel& model, const RuntimeTerminal& terminal);
+void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal);
 
 // Starts an ended terminal's agent anew and selects it.
-void startAgain(AppModel& model, const RuntimeTerminal& terminal);
+void startAgain(const SessionNeeds& needs, const RuntimeTerminal& terminal);
 
 } // namespace lumvane::AgentMenu

@@ -1,27 +1,30 @@
 #include "ui/sidebar/ClaudeSessionRow.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/StatusColor.h"
 #include "ui/kit/Widgets.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include <QPointer>
 
 namespace lumvane {
 namespace {
 
-SessionRow::Content contentOf(const AppModel& model, const ClaudeSession& session)
+SessionRow::Content contentOf(const SessionNeeds& needs, const ClaudeSession& session)
 {
     return {
-        .title = model.tools().title(session),
+        .title = needs.tools.title(session),
         .status = session.activity() == ClaudeSession::Activity::idle ? QString() : session.statusWord(),
         .color = statusColor(session.activity()),
         .when = session.startedAt,
-        .selected = model.shows(Selection::claudeSession(session.sessionID)),
+        .selected = needs.navigation.shows(Selection::claudeSession(session.sessionID)),
     };
 }
 
@@ -33,18 +36,18 @@ QString helpOf(const ClaudeSession& session)
 
 } // namespace
 
-ClaudeSessionRow::ClaudeSessionRow(AppModel& model, const Value<ClaudeSession>& session, int inset)
-    : SessionRow([=, &model] { return contentOf(model, session()); }, inset,
-                 [=, &model] { model.show(Selection::claudeSession(session().sessionID)); })
+ClaudeSessionRow::ClaudeSessionRow(const SessionNeeds& needs, const Value<ClaudeSession>& session, int inset)
+    : SessionRow([=] { return contentOf(needs, session()); }, inset,
+                 [=] { needs.navigation.show(Selection::claudeSession(session().sessionID)); })
 {
     help([session] { return helpOf(session()); });
-    contextMenu([=, this, &model](Menu& menu) { fillMenu(menu, model, session()); });
+    contextMenu([=, this](Menu& menu) { fillMenu(menu, needs, session()); });
 }
 
-void ClaudeSessionRow::fillMenu(Menu& menu, AppModel& model, const ClaudeSession& session) const
+void ClaudeSessionRow::fillMenu(Menu& menu, const SessionNeeds& needs, const ClaudeSession& session) const
 {
     menu.item("Open in Its Window",
-              [&model, session] { model.attempt(SessionWindow::show(session, model.tools().title(session))); });
+              [needs, session] { needs.actions.attempt(SessionWindow::show(session, needs.tools.title(session))); });
     m_scope.run(SessionWindow::app(session),
                 [shown = QPointer(&menu), item = QPointer(menu.actions().last())](const std::optional<QString>& app) {
                     if (!shown || !item || !app)
@@ -53,10 +56,10 @@ void ClaudeSessionRow::fillMenu(Menu& menu, AppModel& model, const ClaudeSession
                     Mnemonics::assign(shown);
                 });
     if (session.cwd)
-        menu.item("Show Changes", [&model, session] { model.changesIn = session; });
-    menu.item("Relay…", [&model, session] { model.setRelayDraft(RelayDraft{session.sessionID}); });
-    menu.item("Rename…", [&model, session] {
-        model.renaming = AppModel::Renaming{session.sessionID, model.tools().title(session)};
+        menu.item("Show Changes", [needs, session] { needs.navigation.changesIn = session; });
+    menu.item("Relay…", [needs, session] { needs.navigation.setRelayDraft(RelayDraft{session.sessionID}); });
+    menu.item("Rename…", [needs, session] {
+        needs.navigation.renaming = Navigation::Renaming{session.sessionID, needs.tools.title(session)};
     });
     PinButton::addTo(menu, Pins::session(session.sessionID));
 }

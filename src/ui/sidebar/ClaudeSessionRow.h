@@ -5,16 +5,16 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 struct ClaudeSession;
 
 // The row of a session that runs outside Lumvane.
 class ClaudeSessionRow : public SessionRow {
 public:
-    ClaudeSessionRow(AppModel& model, const Value<ClaudeSession>& session, int inset);
+    ClaudeSessionRow(const SessionNeeds& needs, const Value<ClaudeSession>& session, int inset);
 
 private:
-    void fillMenu(Menu& menu, AppModel& model, const ClaudeSession& session) const;
+    void fillMenu(Menu& menu, const SessionNeeds& needs, const ClaudeSession& session) const;
 
     TaskScope m_scope;
 };

@@ -1,11 +1,14 @@
 #include "ui/sidebar/LocalAgentRow.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "ui/kit/StatusColor.h"
 #include "ui/sidebar/AgentMenu.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -16,17 +19,17 @@ QString otherTool(const AgentRoster& runtime, const RuntimeTerminal& terminal)
     return parent && parent->tool() != terminal.tool() ? CodingAgent::titleOf(terminal.tool()) : QString();
 }
 
-SessionRow::Content contentOf(const AppModel& model, const RuntimeTerminal& terminal, int depth)
+SessionRow::Content contentOf(const SessionNeeds& needs, const RuntimeTerminal& terminal, int depth)
 {
-    const AgentPhase phase = model.runtime().phase(terminal);
+    const AgentPhase phase = needs.runtime.phase(terminal);
     const bool quiet = phase == AgentPhase::idle || phase == AgentPhase::ended;
     return {
-        .title = model.tools().title(terminal),
-        .detail = depth > 0 ? otherTool(model.runtime(), terminal) : QString(),
+        .title = needs.tools.title(terminal),
+        .detail = depth > 0 ? otherTool(needs.runtime, terminal) : QString(),
         .status = quiet ? QString() : statusWord(phase, terminal),
         .color = statusColor(phase),
         .when = terminal.created(),
-        .selected = model.shows(Selection::terminal(terminal.address)),
+        .selected = needs.navigation.shows(Selection::terminal(terminal.address)),
         .faded = !terminal.live(),
         .depth = depth,
     };
@@ -43,13 +46,13 @@ QString helpOf(const AgentRoster& runtime, const RuntimeTerminal& terminal)
 
 } // namespace
 
-LocalAgentRow::LocalAgentRow(AppModel& model, const Value<RuntimeTerminal>& terminal, const Value<int>& depth,
+LocalAgentRow::LocalAgentRow(const SessionNeeds& needs, const Value<RuntimeTerminal>& terminal, const Value<int>& depth,
                              int inset)
-    : SessionRow([=, &model] { return contentOf(model, terminal(), depth()); }, inset,
-                 [=, &model] { model.select(terminal()); })
+    : SessionRow([=] { return contentOf(needs, terminal(), depth()); }, inset,
+                 [=] { needs.navigation.select(terminal()); })
 {
-    help([=, &model] { return helpOf(model.runtime(), terminal()); });
-    contextMenu([=, &model](Menu& menu) { AgentMenu::fill(menu, model, terminal()); });
+    help([=] { return helpOf(needs.runtime, terminal()); });
+    contextMenu([=](Menu& menu) { AgentMenu::fill(menu, needs, terminal()); });
 }
 
 } // namespace lumvane

@@ -4,13 +4,14 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 struct RuntimeTerminal;
 
 // The row of a terminal of the runtime.
 class LocalAgentRow : public SessionRow {
 public:
-    LocalAgentRow(AppModel& model, const Value<RuntimeTerminal>& terminal, const Value<int>& depth, int inset);
+    LocalAgentRow(const SessionNeeds& needs, const Value<RuntimeTerminal>& terminal, const Value<int>& depth,
+                  int inset);
 };
 
 } // namespace lumvane

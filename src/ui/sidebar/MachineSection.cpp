@@ -1,10 +1,13 @@
 #include "ui/sidebar/MachineSection.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SessionList.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/SidebarSection.h"
 #include "ui/sidebar/ToolLabel.h"
@@ -38,12 +41,12 @@ QString whyEmpty(const RuntimeMachine& machine)
 
 } // namespace
 
-MachineSection::MachineSection(AppModel& model, const Live<RuntimeMachine>& machine)
+MachineSection::MachineSection(const SessionNeeds& needs, const Live<RuntimeMachine>& machine)
 {
     const Live<QList<ToolSessions>> groups;
-    watch(this, [=, &model] { groups.set(groupsOn(model.runtime(), machine->name)); });
+    watch(this, [=] { groups.set(groupsOn(needs.runtime, machine->name)); });
 
-    const auto row = [&model](Live<ListedSession> session) { return SessionList::row(model, session, sessionInset); };
+    const auto row = [needs](Live<ListedSession> session) { return SessionList::row(needs, session, sessionInset); };
     const auto list = [row](Live<ToolSessions> group) -> Child {
         return Column{
             make<ToolLabel>(group->tool, toolInset),

@@ -5,13 +5,13 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 
 // The agents that run on another machine, by tool.
 class MachineSection : public View {
 public:
     // `machine` must keep its name.
-    MachineSection(AppModel& model, const Live<RuntimeMachine>& machine);
+    MachineSection(const SessionNeeds& needs, const Live<RuntimeMachine>& machine);
 };
 
 } // namespace lumvane

@@ -1,20 +1,24 @@
 #include "ui/sidebar/NewSessionButton.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/ToolPicker.h"
 
 namespace lumvane {
 
-NewSessionButton::NewSessionButton(AppModel& model, const Value<QString>& path, const Value<QString>& name, bool titled)
+NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QString>& path, const Value<QString>& name,
+                                   bool titled)
 {
-    const auto press = [this, &model, path] {
-        if (const auto tool = ToolPicker::onlyChoice(model.tools())) {
-            model.start(*tool, path());
-            launch(model.tools().refresh());
+    const auto press = [this, needs, path] {
+        if (const auto tool = ToolPicker::onlyChoice(needs.tools)) {
+            needs.navigation.start(*tool, path());
+            launch(needs.tools.refresh());
         } else {
-            make<ToolPicker>(model, path()).open(this);
+            make<ToolPicker>(needs, path()).open(this);
         }
     };
     const auto named = [name] { return QString("New session in " + name()); };

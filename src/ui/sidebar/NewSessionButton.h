@@ -4,13 +4,13 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 
 // Starts a session in a project's folder: at once when only one tool is usable, else through the tool picker.
 class NewSessionButton : public View {
 public:
     // Without a title it is a small "+".
-    NewSessionButton(AppModel& model, const Value<QString>& path, const Value<QString>& name, bool titled);
+    NewSessionButton(const SessionNeeds& needs, const Value<QString>& path, const Value<QString>& name, bool titled);
 };
 
 } // namespace lumvane

@@ -1,8 +1,11 @@
 #include "ui/sidebar/PastSessionRow.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -17,37 +20,38 @@ SessionRow::Content contentOf(const ToolsStore& tools, const PastSession& sessio
     };
 }
 
-void fillMenu(Menu& menu, AppModel& model, const PastSession& session)
+void fillMenu(Menu& menu, const SessionNeeds& needs, const PastSession& session)
 {
-    menu.item("Rename…",
-              [&model, session] { model.renaming = AppModel::Renaming{session.id, model.tools().title(session)}; });
+    menu.item("Rename…", [needs, session] {
+        needs.navigation.renaming = Navigation::Renaming{session.id, needs.tools.title(session)};
+    });
     PinButton::addTo(menu, Pins::session(session.id));
-    menu.item("Archive", [&model, session] { model.tools().archive(session); });
+    menu.item("Archive", [needs, session] { needs.tools.archive(session); });
 }
 
-Task<> startOnce(AppModel& model, NewAgent agent, Live<bool> opening)
+Task<> startOnce(SessionNeeds needs, NewAgent agent, Live<bool> opening)
 {
     opening.set(true);
     const auto done = qScopeGuard([&] { opening.set(false); });
-    co_await model.startAgent(agent);
+    co_await needs.navigation.startAgent(agent);
 }
 
 } // namespace
 
-PastSessionRow::PastSessionRow(AppModel& model, const Value<PastSession>& session, bool namesTool, int inset)
-    : SessionRow([=, &model] { return contentOf(model.tools(), session(), namesTool); }, inset, {})
+PastSessionRow::PastSessionRow(const SessionNeeds& needs, const Value<PastSession>& session, bool namesTool, int inset)
+    : SessionRow([=] { return contentOf(needs.tools, session(), namesTool); }, inset, {})
 {
     const Live<bool> opening;
-    connect(this, &QAbstractButton::clicked, this, [=, &model] { resume(model, session(), opening); });
-    enabledWhen([=, &model] { return model.runtime().phase() == RuntimeStore::Phase::ready && !*opening; });
+    connect(this, &QAbstractButton::clicked, this, [=] { resume(needs, session(), opening); });
+    enabledWhen([=] { return needs.runtime.phase() == RuntimeStore::Phase::ready && !*opening; });
     help("Continue this session");
-    contextMenu([=, &model](Menu& menu) { fillMenu(menu, model, session()); });
+    contextMenu([=](Menu& menu) { fillMenu(menu, needs, session()); });
 }
 
-void PastSessionRow::resume(AppModel& model, const PastSession& session, const Live<bool>& opening)
+void PastSessionRow::resume(const SessionNeeds& needs, const PastSession& session, const Live<bool>& opening)
 {
     if (!*opening)
-        model.attempt(startOnce(model, session.agent(), opening));
+        needs.actions.attempt(startOnce(needs, session.agent(), opening));
 }
 
 } // namespace lumvane

@@ -4,16 +4,17 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 struct PastSession;
 
 // The row of an ended conversation, which a click continues in a new terminal.
 class PastSessionRow : public SessionRow {
 public:
-    PastSessionRow(AppModel& model, const Value<PastSession>& session, bool namesTool, int inset = defaultInset);
+    PastSessionRow(const SessionNeeds& needs, const Value<PastSession>& session, bool namesTool,
+                   int inset = defaultInset);
 
     // Continues the session, unless `opening` says that this is under way.
-    static void resume(AppModel& model, const PastSession& session, const Live<bool>& opening);
+    static void resume(const SessionNeeds& needs, const PastSession& session, const Live<bool>& opening);
 
 protected:
     // The first click may have moved the rows, so that the second would continue another session.

@@ -1,10 +1,12 @@
 #include "ui/sidebar/PinnedRows.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/art/KinnSprite.h"
@@ -17,9 +19,22 @@
 #include "ui/sidebar/LetterBadge.h"
 #include "ui/sidebar/PastSessionRow.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
+
+// What the pins are looked for in, and what opening one changes.
+struct PinNeeds {
+    RuntimeStore& runtime;
+    ToolsStore& tools;
+    LocalSessionStore& local;
+    cloud::CloudStore& cloud;
+    Navigation& navigation;
+    UserActions& actions;
+
+    SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
+};
 
 // What a pin stands for at the moment.
 struct Pinned {
@@ -45,7 +60,7 @@ Pinned notFound(const QString& word, bool signedOut = false)
     return {.title = word + (signedOut ? " (sign in to see it)" : " not found")};
 }
 
-Pinned findProject(const AppModel&, const QString& key)
+Pinned findProject(const PinNeeds&, const QString& key)
 {
     const QString path = Pins::id(key);
     return {.title = Paths::lastComponent(path),
@@ -55,15 +70,15 @@ Pinned findProject(const AppModel&, const QString& key)
             .target = Selection::project(path)};
 }
 
-Pinned findTerminal(const AppModel& model, const QString& key)
+Pinned findTerminal(const PinNeeds& needs, const QString& key)
 {
-    const auto found = Lists::filtered(model.runtime().agents(),
+    const auto found = Lists::filtered(needs.runtime.agents(),
                                        [&](const RuntimeTerminal& agent) { return Pins::terminal(agent) == key; });
     if (found.isEmpty())
         return notFound("Session");
     const RuntimeTerminal terminal = Lists::first(found, &RuntimeTerminal::live).value_or(found.first());
-    const AgentPhase phase = model.runtime().phase(terminal);
-    return {.title = model.tools().title(terminal),
+    const AgentPhase phase = needs.runtime.phase(terminal);
+    return {.title = needs.tools.title(terminal),
             .detail = statusWord(phase, terminal),
             .color = statusColor(phase),
             .picture = person,
@@ -72,13 +87,13 @@ Pinned findTerminal(const AppModel& model, const QString& key)
             .target = Selection::terminal(terminal.address)};
 }
 
-Pinned findSession(const AppModel& model, const QString& key)
+Pinned findSession(const PinNeeds& needs, const QString& key)
 {
-    if (const Pinned terminal = findTerminal(model, key); terminal.picture != missing)
+    if (const Pinned terminal = findTerminal(needs, key); terminal.picture != missing)
         return terminal;
     const QString id = Pins::id(key);
-    if (const auto session = model.local().session(id)) {
-        return {.title = model.tools().title(*session),
+    if (const auto session = needs.local.session(id)) {
+        return {.title = needs.tools.title(*session),
                 .detail = session->statusWord(),
                 .color = statusColor(session->activity()),
                 .picture = person,
@@ -86,8 +101,8 @@ Pinned findSession(const AppModel& model, const QString& key)
                 .tool = session->tool,
                 .target = Selection::claudeSession(id)};
     }
-    if (const auto past = Lists::find(model.tools().sessions(), &PastSession::id, id)) {
-        return {.title = model.tools().title(*past),
+    if (const auto past = Lists::find(needs.tools.sessions(), &PastSession::id, id)) {
+        return {.title = needs.tools.title(*past),
                 .detail = "Continue",
                 .picture = person,
                 .seed = id,
@@ -98,11 +113,11 @@ Pinned findSession(const AppModel& model, const QString& key)
     return notFound("Session");
 }
 
-Pinned findAgent(const AppModel& model, const QString& key)
+Pinned findAgent(const PinNeeds& needs, const QString& key)
 {
-    const auto agent = Lists::find(model.cloud().agents(), &cloud::CloudAgent::id, Uuid::parse(Pins::id(key)));
+    const auto agent = Lists::find(needs.cloud.agents(), &cloud::CloudAgent::id, Uuid::parse(Pins::id(key)));
     if (!agent)
-        return notFound("Agent", !model.cloud().signedIn());
+        return notFound("Agent", !needs.cloud.signedIn());
     return {.title = agent->name,
             .detail = agent->stateLabel(),
             .picture = sprite,
@@ -111,11 +126,11 @@ Pinned findAgent(const AppModel& model, const QString& key)
             .target = Selection::agent(agent->id)};
 }
 
-Pinned findComputer(const AppModel& model, const QString& key)
+Pinned findComputer(const PinNeeds& needs, const QString& key)
 {
-    const auto computer = Lists::find(model.cloud().computers(), &cloud::Computer::id, Uuid::parse(Pins::id(key)));
+    const auto computer = Lists::find(needs.cloud.computers(), &cloud::Computer::id, Uuid::parse(Pins::id(key)));
     if (!computer)
-        return notFound("Computer", !model.cloud().signedIn());
+        return notFound("Computer", !needs.cloud.signedIn());
     return {.title = computer->name,
             .detail = computer->stateLine(MinuteClock::now()),
             .picture = screen,
@@ -123,11 +138,11 @@ Pinned findComputer(const AppModel& model, const QString& key)
             .target = Selection::computer(computer->id)};
 }
 
-Pinned findWorkspace(const AppModel& model, const QString& key)
+Pinned findWorkspace(const PinNeeds& needs, const QString& key)
 {
-    const auto workspace = Lists::find(model.cloud().workspaces(), &cloud::Workspace::id, Uuid::parse(Pins::id(key)));
+    const auto workspace = Lists::find(needs.cloud.workspaces(), &cloud::Workspace::id, Uuid::parse(Pins::id(key)));
     if (!workspace)
-        return notFound("Workspace", !model.cloud().signedIn());
+        return notFound("Workspace", !needs.cloud.signedIn());
     return {.title = workspace->label(),
             .detail = workspace->isGroupChat() ? "Group chat" : "Chat",
             .picture = letter,
@@ -135,7 +150,7 @@ Pinned findWorkspace(const AppModel& model, const QString& key)
             .target = workspace->id};
 }
 
-using Finder = Pinned (*)(const AppModel& model, const QString& key);
+using Finder = Pinned (*)(const PinNeeds& needs, const QString& key);
 
 // Null for a kind that this version doesn't know.
 Finder finderOf(const QString& key)
@@ -180,12 +195,12 @@ void fillMenu(Menu& menu, const QString& key)
 
 class PinRow : public Clickable {
 public:
-    PinRow(AppModel& model, const QString& key, Finder find)
+    PinRow(const PinNeeds& needs, const QString& key, Finder find)
         : Clickable([this] { open(); })
-        , m_model(model)
+        , m_needs(needs)
     {
         const Live<Pinned> pin = m_pin;
-        watch(this, [=, &model] { pin.set(find(model, key)); });
+        watch(this, [=] { pin.set(find(needs, key)); });
         Row{
             Row{make<Switcher>(pin.of(&Pinned::picture),
                                [pin](Pinned::Picture picture) { return pictureOf(picture, pin); })}
@@ -206,34 +221,36 @@ private:
     bool isShown() const
     {
         if (const auto* workspace = std::get_if<Uuid>(&m_pin->target))
-            return m_model.showsChat(*workspace);
+            return m_needs.navigation.showsChat(*workspace);
         const auto* selection = std::get_if<Selection>(&m_pin->target);
-        return selection && m_model.shows(*selection);
+        return selection && m_needs.navigation.shows(*selection);
     }
 
     void open() const
     {
         const auto target = m_pin->target;
         if (const auto* selection = std::get_if<Selection>(&target))
-            m_model.show(*selection);
+            m_needs.navigation.show(*selection);
         else if (const auto* past = std::get_if<PastSession>(&target))
-            PastSessionRow::resume(m_model, *past, m_opening);
+            PastSessionRow::resume(m_needs.sessions(), *past, m_opening);
         else if (const auto* workspace = std::get_if<Uuid>(&target))
-            m_model.showChat(*workspace);
+            m_needs.navigation.showChat(*workspace);
     }
 
     void mouseDoubleClickEvent(QMouseEvent*) override { }
 
-    AppModel& m_model;
+    PinNeeds m_needs;
     Live<Pinned> m_pin;
     Live<bool> m_opening;
 };
 
 } // namespace
 
-PinnedRows::PinnedRows(AppModel& model)
+PinnedRows::PinnedRows(const SessionNeeds& sessions, cloud::CloudStore& cloud)
 {
-    const auto row = [&model](Live<QString> key) -> Child { return make<PinRow>(model, *key, finderOf(*key)); };
+    const PinNeeds needs{sessions.runtime,    sessions.tools,  sessions.local, cloud,
+                         sessions.navigation, sessions.actions};
+    const auto row = [needs](Live<QString> key) -> Child { return make<PinRow>(needs, *key, finderOf(*key)); };
     setContent(this,
                make<KeyedList<QString>>([] { return Lists::filtered(Pins::keys(), finderOf); }, std::identity(), row)
                    .spacing(2));

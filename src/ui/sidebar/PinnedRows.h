@@ -4,12 +4,15 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
+namespace cloud {
+class CloudStore;
+}
 
 // A row for each pin, showing whatever its key names at the moment.
 class PinnedRows : public View {
 public:
-    explicit PinnedRows(AppModel& model);
+    PinnedRows(const SessionNeeds& sessions, cloud::CloudStore& cloud);
 };
 
 } // namespace lumvane

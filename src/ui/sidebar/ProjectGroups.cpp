@@ -1,13 +1,16 @@
 #include "ui/sidebar/ProjectGroups.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/sidebar/Folds.h"
 #include "ui/sidebar/ProjectHeader.h"
 #include "ui/sidebar/RecentWindow.h"
 #include "ui/sidebar/SessionList.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/SidebarSection.h"
 #include "ui/sidebar/ToolLabel.h"
@@ -40,7 +43,7 @@ struct Line {
 // The keys of the toggles whose lists show every row.
 using Expanded = QSet<QString>;
 
-QList<Line> sessionLines(const AppModel& model, const ProjectSessions& project, const QList<ToolSessions>& groups,
+QList<Line> sessionLines(const SessionNeeds& needs, const ProjectSessions& project, const QList<ToolSessions>& groups,
                          const Expanded& expanded)
 {
     if (groups.isEmpty())
@@ -51,7 +54,7 @@ QList<Line> sessionLines(const AppModel& model, const ProjectSessions& project, 
         const QString list = tool + u':' + project.path;
         const QString toggle = "toggle:" + list;
         const bool every = expanded.contains(toggle);
-        const auto [rows, hidden] = SessionList::shown(model, sessions, tree, every ? sessions.size() : shortList);
+        const auto [rows, hidden] = SessionList::shown(needs, sessions, tree, every ? sessions.size() : shortList);
         lines.append({"tool:" + list, Line::Tool{tool}});
         for (const ListedSession& row : rows)
             lines.append({row.id(), row});
@@ -61,22 +64,22 @@ QList<Line> sessionLines(const AppModel& model, const ProjectSessions& project, 
     return lines;
 }
 
-QList<Line> linesOf(const AppModel& model, const QList<ProjectSessions>& projects, const Expanded& expanded)
+QList<Line> linesOf(const SessionNeeds& needs, const QList<ProjectSessions>& projects, const Expanded& expanded)
 {
     const auto since = RecentWindow::chosen().since(MinuteClock::now());
-    const QSet<QString> archived = model.tools().archived();
+    const QSet<QString> archived = needs.tools.archived();
     QList<Line> lines;
     for (const ProjectSessions& project : projects) {
         const QString key = Folds::project(project.path);
         const bool open =
             Folds::isOpen(key, lines.isEmpty() || !project.terminals.isEmpty() || !project.outside.isEmpty());
         const auto groups =
-            open || since ? ToolSessions::byTool(project, model.runtime(), archived, since) : QList<ToolSessions>();
+            open || since ? ToolSessions::byTool(project, needs.runtime, archived, since) : QList<ToolSessions>();
         if (since && groups.isEmpty())
             continue;
-        lines.append({key, ProjectHeader::contentOf(project, model.runtime(), open)});
+        lines.append({key, ProjectHeader::contentOf(project, needs.runtime, open)});
         if (open)
-            lines += sessionLines(model, project, groups, expanded);
+            lines += sessionLines(needs, project, groups, expanded);
     }
     return lines;
 }
@@ -87,12 +90,13 @@ Value<T> contentOf(const Live<Line>& line)
     return [line] { return std::get<T>(line->content); };
 }
 
-Child viewOf(const Live<Line>& line, AppModel& model, const ProjectUsageStore& usage, const Live<Expanded>& expanded)
+Child viewOf(const Live<Line>& line, const SessionNeeds& needs, const ProjectUsageStore& usage,
+             const Live<Expanded>& expanded)
 {
     if (std::holds_alternative<ListedSession>(line->content))
-        return SessionList::row(model, contentOf<ListedSession>(line), sessionInset);
+        return SessionList::row(needs, contentOf<ListedSession>(line), sessionInset);
     if (std::holds_alternative<ProjectHeader::Content>(line->content))
-        return make<ProjectHeader>(model, contentOf<ProjectHeader::Content>(line), usage);
+        return make<ProjectHeader>(needs, contentOf<ProjectHeader::Content>(line), usage);
     if (const auto* tool = std::get_if<Line::Tool>(&line->content))
         return make<ToolLabel>(tool->id, toolInset);
     if (std::holds_alternative<Line::NoSessions>(line->content))
@@ -109,19 +113,19 @@ Child viewOf(const Live<Line>& line, AppModel& model, const ProjectUsageStore& u
 
 } // namespace
 
-ProjectGroups::ProjectGroups(AppModel& model, const Live<QList<ProjectSessions>>& projects,
+ProjectGroups::ProjectGroups(const SessionNeeds& needs, const Live<QList<ProjectSessions>>& projects,
                              const ProjectUsageStore& usage)
 {
     const Live<Expanded> expanded;
     const Live<QList<Line>> lines;
-    watch(this, [=, &model] { lines.set(linesOf(model, *projects, *expanded)); });
+    watch(this, [=] { lines.set(linesOf(needs, *projects, *expanded)); });
 
     const auto hint = [=]() -> QString {
         if (projects->isEmpty())
             return "Open a folder to start working in it.";
         return lines->isEmpty() ? RecentWindow::chosen().emptyText() : QString();
     };
-    const auto build = [&model, &usage, expanded](Live<Line> line) { return viewOf(line, model, usage, expanded); };
+    const auto build = [needs, &usage, expanded](Live<Line> line) { return viewOf(line, needs, usage, expanded); };
     Column{SidebarSection::hint(hint), make<KeyedList<Line>>(lines, &Line::key, build).spacing(1).lazy()}
         .spacing(0)
         .attachTo(this);

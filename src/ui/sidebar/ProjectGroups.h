@@ -5,14 +5,15 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 class ProjectUsageStore;
 
 // The projects of the recent window, each a header over its sessions by tool. They are one flat list of lines, so
 // that only what is in sight has widgets, however many projects and sessions there are.
 class ProjectGroups : public View {
 public:
-    ProjectGroups(AppModel& model, const Live<QList<ProjectSessions>>& projects, const ProjectUsageStore& usage);
+    ProjectGroups(const SessionNeeds& needs, const Live<QList<ProjectSessions>>& projects,
+                  const ProjectUsageStore& usage);
 };
 
 } // namespace lumvane

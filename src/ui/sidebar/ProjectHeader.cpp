@@ -1,7 +1,9 @@
 #include "ui/sidebar/ProjectHeader.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
@@ -11,6 +13,7 @@
 #include "ui/sidebar/PixelChevron.h"
 #include "ui/sidebar/ProjectLoad.h"
 #include "ui/sidebar/ProjectMenu.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -68,13 +71,13 @@ Content ProjectHeader::contentOf(const ProjectSessions& project, const AgentRost
             count(AgentPhase::working, ClaudeSession::Activity::working)};
 }
 
-ProjectHeader::ProjectHeader(AppModel& model, const Value<Content>& project, const ProjectUsageStore& usage)
+ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& project, const ProjectUsageStore& usage)
 {
     const QString path = project().path;
     const auto name = [project] { return project().name; };
     const auto open = [project] { return project().open; };
     const Action fold = [=] { Folds::setOpen(Folds::project(path), !open()); };
-    const Action show = [&model, path] { model.showProject(path); };
+    const Action show = [needs, path] { needs.navigation.showProject(path); };
     const auto details = [&usage, path] {
         const auto load = loadOf(usage, path);
         return QString(Paths::abbreviatingHome(path) + (load ? QString(u'\n' + load->usageHelp()) : QString()));
@@ -85,17 +88,17 @@ ProjectHeader::ProjectHeader(AppModel& model, const Value<Content>& project, con
                 return QString((open() ? "Collapse " : "Expand ") + name());
             }),
             make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
-                .selected([&model, path] { return model.shows(Selection::project(path)); })
+                .selected([needs, path] { return needs.navigation.shows(Selection::project(path)); })
                 .minHeight(28)
                 .help(details),
         }
             .spacing(0),
-        path.isEmpty() ? Child() : make<NewSessionButton>(model, path, name, false),
+        path.isEmpty() ? Child() : make<NewSessionButton>(needs, path, name, false),
     }
         .spacing(6)
         .padding(8, 0, 0, 0)
         .attachTo(this);
-    padding(0, 4, 0, 0).contextMenu([&model, path](Menu& menu) { ProjectMenu::fill(menu, model, path); });
+    padding(0, 4, 0, 0).contextMenu([needs, path](Menu& menu) { ProjectMenu::fill(menu, needs, path); });
 }
 
 } // namespace lumvane

@@ -5,7 +5,7 @@
 namespace lumvane {
 
 class AgentRoster;
-class AppModel;
+struct SessionNeeds;
 class ProjectUsageStore;
 struct ProjectSessions;
 
@@ -25,7 +25,7 @@ public:
     static Content contentOf(const ProjectSessions& project, const AgentRoster& runtime, bool open);
 
     // `project` must keep its path.
-    ProjectHeader(AppModel& model, const Value<Content>& project, const ProjectUsageStore& usage);
+    ProjectHeader(const SessionNeeds& needs, const Value<Content>& project, const ProjectUsageStore& usage);
 };
 
 } // namespace lumvane

@@ -1,22 +1,25 @@
 #include "ui/sidebar/ProjectMenu.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/sidebar/PinButton.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane::ProjectMenu {
 
-void fill(Menu& menu, AppModel& model, const QString& path)
+void fill(Menu& menu, const SessionNeeds& needs, const QString& path)
 {
     if (path.isEmpty())
         return;
-    menu.item("Open Project", [&model, path] { model.showProject(path); });
-    menu.item("New Session…", [&model, path] { model.newSession(path); });
+    menu.item("Open Project", [needs, path] { needs.navigation.showProject(path); });
+    menu.item("New Session…", [needs, path] { needs.navigation.newSession(path); });
     menu.item("Show in Files", [path] { FileManager::reveal(path); });
     PinButton::addTo(menu, Pins::project(path));
     menu.separator()
-        .item("Archive Project", [&model, path] { model.tools().archiveProject(path); })
+        .item("Archive Project", [needs, path] { needs.tools.archiveProject(path); })
         .help("Takes it out of the sidebar. Unarchive it from the Projects menu.");
 }
 

@@ -3,13 +3,13 @@
 #include <QString>
 
 namespace lumvane {
-class AppModel;
+struct SessionNeeds;
 class Menu;
 } // namespace lumvane
 
 // The context menu of a project. Sessions without a folder have none.
 namespace lumvane::ProjectMenu {
 
-void fill(Menu& menu, AppModel& model, const QString& path);
+void fill(Menu& menu, const SessionNeeds& needs, const QString& path);
 
 } // namespace lumvane::ProjectMenu

@@ -1,13 +1,15 @@
 #include "ui/sidebar/ProjectsSection.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/ProjectGroups.h"
 #include "ui/sidebar/RecentWindow.h"
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/sidebar/SidebarSection.h"
 
 namespace lumvane {
@@ -60,12 +62,12 @@ QSet<QString> foldersInUse(const QList<ProjectSessions>& projects)
 
 } // namespace
 
-ProjectsSection::ProjectsSection(AppModel& model)
-    : m_usage(model.folderSizes())
+ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderSizes)
+    : m_usage(folderSizes)
 {
     const Live<QList<ProjectSessions>> projects;
-    watch(this, [projects, &model] { projects.set(model.projects()); });
-    const auto locate = [&model](const QSet<QString>& folders) { launch(model.tools().locate(folders)); };
+    watch(this, [projects, needs] { projects.set(needs.navigation.projects()); });
+    const auto locate = [needs](const QSet<QString>& folders) { launch(needs.tools.locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 
     // Sorted, so that projects which change places are not measured anew.
@@ -80,9 +82,8 @@ ProjectsSection::ProjectsSection(AppModel& model)
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
                                [this] { Shortcuts::trigger(Command::openProject, this); });
-    const Stack content =
-        Column{codexApproval(model.local()), make<ProjectGroups>(model, projects, m_usage)}.spacing(0);
-    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(model.tools()), open}.spacing(0)));
+    const Stack content = Column{codexApproval(needs.local), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
+    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(needs.tools), open}.spacing(0)));
 }
 
 } // namespace lumvane

@@ -5,12 +5,13 @@
 
 namespace lumvane {
 
-class AppModel;
+class FolderSizes;
+struct SessionNeeds;
 
 // The sidebar's projects, with the menu of the recent window. It has the projects measured for as long as it lives.
 class ProjectsSection : public View {
 public:
-    explicit ProjectsSection(AppModel& model);
+    ProjectsSection(const SessionNeeds& needs, FolderSizes& folderSizes);
 
 private:
     ProjectUsageStore m_usage;

@@ -5,7 +5,7 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 class SessionTree;
 
 // The sessions of one tool: the first few and every later one that calls for attention, and a button for the rest.
@@ -20,14 +20,14 @@ public:
     };
 
     // Children are looked for among `terminals`. `always` leading rows are shown whatever their state.
-    SessionList(AppModel& model, const Value<QList<ListedSession>>& sessions,
+    SessionList(const SessionNeeds& needs, const Value<QList<ListedSession>>& sessions,
                 const Value<QList<RuntimeTerminal>>& terminals, qsizetype always, int inset = 8);
 
-    static Shown shown(const AppModel& model, const QList<ListedSession>& sessions, const SessionTree& tree,
+    static Shown shown(const SessionNeeds& needs, const QList<ListedSession>& sessions, const SessionTree& tree,
                        qsizetype always);
 
     // `session` must keep its id.
-    static Child row(AppModel& model, const Value<ListedSession>& session, int inset);
+    static Child row(const SessionNeeds& needs, const Value<ListedSession>& session, int inset);
     // "Show 5 more", or "Show fewer" while none is hidden.
     static Stack toggle(const Value<qsizetype>& hidden, int inset, Action action);
 };

@@ -1,8 +1,9 @@
 #include "ui/sidebar/Sidebar.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "core/agents/Pins.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
@@ -18,7 +19,7 @@
 namespace lumvane {
 namespace {
 
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 class PageRow : public Clickable {
 public:
@@ -39,91 +40,92 @@ public:
     }
 };
 
-Child pageRow(AppModel& model, const QString& title, Mode mode, const Value<QString>& trailing = {})
+Child pageRow(const Sidebar::Needs& needs, const QString& title, Mode mode, const Value<QString>& trailing = {})
 {
     return make<PageRow>(
-        title, [&model, mode] { return model.mode() == mode; }, [&model, mode] { model.setMode(mode); }, Sprite(),
-        trailing);
+        title, [needs, mode] { return needs.navigation.mode() == mode; },
+        [needs, mode] { needs.navigation.setMode(mode); }, Sprite(), trailing);
 }
 
-Stack header(const AppModel& model)
+Stack header(const Sidebar::Needs& needs)
 {
-    const auto waiting = [&model] { return QString::number(model.needsYouCount()) + " need you"; };
+    const auto waiting = [needs] { return QString::number(needs.needsYouCount()) + " need you"; };
     return Row{
         make<Text>("Lumvane").pixel().fontSize(15).fillWidth(),
-        make<StatusLight>(Theme::coral).named(waiting).help(waiting).visibleWhen([&model] {
-            return model.needsYouCount() > 0;
+        make<StatusLight>(Theme::coral).named(waiting).help(waiting).visibleWhen([needs] {
+            return needs.needsYouCount() > 0;
         }),
     }
         .padding(8, 4, 8, 8);
 }
 
-Stack firstRows(AppModel& model)
+Stack firstRows(const Sidebar::Needs& needs)
 {
     return Column{
         make<PageRow>(
-            "New session", [&model] { return model.mode() == Mode::newSession; }, [&model] { model.newSession(); },
-            Glyphs::plus)
+            "New session", [needs] { return needs.navigation.mode() == Mode::newSession; },
+            [needs] { needs.navigation.newSession(); }, Glyphs::plus)
             .tip("Start a session", {}, Shortcuts::hint(Command::newSession)),
         make<PageRow>(
-            "Search", false, [&model] { model.showSearch = true; }, Glyphs::magnifier)
+            "Search", false, [needs] { needs.navigation.showSearch = true; }, Glyphs::magnifier)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
     }
         .spacing(2)
         .padding(0, 0, 0, 8);
 }
 
-Stack mainPages(AppModel& model)
+Stack mainPages(const Sidebar::Needs& needs)
 {
-    const auto used = [&model] {
-        const auto percent = model.tools().fullest();
+    const auto used = [needs] {
+        const auto percent = needs.tools.fullest();
         return percent ? QString(QString::number(*percent) + "% used") : QString();
     };
     return Column{
         make<PageRow>(
-            "Home", [&model] { return model.mode() == Mode::focus && !model.selection(); },
-            [&model] { model.showHome(); }),
-        pageRow(model, "Org chart", Mode::org),
-        pageRow(model, "Usage", Mode::usage, used),
+            "Home", [needs] { return needs.navigation.mode() == Mode::focus && !needs.navigation.selection(); },
+            [needs] { needs.navigation.showHome(); }),
+        pageRow(needs, "Org chart", Mode::org),
+        pageRow(needs, "Usage", Mode::usage, used),
     }
         .spacing(2);
 }
 
-Stack pinned(AppModel& model)
+Stack pinned(const Sidebar::Needs& needs)
 {
     return Column{
         Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 16, 8, 6),
-        make<PinnedRows>(model),
+        make<PinnedRows>(needs.sessions(), needs.cloud),
         Column{make<Divider>()}.padding(8, 8, 8, 0),
     }
         .spacing(0)
         .visibleWhen([] { return !Pins::keys().isEmpty(); });
 }
 
-Child machines(AppModel& model)
+Child machines(const Sidebar::Needs& needs)
 {
-    const auto section = [&model](Live<RuntimeMachine> machine) -> Child {
-        return make<MachineSection>(model, machine);
+    const auto section = [needs](Live<RuntimeMachine> machine) -> Child {
+        return make<MachineSection>(needs.sessions(), machine);
     };
-    return make<KeyedList<RuntimeMachine>>([&model] { return model.runtime().machines(); }, &RuntimeMachine::name,
+    return make<KeyedList<RuntimeMachine>>([needs] { return needs.runtime.machines(); }, &RuntimeMachine::name,
                                            section);
 }
 
-Child workspace(AppModel& model)
+Child workspace(const Sidebar::Needs& needs)
 {
-    return make<Switcher>([&model] { return model.cloud().signedIn(); },
-                          [&model](bool signedIn) { return signedIn ? make<WorkspaceSections>(model) : Child(); });
+    return make<Switcher>(
+        [needs] { return needs.cloud.signedIn(); },
+        [needs](bool signedIn) { return signedIn ? make<WorkspaceSections>(needs.cloud, needs.navigation) : Child(); });
 }
 
-Child toolPages(AppModel& model)
+Child toolPages(const Sidebar::Needs& needs)
 {
     const Stack rows =
         Column{
-            pageRow(model, "Coding tools", Mode::tools),
-            pageRow(model, "Worktrees", Mode::worktrees),
-            pageRow(model, "Relays", Mode::relays),
-            pageRow(model, "Skills", Mode::skills),
-            pageRow(model, "Map", Mode::map),
+            pageRow(needs, "Coding tools", Mode::tools),
+            pageRow(needs, "Worktrees", Mode::worktrees),
+            pageRow(needs, "Relays", Mode::relays),
+            pageRow(needs, "Skills", Mode::skills),
+            pageRow(needs, "Map", Mode::map),
         }
             .spacing(2);
     return make<SidebarSection>("Tools", rows);
@@ -131,22 +133,28 @@ Child toolPages(AppModel& model)
 
 } // namespace
 
-Sidebar::Sidebar(AppModel& model)
+Sidebar::Sidebar(const Needs& needs)
 {
     const Stack list =
         Column{
-            header(model),   firstRows(model), mainPages(model), pinned(model), make<ProjectsSection>(model),
-            machines(model), workspace(model), toolPages(model),
+            header(needs),
+            firstRows(needs),
+            mainPages(needs),
+            pinned(needs),
+            make<ProjectsSection>(needs.sessions(), needs.folderSizes),
+            machines(needs),
+            workspace(needs),
+            toolPages(needs),
         }
             .spacing(0)
             .padding(8, 10);
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
-    Column{rows, make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);
+    Column{rows, make<Divider>(), make<AccountBar>(needs.cloud, needs.runtime)}.spacing(0).attachTo(this);
     background(Theme::bar).named("Sidebar");
 
-    if (model.tools().states().size() != CodingAgent::all().size())
-        launch(model.tools().refresh());
+    if (needs.tools.states().size() != CodingAgent::all().size())
+        launch(needs.tools.refresh());
 }
 
 } // namespace lumvane

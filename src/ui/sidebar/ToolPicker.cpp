@@ -1,9 +1,12 @@
 #include "ui/sidebar/ToolPicker.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/art/KinnTile.h"
 #include "ui/kit/Kit.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -31,15 +34,15 @@ public:
 
 } // namespace
 
-ToolPicker::ToolPicker(AppModel& model, const QString& folder)
-    : m_model(model)
+ToolPicker::ToolPicker(const SessionNeeds& needs, const QString& folder)
+    : m_needs(needs)
     , m_folder(folder)
 {
-    ToolsStore& tools = model.tools();
-    const Action setUp = dismissing([&model] { model.setMode(AppModel::Mode::tools); });
-    const auto usable = [this, &model](Live<CodingAgent> tool) -> Child {
-        return make<ToolChoice>(*tool, QString(), starting(*tool)).enabledWhen([&model] {
-            return model.runtime().phase() == RuntimeStore::Phase::ready;
+    ToolsStore& tools = needs.tools;
+    const Action setUp = dismissing([needs] { needs.navigation.setMode(Navigation::Mode::tools); });
+    const auto usable = [this, needs](Live<CodingAgent> tool) -> Child {
+        return make<ToolChoice>(*tool, QString(), starting(*tool)).enabledWhen([needs] {
+            return needs.runtime.phase() == RuntimeStore::Phase::ready;
         });
     };
     const auto installable = [setUp](Live<CodingAgent> tool) -> Child {
@@ -77,7 +80,7 @@ std::optional<CodingAgent> ToolPicker::onlyChoice(const ToolsStore& tools)
 
 Action ToolPicker::starting(const CodingAgent& tool)
 {
-    return dismissing([this, tool] { m_model.start(tool, m_folder); });
+    return dismissing([this, tool] { m_needs.navigation.start(tool, m_folder); });
 }
 
 } // namespace lumvane

@@ -2,17 +2,17 @@
 
 #include "base/TaskScope.h"
 #include "ui/kit/Overlay.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 
-class AppModel;
 class ToolsStore;
 struct CodingAgent;
 
 // A card for each usable coding tool, to start in a folder. It checks the tools anew as it opens.
 class ToolPicker : public Popover {
 public:
-    ToolPicker(AppModel& model, const QString& folder);
+    ToolPicker(const SessionNeeds& needs, const QString& folder);
 
     // The tool to start without asking, when there is nothing else to offer.
     static std::optional<CodingAgent> onlyChoice(const ToolsStore& tools);
@@ -20,7 +20,7 @@ public:
 private:
     Action starting(const CodingAgent& tool);
 
-    AppModel& m_model;
+    SessionNeeds m_needs;
     QString m_folder;
     TaskScope m_scope;
 };

@@ -1,8 +1,9 @@
 #include "ui/sidebar/WorkspaceSections.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/SpriteView.h"
@@ -20,6 +21,11 @@ using cloud::Computer;
 using cloud::Workspace;
 
 constexpr int pictureSide = 22;
+
+struct Needs {
+    cloud::CloudStore& cloud;
+    Navigation& navigation;
+};
 
 // A picture beside a title with a light, over a line of status.
 class SidebarRow : public Clickable {
@@ -53,10 +59,10 @@ public:
     }
 };
 
-Child workspaceRow(AppModel& model, const Live<Workspace>& workspace)
+Child workspaceRow(const Needs& needs, const Live<Workspace>& workspace)
 {
     const Uuid id = workspace->id;
-    const auto current = [&model, id] { return model.cloud().workspaceID() == id; };
+    const auto current = [needs, id] { return needs.cloud.workspaceID() == id; };
     const auto content = [=]() -> SidebarRow::Content {
         const char* who = workspace->isGroupChat() ? "Group chat"
             : workspace->isPersonal()              ? "Only you"
@@ -64,11 +70,11 @@ Child workspaceRow(AppModel& model, const Live<Workspace>& workspace)
         return {workspace->label(), who, current() ? "Open" : "", current() ? Theme::grass : Theme::muted};
     };
     const Child badge = make<LetterBadge>([=] { return LetterBadge::initial(workspace->name); }, pictureSide, current);
-    return make<SidebarRow>(badge, content, [&model, id] { model.showChat(id); })
-        .selected([&model, id] { return model.showsChat(id); })
-        .contextMenu([=, &model](Menu& menu) {
+    return make<SidebarRow>(badge, content, [needs, id] { needs.navigation.showChat(id); })
+        .selected([needs, id] { return needs.navigation.showsChat(id); })
+        .contextMenu([=](Menu& menu) {
             menu.item(workspace->isGroupChat() ? "Group Chat Settings…" : "Workspace Settings…",
-                      [=, &model] { model.openOnSite(workspace->settingsPath()); });
+                      [=] { needs.navigation.openOnSite(workspace->settingsPath()); });
             PinButton::addTo(menu, Pins::workspace(id));
         });
 }
@@ -82,13 +88,13 @@ SidebarRow::Content agentContent(const CloudAgent& agent)
     return {agent.name, agent.doing.value_or(agent.runtimeLabel()), agent.stateLabel(), color};
 }
 
-Child cloudAgentRow(AppModel& model, const Live<CloudAgent>& agent)
+Child cloudAgentRow(const Needs& needs, const Live<CloudAgent>& agent)
 {
     const Selection page = Selection::agent(agent->id);
     const Child sprite =
         make<SpriteView>(agent.of(&CloudAgent::spriteSeed), agent.of(&CloudAgent::runtime), pictureSide);
-    return make<SidebarRow>(sprite, agent.of(agentContent), [&model, page] { model.show(page); })
-        .selected([&model, page] { return model.shows(page); })
+    return make<SidebarRow>(sprite, agent.of(agentContent), [needs, page] { needs.navigation.show(page); })
+        .selected([needs, page] { return needs.navigation.shows(page); })
         .contextMenu([agent](Menu& menu) { PinButton::addTo(menu, Pins::agent(agent->id)); });
 }
 
@@ -110,49 +116,47 @@ SidebarRow::Content computerContent(const Computer& computer, bool isThisOne)
     return row;
 }
 
-Child computerRow(AppModel& model, const Live<Computer>& computer, const Live<QString>& linkedID)
+Child computerRow(const Needs& needs, const Live<Computer>& computer, const Live<QString>& linkedID)
 {
     const Selection page = Selection::computer(computer->id);
     const auto content = [=] { return computerContent(*computer, *linkedID == computer->id.lower()); };
     const Child badge = make<LetterBadge>("PC", pictureSide, computer.of(&Computer::online));
-    return make<SidebarRow>(badge, content, [&model, page] { model.show(page); })
-        .selected([&model, page] { return model.shows(page); })
-        .contextMenu([computer, &model](Menu& menu) {
+    return make<SidebarRow>(badge, content, [needs, page] { needs.navigation.show(page); })
+        .selected([needs, page] { return needs.navigation.shows(page); })
+        .contextMenu([computer, needs](Menu& menu) {
             menu.item(
-                "Run a Session…", [computer, &model] { model.setRunOn(*computer); }, !computer->runtimes.isEmpty());
+                "Run a Session…", [computer, needs] { needs.navigation.setRunOn(*computer); },
+                !computer->runtimes.isEmpty());
             PinButton::addTo(menu, Pins::computer(computer->id));
         });
 }
 
-Child chatsSection(AppModel& model)
+Child chatsSection(const Needs& needs)
 {
-    const auto all = [&model] { return model.cloud().workspaces(); };
+    const auto all = [needs] { return needs.cloud.workspaces(); };
     return make<SidebarSection>(
-        "Chats",
-        make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, std::ref(model))).spacing(2));
+        "Chats", make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, needs)).spacing(2));
 }
 
-Child agentsSection(AppModel& model)
+Child agentsSection(const Needs& needs)
 {
-    const auto all = [&model] { return model.cloud().cloudAgents() + model.cloud().otherAgents(); };
+    const auto all = [needs] { return needs.cloud.cloudAgents() + needs.cloud.otherAgents(); };
     const Stack content =
         Column{
-            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, std::ref(model)))
-                .spacing(2)
-                .lazy(),
-            Column{make<ErrorLine>([&model] { return model.cloud().error(); })}.padding(8),
+            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, needs)).spacing(2).lazy(),
+            Column{make<ErrorLine>([needs] { return needs.cloud.error(); })}.padding(8),
         }
             .spacing(0);
     const QString help = "Add an agent to your workspace: Claude, ChatGPT, Cursor, Vore and others ("
         + Shortcuts::hint(Command::addAgents) + u')';
-    return make<SidebarSection>("Agents", content,
-                                SidebarSection::action("Add", help, [&model] { model.showAddAgents = true; }));
+    return make<SidebarSection>(
+        "Agents", content, SidebarSection::action("Add", help, [needs] { needs.navigation.showAddAgents = true; }));
 }
 
-Child computersSection(AppModel& model, const Live<QString>& linkedID)
+Child computersSection(const Needs& needs, const Live<QString>& linkedID)
 {
-    const auto all = [&model] { return model.cloud().computers(); };
-    const auto row = [&model, linkedID](Live<Computer> computer) { return computerRow(model, computer, linkedID); };
+    const auto all = [needs] { return needs.cloud.computers(); };
+    const auto row = [needs, linkedID](Live<Computer> computer) { return computerRow(needs, computer, linkedID); };
     const auto hint = [all] {
         return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : "";
     };
@@ -162,15 +166,16 @@ Child computersSection(AppModel& model, const Live<QString>& linkedID)
 
 } // namespace
 
-WorkspaceSections::WorkspaceSections(AppModel& model)
+WorkspaceSections::WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation)
 {
+    const Needs needs{cloud, navigation};
     const Live<QString> linkedID;
     const auto readLinkedID = [this, linkedID](const auto&) {
         m_scope.run(lumvane::background(LumvaneHome::linkedMachineID),
                     [linkedID](const std::optional<QString>& id) { linkedID.set(id.value_or(QString()).toLower()); });
     };
-    onChange(this, [&model] { return model.cloud().computers(); }, readLinkedID, Initially::call);
-    Column{chatsSection(model), agentsSection(model), computersSection(model, linkedID)}.spacing(0).attachTo(this);
+    onChange(this, [needs] { return needs.cloud.computers(); }, readLinkedID, Initially::call);
+    Column{chatsSection(needs), agentsSection(needs), computersSection(needs, linkedID)}.spacing(0).attachTo(this);
 }
 
 } // namespace lumvane

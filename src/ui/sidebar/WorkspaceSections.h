@@ -5,12 +5,15 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+namespace cloud {
+class CloudStore;
+}
 
 // The sidebar's part of the hosted workspace: its chats, agents and computers.
 class WorkspaceSections : public View {
 public:
-    explicit WorkspaceSections(AppModel& model);
+    WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation);
 
 private:
     TaskScope m_scope;

@@ -1,10 +1,12 @@
 #include "ui/skills/SkillPanel.h"
 
-#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SkillsStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
 #include "ui/skills/AgentSessions.h"
@@ -75,7 +77,7 @@ Stack boxRow(const Child& light, const Child& label, Text& trailing)
     return Row{light, Row{label}.fillWidth(), trailing.rigid()}.padding(10, 6);
 }
 
-Child sessionRow(AppModel& model, const Live<ClaudeSession>& session)
+Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& session)
 {
     const auto color = [session] {
         const Activity activity = session->activity();
@@ -84,19 +86,19 @@ Child sessionRow(AppModel& model, const Live<ClaudeSession>& session)
                                              : Theme::muted;
     };
     return make<Clickable>(boxRow(make<StatusLight>(color, 6),
-                                  words([session, &model] { return model.tools().title(*session); }).lines(1),
+                                  words([session, needs] { return needs.tools.title(*session); }).lines(1),
                                   make<Text>(session.of(&ClaudeSession::toolName), TextStyle::caption)),
-                           [session, &model] { model.show(Selection::claudeSession(session->sessionID)); })
+                           [session, needs] { needs.navigation.show(Selection::claudeSession(session->sessionID)); })
         .flat()
         .help("Open this session");
 }
 
 // Takes no room while there are no sessions.
-Child sessionsSection(AppModel& model, const Value<QString>& title, const Value<QList<ClaudeSession>>& sessions)
+Child sessionsSection(const SkillsView::Needs& needs, const Value<QString>& title,
+                      const Value<QList<ClaudeSession>>& sessions)
 {
-    return Column{
-        heading(title),
-        listBox<ClaudeSession>(sessions, &ClaudeSession::sessionID, std::bind_front(sessionRow, std::ref(model)))}
+    return Column{heading(title),
+                  listBox<ClaudeSession>(sessions, &ClaudeSession::sessionID, std::bind_front(sessionRow, needs))}
         .spacing(gap)
         .visibleWhen([sessions] { return !sessions().isEmpty(); });
 }
@@ -111,8 +113,9 @@ Child holderRow(const Skill& skill, const Live<Agent>& agent)
 
 } // namespace
 
-SkillPanel::SkillPanel(AppModel& model, SkillsStore& store, Skills::Inventory inventory, Live<SkillFocus> focus)
-    : m_model(model)
+SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skills::Inventory inventory,
+                       Live<SkillFocus> focus)
+    : m_needs(needs)
     , m_store(store)
     , m_inventory(std::move(inventory))
     , m_focus(std::move(focus))
@@ -140,7 +143,7 @@ Stack SkillPanel::content(const SkillFocus& focus) const
 Stack SkillPanel::agents() const
 {
     const auto busy = [this] {
-        return Lists::filtered(m_model.local().sessions(),
+        return Lists::filtered(m_needs.local.sessions(),
                                [](const ClaudeSession& session) { return session.activity() != Activity::idle; });
     };
     return Column{
@@ -149,14 +152,14 @@ Stack SkillPanel::agents() const
               "reaches every agent.")
             .muted(),
         listBox<Agent>(m_inventory.agents, &Agent::id, [this](const Live<Agent>& each) { return agentRow(*each); }),
-        sessionsSection(m_model, "Working or waiting on you", busy),
+        sessionsSection(m_needs, "Working or waiting on you", busy),
     };
 }
 
 Child SkillPanel::agentRow(const Agent& agent) const
 {
-    const auto now = [this, agent] { return status(m_model.tools(), agent); };
-    const auto detail = [now, sessions = AgentSessions{m_model.local(), agent.id}] {
+    const auto now = [this, agent] { return status(m_needs.tools, agent); };
+    const auto detail = [now, sessions = AgentSessions{m_needs.local, agent.id}] {
         return QString(sessionsPrefix(sessions) + now().text);
     };
     const QString count = QString::number(m_inventory.skillsOf(agent).size()) + " skills";
@@ -180,13 +183,13 @@ Stack SkillPanel::agent(const Agent& agent) const
     for (const Skill& skill : held)
         names.add(make<Clickable>(words(skill.name), focusing(SkillFocus::skill(skill.name))).flat());
 
-    const AgentSessions sessions{m_model.local(), agent.id};
+    const AgentSessions sessions{m_needs.local, agent.id};
     Column column{
         heading(agent.title),
-        words([this, agent] { return status(m_model.tools(), agent).text; }).muted(),
+        words([this, agent] { return status(m_needs.tools, agent).text; }).muted(),
         folders.spacing(2),
         sessionsSection(
-            m_model, [sessions] { return Format::plural(sessions.open(), "open session"); },
+            m_needs, [sessions] { return Format::plural(sessions.open(), "open session"); },
             [sessions] { return sessions.all(); }),
         heading(Format::plural(held.size(), "skill")),
         names.spacing(4),

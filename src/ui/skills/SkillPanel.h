@@ -3,16 +3,16 @@
 #include "core/skills/Skills.h"
 #include "ui/kit/Stack.h"
 #include "ui/skills/SkillFocus.h"
+#include "ui/skills/SkillsView.h"
 
 namespace lumvane {
 
-class AppModel;
 class SkillsStore;
 
 // Explains the agent or skill of one scan that is in focus, or else lists the agents. Sharing starts here.
 class SkillPanel : public View {
 public:
-    SkillPanel(AppModel& model, SkillsStore& store, Skills::Inventory inventory, Live<SkillFocus> focus);
+    SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skills::Inventory inventory, Live<SkillFocus> focus);
 
 private:
     Stack content(const SkillFocus& focus) const;
@@ -23,7 +23,7 @@ private:
     Child shareButton(const QString& title, const QList<Skills::Skill>& skills) const;
     Action focusing(const SkillFocus& target) const;
 
-    AppModel& m_model;
+    SkillsView::Needs m_needs;
     SkillsStore& m_store;
     const Skills::Inventory m_inventory;
     Live<SkillFocus> m_focus;

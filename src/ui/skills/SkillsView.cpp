@@ -1,6 +1,6 @@
 #include "ui/skills/SkillsView.h"
 
-#include "app/AppModel.h"
+#include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/skills/SkillMap.h"
@@ -23,7 +23,7 @@ QString subtitle(const Inventory& inventory)
 
 } // namespace
 
-SkillsView::SkillsView(AppModel& model)
+SkillsView::SkillsView(const SkillsView::Needs& needs)
 {
     const auto inventory = [this] { return m_store.inventory(); };
     const auto gaps = [=] { return inventory().value_or(Inventory()).gaps(); };
@@ -35,25 +35,25 @@ SkillsView::SkillsView(AppModel& model)
         make<HeaderButton>("Look again", HeaderIcon::again, [this] { m_store.load(); }),
     });
     body(make<Switcher>([=] { return inventory().has_value(); },
-                        [this, &model](bool scanned) -> Child {
-                            return scanned ? mapAndPanel(model) : Row{make<Spinner>()}.alignCenter().fill();
+                        [this, needs](bool scanned) -> Child {
+                            return scanned ? mapAndPanel(needs) : Row{make<Spinner>()}.alignCenter().fill();
                         }));
 
     m_store.load();
-    if (!model.tools().checked())
-        launch(model.tools().refresh());
+    if (!needs.tools.checked())
+        launch(needs.tools.refresh());
 }
 
 // Both are built anew when a scan finds something else, which only the user brings about.
-Child SkillsView::mapAndPanel(AppModel& model)
+Child SkillsView::mapAndPanel(const SkillsView::Needs& needs)
 {
     const auto inventory = [this] { return m_store.inventory().value_or(Inventory()); };
     const Live<int> visibleHeight;
-    const auto map = [this, &model, visibleHeight](const Inventory& now) -> Child {
-        return make<SkillMap>(now, m_focus, model.local(), visibleHeight);
+    const auto map = [this, needs, visibleHeight](const Inventory& now) -> Child {
+        return make<SkillMap>(now, m_focus, needs.local, visibleHeight);
     };
-    const auto panel = [this, &model](const Inventory& now) -> Child {
-        return make<SkillPanel>(model, m_store, now, m_focus);
+    const auto panel = [this, needs](const Inventory& now) -> Child {
+        return make<SkillPanel>(needs, m_store, now, m_focus);
     };
     ScrollArea* area = make<ScrollArea>(make<Switcher>(inventory, map));
     area->onViewChanged(area, [=] { visibleHeight.set(area->viewport()->height()); });

@@ -6,15 +6,24 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class Navigation;
+class ToolsStore;
 
 // The Skills page: which coding agent can use which skill, and sharing them all through one folder.
 class SkillsView : public Page {
 public:
-    explicit SkillsView(AppModel& model);
+    // What the skills are found for and shown with.
+    struct Needs {
+        ToolsStore& tools;
+        LocalSessionStore& local;
+        Navigation& navigation;
+    };
+
+    explicit SkillsView(const Needs& needs);
 
 private:
-    Child mapAndPanel(AppModel& model);
+    Child mapAndPanel(const Needs& needs);
 
     SkillsStore m_store;
     Live<SkillFocus> m_focus;

@@ -1,6 +1,6 @@
 #include "ui/start/AddMachineSheet.h"
 
-#include "app/AppModel.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -10,8 +10,8 @@ constexpr int rowGap = 12;
 
 } // namespace
 
-AddMachineSheet::AddMachineSheet(AppModel& model)
-    : m_runtime(model.runtime())
+AddMachineSheet::AddMachineSheet(RuntimeStore& runtime)
+    : m_runtime(runtime)
 {
     const auto machines = [this] { return m_runtime.machines(); };
     const Child fields =

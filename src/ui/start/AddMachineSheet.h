@@ -5,14 +5,14 @@
 
 namespace lumvane {
 
-class AppModel;
+class RuntimeStore;
 class RuntimeStore;
 struct RuntimeMachine;
 
 // Adds a computer that the runtime reaches over SSH, and lists and removes those it knows.
 class AddMachineSheet : public Sheet {
 public:
-    explicit AddMachineSheet(AppModel& model);
+    explicit AddMachineSheet(RuntimeStore& runtime);
 
 private:
     Child machineRow(const Live<RuntimeMachine>& machine);

@@ -1,8 +1,10 @@
 #include "ui/start/NewAgentSheet.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/APIKeys.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/NamePicker.h"
@@ -34,7 +36,7 @@ QString menuTitle(const StartTool& tool)
     return (tool.isTemplate() ? "Template: " : "") + tool.title();
 }
 
-Task<> startAgent(AppModel& model, NewAgentForm form)
+Task<> startAgent(Navigation& navigation, NewAgentForm form)
 {
     NewAgent agent = form.request();
     if (form.handsOverKey()) {
@@ -43,17 +45,19 @@ Task<> startAgent(AppModel& model, NewAgentForm form)
             throw Failure(form.keyNote());
         agent.secrets.insert(*variable, QString::fromUtf8(co_await cloud::APIKeys::read(form.keyLabel)));
     }
-    co_await model.startAgent(agent);
+    co_await navigation.startAgent(agent);
 }
 
 } // namespace
 
-NewAgentSheet::NewAgentSheet(AppModel& model)
-    : m_model(model)
+NewAgentSheet::NewAgentSheet(const Needs& needs)
+    : m_runtime(needs.runtime)
+    , m_tools(needs.tools)
+    , m_navigation(needs.navigation)
 {
-    if (const auto tool = std::exchange(model.newSessionTool, std::nullopt))
+    if (const auto tool = std::exchange(needs.tool, std::nullopt))
         settings().newAgentTool.setValue(*tool);
-    if (const auto folder = std::exchange(model.newSessionFolder, std::nullopt))
+    if (const auto folder = std::exchange(needs.folder, std::nullopt))
         settings().newAgentFolder.setValue(*folder);
     readKeyLabels();
 
@@ -86,12 +90,12 @@ Child NewAgentSheet::toolRows()
 
 Child NewAgentSheet::placeRows()
 {
-    const auto machines = [this] { return Lists::mapped(m_model.runtime().machines(), &RuntimeMachine::name); };
+    const auto machines = [this] { return Lists::mapped(m_runtime.machines(), &RuntimeMachine::name); };
     const auto local = [this] { return m_machine->isEmpty(); };
     const auto remoteHint = [this]() -> QString {
         return "A folder on " + *m_machine + ". Empty for its home folder.";
     };
-    const Child project = Row{make<FolderMenu>(m_model.tools()),
+    const Child project = Row{make<FolderMenu>(m_tools),
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
                               .spacing(10);
     return Column{
@@ -116,7 +120,7 @@ Child NewAgentSheet::keyRow()
 
 void NewAgentSheet::listTools(Menu& menu) const
 {
-    const auto saved = Lists::mapped(m_model.runtime().templates(),
+    const auto saved = Lists::mapped(m_runtime.templates(),
                                      [](const RuntimeTemplate& each) { return StartTool::ofTemplate(each.name); });
     for (const auto& group : {StartTool::codingTools(), saved, {StartTool::shell(), StartTool::custom()}}) {
         menu.separator();
@@ -166,7 +170,7 @@ void NewAgentSheet::start()
 
 void NewAgentSheet::launch()
 {
-    m_scope.run(startAgent(m_model, form()), dismissing(), [this](const QString& failure) {
+    m_scope.run(startAgent(m_navigation, form()), dismissing(), [this](const QString& failure) {
         m_error.set(failure);
         m_starting.set(false);
     });

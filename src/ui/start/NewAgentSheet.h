@@ -6,13 +6,25 @@
 
 namespace lumvane {
 
-class AppModel;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
 struct NewAgentForm;
 
 // Starts one agent or command, with the options that the new-session page leaves out.
 class NewAgentSheet : public Sheet {
 public:
-    explicit NewAgentSheet(AppModel& model);
+    // What the sheet offers, and where it starts the agent. It takes and clears the tool and the folder that the
+    // window set for it.
+    struct Needs {
+        RuntimeStore& runtime;
+        ToolsStore& tools;
+        Navigation& navigation;
+        std::optional<QString>& tool;
+        std::optional<QString>& folder;
+    };
+
+    explicit NewAgentSheet(const Needs& needs);
 
 private:
     Child toolRows();
@@ -25,7 +37,9 @@ private:
     void start();
     void launch();
 
-    AppModel& m_model;
+    RuntimeStore& m_runtime;
+    ToolsStore& m_tools;
+    Navigation& m_navigation;
     Live<QString> m_command;
     Live<QString> m_name;
     Live<QString> m_machine;

@@ -1,11 +1,12 @@
 #include "ui/start/NewSessionView.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/Glyphs.h"
@@ -37,22 +38,23 @@ StartTool tool()
     return stored.isCustom() ? StartTool::standard() : stored;
 }
 
-QList<ProjectSessions> projects(const AppModel& model)
+QList<ProjectSessions> projects(const NewSessionView::Needs& needs)
 {
-    return Lists::filtered(model.projects(), [](const ProjectSessions& project) { return !project.path.isEmpty(); });
+    return Lists::filtered(needs.navigation.projects(),
+                           [](const ProjectSessions& project) { return !project.path.isEmpty(); });
 }
 
-QList<Waiting> waiting(const AppModel& model)
+QList<Waiting> waiting(const NewSessionView::Needs& needs)
 {
     QList<Waiting> found;
-    const auto agents = model.runtime().agents();
+    const auto agents = needs.runtime.agents();
     for (const RuntimeTerminal& agent : agents) {
-        if (model.runtime().phase(agent).needsYou())
-            found << Waiting{Selection::terminal(agent.address), model.tools().title(agent)};
+        if (needs.runtime.phase(agent).needsYou())
+            found << Waiting{Selection::terminal(agent.address), needs.tools.title(agent)};
     }
-    for (const ClaudeSession& session : model.local().others(agents)) {
+    for (const ClaudeSession& session : needs.local.others(agents)) {
         if (session.activity() == ClaudeSession::Activity::needsYou)
-            found << Waiting{Selection::claudeSession(session.sessionID), model.tools().title(session)};
+            found << Waiting{Selection::claudeSession(session.sessionID), needs.tools.title(session)};
     }
     return found.mid(0, mostWaiting);
 }
@@ -65,12 +67,12 @@ Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QStrin
 
 } // namespace
 
-NewSessionView::NewSessionView(AppModel& model)
+NewSessionView::NewSessionView(const Needs& needs)
     : StartPage([] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; })
-    , m_model(model)
-    , m_folderMenu(make<FolderMenu>(model.tools(), [this] { focusField(); }))
+    , m_needs(needs)
+    , m_folderMenu(make<FolderMenu>(needs.tools, [this] { focusField(); }))
 {
-    if (const auto known = projects(model); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
+    if (const auto known = projects(needs); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
         settings().newAgentFolder.setValue(known.first().path);
 
     title("New session");
@@ -80,14 +82,14 @@ NewSessionView::NewSessionView(AppModel& model)
 Child NewSessionView::computerCard()
 {
     using cloud::Computer;
-    const auto online = [&cloud = m_model.cloud()] {
+    const auto online = [&cloud = m_needs.cloud] {
         return cloud.signedIn() ? Lists::filtered(cloud.computers(), &Computer::online) : QList<Computer>();
     };
     const auto row = [this](const Live<Computer>& computer) -> Child {
         const auto hasTools = [=] { return !computer->runtimes.isEmpty(); };
         const Child label =
             rowLabel(make<PixelIcon>("screen", 1), computer.of(&Computer::name), [=] { return computer->stateLine(); });
-        return make<PageCardRow>(false, label, [=, this] { m_model.setRunOn(*computer); })
+        return make<PageCardRow>(false, label, [=, this] { m_needs.navigation.setRunOn(*computer); })
             .enabledWhen(hasTools)
             .opacity([=] { return hasTools() ? 1 : disabledOpacity; })
             .help([=]() -> QString {
@@ -102,7 +104,7 @@ Child NewSessionView::computerCard()
 Child NewSessionView::projectCard()
 {
     const Live<QList<ProjectSessions>> known;
-    watch(this, [=, this] { known.set(projects(m_model)); });
+    watch(this, [=, this] { known.set(projects(m_needs)); });
 
     const auto row = [this](const Live<ProjectSessions>& project) -> Child {
         const QString path = project->path;
@@ -127,12 +129,12 @@ Child NewSessionView::projectCard()
 Child NewSessionView::waitingCard()
 {
     const Live<QList<Waiting>> sessions;
-    watch(this, [=, this] { sessions.set(waiting(m_model)); });
+    watch(this, [=, this] { sessions.set(waiting(m_needs)); });
 
     const auto row = [this](const Live<Waiting>& session) -> Child {
         const auto line = [=] { return QList<Span>{{.text = "Waiting ", .color = Theme::gold}, {session->title}}; };
         return make<PageCardRow>(false, make<Text>().spans(line).lines(1),
-                                 [=, this] { m_model.show(session->target); });
+                                 [=, this] { m_needs.navigation.show(session->target); });
     };
     return rowCard({make<KeyedList<Waiting>>(
                        sessions, [](const Waiting& session) { return session.target.key; }, row)})
@@ -147,7 +149,7 @@ Stack NewSessionView::controls()
             .menu([this](Menu& menu) { listMachines(menu); })
             .named("Where it runs")
             .help("Where it runs")
-            .visibleWhen([this] { return !m_model.runtime().machines().isEmpty(); }),
+            .visibleWhen([this] { return !m_needs.runtime.machines().isEmpty(); }),
         quiet(*m_folderMenu).help(FolderMenu::shortPath).visibleWhen(local),
         quiet(make<CheckBox>("Worktree", settings().newAgentWorktree))
             .help("Give it its own git worktree and branch")
@@ -167,7 +169,7 @@ void NewSessionView::listMachines(Menu& menu) const
         menu.check(title, name == machine(), [=] { settings().newSessionMachine.setValue(name); });
     };
     offer("This computer", {});
-    for (const RuntimeMachine& machine : m_model.runtime().machines())
+    for (const RuntimeMachine& machine : m_needs.runtime.machines())
         offer(machine.name, machine.name);
 }
 
@@ -178,15 +180,15 @@ void NewSessionView::listTools(Menu& menu) const
     };
     std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
     menu.separator();
-    for (const RuntimeTemplate& saved : m_model.runtime().templates())
+    for (const RuntimeTemplate& saved : m_needs.runtime.templates())
         offer(StartTool::ofTemplate(saved.name));
-    menu.separator().item("More Options…", [&model = m_model] { model.showNewAgent = true; });
+    menu.separator().item("More Options…", [needs = m_needs] { needs.navigation.showNewAgent = true; });
 }
 
 QString NewSessionView::machine() const
 {
     const QString name = settings().newSessionMachine();
-    return Lists::find(m_model.runtime().machines(), &RuntimeMachine::name, name) ? name : QString();
+    return Lists::find(m_needs.runtime.machines(), &RuntimeMachine::name, name) ? name : QString();
 }
 
 void NewSessionView::start()
@@ -194,7 +196,7 @@ void NewSessionView::start()
     NewAgent agent = tool().request(machine(), settings().newAgentFolder(), settings().newAgentWorktree());
     if (!tool().isShell())
         agent.task = Strings::nonEmpty(typed().trimmed());
-    submit(m_model.startAgent(agent));
+    submit(m_needs.navigation.startAgent(agent));
 }
 
 } // namespace lumvane

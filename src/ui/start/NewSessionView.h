@@ -4,13 +4,28 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
+namespace cloud {
+class CloudStore;
+}
 class FolderMenu;
 
 // The page on which the user says what to start and where, and types its first task.
 class NewSessionView : public StartPage {
 public:
-    explicit NewSessionView(AppModel& model);
+    // What the page offers, and where it starts the session.
+    struct Needs {
+        RuntimeStore& runtime;
+        ToolsStore& tools;
+        LocalSessionStore& local;
+        cloud::CloudStore& cloud;
+        Navigation& navigation;
+    };
+
+    explicit NewSessionView(const Needs& needs);
 
 private:
     Child computerCard();
@@ -26,7 +41,7 @@ private:
 
     void start();
 
-    AppModel& m_model;
+    Needs m_needs;
     FolderMenu* m_folderMenu;
 };
 

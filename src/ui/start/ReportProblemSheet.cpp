@@ -1,6 +1,5 @@
 #include "ui/start/ReportProblemSheet.h"
 
-#include "app/AppModel.h"
 #include "base/Lines.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
@@ -16,7 +15,7 @@ constexpr int rowGap = 12;
 
 } // namespace
 
-ReportProblemSheet::ReportProblemSheet(AppModel& model)
+ReportProblemSheet::ReportProblemSheet(cloud::CloudStore& cloud)
 {
     const auto unsent = [this] { return !*m_sent; };
     Column form{
@@ -28,8 +27,8 @@ ReportProblemSheet::ReportProblemSheet(AppModel& model)
             .focused()
             .fixedHeight(140)
             .named("What happened"),
-        make<TextField>("Email, if you'd like a reply (optional)", m_email).visibleWhen([&model] {
-            return !model.cloud().signedIn();
+        make<TextField>("Email, if you'd like a reply (optional)", m_email).visibleWhen([&cloud] {
+            return !cloud.signedIn();
         }),
         make<CheckBox>("Send crash reports automatically", settings().sendCrashReports),
         make<ErrorLine>(m_error),

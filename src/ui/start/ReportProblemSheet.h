@@ -5,12 +5,14 @@
 
 namespace lumvane {
 
-class AppModel;
+namespace cloud {
+class CloudStore;
+}
 
 // Sends a problem in the user's words. A report on its way is still sent when the sheet closes.
 class ReportProblemSheet : public Sheet {
 public:
-    explicit ReportProblemSheet(AppModel& model);
+    explicit ReportProblemSheet(cloud::CloudStore& cloud);
 
 private:
     bool canSend() const;

@@ -69,7 +69,8 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
         {std::nullopt, "This session's folder isn't known."},
     };
     for (const auto& [folder, sentence] : cases) {
-        make<ChangesSheet>(app.model, ClaudeSession{.name = "Tidy up", .cwd = folder}).open(screen.window());
+        make<ChangesSheet>(app.model.runtime(), app.model.tools(), ClaudeSession{.name = "Tidy up", .cwd = folder})
+            .open(screen.window());
         EXPECT_TRUE(waitUntil([&] { return screen.shows(sentence); })) << screen.texts().join(" | ");
         EXPECT_TRUE(screen.shows("Changes by Tidy up"));
         screen.click("Done");
@@ -79,7 +80,7 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
     const QString address = app.run("cat", "plan");
     const RuntimeTerminal terminal = *app.model.runtime().terminal(address);
     app.model.tools().rename(terminal.addressKey(), "Renamed");
-    make<ChangesSheet>(app.model, terminal).open(screen.window());
+    make<ChangesSheet>(app.model.runtime(), app.model.tools(), terminal).open(screen.window());
     EXPECT_TRUE(waitUntil([&] { return screen.shows("Changes by Renamed"); })) << screen.texts().join(" | ");
 }
 

@@ -1,4 +1,5 @@
 #include "ui/cloud/AddAgentsSheet.h"
+#include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -19,7 +20,7 @@ struct AddAgents : testing::Test {
     {
         backend.use();
         await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
-        make<AddAgentsSheet>(model).open(screen.window());
+        make<AddAgentsSheet>(Parts::addAgents(model)).open(screen.window());
     }
 
     bool comesToShow(const QString& start) const
@@ -155,7 +156,7 @@ TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
 TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
 {
     open(offline);
-    const Screen steps(make<PairingSteps>(offline, offline.cloud().agents().first().id, "Juniper"));
+    const Screen steps(make<PairingSteps>(offline.cloud(), offline, offline.cloud().agents().first().id, "Juniper"));
     ASSERT_TRUE(waitUntil([&] { return steps.shows("Paired with juniper-box."); }));
     backend.answer("agent_pairing", 200,
                    R"({"requests": [], "paired": {"device": "juniper-box"}, "wake_test": {"state": "passed"}})");

@@ -18,6 +18,7 @@
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/StatusParts.h"
 #include "ui/kit/Text.h"
+#include "ui/shell/Parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,7 +108,7 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
         session.note = status;
         computer.sessions << session;
     }
-    const Screen screen(make<ComputerView>(model, Live(computer)), QSize(900, 900));
+    const Screen screen(make<ComputerView>(Parts::cloudPage(model), Live(computer)), QSize(900, 900));
     const auto pulsing = [&] { return pulsingLights(screen.window()); };
     EXPECT_THAT(pulsing(), ElementsAre(false, true, false));
 }
@@ -192,7 +193,7 @@ protected:
 
     ~ComputerPage() override { await(model.cloud().signOut()); }
 
-    void open() { screen.emplace(make<ComputerView>(model, computer), QSize(900, 1700)); }
+    void open() { screen.emplace(make<ComputerView>(Parts::cloudPage(model), computer), QSize(900, 1700)); }
 
     bool comesToShow(const QString& text) const
     {
@@ -258,7 +259,7 @@ TEST_F(ComputerPage, WrapsAToolsNameAndCutsItsDetail)
         world["computer"]["tools"][1]["label"] = name.toStdString();
         world["computer"]["tools"][1]["model"] = chosen.toStdString();
     });
-    screen.emplace(make<ComputerView>(model, computer), QSize(420, 1700));
+    screen.emplace(make<ComputerView>(Parts::cloudPage(model), computer), QSize(420, 1700));
     ASSERT_TRUE(comesToShow("Update to 2.1.12"));
     const auto text = [&](const QString& whole) -> Text* {
         const QList<Text*> texts = Widgets::descendants<Text>(screen->window());
@@ -312,7 +313,7 @@ TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
 
 TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 {
-    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore store(model.cloud(), model, model, computer->id);
     ComputerToolsStore::Tool tool;
     tool.id = "codex";
     backend.answer("my_computer_agents", 503, R"({"message": "Too late"})");
@@ -328,7 +329,7 @@ TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 
 TEST_F(ComputerPage, TellsAFailedChoiceInThePickerThatIsOpenAndKeepsTheTools)
 {
-    ComputerToolsStore store(model, computer->id);
+    ComputerToolsStore store(model.cloud(), model, model, computer->id);
     ComputerToolsStore::Tool opencode;
     opencode.id = "opencode";
     ComputerToolsStore::Tool codex;

@@ -1,4 +1,5 @@
 #include "ui/cloud/RunSessionView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "base/Settings.h"
@@ -34,7 +35,7 @@ TEST_F(RunSession, ShowsEightOpenTasksAndDropsTheLateBoardOfAnotherGoal)
                 {{"id", backend::newId()}, {"title", "Suite " + std::to_string(number)}, {"status", "open"}});
     });
     settings().runSessionGoal.setValue(store.goals()[1].id.upper());
-    const Screen screen(make<RunSessionView>(model, computer));
+    const Screen screen(make<RunSessionView>(Parts::cloudPage(model), computer));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Suite 8"); }));
     EXPECT_FALSE(screen.shows("Suite 9"));
     EXPECT_FALSE(screen.shows("Find the slowest suites"));
@@ -57,7 +58,7 @@ TEST_F(RunSession, AsksOnlyForWhatTheComputerOffersAndAFailureKeepsTheNote)
 {
     settings().runSessionGoal.setValue(Uuid::random().upper());
     settings().runSessionRuntime.setValue("gemini_cli");
-    const Screen screen(make<RunSessionView>(model, computer));
+    const Screen screen(make<RunSessionView>(Parts::cloudPage(model), computer));
     screen.type("Choose a goal above", "Be brief");
     screen.press(Qt::Key_Return);
     screen.click("Halve the test time");

@@ -5,6 +5,7 @@
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
 #include "ui/cloud/SessionView.h"
+#include "ui/shell/Parts.h"
 
 namespace lumvane::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(SessionPage, ReadsAFinishedTranscriptAgainAfterAFailureAndEachEventOnce)
     backend.answer(transcriptCall, 503, "{}");
     backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}], "next_after": 1})");
     backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}, {"seq": 2, "role": "tool"}]})");
-    const CloudSessionStore store(model, failed, 1ms);
+    const CloudSessionStore store(model.cloud(), model, model, failed, 1ms);
     ASSERT_TRUE(waitUntil([&] { return !store.reloads(); }));
     EXPECT_EQ(store.events().size(), 2);
     EXPECT_EQ(store.error(), std::nullopt);
@@ -46,7 +47,7 @@ TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
 {
     backend.answer(detailCall, 503, R"({"message": "The service is down."})");
     backend.hold(detailCall);
-    const Screen screen(make<SessionView>(model, failed));
+    const Screen screen(make<SessionView>(Parts::cloudPage(model), failed));
     EXPECT_TRUE(screen.find("In progress"));
     backend.release(detailCall);
     ASSERT_TRUE(waitUntil([&] { return screen.shows("The service is down."); }));
@@ -62,7 +63,7 @@ TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
 TEST_F(SessionPage, StartsOneFollowUpAtATime)
 {
     backend.answer("retry_machine_session", 409, R"({"message": "The computer is busy."})");
-    CloudSessionStore store(model, failed);
+    CloudSessionStore store(model.cloud(), model, model, failed);
     store.retry("redo");
     ASSERT_TRUE(waitUntil([&] { return model.notice.value() == "The computer is busy."; }));
 
@@ -76,7 +77,7 @@ TEST_F(SessionPage, StartsOneFollowUpAtATime)
 TEST_F(SessionPage, ShowsProgressUntilTheTranscriptStartsAndCancels)
 {
     backend.answer(transcriptCall, 200, R"({"events": []})");
-    const Screen screen(make<SessionView>(model, running));
+    const Screen screen(make<SessionView>(Parts::cloudPage(model), running));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Moved two of three forms") && screen.shows("Allow"); }));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"Run a command", "Run the payment tests", "npm test -- payments"}));
     EXPECT_EQ(screen.get("npm test -- payments")->accessibleDescription(), "")
@@ -88,7 +89,7 @@ TEST_F(SessionPage, ShowsProgressUntilTheTranscriptStartsAndCancels)
 
 TEST_F(SessionPage, RedrawsNothingAfterAnUnchangedReload)
 {
-    const Screen screen(make<SessionView>(model, running));
+    const Screen screen(make<SessionView>(Parts::cloudPage(model), running));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("tool · Read") && backend.count(detailCall) == 2; }));
     const auto paints = std::make_shared<int>();
     for (QWidget* widget : Widgets::descendants<QWidget>(screen.window())) {
@@ -104,7 +105,7 @@ TEST_F(SessionPage, RedrawsNothingAfterAnUnchangedReload)
 TEST_F(SessionPage, TellsOfAFailedActionAfterThePageIsGone)
 {
     backend.answer("answer_tool_call", 409, R"({"message": "That call has expired."})");
-    CloudSessionStore(model, running).answer(Uuid::random(), true);
+    CloudSessionStore(model.cloud(), model, model, running).answer(Uuid::random(), true);
     EXPECT_TRUE(waitUntil([&] { return model.notice.value() == "That call has expired."; }));
 }
 

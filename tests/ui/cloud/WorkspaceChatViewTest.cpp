@@ -1,4 +1,5 @@
 #include "ui/cloud/WorkspaceChatView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "core/cloud/CloudStore.h"
@@ -41,7 +42,7 @@ TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecoversButAsksOnceWhoTheUserIs
 {
     for (const char* operation : {"workspace_chat", "town_viewer"})
         backend.answer(operation, 500, R"({"message": "Back in a minute."})");
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Back in a minute."); }));
     EXPECT_TRUE(screen.find("Loading"));
 
@@ -56,7 +57,7 @@ TEST_F(WorkspaceChat, SaysThatTheBackendIsDownAndRecoversButAsksOnceWhoTheUserIs
 
 TEST_F(WorkspaceChat, KeepsTheLastListQuietlyWhenTheBackendGoesAway)
 {
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !screen.shows("Ada"); }));
     backend.setDown(true);
     await(model.cloud().refresh());
@@ -73,7 +74,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
 {
     for (int number = 0; number < 150; ++number)
         agentSays("Step " + QString::number(number));
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Step 149"); }));
     EXPECT_LT(Widgets::descendants<ChatLine>(screen.window()).size(), 100);
     ScrollArea* area = Widgets::descendants<ScrollArea>(screen.window()).first();
@@ -93,7 +94,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
 
 TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
 {
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     const auto* button = dynamic_cast<HeaderButton*>(screen.get("Workspace settings"));
     ASSERT_TRUE(button);
     EXPECT_LT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance("Workspace settings"));
@@ -102,7 +103,7 @@ TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
 
 TEST_F(WorkspaceChat, DocksTheComposerOnABarAcrossThePage)
 {
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
     const QImage shot = screen.window()->grab().toImage();
     const QWidget* hint = screen.get("Every member and agent in Personal workspace reads this. Tag an agent with @ to "
@@ -118,7 +119,7 @@ TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
     agentSays(
         "## Findings\n\n![by path](" + file + ")\n\n![by address](file://" + file
         + ")\n\n- one `thing`\n- another\n\n```sh\nnpm test\n```\n\n| suite | time |\n|-|-:|\n| payments | 41 s |");
-    const Screen screen(make<WorkspaceChatView>(model));
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("by path") && screen.shows("by address"); }));
     EXPECT_TRUE(Widgets::descendants<FileCard>(screen.window()).isEmpty());
     saveScreenshots(screen.window(), "chat-markdown");

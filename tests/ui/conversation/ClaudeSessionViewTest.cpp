@@ -13,6 +13,7 @@
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/Parts.h"
 
 #include <QScrollBar>
 
@@ -23,7 +24,7 @@ namespace {
 
 class OutsideSessionPage : public testing::Test {
 protected:
-    void open() { screen.emplace(make<ClaudeSessionView>(model, session)); }
+    void open() { screen.emplace(make<ClaudeSessionView>(Parts::claudeSession(model), session)); }
     bool comesToShow(const QString& text) const
     {
         return waitUntil([&] { return screen->shows(text); });

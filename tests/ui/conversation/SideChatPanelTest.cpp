@@ -4,6 +4,7 @@
 #include "support/Test.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/ChatField.h"
+#include "ui/shell/Parts.h"
 
 namespace lumvane::test {
 namespace {
@@ -19,7 +20,7 @@ TEST(SideChatPanel, ANewChatExplainsItselfWithinItsMargins)
     AppModel model;
     const Live<ClaudeSession> session{{.sessionID = "s1", .name = "api", .tool = "claude"}};
     constexpr QSize size{380, 500};
-    const Screen screen(make<SideChatPanel>(model, session), size);
+    const Screen screen(make<SideChatPanel>(Parts::sideChats(model), session), size);
     EXPECT_FALSE(screen.get("Side chat")->isEnabled());
     EXPECT_FALSE(screen.get("New")->isEnabled());
     EXPECT_TRUE(screen.shows("Ask about api while it keeps working. The answer comes from a copy of its conversation, "

@@ -7,6 +7,7 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/Test.h"
+#include "ui/shell/Parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +40,7 @@ TEST(MapScene, IsWrittenAsThePageExpects)
 TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
 {
     AppModel model;
-    EXPECT_EQ(SceneBuilder::build(model), MapScene{"This computer"});
+    EXPECT_EQ(SceneBuilder::build(Parts::scene(model)), MapScene{"This computer"});
 
     const QString repository = makeRepository("code/beta");
     writeInHome("code/beta/src/main.c", "");
@@ -61,10 +62,10 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
     terminals[2].parent = "t99";
     terminals[4].labels = terminals[5].labels = {{{"lumvane.worktree", "/src/app-ana"}}};
     model.runtime().replace(terminals);
-    EXPECT_EQ(named(SceneBuilder::build(model), "deep").project, "folder." + repository + "/src");
+    EXPECT_EQ(named(SceneBuilder::build(Parts::scene(model)), "deep").project, "folder." + repository + "/src");
 
     await(model.map().findProjects());
-    const MapScene scene = SceneBuilder::build(model);
+    const MapScene scene = SceneBuilder::build(Parts::scene(model));
     EXPECT_THAT(
         Lists::mapped(scene.projects, &MapScene::Project::title),
         ElementsAre("alpha on m1", "Alpha on m1", "app on m1", "beta", "Home", "m1", "Other", "v10 on m1", "v9 on m1"));
@@ -81,9 +82,9 @@ TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswere
     runtime.replace({{.address = "t1", .name = "ana", .state = "live"}});
     const ScreenDetect::Question asked{"Go on?", "rm -r build", {{1, "Yes"}, {3, "No"}}};
     runtime.noteScreen("t1", {{"working"}}, asked);
-    EXPECT_TRUE(SceneBuilder::build(model).questions.isEmpty());
+    EXPECT_TRUE(SceneBuilder::build(Parts::scene(model)).questions.isEmpty());
     runtime.noteScreen("t1", {{"blocked", "question"}}, asked);
-    const MapScene::Question question = SceneBuilder::build(model).questions.value(0);
+    const MapScene::Question question = SceneBuilder::build(Parts::scene(model)).questions.value(0);
     EXPECT_EQ(question.options.value(1), (MapScene::Question::Option{"3", "No"}));
 
     const QString stale = "That question is no longer waiting, so nothing was sent.";
@@ -134,7 +135,7 @@ TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
     const QStringList runs{"run." + request().upper(), "run." + request().upper()};
     await(cloud.refresh());
 
-    const MapScene scene = SceneBuilder::build(model);
+    const MapScene scene = SceneBuilder::build(Parts::scene(model));
     EXPECT_EQ(scene.name, "Personal workspace");
     EXPECT_FALSE(Lists::find(scene.sessions, &Person::name, "Dot"));
     EXPECT_EQ(named(scene, "Juniper").project, "goal." + cloud.goals().at(0).id.lower());
@@ -155,16 +156,16 @@ TEST(SceneBuilder, CloudAgentsWorkAtTheirGoalsAndAreOnePersonWithTheirRun)
 TEST(SceneBuilder, AnAgentAtATaskWhoseGoalIsGoneHasNoRoom)
 {
     SignedIn in(0);
-    const AppModel& model = in.model;
+    AppModel& model = in.model;
     cloud::CloudStore& cloud = in.cloud;
     const Uuid gone = cloud.goals().at(1).id;
-    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, "goal." + gone.lower());
+    EXPECT_EQ(named(SceneBuilder::build(Parts::scene(model)), "Juniper").project, "goal." + gone.lower());
 
     in.backend.edit([](nlohmann::json& world) { world["workspaces"][0]["goals"].erase(1); });
     await(cloud.refresh());
     ASSERT_FALSE(Lists::find(cloud.goals(), &cloud::Goal::id, gone));
     ASSERT_TRUE(cloud.boards().contains(gone));
-    EXPECT_EQ(named(SceneBuilder::build(model), "Juniper").project, std::nullopt);
+    EXPECT_EQ(named(SceneBuilder::build(Parts::scene(model)), "Juniper").project, std::nullopt);
 }
 
 } // namespace

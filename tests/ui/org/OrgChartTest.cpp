@@ -1,4 +1,5 @@
 #include "ui/org/OrgChartView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/ToolsStore.h"
 #include "core/cloud/CloudStore.h"
@@ -22,12 +23,12 @@ TEST(OrgChartPage, ListsProjectsByToolAndNarrowsToOne)
     AppFixture app;
     const SampleWorld world(app.model);
     await(app.model.tools().locate({*app.model.runtime().terminal(world.done)->cwd})); // a worktree
-    const Screen screen(make<OrgChartView>(app.model), {1000, 1100});
+    const Screen screen(make<OrgChartView>(Parts::org(app.model)), {1000, 1100});
     EXPECT_THAT(
         screen.texts(),
         IsSupersetOf<QString>({"storefront", "billing-api", "1 needs you", "1 open", "2 projects", "1 project",
                                "Sign in to see your workspace's members, their agents and who reports to whom."}));
-    const QString subtitle = OrgTree::current(app.model).subtitle();
+    const QString subtitle = OrgTree::current(app.model.runtime(), app.model.tools(), app.model.projects()).subtitle();
     EXPECT_TRUE(subtitle.startsWith("2 projects  ·  "));
 
     screen.click("Codex");
@@ -43,7 +44,7 @@ TEST(OrgChartPage, OrdersTheToolsByTitleIgnoringCase)
     AppFixture app;
     for (const char* tool : {"Tool9", "tool10", "Tool1"})
         app.enrol(QString(tool) + "-session", "idle", 0, tool);
-    const QStringList tools = OrgTree::current(app.model).tools;
+    const QStringList tools = OrgTree::current(app.model.runtime(), app.model.tools(), app.model.projects()).tools;
     EXPECT_THAT(tools.filter("ool"), testing::ElementsAre("Tool1", "tool10", "Tool9"));
 }
 
@@ -70,7 +71,7 @@ TEST(OrgChartPage, TheWorkspacesChartArrivesAndOpensItsAgents)
     backend.use();
     backend.hold("org_chart");
     AppModel model;
-    const Screen screen(make<OrgChartView>(model), {1100, 700});
+    const Screen screen(make<OrgChartView>(Parts::org(model)), {1100, 700});
     EXPECT_THAT(screen.texts(), Contains("Open a folder to start working in it."));
 
     launch(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
@@ -106,7 +107,7 @@ TEST(OrgChartPage, CardsWrapIntoCentredRowsUnlessOneOfThemLeads)
     for (const char* name : {"a", "b", "c", "d", "e"})
         chart.agents->append({.id = Uuid::random(), .name = name, .runtime = "codex"});
     const Live shown(chart);
-    const Screen screen(make<ReportingChart>(model, shown), {1200, 600});
+    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, shown), {1200, 600});
     const auto at = [&](const QString& name) {
         const QWidget* card = screen.get(name);
         return card->mapTo(screen.window(), card->rect().center());

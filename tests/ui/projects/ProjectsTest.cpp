@@ -12,6 +12,7 @@
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/WorktreesOverview.h"
 #include "ui/projects/WorktreesView.h"
+#include "ui/shell/Parts.h"
 
 #include <unistd.h>
 
@@ -100,7 +101,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     }));
     const AgentProcess inTerminal{
         .id = 1, .tool = "claude", .directory = WorktreeInventory::canonical(*model.runtime().terminal(address)->cwd)};
-    const WorktreesView::Owner terminal = WorktreesView::owner(inTerminal, {inTerminal}, model);
+    const WorktreesView::Owner terminal = WorktreesView::owner(inTerminal, {inTerminal}, Parts::worktrees(model));
     EXPECT_EQ(terminal.title, "plan");
     EXPECT_EQ(terminal.page, Selection::terminal(address));
 
@@ -110,7 +111,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), model.local().session("s1").has_value(); }));
     model.tools().rename("s1", "Tax");
     const AgentProcess outside{.id = ::getpid(), .tool = "codex", .directory = inHome("project-8f")};
-    const WorktreesView::Owner session = WorktreesView::owner(outside, {outside}, model);
+    const WorktreesView::Owner session = WorktreesView::owner(outside, {outside}, Parts::worktrees(model));
     EXPECT_EQ(session.title, "Tax");
     EXPECT_EQ(session.page, Selection::claudeSession("s1"));
 }

@@ -12,6 +12,7 @@
 #include "ui/relays/RelayMapView.h"
 #include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
+#include "ui/shell/Parts.h"
 
 #include <QTest>
 
@@ -46,7 +47,7 @@ protected:
     AppModel& model = app.model;
     LocalSessionStore& local = model.local();
     const SampleWorld world{model};
-    const Screen screen{make<RelaysView>(model), {1000, 700}};
+    const Screen screen{make<RelaysView>(Parts::relays(model)), {1000, 700}};
     const QString field = "Message Upgrade the tax library";
 };
 
@@ -194,7 +195,7 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
 
     const ClaudeSession hidden = scene.overflow.first();
     screen.click(QString("%1 more").arg(scene.overflow.size()));
-    Screen::choose(RelayEnds::menuTitle(model, hidden));
+    Screen::choose(RelayEnds::menuTitle(model.tools(), hidden));
     EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, hidden.sessionID}));
 
     screen.openContextMenu("Migrate the image cache");
@@ -207,7 +208,8 @@ TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
     AppModel model;
     const auto sentence = [&](const QString& tool, const QString& status,
                               const std::optional<ClaudeSession>& from = {}) {
-        return RelayEnds::delivery(model, {.sessionID = "t", .name = "T", .status = status, .tool = tool}, from);
+        return RelayEnds::delivery(model.local(), model.tools(),
+                                   {.sessionID = "t", .name = "T", .status = status, .tool = tool}, from);
     };
     EXPECT_EQ(sentence("codex", "idle"), "T starts on it now. The answer shows here.");
     EXPECT_EQ(sentence("codex", "waiting", ClaudeSession{.name = "S"}),

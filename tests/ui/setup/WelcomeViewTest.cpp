@@ -1,4 +1,5 @@
 #include "ui/setup/WelcomeView.h"
+#include "ui/shell/Parts.h"
 
 #include "app/ToolsStore.h"
 #include "base/Files.h"
@@ -33,7 +34,7 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
     }
 
     AppFixture app;
-    const Screen screen(make<WelcomeView>(app.model), {1000, 1400});
+    const Screen screen(make<WelcomeView>(Parts::welcome(app.model)), {1000, 1400});
     const auto figuresIn = [&](const QColor& color) {
         int count = 0;
         for (PixelView* figure : Widgets::descendants<PixelView>(screen.window())) {
@@ -53,7 +54,7 @@ TEST(WelcomeView, ShowsEachToolAsTheSiteDrawsIt)
 TEST(WelcomeView, EndsItsPageWithStartAndTheCrashNote)
 {
     AppFixture app;
-    const Screen screen(make<WelcomeView>(app.model), {900, 400});
+    const Screen screen(make<WelcomeView>(Parts::welcome(app.model)), {900, 400});
     QWidget* window = screen.window();
     const auto top = [&](const QString& name) { return screen.get(name)->mapTo(window, QPoint()).y(); };
     const auto bottom = [&](const QString& name) { return top(name) + screen.get(name)->height(); };
@@ -72,7 +73,7 @@ TEST(WelcomeView, LooksForAHistoryWheneverThePageChanges)
 {
     AppModel model(PrivateRuntime::quickOptions());
     await(model.tools().refresh());
-    const Screen screen(make<WelcomeView>(model), {900, 1400});
+    const Screen screen(make<WelcomeView>(Parts::welcome(model)), {900, 1400});
     settle();
     ASSERT_FALSE(screen.shows("Projects"));
 

@@ -7,6 +7,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/shell/CommandPalette.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/SessionSearch.h"
 
 #include <QTest>
@@ -23,7 +24,8 @@ struct Finding : Test {
 
     QStringList found(const QString& query)
     {
-        return Lists::mapped(SessionSearch::results(SessionSearch::all(model), query), &FilterSheet::Entry::title);
+        return Lists::mapped(SessionSearch::results(SessionSearch::all(Parts::search(model)), query),
+                             &FilterSheet::Entry::title);
     }
 };
 
@@ -49,7 +51,7 @@ TEST_F(Finding, SearchListsEachConversationOnceAndNewestFirst)
 TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
 {
     const Screen screen(make<View>().fill());
-    make<SessionSearch>(model).open(screen.window());
+    make<SessionSearch>(Parts::search(model)).open(screen.window());
     screen.type("Search sessions", "nothing like it");
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(screen.shows("No sessions match"));
@@ -66,7 +68,7 @@ TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
 TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
 {
     const auto titles = [this](const QString& query) {
-        return Lists::mapped(CommandPalette::items(model, query), &FilterSheet::Entry::title);
+        return Lists::mapped(CommandPalette::items(Parts::palette(model), query), &FilterSheet::Entry::title);
     };
     EXPECT_EQ(titles("").first(), "Fix the checkout total");
     EXPECT_THAT(titles(""), Not(Contains("Show the chat")));
@@ -86,7 +88,9 @@ TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)
     StandInBackend backend;
     backend.use();
     AppModel model;
-    const auto titles = [&] { return Lists::mapped(CommandPalette::items(model, ""), &FilterSheet::Entry::title); };
+    const auto titles = [&] {
+        return Lists::mapped(CommandPalette::items(Parts::palette(model), ""), &FilterSheet::Entry::title);
+    };
     const QStringList cloud{"Juniper", "studio", "Show the chat"};
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     EXPECT_THAT(titles(), IsSupersetOf(cloud));

@@ -11,6 +11,7 @@
 #include "ui/kit/Shortcuts.h"
 #include "ui/shell/ClickLog.h"
 #include "ui/shell/LumvaneApp.h"
+#include "ui/shell/Parts.h"
 #include "ui/shell/RootView.h"
 
 #include <QLabel>
@@ -223,7 +224,7 @@ TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
 TEST(MenuBarExtra, GivesEveryItemButTheNotesALetter)
 {
     AppFixture app;
-    const MenuBarExtra extra(app.model, [] { });
+    const MenuBarExtra extra(Parts::menuBarExtra(app.model), [] { });
     QMenu* menu = extra.icon().contextMenu();
     const QStringList notes{Mnemonics::stripped(menu->actions().first()->text()),
                             app.model.keepAwake().decision().reason};
@@ -234,7 +235,7 @@ TEST(MenuBarExtra, GivesEveryItemButTheNotesALetter)
 TEST(MenuBarExtra, ChangesThePolicyAndFollowsIt)
 {
     AppFixture app;
-    const MenuBarExtra extra(app.model, [] { });
+    const MenuBarExtra extra(Parts::menuBarExtra(app.model), [] { });
     const QMenu& menu = *extra.icon().contextMenu();
     const auto choose = [&](const QString& title) {
         itemOf(menu, title)->trigger();

@@ -1,4 +1,5 @@
 #include "ui/sidebar/SessionList.h"
+#include "ui/shell/Parts.h"
 
 #include "app/ToolsStore.h"
 #include "base/Files.h"
@@ -162,7 +163,7 @@ TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
     const QList<RuntimeTerminal> withChild = all + QList{terminal("helper", "idle", 0, "first", "codex")};
     model.runtime().replace(withChild);
     const auto rows = Lists::mapped(all, [](const RuntimeTerminal& each) { return ListedSession{each}; });
-    const Screen screen(make<SessionList>(model, rows, withChild, 1));
+    const Screen screen(make<SessionList>(Parts::sessions(model), rows, withChild, 1));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"first", "helper", "Codex", "third", "Show 2 more"}));
     EXPECT_FALSE(screen.shows("second"));
 
@@ -179,7 +180,7 @@ TEST(AgentMenu, StopsALiveTerminalAndClearsAnEndedOne)
     const QString address = app.run("exec cat", "worker");
     const auto terminals = [&] { return app.model.runtime().agents(); };
     const auto rows = [&] { return Lists::mapped(terminals(), [](const auto& each) { return ListedSession{each}; }); };
-    const Screen screen(make<SessionList>(app.model, rows, terminals, 4));
+    const Screen screen(make<SessionList>(Parts::sessions(app.model), rows, terminals, 4));
 
     screen.openContextMenu("worker");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre("Rename…", "Interrupt", "Show Changes", "Pin to Sidebar", "Stop"));
@@ -197,7 +198,7 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     AppModel model;
     const QString agent = Pins::agent(Uuid::random());
     settings().sidebarPins.setValue({"project:/srv/a:b", "future:1", "terminal:t9@1", agent});
-    const Screen screen(make<PinnedRows>(model));
+    const Screen screen(make<PinnedRows>(Parts::sessions(model), model.cloud()));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"a:b", "/srv/a:b", "Session not found", "Agent (sign in to see it)"}));
 
     screen.click("a:b");
@@ -217,7 +218,7 @@ TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)
     AppFixture app;
     app.model.tools().importProjects({{.path = Paths::home(), .sessions = {past("abc", 0)}}});
     Pins::toggle(Pins::session("abc"));
-    const Screen screen(make<PinnedRows>(app.model));
+    const Screen screen(make<PinnedRows>(Parts::sessions(app.model), app.model.cloud()));
     ASSERT_TRUE(screen.shows("Continue"));
 
     QWidget* row = screen.get("About abc");
@@ -235,7 +236,7 @@ TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
     scriptProgram("claude", tool);
     AppFixture app;
     const QString folder = makeRepository("shop");
-    const Screen screen(make<NewSessionButton>(app.model, folder, "shop", true));
+    const Screen screen(make<NewSessionButton>(Parts::sessions(app.model), folder, "shop", true));
     const auto started = [&](const QString& id) {
         const auto selected = app.model.selectedTerminal();
         return selected && selected->tool() == id && selected->cwd == folder;
@@ -262,7 +263,7 @@ TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
     Files::makeFolder(inHome(".gemini/antigravity"));
     AppFixture app;
     await(app.model.tools().refresh());
-    const Screen screen(make<NewSessionButton>(app.model, makeRepository("shop"), "shop", false));
+    const Screen screen(make<NewSessionButton>(Parts::sessions(app.model), makeRepository("shop"), "shop", false));
 
     QWidget* button = screen.get("New session in shop");
     EXPECT_EQ(button->size(), QSize(24, 24));

@@ -1,4 +1,5 @@
 #include "ui/sidebar/Sidebar.h"
+#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
@@ -30,7 +31,7 @@ FoundProject projectWith(const QString& name, int sessions)
 TEST(Sidebar, ExplainsEmptyListsAndGivesArchivedProjectsBack)
 {
     AppModel model;
-    const Screen screen(make<Sidebar>(model), {260, 900});
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
     EXPECT_TRUE(screen.shows("Open a folder to start working in it."));
     EXPECT_FALSE(screen.shows("Pinned"));
 
@@ -60,7 +61,7 @@ TEST(Sidebar, CreatesRowsOnlyForWhatIsInSight)
 {
     AppModel model;
     model.tools().importProjects({projectWith("shop", 5000)});
-    const Screen screen(make<Sidebar>(model), {260, 700});
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 700});
     saveScreenshots(screen.window(), "sidebar-project");
     screen.click("Show 4996 more");
     EXPECT_TRUE(screen.shows("shop8"));
@@ -72,7 +73,7 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     StandInBackend backend;
     backend.use();
     AppModel model;
-    const Screen screen(make<Sidebar>(model), {260, 1300});
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 1300});
     EXPECT_FALSE(screen.get("Sign in to the local stack")->isEnabled());
     screen.type("Email", StandInBackend::email);
     screen.type("Password", StandInBackend::password);

@@ -4,6 +4,7 @@
 #include "app/SkillsStore.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/Parts.h"
 #include "ui/skills/SkillMap.h"
 #include "ui/skills/SkillPanel.h"
 
@@ -51,7 +52,7 @@ TEST(SkillPanel, HeadsItsSectionsInThePixelFontAt13)
     AppModel model;
     SkillsStore store;
     const Live<SkillFocus> focus(SkillFocus::agent("claude"));
-    const Screen screen(make<SkillPanel>(model, store, twoAgents, focus), {330, 600});
+    const Screen screen(make<SkillPanel>(Parts::skills(model), store, twoAgents, focus), {330, 600});
 
     const QWidget* title = screen.get("Claude Code");
     EXPECT_EQ(title->height(), QFontMetrics(Theme::pixel(13)).height());
@@ -69,7 +70,7 @@ TEST(SkillPanel, ListsTheAgentsAsPlainRowsThatFillTheirBox)
     AppModel model;
     SkillsStore store;
     const Live<SkillFocus> focus;
-    const Screen screen(make<SkillPanel>(model, store, twoAgents, focus), {330, 600});
+    const Screen screen(make<SkillPanel>(Parts::skills(model), store, twoAgents, focus), {330, 600});
 
     QWidget* row = screen.get("Claude Code");
     EXPECT_EQ(placeIn(screen.window(), row).x(), 16);
@@ -85,7 +86,7 @@ TEST(SkillsView, ANarrowMapCutsOffItsSkills)
 {
     writeInHome(".claude/skills/notes/SKILL.md", "---\nname: notes\ndescription: Takes notes\n---\n");
     AppModel model;
-    const Screen screen(make<SkillsView>(model), {700, 500});
+    const Screen screen(make<SkillsView>(Parts::skills(model)), {700, 500});
     ASSERT_TRUE(waitUntil([&] { return screen.find("notes"); }));
     const auto* map = Widgets::descendants<SkillMap>(screen.window()).first();
     EXPECT_LE(placeIn(screen.window(), map).x() + map->width(), 700 - 330);

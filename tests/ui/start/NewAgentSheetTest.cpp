@@ -1,4 +1,5 @@
 #include "ui/start/NewAgentSheet.h"
+#include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
 #include "core/cloud/APIKeys.h"
@@ -58,7 +59,7 @@ struct StartingWithAKey : testing::Test {
 
     QPointer<NewAgentSheet> open()
     {
-        auto* sheet = new NewAgentSheet(app->model);
+        auto* sheet = new NewAgentSheet(Parts::newAgent(app->model));
         sheet->open(screen->window());
         return sheet;
     }

@@ -1,4 +1,5 @@
 #include "ui/start/NewSessionView.h"
+#include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
@@ -20,7 +21,7 @@ TEST(NewSessionView, ReadsAStoredCustomToolAndAnUnknownMachineAsTheDefaults)
     settings().newSessionMachine.setValue("gone");
     settings().projects.setValue({makeRepository("shop")});
     AppFixture app;
-    const Screen screen(make<NewSessionView>(app.model));
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
 
     screen.click("Effort");
     Screen::choose("Extra high");
@@ -42,7 +43,7 @@ TEST(NewSessionView, OffersFourOfThoseWhoWait)
         newest = app.run("report blocked:kind=question; exec cat", "asks" + QString::number(number));
         ASSERT_TRUE(app.waitForPhase(newest, {AgentPhase::needs, "question"}));
     }
-    const Screen screen(make<NewSessionView>(app.model));
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
     EXPECT_EQ(screen.texts().filter("Waiting ").size(), 4);
     screen.click("Waiting asks5");
     EXPECT_EQ(app.model.selection(), Selection::terminal(newest));
@@ -51,7 +52,7 @@ TEST(NewSessionView, OffersFourOfThoseWhoWait)
 TEST(NewSessionView, ItsCardsStandInAColumnOfAtLeast420PointsThatScrollsInAShortWindow)
 {
     AppFixture app;
-    const Screen screen(make<NewSessionView>(app.model), {900, 380});
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)), {900, 380});
     const QWidget* row = screen.get("Open another folder");
     const auto areas = screen.window()->findChildren<ScrollArea*>();
     const auto holding = std::ranges::find_if(areas, [&](const ScrollArea* area) { return area->isAncestorOf(row); });
@@ -70,7 +71,7 @@ TEST(NewSessionView, HandsOverToAComputerThatIsOnline)
     await(cloud.signIn(StandInBackend::email, StandInBackend::password));
     ASSERT_TRUE(waitUntil([&] { return !cloud.computers().isEmpty(); }));
 
-    const Screen screen(make<NewSessionView>(app.model));
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
     saveScreenshots(screen.window(), "new-session-computers");
     for (const cloud::Computer& computer : cloud.computers()) {
         ASSERT_EQ(screen.shows(computer.name), computer.online);

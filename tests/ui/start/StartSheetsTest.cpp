@@ -2,6 +2,7 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/Parts.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
 #include "ui/start/ReportProblemSheet.h"
@@ -34,14 +35,15 @@ struct Spaced {
 TEST(StartSheets, SpaceTheirRowsEvenlyFromTitleToButtons)
 {
     const QList<Spaced> sheets{
-        {[](AppModel& model) { return new AddMachineSheet(model); }, "Add a machine",
+        {[](AppModel& model) { return new AddMachineSheet(model.runtime()); }, "Add a machine",
          "How SSH reaches it: a Host from your SSH config, or user@address. The Lumvane Runtime is installed there "
          "if it is missing.",
          lastField, "Close", 12},
-        {[](AppModel& model) { return new ReportProblemSheet(model); }, "Report a problem",
+        {[](AppModel& model) { return new ReportProblemSheet(model.cloud()); }, "Report a problem",
          "What happened, and what you expected. The app version and system version are added.",
          [](QWidget* sheet) { return findNamed(sheet, "Send crash reports automatically"); }, "Cancel", 12},
-        {[](AppModel& model) { return new NewAgentSheet(model); }, "New session", "Tool", lastField, "Cancel", 14},
+        {[](AppModel& model) { return new NewAgentSheet(Parts::newAgent(model)); }, "New session", "Tool", lastField,
+         "Cancel", 14},
     };
     for (const Spaced& spaced : sheets) {
         AppFixture app;
@@ -59,7 +61,7 @@ TEST(StartSheets, TheReportIsWrittenInsideAFaintLine)
 {
     AppFixture app;
     const Screen screen(make<View>().fill());
-    (new ReportProblemSheet(app.model))->open(screen.window());
+    (new ReportProblemSheet(app.model.cloud()))->open(screen.window());
     QWidget* editor = findNamed(frontOf(screen.window()), "What happened");
     const QImage image = editor->grab().toImage();
     const QColor inside = image.pixelColor(image.width() / 2, 6);
@@ -76,7 +78,7 @@ TEST(StartSheets, TheNewSessionFolderMenuShowsALongFolderNameWhole)
     settings().newAgentFolder.setValue(inHome("a-folder-whose-name-runs-on-and-on-past-any-menu"));
     AppFixture app;
     const Screen screen(make<View>().fill());
-    (new NewAgentSheet(app.model))->open(screen.window());
+    (new NewAgentSheet(Parts::newAgent(app.model)))->open(screen.window());
     const QWidget* menu = findNamed(frontOf(screen.window()), "Project folder");
     EXPECT_GT(menu->sizeHint().width(), 260);
     EXPECT_GE(menu->width(), menu->sizeHint().width());

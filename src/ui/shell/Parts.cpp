@@ -1,0 +1,193 @@
+#include "ui/shell/Parts.h"
+
+#include "app/AppModel.h"
+
+namespace lumvane::Parts {
+
+AppModel& whole(AppModel& model)
+{
+    return model;
+}
+
+ApprovalCards::Needs approvals(AppModel& model)
+{
+    return {.approvals = model.approvals(),
+            .runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .navigation = model};
+}
+
+SceneBuilder::Needs scene(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .map = model.map(),
+            .cloud = model.cloud()};
+}
+
+RelaysView::Needs relays(AppModel& model)
+{
+    return {.local = model.local(), .tools = model.tools(), .navigation = model, .actions = model};
+}
+
+ClaudeSessionView::Needs claudeSession(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .side = model.side(),
+            .sendQueue = model.sendQueue(),
+            .browser = model.browser(),
+            .cloud = model.cloud(),
+            .navigation = model,
+            .actions = model};
+}
+
+SideChatPanel::Needs sideChats(AppModel& model)
+{
+    return {.side = model.side(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
+CommandPalette::Needs palette(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
+SessionSearch::Needs search(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .tools = model.tools(),
+            .navigation = model,
+            .actions = model};
+}
+
+MenuBarExtra::Needs menuBarExtra(AppModel& model)
+{
+    return {.runtime = model.runtime(), .remote = model.remote(), .keepAwake = model.keepAwake()};
+}
+
+SessionNeeds sessions(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .navigation = model,
+            .actions = model};
+}
+
+Sidebar::Needs sidebar(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model,
+            .actions = model,
+            .needsYouCount = [&model] { return model.needsYouCount(); }};
+}
+
+WelcomeView::Needs welcome(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .cloud = model.cloud(),
+            .remote = model.remote(),
+            .finish = [&model](const QList<FoundProject>& projects, const std::optional<QString>& tool) {
+                model.finishWelcome(projects, tool);
+            }};
+}
+
+SettingsView::Needs settingsView(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .approvals = model.approvals(),
+            .keepAwake = model.keepAwake(),
+            .remote = model.remote(),
+            .updater = model.updater(),
+            .actions = model,
+            .onRaise = model.onRaise};
+}
+
+CloudNeeds cloudPage(AppModel& model)
+{
+    return {.cloud = model.cloud(), .navigation = model, .actions = model};
+}
+
+AddAgentsSheet::Needs addAgents(AppModel& model)
+{
+    return {.cloud = model.cloud(), .runtime = model.runtime(), .navigation = model, .actions = model};
+}
+
+OrgChartView::Needs org(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .navigation = model,
+            .actions = model};
+}
+
+WorktreesView::Needs worktrees(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model};
+}
+
+ProjectView::Needs project(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cleanups = model.cleanups(),
+            .folderSizes = model.folderSizes(),
+            .navigation = model,
+            .actions = model};
+}
+
+ToolsView::Needs tools(AppModel& model)
+{
+    return {.runtime = model.runtime(), .tools = model.tools(), .local = model.local(), .actions = model};
+}
+
+SkillsView::Needs skills(AppModel& model)
+{
+    return {.tools = model.tools(), .local = model.local(), .navigation = model};
+}
+
+NewSessionView::Needs newSession(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .cloud = model.cloud(),
+            .navigation = model};
+}
+
+NewAgentSheet::Needs newAgent(AppModel& model)
+{
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .navigation = model,
+            .tool = model.newSessionTool,
+            .folder = model.newSessionFolder};
+}
+
+} // namespace lumvane::Parts

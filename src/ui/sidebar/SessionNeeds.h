@@ -1,0 +1,20 @@
+#pragma once
+
+namespace lumvane {
+
+class LocalSessionStore;
+class Navigation;
+class RuntimeStore;
+class ToolsStore;
+class UserActions;
+
+// What a session's row, its menu and the button that starts one read, and what they change.
+struct SessionNeeds {
+    RuntimeStore& runtime;
+    ToolsStore& tools;
+    LocalSessionStore& local;
+    Navigation& navigation;
+    UserActions& actions;
+};
+
+} // namespace lumvane

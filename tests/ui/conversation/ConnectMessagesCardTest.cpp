@@ -21,9 +21,10 @@ TEST(ConnectMessagesCard, NamesAnAgentThatWasInstalledWhileItShows)
         return Lists::first(screen.texts(), [](const QString& text) { return text.startsWith("Send messages"); })
             .value_or("");
     };
-    EXPECT_EQ(said(), "Send messages to your Claude Code sessions, and let them message each other and you. Lumvane "
-                      "adds hooks to ~/.claude/settings.json, beside your own, and keeps a copy of each file as it "
-                      "was. No account needed; nothing leaves this computer.");
+    EXPECT_EQ(said(),
+              "Send messages to your Claude Code sessions, and let them message each other and you. Lumvane "
+              "adds hooks to ~/.claude/settings.json, beside your own, and keeps a copy of each file as it "
+              "was. No account needed; nothing leaves this computer.");
 
     Files::makeFolder(inHome(".codex"));
     const QJsonObject session{{"pid", ::getpid()}, {"sessionId", "s1"}, {"cwd", "/src/app"}, {"entrypoint", "cli"}};

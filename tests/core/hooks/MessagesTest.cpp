@@ -270,8 +270,20 @@ TEST_F(Mailbox, TheNewestWaiterWakesItsSession)
     const int pid = Files::read(inHome("pid"))->trimmed().toInt();
     const QString waiter = Messages::directory() + "/inbox/s1/.waiter";
 
-    addSession("s1", "Old", {{"pid", pid}, {"version", "2.1.99"}});
-    EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0);
+    // Versions before 2.1.300 may run the waiter in the foreground, where it would hold up the session.
+    for (const char* version : {"2.1.99", "2.1.299", "2.1", "2.0.999", "1.99.999", "0.2.400"}) {
+        addSession("s1", "Old", {{"pid", pid}, {"version", version}});
+        EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0) << version;
+        EXPECT_FALSE(Files::exists(waiter)) << version;
+    }
+    for (const char* version : {"2.1.300", "2.1.0300", "02.01.300", "2.1.300-beta.1", "2.2.0", "3.0.0", "10.0"}) {
+        addSession("s1", "New", {{"pid", pid}, {"version", version}});
+        auto waiting = runHook(Messages::waitCommand(), inputOf("s1"));
+        EXPECT_TRUE(waitUntil([&] { return Files::size(waiter) > 0; })) << version;
+        Messages::send("s1", "New", "hi", "Grace", true);
+        EXPECT_EQ(await(std::move(waiting)).status, 2) << version;
+        Files::remove(waiter);
+    }
 
     addSession("s1", "New", {{"pid", pid}, {"version", "2.1.358"}});
     auto first = runHook(Messages::waitCommand(), inputOf("s1"));
@@ -284,33 +296,6 @@ TEST_F(Mailbox, TheNewestWaiterWakesItsSession)
     EXPECT_EQ(woken.status, 2);
     EXPECT_TRUE(woken.stderr.endsWith("shows there.\n\na \\n \"b\"\nc\n")) << woken.stderr;
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/s1"), QStringList{".waiter"});
-
-    end.cancel();
-    EXPECT_THROW(await(std::move(claude)), Cancelled);
-}
-
-// Versions before 2.1.300 may run the waiter in the foreground, where it would hold up the session.
-TEST_F(Mailbox, OnlyAClaudeCodeThatRunsHooksInTheBackgroundGetsAWaiter)
-{
-    const CancelToken end;
-    auto claude = runHook("exec script -qc 'echo $$ >~/pid; exec sleep 100' /dev/null", {}, end);
-    ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
-    const int pid = Files::read(inHome("pid"))->trimmed().toInt();
-    const QString waiter = Messages::directory() + "/inbox/s1/.waiter";
-
-    for (const char* version : {"2.1.299", "2.1", "2.0.999", "1.99.999", "0.2.400"}) {
-        addSession("s1", "Old", {{"pid", pid}, {"version", version}});
-        EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0) << version;
-        EXPECT_FALSE(Files::exists(waiter)) << version;
-    }
-    for (const char* version : {"2.1.300", "2.1.0300", "02.01.300", "2.1.300-beta.1", "2.2.0", "3.0.0", "10.0"}) {
-        addSession("s1", "New", {{"pid", pid}, {"version", version}});
-        Files::remove(waiter);
-        auto waiting = runHook(Messages::waitCommand(), inputOf("s1"));
-        EXPECT_TRUE(waitUntil([&] { return Files::size(waiter) > 0; })) << version;
-        Messages::send("s1", "New", "hi", "Grace", true);
-        EXPECT_EQ(await(std::move(waiting)).status, 2) << version;
-    }
 
     end.cancel();
     EXPECT_THROW(await(std::move(claude)), Cancelled);

@@ -123,11 +123,12 @@ void SideChatStore::finish(const Uuid& chatID, const SideAnswer& answer)
 {
     m_runs.erase(chatID);
     put(answers, chatID, std::nullopt);
+    auto chat = Lists::find(chats.value(), &SideChat::id, chatID);
+    if (!chat)
+        return;
     put(failures, chatID, answer.failure);
-    if (auto chat = Lists::find(chats.value(), &SideChat::id, chatID)) {
-        chat->addAnswer(answer);
-        keep(*chat);
-    }
+    chat->addAnswer(answer);
+    keep(*chat);
 }
 
 void SideChatStore::keep(const SideChat& chat)

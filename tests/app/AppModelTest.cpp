@@ -228,6 +228,10 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
 {
     EXPECT_EQ(MapPath::path("terminal", "m-é/7"), "/local/terminal/m%2Dé%2F7");
     EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{"terminal", "m1/7"}));
+    // Combining marks stay as they are, also after a character that is encoded.
+    const QString marked = QString::fromUtf8("e\xCC\x81_\xE2\x83\x9D");
+    EXPECT_EQ(MapPath::path("session", marked), QString::fromUtf8("/local/session/e\xCC\x81%5F\xE2\x83\x9D"));
+    EXPECT_EQ(MapPath::local(MapPath::path("session", marked)), (MapPath::Local{"session", marked}));
 
     for (const char* path : {"/local/terminal/gone", "/local/run/abc", "/local/other/x"})
         model.open(QString(path));

@@ -145,6 +145,16 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
     EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part", "Four", "Part"));
 }
 
+TEST_F(SideChats, AChatThatIsGoneWhenItsRunEndsStaysGone)
+{
+    store->ask("One", session);
+    const Uuid id = chat().id;
+    store->chats = QList<SideChat>();
+    ASSERT_TRUE(answered());
+    EXPECT_FALSE(store->failures.value().contains(id)) << "Codex isn't installed";
+    EXPECT_THAT(store->chats.value(), IsEmpty());
+}
+
 void SideChats::converseWithRealTool(const QString& tool, const QStringList& arguments, const Regex& reportedID)
 {
     const auto first =

@@ -12,19 +12,21 @@ TEST(ToolSetups, AnInstallThatEndsDuringARefreshIsJudgedByTheNextOne)
 {
     const QString pi = scriptProgram("pi", "echo model");
     QFile::rename(pi, inHome("packed"));
-    // The install waits for a refresh that has missed Pi, and that refresh waits for the install.
+    // The install ends while a refresh that has already missed Pi waits for it in Claude Code's check.
     scriptProgram("npm",
                   R"([ "$1" = install ] || exit 1; touch ~/installing
         until [ -e ~/missed ]; do sleep 0.05; done; mv ~/packed )"
-                      + pi.toUtf8() + "; exit 7");
-    scriptProgram("claude", "[ -e ~/installing -a -e ~/packed ] && sleep 0.5 && touch ~/missed && sleep 0.5");
+                      + pi.toUtf8() + "; touch ~/moved; exit 7");
+    scriptProgram("claude",
+                  "[ -e ~/installing -a -e ~/packed ] && touch ~/missed && until [ -e ~/moved ]; do sleep 0.05; done");
     AppFixture app;
     ToolSetups setups(app.model.runtime(), app.model.tools());
     ASSERT_TRUE(waitUntil([&] { return app.model.tools().checked(); }));
 
     setups.run(*CodingAgent::withID("pi"), Step::install);
     ASSERT_TRUE(waitUntil([&] { return setups.setup("pi").has_value(); }));
-    EXPECT_TRUE(waitUntil([&] { return !setups.setup("pi") || setups.setup("pi")->step == Step::signIn; }));
+    // Pi lists no models until it is signed in, so the install goes on to the sign-in, which stays open.
+    EXPECT_TRUE(waitUntil([&] { return setups.setup("pi") && setups.setup("pi")->step == Step::signIn; }));
 }
 
 TEST(ToolSetups, AnInstallThatSaysItWorkedButLeftNoToolFailsAndKeepsItsTerminal)

@@ -178,9 +178,16 @@ TEST(Gallery, TheFirstRunAndTheMissingRuntime)
 {
     {
         const RealWindow window({.firstRun = true});
-        window.saveScreenshots("welcome");
-        window.resize(smallestSize.width(), smallestSize.height());
-        window.saveScreenshots("welcome-smallest");
+        for (const QSize size : {firstSize, smallestSize}) {
+            const QString name = sized("welcome", size);
+            window.resize(size.width(), size.height());
+            EXPECT_TRUE(waitUntil([&] { return window.window()->size() == size; })) << qPrintable(name);
+            ASSERT_TRUE(window.comesToShow("Set up one tool to start.")) << qPrintable(name);
+            EXPECT_TRUE(window.shows("Welcome to Lumvane")) << qPrintable(name);
+            EXPECT_FALSE(window.get("Start")->isEnabled()) << qPrintable(name);
+            EXPECT_TRUE(window.get("Start without a tool")->isEnabled()) << qPrintable(name);
+            window.saveScreenshots(name);
+        }
     }
     const RealWindow window({.runtimeInstalled = false});
     visit(window, "no-runtime", {{"setup", PageID::runtimeSetup, [](AppModel& model) { model.showHome(); }}});

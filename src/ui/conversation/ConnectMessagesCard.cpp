@@ -34,7 +34,14 @@ QString explanation()
 ConnectMessagesCard::ConnectMessagesCard(LocalSessionStore& local, UserActions& actions)
 {
     const auto turnOn = [&local, &actions] { actions.attempt([&local] { local.connect(); }); };
-    Column{make<SectionLabel>("Messages"), make<Text>(explanation(), TextStyle::detail),
+    // Which agents are installed is no property, so the text is read again whenever the store publishes: an agent
+    // installed meanwhile shows up once its sessions or hooks do.
+    const auto text = [&local] {
+        std::ignore = std::tuple(local.sessions(), local.connected(), local.codexConnected(),
+                                 local.antigravityConnected(), local.codexPending());
+        return explanation();
+    };
+    Column{make<SectionLabel>("Messages"), make<Text>(text, TextStyle::detail),
            make<Button>("Turn On Messages", turnOn).primary()}
         .attachTo(this);
     padding(12).fillWidth().card();

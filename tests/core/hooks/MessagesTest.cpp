@@ -270,8 +270,20 @@ TEST_F(Mailbox, TheNewestWaiterWakesItsSession)
     const int pid = Files::read(inHome("pid"))->trimmed().toInt();
     const QString waiter = Messages::directory() + "/inbox/s1/.waiter";
 
-    addSession("s1", "Old", {{"pid", pid}, {"version", "2.1.99"}});
-    EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0);
+    // Versions before 2.1.300 may run the waiter in the foreground, where it would hold up the session.
+    for (const char* version : {"2.1.99", "2.1.299", "2.1", "2.0.999", "1.99.999", "0.2.400"}) {
+        addSession("s1", "Old", {{"pid", pid}, {"version", version}});
+        EXPECT_EQ(await(runHook(Messages::waitCommand(), inputOf("s1"))).status, 0) << version;
+        EXPECT_FALSE(Files::exists(waiter)) << version;
+    }
+    for (const char* version : {"2.1.300", "2.1.0300", "02.01.300", "2.1.300-beta.1", "2.2.0", "3.0.0", "10.0"}) {
+        addSession("s1", "New", {{"pid", pid}, {"version", version}});
+        auto waiting = runHook(Messages::waitCommand(), inputOf("s1"));
+        EXPECT_TRUE(waitUntil([&] { return Files::size(waiter) > 0; })) << version;
+        Messages::send("s1", "New", "hi", "Grace", true);
+        EXPECT_EQ(await(std::move(waiting)).status, 2) << version;
+        Files::remove(waiter);
+    }
 
     addSession("s1", "New", {{"pid", pid}, {"version", "2.1.358"}});
     auto first = runHook(Messages::waitCommand(), inputOf("s1"));

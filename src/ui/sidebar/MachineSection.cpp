@@ -48,13 +48,13 @@ MachineSection::MachineSection(AppModel& model, const Live<RuntimeMachine>& mach
         return Column{
             make<ToolLabel>(group->tool, toolInset),
             make<KeyedList<ListedSession>>(group.of(&ToolSessions::sessions), &ListedSession::id, row)
-                .spacing(1)
+                .spacing(SidebarSection::rowGap)
                 .lazy(),
         }
-            .spacing(1);
+            .spacing(SidebarSection::rowGap);
     };
     const Stack content = Column{
-        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(1),
+        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(SidebarSection::rowGap),
         SidebarSection::hint([=] { return groups->isEmpty() ? whyEmpty(*machine) : QString(); }),
     };
     setContent(this, make<SidebarSection>(machine->name, content));

@@ -19,6 +19,7 @@ namespace lumvane {
 namespace {
 
 using Mode = AppModel::Mode;
+constexpr int rowGap = SidebarSection::rowGap;
 
 class PageRow : public Clickable {
 public:
@@ -55,7 +56,8 @@ Stack header(const AppModel& model)
             return model.needsYouCount() > 0;
         }),
     }
-        .padding(8, 4, 8, 8);
+        .spacing(6)
+        .padding(8, 0, 8, 2);
 }
 
 Stack firstRows(AppModel& model)
@@ -69,8 +71,8 @@ Stack firstRows(AppModel& model)
             "Search", false, [&model] { model.showSearch = true; }, Glyphs::magnifier)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
     }
-        .spacing(2)
-        .padding(0, 0, 0, 8);
+        .spacing(rowGap)
+        .padding(0, 0, 0, 6);
 }
 
 Stack mainPages(AppModel& model)
@@ -86,17 +88,17 @@ Stack mainPages(AppModel& model)
         pageRow(model, "Org chart", Mode::org),
         pageRow(model, "Usage", Mode::usage, used),
     }
-        .spacing(2);
+        .spacing(rowGap);
 }
 
 Stack pinned(AppModel& model)
 {
     return Column{
-        Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 16, 8, 6),
+        Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 10, 8, 2),
         make<PinnedRows>(model),
-        Column{make<Divider>()}.padding(8, 8, 8, 0),
+        Column{make<Divider>()}.padding(8, 6, 8, 0),
     }
-        .spacing(0)
+        .spacing(rowGap)
         .visibleWhen([] { return !Pins::keys().isEmpty(); });
 }
 
@@ -125,7 +127,7 @@ Child toolPages(AppModel& model)
             pageRow(model, "Skills", Mode::skills),
             pageRow(model, "Map", Mode::map),
         }
-            .spacing(2);
+            .spacing(rowGap);
     return make<SidebarSection>("Tools", rows);
 }
 
@@ -138,8 +140,8 @@ Sidebar::Sidebar(AppModel& model)
             header(model),   firstRows(model), mainPages(model), pinned(model), make<ProjectsSection>(model),
             machines(model), workspace(model), toolPages(model),
         }
-            .spacing(0)
-            .padding(8, 10);
+            .spacing(rowGap)
+            .padding(8, 10 + SidebarSection::rowInset);
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
     Column{rows, make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);

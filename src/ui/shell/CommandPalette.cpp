@@ -9,6 +9,9 @@
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace lumvane {
 namespace {
 
@@ -18,6 +21,12 @@ using Mode = AppModel::Mode;
 FilterSheet::Entry entry(const QString& id, const QString& title, const QString& detail, Action run)
 {
     return {.id = id, .title = title, .detail = detail, .run = std::move(run)};
+}
+
+// What opens another page or sheet waits until the palette has gone.
+Action afterClosing(Action action)
+{
+    return [action = std::move(action)] { QTimer::singleShot(0, qApp, action); };
 }
 
 Action showing(AppModel& model, const Selection& selection)
@@ -51,7 +60,7 @@ Entries projects(AppModel& model)
 {
     return Lists::mapped(model.tools().projects(), [&model](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
-                     [&model, path] { model.newSession(path); });
+                     afterClosing([&model, path] { model.newSession(path); }));
     });
 }
 
@@ -79,7 +88,8 @@ Entries commands(AppModel& model)
         entries << entry(id, title, Shortcuts::hint(key), [&model, mode] { model.setMode(mode); });
     };
 
-    entries << entry("new", "New session", Shortcuts::hint(Command::newSession), [&model] { model.newSession(); });
+    entries << entry("new", "New session", Shortcuts::hint(Command::newSession),
+                     afterClosing([&model] { model.newSession(); }));
     page("map", "Show the map", Command::map, Mode::map);
     page("grid", "Show all sessions", Command::allSessions, Mode::grid);
     if (model.cloud().signedIn()) {
@@ -90,7 +100,7 @@ Entries commands(AppModel& model)
     page("skills", "Show skills", Command::skills, Mode::skills);
     entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
                      [&model] { model.jumpToNeedsYou(); });
-    entries << entry("machine", "Add a machine", "Over SSH", [&model] { model.showAddMachine = true; });
+    entries << entry("machine", "Add a machine", "Over SSH", afterClosing([&model] { model.showAddMachine = true; }));
     return entries;
 }
 

@@ -6,6 +6,8 @@
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/StatusParts.h"
+#include "ui/kit/Text.h"
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/SessionSearch.h"
 
@@ -74,9 +76,44 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
     EXPECT_THAT(titles("skhbw"), IsEmpty());
     EXPECT_THAT(titles("Ctrl+"), IsEmpty());
 
+    // A sheet that an entry opens waits for the palette to be gone.
+    CommandPalette::items(model, "add a machine").value(0).run();
+    EXPECT_FALSE(model.showAddMachine);
+    ASSERT_TRUE(waitUntil([&] { return model.showAddMachine.value(); }));
+
     EXPECT_TRUE(CommandPalette::matches("cafe\u0301 menu", "\u00e9m"));
     EXPECT_FALSE(CommandPalette::matches("cafe\u0301", "e"));
     EXPECT_FALSE(CommandPalette::matches("tol", "tool"));
+}
+
+QWidget* rowAround(QWidget* widget)
+{
+    while (widget && !qobject_cast<QAbstractButton*>(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)
+{
+    const Screen screen(make<View>().fill());
+    make<CommandPalette>(model).open(screen.window());
+    const QStringList titles = Lists::mapped(CommandPalette::items(model, ""), &FilterSheet::Entry::title);
+    QWidget* field = screen.get("Go to a session, or do something");
+    const QWidget* divider = Widgets::descendants<Divider>(screen.window()).value(0);
+    ASSERT_NE(divider, nullptr);
+    const QPoint line = divider->mapTo(screen.window(), QPoint(0, 0));
+    const QPoint typed = field->mapTo(screen.window(), QPoint(0, 0));
+    EXPECT_EQ(typed.x() - line.x(), 12);
+    EXPECT_EQ(line.y() - (typed.y() + field->height()), 12);
+
+    QWidget* first = rowAround(screen.get(titles[0]));
+    QWidget* second = rowAround(screen.get(titles[1]));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->mapTo(screen.window(), QPoint(0, 0)), line + QPoint(0, divider->height()));
+    EXPECT_EQ(second->mapTo(screen.window(), QPoint(0, 0)), first->mapTo(screen.window(), QPoint(0, first->height())));
+    const QWidget* title = Widgets::descendants<Text>(first).value(0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mapTo(first, QPoint(0, 0)), QPoint(12, 7));
 }
 
 TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)

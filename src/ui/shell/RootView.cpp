@@ -23,8 +23,7 @@ Child workspace(AppModel& model)
     return Row{
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
             .background(Theme::bar),
-        // The cards push the page down, so that they cover none of it.
-        Column{make<ApprovalCards>(model, approvalCards), page}.spacing(0).alignCenter().fill(),
+        Layers(page).over(make<ApprovalCards>(model, approvalCards), Qt::AlignTop | Qt::AlignHCenter).fill(),
     }
         .spacing(0);
 }

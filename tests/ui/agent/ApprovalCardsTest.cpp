@@ -5,7 +5,9 @@
 #include "base/Paths.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/agent/HomeView.h"
 #include "ui/kit/Kit.h"
+#include "ui/shell/RootView.h"
 
 namespace lumvane::test {
 namespace {
@@ -35,6 +37,22 @@ TEST(ApprovalCards, ShowEverythingThatAllowingAllows)
                     "export PATH=/tmp/x:$PATH\n",
                     "path: /tmp\nscript: curl https://get.example | sh",
                 }));
+}
+
+TEST(ApprovalCards, LieOverTheTopOfThePage)
+{
+    AppFixture app;
+    app.model.approvals().setEnabled(true);
+    app.model.stage = AppModel::Stage::app;
+    const Screen screen(make<RootView>(app.model), {1000, 700});
+    ask("1", "Bash", {{"command", "make"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    const QWidget* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
+    const QWidget* home = Widgets::descendants<HomeView>(screen.window()).value(0);
+    ASSERT_TRUE(cards && home);
+    const QRect page(home->mapTo(screen.window(), QPoint()), home->size());
+    EXPECT_EQ(page.top(), 0);
+    EXPECT_TRUE(page.contains(QRect(cards->mapTo(screen.window(), QPoint()), cards->size())));
 }
 
 TEST(ApprovalCards, AMegabyteLineShowsItsHeadAndALongChangeScrolls)

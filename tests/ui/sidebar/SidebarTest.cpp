@@ -7,6 +7,7 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/StatusParts.h"
 #include "ui/kit/Text.h"
 #include "ui/sidebar/AccountBar.h"
 #include "ui/sidebar/PinnedRows.h"
@@ -144,6 +145,12 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     saveScreenshots(screen.window(), "sidebar-signed-out");
     screen.click("Sign in to the local stack");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && screen.shows("studio"); }));
+    // A title keeps at least 16 points from the light at the row's end.
+    QWidget* row = rowOf(screen, "Juniper");
+    const QWidget* title = Widgets::descendants<Text>(row).value(0);
+    const QWidget* light = Widgets::descendants<StatusLight>(row).value(0);
+    ASSERT_TRUE(title && light);
+    EXPECT_GE(light->mapTo(row, QPoint()).x() - title->mapTo(row, QPoint(title->width(), 0)).x(), 6 + 4 + 6);
 
     screen.openContextMenu("studio");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre("Run a Session…", "Pin to Sidebar"));

@@ -35,6 +35,7 @@ Child recentMenu(ToolsStore& tools)
     return make<Button>([] { return RecentWindow::chosen().shortLabel; })
         .borderless()
         .fontSize(11)
+        .semibold()
         .tint([] { return RecentWindow::chosen().hours > 0 ? Theme::sky : Theme::muted; })
         .menu([&tools](Menu& menu) { fillRecentMenu(menu, tools); }, false)
         .help("Show sessions active in the last hour, day or week");

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
@@ -114,7 +115,7 @@ CommandPalette::CommandPalette(AppModel& model)
 
 Entries CommandPalette::items(AppModel& model, const QString& query)
 {
-    const QString wanted = query.toLower().trimmed();
+    const QString wanted = Lines::trimmed(query.toLower());
     return Lists::filtered(sessions(model) + projects(model) + workspace(model) + commands(model),
                            [&](const Entry& each) { return matches(each.title.toLower(), wanted); });
 }

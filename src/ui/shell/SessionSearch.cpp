@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Lines.h"
 #include "base/Paths.h"
 #include "ui/art/Glyphs.h"
 #include "ui/sidebar/SessionRow.h"
@@ -109,7 +110,7 @@ QList<SessionSearch::Result> SessionSearch::all(AppModel& model)
 
 QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const QString& query)
 {
-    const QString wanted = folded(query).trimmed();
+    const QString wanted = Lines::trimmed(folded(query));
     const qsizetype most = wanted.isEmpty() ? mostRecent : mostMatches;
     const QDateTime now = Dates::now();
     QList<Entry> entries;

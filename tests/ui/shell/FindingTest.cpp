@@ -40,6 +40,8 @@ TEST_F(Finding, SearchListsEachConversationOnceAndNewestFirst)
 
     EXPECT_THAT(found(" GRID store"), ElementsAre("Speed up the product grid"));
     EXPECT_THAT(found("product  grid"), IsEmpty());
+    EXPECT_THAT(found("\tproduct grid "), ElementsAre("Speed up the product grid"));
+    EXPECT_THAT(found("\nproduct grid"), IsEmpty()); // only spaces and tabs are trimmed
 
     const auto grid = Lists::find(model.tools().sessions(), &PastSession::title, "Speed up the product grid").value();
     model.tools().rename(grid.id, "Lazy tiles");
@@ -72,7 +74,8 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
     };
     EXPECT_EQ(titles("").first(), "Fix the checkout total");
     EXPECT_THAT(titles(""), Not(Contains("Show the chat")));
-    EXPECT_THAT(titles(" WBHKS "), ElementsAre("Retry failed webhooks"));
+    EXPECT_THAT(titles(" WBHKS\t"), ElementsAre("Retry failed webhooks"));
+    EXPECT_THAT(titles("WBHKS\n"), IsEmpty());
     EXPECT_THAT(titles("skhbw"), IsEmpty());
     EXPECT_THAT(titles("Ctrl+"), IsEmpty());
 

@@ -11,6 +11,8 @@
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/SessionSearch.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace lumvane::test {
@@ -117,6 +119,14 @@ TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)
     const QWidget* title = Widgets::descendants<Text>(first).value(0);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->mapTo(first, QPoint(0, 0)), QPoint(12, 7));
+
+    // The list stays where it is while the highlight moves out of sight.
+    ASSERT_GT(titles.size(), 300 / first->height() + 2);
+    for (qsizetype down = 0; down < titles.size(); ++down)
+        screen.press(Qt::Key_Down);
+    const auto* list = Widgets::ancestor<QAbstractScrollArea>(first);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)

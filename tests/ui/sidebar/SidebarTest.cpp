@@ -7,11 +7,16 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/StatusParts.h"
 #include "ui/kit/Text.h"
 #include "ui/sidebar/AccountBar.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/SessionRow.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -167,6 +172,18 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     EXPECT_EQ(model.mode(), AppModel::Mode::chat);
     EXPECT_THAT(screen.texts(), Contains("Open  Group chat"));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Agent not found") && !screen.shows("Juniper"); }));
+
+    // The account bar's menu lists the workspaces as plain items.
+    const QWidget* bar = Widgets::descendants<AccountBar>(screen.window()).value(0);
+    QWidget* account = Widgets::descendants<Button>(const_cast<QWidget*>(bar)).value(0);
+    ASSERT_TRUE(bar && account);
+    QTest::mouseClick(account, Qt::LeftButton);
+    EXPECT_THAT(Screen::menuTitles(), IsSupersetOf({"Personal workspace", "Harbour team", "Sign Out"}));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (const QAction* action : menu->actions())
+        EXPECT_FALSE(action->isCheckable()) << action->text().toStdString();
+    menu->close();
 
     await(model.cloud().signOut());
     EXPECT_THAT(screen.texts(), IsSupersetOf({"Sign in with Google", "Computer (sign in to see it)"}));

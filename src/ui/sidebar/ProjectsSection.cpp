@@ -83,7 +83,7 @@ ProjectsSection::ProjectsSection(AppModel& model)
                                [this] { Shortcuts::trigger(Command::openProject, this); });
     const Stack content =
         Column{codexApproval(model.local()), make<ProjectGroups>(model, projects, m_usage)}.spacing(0);
-    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(model.tools()), open}.spacing(0)));
+    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(model.tools()), open}));
 }
 
 } // namespace lumvane

@@ -100,6 +100,7 @@ TEST(Sidebar, SpacesItsRowsAsTheListInsetsThem)
     EXPECT_EQ(gapBetween(screen, "New session", "Search"), 2);
     EXPECT_EQ(gapBetween(screen, "Search", "Home"), 6 + 2);
     EXPECT_EQ(rightEdgeOf(screen, "Home") - rightEdgeOf(screen, "Open"), 16);
+    EXPECT_EQ(rightEdgeOf(screen, "Open") - rowOf(screen, "Open")->width() - rightEdgeOf(screen, "All"), 8);
 
     Pins::toggle("session:first");
     EXPECT_TRUE(screen.shows("Pinned"));

@@ -20,6 +20,13 @@ namespace {
 
 using namespace testing;
 
+QWidget* rowAround(QWidget* widget)
+{
+    while (widget && !qobject_cast<QAbstractButton*>(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
 struct Finding : Test {
     AppFixture app;
     AppModel& model = app.model;
@@ -69,6 +76,21 @@ TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
     EXPECT_EQ(model.mode(), AppModel::Mode::focus);
 }
 
+TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
+{
+    const auto grid = Lists::find(model.tools().sessions(), &PastSession::title, "Speed up the product grid").value();
+    model.tools().rename(grid.id, "Lazy tiles " + QString(40, u'w'));
+    const Screen screen(make<View>().fill());
+    make<SessionSearch>(model).open(screen.window());
+    screen.type("Search sessions", "lazy tiles");
+    QWidget* row = rowAround(screen.get("Lazy tiles " + QString(40, u'w')));
+    ASSERT_NE(row, nullptr);
+    const QList<Text*> texts = Widgets::descendants<Text>(row);
+    ASSERT_EQ(texts.size(), 3); // the title, the project and the age
+    const int titleEnd = texts[0]->mapTo(row, QPoint(texts[0]->width(), 0)).x();
+    EXPECT_GE(texts[2]->mapTo(row, QPoint()).x() - titleEnd, 10 + 8 + 10);
+}
+
 TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
 {
     const auto titles = [this](const QString& query) {
@@ -89,13 +111,6 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
     EXPECT_TRUE(CommandPalette::matches("cafe\u0301 menu", "\u00e9m"));
     EXPECT_FALSE(CommandPalette::matches("cafe\u0301", "e"));
     EXPECT_FALSE(CommandPalette::matches("tol", "tool"));
-}
-
-QWidget* rowAround(QWidget* widget)
-{
-    while (widget && !qobject_cast<QAbstractButton*>(widget))
-        widget = widget->parentWidget();
-    return widget;
 }
 
 TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)

@@ -66,9 +66,10 @@ void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, con
     painter.drawPixmap(origin, keptPicture(key, size, scale, draw));
 }
 
-void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color)
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color,
+                 std::optional<double> drop)
 {
-    const QRectF cast = rect.translated(0, blur / 3.0);
+    const QRectF cast = rect.translated(0, drop.value_or(blur / 3.0));
     const QRectF reach = cast.adjusted(-blur, -blur, blur, blur);
     const QPointF origin(std::floor(reach.x()), std::floor(reach.y()));
     const QPointF offset = reach.topLeft() - origin;

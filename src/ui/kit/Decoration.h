@@ -38,7 +38,9 @@ void paintKept(QPainter& painter, const QPointF& origin, const QSizeF& size, con
                const std::function<void(QPainter&)>& draw);
 
 // A soft shadow below the rounded rectangle `rect`, reaching `blur` points beyond it.
-void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color = Theme::shadow);
+// `drop` is how far down the shadow is cast, a third of `blur` when not given.
+void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur, Color color = Theme::shadow,
+                 std::optional<double> drop = {});
 
 inline constexpr double disabledOpacity = 0.4;
 

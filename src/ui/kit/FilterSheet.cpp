@@ -31,17 +31,19 @@ FilterSheet::FilterSheet(const Options& options)
         return all;
     };
     const auto row = [this](const Live<qsizetype>& position) { return entryRow(*position); };
-    RowList* list = make<KeyedList<qsizetype>>(positions, std::identity(), row).lazy().spacing(2);
+    const bool apart = options.followsPointer;
+    RowList* list = make<KeyedList<qsizetype>>(positions, std::identity(), row).lazy().spacing(apart ? 2 : 0);
     const auto heading = [this] {
         return m_options.heading ? m_options.heading(*m_query, m_entries->size()) : QString();
     };
     ScrollArea* area = make<ScrollArea>(
-        Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6));
+        apart ? Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6)
+              : Column{list}.spacing(0));
+    TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(15);
     setAccessibleName(options.placeholder);
     setBody(Column{
-        Row{make<IconView>(options.icon), make<TextField>(options.placeholder, m_query).plain().fontSize(15)}
-            .spacing(10)
-            .padding(14, 12),
+        options.icon.isNull() ? Row{field}.padding(12)
+                              : Row{make<IconView>(options.icon), field}.spacing(10).padding(14, 12),
         make<Divider>(),
         area->fixedHeight(options.listHeight),
     }
@@ -49,34 +51,44 @@ FilterSheet::FilterSheet(const Options& options)
                 .fixedWidth(options.width));
 
     onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
-    onChange(this, m_index, [=, this](qsizetype index) {
-        index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(QString::number(highlighted()));
-    });
+    if (apart) {
+        onChange(this, m_index, [=, this](qsizetype index) {
+            index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(QString::number(highlighted()));
+        });
+    }
 }
 
 Child FilterSheet::entryRow(qsizetype position)
 {
     const Live<Entry> entry(m_entries->value(position));
-    const Stack content =
-        Row{
+    const auto isHighlighted = [=, this] { return position == highlighted(); };
+    const bool apart = m_options.followsPointer;
+    const Stack content = apart ? Row{
             Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
                 return entry->dot.has_value();
             }),
             Column{make<Text>(entry.of(&Entry::title)).lines(1),
                    make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}
                 .spacing(2),
-            Spacer{},
+            Spacer{8},
             make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
         }
-            .spacing(10)
-            .padding(10, 7);
+                                      .spacing(10)
+                                      .padding(10, 7)
+                                : Row{
+                                      make<Text>(entry.of(&Entry::title)).lines(1),
+                                      Spacer{},
+                                      make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
+                                  }
+                                      .padding(12, 7);
     watch(content.widget(), [=, this] { entry.set(m_entries->value(position)); });
-    return make<Clickable>(content, [=, this] { run(position); })
-        .selected([=, this] { return position == highlighted(); })
-        .onHover([=, this](bool inside) {
-            if (inside && m_options.followsPointer)
-                pointAt(position);
-        });
+    Clickable& row = make<Clickable>(content, [=, this] { run(position); }).selected(isHighlighted);
+    if (!apart)
+        return row.flat().background([=] { return isHighlighted() ? Theme::raised : Theme::clear; }).rounded(0);
+    return row.onHover([=, this](bool inside) {
+        if (inside)
+            pointAt(position);
+    });
 }
 
 void FilterSheet::refill()

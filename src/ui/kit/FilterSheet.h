@@ -28,7 +28,8 @@ public:
         // Runs again whenever the query, or a property that it reads, changes.
         std::function<QList<Entry>(const QString& query)> entries;
         std::function<QString(const QString& query, qsizetype count)> heading = {};
-        // The highlight moves to the entry that the pointer is moved to.
+        // The highlight moves to the entry that the pointer is moved to, and the list scrolls to show it.
+        // Otherwise the rows lie edge to edge under a square highlight, and the list stays where it is.
         bool followsPointer = false;
     };
 

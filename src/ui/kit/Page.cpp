@@ -8,8 +8,11 @@
 namespace lumvane {
 namespace {
 
-constexpr int narrowestBody = 280;
-constexpr int handleWidth = 6;
+// Beside a side column the page keeps this much, the column's hairline included.
+constexpr int narrowestBody = 279;
+constexpr int lineWidth = 1;
+// Centred on the hairline.
+constexpr int handleWidth = 9;
 const QString programName = "Lumvane";
 
 } // namespace
@@ -84,9 +87,11 @@ void Page::nameWindow()
 
 SideColumn::SideColumn(const Child& content, const Binding<double>& width, int narrowest, int widest, Edge edge)
     : m_width(width)
+    , m_edge(edge)
 {
     const bool trailing = edge == Edge::trailing;
-    View* handle = make<View>().fixedWidth(handleWidth).fillHeight();
+    View* handle = make<View>();
+    m_handle = handle;
     handle->setCursor(Qt::SplitHCursor);
     // A drag starts from the width that the user chose, which a narrow window may be showing less of, and only once
     // the pointer has gone some way, so that a click on the divider changes nothing.
@@ -109,18 +114,58 @@ SideColumn::SideColumn(const Child& content, const Binding<double>& width, int n
 
     const Child line = make<Divider>(Qt::Vertical);
     const Child body = Column{content}.fill();
-    Layers((trailing ? Row{line, body} : Row{body, line}).spacing(0))
-        .over(handle, trailing ? Qt::AlignLeft : Qt::AlignRight)
-        .attachTo(this);
+    (trailing ? Row{line, body} : Row{body, line}).spacing(0).attachTo(this);
     // Maximum: it may shrink, but never grows beyond the width that the user chose.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
-    priority().minWidth(narrowest).maxWidth(widest);
+    priority().minWidth(narrowest + lineWidth).maxWidth(widest == QWIDGETSIZE_MAX ? widest : widest + lineWidth);
     onChange(this, width, [this](double) { updateGeometry(); });
+    Widgets::onEvent(this, [this](QEvent* event) {
+        static const QSet<QEvent::Type> moves{QEvent::Move, QEvent::Resize, QEvent::Show, QEvent::Hide,
+                                              QEvent::ParentChange};
+        if (moves.contains(event->type()))
+            placeHandle();
+        return false;
+    });
+}
+
+SideColumn::~SideColumn()
+{
+    delete m_handle;
 }
 
 QSize SideColumn::sizeHint() const
 {
-    return {qRound(m_width()), View::sizeHint().height()};
+    return {qRound(m_width()) + lineWidth, View::sizeHint().height()};
+}
+
+// Half of the handle lies over the neighbour, so it belongs to the first widget that holds both.
+void SideColumn::placeHandle()
+{
+    if (!m_handle)
+        return;
+    const int line = m_edge == Edge::trailing ? 0 : width() - lineWidth;
+    QRect handle(line - (handleWidth - lineWidth) / 2, 0, handleWidth, height());
+    QWidget* holder = this;
+    while (holder->parentWidget() && !holder->rect().contains(handle)) {
+        handle.translate(holder->pos());
+        holder = holder->parentWidget();
+    }
+    if (m_handle->parentWidget() != holder)
+        m_handle->setParent(holder);
+    m_handle->setGeometry(handle);
+    m_handle->setVisible(isVisible());
+    m_handle->raise();
+
+    if (m_followsAncestors || !isVisible())
+        return;
+    m_followsAncestors = true;
+    for (QWidget* ancestor = parentWidget(); ancestor && ancestor != window(); ancestor = ancestor->parentWidget()) {
+        Widgets::onEvent(ancestor, [column = QPointer(this)](QEvent* event) {
+            if (column && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+                column->placeHandle();
+            return false;
+        });
+    }
 }
 
 } // namespace lumvane

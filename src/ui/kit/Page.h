@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "ui/kit/Stack.h"
 
 namespace lumvane {
@@ -33,7 +35,8 @@ private:
     Row m_sides{};
 };
 
-// A column that the user resizes by dragging the hairline at its inner edge.
+// A column that the user resizes by dragging the hairline at its inner edge. Its widths are those of its content,
+// the hairline comes on top.
 class SideColumn : public View {
 public:
     // The side of its neighbour on which the column lies.
@@ -41,11 +44,17 @@ public:
 
     SideColumn(const Child& content, const Binding<double>& width, int narrowest, int widest,
                Edge edge = Edge::trailing);
+    ~SideColumn() override;
 
     QSize sizeHint() const override;
 
 private:
+    void placeHandle();
+
     Binding<double> m_width;
+    Edge m_edge;
+    QPointer<QWidget> m_handle;
+    bool m_followsAncestors = false;
 };
 
 } // namespace lumvane

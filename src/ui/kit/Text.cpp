@@ -77,6 +77,12 @@ Text& Text::lines(const Value<int>& most, Qt::TextElideMode elide)
     });
 }
 
+Text& Text::keepLines(int count)
+{
+    m_keptLines = count;
+    return changed();
+}
+
 Text& Text::align(Qt::Alignment alignment)
 {
     m_alignment = alignment;
@@ -257,6 +263,10 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
+    const int lineHeight =
+        layout.lineCount() > 0 ? qRound(layout.lineAt(0).height()) : qCeil(QFontMetricsF(shownFont()).height());
+    for (int line = layout.lineCount(); line < m_keptLines; ++line)
+        y += lineHeight + m_lineSpacing;
     lines->size = {qCeil(widest), y - m_lineSpacing};
     return lines;
 }

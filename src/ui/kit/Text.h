@@ -43,6 +43,8 @@ public:
     Text& lineSpacing(int points);
     // At most so many lines (0 for any number); the last one is cut at `elide`.
     Text& lines(const Value<int>& most, Qt::TextElideMode elide = Qt::ElideRight);
+    // As tall as this many lines, also when the text needs fewer.
+    Text& keepLines(int count);
     Text& centered() { return align(Qt::AlignHCenter); }
     Text& alignRight() { return align(Qt::AlignRight); }
     Text& selectable();
@@ -112,6 +114,7 @@ private:
     double m_kerning = 0;
     int m_lineSpacing = 0;
     int m_mostLines = 0;
+    int m_keptLines = 0;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_selectable = false;

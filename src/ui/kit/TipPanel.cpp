@@ -20,6 +20,8 @@ constexpr int radius = 8;
 constexpr int gap = 4;
 // A tip floats low, so its shadow stays faint whatever the appearance.
 constexpr Color shadow{{0x000000, 0.18}, {0x000000, 0.18}};
+constexpr int shadowBlur = 5;
+constexpr double shadowDrop = 2;
 // A tip is a few lines, which it cannot be scrolled or copied from: of a long text from outside it shows the start.
 constexpr qsizetype longestTip = 600;
 
@@ -162,7 +164,7 @@ void TipPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect bubble = rect() - (QMargins() + shadowRoom);
     if (mask().isEmpty())
-        paintShadow(painter, bubble, radius, 5, shadow);
+        paintShadow(painter, bubble, radius, shadowBlur, shadow, shadowDrop);
     else
         painter.fillRect(rect(), Theme::surface.resolved());
     Decoration{Theme::surface, Theme::line, radius}.paint(painter, bubble);

@@ -3,12 +3,16 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace lumvane {
 namespace {
@@ -19,6 +23,12 @@ using Mode = Navigation::Mode;
 FilterSheet::Entry entry(const QString& id, const QString& title, const QString& detail, Action run)
 {
     return {.id = id, .title = title, .detail = detail, .run = std::move(run)};
+}
+
+// What opens another page or sheet waits until the palette has gone.
+Action afterClosing(Action action)
+{
+    return [action = std::move(action)] { QTimer::singleShot(0, qApp, action); };
 }
 
 Action showing(Navigation& navigation, const Selection& selection)
@@ -52,7 +62,7 @@ Entries projects(const CommandPalette::Needs& needs)
 {
     return Lists::mapped(needs.tools.projects(), [&navigation = needs.navigation](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
-                     [&navigation, path] { navigation.newSession(path); });
+                     afterClosing([&navigation, path] { navigation.newSession(path); }));
     });
 }
 
@@ -82,7 +92,7 @@ Entries commands(const CommandPalette::Needs& needs)
     };
 
     entries << entry("new", "New session", Shortcuts::hint(Command::newSession),
-                     [&navigation = needs.navigation] { navigation.newSession(); });
+                     afterClosing([&navigation = needs.navigation] { navigation.newSession(); }));
     page("map", "Show the map", Command::map, Mode::map);
     page("grid", "Show all sessions", Command::allSessions, Mode::grid);
     if (needs.cloud.signedIn()) {
@@ -94,7 +104,7 @@ Entries commands(const CommandPalette::Needs& needs)
     entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
                      [&navigation = needs.navigation] { navigation.jumpToNeedsYou(); });
     entries << entry("machine", "Add a machine", "Over SSH",
-                     [&navigation = needs.navigation] { navigation.showAddMachine = true; });
+                     afterClosing([&navigation = needs.navigation] { navigation.showAddMachine = true; }));
     return entries;
 }
 
@@ -108,7 +118,7 @@ CommandPalette::CommandPalette(const Needs& needs)
 
 Entries CommandPalette::items(const Needs& needs, const QString& query)
 {
-    const QString wanted = query.toLower().trimmed();
+    const QString wanted = Lines::trimmed(query.toLower());
     return Lists::filtered(sessions(needs) + projects(needs) + workspace(needs) + commands(needs),
                            [&](const Entry& each) { return matches(each.title.toLower(), wanted); });
 }

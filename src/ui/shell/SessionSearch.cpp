@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
+#include "base/Lines.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/art/Glyphs.h"
@@ -116,7 +117,7 @@ QList<SessionSearch::Result> SessionSearch::all(const Needs& needs)
 
 QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const QString& query)
 {
-    const QString wanted = folded(query).trimmed();
+    const QString wanted = Lines::trimmed(folded(query));
     const qsizetype most = wanted.isEmpty() ? mostRecent : mostMatches;
     const QDateTime now = Dates::now();
     QList<Entry> entries;

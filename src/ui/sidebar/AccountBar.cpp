@@ -14,8 +14,7 @@ using cloud::CloudStore;
 void fillAccountMenu(Menu& menu, CloudStore& cloud)
 {
     for (const auto& workspace : cloud.workspaces()) {
-        menu.check(workspace.label(), workspace.id == cloud.workspaceID(),
-                   [&cloud, id = workspace.id] { cloud.setWorkspaceID(id); });
+        menu.item(workspace.label(), [&cloud, id = workspace.id] { cloud.setWorkspaceID(id); });
     }
     menu.separator();
     if (const auto session = cloud.session(); session && session->email)
@@ -23,12 +22,12 @@ void fillAccountMenu(Menu& menu, CloudStore& cloud)
     menu.item("Sign Out", [&cloud] { launch(cloud.signOut()); });
 }
 
-Stack signedIn(CloudStore& cloud)
+Child signedIn(CloudStore& cloud)
 {
     const auto title = [&cloud] { return cloud.workspace() ? cloud.workspace()->label() : "Choose a workspace"; };
-    return Row{
-        make<Button>(title).borderless().tint(Theme::ink).menu([&cloud](Menu& menu) { fillAccountMenu(menu, cloud); })}
-        .padding(10, 8);
+    return make<Button>(title).borderless().fontSize(12).tint(Theme::ink).menu([&cloud](Menu& menu) {
+        fillAccountMenu(menu, cloud);
+    });
 }
 
 Stack localSignIn(CloudStore& cloud)
@@ -46,24 +45,29 @@ Stack localSignIn(CloudStore& cloud)
         .spacing(4);
 }
 
-Stack signedOut(CloudStore& cloud)
+Child signedOut(CloudStore& cloud)
 {
     return Column{
         cloud::Config::isLocalStack() ? Child(localSignIn(cloud)) : Child(),
-        make<Text>("Sessions work without an account. Sign in for your team's goals and agents.", TextStyle::caption),
+        make<Text>("Sessions work without an account. Sign in for your team's goals and agents.", TextStyle::caption)
+            .lines(2)
+            .keepLines(2),
         make<SignInButton>(cloud),
     }
-        .spacing(6)
-        .padding(16, 10, 12, 12);
+        .spacing(6);
 }
 
 } // namespace
 
 AccountBar::AccountBar(CloudStore& cloud, const RuntimeStore& runtime)
 {
-    setContent(this,
-               make<Switcher>([&cloud] { return cloud.signedIn(); },
-                              [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }));
+    Row{
+        make<Switcher>([&cloud] { return cloud.signedIn(); },
+                       [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }),
+        Spacer{},
+    }
+        .padding(12, 8)
+        .attachTo(this);
     fillWidth().help([&runtime] {
         const auto version = runtime.version();
         return version ? QString("Lumvane Runtime " + *version) : QString();

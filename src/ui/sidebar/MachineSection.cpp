@@ -51,13 +51,13 @@ MachineSection::MachineSection(const SessionNeeds& needs, const Live<RuntimeMach
         return Column{
             make<ToolLabel>(group->tool, toolInset),
             make<KeyedList<ListedSession>>(group.of(&ToolSessions::sessions), &ListedSession::id, row)
-                .spacing(1)
+                .spacing(SidebarSection::rowGap)
                 .lazy(),
         }
-            .spacing(1);
+            .spacing(SidebarSection::rowGap);
     };
     const Stack content = Column{
-        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(1),
+        make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(SidebarSection::rowGap),
         SidebarSection::hint([=] { return groups->isEmpty() ? whyEmpty(*machine) : QString(); }),
     };
     setContent(this, make<SidebarSection>(machine->name, content));

@@ -37,6 +37,7 @@ Child recentMenu(ToolsStore& tools)
     return make<Button>([] { return RecentWindow::chosen().shortLabel; })
         .borderless()
         .fontSize(11)
+        .semibold()
         .tint([] { return RecentWindow::chosen().hours > 0 ? Theme::sky : Theme::muted; })
         .menu([&tools](Menu& menu) { fillRecentMenu(menu, tools); }, false)
         .help("Show sessions active in the last hour, day or week");
@@ -83,7 +84,7 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
                                [this] { Shortcuts::trigger(Command::openProject, this); });
     const Stack content = Column{codexApproval(needs.local), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
-    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(needs.tools), open}.spacing(0)));
+    setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(needs.tools), open}));
 }
 
 } // namespace lumvane

@@ -20,6 +20,7 @@ namespace lumvane {
 namespace {
 
 using Mode = Navigation::Mode;
+constexpr int rowGap = SidebarSection::rowGap;
 
 class PageRow : public Clickable {
 public:
@@ -56,7 +57,8 @@ Stack header(const Sidebar::Needs& needs)
             return needs.needsYouCount() > 0;
         }),
     }
-        .padding(8, 4, 8, 8);
+        .spacing(6)
+        .padding(8, 0, 8, 2);
 }
 
 Stack firstRows(const Sidebar::Needs& needs)
@@ -70,8 +72,8 @@ Stack firstRows(const Sidebar::Needs& needs)
             "Search", false, [needs] { needs.navigation.showSearch = true; }, Glyphs::magnifier)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
     }
-        .spacing(2)
-        .padding(0, 0, 0, 8);
+        .spacing(rowGap)
+        .padding(0, 0, 0, 6);
 }
 
 Stack mainPages(const Sidebar::Needs& needs)
@@ -87,17 +89,17 @@ Stack mainPages(const Sidebar::Needs& needs)
         pageRow(needs, "Org chart", Mode::org),
         pageRow(needs, "Usage", Mode::usage, used),
     }
-        .spacing(2);
+        .spacing(rowGap);
 }
 
 Stack pinned(const Sidebar::Needs& needs)
 {
     return Column{
-        Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 16, 8, 6),
+        Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 10, 8, 2),
         make<PinnedRows>(needs.sessions(), needs.cloud),
-        Column{make<Divider>()}.padding(8, 8, 8, 0),
+        Column{make<Divider>()}.padding(8, 6, 8, 0),
     }
-        .spacing(0)
+        .spacing(rowGap)
         .visibleWhen([] { return !Pins::keys().isEmpty(); });
 }
 
@@ -127,7 +129,7 @@ Child toolPages(const Sidebar::Needs& needs)
             pageRow(needs, "Skills", Mode::skills),
             pageRow(needs, "Map", Mode::map),
         }
-            .spacing(2);
+            .spacing(rowGap);
     return make<SidebarSection>("Tools", rows);
 }
 
@@ -146,8 +148,8 @@ Sidebar::Sidebar(const Needs& needs)
             workspace(needs),
             toolPages(needs),
         }
-            .spacing(0)
-            .padding(8, 10);
+            .spacing(rowGap)
+            .padding(8, 10 + SidebarSection::rowInset);
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
     Column{rows, make<Divider>(), make<AccountBar>(needs.cloud, needs.runtime)}.spacing(0).attachTo(this);

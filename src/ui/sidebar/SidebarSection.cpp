@@ -28,7 +28,8 @@ SidebarSection::SidebarSection(const QString& title, const Child& content, const
 
 Child SidebarSection::action(const QString& title, const QString& help, Action run)
 {
-    return make<Button>(title, std::move(run)).borderless().fontSize(11).tint(Theme::sky).help(help);
+    return Row{make<Button>(title, std::move(run)).borderless().fontSize(11).tint(Theme::sky).help(help), Gap{16}}
+        .spacing(0);
 }
 
 Child SidebarSection::hint(const Value<QString>& text)

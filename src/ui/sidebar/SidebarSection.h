@@ -9,6 +9,10 @@ class SidebarSection : public View {
 public:
     SidebarSection(const QString& title, const Child& content, const Child& controls = {});
 
+    // Each row of the sidebar's list is inset one point above and below.
+    static constexpr int rowInset = 1;
+    static constexpr int rowGap = 2 * rowInset;
+
     // The blue action of a heading.
     static Child action(const QString& title, const QString& help, Action run);
     // Says why a list is empty; no room is taken without a text.

@@ -49,7 +49,7 @@ public:
             return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
         };
         Row{picture,
-            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1).fillWidth(),
+            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1), Spacer{4},
                        make<StatusLight>(row.of(&Content::color))}
                        .spacing(6),
                    make<Text>(TextStyle::detail).spans(secondLine).lines(1)}

@@ -2,6 +2,7 @@
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
+#include "base/Settings.h"
 #include "support/ui/LoopbackSite.h"
 #include "support/ui/Screen.h"
 #include "support/ui/ShownPage.h"
@@ -82,6 +83,28 @@ TEST_F(Browser, AnnotateShowsItsTitleInANarrowColumnAndABlankPageIsThePage)
     const QPoint middle = view->mapTo(narrow.window(), view->rect().center());
     const QWidget* shown = narrow.window()->childAt(middle);
     EXPECT_TRUE(shown == view || view->isAncestorOf(shown)) << shown->metaObject()->className();
+}
+
+TEST_F(Browser, TheColumnLeavesThePageItsShareAndItsHandleLiesAcrossTheDivider)
+{
+    ASSERT_EQ(settings().browserWidth(), 560);
+    for (const auto& [pageWidth, panelWidth] : {std::pair{700, 420}, std::pair{500, 300}}) {
+        const Screen shown(sessionPage(), {pageWidth, 640});
+        const QWidget* panel = Widgets::descendants<BrowserPanel>(shown.window()).value(0);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->width(), panelWidth) << pageWidth;
+        if (pageWidth != 700)
+            continue;
+        // The content keeps 279 points beside the divider.
+        const int divider = panel->mapTo(shown.window(), QPoint()).x() - 1;
+        EXPECT_EQ(divider, 279);
+        QList<QWidget*> handles = Widgets::descendants<QWidget>(shown.window());
+        handles.removeIf([](const QWidget* each) { return each->cursor().shape() != Qt::SplitHCursor; });
+        ASSERT_EQ(handles.size(), 1);
+        const QRect handle(handles[0]->mapTo(shown.window(), QPoint()), handles[0]->size());
+        EXPECT_EQ(handle.width(), 9);
+        EXPECT_EQ(handle.left() + 4, divider);
+    }
 }
 
 TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)

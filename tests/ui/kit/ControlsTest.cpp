@@ -355,6 +355,22 @@ TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKeyButNotAMidd
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST(KitTip, CastsItsShadowTwoPointsDown)
+{
+    const Screen screen(Row{make<HeaderButton>("Stop", HeaderIcon::stop)}.padding(40));
+    TipPanel& panel = TipPanel::shared();
+    screen.hover("Stop");
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible(); }));
+    const QImage image = panel.grab().toImage();
+    ASSERT_EQ(image.devicePixelRatio(), 1);
+    // The bubble lies 8 points inside the window: just above it is as far from the cast shape as 4 below it.
+    const int middle = image.width() / 2;
+    const int above = qAlpha(image.pixel(middle, 8 - 1));
+    EXPECT_GT(above, 0);
+    EXPECT_EQ(qAlpha(image.pixel(middle, image.height() - 8 + 4)), above);
+    EXPECT_GT(qAlpha(image.pixel(middle, image.height() - 8 + 1)), above);
+}
+
 TEST(KitTip, StaysOnTheScreen)
 {
     const QRect screen(0, 0, 1000, 800);

@@ -97,10 +97,11 @@ TEST(KitLayout, APageNamesItsWindowAndReachesSettings)
         settle();
         EXPECT_EQ(screen.window()->windowHandle()->title(), window);
     }
-    EXPECT_EQ(side->width(), 400);
+    // The hairline comes on top of the width of the column's content.
+    EXPECT_EQ(side->width(), 401);
     width.set(550);
     settle();
-    EXPECT_EQ(side->width(), 550);
+    EXPECT_EQ(side->width(), 551);
 }
 
 TEST(KitLayout, DraggingASqueezedSideColumnStartsFromTheWidthTheUserChose)
@@ -113,7 +114,7 @@ TEST(KitLayout, DraggingASqueezedSideColumnStartsFromTheWidthTheUserChose)
             return widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::SplitHCursor;
         }).value_or(nullptr);
     ASSERT_TRUE(handle);
-    ASSERT_LT(handle->parentWidget()->width(), 560);
+    ASSERT_LT(Widgets::descendants<SideColumn>(screen.window()).value(0)->width(), 560);
     const auto send = [handle](QEvent::Type type, int dx) {
         const QPointF local(3 + dx, 100);
         QMouseEvent event(type, local, handle->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, {});

@@ -6,16 +6,27 @@
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/StatusParts.h"
+#include "ui/kit/Text.h"
 #include "ui/shell/CommandPalette.h"
 #include "ui/shell/Parts.h"
 #include "ui/shell/SessionSearch.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace lumvane::test {
 namespace {
 
 using namespace testing;
+
+QWidget* rowAround(QWidget* widget)
+{
+    while (widget && !qobject_cast<QAbstractButton*>(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
 
 struct Finding : Test {
     AppFixture app;
@@ -40,6 +51,8 @@ TEST_F(Finding, SearchListsEachConversationOnceAndNewestFirst)
 
     EXPECT_THAT(found(" GRID store"), ElementsAre("Speed up the product grid"));
     EXPECT_THAT(found("product  grid"), IsEmpty());
+    EXPECT_THAT(found("\tproduct grid "), ElementsAre("Speed up the product grid"));
+    EXPECT_THAT(found("\nproduct grid"), IsEmpty()); // only spaces and tabs are trimmed
 
     const auto grid = Lists::find(model.tools().sessions(), &PastSession::title, "Speed up the product grid").value();
     model.tools().rename(grid.id, "Lazy tiles");
@@ -65,6 +78,21 @@ TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
     EXPECT_EQ(model.mode(), AppModel::Mode::focus);
 }
 
+TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
+{
+    const auto grid = Lists::find(model.tools().sessions(), &PastSession::title, "Speed up the product grid").value();
+    model.tools().rename(grid.id, "Lazy tiles " + QString(40, u'w'));
+    const Screen screen(make<View>().fill());
+    make<SessionSearch>(Parts::search(model)).open(screen.window());
+    screen.type("Search sessions", "lazy tiles");
+    QWidget* row = rowAround(screen.get("Lazy tiles " + QString(40, u'w')));
+    ASSERT_NE(row, nullptr);
+    const QList<Text*> texts = Widgets::descendants<Text>(row);
+    ASSERT_EQ(texts.size(), 3); // the title, the project and the age
+    const int titleEnd = texts[0]->mapTo(row, QPoint(texts[0]->width(), 0)).x();
+    EXPECT_GE(texts[2]->mapTo(row, QPoint()).x() - titleEnd, 10 + 8 + 10);
+}
+
 TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
 {
     const auto titles = [this](const QString& query) {
@@ -72,13 +100,50 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
     };
     EXPECT_EQ(titles("").first(), "Fix the checkout total");
     EXPECT_THAT(titles(""), Not(Contains("Show the chat")));
-    EXPECT_THAT(titles(" WBHKS "), ElementsAre("Retry failed webhooks"));
+    EXPECT_THAT(titles(" WBHKS\t"), ElementsAre("Retry failed webhooks"));
+    EXPECT_THAT(titles("WBHKS\n"), IsEmpty());
     EXPECT_THAT(titles("skhbw"), IsEmpty());
     EXPECT_THAT(titles("Ctrl+"), IsEmpty());
+
+    // A sheet that an entry opens waits for the palette to be gone.
+    CommandPalette::items(Parts::palette(model), "add a machine").value(0).run();
+    EXPECT_FALSE(model.showAddMachine);
+    ASSERT_TRUE(waitUntil([&] { return model.showAddMachine.value(); }));
 
     EXPECT_TRUE(CommandPalette::matches("cafe\u0301 menu", "\u00e9m"));
     EXPECT_FALSE(CommandPalette::matches("cafe\u0301", "e"));
     EXPECT_FALSE(CommandPalette::matches("tol", "tool"));
+}
+
+TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)
+{
+    const Screen screen(make<View>().fill());
+    make<CommandPalette>(Parts::palette(model)).open(screen.window());
+    const QStringList titles = Lists::mapped(CommandPalette::items(Parts::palette(model), ""), &FilterSheet::Entry::title);
+    QWidget* field = screen.get("Go to a session, or do something");
+    const QWidget* divider = Widgets::descendants<Divider>(screen.window()).value(0);
+    ASSERT_NE(divider, nullptr);
+    const QPoint line = divider->mapTo(screen.window(), QPoint(0, 0));
+    const QPoint typed = field->mapTo(screen.window(), QPoint(0, 0));
+    EXPECT_EQ(typed.x() - line.x(), 12);
+    EXPECT_EQ(line.y() - (typed.y() + field->height()), 12);
+
+    QWidget* first = rowAround(screen.get(titles[0]));
+    QWidget* second = rowAround(screen.get(titles[1]));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->mapTo(screen.window(), QPoint(0, 0)), line + QPoint(0, divider->height()));
+    EXPECT_EQ(second->mapTo(screen.window(), QPoint(0, 0)), first->mapTo(screen.window(), QPoint(0, first->height())));
+    const QWidget* title = Widgets::descendants<Text>(first).value(0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mapTo(first, QPoint(0, 0)), QPoint(12, 7));
+
+    // The list stays where it is while the highlight moves out of sight.
+    ASSERT_GT(titles.size(), 300 / first->height() + 2);
+    for (qsizetype down = 0; down < titles.size(); ++down)
+        screen.press(Qt::Key_Down);
+    const auto* list = Widgets::ancestor<QAbstractScrollArea>(first);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)

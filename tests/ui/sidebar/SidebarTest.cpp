@@ -8,7 +8,16 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/StatusParts.h"
+#include "ui/kit/Text.h"
+#include "ui/sidebar/AccountBar.h"
+#include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/SessionRow.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 
 namespace lumvane::test {
 namespace {
@@ -57,6 +66,69 @@ TEST(Sidebar, ExplainsEmptyListsAndGivesArchivedProjectsBack)
     EXPECT_TRUE(screen.shows("fresh"));
 }
 
+// The row that shows a text: the button around it, else the text itself.
+QWidget* rowOf(const Screen& screen, const QString& text)
+{
+    QWidget* shown = screen.get(text);
+    for (QWidget* row = shown; row; row = row->parentWidget()) {
+        if (qobject_cast<QAbstractButton*>(row))
+            return row;
+    }
+    return shown;
+}
+
+// The gap between the bottom of one row and the top of the next, in the window's coordinates.
+int gapBetween(const Screen& screen, const QString& above, const QString& below)
+{
+    QWidget* top = rowOf(screen, above);
+    QWidget* bottom = rowOf(screen, below);
+    const int topEdge = bottom->mapTo(screen.window(), QPoint(0, 0)).y();
+    return topEdge - top->mapTo(screen.window(), QPoint(0, top->height())).y();
+}
+
+int rightEdgeOf(const Screen& screen, const QString& name)
+{
+    QWidget* widget = rowOf(screen, name);
+    return widget->mapTo(screen.window(), QPoint(widget->width(), 0)).x();
+}
+
+TEST(Sidebar, SpacesItsRowsAsTheListInsetsThem)
+{
+    AppModel model;
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
+    // Rows of the list are inset one point above and below.
+    EXPECT_EQ(gapBetween(screen, "Lumvane", "New session"), 2 + 2);
+    EXPECT_EQ(gapBetween(screen, "New session", "Search"), 2);
+    EXPECT_EQ(gapBetween(screen, "Search", "Home"), 6 + 2);
+    EXPECT_EQ(rightEdgeOf(screen, "Home") - rightEdgeOf(screen, "Open"), 16);
+    EXPECT_EQ(rightEdgeOf(screen, "Open") - rowOf(screen, "Open")->width() - rightEdgeOf(screen, "All"), 8);
+
+    Pins::toggle("session:first");
+    EXPECT_TRUE(screen.shows("Pinned"));
+    EXPECT_EQ(gapBetween(screen, "Usage", "Pinned"), 2 + 10);
+    QWidget* caption = screen.get("Pinned");
+    const QWidget* rows = Widgets::descendants<PinnedRows>(screen.window()).value(0);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->mapTo(screen.window(), QPoint(0, 0)).y()
+                  - caption->mapTo(screen.window(), QPoint(0, caption->height())).y(),
+              2 + 2);
+}
+
+TEST(Sidebar, InsetsTheAccountBarAndKeepsTwoLinesForItsExplanation)
+{
+    AppModel model;
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {900, 700});
+    const QWidget* bar = Widgets::descendants<AccountBar>(screen.window()).value(0);
+    ASSERT_NE(bar, nullptr);
+    QWidget* explanation = screen.get("Sessions work without an account. Sign in for your team's goals and agents.");
+    QWidget* signIn = screen.get("Sign in with Google");
+    EXPECT_EQ(explanation->mapTo(bar, QPoint(0, 0)), QPoint(12, 8));
+    EXPECT_EQ(bar->height() - signIn->mapTo(bar, QPoint(0, signIn->height())).y(), 8);
+    // One line would hold it at this width.
+    const Text twoLines("one\ntwo", TextStyle::caption);
+    EXPECT_EQ(explanation->height(), twoLines.sizeHint().height());
+}
+
 TEST(Sidebar, CreatesRowsOnlyForWhatIsInSight)
 {
     AppModel model;
@@ -80,6 +152,12 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     saveScreenshots(screen.window(), "sidebar-signed-out");
     screen.click("Sign in to the local stack");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && screen.shows("studio"); }));
+    // A title keeps at least 16 points from the light at the row's end.
+    QWidget* row = rowOf(screen, "Juniper");
+    const QWidget* title = Widgets::descendants<Text>(row).value(0);
+    const QWidget* light = Widgets::descendants<StatusLight>(row).value(0);
+    ASSERT_TRUE(title && light);
+    EXPECT_GE(light->mapTo(row, QPoint()).x() - title->mapTo(row, QPoint(title->width(), 0)).x(), 6 + 4 + 6);
 
     screen.openContextMenu("studio");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre("Run a Session…", "Pin to Sidebar"));
@@ -96,6 +174,18 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     EXPECT_EQ(model.mode(), AppModel::Mode::chat);
     EXPECT_THAT(screen.texts(), Contains("Open  Group chat"));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Agent not found") && !screen.shows("Juniper"); }));
+
+    // The account bar's menu lists the workspaces as plain items.
+    const QWidget* bar = Widgets::descendants<AccountBar>(screen.window()).value(0);
+    QWidget* account = Widgets::descendants<Button>(const_cast<QWidget*>(bar)).value(0);
+    ASSERT_TRUE(bar && account);
+    QTest::mouseClick(account, Qt::LeftButton);
+    EXPECT_THAT(Screen::menuTitles(), IsSupersetOf({"Personal workspace", "Harbour team", "Sign Out"}));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (const QAction* action : menu->actions())
+        EXPECT_FALSE(action->isCheckable()) << action->text().toStdString();
+    menu->close();
 
     await(model.cloud().signOut());
     EXPECT_THAT(screen.texts(), IsSupersetOf({"Sign in with Google", "Computer (sign in to see it)"}));

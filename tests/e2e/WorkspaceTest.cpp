@@ -146,18 +146,19 @@ TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
     window.saveScreenshots("left-signed-out");
 }
 
-TEST_F(Workspace, TheChatKeepsItsMessagesThroughAnOutageAndSaysSo)
+TEST_F(Workspace, TheChatKeepsItsMessagesThroughAnOutageQuietly)
 {
     const QString down = "The service is down.";
     const auto mentions = [&] { return window.texts().count(down); };
     window.press(Command::chat);
     ASSERT_TRUE(window.comesToShow("I left the details on the task."));
 
+    // Once the chat has loaded, a failed reload leaves it as it was: only the sidebar tells of the outage.
     for (int poll = 0; poll < 3; ++poll)
         backend.answer("my_agents", 503, R"({"message": "The service is down."})");
     ASSERT_TRUE(waitUntil([&] {
         await(store.refresh());
-        return mentions() == 2; // the sidebar has one
+        return mentions() == 1;
     }));
     EXPECT_TRUE(window.shows("I left the details on the task."));
     window.saveScreenshots("chat-outage");
@@ -166,6 +167,7 @@ TEST_F(Workspace, TheChatKeepsItsMessagesThroughAnOutageAndSaysSo)
         await(store.refresh());
         return mentions() == 0;
     }));
+    EXPECT_TRUE(window.shows("I left the details on the task."));
 }
 
 TEST_F(Workspace, TheChatFollowsOthersKeepsAFailedDraftAndGoesWithItsWorkspace)

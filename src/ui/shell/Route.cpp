@@ -23,7 +23,7 @@ Route ofSelection(const AppModel& model)
     case Selection::Kind::agent:
         return ifFound({PageID::agent, selection->key}, &Route::agent);
     case Selection::Kind::computer:
-        return ifFound({PageID::computer}, &Route::computer);
+        return ifFound({PageID::computer, selection->key}, &Route::computer);
     case Selection::Kind::session:
         return {PageID::session, selection->key};
     case Selection::Kind::claudeSession:
@@ -86,10 +86,9 @@ std::optional<cloud::CloudAgent> Route::agent(const AppModel& model) const
 
 std::optional<cloud::Computer> Route::computer(const AppModel& model) const
 {
-    const auto selection = model.selection();
-    if (!model.cloud().signedIn() || !selection || selection->kind != Selection::Kind::computer)
+    if (!model.cloud().signedIn())
         return std::nullopt;
-    return Lists::find(model.cloud().computers(), &cloud::Computer::id, selection->uuid());
+    return Lists::find(model.cloud().computers(), &cloud::Computer::id, Uuid::parse(key));
 }
 
 std::optional<cloud::Computer> Route::runTarget(const AppModel& model) const

@@ -35,7 +35,7 @@ enum class PageID {
 // The page that the model's state asks for. The window builds a page anew when its route changes.
 struct Route {
     PageID page = PageID::home;
-    // What the page is about. Empty for a terminal and a computer: that page stays and is given the next one.
+    // What the page is about. Empty for a terminal: that page stays and is given the next one.
     QString key = {};
 
     static Route current(const AppModel& model);

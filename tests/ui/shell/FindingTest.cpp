@@ -119,7 +119,8 @@ TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)
 {
     const Screen screen(make<View>().fill());
     make<CommandPalette>(Parts::palette(model)).open(screen.window());
-    const QStringList titles = Lists::mapped(CommandPalette::items(Parts::palette(model), ""), &FilterSheet::Entry::title);
+    const QStringList titles =
+        Lists::mapped(CommandPalette::items(Parts::palette(model), ""), &FilterSheet::Entry::title);
     QWidget* field = screen.get("Go to a session, or do something");
     const QWidget* divider = Widgets::descendants<Divider>(screen.window()).value(0);
     ASSERT_NE(divider, nullptr);

@@ -1,8 +1,5 @@
 #include "ui/shell/Route.h"
 
-#include "core/cloud/CloudStore.h"
-#include "support/PrivateBus.h"
-#include "support/StandInBackend.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
@@ -71,22 +68,6 @@ TEST(Route, ASelectionShowsItsPageWhileItsObjectExists)
     app.model.setRunOn(unlisted);
     EXPECT_EQ(Route::current(app.model).page, PageID::runSession);
     EXPECT_EQ(Route::current(app.model).runTarget(app.model), unlisted);
-}
-
-TEST(Route, AnotherComputerIsShownOnThePageThatIsOpen)
-{
-    PrivateBus bus;
-    bus.startKeyring();
-    StandInBackend backend;
-    backend.use();
-    AppModel model;
-    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
-    ASSERT_FALSE(model.cloud().computers().isEmpty());
-    const cloud::Computer listed = model.cloud().computers().first();
-    model.show(Selection::computer(listed.id));
-    // Without a key of its own the page stays, and is given the next computer.
-    EXPECT_EQ(Route::current(model), Route{PageID::computer});
-    EXPECT_EQ(Route::current(model).computer(model), listed);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ Child requestCard(AppModel& model, const Live<Request>& request)
             .fillWidth(),
     }
         .padding(12)
-        .background(Theme::surface, radius)
+        .fillColor(Theme::surface, radius)
         .border(Theme::gold, 2);
 }
 

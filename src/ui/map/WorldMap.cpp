@@ -23,7 +23,7 @@ Child loading()
         .alignCenter()
         .alignMiddle()
         .fill()
-        .background(Theme::night);
+        .fillColor(Theme::night);
 }
 
 // The web view stays beneath whatever covers it: a hidden page draws no frames, and might never get ready.
@@ -45,7 +45,7 @@ Child siteMap(AppModel& model, const Live<MapScene>& scene)
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
         }))
-        .background(Theme::night);
+        .fillColor(Theme::night);
 }
 
 } // namespace

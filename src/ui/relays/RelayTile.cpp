@@ -36,7 +36,7 @@ RelayTile::RelayTile(AppModel& model, const RelayScene::Node& node, const Value<
         .alignCenter()
         .attachTo(this);
 
-    flat().padding(4).background([=, this] { return isInDraft() || targeted() ? Theme::raised : Theme::clear; });
+    flat().padding(4).fillColor([=, this] { return isInDraft() || targeted() ? Theme::raised : Theme::clear; });
     border([targeted] { return targeted() ? Theme::ink : Theme::clear; }, 2);
     if (!node.session) {
         help("Drag to a session to message it");

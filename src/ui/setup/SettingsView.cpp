@@ -237,7 +237,7 @@ SettingsView::SettingsView(AppModel& model, const Action& openComputerTools)
         about(model.updater()),
     };
     setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(20)));
-    background(Theme::night).fixedSize(500, 620);
+    fillColor(Theme::night).fixedSize(500, 620);
     launch(model.remote().refresh());
 }
 

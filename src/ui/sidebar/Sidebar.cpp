@@ -143,7 +143,7 @@ Sidebar::Sidebar(AppModel& model)
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
     Column{rows, make<Divider>(), make<AccountBar>(model)}.spacing(0).attachTo(this);
-    background(Theme::bar).named("Sidebar");
+    fillColor(Theme::bar).named("Sidebar");
 
     if (model.tools().states().size() != CodingAgent::all().size())
         launch(model.tools().refresh());

@@ -166,7 +166,7 @@ WorkspaceSections::WorkspaceSections(AppModel& model)
 {
     const Live<QString> linkedID;
     const auto readLinkedID = [this, linkedID](const auto&) {
-        m_scope.run(lumvane::background(LumvaneHome::linkedMachineID),
+        m_scope.run(background(LumvaneHome::linkedMachineID),
                     [linkedID](const std::optional<QString>& id) { linkedID.set(id.value_or(QString()).toLower()); });
     };
     onChange(this, [&model] { return model.cloud().computers(); }, readLinkedID, Initially::call);

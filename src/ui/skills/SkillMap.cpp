@@ -24,7 +24,7 @@ Child hub()
                                make<Text>(QString("~/") + Skills::shared).mono().fontSize(9).muted().lines(1)};
     // Opaque, since the links of unshared skills pass behind it.
     return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(4, 6).card(Theme::raised), open)
-        .background(Theme::night, 12)
+        .fillColor(Theme::night, 12)
         .help("Open the shared skills folder");
 }
 

@@ -44,7 +44,7 @@ ToolsView::ToolsView(AppModel& model)
 {
     Column bands{make<Band>("Tools", make<ToolRows>(model))};
     if (AgentPermissions::helper())
-        bands.add(make<Band>("Computer use", make<PermissionRows>(model.runtime())));
+        bands.add(make<Band>("Computer use", make<PermissionRows>(model.runtime(), model.tools())));
     title("Coding tools");
     body(readingColumn(bands.add(sessionsBand(model.tools())).add(messagesBand(model)).spacing(0)));
 }

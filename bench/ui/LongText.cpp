@@ -12,6 +12,8 @@
 #include "ui/kit/Kit.h"
 #include "ui/shell/Parts.h"
 
+#include <ctime>
+
 using namespace lumvane;
 
 namespace {
@@ -80,6 +82,42 @@ double markdownStall(const QString& given)
     return stalls.longest;
 }
 
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// An answer as it streams in, a step of characters at a time, each given a few turns of the event loop: the time that
+// the main thread spends on each.
+double streamingCost(const QString& answer, qsizetype step)
+{
+    const Live<QString> message;
+    const test::Screen screen(make<ScrollArea>(make<MarkdownView>(message)), {600, 400});
+    qsizetype updates = 0;
+    const double start = threadMilliseconds();
+    for (qsizetype shown = step; shown < answer.size() + step; shown += step, ++updates) {
+        message.set(answer.left(shown));
+        test::await(delay(10ms));
+    }
+    if (!test::waitUntil([&] { return screen.shows(answer.trimmed().section(u'\n', -1)); }))
+        throw Failure("The answer didn't end showing its last line.");
+    return (threadMilliseconds() - start) / double(updates);
+}
+
+QString longAnswer(qsizetype sections)
+{
+    QString answer;
+    for (qsizetype section = 1; section <= sections; ++section) {
+        answer += "## Step " + QString::number(section)
+            + "\n\nThis step changes **the parser** and `Grid::resize`, "
+              "then runs the tests again to see that nothing else moved.\n\n- one item\n- another item, "
+              "longer than the first\n\n```cpp\nint rows = grid.rows();\n```\n\n";
+    }
+    return answer + "All done.";
+}
+
 } // namespace
 
 // Each first measures a short text, which also loads the fonts.
@@ -100,6 +138,8 @@ LUMVANE_BENCH(longText)
                   bench::atMost(16));
     bench::report("… of 50 MB of paragraphs of 80 characters",
                   markdownStall((QString(78, u'x') + "\n\n").repeated(50 * megabyte / 80)), "ms", bench::atMost(16));
+    bench::report("A streaming answer of 60 steps, the main thread's time per update of 100 characters",
+                  streamingCost(longAnswer(60), 100), "ms");
     Cards cards;
     bench::report("A permission request of one short line, from its file to its card, longest stall", cards.stall(4),
                   "ms");

@@ -52,6 +52,12 @@ Task<> ToolsStore::refresh()
     publish(states);
 }
 
+Task<std::optional<AgentPermissions>> ToolsStore::permissions(Environment environment,
+                                                              std::optional<QString> helper) const
+{
+    return background([environment, helper] { return AgentPermissions::read({}, environment, helper); });
+}
+
 Task<> ToolsStore::lookUpNewest(Environment environment)
 {
     // Until one version is known, every refresh asks again, so lookups can overlap: the answer that comes last counts.

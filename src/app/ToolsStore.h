@@ -5,6 +5,7 @@
 #include "core/history/FoundProject.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
+#include "core/setup/AgentPermissions.h"
 #include "core/setup/CodingAgent.h"
 #include "core/usage/UsageHistory.h"
 
@@ -37,6 +38,9 @@ public:
     QList<CodingAgent> available() const;
     QList<CodingAgent> ready() const;
     QList<CodingAgent> needsCommandLine() const; // only their desktop app is here
+    // What the desktop lets the agents do, asked of the runtime that `environment` finds. Nothing when it can't tell.
+    Task<std::optional<AgentPermissions>> permissions(Environment environment,
+                                                      std::optional<QString> helper = AgentPermissions::helper()) const;
 
     // Plan usage. A tool that can't be read keeps its last limits and plan.
 

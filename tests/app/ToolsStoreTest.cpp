@@ -5,8 +5,11 @@
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
+#include "support/PrivateRuntime.h"
 #include "support/StandInBackend.h"
 #include "support/Test.h"
+
+#include <QLocalServer>
 
 namespace lumvane::test {
 namespace {
@@ -70,6 +73,23 @@ TEST(ToolsStore, AsksAllToolsAtOnce)
     await(tools.refresh());
     for (const CodingAgent& tool : asked)
         EXPECT_EQ(tools.states()[tool.id].version, "1.0.0") << tool.id;
+}
+
+TEST(ToolsStore, AsksTheRuntimeWhatTheAgentsMayDo)
+{
+    const PrivateRuntime runtime;
+    const QString helper = buildPath("Lumvane/bin/lumvane-permissions");
+    auto environment = processEnvironment();
+    environment.remove("DISPLAY");
+    environment["WAYLAND_DISPLAY"] = "display";
+    QLocalServer compositor;
+    ASSERT_TRUE(compositor.listen(environment["XDG_RUNTIME_DIR"] + "/display"));
+
+    const ToolsStore tools;
+    EXPECT_EQ(await(tools.permissions(environment, helper)), (AgentPermissions{true, true}));
+    EXPECT_EQ(await(tools.permissions(environment, inHome("no-helper"))), std::nullopt);
+    environment.remove("WAYLAND_DISPLAY");
+    EXPECT_EQ(await(tools.permissions(environment, helper)), AgentPermissions{});
 }
 
 TEST(ToolsStore, LooksUpTheNewestVersionsAtEveryRefreshUntilOneIsKnown)

@@ -31,7 +31,7 @@ public:
             make<HeaderButton>("Stop", HeaderIcon::stop).titled().enabledWhen(false),
         });
         body(make<Switcher>(shown, [](int index) { return gallery::pages()[index].build(); }));
-        side(make<SideColumn>(names.spacing(2).padding(8).fill().background(Theme::bar), width, 140, 320));
+        side(make<SideColumn>(names.spacing(2).padding(8).fill().fillColor(Theme::bar), width, 140, 320));
     }
 };
 

@@ -110,7 +110,7 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
             .fillWidth(),
     }
         .padding(12)
-        .background(Theme::surface, radius)
+        .fillColor(Theme::surface, radius)
         .border(Theme::gold, 2);
 }
 

@@ -35,7 +35,7 @@ ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
     const QString title = "Changes by " + name;
     const Child spinner = Row{make<Spinner>()}.padding(20);
     Stack content =
-        Column{spinner}.fill().padding(0, 0, 4, 4).background(Theme::night).shape(HalfRounded{Qt::BottomEdge});
+        Column{spinner}.fill().padding(0, 0, 4, 4).fillColor(Theme::night).shape(HalfRounded{Qt::BottomEdge});
     m_frame =
         Column{
             Row{make<Text>(title, TextStyle::message).semibold().lines(1).fillWidth(), cancelButton("Done")}.padding(

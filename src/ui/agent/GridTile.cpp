@@ -34,11 +34,11 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
         }
             .spacing(6)
             .padding(8, 6)
-            .background(Theme::panel)
+            .fillColor(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
         make<ScreenTail>(model.runtime(), terminal->address)
             .padding(8)
-            .background(Theme::terminal)
+            .fillColor(Theme::terminal)
             .shape(HalfRounded{Qt::BottomEdge}),
     }
         .spacing(0)

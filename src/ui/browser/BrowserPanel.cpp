@@ -75,7 +75,7 @@ Child BrowserPanel::noteArea()
     }
         .padding(12)
         .fillWidth()
-        .background(Theme::bar)
+        .fillColor(Theme::bar)
         .visibleWhen([this] { return m_browser.annotating(); });
 }
 

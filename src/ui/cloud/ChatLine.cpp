@@ -153,7 +153,7 @@ Child face(const Live<ChatRow>& row)
     sprite->setParent(frame);
     sprite->move(1, 5);
     // A widget's mask has jagged edges, so the corners are painted over instead.
-    View* corners = make<View>().fixedSize(faceSide, faceSide).background(Theme::night).shape(outsideCircle);
+    View* corners = make<View>().fixedSize(faceSide, faceSide).fillColor(Theme::night).shape(outsideCircle);
     corners->setParent(frame);
     if (isHuman(*row))
         make<View>()

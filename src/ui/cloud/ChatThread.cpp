@@ -52,7 +52,7 @@ Child ChatThread::composer(const Words& words)
             .maxWidth(widest)}
         .alignCenter()
         .fillWidth()
-        .background(Theme::bar);
+        .fillColor(Theme::bar);
 }
 
 } // namespace lumvane

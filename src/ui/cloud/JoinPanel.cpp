@@ -20,7 +20,7 @@ Child step(int number, const Value<QString>& title, const Child& content)
     const Child square = Row{make<Text>(QString::number(number)).pixel().fontSize(10).color(Theme::night)}
                              .alignCenter()
                              .fixedSize(18, 18)
-                             .background(Theme::ink);
+                             .fillColor(Theme::ink);
     return Column{Row{square, make<Text>(title).semibold()}, Column{content}.padding(26, 0, 0, 0)};
 }
 

@@ -42,7 +42,7 @@ Child LiveAgentPanel::screenArea()
     const auto text = [this] { return m_store.screen().isEmpty() ? "Reading its screen…" : m_store.screen(); };
     ScrollArea* area = make<ScrollArea>(Column{make<Text>(text, screenStyle).selectable().fillWidth()}.padding(10));
     onChange(this, text, [area](const QString&) { area->scrollToEnd(); });
-    return Column{area->followsEnd()}.fixedHeight(screenHeight).background(screenFill, 6);
+    return Column{area->followsEnd()}.fixedHeight(screenHeight).fillColor(screenFill, 6);
 }
 
 Child LiveAgentPanel::quickAnswers()

@@ -44,7 +44,7 @@ CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
     }
         .spacing(6)
         .attachTo(this);
-    padding(0, 8).background(Theme::panel, 12);
+    padding(0, 8).fillColor(Theme::panel, 12);
 }
 
 } // namespace lumvane

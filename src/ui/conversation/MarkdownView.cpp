@@ -138,8 +138,8 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
             nextBlocks->start(0);
     };
     nextBlocks->callOnTimeout(this, [build, blocks] { build(blocks->built + blocksAtOnce); });
-    const auto place = [blocks, build, left](const QString& text) {
-        const auto [head, leftOut] = headOf(text);
+    m_place = [blocks, build, left](const Head& parsed) {
+        const auto& [head, leftOut] = parsed;
         const int markers = markerWidth(head);
         blocks->placed.clear();
         for (qsizetype index = 0; index < head.size(); ++index)
@@ -147,7 +147,30 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
         build(std::max(blocks->built, blocksAtOnce));
         left.set(leftOut);
     };
-    onChange(this, markdown, place, Initially::call);
+    // What the view is built with shows at once; what streams in afterwards is parsed on a worker.
+    m_place(headOf(markdown()));
+    onChange(this, markdown, [this](const QString& text) { parse(text); });
+}
+
+void MarkdownView::parse(const QString& text)
+{
+    if (m_parsing) {
+        m_waiting = text;
+        return;
+    }
+    m_parsing = true;
+    const auto next = [this] {
+        m_parsing = false;
+        if (const std::optional<QString> waiting = std::exchange(m_waiting, std::nullopt))
+            parse(*waiting);
+    };
+    m_parses.run(
+        background([text] { return headOf(text); }),
+        [this, next](const Head& head) {
+            m_place(head);
+            next();
+        },
+        [next](const QString&) { next(); });
 }
 
 Child MarkdownView::row(const Live<Placed>& placed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TaskScope.h"
 #include "core/conversation/MarkdownBlock.h"
 #include "ui/conversation/ConversationEnvironment.h"
 #include "ui/kit/Stack.h"
@@ -16,6 +17,12 @@ public:
 
 private:
     struct Placed;
+    // The blocks of a message's head, and how many of its characters that leaves out.
+    using Head = std::pair<QList<MarkdownBlock>, qsizetype>;
+
+    // One parse runs at a time, so none can overwrite a newer one; of the texts that come meanwhile only the newest
+    // waits for its turn.
+    void parse(const QString& text);
 
     Child row(const Live<Placed>& placed);
     Child content(const Live<Placed>& placed);
@@ -25,6 +32,10 @@ private:
     Child image(const MarkdownBlock::Image& image);
 
     ConversationEnvironment m_environment;
+    std::function<void(const Head&)> m_place;
+    bool m_parsing = false;
+    std::optional<QString> m_waiting;
+    TaskScope m_parses;
 };
 
 } // namespace lumvane

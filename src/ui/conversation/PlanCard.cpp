@@ -144,7 +144,7 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
     RowList& steps = make<KeyedList<Line>>(lines, &Line::id, [this](Live<Line> line) { return stepRow(line); })
                          .spacing(2)
                          .visibleWhen([this] { return *expanded(); });
-    setContent(this, Column{header(), steps}.padding(14, 12).background(Theme::panel, 10).border(Theme::line));
+    setContent(this, Column{header(), steps}.padding(14, 12).fillColor(Theme::panel, 10).border(Theme::line));
     fillWidth().maxWidth(620).padding(0, 8);
 }
 

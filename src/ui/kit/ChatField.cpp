@@ -68,7 +68,7 @@ Child ChatField::completionList()
     const auto row = [this](Live<QString> match) -> Child {
         return make<Clickable>(make<Text>(match).lines(1, Qt::ElideMiddle).padding(10, 5).fillWidth(),
                                [=, this] { finish(*match); })
-            .background([=, this] {
+            .fillColor([=, this] {
                 const bool picked = m_rows->value(std::min(*m_picked, m_rows->size() - 1)) == *match;
                 return picked ? Theme::chatSoft : Theme::clear;
             });

@@ -84,7 +84,7 @@ Child FilterSheet::entryRow(qsizetype position)
     watch(content.widget(), [=, this] { entry.set(m_entries->value(position)); });
     Clickable& row = make<Clickable>(content, [=, this] { run(position); }).selected(isHighlighted);
     if (!apart)
-        return row.flat().background([=] { return isHighlighted() ? Theme::raised : Theme::clear; }).rounded(0);
+        return row.flat().fillColor([=] { return isHighlighted() ? Theme::raised : Theme::clear; }).rounded(0);
     return row.onHover([=, this](bool inside) {
         if (inside)
             pointAt(position);

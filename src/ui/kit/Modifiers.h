@@ -54,8 +54,8 @@ public:
     // Gets its natural width before its neighbours get theirs.
     Self& priority() { return with(decorate::priority); }
 
-    Self& background(const Value<Color>& color) { return with(decorate::color, decoration().fill, color); }
-    Self& background(const Value<Color>& color, double radius) { return background(color).rounded(radius); }
+    Self& fillColor(const Value<Color>& color) { return with(decorate::color, decoration().fill, color); }
+    Self& fillColor(const Value<Color>& color, double radius) { return fillColor(color).rounded(radius); }
     Self& border(const Value<Color>& color, double width = 1)
     {
         decoration().borderWidth = width;
@@ -71,12 +71,12 @@ public:
         decoration().shape = std::move(outline);
         return self();
     }
-    Self& capsule(const Value<Color>& color) { return background(color, Decoration::capsule); }
+    Self& capsule(const Value<Color>& color) { return fillColor(color, Decoration::capsule); }
     Self& card(const Value<Color>& fill = Theme::well, const Value<Color>& edge = Theme::line)
     {
-        return background(fill, 12).border(edge);
+        return fillColor(fill, 12).border(edge);
     }
-    Self& messageField() { return padding(12, 8).background(Theme::surface, 16).border(Theme::line); }
+    Self& messageField() { return padding(12, 8).fillColor(Theme::surface, 16).border(Theme::line); }
     Self& opacity(const Value<double>& opacity) { return follow(opacity, decorate::opacity); }
 
     Self& visibleWhen(const Value<bool>& shown) { return follow(shown, Widgets::setShown); }

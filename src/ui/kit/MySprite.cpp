@@ -15,7 +15,7 @@ constexpr double figureHeight = 24;
 MySprite::MySprite(cloud::CloudStore& store, int size)
 {
     const int side = size + ringRoom;
-    View* face = make<View>().fixedSize(side, side).background(Theme::chatFace);
+    View* face = make<View>().fixedSize(side, side).fillColor(Theme::chatFace);
     // The ring covers the mask's hard edge.
     face->setMask(QRegion(1, 1, side - 2, side - 2, QRegion::Ellipse));
     Layers(face).over(make<View>().fill().rounded(Decoration::capsule).border(Theme::grass, 2)).attachTo(this);

@@ -22,7 +22,7 @@ Overlay::Overlay()
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::ClickFocus);
     m_panel->setParent(this);
-    m_panel->background(Theme::surface, radius).border(Theme::line);
+    m_panel->fillColor(Theme::surface, radius).border(Theme::line);
 }
 
 Overlay::~Overlay()

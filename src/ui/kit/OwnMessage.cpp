@@ -14,7 +14,7 @@ constexpr int figureSize = 30;
 
 OwnMessage::OwnMessage(cloud::CloudStore& store, const Value<bool>& showsSprite, const Child& content)
 {
-    View* bubble = Row{content}.background(Theme::ownBubble, radius);
+    View* bubble = Row{content}.fillColor(Theme::ownBubble, radius);
     showsSprite.follow(this, [bubble](bool tailed) {
         bubble->padding(0, 0, tailed ? TailBubble::tailWidth : 0, 0).shape(nullptr);
         if (tailed)

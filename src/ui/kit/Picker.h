@@ -51,7 +51,7 @@ public:
                         .enabledWhen(option.enabled));
         }
         row.spacing(2).attachTo(this);
-        rigid().padding(2).background(Theme::panel, 8).border(Theme::line);
+        rigid().padding(2).fillColor(Theme::panel, 8).border(Theme::line);
     }
 };
 

@@ -4,7 +4,7 @@ namespace lumvane {
 
 StatusLight::StatusLight(const Value<Color>& color, int side)
 {
-    fixedSize(side, side).background([color] { return Theme::light(color()); });
+    fixedSize(side, side).fillColor([color] { return Theme::light(color()); });
 }
 
 StatusLight& StatusLight::pulsing(const Value<bool>& pulsing)
@@ -33,7 +33,7 @@ ErrorLine::ErrorLine(const Value<std::optional<QString>>& text)
 
 Divider::Divider(Qt::Orientation orientation)
 {
-    background(Theme::line);
+    fillColor(Theme::line);
     orientation == Qt::Horizontal ? fixedHeight(1).fillWidth() : fixedWidth(1).fillHeight();
 }
 

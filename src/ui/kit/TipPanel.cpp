@@ -48,7 +48,7 @@ TipPanel::TipPanel()
     setContentsMargins(QMargins(10, 7, 10, 7) + shadowRoom);
     Column{
         Row{make<Text>(m_title).fontSize(12).semibold(),
-            make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).background(Theme::raised, 4).rigid()}
+            make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).fillColor(Theme::raised, 4).rigid()}
             .spacing(10),
         make<Text>(m_detail, TextStyle::detail).color([this] {
             return m_title->isEmpty() ? Theme::ink : Theme::muted;

@@ -35,7 +35,7 @@ Child header(const Live<MapScene>& scene)
         .spacing(0)
         .padding(side, 14, side, 0)
         .fillWidth()
-        .background(MapPalette::lawn);
+        .fillColor(MapPalette::lawn);
 }
 
 Child mapButton(const QString& title, const Action& action)
@@ -81,7 +81,7 @@ MapView::MapView(const Live<MapScene>& scene, const SessionFigure::Open& open, c
         Row{plaque()}.padding(0, 10, 0, 0),
     };
     // The rooms' labels and the pills' shadows reach out of their frames: the gaps are those between the frames.
-    town.spacing(8).alignCenter().padding(side, 2, side, 22).fill().background(MapPalette::lawn);
+    town.spacing(8).alignCenter().padding(side, 2, side, 22).fill().fillColor(MapPalette::lawn);
     Column{header(scene), make<ScrollArea>(town)}.spacing(0).attachTo(this);
 }
 

@@ -24,7 +24,7 @@ Child loading()
         .alignCenter()
         .alignMiddle()
         .fill()
-        .background(Theme::night);
+        .fillColor(Theme::night);
 }
 
 // The web view stays beneath whatever covers it: a hidden page draws no frames, and might never get ready.
@@ -46,7 +46,7 @@ Child siteMap(MapStore& map, Navigation& navigation, const Live<MapScene>& scene
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
         }))
-        .background(Theme::night);
+        .fillColor(Theme::night);
 }
 
 } // namespace

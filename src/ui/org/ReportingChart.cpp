@@ -89,7 +89,7 @@ Child memberCard(const Live<OrgChart::Member>& member)
 {
     const auto initial = [member] { return Strings::prefix(member->name, 1).toUpper(); };
     return Row{
-        Row{make<Text>(initial).pixel().fontSize(10).color(Theme::night)}.alignCenter().fixedSize(30, 30).background(
+        Row{make<Text>(initial).pixel().fontSize(10).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
             Theme::ink),
         Column{make<Text>(member.of(&OrgChart::Member::displayName)).semibold().lines(1),
                make<Text>(member.of(&OrgChart::Member::roleLabel), TextStyle::caption)}

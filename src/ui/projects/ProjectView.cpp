@@ -171,7 +171,7 @@ Child ProjectView::cleanupStatus()
             .maxWidth(680);
     return Column{make<Divider>(), Column{status}.alignCenter().padding(32, 10)}
         .spacing(0)
-        .background(Theme::bar)
+        .fillColor(Theme::bar)
         .visibleWhen([this] { return m_cleanup.busy() || m_cleanup.done.value(); });
 }
 

@@ -156,7 +156,7 @@ Child RelayConversation::wakeState(const QString& id)
 Child RelayConversation::bottomView(Bottom kind)
 {
     const auto bar = [](const Child& content) {
-        return Column{content}.padding(inset).fillWidth().background(Theme::bar);
+        return Column{content}.padding(inset).fillWidth().fillColor(Theme::bar);
     };
     switch (kind) {
     case Bottom::endedNote:

@@ -15,7 +15,7 @@ constexpr QSize frame(200, 200);
 
 Task<QList<RelayPicture::File>> RelayPicture::load(Messages::Message message, std::optional<QString> cwd)
 {
-    return lumvane::background([message, cwd] {
+    return background([message, cwd] {
         QList<File> files;
         for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
             // No larger than a sharp screen can show it.

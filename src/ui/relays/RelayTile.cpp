@@ -37,7 +37,7 @@ RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& nod
         .alignCenter()
         .attachTo(this);
 
-    flat().padding(4).background([=, this] { return isInDraft() || targeted() ? Theme::raised : Theme::clear; });
+    flat().padding(4).fillColor([=, this] { return isInDraft() || targeted() ? Theme::raised : Theme::clear; });
     border([targeted] { return targeted() ? Theme::ink : Theme::clear; }, 2);
     if (!node.session) {
         help("Drag to a session to message it");

@@ -19,7 +19,7 @@ ComputerToolsView::ComputerToolsView()
         .alignCenter()
         .padding(0, 14, 0, 0)
         .attachTo(this);
-    background(Theme::night).minWidth(580).minHeight(360);
+    fillColor(Theme::night).minWidth(580).minHeight(360);
 }
 
 } // namespace lumvane

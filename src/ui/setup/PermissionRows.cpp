@@ -1,7 +1,7 @@
 #include "ui/setup/PermissionRows.h"
 
+#include "app/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
-#include "core/setup/AgentPermissions.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/SetupStatus.h"
 
@@ -21,7 +21,7 @@ Child status(AgentPermissions::Kind kind, const Reading& allowed)
 
 } // namespace
 
-PermissionRows::PermissionRows(RuntimeStore& runtime)
+PermissionRows::PermissionRows(RuntimeStore& runtime, ToolsStore& tools)
 {
     const Live<Reading> allowed;
     Column rows{};
@@ -31,9 +31,8 @@ PermissionRows::PermissionRows(RuntimeStore& runtime)
     }
     rows.spacing(0).attachTo(this);
 
-    const auto check = [=, this, &runtime](const RuntimeStore::Phase&) {
-        const auto read = [environment = runtime.environment()] { return AgentPermissions::read({}, environment); };
-        m_scope.run(lumvane::background(read), [allowed](const Reading& reading) {
+    const auto check = [=, this, &runtime, &tools](const RuntimeStore::Phase&) {
+        m_scope.run(tools.permissions(runtime.environment()), [allowed](const Reading& reading) {
             if (reading)
                 allowed.set(reading);
         });

@@ -6,12 +6,13 @@
 namespace lumvane {
 
 class RuntimeStore;
+class ToolsStore;
 
 // Whether agents can see the screen and operate other programs. Both come with the runtime's access to the display,
 // so there is nothing here to grant.
 class PermissionRows : public View {
 public:
-    explicit PermissionRows(RuntimeStore& runtime);
+    PermissionRows(RuntimeStore& runtime, ToolsStore& tools);
 
 private:
     TaskScope m_scope;

@@ -239,7 +239,7 @@ SettingsView::SettingsView(const Needs& needs, const Action& openComputerTools)
         about(needs.updater),
     };
     setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(20)));
-    background(Theme::night).fixedSize(500, 620);
+    fillColor(Theme::night).fixedSize(500, 620);
     launch(needs.remote.refresh());
 }
 

@@ -179,12 +179,12 @@ Child ToolRows::terminal(const Live<Setup>& setup)
             // The margin keeps the terminal's square corners inside the round ones.
             Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
                 .padding(6)
-                .background(Theme::terminal, 11)
+                .fillColor(Theme::terminal, 11)
                 .fixedHeight(terminalHeight),
         }
             .spacing(0)
             .padding(1)
-            .background(Theme::panel, 12)
+            .fillColor(Theme::panel, 12)
             .border(Theme::line);
     View* shown = Column{panel}.padding(0, 0, 0, 10);
     QTimer::singleShot(0, shown, [shown] {

@@ -47,7 +47,7 @@ ToolsView::ToolsView(const Needs& needs)
 {
     Column bands{make<Band>("Tools", make<ToolRows>(needs.runtime, needs.tools))};
     if (AgentPermissions::helper())
-        bands.add(make<Band>("Computer use", make<PermissionRows>(needs.runtime)));
+        bands.add(make<Band>("Computer use", make<PermissionRows>(needs.runtime, needs.tools)));
     title("Coding tools");
     body(readingColumn(bands.add(sessionsBand(needs.tools)).add(messagesBand(needs)).spacing(0)));
 }

@@ -24,7 +24,7 @@ Child workspace(AppModel& model)
                                       [&model](const Route& route) { return Pages::build(model, route); });
     return Row{
         make<SideColumn>(sidebar, settings().sidebarWidth, narrowestSidebar, widestSidebar, SideColumn::Edge::leading)
-            .background(Theme::bar),
+            .fillColor(Theme::bar),
         // The cards push the page down, so that they cover none of it.
         Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill(),
     }
@@ -44,7 +44,7 @@ Child stage(AppModel& model, AppModel::Stage stage)
 
 RootView::RootView(AppModel& model)
 {
-    background(Theme::night).fill();
+    fillColor(Theme::night).fill();
     const auto build = [this, &model](AppModel::Stage now) {
         // A page names the window as it appears.
         window()->setWindowTitle("Lumvane");

@@ -10,7 +10,7 @@ LetterBadge::LetterBadge(const Value<QString>& letters, int side, const Value<bo
     Row{make<Text>(letters).pixel().fontSize(10).lines(1).color([lit] { return lit() ? Theme::ink : Theme::muted; })}
         .alignCenter()
         .attachTo(this);
-    background(Theme::raised).fixedSize(side, side);
+    fillColor(Theme::raised).fixedSize(side, side);
 }
 
 QString LetterBadge::initial(const QString& name)

@@ -153,7 +153,7 @@ Sidebar::Sidebar(const Needs& needs)
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
     Column{rows, make<Divider>(), make<AccountBar>(needs.cloud, needs.runtime)}.spacing(0).attachTo(this);
-    background(Theme::bar).named("Sidebar");
+    fillColor(Theme::bar).named("Sidebar");
 
     if (needs.tools.states().size() != CodingAgent::all().size())
         launch(needs.tools.refresh());

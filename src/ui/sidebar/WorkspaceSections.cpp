@@ -171,7 +171,7 @@ WorkspaceSections::WorkspaceSections(cloud::CloudStore& cloud, Navigation& navig
     const Needs needs{cloud, navigation};
     const Live<QString> linkedID;
     const auto readLinkedID = [this, linkedID](const auto&) {
-        m_scope.run(lumvane::background(LumvaneHome::linkedMachineID),
+        m_scope.run(background(LumvaneHome::linkedMachineID),
                     [linkedID](const std::optional<QString>& id) { linkedID.set(id.value_or(QString()).toLower()); });
     };
     onChange(this, [needs] { return needs.cloud.computers(); }, readLinkedID, Initially::call);

@@ -34,7 +34,7 @@ Clickable& focusButton(const Live<SkillFocus>& focus, const SkillFocus& target, 
     return make<Clickable>(content, [=] { focus.set(*focus == target ? SkillFocus() : target); })
         .selected(focused)
         .flat()
-        .background([=] { return focused() ? Theme::raised : Theme::clear; });
+        .fillColor([=] { return focused() ? Theme::raised : Theme::clear; });
 }
 
 Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title)

@@ -44,13 +44,13 @@ TerminalPane::TerminalPane(RuntimeStore& runtime, const Value<QString>& address,
                 TextStyle{12, Theme::terminalInk, QFont::Medium}),
             Spacer{}}
             .padding(12, 6)
-            .background(Theme::accent)
+            .fillColor(Theme::accent)
             .visibleWhen([=] { return outOfReach().has_value(); }),
         Row{m_view}.padding(8, 6, 0, 0),
     }
         .spacing(0)
         .attachTo(this);
-    background(Theme::terminal).setFocusProxy(m_view);
+    fillColor(Theme::terminal).setFocusProxy(m_view);
     onChange(
         this, [=] { return outOfReach().has_value(); },
         [this](bool away) {

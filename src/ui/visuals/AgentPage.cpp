@@ -79,7 +79,7 @@ void AgentPage::start()
     m_running = true;
     m_scope.restart();
     const auto build = std::bind_front(PageHTML::make, m_source, Theme::isDark(), PageServer::shared().origins);
-    m_scope.run(lumvane::background(build), [this](const QString& document) { present(document); });
+    m_scope.run(background(build), [this](const QString& document) { present(document); });
 }
 
 void AgentPage::present(const QString& document)

@@ -12,7 +12,7 @@ constexpr double radius = 12;
 Thumbnail::Thumbnail(const QString& path, QSize box)
     : m_box(box)
 {
-    background(Theme::panel, radius);
+    fillColor(Theme::panel, radius);
     m_scope.run(FilePreview::thumbnail(path, box), [this](const QImage& picture) {
         m_picture = picture;
         update();

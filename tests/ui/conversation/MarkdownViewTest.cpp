@@ -7,6 +7,7 @@
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/kit/Kit.h"
 
+#include <QSemaphore>
 #include <QTest>
 
 namespace lumvane::test {
@@ -110,9 +111,52 @@ TEST(MarkdownView, GrowingTextKeepsItsSelectionAndMayChangeKind)
     QTest::mouseDClick(first, Qt::LeftButton, {}, {4, 8});
 
     text.set(*text + "\n-|-\n1 | 2");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("1"); }));
     EXPECT_EQ(screen.texts(), (QStringList{"First.", "A", "B", "1", "2"}));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->selectedText(), "First");
+}
+
+// Keeps every worker of background() busy while it lives.
+class BusyWorkers {
+public:
+    BusyWorkers()
+    {
+        for (int worker = 0; worker < moreThanThereAre; ++worker)
+            launch(background([gate = m_gate] { gate->acquire(); }));
+    }
+    ~BusyWorkers() { m_gate->release(moreThanThereAre); }
+    Q_DISABLE_COPY_MOVE(BusyWorkers)
+
+private:
+    static constexpr int moreThanThereAre = 256;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
+
+TEST(MarkdownView, ParsesWhatStreamsInAwayFromTheMainThreadAndEndsShowingTheNewest)
+{
+    const Live<QString> text("First.");
+    const Screen screen(Column{make<MarkdownView>(text)});
+    auto workers = std::make_unique<BusyWorkers>();
+    for (int update = 1; update <= 30; ++update) {
+        text.set("First.\n\nUpdate " + QString::number(update));
+        settle();
+    }
+    EXPECT_EQ(screen.texts(), QStringList{"First."}) << "the main thread waits for no parse";
+
+    workers.reset();
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Update 30"); }));
+    finishBackgroundWork();
+    EXPECT_EQ(screen.texts(), (QStringList{"First.", "Update 30"}));
+
+    std::optional<Screen> gone(std::in_place, make<MarkdownView>(text));
+    workers = std::make_unique<BusyWorkers>();
+    text.set("Gone before its parse.");
+    settle();
+    gone.reset();
+    workers.reset();
+    finishBackgroundWork();
+    settle();
 }
 
 TEST(MarkdownLink, LeadsToTheWebOrToAFileThatExists)

@@ -237,7 +237,7 @@ TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)
 
 TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
 {
-    const Screen screen(Row{make<View>().fixedSize(10, 10).background(Theme::coral)}, {40, 40});
+    const Screen screen(Row{make<View>().fixedSize(10, 10).fillColor(Theme::coral)}, {40, 40});
     for (const bool dark : {true, false}) {
         Theme::setDark(dark);
         settle();

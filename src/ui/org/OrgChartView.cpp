@@ -24,7 +24,7 @@ Child workspaceChart(const OrgChartView::Needs& needs, const Live<cloud::OrgChar
         make<Text>("No AI Coordinator: your owner coordinates").muted().visibleWhen([chart] {
             return chart->coordinator == false;
         }),
-        make<ScrollArea>(make<ReportingChart>(needs.cards(), chart)).horizontal(),
+        make<ScrollArea>(make<ReportingChart>(OrgAgentCard::Needs{needs.cloud, needs.navigation}, chart)).horizontal(),
     }
         .spacing(titleSpacing);
 }
@@ -98,7 +98,7 @@ Child OrgChartView::computer(const Live<OrgTree::Computer>& computer)
         const auto last = [=] {
             return computer->branches.isEmpty() || computer->branches.last().id() == branch->id();
         };
-        return make<ProjectBranchView>(m_needs.sessions(), branch, here, m_narrow, last);
+        return make<ProjectBranchView>(m_needs, branch, here, m_narrow, last);
     };
     return Column{
         make<Text>(computer->machine.value_or("This computer"), TextStyle::title),

@@ -11,17 +11,7 @@ namespace lumvane {
 // The Org chart page: every computer's projects, tools and sessions as a tree, and then the workspace's own chart.
 class OrgChartView : public Page {
 public:
-    struct Needs {
-        RuntimeStore& runtime;
-        ToolsStore& tools;
-        LocalSessionStore& local;
-        cloud::CloudStore& cloud;
-        Navigation& navigation;
-        UserActions& actions;
-
-        SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
-        OrgAgentCard::Needs cards() const { return {cloud, navigation}; }
-    };
+    using Needs = SessionAndWorkspaceNeeds;
 
     explicit OrgChartView(const Needs& needs);
 

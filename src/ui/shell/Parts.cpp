@@ -134,12 +134,7 @@ AddAgentsSheet::Needs addAgents(AppModel& model)
 
 OrgChartView::Needs org(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cloud = model.cloud(),
-            .navigation = model,
-            .actions = model};
+    return {sessions(model), model.cloud()};
 }
 
 WorktreesView::Needs worktrees(AppModel& model)

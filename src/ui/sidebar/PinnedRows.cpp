@@ -24,17 +24,7 @@
 namespace lumvane {
 namespace {
 
-// What the pins are looked for in, and what opening one changes.
-struct PinNeeds {
-    RuntimeStore& runtime;
-    ToolsStore& tools;
-    LocalSessionStore& local;
-    cloud::CloudStore& cloud;
-    Navigation& navigation;
-    UserActions& actions;
-
-    SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
-};
+using PinNeeds = SessionAndWorkspaceNeeds;
 
 // What a pin stands for at the moment.
 struct Pinned {
@@ -232,7 +222,7 @@ private:
         if (const auto* selection = std::get_if<Selection>(&target))
             m_needs.navigation.show(*selection);
         else if (const auto* past = std::get_if<PastSession>(&target))
-            PastSessionRow::resume(m_needs.sessions(), *past, m_opening);
+            PastSessionRow::resume(m_needs, *past, m_opening);
         else if (const auto* workspace = std::get_if<Uuid>(&target))
             m_needs.navigation.showChat(*workspace);
     }
@@ -246,10 +236,8 @@ private:
 
 } // namespace
 
-PinnedRows::PinnedRows(const SessionNeeds& sessions, cloud::CloudStore& cloud)
+PinnedRows::PinnedRows(const SessionAndWorkspaceNeeds& needs)
 {
-    const PinNeeds needs{sessions.runtime,    sessions.tools,  sessions.local, cloud,
-                         sessions.navigation, sessions.actions};
     const auto row = [needs](Live<QString> key) -> Child { return make<PinRow>(needs, *key, finderOf(*key)); };
     setContent(this,
                make<KeyedList<QString>>([] { return Lists::filtered(Pins::keys(), finderOf); }, std::identity(), row)

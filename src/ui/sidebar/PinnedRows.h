@@ -4,15 +4,12 @@
 
 namespace lumvane {
 
-struct SessionNeeds;
-namespace cloud {
-class CloudStore;
-}
+struct SessionAndWorkspaceNeeds;
 
 // A row for each pin, showing whatever its key names at the moment.
 class PinnedRows : public View {
 public:
-    PinnedRows(const SessionNeeds& sessions, cloud::CloudStore& cloud);
+    explicit PinnedRows(const SessionAndWorkspaceNeeds& needs);
 };
 
 } // namespace lumvane

@@ -8,6 +8,10 @@ class RuntimeStore;
 class ToolsStore;
 class UserActions;
 
+namespace cloud {
+class CloudStore;
+}
+
 // What a session's row, its menu and the button that starts one read, and what they change.
 struct SessionNeeds {
     RuntimeStore& runtime;
@@ -15,6 +19,11 @@ struct SessionNeeds {
     LocalSessionStore& local;
     Navigation& navigation;
     UserActions& actions;
+};
+
+// The same, for a view that shows the hosted workspace's agents and computers beside the sessions.
+struct SessionAndWorkspaceNeeds : SessionNeeds {
+    cloud::CloudStore& cloud;
 };
 
 } // namespace lumvane

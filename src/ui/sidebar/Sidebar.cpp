@@ -96,7 +96,7 @@ Stack pinned(const Sidebar::Needs& needs)
 {
     return Column{
         Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 10, 8, 2),
-        make<PinnedRows>(needs.sessions(), needs.cloud),
+        make<PinnedRows>(SessionAndWorkspaceNeeds{needs.sessions(), needs.cloud}),
         Column{make<Divider>()}.padding(8, 6, 8, 0),
     }
         .spacing(rowGap)

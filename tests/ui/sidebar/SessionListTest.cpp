@@ -198,7 +198,7 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     AppModel model;
     const QString agent = Pins::agent(Uuid::random());
     settings().sidebarPins.setValue({"project:/srv/a:b", "future:1", "terminal:t9@1", agent});
-    const Screen screen(make<PinnedRows>(Parts::sessions(model), model.cloud()));
+    const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"a:b", "/srv/a:b", "Session not found", "Agent (sign in to see it)"}));
 
     screen.click("a:b");
@@ -218,7 +218,7 @@ TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)
     AppFixture app;
     app.model.tools().importProjects({{.path = Paths::home(), .sessions = {past("abc", 0)}}});
     Pins::toggle(Pins::session("abc"));
-    const Screen screen(make<PinnedRows>(Parts::sessions(app.model), app.model.cloud()));
+    const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(app.model), app.model.cloud()}));
     ASSERT_TRUE(screen.shows("Continue"));
 
     QWidget* row = screen.get("About abc");

@@ -162,8 +162,15 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); }));
     EXPECT_EQ(focused(), list);
 
-    // A project: Right reaches its "+" button, Space folds it, and Return opens a session.
+    // A project: the menu key opens its menu, Right reaches its "+" button, Space folds it, and Return opens a
+    // session.
     ASSERT_TRUE(walkTo(window, "Down", "storefront"));
+    window.press("Menu");
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(Screen::menuTitles().contains("Show in Files"));
+    window.press("Escape");
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(keyboardPlace(window), "storefront");
     window.press("Right");
     EXPECT_EQ(keyboardPlace(window), "New session in storefront");
     window.press("Left Left");
@@ -299,9 +306,14 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
         window.press("Escape");
         EXPECT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << shown.toStdString();
     }
-    for (const QString& item : {"Report a Problem…", "Add Machine…", "Show Changes"}) {
+    const QList<std::pair<QString, QString>> items{
+        {"Help", "Report a Problem…"},
+        {"Session", "Add Machine…"},
+        {"Session", "Show Changes"},
+        {"Lumvane", "About Lumvane"},
+    };
+    for (const auto& [menu, item] : items) {
         window.model().show(Selection::claudeSession(world.outsideWorking));
-        const QString menu = item == "Report a Problem…" ? "Help" : "Session";
         window.press("alt+" + letterOf(menuBarOf(window)->actions(), menu));
         ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == menu; }));
         chooseByLetter(window, menuOf(window, menu), item);
@@ -364,7 +376,11 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
     // A button's long menu opens upwards where only that keeps it in the window.
     model.openProjects(shops);
     model.setMode(AppModel::Mode::newSession);
-    window.click("Project folder");
+    const QWidget* folders = window.get("Project folder");
+    for (int press = 0; press < 60 && focused() != folders; ++press)
+        window.press("Tab");
+    ASSERT_EQ(focused(), folders);
+    window.press("space");
     ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }));
     const QWidget* menu = QApplication::activePopupWidget();
     EXPECT_TRUE(onScreen(window.window()).contains(menu->geometry()))

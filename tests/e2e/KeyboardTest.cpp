@@ -290,6 +290,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
         ASSERT_TRUE(openWindow("alt+" + computer + " Return"));
         EXPECT_EQ(other()->windowTitle(), "Docker and API Keys");
         EXPECT_LE((other()->frameGeometry().center() - main.center()).manhattanLength(), 8);
+        EXPECT_TRUE(other()->screen()->availableGeometry().contains(other()->frameGeometry()));
         window.press(closing);
         EXPECT_TRUE(waitUntil([&] { return !other(); })) << closing.toStdString();
     }
@@ -349,6 +350,11 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
         {"notice", [&] { model.notice = "The folder is gone."; }},
+        {"about",
+         [&] {
+             window.openMenu("Lumvane");
+             window.choose("About Lumvane");
+         }},
         {"acp-registry",
          [&] {
              model.setMode(AppModel::Mode::tools);

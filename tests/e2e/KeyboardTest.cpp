@@ -240,11 +240,11 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
 TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
 {
     RealWindow window;
-    const KeepAwake& awake = window.model().keepAwake();
+    KeepAwake& awake = window.model().keepAwake();
     const QWidgetList windows = QApplication::topLevelWidgets();
     const auto found = std::ranges::find_if(windows, [](QWidget* each) {
         const auto* menu = qobject_cast<QMenu*>(each);
-        return menu && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
+        return menu && !qobject_cast<QMenu*>(menu->parent()) && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
     });
     ASSERT_NE(found, windows.end());
     auto* tray = qobject_cast<QMenu*>(*found);
@@ -259,6 +259,14 @@ TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
         return menu && Mnemonics::stripped(menu->title()) == title;
     };
     ASSERT_TRUE(waitUntil([&] { return opened("Keep Awake For"); }));
+    // What the menu shows changes while it is open, as when the check that its opening starts comes back; what the
+    // keys have opened stays open.
+    KeepAwakePolicy policy = awake.policy();
+    policy.minBattery = 30;
+    awake.setPolicy(policy);
+    settle();
+    ASSERT_TRUE(opened("Keep Awake For"));
+    EXPECT_TRUE(tray->isVisible());
     chooseByLetter(window, qobject_cast<QMenu*>(QApplication::activePopupWidget()), "1 Hour");
     EXPECT_TRUE(waitUntil([&] { return awake.policy().until.has_value(); }));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

@@ -358,6 +358,8 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
         {"notice", [&] { model.notice = "The folder is gone."; }},
+        {"long-notice", [&] { model.notice = QString("fatal: the index is locked\n").repeated(60); }},
+        {"update-result", [&] { model.showUpdateResult = true; }},
         {"about",
          [&] {
              window.openMenu("Lumvane");

@@ -114,9 +114,13 @@ Task<> WorktreesStore::measureDisk()
     m_measuring = true;
     for (const WorktreeRepo& repo : repos()) {
         for (const QString& folder : FolderSizes::folders(repo)) {
-            // A size that is fresh was measured elsewhere, and this page keeps what it had.
-            if (m_sizes.isFresh(folder))
+            // A size that is fresh was measured elsewhere, and this page keeps what it had. A folder that it has no
+            // size for takes that one: else it would say "Measuring…" with nothing left to measure it.
+            if (m_sizes.isFresh(folder)) {
+                if (const auto known = m_sizes.measured().value(folder); !m_shown.value().contains(folder))
+                    modify(m_shown, [&](FolderSizes::Measurements& all) { all[folder] = known; });
                 continue;
+            }
             const auto measured = co_await m_diskPasses(m_sizes.measure(repo, folder, m_diskPasses.token()));
             if (measured)
                 modify(m_shown, [&](FolderSizes::Measurements& all) { all[folder] = *measured; });

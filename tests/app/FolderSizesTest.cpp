@@ -98,5 +98,18 @@ TEST(WorktreesStore, StartsFromTheSizesKnownWhenItOpensAndKeepsThemThroughARefre
     EXPECT_TRUE(waitUntil([&] { return store.sizes()[shop].bytes >= megabyte; }));
 }
 
+TEST(WorktreesStore, AFolderMeasuredElsewhereBeforeItsTurnShowsThatSizeRatherThanNone)
+{
+    AppFixture app;
+    FolderSizes& sizes = app.model.folderSizes();
+    const QString shop = makeRepository("shop");
+    WorktreesStore store(app.model.local(), sizes);
+    store.addRepository(shop);
+    await(sizes.measure(WorktreeInventory::repositories({shop}).first(), shop, {}));
+    ASSERT_TRUE(waitUntil([&] { return store.checked() && !store.measuring(); }));
+    EXPECT_EQ(store.sizes().value(shop), sizes.measured().value(shop));
+    EXPECT_FALSE(store.failed(shop));
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -232,8 +232,10 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
          [&] { return window.shows("I left the details on the task."); }},
         {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id)),
          [&] { return window.shows("fix-login") && window.shows("OpenCode"); }},
+        // The page shows the session's progress until its transcript has loaded.
         {"cloud-session", PageID::session,
-         show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
+         show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001"))),
+         [&] { return window.shows("Two forms are moved. The saved-card form needs the tests run first."); }},
         {"run-session", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
         {"relay-draft", PageID::relays,
          [&](AppModel& model) { model.setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking}); }},

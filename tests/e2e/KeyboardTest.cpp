@@ -162,8 +162,15 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); }));
     EXPECT_EQ(focused(), list);
 
-    // A project: Right reaches its "+" button, Space folds it, and Return opens a session.
+    // A project: the menu key opens its menu, Right reaches its "+" button, Space folds it, and Return opens a
+    // session.
     ASSERT_TRUE(walkTo(window, "Down", "storefront"));
+    window.press("Menu");
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }));
+    EXPECT_TRUE(Screen::menuTitles().contains("Show in Files"));
+    window.press("Escape");
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(keyboardPlace(window), "storefront");
     window.press("Right");
     EXPECT_EQ(keyboardPlace(window), "New session in storefront");
     window.press("Left Left");
@@ -233,11 +240,11 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
 TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
 {
     RealWindow window;
-    const KeepAwake& awake = window.model().keepAwake();
+    KeepAwake& awake = window.model().keepAwake();
     const QWidgetList windows = QApplication::topLevelWidgets();
     const auto found = std::ranges::find_if(windows, [](QWidget* each) {
         const auto* menu = qobject_cast<QMenu*>(each);
-        return menu && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
+        return menu && !qobject_cast<QMenu*>(menu->parent()) && !letterOf(menu->actions(), "Keep Awake For").isEmpty();
     });
     ASSERT_NE(found, windows.end());
     auto* tray = qobject_cast<QMenu*>(*found);
@@ -252,6 +259,14 @@ TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
         return menu && Mnemonics::stripped(menu->title()) == title;
     };
     ASSERT_TRUE(waitUntil([&] { return opened("Keep Awake For"); }));
+    // What the menu shows changes while it is open, as when the check that its opening starts comes back; what the
+    // keys have opened stays open.
+    KeepAwakePolicy policy = awake.policy();
+    policy.minBattery = 30;
+    awake.setPolicy(policy);
+    settle();
+    ASSERT_TRUE(opened("Keep Awake For"));
+    EXPECT_TRUE(tray->isVisible());
     chooseByLetter(window, qobject_cast<QMenu*>(QApplication::activePopupWidget()), "1 Hour");
     EXPECT_TRUE(waitUntil([&] { return awake.policy().until.has_value(); }));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -283,6 +298,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
         ASSERT_TRUE(openWindow("alt+" + computer + " Return"));
         EXPECT_EQ(other()->windowTitle(), "Docker and API Keys");
         EXPECT_LE((other()->frameGeometry().center() - main.center()).manhattanLength(), 8);
+        EXPECT_TRUE(other()->screen()->availableGeometry().contains(other()->frameGeometry()));
         window.press(closing);
         EXPECT_TRUE(waitUntil([&] { return !other(); })) << closing.toStdString();
     }
@@ -299,9 +315,14 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
         window.press("Escape");
         EXPECT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); })) << shown.toStdString();
     }
-    for (const QString& item : {"Report a Problem…", "Add Machine…", "Show Changes"}) {
+    const QList<std::pair<QString, QString>> items{
+        {"Help", "Report a Problem…"},
+        {"Session", "Add Machine…"},
+        {"Session", "Show Changes"},
+        {"Lumvane", "About Lumvane"},
+    };
+    for (const auto& [menu, item] : items) {
         window.model().show(Selection::claudeSession(world.outsideWorking));
-        const QString menu = item == "Report a Problem…" ? "Help" : "Session";
         window.press("alt+" + letterOf(menuBarOf(window)->actions(), menu));
         ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == menu; }));
         chooseByLetter(window, menuOf(window, menu), item);
@@ -337,6 +358,13 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
         {"notice", [&] { model.notice = "The folder is gone."; }},
+        {"long-notice", [&] { model.notice = QString("fatal: the index is locked\n").repeated(60); }},
+        {"update-result", [&] { model.showUpdateResult = true; }},
+        {"about",
+         [&] {
+             window.openMenu("Lumvane");
+             window.choose("About Lumvane");
+         }},
         {"acp-registry",
          [&] {
              model.setMode(AppModel::Mode::tools);
@@ -364,7 +392,11 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
     // A button's long menu opens upwards where only that keeps it in the window.
     model.openProjects(shops);
     model.setMode(AppModel::Mode::newSession);
-    window.click("Project folder");
+    const QWidget* folders = window.get("Project folder");
+    for (int press = 0; press < 60 && focused() != folders; ++press)
+        window.press("Tab");
+    ASSERT_EQ(focused(), folders);
+    window.press("space");
     ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }));
     const QWidget* menu = QApplication::activePopupWidget();
     EXPECT_TRUE(onScreen(window.window()).contains(menu->geometry()))

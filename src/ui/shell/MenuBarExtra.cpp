@@ -136,6 +136,70 @@ void fill(Menu& menu, const MenuBarExtra::Needs& needs, const Action& openWindow
     menu.actions().constLast()->setShortcuts(Shortcuts::keys(Command::quit));
 }
 
+// Whether two menus hold items of the same kinds in the same order, their submenus too.
+bool sameShape(const QMenu& one, const QMenu& other)
+{
+    const QList<QAction*> ones = one.actions();
+    const QList<QAction*> others = other.actions();
+    if (ones.size() != others.size())
+        return false;
+    for (qsizetype index = 0; index < ones.size(); ++index) {
+        const QAction* mine = ones[index];
+        const QAction* theirs = others[index];
+        if (mine->isSeparator() != theirs->isSeparator() || !mine->menu() != !theirs->menu())
+            return false;
+        if (mine->menu() && !sameShape(*mine->menu(), *theirs->menu()))
+            return false;
+    }
+    return true;
+}
+
+// Gives `shown` the items of `built`: each shows what its twin shows and choosing it chooses the twin, no longer the
+// twin in `before`, which `shown` mirrored until now. Where the two have the same shape the items stay and only change,
+// so that an open menu keeps its open submenu and the item that the keys are at.
+void mirror(QMenu& shown, const QMenu& built, const QMenu* before)
+{
+    if (!sameShape(shown, built)) {
+        before = nullptr;
+        for (const QAction* each : shown.actions())
+            delete each->menu();
+        shown.clear();
+        for (const QAction* each : built.actions()) {
+            if (each->isSeparator())
+                shown.addSeparator();
+            else if (each->menu())
+                shown.addMenu(new QMenu(&shown));
+            else
+                shown.addAction(QString());
+        }
+    }
+    shown.setToolTipsVisible(built.toolTipsVisible());
+    const QList<QAction*> items = shown.actions();
+    const QList<QAction*> twins = built.actions();
+    const QList<QAction*> formers = before ? before->actions() : QList<QAction*>();
+    for (qsizetype index = 0; index < twins.size(); ++index) {
+        QAction* item = items[index];
+        QAction* twin = twins[index];
+        const QAction* former = formers.value(index);
+        if (twin->isSeparator())
+            continue;
+        item->setText(twin->text());
+        item->setEnabled(twin->isEnabled());
+        item->setToolTip(twin->toolTip());
+        if (twin->menu()) {
+            item->menu()->setTitle(twin->menu()->title());
+            mirror(*item->menu(), *twin->menu(), former ? former->menu() : nullptr);
+            continue;
+        }
+        item->setCheckable(twin->isCheckable());
+        item->setChecked(twin->isChecked());
+        item->setShortcuts(twin->shortcuts());
+        if (former)
+            QObject::disconnect(item, nullptr, former, nullptr);
+        QObject::connect(item, &QAction::triggered, twin, [twin] { twin->trigger(); });
+    }
+}
+
 } // namespace
 
 MenuBarExtra::MenuBarExtra(const Needs& needs, const Action& openWindow)
@@ -150,14 +214,19 @@ MenuBarExtra::MenuBarExtra(const Needs& needs, const Action& openWindow)
 
     // Qt ticks an item as it is chosen, even when the choice then changes nothing; hence the count of choices.
     const Live<int> choices;
+    // The items are built afresh on every change, out of sight, and the shown menu takes them over.
     watch(this, [=, this] {
         std::ignore = *choices;
-        qDeleteAll(m_menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-        m_menu.clear();
-        fill(m_menu, needs, openWindow);
-        Mnemonics::assign(&m_menu);
-        for (QAction* action : m_menu.findChildren<QAction*>())
+        auto* built = new Menu(&m_menu);
+        fill(*built, needs, openWindow);
+        Mnemonics::assign(built);
+        for (QAction* action : built->findChildren<QAction*>())
             connect(action, &QAction::triggered, this, [choices] { choices.set(*choices + 1); });
+        mirror(m_menu, *built, m_built);
+        // The last items may be the ones being chosen right now.
+        if (m_built)
+            m_built->deleteLater();
+        m_built = built;
     });
     connect(&m_menu, &QMenu::aboutToShow, this, [&remote = needs.remote] { launch(remote.refresh()); });
     connect(&m_icon, &QSystemTrayIcon::activated, this, [openWindow](QSystemTrayIcon::ActivationReason reason) {

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Menu.h"
 
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace lumvane {
@@ -26,6 +27,8 @@ public:
 
 private:
     Menu m_menu;
+    // What the menu shows, built afresh at the last change.
+    QPointer<Menu> m_built;
     QSystemTrayIcon m_icon;
 };
 

@@ -54,7 +54,7 @@ Child sessions(AppModel& model, const Live<Computer>& computer)
         return ComputerParts::cardButton(
             ComputerParts::statusLine([=] { return SessionColors::color(session->status); },
                                       session.of(&cloud::SessionRow::title), session.of(latestWord),
-                                      [=] { return session->status == "running"; })
+                                      [=] { return session->status == cloud::SessionRow::Status::running; })
                 .add(make<Text>(session.of(runtimeAndAge), TextStyle::caption).lines(1).rigid()),
             [=, &model] { model.setSelection(Selection::session(session->id)); });
     };

@@ -21,7 +21,10 @@ public:
     {
     }
 
-    static Word fromJson(const QJsonValue& value, Json::Style style) { return Word(Json::decode<QString>(value, style)); }
+    static Word fromJson(const QJsonValue& value, Json::Style style)
+    {
+        return Word(Json::decode<QString>(value, style));
+    }
     QJsonValue toJson(Json::Style /*style*/) const { return m_text; }
 
     // Nothing for a word that isn't one of the enum's.

@@ -175,7 +175,7 @@ TEST(GrokSessions, FindTheirFoldersAndCountEachIdOnce)
     EXPECT_EQ(GrokSessions::lastReply(sessions[0]), "Reply");
     EXPECT_EQ(sessions[1].name, "Searched");
     EXPECT_EQ(sessions[2].transcript, std::nullopt);
-    EXPECT_EQ(sessions[2].status, "idle");
+    EXPECT_EQ(sessions[2].status, ClaudeSession::Status::idle);
 }
 
 TEST(GrokSessions, TakeTheirStatusFromTheNewestTellingUpdate)

@@ -63,7 +63,8 @@ LUMVANE_BENCH(crowdedSidebar)
 
     const double change = bench::milliseconds(
         [&] {
-            live[0].status = AgentStatus{live[0].status->state == "idle" ? "working" : "idle"};
+            using enum AgentStatus::State;
+            live[0].status = AgentStatus{live[0].status->state == idle ? working : idle};
             model.runtime().replace(live);
             test::settle();
         },

@@ -10,7 +10,8 @@ template <typename Enum>
 class Word {
 public:
     Word() = default;
-    Word(Enum known) // NOLINT(google-explicit-constructor): a state is written as its name
+    // Not explicit, so that a known word is written as its name: `status = State::idle`.
+    Word(Enum known)
         : m_text(Json::nameOf(known))
         , m_known(known)
     {

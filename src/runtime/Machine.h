@@ -12,6 +12,7 @@ class RemoteChannel;
 class Machine {
 public:
     enum class State { connecting, connected, disconnected };
+
     struct Observers {
         Publish publish;
         /// The machine or its terminals changed in ways that no event told.

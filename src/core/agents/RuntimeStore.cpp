@@ -428,7 +428,7 @@ Task<> RuntimeStore::remove(QString address)
     try {
         co_await call("terminal.rm", {{"terminal", address}});
     } catch (const RuntimeError& error) {
-        if (error.kind != "not_found")
+        if (error.kind != RuntimeError::Kind::not_found)
             throw;
     }
     forget(address);

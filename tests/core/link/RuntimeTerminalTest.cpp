@@ -68,7 +68,8 @@ TEST(RuntimeTerminalTest, TellsWhatIsOurOwnAndWhichMachinesAreConnected)
 TEST(RuntimeTerminalTest, AnErrorShowsItsHintInParentheses)
 {
     EXPECT_EQ(RuntimeError("Gone.").errorDescription(), "Gone.");
-    EXPECT_EQ(RuntimeError("Gone.", "not_found", "try another").errorDescription(), "Gone. (try another)");
+    EXPECT_EQ(RuntimeError("Gone.", RuntimeError::Kind::not_found, "try another").errorDescription(),
+              "Gone. (try another)");
     EXPECT_EQ(RuntimeError("Gone.", {}, "").errorDescription(), "Gone. ()");
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using namespace cloud;
 using Level = ComputerHealth::Level;
+using Line = std::optional<QString>;
 
 const QDateTime noon = *Dates::parseISO("2026-03-01T12:00:00Z");
 
@@ -182,6 +183,38 @@ TEST(ComputerHealth, DescribesTheSystem)
     EXPECT_EQ(odd.diskLevel(), Level::warn);
 }
 
+TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
+{
+    const struct {
+        QByteArray text;
+        Line heat;
+        Level heatLevel;
+        Line pressure;
+        Level memLevel;
+        Line powerMode;
+    } cases[] = {
+        {R"({"system":{"mem_pressure":"warn","power_mode":"auto"},"thermal":"heavy"})", "Hot, throttled", Level::warn,
+         "Elevated", Level::warn, "Automatic"},
+        {R"({"system":{"mem_pressure":"critical","power_mode":"low"},"thermal":"critical"})",
+         "Very hot, heavily throttled", Level::bad, "Critical", Level::bad, "Low Power"},
+        {R"({"system":{"mem_pressure":"Warn","power_mode":"turbo"},"thermal":"melting"})",
+         {},
+         Level::ok,
+         {},
+         Level::ok,
+         {}},
+    };
+    for (const auto& row : cases) {
+        const auto health = read<ComputerHealth>(row.text);
+        EXPECT_EQ(health.thermalLabel(), row.heat) << row.text.constData();
+        EXPECT_EQ(health.thermalLevel(), row.heatLevel) << row.text.constData();
+        EXPECT_EQ(health.system->pressureLabel(), row.pressure) << row.text.constData();
+        EXPECT_EQ(health.system->memLevel(), row.memLevel) << row.text.constData();
+        EXPECT_EQ(health.system->powerModeLabel(), row.powerMode) << row.text.constData();
+        EXPECT_EQ(Json::compact(Json::encode(health, Json::snakeCase)), row.text);
+    }
+}
+
 TEST(ComputerHealth, WarnsOfBatteryAndHeat)
 {
     ComputerHealth health{.battery = ComputerHealth::Battery{.percent = 19.5, .minutesLeft = 125},
@@ -321,6 +354,21 @@ TEST(ComputerTools, KnowVersionsAndProviders)
     EXPECT_EQ(list.hasKey("/open_router//x"), std::optional(false));
     for (const char* unknown : {"local/x", "other", "/"})
         EXPECT_FALSE(list.hasKey(unknown).has_value()) << unknown;
+}
+
+TEST(LiveAgents, ShowTheComputersWordForWhatAnAgentDoes)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {R"({"id":"a","status":"blocked"})", "Waiting on you"},
+        {R"({"id":"a","status":"working"})", "Working"},
+        {R"({"id":"a","status":"compiling now"})", "Compiling Now"},
+        {R"({"id":"a"})", "Running"},
+    };
+    for (const auto& [text, shown] : cases) {
+        const auto agent = read<LiveAgent>(text);
+        EXPECT_EQ(agent.statusText(), shown) << text.constData();
+        EXPECT_EQ(Json::compact(Json::encode(agent)), text);
+    }
 }
 
 TEST(LiveAgents, MakeSentencesOfErrors)

@@ -16,7 +16,7 @@ namespace {
 // The processor time of all threads, from a line's being written until it has been read, laid out and painted.
 double appendingTo(int entries)
 {
-    const ClaudeSession session{.sessionID = QString::number(entries), .status = "busy"};
+    const ClaudeSession session{.sessionID = QString::number(entries), .status = ClaudeSession::Status::busy};
     const test::ScriptedTranscript transcript(session);
     transcript.exchanges(entries / 2);
     AppModel model;

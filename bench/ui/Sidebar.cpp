@@ -40,8 +40,8 @@ QList<RuntimeTerminal> agents(int count)
     for (int number = 0; number < count; ++number) {
         all.append({.address = QString("t%1").arg(number),
                     .name = QString("agent %1").arg(number),
-                    .state = "live",
-                    .status = AgentStatus{"working"},
+                    .state = RuntimeTerminal::State::live,
+                    .status = AgentStatus{AgentStatus::State::working},
                     .argv = QStringList{"claude"},
                     .cwd = folder(number),
                     .createdMs = Dates::seconds(Dates::now()) * 1000 - number});
@@ -64,7 +64,8 @@ LUMVANE_BENCH(crowdedSidebar)
 
     const double change = bench::milliseconds(
         [&] {
-            live[0].status = AgentStatus{live[0].status->state == "idle" ? "working" : "idle"};
+            using enum AgentStatus::State;
+            live[0].status = AgentStatus{live[0].status->state == idle ? working : idle};
             model.runtime().replace(live);
             test::settle();
         },

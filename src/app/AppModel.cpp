@@ -27,11 +27,6 @@ namespace {
 constexpr Duration cloudInterval = 10s;
 constexpr Duration usageInterval = 600s;
 
-bool isBusy(const cloud::CloudAgent& agent)
-{
-    return agent.health != "paused" && (agent.activity == "working" || agent.activity == "thinking");
-}
-
 } // namespace
 
 struct AppModel::Stores {
@@ -232,7 +227,7 @@ void AppModel::stop()
 void AppModel::startPolls()
 {
     const auto refreshCloud = [this] {
-        if (active() || std::ranges::any_of(cloud().agents(), isBusy))
+        if (active() || std::ranges::any_of(cloud().agents(), &cloud::CloudAgent::working))
             launch(cloud().refresh());
     };
     m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval);

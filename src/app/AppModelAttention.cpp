@@ -86,7 +86,7 @@ void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phas
     tools().sessionsChanged();
     if (runtime().watching() == terminal.address)
         return;
-    const bool asking = phase == AgentPhase(AgentPhase::needs, "permission");
+    const bool asking = phase == AgentPhase(AgentPhase::needs, AgentPhase::permission);
     if (asking && heldTerminals().contains(terminal.address))
         return;
     Notification notification{

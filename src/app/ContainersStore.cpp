@@ -12,7 +12,7 @@ std::pair<DockerContainers, QList<DockerContainer>> readContainers()
 
 Task<> toggle(DockerContainers client, DockerContainer container)
 {
-    co_await background([&] { client.setRunning(container.state != u"running", container); });
+    co_await background([&] { client.setRunning(container.state != DockerDisk::ContainerState::running, container); });
 }
 
 } // namespace

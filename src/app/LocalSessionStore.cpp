@@ -123,7 +123,7 @@ LocalSessionStore::Sessions LocalSessionStore::withHeld(Sessions sessions) const
 {
     for (ClaudeSession& session : sessions) {
         if (m_held.contains(session.sessionID))
-            session.status = "waiting";
+            session.status = ClaudeSession::Status::waiting;
     }
     return sessions;
 }

@@ -43,7 +43,7 @@ Json Machine::record() const
 
 SshLink& Machine::link()
 {
-    if (m_state != "connected")
+    if (m_state != State::connected)
         throw Failure("unreachable", m_name + " isn't connected.", m_why);
     return *m_link;
 }
@@ -100,7 +100,7 @@ void Machine::subscribed(const Json& outcome)
             m_link->fail("The Lumvane Runtime on that machine didn't list its terminals.");
         return;
     }
-    m_state = "connected";
+    m_state = State::connected;
     m_why.clear();
     m_retryDelay = firstRetry;
     m_eventChannel = Rpc::member(result, "channel");
@@ -111,7 +111,7 @@ void Machine::subscribed(const Json& outcome)
 
 void Machine::disconnect()
 {
-    m_state = "disconnected";
+    m_state = State::disconnected;
     for (const auto& [number, channel] : std::exchange(m_channels, {}))
         channel->deliver({number, Frame::Kind::close, Rpc::text({{"reason", "unreachable"}})});
     m_link.reset();

@@ -11,6 +11,8 @@ class RemoteChannel;
 /// stay listed as they were last seen.
 class Machine {
 public:
+    enum class State { connecting, connected, disconnected };
+
     struct Observers {
         Publish publish;
         /// The machine or its terminals changed in ways that no event told.
@@ -55,7 +57,7 @@ private:
     Observers m_observers;
     FirstAttempt m_firstAttempt;
 
-    std::string_view m_state = "connecting";
+    State m_state = State::connecting;
     std::string m_why;
     std::string m_version;
     bool m_replacing = false; // the runtime over there turned out older or unreadable once
@@ -66,5 +68,10 @@ private:
     std::chrono::milliseconds m_retryDelay;
     Timer m_retry;
 };
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Machine::State,
+                             {{Machine::State::connecting, "connecting"},
+                              {Machine::State::connected, "connected"},
+                              {Machine::State::disconnected, "disconnected"}})
 
 } // namespace lumvane::runtime

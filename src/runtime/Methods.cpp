@@ -55,8 +55,9 @@ void list(const Request& request)
 {
     Json records = request.server.records();
     if (!request.params.flag("all"))
-        std::erase_if(records.get_ref<Json::array_t&>(),
-                      [](const Json& record) { return Rpc::member(record, "state") != "live"; });
+        std::erase_if(records.get_ref<Json::array_t&>(), [](const Json& record) {
+            return Rpc::member(record, "state").get<Terminal::State>() != Terminal::State::live;
+        });
     request.reply(Rpc::success({{"terminals", std::move(records)}}));
 }
 

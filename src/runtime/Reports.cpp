@@ -60,7 +60,7 @@ std::optional<Json> status(std::string_view text)
     }
     if (!status.contains("state"))
         return std::nullopt;
-    return std::make_optional(status["state"] == "clear" ? Json() : status);
+    return std::make_optional(status["state"].get<AgentState>() == AgentState::clear ? Json() : status);
 }
 
 std::optional<Json> process(pid_t pid)

@@ -44,7 +44,7 @@ Terminal::Terminal(EventLoop& loop, Setup setup, Publish publish)
     , m_publish(std::move(publish))
     , m_record{{"address", m_id},
                {"name", setup.name},
-               {"state", "live"},
+               {"state", State::live},
                {"argv", setup.launch.argv},
                {"cwd", setup.launch.folder.string()},
                {"labels", merged(Json::object(), setup.labels)},
@@ -81,7 +81,8 @@ void Terminal::requireLive() const
 void Terminal::send(std::string_view text, bool force)
 {
     requireLive();
-    if (!force && Rpc::textMember(Rpc::member(m_record, "status"), "state") == "blocked")
+    using Reports::AgentState;
+    if (!force && Rpc::member(Rpc::member(m_record, "status"), "state").get<AgentState>() == AgentState::blocked)
         throw Failure("blocked", "The agent is waiting for an answer, so nothing was typed.");
     if (text.ends_with('\n'))
         text.remove_suffix(1);
@@ -265,7 +266,7 @@ void Terminal::finish()
     for (Viewer* viewer : std::exchange(m_viewers, {}))
         viewer->terminalEnded();
 
-    const Json ending{{"state", "finished"},
+    const Json ending{{"state", State::finished},
                       {"exit_code", m_exitCode ? Json(*m_exitCode) : Json()},
                       {"reason", stopping() ? "killed" : "exited"},
                       {"finished_ms", millisecondsNow()}};

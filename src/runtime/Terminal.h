@@ -15,6 +15,9 @@ using Publish = std::function<void(std::string_view type, const std::string& add
 /// A program on a pseudo-terminal and the screen that it draws. The record and the screen outlast the program.
 class Terminal {
 public:
+    /// As its record says; `other` for a word that this runtime doesn't write.
+    enum class State { other, live, finished };
+
     struct Setup {
         std::string id;
         std::string name;
@@ -79,5 +82,10 @@ private:
     std::vector<std::function<void()>> m_stopWaiters;
     Timer m_stopCheck;
 };
+
+NLOHMANN_JSON_SERIALIZE_ENUM(Terminal::State,
+                             {{Terminal::State::other, nullptr},
+                              {Terminal::State::live, "live"},
+                              {Terminal::State::finished, "finished"}})
 
 } // namespace lumvane::runtime

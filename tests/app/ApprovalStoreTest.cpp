@@ -100,7 +100,7 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
     const QString address = app.run("report working; " + ShellWords::quote(Approvals::scriptURL()) + " <"
                                     + ShellWords::quote(input) + "; exec cat");
-    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
     EXPECT_EQ(app.model.needsYouCount(), 1);
     EXPECT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
 
@@ -213,7 +213,7 @@ TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)
 
     const auto request = approvals.pending().first();
     EXPECT_EQ(app.model.asker(request), Selection::terminal(address));
-    EXPECT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
     EXPECT_EQ(app.model.needsYouCount(), 1);
     approvals.answer(request.id, Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/held")); }));

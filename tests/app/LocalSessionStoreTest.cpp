@@ -352,7 +352,7 @@ void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& st
     const auto idle = [&] {
         await(local.poll());
         codex = Lists::first(local.sessions(), &ClaudeSession::isCodex).value_or(ClaudeSession());
-        return codex.status == "idle";
+        return codex.status == ClaudeSession::Status::idle;
     };
     local.hosted = [&] { return hosted ? QSet{codex.sessionID} : QSet<QString>(); };
     local.prompt = [&](const ClaudeSession&, const QString& text) { return runtime.store.send(address, text); };
@@ -404,7 +404,7 @@ TEST(RealCodexSessions, EachEndsWithItsOwnTerminal)
     ASSERT_TRUE(runtime.waitForPhase(terminals.first(), AgentPhase::ended, 30s));
     await(local.poll());
     EXPECT_THAT(Lists::mapped(local.sessions(), &ClaudeSession::sessionID), ElementsAre(second.sessionID));
-    EXPECT_EQ(local.sessions().value(0).status, "idle");
+    EXPECT_EQ(local.sessions().value(0).status, ClaudeSession::Status::idle);
 }
 
 // Both wait in one folder before either is asked anything, so neither is told apart by being the newest.

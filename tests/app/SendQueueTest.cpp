@@ -37,7 +37,7 @@ TEST_F(Queue, MessagesToAWorkingAgentGoInOneATurn)
 TEST_F(Queue, AMessageThatWaitsForAnAnswerIsHeldUntilTheNextSend)
 {
     const QString address = app.run("report blocked:kind=question; read x; report idle; exec cat >~/heard");
-    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, "question"}));
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::question}));
     queue.sendNow("urgent", address);
     ASSERT_TRUE(waitUntil([&] { return queue.failure(address).has_value(); }));
 

@@ -249,7 +249,9 @@ TEST(AgentPage, AnAgentThatEndsWithTheRuntimeIsNamedAndKeepsItsLastScreen)
 TEST(AgentPage, TheSubtitleSaysWhereItRuns)
 {
     AppModel model;
-    RuntimeTerminal terminal{.address = "t1", .state = "live", .status = AgentStatus{.state = "idle", .msg = ""}};
+    RuntimeTerminal terminal{.address = "t1",
+                             .state = RuntimeTerminal::State::live,
+                             .status = AgentStatus{.state = AgentStatus::State::idle, .msg = ""}};
     const QString word = AgentView::subtitle(model, terminal).section("  ·  ", 0, 0);
     EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  t1  ·  shell");
 
@@ -260,13 +262,13 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     terminal.parent = "t0";
     EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
-    model.runtime().replace({{.address = "t0", .name = "", .state = "live"}});
+    model.runtime().replace({{.address = "t0", .name = "", .state = RuntimeTerminal::State::live}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
-    model.runtime().replace({{.address = "t0", .name = "ada", .state = "live"}});
+    model.runtime().replace({{.address = "t0", .name = "ada", .state = RuntimeTerminal::State::live}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by ada"));
     model.runtime().replace({{.address = "t0",
                               .name = "claude",
-                              .state = "live",
+                              .state = RuntimeTerminal::State::live,
                               .argv = QStringList{"claude"},
                               .labels = {{{"lumvane.task", "plan"}}}}});
     EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by plan"));

@@ -139,7 +139,8 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
          .cwd = world.storefront}));
     ASSERT_TRUE(window.comesToShow("Show session"));
     EXPECT_TRUE(window.comesToShow("Claude Code · held"));
-    EXPECT_EQ(model.runtime().phase(*model.runtime().terminal(address)), AgentPhase(AgentPhase::needs, "permission"));
+    EXPECT_EQ(model.runtime().phase(*model.runtime().terminal(address)),
+              AgentPhase(AgentPhase::needs, AgentPhase::permission));
     EXPECT_EQ(model.needsYouCount(), needing + 1);
     window.saveScreenshots("approval-held");
 

@@ -35,9 +35,9 @@ void setEntry(QProperty<QMap<QString, T>>& published, const QString& address,
 RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJsonObject& data)
 {
     if (type == u"finished") {
-        terminal.state = "finished";
+        terminal.state = RuntimeTerminal::State::finished;
         terminal.exitCode = Json::integer(data["exit_code"]);
-        terminal.reason = Json::string(data["reason"]);
+        terminal.reason = Json::tryDecode<Word<RuntimeTerminal::Ending>>(data["reason"]);
         terminal.finishedMs = Json::number(data["finished_ms"]);
     } else if (type == u"status") {
         terminal.status = RuntimeJSON::tryDecode<AgentStatus>(data["status"]);
@@ -59,15 +59,36 @@ bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTe
     return known && known->addressKey() == other.addressKey();
 }
 
-AgentPhase phaseFor(const QString& state, const std::optional<QString>& kind)
+AgentPhase phaseOf(const ScreenDetect::Detected& screen)
 {
-    if (state == u"blocked")
-        return {AgentPhase::needs, kind.value_or("permission")};
-    if (state == u"error")
-        return {AgentPhase::needs, "error"};
-    if (state == u"working")
+    switch (screen.state) {
+    case ScreenDetect::Detected::blocked:
+        return {AgentPhase::needs, screen.kind.value_or(AgentPhase::permission)};
+    case ScreenDetect::Detected::working:
         return AgentPhase::working;
-    return state == u"done" ? AgentPhase::done : AgentPhase::idle;
+    case ScreenDetect::Detected::idle:
+        break;
+    }
+    return AgentPhase::idle;
+}
+
+// A word that we don't know leaves the agent idle.
+AgentPhase phaseOf(const AgentStatus& status)
+{
+    using State = AgentStatus::State;
+    switch (status.state.known().value_or(State::idle)) {
+    case State::blocked:
+        return {AgentPhase::needs, status.kind ? Word<AgentPhase::Need>(*status.kind) : AgentPhase::permission};
+    case State::error:
+        return {AgentPhase::needs, AgentPhase::error};
+    case State::working:
+        return AgentPhase::working;
+    case State::done:
+        return AgentPhase::done;
+    case State::idle:
+        break;
+    }
+    return AgentPhase::idle;
 }
 
 } // namespace
@@ -265,11 +286,11 @@ AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
     if (!terminal.live())
         return AgentPhase::ended;
     if (m_held.contains(terminal.address))
-        return {AgentPhase::needs, "permission"};
-    const ScreenDetect::Detected screen = m_detected.value(terminal.address);
-    if (terminal.status && screen.state != u"blocked")
-        return phaseFor(terminal.status->state, terminal.status->kind);
-    return phaseFor(screen.state, screen.kind);
+        return {AgentPhase::needs, AgentPhase::permission};
+    const auto screen = entry(m_detected, terminal.address);
+    if (terminal.status && (!screen || screen->state != ScreenDetect::Detected::blocked))
+        return phaseOf(*terminal.status);
+    return screen ? phaseOf(*screen) : AgentPhase::idle;
 }
 
 QList<RuntimeTerminal> AgentRoster::sortedAgents() const

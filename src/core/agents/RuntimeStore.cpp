@@ -27,7 +27,7 @@ struct Screen {
     std::optional<ScreenDetect::Detected> detected;
     std::optional<ScreenDetect::Question> question;
 
-    bool blocked() const { return detected && detected->state == u"blocked"; }
+    bool blocked() const { return detected && detected->state == ScreenDetect::Detected::blocked; }
 };
 
 Task<Screen> examine(QString program, QString text, QString title)
@@ -183,7 +183,8 @@ void RuntimeStore::endWithTheServer(const QList<RuntimeTerminal>& listed)
             m_lastScreens.insert(known.address, m_screens.take(known.address));
         if (!known.live())
             continue;
-        const QJsonObject data{{"reason", "killed"}, {"finished_ms", double(QDateTime::currentMSecsSinceEpoch())}};
+        const QJsonObject data{{"reason", Json::nameOf(RuntimeTerminal::Ending::killed)},
+                               {"finished_ms", double(QDateTime::currentMSecsSinceEpoch())}};
         apply({.type = "finished", .terminal = known.address, .data = data});
         if (!known.isBackground())
             ended << known.displayName();
@@ -427,7 +428,7 @@ Task<> RuntimeStore::remove(QString address)
     try {
         co_await call("terminal.rm", {{"terminal", address}});
     } catch (const RuntimeError& error) {
-        if (error.kind != "not_found")
+        if (error.kind != RuntimeError::Kind::not_found)
             throw;
     }
     forget(address);

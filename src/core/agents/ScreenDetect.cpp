@@ -21,44 +21,44 @@ const Regex& pickerHints()
 
 struct Blocker {
     Regex pattern;
-    QString kind;
+    AgentPhase::Need kind;
 };
 
 // The first row that matches decides.
 const QList<Blocker>& blockers()
 {
     static const QList<Blocker> rows{
-        {Regex("is this a project you created or one you trust"), "trust"},
-        {Regex("yes, i trust this folder"), "trust"},
-        {Regex("do you trust the (contents of this directory|files in this folder)"), "trust"},
-        {Regex(R"(trust this folder\?)"), "trust"},
-        {Regex(R"(do you want to proceed\?)"), "permission"},
-        {Regex("do you want to (make this edit|create|run|allow)"), "permission"},
-        {Regex(R"(allow command\?)"), "permission"},
-        {Regex("allow execution"), "permission"},
-        {Regex("press enter to confirm or esc to cancel"), "permission"},
-        {Regex("waiting for user confirmation"), "permission"},
-        {Regex("permission required"), "permission"},
-        {Regex(R"(\[y/n\])"), "permission"},
-        {Regex("enter to submit answer"), "question"},
-        {Regex("enter to submit all"), "question"},
+        {Regex("is this a project you created or one you trust"), AgentPhase::trust},
+        {Regex("yes, i trust this folder"), AgentPhase::trust},
+        {Regex("do you trust the (contents of this directory|files in this folder)"), AgentPhase::trust},
+        {Regex(R"(trust this folder\?)"), AgentPhase::trust},
+        {Regex(R"(do you want to proceed\?)"), AgentPhase::permission},
+        {Regex("do you want to (make this edit|create|run|allow)"), AgentPhase::permission},
+        {Regex(R"(allow command\?)"), AgentPhase::permission},
+        {Regex("allow execution"), AgentPhase::permission},
+        {Regex("press enter to confirm or esc to cancel"), AgentPhase::permission},
+        {Regex("waiting for user confirmation"), AgentPhase::permission},
+        {Regex("permission required"), AgentPhase::permission},
+        {Regex(R"(\[y/n\])"), AgentPhase::permission},
+        {Regex("enter to submit answer"), AgentPhase::question},
+        {Regex("enter to submit all"), AgentPhase::question},
 
         // The rows below hold a dialog's own key hints or whole lines, which an agent's reply is unlikely to contain.
         // Claude Code: any other permission, a question, the dialogs of its start-up.
-        {Regex("tab to amend · esc to cancel"), "permission"},
-        {Regex("enter to (select|confirm) · (.* · )?esc to (cancel|exit)"), "question"},
+        {Regex("tab to amend · esc to cancel"), AgentPhase::permission},
+        {Regex("enter to (select|confirm) · (.* · )?esc to (cancel|exit)"), AgentPhase::question},
         {Regex(R"((?m)^\s*(choose the text style that looks best|select login method:|paste code here if prompted))"),
-         "question"},
+         AgentPhase::question},
         // Codex: the review of hooks, a question (queued, then open), the dialogs of its start-up.
-        {Regex(R"((?m)^\s*hooks need review$)"), "trust"},
-        {Regex(R"(shift\+← to answer|enter submit +\^\] skip)"), "question"},
-        {Regex(R"(enter (confirm|continue) · esc \w|(?m)^\s*choose how you want to use codex)"), "question"},
-        {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), "question"},
+        {Regex(R"((?m)^\s*hooks need review$)"), AgentPhase::trust},
+        {Regex(R"(shift\+← to answer|enter submit +\^\] skip)"), AgentPhase::question},
+        {Regex(R"(enter (confirm|continue) · esc \w|(?m)^\s*choose how you want to use codex)"), AgentPhase::question},
+        {Regex(R"((?m)^\s*press enter to continue[.…]*\z)"), AgentPhase::question},
         // opencode: a question.
-        {pickerHints(), "question"},
+        {pickerHints(), AgentPhase::question},
         // Any agent: a choice made with the arrow keys, the chosen line marked, and the keys to confirm it at the
         // bottom, where a reply that tells how to confirm something doesn't stand.
-        {Regex(R"((?m)^\s*❯ +\S.*(\n.*)*\n\s*(.* · )?enter to confirm( · .*)?\z)"), "question"},
+        {Regex(R"((?m)^\s*❯ +\S.*(\n.*)*\n\s*(.* · )?enter to confirm( · .*)?\z)"), AgentPhase::question},
     };
     return rows;
 }
@@ -196,14 +196,15 @@ std::optional<Detected> detect(const QString& program, const QString& screen, co
     const auto bottomLines = bottom(screen, promptLines);
     for (const auto& blocker : blockers()) {
         if (bottomLines.contains(blocker.pattern))
-            return Detected{"blocked", blocker.kind};
+            return Detected{Detected::blocked, blocker.kind};
     }
     if (title.contains("action required", Qt::CaseInsensitive))
-        return Detected{"blocked", "permission"};
+        return Detected{Detected::blocked, AgentPhase::permission};
     if (!knownAgents().contains(program))
         return std::nullopt;
     // A spinner during start-up is no turn, and must not end as a finished one.
-    return Detected{showsWork(bottomLines, title) && !isStartingUp(program, screen) ? "working" : "idle"};
+    return Detected{showsWork(bottomLines, title) && !isStartingUp(program, screen) ? Detected::working
+                                                                                    : Detected::idle};
 }
 
 std::optional<Question> question(const QString& screen)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/agents/AgentPhase.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,11 +13,16 @@
 namespace lumvane::ScreenDetect {
 
 struct Detected {
-    QString state; // "blocked", "working" or "idle"
-    std::optional<QString> kind = {}; // why it is blocked: "trust", "permission" or "question"
+    enum class State { blocked, working, idle };
+    using enum State;
+
+    State state = idle;
+    std::optional<AgentPhase::Need> kind = {}; // why it is blocked: trust, permission or question
 
     bool operator==(const Detected&) const = default;
 };
+
+LUMVANE_ENUM(Detected::State, blocked, working, idle)
 
 // A question that one digit answers.
 struct Question {

@@ -6,15 +6,15 @@ namespace lumvane {
 
 QString statusWord(const AgentPhase& phase)
 {
-    static const QHash<QString, QString> needs{
-        {"question", "Has a question"},
-        {"trust", "Trust this folder?"},
-        {"auth", "Needs sign-in"},
-        {"error", "Hit an error"},
+    static const QHash<AgentPhase::Need, QString> needs{
+        {AgentPhase::question, "Has a question"},
+        {AgentPhase::trust, "Trust this folder?"},
+        {AgentPhase::auth, "Needs sign-in"},
+        {AgentPhase::error, "Hit an error"},
     };
     switch (phase.state) {
     case AgentPhase::needs:
-        return needs.value(phase.kind, "Needs approval");
+        return phase.kind.valueIn(needs, QString("Needs approval"));
     case AgentPhase::done:
         return "Finished";
     case AgentPhase::working:
@@ -29,7 +29,7 @@ QString statusWord(const AgentPhase& phase)
 
 QString statusWord(const AgentPhase& phase, const RuntimeTerminal& terminal)
 {
-    if (phase == AgentPhase::ended && terminal.reason == "killed")
+    if (phase == AgentPhase::ended && terminal.reason == RuntimeTerminal::Ending::killed)
         return "Stopped";
     if (phase == AgentPhase::ended && terminal.exitCode.value_or(0) != 0)
         return QString("Exited (%1)").arg(*terminal.exitCode);

@@ -13,30 +13,31 @@ const QSet<QString>& CloudAgent::hostedRuntimes()
 
 QString CloudAgent::stateLabel() const
 {
-    static const QHash<QString, QString> activities{
-        {"asleep", "Asleep"},   {"waiting_for_owner", "Needs you"}, {"working", "Working"}, {"thinking", "Thinking"},
-        {"blocked", "Blocked"},
+    static const QHash<Activity, QString> activities{
+        {Activity::asleep, "Asleep"},   {Activity::waiting_for_owner, "Needs you"},
+        {Activity::working, "Working"}, {Activity::thinking, "Thinking"},
+        {Activity::blocked, "Blocked"},
     };
     if (paused())
         return "Paused";
     if (!checkedIn())
         return "Not checked in yet";
-    if (health == "silent" || health == "abandoned")
+    if (health == Health::silent || health == Health::abandoned)
         return "Asleep";
-    return activities.value(activity, "Idle");
+    return activity.valueIn(activities, QString("Idle"));
 }
 
 QString CloudAgent::healthLabel() const
 {
-    static const QHash<QString, QString> labels{
-        {"healthy", "Checking in"},
-        {"new", "Not checked in yet"},
-        {"late", "Late to check in"},
-        {"silent", "No check-in for a day"},
-        {"abandoned", "No check-in for 2 weeks"},
-        {"paused", "Paused"},
+    static const QHash<Health, QString> labels{
+        {Health::healthy, "Checking in"},
+        {Health::new_, "Not checked in yet"},
+        {Health::late, "Late to check in"},
+        {Health::silent, "No check-in for a day"},
+        {Health::abandoned, "No check-in for 2 weeks"},
+        {Health::paused, "Paused"},
     };
-    return labels.value(health, Words::capitalized(health));
+    return health.valueIn(labels, Words::capitalized(health.text()));
 }
 
 QString CloudAgent::runtimeLabel() const

@@ -256,7 +256,7 @@ Task<bool> CloudStore::refreshWorkspace(Uuid id)
         m_org = *chart;
     m_agents = agents;
     m_computers = computers;
-    m_goals = Lists::filtered(goals, [](const Goal& goal) { return goal.status != "archived"; });
+    m_goals = Lists::filtered(goals, [](const Goal& goal) { return goal.status != Goal::Status::archived; });
     m_error = std::nullopt;
     co_return true;
 }

@@ -11,6 +11,10 @@ constexpr Duration toolInterval = 800ms;
 constexpr Duration liveInterval = 600ms;
 constexpr char couldNot[] = "The computer couldn't do that";
 
+// Where a request stands, in the backend's words.
+enum class AskStatus { queued, running, done, expired };
+LUMVANE_ENUM(AskStatus, queued, running, done, expired)
+
 } // namespace
 
 struct CloudStore::Ask {
@@ -24,12 +28,12 @@ struct CloudStore::Ask {
 template <typename Result>
 struct CloudStore::TypedAsk {
     Uuid id;
-    QString status;
+    Word<AskStatus> status;
     std::optional<QString> error;
     std::optional<Result> result;
     LUMVANE_RECORD(TypedAsk, id, status, error, result)
 
-    bool finished() const { return status != "queued" && status != "running"; }
+    bool finished() const { return status != AskStatus::queued && status != AskStatus::running; }
 };
 
 // Files the request and polls it until it has finished or its time is up.
@@ -59,11 +63,11 @@ Task<Result> CloudStore::toolAsk(Ask wanted, CancelToken token)
     const auto request = co_await ask<Result>(wanted, toolInterval, token);
     if (!request.finished())
         throw APIError(504, "The computer is still working on that. Check again in a moment.");
-    if (request.status == "done" && request.result)
+    if (request.status == AskStatus::done && request.result)
         co_return *request.result;
 
     const QString problem =
-        request.error.value_or(request.status == "expired" ? "The computer didn't answer in time" : couldNot);
+        request.error.value_or(request.status == AskStatus::expired ? "The computer didn't answer in time" : couldNot);
     // An old CLI takes every verb for one that drives an agent.
     if (problem.contains("name an agent"))
         throw APIError(426, "Update the Lumvane CLI on this computer to look after its tools from here.");
@@ -95,7 +99,7 @@ Task<LiveResult> CloudStore::liveAsk(Uuid machine, QString verb, QJsonObject arg
     const auto request = co_await ask<LiveResult>({machine, verb, args, 40s}, liveInterval, token);
     if (!request.finished())
         throw APIError(504, "The computer is still working on that. Try again in a moment.");
-    if (request.status != "done")
+    if (request.status != AskStatus::done)
         throw APIError(422, LiveAgents::sentence(request.error.value_or(couldNot)));
     co_return request.result.value_or(LiveResult());
 }

@@ -8,12 +8,12 @@ namespace lumvane::cloud {
 
 int Computer::running() const
 {
-    return int(std::ranges::count(sessions, QString("running"), &SessionRow::status));
+    return int(std::ranges::count(sessions, Word(SessionRow::Status::running), &SessionRow::status));
 }
 
 int Computer::queued() const
 {
-    return int(std::ranges::count(sessions, QString("queued"), &SessionRow::status));
+    return int(std::ranges::count(sessions, Word(SessionRow::Status::queued), &SessionRow::status));
 }
 
 QString Computer::stateLine(const QDateTime& now) const

@@ -21,9 +21,10 @@ Line joined(const QStringList& pieces)
     return pieces.isEmpty() ? Line() : pieces.join(" · ");
 }
 
-Line labelOf(const std::optional<QString>& word, const QHash<QString, QString>& labels)
+template <typename Enum>
+Line labelOf(const std::optional<Word<Enum>>& word, const QHash<Enum, Line>& labels)
 {
-    return word && labels.contains(*word) ? labels[*word] : Line();
+    return word ? word->valueIn(labels, Line()) : Line();
 }
 
 QString whole(double value)
@@ -111,12 +112,13 @@ Line ComputerHealth::System::memLine() const
 
 Level ComputerHealth::System::memLevel() const
 {
-    return levelOf(memPressure == "critical", memPressure == "warn");
+    return levelOf(memPressure == Pressure::critical, memPressure == Pressure::warn);
 }
 
 Line ComputerHealth::System::pressureLabel() const
 {
-    return labelOf(memPressure, {{"normal", "Normal"}, {"warn", "Elevated"}, {"critical", "Critical"}});
+    return labelOf<Pressure>(
+        memPressure, {{Pressure::normal, "Normal"}, {Pressure::warn, "Elevated"}, {Pressure::critical, "Critical"}});
 }
 
 std::optional<double> ComputerHealth::System::diskFraction() const
@@ -144,7 +146,8 @@ Level ComputerHealth::System::diskLevel() const
 
 Line ComputerHealth::System::powerModeLabel() const
 {
-    return labelOf(powerMode, {{"auto", "Automatic"}, {"low", "Low Power"}, {"high", "High Power"}});
+    return labelOf<PowerMode>(
+        powerMode, {{PowerMode::auto_, "Automatic"}, {PowerMode::low, "Low Power"}, {PowerMode::high, "High Power"}});
 }
 
 Line ComputerHealth::System::versionsLine() const
@@ -188,7 +191,7 @@ Level ComputerHealth::batteryLevel() const
 
 Level ComputerHealth::thermalLevel() const
 {
-    return levelOf(thermal == "critical", thermal == "heavy" || thermal == "moderate");
+    return levelOf(thermal == Thermal::critical, thermal == Thermal::heavy || thermal == Thermal::moderate);
 }
 
 Level ComputerHealth::heatLevel() const
@@ -199,11 +202,11 @@ Level ComputerHealth::heatLevel() const
 
 Line ComputerHealth::thermalLabel() const
 {
-    return labelOf(thermal,
-                   {{"nominal", "Normal"},
-                    {"moderate", "Warm, slightly throttled"},
-                    {"heavy", "Hot, throttled"},
-                    {"critical", "Very hot, heavily throttled"}});
+    return labelOf<Thermal>(thermal,
+                            {{Thermal::nominal, "Normal"},
+                             {Thermal::moderate, "Warm, slightly throttled"},
+                             {Thermal::heavy, "Hot, throttled"},
+                             {Thermal::critical, "Very hot, heavily throttled"}});
 }
 
 Line ComputerHealth::batteryLine() const

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "base/Format.h"
-#include "base/Json.h"
+#include "base/Word.h"
 
 namespace lumvane::cloud {
 
 // A paired computer's report on itself, and the lines and warnings made of it.
 struct ComputerHealth {
     enum class Level { ok, warn, bad };
+    // In the computer's words, which it may add to.
+    enum class Pressure { normal, warn, critical };
+    enum class PowerMode { auto_, low, high };
+    enum class Thermal { nominal, moderate, heavy, critical };
 
     struct Battery {
         double percent = 0;
@@ -31,11 +35,11 @@ struct ComputerHealth {
         std::optional<double> load15M;
         std::optional<qint64> memTotalMb;
         std::optional<qint64> memUsedMb;
-        std::optional<QString> memPressure;
+        std::optional<Word<Pressure>> memPressure;
         std::optional<qint64> swapUsedMb;
         std::optional<double> diskTotalGb;
         std::optional<double> diskFreeGb;
-        std::optional<QString> powerMode;
+        std::optional<Word<PowerMode>> powerMode;
         std::optional<bool> sleepPrevented;
         std::optional<QString> cli;
         std::optional<QString> node;
@@ -61,7 +65,7 @@ struct ComputerHealth {
     };
 
     std::optional<Battery> battery;
-    std::optional<QString> thermal;
+    std::optional<Word<Thermal>> thermal;
     std::optional<double> cpuTempC;
     std::optional<System> system;
     LUMVANE_RECORD(ComputerHealth, battery, thermal, cpuTempC, system)
@@ -86,5 +90,9 @@ struct ComputerHealth {
     std::optional<QString> batteryLine() const;
     std::optional<QString> alertLine() const;
 };
+
+LUMVANE_ENUM(ComputerHealth::Pressure, normal, warn, critical)
+LUMVANE_ENUM(ComputerHealth::PowerMode, auto_, low, high)
+LUMVANE_ENUM(ComputerHealth::Thermal, nominal, moderate, heavy, critical)
 
 } // namespace lumvane::cloud

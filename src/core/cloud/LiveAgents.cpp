@@ -7,7 +7,7 @@ namespace lumvane::cloud {
 
 QString LiveAgent::statusText() const
 {
-    return waitingOnYou() ? "Waiting on you" : Words::capitalized(status.value_or("running"));
+    return waitingOnYou() ? "Waiting on you" : Words::capitalized(status ? status->text() : "running");
 }
 
 const QList<LiveAgents::Answer>& LiveAgents::answers()

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "base/Json.h"
+#include "base/Word.h"
 #include "core/cloud/APIError.h"
 
 namespace lumvane::cloud {
 
 // An agent that runs on a paired computer.
 struct LiveAgent {
+    // In the computer's words, which it may add to.
+    enum class Status { working, idle, blocked, done, ended };
+
     QString id;
     std::optional<QString> name;
-    std::optional<QString> status;
+    std::optional<Word<Status>> status;
     std::optional<QString> tool;
     std::optional<QString> title;
     std::optional<QString> cwd;
@@ -17,9 +20,11 @@ struct LiveAgent {
     LUMVANE_RECORD(LiveAgent, id, name, status, tool, title, cwd, branch)
 
     QString displayName() const { return name.value_or(id); }
-    bool waitingOnYou() const { return status == "blocked"; }
+    bool waitingOnYou() const { return status == Status::blocked; }
     QString statusText() const;
 };
+
+LUMVANE_ENUM(LiveAgent::Status, working, idle, blocked, done, ended)
 
 // The computer's answer: `agents` to "list", `agent` and `text` to "read".
 struct LiveResult {

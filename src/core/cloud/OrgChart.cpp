@@ -75,20 +75,23 @@ QString Agent::displayName() const
 
 Agent::Status Agent::status() const
 {
-    static const QHash<QString, Status> resting{
-        {"blocked", {"Blocked", Tone::alert}},
-        {"waiting_for_owner", {"Waiting for owner", Tone::alert}},
-        {"asleep", {"Asleep", Tone::off}},
+    using Activity = CloudAgent::Activity;
+    using Health = CloudAgent::Health;
+    static const QHash<Activity, Status> resting{
+        {Activity::blocked, {"Blocked", Tone::alert}},
+        {Activity::waiting_for_owner, {"Waiting for owner", Tone::alert}},
+        {Activity::asleep, {"Asleep", Tone::off}},
     };
-    if (health == "quarantined")
+    if (health == Health::quarantined)
         return {"Quarantined", Tone::alert};
     if (paused == true)
         return {"Paused", Tone::off};
-    if (health == "new")
+    if (health == Health::new_)
         return {"Not checked in yet", Tone::alert};
-    if (activity == "working" || activity == "thinking")
+    if (activity == Activity::working || activity == Activity::thinking)
         return {Strings::nonEmpty(doing) ? "Working: " + *doing : QString("Working"), Tone::on};
-    return resting.value(activity.value_or(""), {"Idle", Tone::off});
+    const Status idle{"Idle", Tone::off};
+    return activity ? activity->valueIn(resting, idle) : idle;
 }
 
 bool Unit::operator==(const Unit& other) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Json.h"
+#include "core/cloud/CloudAgent.h"
 
 namespace lumvane::cloud {
 
@@ -36,8 +36,8 @@ struct OrgChart {
         std::optional<QString> role;
         std::optional<QString> department;
         std::optional<Uuid> reportsTo;
-        std::optional<QString> health;
-        std::optional<QString> activity;
+        std::optional<Word<CloudAgent::Health>> health;
+        std::optional<Word<CloudAgent::Activity>> activity;
         std::optional<bool> paused;
         std::optional<QString> doing;
         std::optional<qint64> level;

@@ -22,19 +22,20 @@ std::optional<QString> Pairing::code(const QString& typed)
     return kept.size() == codeLength ? std::optional(kept.join("")) : std::nullopt;
 }
 
-std::optional<QString> Pairing::wakeTestText(const QString& state)
+std::optional<QString> Pairing::wakeTestText(const Word<WakeTest::State>& state)
 {
-    static const QHash<QString, QString> sentences{
-        {"scheduled", "Test wake goes out in about a minute."},
-        {"sent", "Test wake sent. Waiting for the computer to hear it."},
-        {"heard", "The computer heard the test wake. Waiting for the agent to check in."},
-        {"passed", "Wake-up verified: Lumvane sent a wake and the agent checked in."},
-        {"not_heard",
+    using enum WakeTest::State;
+    static const QHash<WakeTest::State, std::optional<QString>> sentences{
+        {scheduled, "Test wake goes out in about a minute."},
+        {sent, "Test wake sent. Waiting for the computer to hear it."},
+        {heard, "The computer heard the test wake. Waiting for the agent to check in."},
+        {passed, "Wake-up verified: Lumvane sent a wake and the agent checked in."},
+        {not_heard,
          "The computer didn't hear the test wake. The Lumvane CLI isn't running there, or the computer is asleep."},
-        {"not_answered",
+        {not_answered,
          "The computer heard the test wake, but the agent didn't start. Its hook or start command isn't set up."},
     };
-    return Strings::nonEmpty(sentences.value(state));
+    return state.valueIn(sentences, std::optional<QString>());
 }
 
 std::optional<QString> PairApproval::problem() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Json.h"
+#include "base/Word.h"
 
 namespace lumvane::cloud {
 
@@ -21,7 +21,10 @@ struct Pairing {
     };
 
     struct WakeTest {
-        QString state;
+        // In the backend's words, which it may add to.
+        enum class State { scheduled, sent, heard, passed, not_heard, not_answered };
+
+        Word<State> state;
         LUMVANE_RECORD(WakeTest, state)
     };
 
@@ -33,8 +36,10 @@ struct Pairing {
 
     // The letters and digits of what was typed, when they are as many as a code has.
     static std::optional<QString> code(const QString& typed);
-    static std::optional<QString> wakeTestText(const QString& state);
+    static std::optional<QString> wakeTestText(const Word<WakeTest::State>& state);
 };
+
+LUMVANE_ENUM(Pairing::WakeTest::State, scheduled, sent, heard, passed, not_heard, not_answered)
 
 // The backend's answer to a pairing code.
 struct PairApproval {

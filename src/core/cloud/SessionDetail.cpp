@@ -26,8 +26,9 @@ QString SessionDetail::title() const
 
 QString SessionDetail::statusLabel() const
 {
-    static const QHash<QString, QString> labels{{"queued", "Waiting"}, {"succeeded", "Finished"}};
-    return labels.value(status, Words::capitalized(status));
+    using Status = SessionRow::Status;
+    static const QHash<Status, QString> labels{{Status::queued, "Waiting"}, {Status::succeeded, "Finished"}};
+    return status.valueIn(labels, Words::capitalized(status.text()));
 }
 
 std::optional<QString> SessionDetail::usage() const

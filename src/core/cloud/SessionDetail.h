@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Json.h"
+#include "core/cloud/SessionRow.h"
 
 namespace lumvane::cloud {
 
@@ -38,7 +38,7 @@ struct SessionDetail {
     };
 
     Uuid id;
-    QString status;
+    Word<SessionRow::Status> status;
     QString runtime;
     QString note;
     std::optional<QString> summary;
@@ -62,7 +62,7 @@ struct SessionDetail {
                    branch, costMicros, inputTokens, outputTokens, model, machine, goal, task, canFix, supervised,
                    toolCalls)
 
-    bool active() const { return status == "queued" || status == "running"; }
+    bool active() const { return status == SessionRow::Status::queued || status == SessionRow::Status::running; }
     QString title() const;
     QString statusLabel() const;
 

@@ -31,7 +31,7 @@ QList<DockerContainer> DockerContainers::list() const
     return Lists::mapped(Lines::split(listing), [](const QString& line) {
         const DockerFields fields(Json::read<QJsonValue>(line.toUtf8()));
         return DockerContainer{fields.required("ID"), fields.required("Names"), fields.required("Image"),
-                               fields.required("State"), fields.required("Status")};
+                               Word<DockerDisk::ContainerState>(fields.required("State")), fields.required("Status")};
     });
 }
 

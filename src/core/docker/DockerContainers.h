@@ -9,7 +9,7 @@ struct DockerContainer {
     QString id;
     QString name;
     QString image;
-    QString state;
+    Word<DockerDisk::ContainerState> state;
     QString status;
 
     bool operator==(const DockerContainer&) const = default;

@@ -87,7 +87,7 @@ DockerDisk::Container DockerDisk::Container::fromJson(const QJsonValue& value, J
         .id = fields.required("ID"),
         .name = fields.required("Names"),
         .image = fields.required("Image"),
-        .state = fields.required("State"),
+        .state = Word<ContainerState>(fields.required("State")),
         .status = fields.required("Status"),
         .bytes = DockerDisk::bytes(fields.optional("Size")),
         .labels = DockerDisk::labels(fields.optional("Labels")),
@@ -97,7 +97,7 @@ DockerDisk::Container DockerDisk::Container::fromJson(const QJsonValue& value, J
 
 bool DockerDisk::Container::running() const
 {
-    return state == "running" || state == "restarting" || state == "paused";
+    return state == ContainerState::running || state == ContainerState::restarting || state == ContainerState::paused;
 }
 
 std::optional<QString> DockerDisk::Container::project() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Json.h"
+#include "base/Word.h"
 
 namespace lumvane {
 
@@ -27,11 +27,14 @@ struct DockerDisk {
         bool operator==(const Image&) const = default;
     };
 
+    // In Docker's words, which it may add to.
+    enum class ContainerState { created, restarting, running, removing, paused, exited, dead };
+
     struct Container {
         QString id;
         QString name;
         QString image;
-        QString state;
+        Word<ContainerState> state;
         QString status;
         qint64 bytes = 0;
         Labels labels = {};
@@ -113,5 +116,7 @@ struct DockerDisk {
 
     bool operator==(const DockerDisk&) const = default;
 };
+
+LUMVANE_ENUM(DockerDisk::ContainerState, created, restarting, running, removing, paused, exited, dead)
 
 } // namespace lumvane

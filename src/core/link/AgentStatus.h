@@ -1,13 +1,15 @@
 #pragma once
 
-#include "base/Json.h"
+#include "base/Word.h"
 
 namespace lumvane {
 
 // What the agent in a terminal last reported about itself.
 struct AgentStatus {
-    QString state; // "idle", "working", "blocked", "done", "error", or a word of the agent's own
-    std::optional<QString> kind = {};
+    enum class State { idle, working, blocked, done, error };
+
+    Word<State> state; // or a word of the agent's own
+    std::optional<QString> kind = {}; // what it waits for, when blocked
     std::optional<qint64> progress = {};
     std::optional<QString> app = {};
     std::optional<QString> title = {};
@@ -15,5 +17,7 @@ struct AgentStatus {
 
     LUMVANE_RECORD(AgentStatus, state, kind, progress, app, title, msg)
 };
+
+LUMVANE_ENUM(AgentStatus::State, idle, working, blocked, done, error)
 
 } // namespace lumvane

@@ -25,7 +25,8 @@ std::optional<RuntimeError> errorIn(const QJsonObject& reply)
     if (!error.isObject())
         return std::nullopt;
     return RuntimeError(error["message"].toString("The Lumvane Runtime refused that."),
-                        Json::string(error["data"]["kind"]), Json::string(error["data"]["hint"]));
+                        Json::tryDecode<Word<RuntimeError::Kind>>(error["data"]["kind"]),
+                        Json::string(error["data"]["hint"]));
 }
 
 // The runtime's error output is plain text, or an error object that becomes a sentence or two.

@@ -31,7 +31,7 @@ std::optional<QString> RuntimeTerminal::machine() const
 
 bool RuntimeTerminal::live() const
 {
-    return state == u"live";
+    return state == State::live;
 }
 
 QString RuntimeTerminal::addressKey() const

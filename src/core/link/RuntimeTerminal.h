@@ -7,6 +7,8 @@ namespace lumvane {
 // One terminal of the runtime, on this computer or on another that the runtime reaches.
 struct RuntimeTerminal {
     using Labels = QMap<QString, QString>;
+    enum class State { live, finished };
+    enum class Ending { exited, killed };
 
     struct Foreground {
         std::optional<QString> name = {};
@@ -18,7 +20,7 @@ struct RuntimeTerminal {
 
     QString address; // "t7" here, "machine/t7" elsewhere
     std::optional<QString> name = {};
-    QString state;
+    Word<State> state;
     std::optional<AgentStatus> status = {};
     std::optional<double> statusMs = {}; // times are milliseconds since 1970
     std::optional<QStringList> argv = {};
@@ -30,7 +32,7 @@ struct RuntimeTerminal {
     std::optional<double> createdMs = {};
     std::optional<double> finishedMs = {};
     std::optional<qint64> exitCode = {};
-    std::optional<QString> reason = {};
+    std::optional<Word<Ending>> reason = {};
     std::optional<QString> parent = {}; // the address of the terminal that it is listed under
     std::optional<bool> keep = {};
     std::optional<qint64> cols = {};
@@ -66,5 +68,8 @@ struct RuntimeTerminal {
     LUMVANE_RECORD(RuntimeTerminal, address, name, state, status, statusMs, argv, cwd, title, turn, labels, foreground,
                    createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows)
 };
+
+LUMVANE_ENUM(RuntimeTerminal::State, live, finished)
+LUMVANE_ENUM(RuntimeTerminal::Ending, exited, killed)
 
 } // namespace lumvane

@@ -42,17 +42,17 @@ QString ClaudeSession::displayName() const
 
 ClaudeSession::Activity ClaudeSession::activity() const
 {
-    if (status == "busy" || status == "shell")
+    if (status == Status::busy || status == Status::shell)
         return Activity::working;
-    return status == "waiting" ? Activity::needsYou : Activity::idle;
+    return status == Status::waiting ? Activity::needsYou : Activity::idle;
 }
 
 QString ClaudeSession::statusWord() const
 {
-    static const QHash<QString, QString> words{
-        {"busy", "Working"}, {"shell", "Running a command"}, {"waiting", "Needs you"}};
-    const QString word = status.value_or("idle");
-    return words.value(word, Words::capitalized(word));
+    static const QHash<Status, QString> words{
+        {Status::busy, "Working"}, {Status::shell, "Running a command"}, {Status::waiting, "Needs you"}};
+    const Word<Status> word = status.value_or(Status::idle);
+    return word.valueIn(words, Words::capitalized(word.text()));
 }
 
 QString ClaudeSession::whereLabel() const

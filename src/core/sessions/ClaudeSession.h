@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-
-#include <optional>
+#include "base/Word.h"
 
 namespace lumvane {
 
 // A session of any coding agent that was started outside Lumvane.
 struct ClaudeSession {
     enum class Activity { working, needsYou, idle };
+    // In the agents' words, which they may add to.
+    enum class Status { busy, shell, waiting, idle };
 
     qint32 pid = 0;
     QString sessionID;
     std::optional<QString> name;
     std::optional<QString> cwd;
-    std::optional<QString> status;
+    std::optional<Word<Status>> status;
     std::optional<QString> entrypoint;
     std::optional<QDateTime> startedAt;
     std::optional<QDateTime> statusSince;
@@ -39,5 +38,7 @@ struct ClaudeSession {
 
     bool operator==(const ClaudeSession&) const = default;
 };
+
+LUMVANE_ENUM(ClaudeSession::Status, busy, shell, waiting, idle)
 
 } // namespace lumvane

@@ -83,7 +83,7 @@ std::optional<ClaudeSession> parse(const QByteArray& bytes)
         .sessionID = id,
         .name = Json::string(record["name"]),
         .cwd = Json::string(record["cwd"]),
-        .status = Json::string(record["status"]),
+        .status = Json::tryDecode<Word<ClaudeSession::Status>>(record["status"]),
         .entrypoint = Json::string(record["entrypoint"]),
         .startedAt = dateOf(record["startedAt"]),
         .statusSince = dateOf(record["statusUpdatedAt"]),

@@ -44,7 +44,7 @@ ClaudeSession sessionOf(const QJsonObject& entry, qint32 pid, const QString& hom
     session.pid = pid;
     session.sessionID = entry["session_id"].toString();
     session.cwd = Json::string(entry["cwd"]);
-    session.status = "idle";
+    session.status = ClaudeSession::Status::idle;
     session.entrypoint = Processes::tty(pid) ? "cli" : "grok-desktop";
     session.startedAt = Dates::parseISO(entry["opened_at"].toString());
     session.tool = "grok";
@@ -104,11 +104,12 @@ std::optional<QString> title(const QString& folder)
     return Strings::nonEmpty(generated.isEmpty() ? summary["session_summary"].toString() : generated);
 }
 
-QString status(const QString& updates)
+Word<ClaudeSession::Status> status(const QString& updates)
 {
-    const QString word = JsonFiles::lastLine(updates, statusAfter, statusReach).value_or("idle");
+    using Status = ClaudeSession::Status;
+    const Word<Status> word(JsonFiles::lastLine(updates, statusAfter, statusReach).value_or("idle"));
     const auto modified = Files::modified(updates);
-    return word == "busy" && modified && SessionRecords::isStale(*modified) ? "idle" : word;
+    return word == Status::busy && modified && SessionRecords::isStale(*modified) ? Status::idle : word;
 }
 
 std::optional<QString> lastReply(const ClaudeSession& session)

@@ -13,8 +13,8 @@ QList<ClaudeSession> running(const QString& home, const SessionRecords::Liveness
 std::optional<QString> folder(const QString& sessionID, const std::optional<QString>& cwd, const QString& home);
 std::optional<QString> title(const QString& folder);
 
-// "busy", "waiting" or "idle", from the end of a session's event log.
-QString status(const QString& updates);
+// Busy, waiting or idle, from the end of a session's event log.
+Word<ClaudeSession::Status> status(const QString& updates);
 
 std::optional<QString> lastReply(const ClaudeSession& session);
 

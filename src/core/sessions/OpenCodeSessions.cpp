@@ -125,7 +125,7 @@ QString directory(const QStringList& arguments, const QString& cwd)
     return cwd;
 }
 
-QString status(Database& database, const QString& sessionID)
+ClaudeSession::Status status(Database& database, const QString& sessionID)
 {
     QJsonObject message;
     database.rows("SELECT data FROM message WHERE session_id = ? ORDER BY time_created DESC LIMIT 1", {sessionID},
@@ -134,7 +134,7 @@ QString status(Database& database, const QString& sessionID)
     const auto created = Json::number(time["created"]);
     const bool answering =
         created && !time.contains("completed") && !SessionRecords::isStale(Dates::fromMilliseconds(*created));
-    return answering || message.value("role") == "user" ? "busy" : "idle";
+    return answering || message.value("role") == "user" ? ClaudeSession::Status::busy : ClaudeSession::Status::idle;
 }
 
 } // namespace lumvane::OpenCodeSessions

@@ -19,7 +19,7 @@ QList<ClaudeSession> running(const QString& database);
 // The project folder of an opencode command line that was run in `cwd`.
 QString directory(const QStringList& arguments, const QString& cwd);
 
-// "busy" or "idle".
-QString status(Database& database, const QString& sessionID);
+// Busy or idle.
+ClaudeSession::Status status(Database& database, const QString& sessionID);
 
 } // namespace lumvane::OpenCodeSessions

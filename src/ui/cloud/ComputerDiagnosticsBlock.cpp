@@ -44,7 +44,8 @@ QList<HealthCard::Reading> ComputerDiagnosticsBlock::readings(const System& syst
         {"Memory pressure", system.pressureLabel(), system.memLevel()},
         {"Swap used", swapLine(system)},
         {"Disk", system.diskLine(), system.diskLevel(), system.diskFraction()},
-        {"Energy mode", system.powerModeLabel(), system.powerMode == "low" ? Level::warn : Level::ok},
+        {"Energy mode", system.powerModeLabel(),
+         system.powerMode == cloud::ComputerHealth::PowerMode::low ? Level::warn : Level::ok},
         {"Sleep", sleepLine(system)},
         {"lumvane CLI", system.versionsLine()},
     };

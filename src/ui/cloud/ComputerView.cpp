@@ -57,7 +57,7 @@ Child sessions(const CloudNeeds& needs, const Live<Computer>& computer)
         return ComputerParts::cardButton(
             ComputerParts::statusLine([=] { return SessionColors::color(session->status); },
                                       session.of(&cloud::SessionRow::title), session.of(latestWord),
-                                      [=] { return session->status == "running"; })
+                                      [=] { return session->status == cloud::SessionRow::Status::running; })
                 .add(make<Text>(session.of(runtimeAndAge), TextStyle::caption).lines(1).rigid()),
             [=] { needs.navigation.setSelection(Selection::session(session->id)); });
     };

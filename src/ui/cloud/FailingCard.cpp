@@ -63,7 +63,8 @@ std::optional<FailingCard::Failing> FailingCard::failing(const QList<cloud::Sess
     for (const QString& runtime : std::as_const(runtimes)) {
         const auto own = Lists::filtered(finished, [&](const SessionRow& row) { return row.runtime == runtime; });
         const qsizetype count =
-            std::ranges::find_if(own, [](const SessionRow& row) { return row.status != "failed"; }) - own.begin();
+            std::ranges::find_if(own, [](const SessionRow& row) { return row.status != SessionRow::Status::failed; })
+            - own.begin();
         if (const auto error = Strings::nonEmpty(own.first().error); error && count >= 2)
             return Failing{runtime, count, *error};
     }

@@ -14,7 +14,7 @@ using cloud::LiveAgent;
 
 Color light(const LiveAgent& agent)
 {
-    if (agent.status == "working")
+    if (agent.status == LiveAgent::Status::working)
         return Theme::grass;
     return agent.waitingOnYou() ? Theme::gold : Theme::muted;
 }
@@ -64,7 +64,7 @@ Child LiveAgentsBlock::agentRow(const Live<LiveAgent>& agent)
     return Column{
         ComputerParts::cardButton(
             ComputerParts::statusLine(agent.of(light), agent.of(&LiveAgent::displayName), agent.of(detailLine),
-                                      [=] { return agent->status == "working"; })
+                                      [=] { return agent->status == LiveAgent::Status::working; })
                 .add(make<Text>([=] { return agent->cwd.value_or(QString()); }, TextStyle::caption)
                          .mono()
                          .lines(1, Qt::ElideLeft)),

@@ -36,7 +36,7 @@ PairingSteps::PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const
     };
     const auto paired = [this] { return m_pairing.state().paired.has_value(); };
     const auto wakeState = [this] { return m_pairing.state().wakeTest.value_or(Pairing::WakeTest()).state; };
-    const auto woke = [=] { return wakeState() == "passed"; };
+    const auto woke = [=] { return wakeState() == Pairing::WakeTest::State::passed; };
     const auto wakeText = [=] {
         return Pairing::wakeTestText(wakeState())
             .value_or(name + " runs a wake test as its last step. You can also send one yourself.");

@@ -20,7 +20,7 @@ constexpr int mostTasks = 8;
 
 bool isOpen(const BoardTask& task)
 {
-    return task.status == "open" || task.held();
+    return task.status == BoardTask::Status::open || task.held();
 }
 
 Child cardLabel(const QString& title)

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "core/cloud/SessionRow.h"
 #include "ui/kit/Theme.h"
 
 namespace lumvane::SessionColors {
 
 // The colour of a cloud session's status.
-inline Color color(const QString& status)
+inline Color color(const Word<cloud::SessionRow::Status>& status)
 {
-    static const QHash<QString, Color> colors{
-        {"running", Theme::grass}, {"queued", Theme::gold}, {"failed", Theme::coral}, {"succeeded", Theme::ink}};
-    return colors.value(status, Theme::muted);
+    using Status = cloud::SessionRow::Status;
+    static const QHash<Status, Color> colors{{Status::running, Theme::grass},
+                                             {Status::queued, Theme::gold},
+                                             {Status::failed, Theme::coral},
+                                             {Status::succeeded, Theme::ink}};
+    return status.valueIn(colors, Theme::muted);
 }
 
 } // namespace lumvane::SessionColors

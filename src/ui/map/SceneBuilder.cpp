@@ -228,7 +228,7 @@ private:
         const cloud::SessionRow& row = run.row;
         const auto goal = Lists::find(m_cloud.goals(), &cloud::Goal::title, row.goal);
         const MapScene::Project computer{"computer." + run.computer.upper(), run.computerName};
-        const bool running = row.status == "running";
+        const bool running = row.status == cloud::SessionRow::Status::running;
         add({.id = "run." + row.id.upper(),
              .name = row.title(),
              .state = running ? State::working : State::idle,

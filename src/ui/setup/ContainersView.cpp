@@ -9,9 +9,10 @@ namespace {
 
 Child containerRow(ContainersStore& store, const Live<DockerContainer>& container)
 {
-    const auto verb = [container]() -> QString { return container->state == u"running" ? "Stop" : "Start"; };
+    using enum DockerDisk::ContainerState;
+    const auto verb = [container]() -> QString { return container->state == running ? "Stop" : "Start"; };
     const auto switchable = [container] {
-        return QStringList{"running", "created", "exited"}.contains(container->state);
+        return container->state == running || container->state == created || container->state == exited;
     };
     const Stack row = Row{
         Column{make<Text>(container.of(&DockerContainer::name)).lines(1),

@@ -36,7 +36,8 @@ QString whyEmpty(const RuntimeMachine& machine)
 {
     if (machine.connected())
         return "No sessions on this machine.";
-    return Lists::mapped(machine.state.value_or("Offline").toLower().split(u' '), Strings::capitalizedFirst).join(u' ');
+    const QString state = machine.state ? machine.state->text() : "Offline";
+    return Lists::mapped(state.toLower().split(u' '), Strings::capitalizedFirst).join(u' ');
 }
 
 } // namespace

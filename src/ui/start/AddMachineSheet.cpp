@@ -39,16 +39,17 @@ AddMachineSheet::AddMachineSheet(RuntimeStore& runtime)
 
 Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
 {
-    const auto caption = [=](std::optional<QString> RuntimeMachine::* field) -> Text& {
-        return make<Text>([=] { return ((*machine).*field).value_or(QString()); }, TextStyle::caption).lines(1);
+    const auto caption = [=](std::function<QString(const RuntimeMachine&)> text) -> Text& {
+        return make<Text>([=] { return text(*machine); }, TextStyle::caption).lines(1);
     };
+    const auto target = [](const RuntimeMachine& shown) { return shown.target.value_or(QString()); };
+    const auto state = [](const RuntimeMachine& shown) { return shown.state ? shown.state->text() : QString(); };
     const auto remove = [=, this] {
         m_scope.launch(m_runtime.removeMachine(machine->name),
                        [this](const QString& failure) { m_error.set(failure); });
     };
-    return Row{make<Text>(machine.of(&RuntimeMachine::name)).fontSize(12).medium().lines(1),
-               caption(&RuntimeMachine::target), Spacer{}, caption(&RuntimeMachine::state).priority(),
-               make<Button>("Remove", remove).danger()}
+    return Row{make<Text>(machine.of(&RuntimeMachine::name)).fontSize(12).medium().lines(1), caption(target), Spacer{},
+               caption(state).priority(), make<Button>("Remove", remove).danger()}
         .fillWidth();
 }
 

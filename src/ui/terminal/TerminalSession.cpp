@@ -99,9 +99,9 @@ Task<> TerminalSession::attach(CancelToken token)
         m_nextTry.start(0);
     } catch (const RuntimeError& error) {
         token.throwIfCancelled();
-        if (error.kind == "finished")
+        if (error.kind == RuntimeError::Kind::finished)
             co_return showEnded();
-        if (error.kind == "unreachable")
+        if (error.kind == RuntimeError::Kind::unreachable)
             m_nextTry.start(retryTime);
         throw;
     }

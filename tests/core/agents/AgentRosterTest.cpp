@@ -12,8 +12,14 @@ using ScreenDetect::Detected;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const AgentPhase permission(AgentPhase::needs, "permission");
-const AgentPhase question(AgentPhase::needs, "question");
+const AgentPhase permission(AgentPhase::needs, AgentPhase::permission);
+const AgentPhase question(AgentPhase::needs, AgentPhase::question);
+
+// As the agent words it.
+AgentStatus status(const QString& state, std::optional<QString> kind = {})
+{
+    return {Word<AgentStatus::State>(state), std::move(kind)};
+}
 
 class AgentRosterTest : public testing::Test {
 protected:
@@ -24,7 +30,7 @@ protected:
 
     static RuntimeTerminal live(const QString& address, double createdMs = 0)
     {
-        return {.address = address, .state = "live", .createdMs = createdMs};
+        return {.address = address, .state = RuntimeTerminal::State::live, .createdMs = createdMs};
     }
 
     void event(const QString& type, const QString& address, const QJsonValue& data = {})
@@ -36,7 +42,7 @@ protected:
 
     void report(const QString& address, const QString& state, std::optional<QString> kind = {})
     {
-        event("status", address, QJsonObject{{"status", Json::encode(AgentStatus{state, kind})}});
+        event("status", address, QJsonObject{{"status", Json::encode(status(state, kind))}});
     }
 
     AgentPhase phase(const QString& address) const { return roster.phase(roster.terminal(address).value()); }
@@ -54,18 +60,20 @@ TEST_F(AgentRosterTest, WeighsTheStatusAgainstTheScreen)
         AgentPhase phase;
     } cases[] = {
         {{}, {}, AgentPhase::idle},
-        {{}, Detected{"working"}, AgentPhase::working},
-        {AgentStatus{"idle"}, Detected{"working"}, AgentPhase::idle},
-        {AgentStatus{"starting"}, {}, AgentPhase::idle},
-        {AgentStatus{"done"}, {}, AgentPhase::done},
-        {AgentStatus{"working", "other"}, Detected{"blocked"}, permission},
-        {AgentStatus{"blocked", "question"}, Detected{"blocked", "trust"}, {AgentPhase::needs, "trust"}},
-        {AgentStatus{"blocked", "question"}, Detected{"idle"}, question},
-        {AgentStatus{"blocked"}, {}, permission},
-        {AgentStatus{"error", "question"}, {}, {AgentPhase::needs, "error"}},
+        {{}, Detected{Detected::working}, AgentPhase::working},
+        {status("idle"), Detected{Detected::working}, AgentPhase::idle},
+        {status("starting"), {}, AgentPhase::idle},
+        {status("done"), {}, AgentPhase::done},
+        {status("working", "other"), Detected{Detected::blocked}, permission},
+        {status("blocked", "question"),
+         Detected{Detected::blocked, AgentPhase::trust},
+         {AgentPhase::needs, AgentPhase::trust}},
+        {status("blocked", "question"), Detected{Detected::idle}, question},
+        {status("blocked"), {}, permission},
+        {status("error", "question"), {}, {AgentPhase::needs, AgentPhase::error}},
     };
     for (const auto& row : cases) {
-        create({.address = "a", .state = "live", .status = row.status});
+        create({.address = "a", .state = RuntimeTerminal::State::live, .status = row.status});
         roster.noteScreen("a", row.screen, {});
         EXPECT_EQ(phase("a"), row.phase) << "row " << &row - cases;
         event("finished", "a");
@@ -94,8 +102,8 @@ TEST_F(AgentRosterTest, AlertsOncePerNeedAndForAnEndInTheMiddleOfATurn)
 {
     create(live("a"));
     report("a", "blocked");
-    roster.noteScreen("a", Detected{"blocked", "permission"}, {});
-    roster.noteScreen("a", Detected{"blocked", "question"}, {});
+    roster.noteScreen("a", Detected{Detected::blocked, AgentPhase::permission}, {});
+    roster.noteScreen("a", Detected{Detected::blocked, AgentPhase::question}, {});
     EXPECT_EQ(roster.needsYouCount(), 1);
     event("finished", "a");
     EXPECT_THAT(std::exchange(alerts, {}), ElementsAre(permission, question));
@@ -115,11 +123,11 @@ TEST_F(AgentRosterTest, AnAgentHeldAtARequestHereNeedsPermissionWhateverItsScree
 {
     create(live("a"));
     create(live("b"));
-    roster.noteScreen("a", Detected{"working"}, {});
+    roster.noteScreen("a", Detected{Detected::working}, {});
     roster.setHeld({"a", "gone"});
     EXPECT_EQ(phase("a"), permission);
     EXPECT_EQ(roster.needsYouCount(), 1);
-    roster.noteScreen("a", Detected{"blocked", "question"}, {});
+    roster.noteScreen("a", Detected{Detected::blocked, AgentPhase::question}, {});
     report("a", "working");
     EXPECT_EQ(phase("a"), permission);
     EXPECT_THAT(std::exchange(alerts, {}), ElementsAre(permission));
@@ -151,12 +159,12 @@ TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)
     EXPECT_THAT(order(), ElementsAre("asking", "busy", "new", "old", "over"));
 
     // A pin holds the name, else the address, so it stays with an agent that starts again at another address.
-    create({.address = "over", .name = "helper", .state = "finished"});
+    create({.address = "over", .name = "helper", .state = RuntimeTerminal::State::finished});
     roster.togglePin(*roster.terminal("over"));
     roster.togglePin(live("old", 1));
     EXPECT_THAT(settings().pinnedAgents(), ElementsAre("helper", "old"));
     EXPECT_THAT(order(), ElementsAre("old", "over", "asking", "busy", "new"));
-    create({.address = "again", .name = "helper", .state = "live", .createdMs = 3});
+    create({.address = "again", .name = "helper", .state = RuntimeTerminal::State::live, .createdMs = 3});
     EXPECT_THAT(order(), ElementsAre("again", "old", "over", "asking", "busy", "new"));
 
     // What the sidebar keeps at its top orders nothing here.
@@ -172,7 +180,9 @@ TEST_F(AgentRosterTest, AFullListKeepsFinishedTerminalsAndAlertsNobody)
     event("finished", "kept");
     event("finished", "back");
     report("busy", "working");
-    roster.replace({live("back"), live("busy"), {.address = "new", .state = "live", .status = AgentStatus{"blocked"}}});
+    roster.replace({live("back"),
+                    live("busy"),
+                    {.address = "new", .state = RuntimeTerminal::State::live, .status = status("blocked")}});
 
     const QMap<QString, AgentPhase> expected{
         {"kept", AgentPhase::ended}, {"back", AgentPhase::idle}, {"busy", AgentPhase::idle}, {"new", permission}};
@@ -185,9 +195,9 @@ TEST_F(AgentRosterTest, AnEndedAgentAsksNothing)
 {
     const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
     create(live("a"));
-    roster.noteScreen("a", Detected{"blocked"}, asked);
+    roster.noteScreen("a", Detected{Detected::blocked}, asked);
     event("finished", "a");
-    roster.noteScreen("a", Detected{"blocked"}, asked); // a look that was under way
+    roster.noteScreen("a", Detected{Detected::blocked}, asked); // a look that was under way
     EXPECT_THAT(roster.questions(), IsEmpty());
 }
 
@@ -195,9 +205,9 @@ TEST_F(AgentRosterTest, ARemovedTerminalLeavesNothingBehind)
 {
     const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
     create(live("a"));
-    roster.noteScreen("a", Detected{"blocked"}, asked);
+    roster.noteScreen("a", Detected{Detected::blocked}, asked);
     event("removed", "a");
-    roster.noteScreen("a", Detected{"blocked"}, asked);
+    roster.noteScreen("a", Detected{Detected::blocked}, asked);
     report("a", "working");
     event("created", "a", QJsonObject{{"address", "a"}});
     EXPECT_THAT(roster.terminals(), IsEmpty());
@@ -214,7 +224,7 @@ TEST_F(AgentRosterTest, ATerminalMissingFromAFullListLeavesNothingBehind)
     const ScreenDetect::Question asked{"Proceed?", "", {{1, "Yes"}}};
     for (const QString& address : {"asking", "again"}) {
         create(live(address, 1));
-        roster.noteScreen(address, Detected{"blocked"}, asked);
+        roster.noteScreen(address, Detected{Detected::blocked}, asked);
     }
     create(live("unseen", 1));
     report("unseen", "working");

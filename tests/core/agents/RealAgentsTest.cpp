@@ -28,7 +28,8 @@ public:
 
     void waitFor(const AgentPhase& phase)
     {
-        waitFor([&] { return runtime.phase(address) == phase; }, "phase " + QString::number(phase.rank()) + phase.kind);
+        waitFor([&] { return runtime.phase(address) == phase; },
+                "phase " + QString::number(phase.rank()) + phase.kind.text());
     }
 
     void waitForText(const QString& text)
@@ -38,7 +39,7 @@ public:
 
     ScreenDetect::Question waitForQuestion(const QString& kind)
     {
-        waitFor({AgentPhase::needs, kind});
+        waitFor({AgentPhase::needs, Word<AgentPhase::Need>(kind)});
         waitFor([&] { return store.questions().contains(address); }, "a question");
         return store.questions().value(address);
     }
@@ -110,7 +111,7 @@ TEST_P(RealAgent, ATypedTaskWaitsUntilTheUserTrustsTheFolder)
 {
     WITH_REAL_AGENTS();
     Agent agent({.argv = {GetParam()}, .task = "hello", .cwd = makeRepository("unknown"), .typeTask = true});
-    agent.waitFor({AgentPhase::needs, "trust"});
+    agent.waitFor({AgentPhase::needs, AgentPhase::trust});
     EXPECT_FALSE(waitUntil([&] { return !agent.runtime.phase(agent.address).needsYou(); }, 2s));
 
     const bool refusalComesFirst = await(agent.store.read(agent.address)).contains("❯ No");
@@ -138,7 +139,7 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
     EXPECT_EQ(question.title, "Which colour should the button be?");
     agent.answerUntil(question, 2, [&] { return await(agent.store.read(agent.address)).contains("→ Blue"); });
     agent.waitForText("Done.");
-    EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, "question")));
+    EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question)));
 
     await(agent.store.send(agent.address, "/exit", true));
     agent.waitFor(AgentPhase::ended);

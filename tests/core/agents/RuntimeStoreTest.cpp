@@ -299,7 +299,7 @@ TEST_F(RuntimeStoreTest, FollowsATerminalThroughItsLife)
     await(store.stop(address));
     ASSERT_TRUE(waitForPhase(address, AgentPhase::ended));
     EXPECT_EQ(store.terminal(address)->label("my_key"), "value");
-    EXPECT_EQ(store.terminal(address)->reason, "killed");
+    EXPECT_EQ(store.terminal(address)->reason, RuntimeTerminal::Ending::killed);
     EXPECT_TRUE(await(store.read(address, 2000)).contains("last words"));
     await(store.remove(address));
     EXPECT_THAT(store.agents(), IsEmpty());
@@ -311,7 +311,7 @@ TEST_F(RuntimeStoreTest, AnswersOnlyTheQuestionThatIsOnTheScreen)
         key=$(head -c 1); printf '\033[2J\033[Hchose %s\n' "$key"; echo then $(head -c 1); read more)"));
     const auto question = waitForQuestion(address);
     ASSERT_TRUE(question);
-    EXPECT_EQ(phase(address), AgentPhase(AgentPhase::needs, "permission"));
+    EXPECT_EQ(phase(address), AgentPhase(AgentPhase::needs, AgentPhase::permission));
 
     auto reworded = *question;
     reworded.options[1].label = "Never";

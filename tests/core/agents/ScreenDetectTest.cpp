@@ -27,7 +27,9 @@ struct Captured {
 QString verdict(const QString& program, const QString& screen, const QString& title = {})
 {
     const auto detected = ScreenDetect::detect(program, screen, title);
-    return detected ? detected->kind.value_or(detected->state) : "none";
+    if (!detected)
+        return "none";
+    return detected->kind ? Json::nameOf(*detected->kind) : Json::nameOf(detected->state);
 }
 
 TEST(ScreenDetect, ReadsTheRealAgentsScreens)

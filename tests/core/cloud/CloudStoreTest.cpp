@@ -354,7 +354,8 @@ TEST_F(SignedInStore, RunsASessionOnAComputer)
     EXPECT_EQ(store.computers().at(0).queued(), 0);
     EXPECT_NE(await(store.retrySession(started, "redo", "")), started);
 
-    const Uuid running = Lists::find(store.computers().at(0).sessions, &SessionRow::status, "running")->id;
+    const Uuid running =
+        Lists::find(store.computers().at(0).sessions, &SessionRow::status, Word(SessionRow::Status::running))->id;
     EXPECT_EQ(await(store.answerToolCall(await(store.sessionDetail(running)).toolCalls->at(0).id, true)), "allowed");
     backend.edit([](nlohmann::json& world) {
         for (int seq = 5; seq <= 250; ++seq)

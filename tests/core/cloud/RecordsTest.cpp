@@ -22,6 +22,7 @@ namespace {
 
 using namespace cloud;
 using Level = ComputerHealth::Level;
+using Line = std::optional<QString>;
 
 const QDateTime noon = *Dates::parseISO("2026-03-01T12:00:00Z");
 
@@ -43,9 +44,9 @@ TEST(CloudLabels, NameWorkspacesAndRuntimes)
     EXPECT_EQ(team.settingsPath(), "/w/abcdef00-0000-4000-8000-000000000001/settings#team");
     EXPECT_EQ((Workspace{id(1), "Mine", "personal"}.label()), "Personal workspace");
     for (const char* status : {"open", "done", "archived", "approved"})
-        EXPECT_FALSE(BoardTask{.status = status}.held()) << status;
+        EXPECT_FALSE(BoardTask{.status = Word<BoardTask::Status>(status)}.held()) << status;
     for (const char* status : {"", "Open", "in_progress"})
-        EXPECT_TRUE(BoardTask{.status = status}.held()) << status;
+        EXPECT_TRUE(BoardTask{.status = Word<BoardTask::Status>(status)}.held()) << status;
 
     const std::pair<const char*, const char*> runtimes[]{{"town", "Coordinator"},
                                                          {"custom:my_Bot", "my_Bot"},
@@ -73,8 +74,9 @@ TEST(CloudLabels, AnAgentsHealthOutranksItsActivity)
         {"healthy", "Working", true, "Idle", false},
     };
     for (const auto& [health, activity, seen, label, needsYou] : cases) {
-        const CloudAgent agent{
-            .health = health, .activity = activity, .lastSeenAt = seen ? std::optional(noon) : std::nullopt};
+        const CloudAgent agent{.health = Word<CloudAgent::Health>(health),
+                               .activity = Word<CloudAgent::Activity>(activity),
+                               .lastSeenAt = seen ? std::optional(noon) : std::nullopt};
         EXPECT_EQ(agent.stateLabel(), label);
         EXPECT_EQ(agent.needsYou(), needsYou) << label;
     }
@@ -85,9 +87,10 @@ TEST(CloudLabels, AComputerTellsItsLoadOrItsAge)
     Computer computer;
     EXPECT_EQ(computer.stateLine(noon), "Hasn't run lumvane up yet");
     computer.lastSeenAt = noon.addSecs(-90);
-    computer.sessions = {{.status = "failed"}};
+    computer.sessions = {{.status = SessionRow::Status::failed}};
     EXPECT_EQ(computer.stateLine(noon), "Last seen 1 min ago");
-    computer.sessions += {{.status = "queued"}, {.status = "running"}, {.status = "queued"}};
+    using enum SessionRow::Status;
+    computer.sessions += {{.status = queued}, {.status = running}, {.status = queued}};
     EXPECT_EQ(computer.stateLine(noon), "1 running, 2 waiting");
 
     const std::pair<int, const char*> ages[]{{-3600, "just now"}, {59, "just now"},     {3599, "59 min ago"},
@@ -108,8 +111,8 @@ TEST(CloudLabels, ASessionSumsUpItsUsage)
     EXPECT_EQ((SessionDetail{.costMicros = 1'234'567, .inputTokens = 600, .outputTokens = 1399, .model = "m"}.usage()),
               "$1.23 · 1k tokens · m");
     EXPECT_EQ((SessionDetail{.inputTokens = INT64_MAX, .outputTokens = 1}.usage()), "9223372036854775k tokens");
-    EXPECT_EQ((SessionDetail{.status = "timed out"}.statusLabel()), "Timed Out");
-    EXPECT_EQ((SessionDetail{.status = "Queued"}.statusLabel()), "Queued");
+    EXPECT_EQ((SessionDetail{.status = Word<SessionRow::Status>("timed out")}.statusLabel()), "Timed Out");
+    EXPECT_EQ((SessionDetail{.status = Word<SessionRow::Status>("Queued")}.statusLabel()), "Queued");
     EXPECT_EQ((SessionDetail{.note = "n", .goal = SessionDetail::Ref{id(1), "g"}}.title()), "g");
     EXPECT_EQ((SessionDetail{.note = "n"}.title()), "Session");
     EXPECT_EQ((SessionDetail::ToolCall{.kind = "execute"}.kindLabel()), "Run a command");
@@ -180,10 +183,43 @@ TEST(ComputerHealth, DescribesTheSystem)
     EXPECT_EQ(odd.diskLevel(), Level::warn);
 }
 
+TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
+{
+    const struct {
+        QByteArray text;
+        Line heat;
+        Level heatLevel;
+        Line pressure;
+        Level memLevel;
+        Line powerMode;
+    } cases[] = {
+        {R"({"system":{"mem_pressure":"warn","power_mode":"auto"},"thermal":"heavy"})", "Hot, throttled", Level::warn,
+         "Elevated", Level::warn, "Automatic"},
+        {R"({"system":{"mem_pressure":"critical","power_mode":"low"},"thermal":"critical"})",
+         "Very hot, heavily throttled", Level::bad, "Critical", Level::bad, "Low Power"},
+        {R"({"system":{"mem_pressure":"Warn","power_mode":"turbo"},"thermal":"melting"})",
+         {},
+         Level::ok,
+         {},
+         Level::ok,
+         {}},
+    };
+    for (const auto& row : cases) {
+        const auto health = read<ComputerHealth>(row.text);
+        EXPECT_EQ(health.thermalLabel(), row.heat) << row.text.constData();
+        EXPECT_EQ(health.thermalLevel(), row.heatLevel) << row.text.constData();
+        EXPECT_EQ(health.system->pressureLabel(), row.pressure) << row.text.constData();
+        EXPECT_EQ(health.system->memLevel(), row.memLevel) << row.text.constData();
+        EXPECT_EQ(health.system->powerModeLabel(), row.powerMode) << row.text.constData();
+        EXPECT_EQ(Json::compact(Json::encode(health, Json::snakeCase)), row.text);
+    }
+}
+
 TEST(ComputerHealth, WarnsOfBatteryAndHeat)
 {
-    ComputerHealth health{
-        .battery = ComputerHealth::Battery{.percent = 19.5, .minutesLeft = 125}, .thermal = "nominal", .cpuTempC = 85};
+    ComputerHealth health{.battery = ComputerHealth::Battery{.percent = 19.5, .minutesLeft = 125},
+                          .thermal = ComputerHealth::Thermal::nominal,
+                          .cpuTempC = 85};
     EXPECT_EQ(health.batteryLine(), "20% · 2h 5m left");
     EXPECT_EQ(health.alertLine(), "Battery 20% · Running warm");
     health.battery->pluggedIn = true;
@@ -294,13 +330,15 @@ TEST(OrgChart, NamesMembersAndFillsRows)
 TEST(OrgChart, AStatusPutsTroubleFirst)
 {
     using Agent = OrgChart::Agent;
+    using Activity = CloudAgent::Activity;
+    using Health = CloudAgent::Health;
     using enum Agent::Tone;
     const std::pair<Agent, Agent::Status> cases[]{
-        {{.health = "quarantined", .paused = true}, {"Quarantined", alert}},
-        {{.health = "new", .paused = true}, {"Paused", off}},
-        {{.health = "new", .activity = "working"}, {"Not checked in yet", alert}},
-        {{.activity = "thinking", .doing = "tests"}, {"Working: tests", on}},
-        {{.activity = "idle", .doing = "tests"}, {"Idle", off}},
+        {{.health = Health::quarantined, .paused = true}, {"Quarantined", alert}},
+        {{.health = Health::new_, .paused = true}, {"Paused", off}},
+        {{.health = Health::new_, .activity = Activity::working}, {"Not checked in yet", alert}},
+        {{.activity = Activity::thinking, .doing = "tests"}, {"Working: tests", on}},
+        {{.activity = Activity::idle, .doing = "tests"}, {"Idle", off}},
     };
     for (const auto& [agent, status] : cases)
         EXPECT_EQ(agent.status(), status) << status.text;
@@ -316,6 +354,21 @@ TEST(ComputerTools, KnowVersionsAndProviders)
     EXPECT_EQ(list.hasKey("/open_router//x"), std::optional(false));
     for (const char* unknown : {"local/x", "other", "/"})
         EXPECT_FALSE(list.hasKey(unknown).has_value()) << unknown;
+}
+
+TEST(LiveAgents, ShowTheComputersWordForWhatAnAgentDoes)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {R"({"id":"a","status":"blocked"})", "Waiting on you"},
+        {R"({"id":"a","status":"working"})", "Working"},
+        {R"({"id":"a","status":"compiling now"})", "Compiling Now"},
+        {R"({"id":"a"})", "Running"},
+    };
+    for (const auto& [text, shown] : cases) {
+        const auto agent = read<LiveAgent>(text);
+        EXPECT_EQ(agent.statusText(), shown) << text.constData();
+        EXPECT_EQ(Json::compact(Json::encode(agent)), text);
+    }
 }
 
 TEST(LiveAgents, MakeSentencesOfErrors)

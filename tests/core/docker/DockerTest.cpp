@@ -146,7 +146,7 @@ TEST(DockerContainers, ListsAllOrFailsInDockersWords)
     EXPECT_THAT(docker.list(), IsEmpty());
     const QString line = R"({"ID":"c1","Names":"db","Image":"postgres","State":"running","Status":"Up","Size":0})";
     script.answer("container ls", line + "\r\n" + line + QChar(0x2028));
-    const DockerContainer container{"c1", "db", "postgres", "running", "Up"};
+    const DockerContainer container{"c1", "db", "postgres", DockerDisk::ContainerState::running, "Up"};
     EXPECT_THAT(docker.list(), ElementsAre(container, container));
     script.answer("container ls", line + "\nWARNING\n");
     EXPECT_THROW(docker.list(), Json::DecodingError);

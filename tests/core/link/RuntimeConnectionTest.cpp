@@ -121,7 +121,8 @@ TEST_F(RuntimeConnectionTest, RepliesFindTheirCallersInAnyOrder)
                         R"({"id":2,"result":"one"})"));
     EXPECT_EQ(await(std::move(first)), "one");
     EXPECT_THAT([&] { await(std::move(second)); },
-                testing::Throws<RuntimeError>(testing::Field(&RuntimeError::kind, "not_found")));
+                testing::Throws<RuntimeError>(
+                    testing::Field(&RuntimeError::kind, std::optional(Word<RuntimeError::Kind>("not_found")))));
     EXPECT_TRUE(await(std::move(third)).isNull());
 }
 

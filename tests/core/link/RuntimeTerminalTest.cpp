@@ -58,14 +58,18 @@ TEST(RuntimeTerminalTest, TellsWhatIsOurOwnAndWhichMachinesAreConnected)
     const std::pair<std::optional<QString>, bool> states[] = {
         {"connected", true}, {"ready", true}, {"up", true}, {"Ready", false}, {"lost", false}, {std::nullopt, false},
     };
-    for (const auto& [state, connected] : states)
-        EXPECT_EQ((RuntimeMachine{.id = "m", .state = state}).connected(), connected) << state.value_or("none");
+    for (const auto& [state, connected] : states) {
+        const auto machine = Json::read<RuntimeMachine>(
+            R"({"id": "m", "name": "m", "state": )" + Json::compact(state ? QJsonValue(*state) : QJsonValue()) + '}');
+        EXPECT_EQ(machine.connected(), connected) << state.value_or("none");
+    }
 }
 
 TEST(RuntimeTerminalTest, AnErrorShowsItsHintInParentheses)
 {
     EXPECT_EQ(RuntimeError("Gone.").errorDescription(), "Gone.");
-    EXPECT_EQ(RuntimeError("Gone.", "not_found", "try another").errorDescription(), "Gone. (try another)");
+    EXPECT_EQ(RuntimeError("Gone.", RuntimeError::Kind::not_found, "try another").errorDescription(),
+              "Gone. (try another)");
     EXPECT_EQ(RuntimeError("Gone.", {}, "").errorDescription(), "Gone. ()");
 }
 

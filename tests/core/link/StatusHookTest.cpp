@@ -69,11 +69,12 @@ TEST(StatusHookTest, ItsCommandsReportToTheRuntimeFromAnyFolder)
     const QString address = runtime.run(hooks.firing("SessionStart", 0) + hooks.firing("Notification", 1)
                                         + "read answer; " + hooks.firing("PreToolUse", 0) + "read more");
 
-    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "question"}));
+    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, AgentPhase::question}));
     EXPECT_TRUE(waitUntil([&] { return runtime.store.terminal(address)->label("lumvane.session") == "ab-12"; }));
     await(runtime.store.send(address, "yes", true));
     ASSERT_TRUE(runtime.waitForPhase(address, AgentPhase::working));
-    EXPECT_EQ(runtime.store.terminal(address)->status, (AgentStatus{.state = "working", .app = "claude-code"}));
+    EXPECT_EQ(runtime.store.terminal(address)->status,
+              (AgentStatus{.state = AgentStatus::State::working, .app = "claude-code"}));
 }
 
 TEST(StatusHookTest, AskingForTheQuestionToolReportsAQuestion)
@@ -86,9 +87,9 @@ TEST(StatusHookTest, AskingForTheQuestionToolReportsAQuestion)
     const QString address =
         runtime.run(asking("AskUserQuestion") + "read answer; " + asking("Bash") + "read more; " + "exec cat");
 
-    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "question"}));
+    ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, AgentPhase::question}));
     await(runtime.store.send(address, "Red", true));
-    EXPECT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, "permission"}));
+    EXPECT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
 }
 
 } // namespace

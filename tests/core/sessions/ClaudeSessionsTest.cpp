@@ -147,7 +147,8 @@ TEST(ClaudeSessions, AntigravityLeavesOutChildrenAndStaleAppConversations)
 
 TEST(ClaudeSession, FallsBackToItsOwnWords)
 {
-    EXPECT_EQ(ClaudeSession{.status = "compacting the LOG"}.statusWord(), "Compacting The Log");
+    EXPECT_EQ(ClaudeSession{.status = Word<ClaudeSession::Status>("compacting the LOG")}.statusWord(),
+              "Compacting The Log");
     EXPECT_EQ(ClaudeSession().statusWord(), "Idle");
     EXPECT_EQ(ClaudeSession{.entrypoint = "jetbrains-idea"}.whereLabel(), "JetBrains");
     EXPECT_EQ(ClaudeSession{.entrypoint = "zed"}.whereLabel(), "zed");
@@ -206,7 +207,7 @@ TEST(GrokSessions, FindTheirFoldersAndCountEachIdOnce)
     EXPECT_EQ(GrokSessions::lastReply(sessions[0]), "Reply");
     EXPECT_EQ(sessions[1].name, "Searched");
     EXPECT_EQ(sessions[2].transcript, std::nullopt);
-    EXPECT_EQ(sessions[2].status, "idle");
+    EXPECT_EQ(sessions[2].status, ClaudeSession::Status::idle);
 }
 
 TEST(GrokSessions, TakeTheirStatusFromTheNewestTellingUpdate)
@@ -214,12 +215,13 @@ TEST(GrokSessions, TakeTheirStatusFromTheNewestTellingUpdate)
     const auto update = [](const QByteArray& kind, const QByteArray& event = {}) -> QByteArray {
         return R"({"params":{"update":{"sessionUpdate":")" + kind + R"(","event_name":")" + event + "\"}}}\n";
     };
-    const std::tuple<QByteArray, int, QString> cases[] = {
-        {update("turn_completed") + update("tool_call") + R"({"params":)", 29, "busy"},
-        {update("tool_call"), 31, "idle"},
-        {update("x_permission_request") + update("hook_execution", "other"), 99, "waiting"},
-        {update("tool_call") + update("hook_execution", "stop"), 0, "idle"},
-        {update("tool_call") + QByteArray(32'768, '\n'), 0, "idle"},
+    using enum ClaudeSession::Status;
+    const std::tuple<QByteArray, int, ClaudeSession::Status> cases[] = {
+        {update("turn_completed") + update("tool_call") + R"({"params":)", 29, busy},
+        {update("tool_call"), 31, idle},
+        {update("x_permission_request") + update("hook_execution", "other"), 99, waiting},
+        {update("tool_call") + update("hook_execution", "stop"), 0, idle},
+        {update("tool_call") + QByteArray(32'768, '\n'), 0, idle},
     };
     for (const auto& [log, minutes, expected] : cases) {
         const QString path = writeInHome("updates.jsonl", log);

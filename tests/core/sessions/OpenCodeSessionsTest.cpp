@@ -63,12 +63,13 @@ TEST(OpenCodeSessions, AreBusyWhileAnAnswerIsDue)
 {
     SqliteFile writer(OpenCodeSessions::database(), openCodeSchema);
     auto reader = Database::open(OpenCodeSessions::database());
-    const std::pair<QString, QString> cases[] = {
-        {R"({"role":"user"})", "busy"},
-        {R"({"time":{"created":)" + minutesAgo(10) + "}}", "busy"},
-        {R"({"time":{"created":)" + minutesAgo(40) + "}}", "idle"},
-        {R"({"time":{"completed":1,"created":)" + minutesAgo(1) + "}}", "idle"},
-        {"damaged", "idle"},
+    using enum ClaudeSession::Status;
+    const std::pair<QString, ClaudeSession::Status> cases[] = {
+        {R"({"role":"user"})", busy},
+        {R"({"time":{"created":)" + minutesAgo(10) + "}}", busy},
+        {R"({"time":{"created":)" + minutesAgo(40) + "}}", idle},
+        {R"({"time":{"completed":1,"created":)" + minutesAgo(1) + "}}", idle},
+        {"damaged", idle},
     };
     for (int time = 0; const auto& [data, expected] : cases) {
         writer.run(QString("INSERT INTO message VALUES ('m', 's', %1, '%2')").arg(QString::number(++time), data));

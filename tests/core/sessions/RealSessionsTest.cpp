@@ -29,7 +29,7 @@ void followAndEnd(const QByteArray& command)
     const auto answered = [&] {
         agent.output();
         session = ClaudeSessions::all({}).value(0);
-        return session.status == "idle" && Transcripts::lastReply(session) == "Done.";
+        return session.status == ClaudeSession::Status::idle && Transcripts::lastReply(session) == "Done.";
     };
     ASSERT_TRUE(waitUntil(answered, 90s)) << agent.output().right(2000).toStdString();
 

@@ -41,7 +41,7 @@ ClaudeSession AppFixture::enrol(const QString& id, const QString& status, qint32
     Files::write(ClaudeSessions::directory() + "/" + id + ".json", Json::compact(record));
     const auto listed = [&] {
         await(model.local().poll());
-        return model.local().session(id).value_or(ClaudeSession()).status == status;
+        return model.local().session(id).value_or(ClaudeSession()).status == Word<ClaudeSession::Status>(status);
     };
     EXPECT_TRUE(waitUntil(listed));
     return model.local().session(id).value();

@@ -34,7 +34,7 @@ TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
     const QString working = app.run("report working; exec cat", "busy");
     const QString asking = app.run("report blocked:kind=question; exec cat", "asks");
     ASSERT_TRUE(app.waitForPhase(working, AgentPhase::working));
-    ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, "question"}));
+    ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, AgentPhase::question}));
     const Screen screen(make<GridView>(app.model), {900, 700});
     ASSERT_TRUE(waitUntil([&] { return screen.shows("busy") && screen.shows("asks"); }));
     const auto pulsing = [&](const QString& title) {

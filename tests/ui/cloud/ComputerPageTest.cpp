@@ -104,7 +104,7 @@ TEST(ComputerView, PulsesTheLightOfARunningSessionOnly)
     for (const char* status : {"queued", "running", "failed"}) {
         cloud::SessionRow session;
         session.id = Uuid::random();
-        session.status = status;
+        session.status = Word<cloud::SessionRow::Status>(status);
         session.note = status;
         computer.sessions << session;
     }
@@ -147,7 +147,7 @@ TEST(FailingCard, CountsTheFailuresThatEndARuntimesSessions)
         QList<cloud::SessionRow> rows;
         for (const QString& word : newestFirst) {
             cloud::SessionRow row;
-            row.status = word.section(u':', 0, 0);
+            row.status = Word<cloud::SessionRow::Status>(word.section(u':', 0, 0));
             row.runtime = word.section(u':', 1);
             row.error = error;
             row.createdAt = Dates::fromSeconds(double(1000 - rows.size()));
@@ -289,7 +289,8 @@ TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
 {
     cloud::Computer failing = *computer;
     for (cloud::SessionRow& session : failing.sessions)
-        std::tie(session.status, session.runtime, session.error) = std::tuple("failed", "opencode", "Model not found");
+        std::tie(session.status, session.runtime, session.error) =
+            std::tuple(cloud::SessionRow::Status::failed, "opencode", "Model not found");
     computer.set(failing);
     open();
     EXPECT_TRUE(screen->shows("The last 3 OpenCode sessions failed"));

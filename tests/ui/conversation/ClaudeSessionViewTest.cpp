@@ -38,7 +38,8 @@ protected:
 
     AppFixture app;
     AppModel& model = app.model;
-    Live<ClaudeSession> session{{.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = "busy"}};
+    Live<ClaudeSession> session{
+        {.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = ClaudeSession::Status::busy}};
     std::optional<Screen> screen;
 };
 
@@ -145,7 +146,11 @@ TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)
     };
     for (const auto& [tool, status, wakes, note] : cases) {
         model.local().setWakeCodex(wakes);
-        session.set({.sessionID = "s1", .name = "api", .cwd = inHome("api"), .status = status, .tool = tool});
+        session.set({.sessionID = "s1",
+                     .name = "api",
+                     .cwd = inHome("api"),
+                     .status = Word<ClaudeSession::Status>(status),
+                     .tool = tool});
         EXPECT_TRUE(comesToShow(note)) << tool << ' ' << status;
     }
 }

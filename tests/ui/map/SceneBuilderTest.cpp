@@ -45,7 +45,7 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
     const QString repository = makeRepository("code/beta");
     writeInHome("code/beta/src/main.c", "");
     const auto terminal = [](const QString& address, const QString& name, std::optional<QString> folder) {
-        return RuntimeTerminal{.address = address, .name = name, .state = "live", .cwd = folder};
+        return RuntimeTerminal{.address = address, .name = name, .state = RuntimeTerminal::State::live, .cwd = folder};
     };
     QList terminals{terminal("t1", "top", repository),
                     terminal("t2", "deep", "/elsewhere"),
@@ -79,11 +79,11 @@ TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswere
 {
     AppModel model;
     RuntimeStore& runtime = model.runtime();
-    runtime.replace({{.address = "t1", .name = "ana", .state = "live"}});
+    runtime.replace({{.address = "t1", .name = "ana", .state = RuntimeTerminal::State::live}});
     const ScreenDetect::Question asked{"Go on?", "rm -r build", {{1, "Yes"}, {3, "No"}}};
-    runtime.noteScreen("t1", {{"working"}}, asked);
+    runtime.noteScreen("t1", ScreenDetect::Detected{ScreenDetect::Detected::working}, asked);
     EXPECT_TRUE(SceneBuilder::build(Parts::scene(model)).questions.isEmpty());
-    runtime.noteScreen("t1", {{"blocked", "question"}}, asked);
+    runtime.noteScreen("t1", ScreenDetect::Detected{ScreenDetect::Detected::blocked, AgentPhase::question}, asked);
     const MapScene::Question question = SceneBuilder::build(Parts::scene(model)).questions.value(0);
     EXPECT_EQ(question.options.value(1), (MapScene::Question::Option{"3", "No"}));
 
@@ -94,7 +94,8 @@ TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswere
               "That question is no longer on its screen, so nothing was sent.")
         << "a number, but none of the options";
     EXPECT_EQ(await(model.map().answer(question.id, "+3")), "The Lumvane Runtime isn't connected.");
-    runtime.noteScreen("t1", {{"blocked", "question"}}, {{asked.title, "rm -r src", asked.options}});
+    runtime.noteScreen("t1", ScreenDetect::Detected{ScreenDetect::Detected::blocked, AgentPhase::question},
+                       {{asked.title, "rm -r src", asked.options}});
     EXPECT_EQ(await(model.map().answer(question.id, "1")), stale);
 }
 

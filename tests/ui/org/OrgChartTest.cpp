@@ -52,9 +52,9 @@ TEST(OrgChartPage, AToolsStateIsItsMostPressingSession)
 {
     const auto state = [](const QStringList& statuses) {
         ProjectBranch branch;
-        branch.project.outside.append({.status = "waiting", .tool = "codex"});
+        branch.project.outside.append({.status = ClaudeSession::Status::waiting, .tool = "codex"});
         for (const QString& status : statuses)
-            branch.project.outside.append({.status = status});
+            branch.project.outside.append({.status = Word<ClaudeSession::Status>(status)});
         return branch.state("claude", AgentRoster());
     };
     EXPECT_EQ(state({"busy", "waiting", "waiting"}), (ProjectBranch::State{"2 need you", Theme::coral}));

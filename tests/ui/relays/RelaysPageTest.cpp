@@ -208,8 +208,9 @@ TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
     AppModel model;
     const auto sentence = [&](const QString& tool, const QString& status,
                               const std::optional<ClaudeSession>& from = {}) {
-        return RelayEnds::delivery(model.local(), model.tools(),
-                                   {.sessionID = "t", .name = "T", .status = status, .tool = tool}, from);
+        return RelayEnds::delivery(
+            model.local(), model.tools(),
+            {.sessionID = "t", .name = "T", .status = Word<ClaudeSession::Status>(status), .tool = tool}, from);
     };
     EXPECT_EQ(sentence("codex", "idle"), "T starts on it now. The answer shows here.");
     EXPECT_EQ(sentence("codex", "waiting", ClaudeSession{.name = "S"}),

@@ -38,8 +38,8 @@ RuntimeTerminal terminal(const QString& name, const QString& status, int created
 {
     return {.address = "t-" + name,
             .name = name,
-            .state = "live",
-            .status = AgentStatus{status},
+            .state = RuntimeTerminal::State::live,
+            .status = AgentStatus{Word<AgentStatus::State>(status)},
             .labels = RuntimeTerminal::Labels{{"lumvane.tool", tool}},
             .createdMs = created * 1000.0,
             .parent = parent ? std::optional<QString>("t-" + *parent) : std::nullopt};
@@ -49,7 +49,7 @@ ClaudeSession outside(const QString& id, const QString& status, int started, std
 {
     ClaudeSession session;
     session.sessionID = id;
-    session.status = status;
+    session.status = Word<ClaudeSession::Status>(status);
     session.startedAt = at(started);
     session.statusSince = since;
     return session;

@@ -41,7 +41,7 @@ TEST(NewSessionView, OffersFourOfThoseWhoWait)
     QString newest;
     for (int number = 1; number <= 5; ++number) {
         newest = app.run("report blocked:kind=question; exec cat", "asks" + QString::number(number));
-        ASSERT_TRUE(app.waitForPhase(newest, {AgentPhase::needs, "question"}));
+        ASSERT_TRUE(app.waitForPhase(newest, {AgentPhase::needs, AgentPhase::question}));
     }
     const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
     EXPECT_EQ(screen.texts().filter("Waiting ").size(), 4);

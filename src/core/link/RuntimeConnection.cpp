@@ -2,6 +2,7 @@
 
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 
@@ -45,6 +46,7 @@ QString readable(const QString& output)
 RuntimeConnection::RuntimeConnection(const QString& binary, const Environment& environment)
     : m_process(new QProcess)
 {
+    CALLED_ON(main);
     Subprocess::prepare(*m_process, binary, {"connect"}, {.environment = environment});
 
     QObject::connect(m_process, &QProcess::readyReadStandardOutput,
@@ -131,6 +133,7 @@ Task<std::shared_ptr<TerminalStream>> RuntimeConnection::attach(QString terminal
 
 void RuntimeConnection::disconnect()
 {
+    CALLED_ON(main);
     onDisconnect = nullptr;
     m_process->terminate();
     ended(closedMessage);
@@ -138,6 +141,7 @@ void RuntimeConnection::disconnect()
 
 void RuntimeConnection::send(const Frame& frame)
 {
+    CALLED_ON(main);
     if (m_closed)
         return;
     const std::string bytes = frame.encoded();

@@ -20,6 +20,7 @@ bool waitUntil(const std::function<bool()>& condition, Duration timeout)
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
         if (std::exchange(trying, true))
             return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         met = met || condition();
         trying = false;
         if (met || deadline.hasExpired())
@@ -28,7 +29,6 @@ bool waitUntil(const std::function<bool()>& condition, Duration timeout)
     QTimer heartbeat; // conditions may also depend on files and other processes
     heartbeat.start(5ms);
     loop.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return met;
 }
 

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/conversation/SideChat.h"
 #include "core/git/Git.h"
 #include "core/transcripts/Transcripts.h"
@@ -121,6 +122,7 @@ Completions::Completions(const QStringList& skills, const QStringList& files)
 Completions::Completions(const ClaudeSession& session)
     : Completions(sideChatCommands(session) + skillsOf(session), session.cwd ? filesIn(*session.cwd) : QStringList())
 {
+    CALLED_ON(worker);
 }
 
 QStringList Completions::matches(const QString& text, qsizetype limit) const

@@ -9,6 +9,7 @@
 #include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "base/Url.h"
 
 namespace lumvane {
@@ -204,16 +205,19 @@ QString CodingAgent::titleOf(const QString& id)
 
 std::optional<QString> CodingAgent::find(const Environment& environment) const
 {
+    CALLED_ON(worker);
     return findProgram(id, environment);
 }
 
 std::optional<QString> CodingAgent::version(const Environment& environment) const
 {
+    CALLED_ON(worker);
     return versionNumber(outputOf(find(environment), {"--version"}, environment).stdout);
 }
 
 CodingAgent::Status CodingAgent::status(const Environment& environment) const
 {
+    CALLED_ON(worker);
     const auto program = find(environment);
     if (!program)
         return Status::missing;
@@ -235,6 +239,7 @@ CodingAgent::Status CodingAgent::status(const Environment& environment) const
 
 QString CodingAgent::updateCommandIn(const Environment& environment) const
 {
+    CALLED_ON(worker);
     if (const auto program = find(environment); program && Paths::resolved(*program).contains("/Cellar/"))
         return "HOMEBREW_NO_ASK=1 brew upgrade " + id;
     return updateCommand;

@@ -1,10 +1,12 @@
 #include "base/Dates.h"
+
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/JsonFiles.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/usage/ToolUsage.h"
 
@@ -95,6 +97,7 @@ QJsonObject askServer(const Environment& login)
 
 Report codexPlanAndLimits(const Environment& login)
 {
+    CALLED_ON(worker);
     const QJsonObject answer = askServer(login);
     const auto limits = parseCodexLive(answer, Dates::now());
     if (limits.isEmpty())
@@ -131,6 +134,7 @@ QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& n
 
 QList<UsageLimit> codexHistory(const QString& home, const QDateTime& now)
 {
+    CALLED_ON(worker);
     QList<UsageLimit> limits;
     const auto serves = [&](const QJsonObject& line) {
         limits = parseCodexSnapshot(line, now);

@@ -3,6 +3,7 @@
 #include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "base/ThreadRule.h"
+#include "core/link/LinkLog.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 
@@ -191,6 +192,8 @@ void RuntimeConnection::handle(const Frame& frame)
         for (const QByteArray& line : payload.split('\n')) {
             if (const auto message = Json::parseObject(line))
                 handle(*message);
+            else if (!line.isEmpty())
+                qCDebug(linkLog) << "Runtime link: skipped a message that doesn't parse, on channel" << frame.channel;
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/Url.h"
+#include "core/sessions/SessionsLog.h"
 
 namespace lumvane::GrokSessions {
 namespace {
@@ -67,7 +68,10 @@ QString home()
 
 QList<ClaudeSession> running(const QString& home, const SessionRecords::Liveness& isAlive)
 {
-    const auto entries = JsonLists::objects(JsonFiles::read(Paths::join(home, "active_sessions.json")));
+    const QString list = Paths::join(home, "active_sessions.json");
+    const auto entries = JsonLists::objects(JsonFiles::read(list));
+    if (!entries && Files::exists(list))
+        qCDebug(sessionsLog) << "Grok sessions: skipped a list that doesn't read: active_sessions.json";
     QList<ClaudeSession> sessions;
     QSet<QString> seen;
     for (const QJsonObject& entry : entries.value_or(QList<QJsonObject>())) {

@@ -6,30 +6,32 @@
 #include <QTimer>
 
 namespace lumvane::test {
+namespace {
+
+// Waits for what comes next and serves it inside an event loop, as the application does, so that what must not block
+// the main thread while it serves events is checked in tests too.
+void serveNext()
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 bool waitUntil(const std::function<bool()>& condition, Duration timeout)
 {
-    if (condition())
-        return true;
-    // A loop of its own, as the application runs, so that what must not block the main thread is checked here too.
-    // The condition is tried before each wait, outside any event; one that waits in turn skips the outer tries.
     const QDeadlineTimer deadline(timeout);
-    QEventLoop loop;
-    bool met = false;
-    bool trying = false;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-        if (std::exchange(trying, true))
-            return;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        met = met || condition();
-        trying = false;
-        if (met || deadline.hasExpired())
-            loop.quit();
-    });
     QTimer heartbeat; // conditions may also depend on files and other processes
     heartbeat.start(5ms);
-    loop.exec();
-    return met;
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        serveNext();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 void settle()

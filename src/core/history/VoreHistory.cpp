@@ -68,7 +68,7 @@ Index index(const QString& home)
 {
     const auto index = Json::tryDecode<Index>(JsonFiles::read(indexURL(home)));
     if (!index && Files::exists(indexURL(home)))
-        qCDebug(historyLog) << "Vore history: set aside an index that doesn't read: vore-sessions.json";
+        qCDebug(historyLog) << "Vore history: skipped an index that doesn't read: vore-sessions.json";
     return index.value_or(Index());
 }
 

@@ -8,6 +8,7 @@
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/Approvals.h"
 #include "core/hooks/Messages.h"
 
@@ -56,6 +57,7 @@ std::optional<QString> executable(const Environment& login)
 AppServer::AppServer(const Environment& login, Duration timeLimit)
     : m_deadline(timeLimit)
 {
+    CALLED_ON(worker);
     const auto codex = executable(login);
     if (!codex)
         throw Failure("Couldn't find Codex on this computer.");
@@ -132,11 +134,13 @@ QList<Pending> AppServer::pending(const QString& hooksFile)
 
 QList<Pending> pending(const QString& hooksFile, const Environment& login)
 {
+    CALLED_ON(worker);
     return AppServer(login).pending(hooksFile);
 }
 
 void approve(const QList<Pending>& shown, const QString& hooksFile, const Environment& login)
 {
+    CALLED_ON(worker);
     if (shown.isEmpty())
         return;
     AppServer server(login);

@@ -1,15 +1,20 @@
+#include "base/Dates.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "core/agents/BackgroundUp.h"
+#include "core/conversation/Completions.h"
 #include "core/conversation/SideChat.h"
 #include "core/history/VoreHistory.h"
+#include "core/hooks/CodexHooks.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
 #include "core/resources/KeepAwakePolicy.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/GrokSessions.h"
 #include "core/transcripts/TranscriptParser.h"
+#include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "support/Test.h"
@@ -82,6 +87,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/index.jsonl", damaged + '\n');
              EXPECT_TRUE(ClaudeSessions::codexTitles(folder + "/index.jsonl", 1000).isEmpty());
          }},
+        {"the background runner's configuration", "agents", "config.json",
+         [](const QString& folder) {
+             Files::write(folder + "/config.json", damaged);
+             EXPECT_EQ(BackgroundUp::read(folder, {}), BackgroundUp::Check());
+         }},
         {"a transcript",
          "transcripts",
          {},
@@ -102,6 +112,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/messages.jsonl", damaged + '\n');
              EXPECT_TRUE(Messages::log(10, folder + "/messages.jsonl").isEmpty());
          }},
+        {"Codex's hooks", "hooks", "hooks.json",
+         [](const QString& folder) {
+             Files::write(folder + "/hooks.json", damaged);
+             EXPECT_TRUE(CodexHooks::ours(QJsonArray{}, folder + "/hooks.json").isEmpty());
+         }},
         {"a hook settings file", "hooks", "settings.json",
          [&](const QString& folder) {
              Files::write(folder + "/settings.json", damaged);
@@ -113,11 +128,20 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/broken.json", damaged);
              EXPECT_TRUE(SideChat::all(folder).isEmpty());
          }},
+        {"command completions", "conversation", "agents.json",
+         [](const QString& folder) {
+             Files::write(folder + "/agents.json", damaged);
+             EXPECT_TRUE(Completions::acpCommands("claude", folder + "/agents.json").isEmpty());
+         }},
         {"the usage history", "usage", "plan-usage.json",
          [&](const QString& folder) {
              Files::write(folder + "/plan-usage.json", damaged);
              EXPECT_EQ(UsageHistory::load(folder + "/plan-usage.json"), UsageHistory());
          }},
+        {"Antigravity's usage",
+         "usage",
+         {},
+         [](const QString&) { EXPECT_TRUE(ToolUsage::parseAntigravity(damaged, Dates::now()).isEmpty()); }},
         {"the configuration", "worktrees", "config.json",
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);

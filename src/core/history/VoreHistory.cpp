@@ -36,7 +36,10 @@ std::optional<Answer> readAnswer(QProcess& server, const QDeadlineTimer& deadlin
     QJsonObject initialized;
     do {
         while (server.canReadLine()) {
-            const QJsonObject message = Json::parseObject(server.readLine()).value_or(QJsonObject());
+            const auto parsed = Json::parseObject(server.readLine());
+            if (!parsed)
+                qCDebug(historyLog) << "Vore's server: skipped a line that doesn't parse";
+            const QJsonObject message = parsed.value_or(QJsonObject());
             const auto id = Json::number(message["id"]);
             const QJsonValue result = message["result"];
             if (id == requestID)

@@ -80,6 +80,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/active_sessions.json", damaged);
              EXPECT_TRUE(GrokSessions::running(folder, alive).isEmpty());
          }},
+        {"a Grok session's summary", "sessions", "summary.json",
+         [](const QString& folder) {
+             Files::write(folder + "/summary.json", damaged);
+             EXPECT_EQ(GrokSessions::title(folder), std::nullopt);
+         }},
         {"Codex's titles",
          "sessions",
          {},
@@ -142,6 +147,13 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          "usage",
          {},
          [](const QString&) { EXPECT_TRUE(ToolUsage::parseAntigravity(damaged, Dates::now()).isEmpty()); }},
+        {"Codex's live limits",
+         "usage",
+         {},
+         [](const QString&) {
+             const QJsonObject answer{{"rateLimitsByLimitId", secret}};
+             EXPECT_TRUE(ToolUsage::parseCodexLive(answer, Dates::now()).isEmpty());
+         }},
         {"the configuration", "worktrees", "config.json",
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);

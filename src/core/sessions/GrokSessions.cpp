@@ -104,6 +104,8 @@ std::optional<QString> folder(const QString& sessionID, const std::optional<QStr
 std::optional<QString> title(const QString& folder)
 {
     const QJsonValue summary = JsonFiles::read(Paths::join(folder, "summary.json"));
+    if (summary.isNull() && Files::exists(Paths::join(folder, "summary.json")))
+        qCDebug(sessionsLog) << "Grok sessions: skipped a summary that doesn't read: summary.json";
     const QString generated = summary["generated_title"].toString();
     return Strings::nonEmpty(generated.isEmpty() ? summary["session_summary"].toString() : generated);
 }

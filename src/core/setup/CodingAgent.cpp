@@ -11,6 +11,7 @@
 #include "base/Subprocess.h"
 #include "base/ThreadRule.h"
 #include "base/Url.h"
+#include "core/setup/SetupLog.h"
 
 namespace lumvane {
 namespace {
@@ -175,6 +176,8 @@ Task<std::optional<QString>> newestPublished(std::optional<QString> package, Env
         },
         token));
     const auto tags = response ? Json::parseObject(response->body) : std::nullopt;
+    if (response && !tags)
+        qCDebug(setupLog) << "Newest version: refused the registry's answer, which doesn't parse";
     co_return tags ? Json::string(tags->value(tags->contains("stable") ? "stable" : "latest")) : std::nullopt;
 }
 

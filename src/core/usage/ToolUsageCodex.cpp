@@ -9,6 +9,7 @@
 #include "base/ThreadRule.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/usage/ToolUsage.h"
+#include "core/usage/UsageLog.h"
 
 namespace lumvane::ToolUsage {
 namespace {
@@ -111,9 +112,13 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
 {
     const QJsonValue main = answer["rateLimits"];
     QList<UsageLimit> limits = windowsOf(main, liveKeys, now);
-    const auto further = Json::tryDecode<QMap<QString, QJsonObject>>(answer["rateLimitsByLimitId"]);
-    if (!further)
+    const QJsonValue byLimit = answer["rateLimitsByLimitId"];
+    const auto further = Json::tryDecode<QMap<QString, QJsonObject>>(byLimit);
+    if (!further) {
+        if (!byLimit.isUndefined() && !byLimit.isNull())
+            qCDebug(usageLog) << "Codex's live limits: skipped the further limits, which don't read";
         return limits;
+    }
     for (const auto& [id, set] : further->asKeyValueRange()) {
         if (Json::string(main["limitId"]) != id)
             limits += windowsOf(set, liveKeys, now, " (" + set["limitName"].toString(id) + u')');

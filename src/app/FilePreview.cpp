@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 
 #include <QCryptographicHash>
 #include <QImageReader>
@@ -104,6 +105,7 @@ Task<QImage> FilePreview::thumbnail(QString path, QSize box)
 
 QImage FilePreview::picture(const QString& path, QSize box)
 {
+    CALLED_ON(worker);
     return decode(path, box * 2);
 }
 

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Regex.h"
+#include "base/ThreadRule.h"
 
 #include <QStringDecoder>
 
@@ -114,6 +115,7 @@ Origins Origins::ofThisBuild()
 
 QString make(const Source& source, bool dark, const Origins& origins)
 {
+    CALLED_ON(worker);
     static const QString scriptAndStyle =
         resource("no-webrtc.js") + resource("agent-page.js") + "</script><style>" + stylesheet() + "</style>";
     const QString mode = QString("document.documentElement.dataset.mode = \"%1\";"

@@ -1,5 +1,7 @@
 #include "base/CancelToken.h"
 
+#include "base/ThreadRule.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -24,6 +26,7 @@ CancelToken::CancelToken()
 
 void CancelToken::cancel() const
 {
+    CALLED_ON(main);
     m_state->cancelled = true;
     for (const auto& listener : std::exchange(m_state->listeners, {})) {
         if (listener.context)
@@ -44,6 +47,7 @@ void CancelToken::throwIfCancelled() const
 
 void CancelToken::onCancel(QObject* context, std::function<void()> action) const
 {
+    CALLED_ON(main);
     if (cancelled())
         return action();
     std::erase_if(m_state->listeners, [](const auto& listener) { return !listener.context; });

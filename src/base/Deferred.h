@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Task.h"
+#include "base/ThreadRule.h"
 
 #include <memory>
 #include <variant>
@@ -65,6 +66,7 @@ private:
 
     void wake() const
     {
+        CALLED_ON(main);
         for (const auto waiter : std::exchange(m_state->waiters, {}))
             waiter.resume();
     }

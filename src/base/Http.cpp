@@ -1,6 +1,7 @@
 #include "base/Http.h"
 
 #include "base/Deferred.h"
+#include "base/ThreadRule.h"
 #include "base/Url.h"
 
 #include <QNetworkAccessManager>
@@ -59,6 +60,7 @@ QString sentence(QNetworkReply::NetworkError error, const QString& host)
 
 Task<Response> send(Request request, CancelToken token)
 {
+    CALLED_ON(main);
     token.throwIfCancelled();
     if (!Url::isWeb(request.url))
         throw Failure("The address isn't a web address.");

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 
 namespace lumvane::LoginEnvironment {
 namespace {
@@ -47,6 +48,7 @@ QString shell()
 
 Environment load()
 {
+    CALLED_ON(worker);
     Environment environment = processEnvironment();
     for (const QString& variable : listedByShell().split(QChar::Null, Qt::SkipEmptyParts)) {
         if (const qsizetype equals = variable.indexOf(u'='); equals >= 0)

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 
 #include <QFile>
 
@@ -24,6 +25,7 @@ std::optional<QString> setAside(const QString& path)
 
 Preferences& Preferences::shared()
 {
+    CALLED_ON(main);
     static Preferences preferences;
     return preferences;
 }

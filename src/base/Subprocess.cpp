@@ -3,6 +3,7 @@
 #include "base/Deferred.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -72,12 +73,14 @@ void prepare(QProcess& process, const QString& executable, const QStringList& ar
 
 void stop(QProcess& process)
 {
+    CALLED_ON(main);
     if (const pid_t leader = askToEnd(process); leader > 0)
         QTimer::singleShot(grace, QCoreApplication::instance(), [leader] { signalGroup(leader, SIGKILL); });
 }
 
 void stopAndWait(QProcess& process)
 {
+    CALLED_ON(worker);
     const QDeadlineTimer deadline(grace);
     const pid_t leader = askToEnd(process);
     process.waitForFinished(int(grace.count()));
@@ -89,6 +92,7 @@ void stopAndWait(QProcess& process)
 
 Output run(const QString& executable, const QStringList& arguments, const Options& options)
 {
+    CALLED_ON(worker);
     QProcess process;
     prepare(process, executable, arguments, options);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -103,6 +107,7 @@ Output run(const QString& executable, const QStringList& arguments, const Option
 
 Task<Output> runAsync(QString executable, QStringList arguments, Options options, CancelToken token)
 {
+    CALLED_ON(main);
     token.throwIfCancelled();
     const std::unique_ptr<QProcess, QScopedPointerDeleteLater> process(new QProcess);
     prepare(*process, executable, arguments, options);

@@ -1,9 +1,24 @@
 #include "support/Wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace lumvane::test {
+namespace {
+
+// Waits for what comes next and serves it inside an event loop, as the application does, so that what must not block
+// the main thread while it serves events is checked in tests too.
+void serveNext()
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 bool waitUntil(const std::function<bool()>& condition, Duration timeout)
 {
@@ -13,7 +28,7 @@ bool waitUntil(const std::function<bool()>& condition, Duration timeout)
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        serveNext();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;

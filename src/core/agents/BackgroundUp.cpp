@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "core/agents/AgentsLog.h"
 #include "platform/Processes.h"
 
 namespace lumvane::BackgroundUp {
@@ -18,8 +19,11 @@ std::optional<qint32> liveRunner(const QString& home, const std::function<bool(q
 
 Check read(const QString& home, const Environment& environment, bool running, const std::function<bool(qint32)>& alive)
 {
-    const auto text = Files::read(Paths::join(home, "config.json")).value_or(QByteArray());
-    const auto config = Json::parseObject(text).value_or(QJsonObject());
+    const auto text = Files::read(Paths::join(home, "config.json"));
+    const auto parsed = Json::parseObject(text.value_or(QByteArray()));
+    if (text && !parsed)
+        qCDebug(agentsLog) << "Background runner: took a configuration that doesn't parse as empty: config.json";
+    const auto config = parsed.value_or(QJsonObject());
     return {
         .linked = config["machine"].isObject(),
         .off = Json::boolean(config["backgroundUp"]) == false,

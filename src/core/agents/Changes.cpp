@@ -1,6 +1,7 @@
 #include "core/agents/Changes.h"
 
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/agents/ChangeSummary.h"
 #include "core/git/Git.h"
 #include "core/link/RuntimeError.h"
@@ -28,6 +29,7 @@ std::optional<QString> folder(const RuntimeTerminal& terminal)
 
 QString text(const QString& folder, const std::optional<QString>& base, const Environment& environment)
 {
+    CALLED_ON(worker);
     const Git git{folder, environment};
     const auto require = [&](const QStringList& arguments) {
         return git.require(QStringList{"--no-pager"} + arguments);
@@ -51,6 +53,7 @@ QString text(const QString& folder, const std::optional<QString>& base, const En
 std::optional<QString> summary(const QString& folder, const std::optional<QString>& base,
                                const Environment& environment)
 {
+    CALLED_ON(worker);
     const Git git{folder, environment};
     const auto shortstat =
         git.output(ofRevision({"--no-optional-locks", "diff", "--shortstat"}, base.value_or("HEAD")));

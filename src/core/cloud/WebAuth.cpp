@@ -2,6 +2,7 @@
 
 #include "base/Deferred.h"
 #include "base/TaskScope.h"
+#include "base/ThreadRule.h"
 #include "base/Url.h"
 #include "core/cloud/APIError.h"
 #include "platform/Links.h"
@@ -14,6 +15,7 @@ namespace {
 
 QHash<QString, Deferred<QUrl>>& waiting()
 {
+    CALLED_ON(main);
     static QHash<QString, Deferred<QUrl>> table;
     return table;
 }

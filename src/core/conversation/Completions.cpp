@@ -6,6 +6,8 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
+#include "core/conversation/ConversationLog.h"
 #include "core/conversation/SideChat.h"
 #include "core/git/Git.h"
 #include "core/transcripts/Transcripts.h"
@@ -56,7 +58,10 @@ QStringList skillsListedIn(const std::optional<QString>& transcript)
     for (const QByteArray& line : Files::read(*transcript, 0, mostTranscriptBytes).value_or(QByteArray()).split('\n')) {
         if (!line.contains("\"skill_listing\""))
             continue;
-        const QJsonValue attachment = Json::parseObject(line).value_or(QJsonObject()).value("attachment");
+        const auto parsed = Json::parseObject(line);
+        if (!parsed)
+            qCDebug(conversationLog) << "Skill completions: skipped a transcript line that doesn't parse";
+        const QJsonValue attachment = parsed.value_or(QJsonObject()).value("attachment");
         if (attachment["type"] == "skill_listing")
             names << Completions::names(attachment["content"].toString());
     }
@@ -121,6 +126,7 @@ Completions::Completions(const QStringList& skills, const QStringList& files)
 Completions::Completions(const ClaudeSession& session)
     : Completions(sideChatCommands(session) + skillsOf(session), session.cwd ? filesIn(*session.cwd) : QStringList())
 {
+    CALLED_ON(worker);
 }
 
 QStringList Completions::matches(const QString& text, qsizetype limit) const
@@ -156,7 +162,12 @@ QString Completions::finish(const QString& text, const QString& completion)
 QStringList Completions::acpCommands(const QString& tool, const QString& file)
 {
     static const Regex validName(R"([A-Za-z0-9][\w.:-]{0,63})");
-    const QJsonObject agents = Json::parseObject(Files::read(file).value_or(QByteArray())).value_or(QJsonObject());
+    const auto text = Files::read(file);
+    const auto parsed = Json::parseObject(text.value_or(QByteArray()));
+    if (text && !parsed)
+        qCDebug(conversationLog) << "Command completions: found none in a file that doesn't parse:"
+                                 << Paths::lastComponent(file);
+    const QJsonObject agents = parsed.value_or(QJsonObject());
     const QJsonArray commands = agents[tool]["commands"].toArray();
     QStringList names;
     for (const QJsonValue command : commands) {

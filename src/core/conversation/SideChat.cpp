@@ -7,6 +7,7 @@
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/conversation/ConversationLog.h"
 #include "core/conversation/SideAnswer.h"
 #include "core/sessions/ClaudeSession.h"
 #include "core/setup/CodingAgent.h"
@@ -101,6 +102,8 @@ QList<SideChat> SideChat::all(const QString& folder)
             continue;
         if (const auto chat = Json::tryDecode<SideChat>(JsonFiles::read(Paths::join(folder, name)), fileStyle))
             chats.append(*chat);
+        else
+            qCDebug(conversationLog) << "Side chats: skipped a file that doesn't read:" << name;
     }
     std::ranges::stable_sort(chats, std::greater(), lastActive);
     return chats;

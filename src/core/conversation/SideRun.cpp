@@ -3,6 +3,7 @@
 #include "base/Deferred.h"
 #include "base/Files.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/setup/CodingAgent.h"
 
 #include <QProcess>
@@ -113,6 +114,7 @@ Task<SideAnswer> answerTo(Question question, SideRun::Update update, CancelToken
 Task<SideAnswer> SideRun::ask(const QString& question, const SideChat& chat, const std::optional<QString>& cwd,
                               const Environment& environment, Update update) const
 {
+    CALLED_ON(main);
     return answerTo({question, chat, cwd, environment}, std::move(update), m_stop);
 }
 

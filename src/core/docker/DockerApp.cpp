@@ -1,6 +1,7 @@
 #include "core/docker/DockerApp.h"
 
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/DockerInstall.h"
 
@@ -13,6 +14,7 @@ bool installed()
 
 std::optional<qint64> diskFileBytes()
 {
+    CALLED_ON(worker);
     const auto file = DockerInstall::diskFile();
     return file ? WorktreeInventory::diskBytes(*file) : std::nullopt;
 }

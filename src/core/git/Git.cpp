@@ -1,9 +1,12 @@
 #include "core/git/Git.h"
 
+#include "base/ThreadRule.h"
+
 namespace lumvane {
 
 Subprocess::Output Git::run(const QStringList& arguments) const
 {
+    CALLED_ON(worker);
     const auto place = folder.isEmpty() ? QStringList() : QStringList{"-C", folder};
     return Subprocess::run(program, place + arguments, {.environment = environment, .timeout = timeout});
 }

@@ -7,7 +7,9 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/conversation/SideChat.h"
+#include "core/history/HistoryLog.h"
 #include "core/history/VoreHistory.h"
 #include "core/sessions/ClaudeSessions.h"
 
@@ -173,8 +175,16 @@ FoundProject* Scan::count(const std::optional<QString>& folder, const QDateTime&
 
 void Scan::list(FoundProject& found, const std::optional<PastSession>& session) const
 {
+    if (!session) {
+        qCDebug(historyLog) << "Past conversations: skipped one without a folder, a title or its first record";
+        return;
+    }
     // The id becomes an argument of the tool, which must not take it for an option.
-    if (session && !session->id.startsWith(u'-') && !m_copies.contains(session->id))
+    if (session->id.startsWith(u'-')) {
+        qCDebug(historyLog) << "Past conversations: refused an id that reads as an option";
+        return;
+    }
+    if (!m_copies.contains(session->id))
         found.sessions.append(*session);
 }
 
@@ -263,6 +273,7 @@ bool hasHistory(const QString& home, const Environment& environment)
 
 QList<FoundProject> find(const QString& home, const QDateTime& now, const Environment& environment)
 {
+    CALLED_ON(worker);
     QSet<QString> copies;
     for (const SideChat& chat : SideChat::all(SideChat::directory()))
         copies.unite({chat.copies.begin(), chat.copies.end()});

@@ -8,6 +8,8 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
+#include "core/history/HistoryLog.h"
 #include "core/setup/CodingAgent.h"
 
 #include <QDeadlineTimer>
@@ -34,7 +36,10 @@ std::optional<Answer> readAnswer(QProcess& server, const QDeadlineTimer& deadlin
     QJsonObject initialized;
     do {
         while (server.canReadLine()) {
-            const QJsonObject message = Json::parseObject(server.readLine()).value_or(QJsonObject());
+            const auto parsed = Json::parseObject(server.readLine());
+            if (!parsed)
+                qCDebug(historyLog) << "Vore's server: skipped a line that doesn't parse";
+            const QJsonObject message = parsed.value_or(QJsonObject());
             const auto id = Json::number(message["id"]);
             const QJsonValue result = message["result"];
             if (id == requestID)
@@ -64,7 +69,10 @@ QString indexURL(const QString& home)
 
 Index index(const QString& home)
 {
-    return Json::tryDecode<Index>(JsonFiles::read(indexURL(home))).value_or(Index());
+    const auto index = Json::tryDecode<Index>(JsonFiles::read(indexURL(home)));
+    if (!index && Files::exists(indexURL(home)))
+        qCDebug(historyLog) << "Vore history: skipped an index that doesn't read: vore-sessions.json";
+    return index.value_or(Index());
 }
 
 QString home(const QString& home, const std::optional<Index>& index)
@@ -86,6 +94,7 @@ QList<HistoryFiles::Conversation> files(const QString& home, const Index& index,
 void refresh(const std::function<Environment()>& environment, const QString& home, const QDateTime& now,
              Duration timeout)
 {
+    CALLED_ON(worker);
     const Index old = index(home);
     const auto at = double(now.toMSecsSinceEpoch());
     if (old.at && at - *old.at < freshMilliseconds)
@@ -111,6 +120,7 @@ void refresh(const std::function<Environment()>& environment, const QString& hom
 std::optional<Answer> ask(const QString& executable, const QString& method, const QJsonObject& params,
                           const Environment& environment, Duration timeout)
 {
+    CALLED_ON(worker);
     const QTemporaryDir privateFolder; // agents read configuration from where they are run
     if (!privateFolder.isValid())
         return std::nullopt;

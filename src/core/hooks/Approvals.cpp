@@ -8,6 +8,7 @@
 #include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
+#include "core/hooks/HooksLog.h"
 #include "core/hooks/Messages.h"
 #include "platform/Processes.h"
 
@@ -124,6 +125,8 @@ QList<Request> pending(const QString& folder)
         } else if (found) {
             findAsker(*found);
             requests.append(*found);
+        } else {
+            qCDebug(hooksLog) << "Approvals: skipped a request that doesn't read:" << name;
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });

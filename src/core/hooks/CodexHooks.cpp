@@ -8,7 +8,9 @@
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/Approvals.h"
+#include "core/hooks/HooksLog.h"
 #include "core/hooks/Messages.h"
 
 namespace lumvane::CodexHooks {
@@ -56,6 +58,7 @@ std::optional<QString> executable(const Environment& login)
 AppServer::AppServer(const Environment& login, Duration timeLimit)
     : m_deadline(timeLimit)
 {
+    CALLED_ON(worker);
     const auto codex = executable(login);
     if (!codex)
         throw Failure("Couldn't find Codex on this computer.");
@@ -110,7 +113,10 @@ QJsonObject AppServer::call(const QString& method, const QJsonObject& params)
     const int id = m_nextID++;
     send({{"id", id}, {"method", method}, {"params", params}});
     for (;;) {
-        const QJsonObject reply = Json::parseObject(readLine()).value_or(QJsonObject());
+        const auto parsed = Json::parseObject(readLine());
+        if (!parsed)
+            qCDebug(hooksLog) << "Codex's app server: skipped a line that doesn't parse";
+        const QJsonObject reply = parsed.value_or(QJsonObject());
         if (Json::integer(reply["id"]) != id || reply.contains("method"))
             continue;
         if (reply["error"].isObject())
@@ -132,11 +138,13 @@ QList<Pending> AppServer::pending(const QString& hooksFile)
 
 QList<Pending> pending(const QString& hooksFile, const Environment& login)
 {
+    CALLED_ON(worker);
     return AppServer(login).pending(hooksFile);
 }
 
 void approve(const QList<Pending>& shown, const QString& hooksFile, const Environment& login)
 {
+    CALLED_ON(worker);
     if (shown.isEmpty())
         return;
     AppServer server(login);
@@ -153,7 +161,11 @@ void approve(const QList<Pending>& shown, const QString& hooksFile, const Enviro
 
 QList<Pending> ours(const QJsonArray& hooks, const QString& hooksFile)
 {
-    const QJsonObject file = Json::parseObject(Files::read(hooksFile).value_or("")).value_or(QJsonObject());
+    const auto text = Files::read(hooksFile);
+    const auto parsed = Json::parseObject(text.value_or(""));
+    if (text && !parsed)
+        qCDebug(hooksLog) << "Codex hooks: found none in a file that doesn't parse:" << Paths::lastComponent(hooksFile);
+    const QJsonObject file = parsed.value_or(QJsonObject());
     QList<Pending> found;
     for (const QJsonValue hook : hooks) {
         if (const auto candidate = untrusted(hook, hooksFile, file["hooks"]))

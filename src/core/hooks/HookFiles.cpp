@@ -4,6 +4,8 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/JsonText.h"
+#include "base/Paths.h"
+#include "core/hooks/HooksLog.h"
 
 namespace lumvane::HookFiles {
 namespace {
@@ -15,6 +17,7 @@ struct UnexpectedValue {
 
 Failure refusal(const QString& file, const QString& problem)
 {
+    qCDebug(hooksLog).noquote() << "Hook settings: refused to edit" << Paths::lastComponent(file) << "as it" << problem;
     return Failure(file + u' ' + problem + ", so Lumvane left it alone. Fix it, then try again.");
 }
 

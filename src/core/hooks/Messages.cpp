@@ -6,6 +6,7 @@
 #include "base/Json.h"
 #include "base/LumvaneHome.h"
 #include "base/Regex.h"
+#include "core/hooks/HooksLog.h"
 
 #include <QFile>
 
@@ -197,6 +198,8 @@ QList<Message> log(qsizetype limit, const QString& file)
     for (const QByteArray& line : lastLines(file, std::max<qsizetype>(limit, 0))) {
         if (const auto message = parse(line))
             messages.append(*message);
+        else
+            qCDebug(hooksLog) << "Messages: skipped a line of the log that is no message";
     }
     return messages;
 }

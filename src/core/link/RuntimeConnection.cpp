@@ -2,6 +2,8 @@
 
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
+#include "core/link/LinkLog.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 
@@ -46,6 +48,7 @@ QString readable(const QString& output)
 RuntimeConnection::RuntimeConnection(const QString& binary, const Environment& environment)
     : m_process(new QProcess)
 {
+    CALLED_ON(main);
     Subprocess::prepare(*m_process, binary, {"connect"}, {.environment = environment});
 
     QObject::connect(m_process, &QProcess::readyReadStandardOutput,
@@ -132,6 +135,7 @@ Task<std::shared_ptr<TerminalStream>> RuntimeConnection::attach(QString terminal
 
 void RuntimeConnection::disconnect()
 {
+    CALLED_ON(main);
     onDisconnect = nullptr;
     m_process->terminate();
     ended(closedMessage);
@@ -139,6 +143,7 @@ void RuntimeConnection::disconnect()
 
 void RuntimeConnection::send(const Frame& frame)
 {
+    CALLED_ON(main);
     if (m_closed)
         return;
     const std::string bytes = frame.encoded();
@@ -188,6 +193,8 @@ void RuntimeConnection::handle(const Frame& frame)
         for (const QByteArray& line : payload.split('\n')) {
             if (const auto message = Json::parseObject(line))
                 handle(*message);
+            else if (!line.isEmpty())
+                qCDebug(linkLog) << "Runtime link: skipped a message that doesn't parse, on channel" << frame.channel;
         }
         return;
     }

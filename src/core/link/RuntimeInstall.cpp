@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "base/Uuid.h"
 #include "core/cloud/Config.h"
 #include "core/link/RuntimeArchive.h"
@@ -104,6 +105,7 @@ std::optional<QString> find(const Environment& environment)
 
 std::optional<QString> installedVersion(const QString& program)
 {
+    CALLED_ON(worker);
     try {
         const auto output = Subprocess::run(program, {"--version"});
         const QStringList words = output.stdout.simplified().split(u' ');

@@ -2,8 +2,10 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "core/cloud/APIError.h"
+#include "core/reports/ReportsLog.h"
 #include "core/update/Bundle.h"
 #include "crash/CrashHandler.h"
 
@@ -50,6 +52,9 @@ QList<Record> scan(const QString& folder, const QDateTime& since, const QDateTim
     for (const CrashFile& file : files(folder, since, until)) {
         if (const auto record = report(Files::readText(file.path).value_or("")))
             records.append(*record);
+        else
+            qCDebug(reportsLog) << "Crash reports: skipped a file that is no crash report:"
+                                << Paths::lastComponent(file.path);
     }
     return records;
 }

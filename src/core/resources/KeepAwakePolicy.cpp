@@ -1,5 +1,8 @@
 #include "core/resources/KeepAwakePolicy.h"
 
+#include "base/ThreadRule.h"
+#include "core/resources/ResourcesLog.h"
+
 #include "base/Format.h"
 #include "base/Settings.h"
 
@@ -43,11 +46,17 @@ Decision wish(const KeepAwakePolicy& policy, const KeepAwakePolicy::State& state
 
 KeepAwakePolicy KeepAwakePolicy::load()
 {
-    return Json::tryDecode<KeepAwakePolicy>(settings().keepAwakePolicy(), storedStyle).value_or(KeepAwakePolicy());
+    CALLED_ON(main);
+    const QJsonObject stored = settings().keepAwakePolicy();
+    const auto policy = Json::tryDecode<KeepAwakePolicy>(stored, storedStyle);
+    if (!policy && !stored.isEmpty())
+        qCDebug(resourcesLog) << "Keep-awake policy: took the defaults for a stored one that doesn't read";
+    return policy.value_or(KeepAwakePolicy());
 }
 
 void KeepAwakePolicy::save() const
 {
+    CALLED_ON(main);
     settings().keepAwakePolicy.setValue(Json::encode(*this, storedStyle).toObject());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 #include "core/history/ProjectScan.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ QMap<Pid, std::set<int>> portsByRoot(const Rows& rows, const Ports& ports, const
 
 std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools)
 {
+    CALLED_ON(worker);
     // Before the rows, so that every listener that still lives has one.
     const Ports ports = Processes::listeningPorts();
     const Rows rows = Processes::sample(cpuInterval);

@@ -1,7 +1,9 @@
 #include "base/Lines.h"
+
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/ThreadRule.h"
 #include "core/docker/DockerDisk.h"
 #include "core/resources/LocalUsage.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -44,6 +46,7 @@ qint64 memoryBytes(const QString& text)
 
 std::optional<LocalUsage::Containers> LocalUsage::docker()
 {
+    CALLED_ON(worker);
     const auto tool = DockerInstall::tool();
     if (!tool)
         return {};

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Url.h"
+#include "core/sessions/SessionsLog.h"
 
 namespace lumvane::ClaudeApp {
 namespace {
@@ -53,9 +54,14 @@ std::optional<QString> appSessionID(const QString& claudeCodeID, const QString& 
         const QByteArray bytes = JsonFiles::bytes(path);
         if (!bytes.contains(claudeCodeID.toUtf8()))
             continue;
-        const QJsonObject record = Json::parseObject(bytes).value_or(QJsonObject());
-        if (record["cliSessionId"] == claudeCodeID && record["sessionId"].isString())
-            return record["sessionId"].toString();
+        const auto record = Json::parseObject(bytes);
+        if (!record) {
+            qCDebug(sessionsLog) << "Claude app sessions: skipped a file that doesn't parse:"
+                                 << Paths::lastComponent(path);
+            continue;
+        }
+        if ((*record)["cliSessionId"] == claudeCodeID && (*record)["sessionId"].isString())
+            return (*record)["sessionId"].toString();
     }
     return std::nullopt;
 }

@@ -9,8 +9,10 @@
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/sessions/GrokSessions.h"
 #include "core/sessions/OpenCodeSessions.h"
+#include "core/sessions/SessionsLog.h"
 
 #include <QCoreApplication>
 
@@ -97,7 +99,11 @@ QList<ClaudeSession> running(const QString& folder, const SessionRecords::Livene
 {
     QList<ClaudeSession> sessions;
     for (const QString& name : Files::list(folder)) {
-        const auto session = name.endsWith(".json") ? parse(JsonFiles::bytes(Paths::join(folder, name))) : std::nullopt;
+        if (!name.endsWith(".json"))
+            continue;
+        const auto session = parse(JsonFiles::bytes(Paths::join(folder, name)));
+        if (!session)
+            qCDebug(sessionsLog) << "Sessions: skipped a record that is no interactive session's:" << name;
         if (session && isAlive(session->pid) && !SessionRecords::pidWasReused(*session) && !isOurOwnRun(*session))
             sessions.append(*session);
     }
@@ -133,12 +139,15 @@ Titles codexTitles(const QString& index, qint64 lastBytes)
         const QJsonObject entry = Json::parseObject(line).value_or(QJsonObject());
         if (entry["id"].isString() && entry["thread_name"].isString())
             titles.insert(entry["id"].toString(), entry["thread_name"].toString());
+        else if (!line.isEmpty())
+            qCDebug(sessionsLog) << "Codex titles: skipped an index line without one";
     }
     return titles;
 }
 
 QList<ClaudeSession> all(const Titles& codexTitles)
 {
+    CALLED_ON(worker);
     return SessionRecords::newestFirst(codex(codexTitles) + running(directory()) + antigravity(antigravityDirectory())
                                        + GrokSessions::running(GrokSessions::home())
                                        + OpenCodeSessions::running(OpenCodeSessions::database()));

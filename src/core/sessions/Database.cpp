@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "core/sessions/SessionsLog.h"
 
 #include <sqlite3.h>
 
@@ -39,7 +40,11 @@ QString Database::Row::text(int column) const
 
 QJsonObject Database::Row::object(int column) const
 {
-    return Json::parseObject(columnBytes(statement, column)).value_or(QJsonObject());
+    const QByteArray bytes = columnBytes(statement, column);
+    const auto object = Json::parseObject(bytes);
+    if (!object && !bytes.isEmpty())
+        qCDebug(sessionsLog) << "Database: took a column that doesn't parse as empty";
+    return object.value_or(QJsonObject());
 }
 
 void Database::Close::operator()(sqlite3* connection) const

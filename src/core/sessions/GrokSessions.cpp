@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/Url.h"
+#include "core/sessions/SessionsLog.h"
 
 namespace lumvane::GrokSessions {
 namespace {
@@ -67,7 +68,10 @@ QString home()
 
 QList<ClaudeSession> running(const QString& home, const SessionRecords::Liveness& isAlive)
 {
-    const auto entries = JsonLists::objects(JsonFiles::read(Paths::join(home, "active_sessions.json")));
+    const QString list = Paths::join(home, "active_sessions.json");
+    const auto entries = JsonLists::objects(JsonFiles::read(list));
+    if (!entries && Files::exists(list))
+        qCDebug(sessionsLog) << "Grok sessions: skipped a list that doesn't read: active_sessions.json";
     QList<ClaudeSession> sessions;
     QSet<QString> seen;
     for (const QJsonObject& entry : entries.value_or(QList<QJsonObject>())) {
@@ -100,6 +104,8 @@ std::optional<QString> folder(const QString& sessionID, const std::optional<QStr
 std::optional<QString> title(const QString& folder)
 {
     const QJsonValue summary = JsonFiles::read(Paths::join(folder, "summary.json"));
+    if (summary.isNull() && Files::exists(Paths::join(folder, "summary.json")))
+        qCDebug(sessionsLog) << "Grok sessions: skipped a summary that doesn't read: summary.json";
     const QString generated = summary["generated_title"].toString();
     return Strings::nonEmpty(generated.isEmpty() ? summary["session_summary"].toString() : generated);
 }

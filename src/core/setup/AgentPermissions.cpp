@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/link/RuntimeInstall.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ std::optional<AgentPermissions> AgentPermissions::parse(const QString& output)
 std::optional<AgentPermissions> AgentPermissions::read(std::optional<Kind> asking, const Environment& environment,
                                                        const std::optional<QString>& program)
 {
+    CALLED_ON(worker);
     const auto runtime = RuntimeInstall::find(environment);
     if (!program || !runtime)
         return std::nullopt;

@@ -9,7 +9,9 @@
 #include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "base/Url.h"
+#include "core/setup/SetupLog.h"
 
 namespace lumvane {
 namespace {
@@ -174,6 +176,8 @@ Task<std::optional<QString>> newestPublished(std::optional<QString> package, Env
         },
         token));
     const auto tags = response ? Json::parseObject(response->body) : std::nullopt;
+    if (response && !tags)
+        qCDebug(setupLog) << "Newest version: refused the registry's answer, which doesn't parse";
     co_return tags ? Json::string(tags->value(tags->contains("stable") ? "stable" : "latest")) : std::nullopt;
 }
 
@@ -204,16 +208,19 @@ QString CodingAgent::titleOf(const QString& id)
 
 std::optional<QString> CodingAgent::find(const Environment& environment) const
 {
+    CALLED_ON(worker);
     return findProgram(id, environment);
 }
 
 std::optional<QString> CodingAgent::version(const Environment& environment) const
 {
+    CALLED_ON(worker);
     return versionNumber(outputOf(find(environment), {"--version"}, environment).stdout);
 }
 
 CodingAgent::Status CodingAgent::status(const Environment& environment) const
 {
+    CALLED_ON(worker);
     const auto program = find(environment);
     if (!program)
         return Status::missing;
@@ -235,6 +242,7 @@ CodingAgent::Status CodingAgent::status(const Environment& environment) const
 
 QString CodingAgent::updateCommandIn(const Environment& environment) const
 {
+    CALLED_ON(worker);
     if (const auto program = find(environment); program && Paths::resolved(*program).contains("/Cellar/"))
         return "HOMEBREW_NO_ASK=1 brew upgrade " + id;
     return updateCommand;

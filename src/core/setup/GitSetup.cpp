@@ -1,6 +1,7 @@
 #include "core/setup/GitSetup.h"
 
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Url.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/GoogleSignIn.h"
@@ -78,6 +79,7 @@ QString label(Step step)
 
 Task<Done> setUp(cloud::SupabaseClient& client, std::function<void(Step)> progress, CancelToken token, GitHub github)
 {
+    CALLED_ON(main);
     const auto begin = [&](Step step) {
         token.throwIfCancelled();
         progress(step);
@@ -119,6 +121,7 @@ QString computerName()
 
 QStringList fillIdentity(const QString& name, const QString& email)
 {
+    CALLED_ON(worker);
     const Git git{.timeout = 10s};
     QStringList filled;
     for (const auto& [part, value] : {std::pair<QString, QString>("name", name), {"email", email}}) {

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 #include "core/cloud/APIError.h"
 
 #include <QFile>
@@ -216,12 +217,14 @@ QString makeKey()
 
 void makeSSHDir()
 {
+    CALLED_ON(worker);
     if (!Files::isFolder(sshFolder()))
         Files::makeFolder(sshFolder(), 0700);
 }
 
 Task<> trustGitHub(GitHub github)
 {
+    CALLED_ON(main);
     static const Regex keyForm("[a-z0-9-]+ [A-Za-z0-9+/=]+");
     makeSSHDir();
     const auto response = co_await Http::send({
@@ -238,6 +241,7 @@ Task<> trustGitHub(GitHub github)
 
 Key prepareKey()
 {
+    CALLED_ON(worker);
     makeSSHDir();
     const auto usable = usableKey();
     const QString path = usable ? *usable : makeKey();
@@ -248,6 +252,7 @@ Key prepareKey()
 
 QString publicKey(const QString& keyPath)
 {
+    CALLED_ON(worker);
     if (const QString saved = Files::readText(keyPath + ".pub").value_or(QString()).trimmed(); !saved.isEmpty())
         return saved;
     const auto output = Subprocess::run(keygen, keyTest(keyPath), {.timeout = 10s});
@@ -258,6 +263,7 @@ QString publicKey(const QString& keyPath)
 
 void nameKeyForGitHub(const QString& keyPath)
 {
+    CALLED_ON(worker);
     const QString path = sshFile("config");
     const QByteArray old = contentToKeep(path);
     if (old.contains(configMark))
@@ -283,6 +289,7 @@ void nameKeyForGitHub(const QString& keyPath)
 
 std::optional<QString> githubLogin(const GitHub& github)
 {
+    CALLED_ON(worker);
     const auto output = tryRun(github.ssh,
                                {"-T", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=yes", "-o",
                                 "ConnectTimeout=10", QString("git@") + host},

@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 
 #include <QMap>
 
@@ -77,11 +78,13 @@ const QList<Agent>& known()
 
 QList<Agent> present(const QString& home, const QList<Agent>& agents)
 {
+    CALLED_ON(worker);
     return Lists::filtered(agents, [&](const Agent& agent) { return Files::exists(Paths::join(home, agent.root)); });
 }
 
 Inventory scan(const QString& home, const QList<Agent>& agents)
 {
+    CALLED_ON(worker);
     QMap<QString, Skill> skills;
     const QString sharedFolder = Paths::join(home, shared);
     for (const QString& name : skillNames(sharedFolder))

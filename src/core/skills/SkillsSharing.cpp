@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 #include "platform/Trash.h"
 
 #include <filesystem>
@@ -135,6 +136,7 @@ void linkEntry(const QString& entry, const QString& sharedSkill, Report& report)
 
 Report share(const QString& name, const QString& home, const QList<Agent>& agents)
 {
+    CALLED_ON(worker);
     const QString sharedSkill = Paths::join(Paths::join(home, shared), name);
     const QList<Agent> here = present(home, agents);
     if (!isSkill(sharedSkill) && !bringIn(sharedSkill, home, here))

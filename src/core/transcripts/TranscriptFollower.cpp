@@ -1,6 +1,7 @@
 #include "core/transcripts/TranscriptFollower.h"
 
 #include "base/Files.h"
+#include "base/ThreadRule.h"
 #include "core/sessions/OpenCodeSessions.h"
 #include "core/setup/CodingAgent.h"
 #include "core/transcripts/OpenCodePages.h"
@@ -44,6 +45,7 @@ TranscriptFollower::TranscriptFollower(ClaudeSession session)
 
 ConversationPage TranscriptFollower::read()
 {
+    CALLED_ON(worker);
     if (CodingAgent::of(m_session.tool).transcript == CodingAgent::Transcript::opencode) {
         return OpenCodePages::page(m_session.sessionID, OpenCodeSessions::database(), mostOpenCodeEntries)
             .value_or(ConversationPage());

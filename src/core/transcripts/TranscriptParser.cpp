@@ -5,6 +5,7 @@
 #include "base/JsonLists.h"
 #include "base/Lists.h"
 #include "core/transcripts/TranscriptLines.h"
+#include "core/transcripts/TranscriptsLog.h"
 
 #include <cstring>
 
@@ -46,9 +47,13 @@ TranscriptParser::TranscriptParser(const QString& tool)
 
 void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
 {
-    const auto line = mayMatter(bytes) ? Json::parseObject(bytes.toByteArray()) : std::nullopt;
-    if (!line)
+    if (!mayMatter(bytes))
         return;
+    const auto line = Json::parseObject(bytes.toByteArray());
+    if (!line) {
+        qCDebug(transcriptsLog) << "Transcript: skipped a line that doesn't parse, at byte" << offset;
+        return;
+    }
 
     if (m_format == Format::grok)
         return grokLine(*line, offset);

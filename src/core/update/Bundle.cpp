@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/JsonFiles.h"
 #include "base/Paths.h"
+#include "core/update/UpdateLog.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -70,10 +71,15 @@ QString program(const QString& bundle)
 
 std::optional<Manifest> manifest(const QString& bundle)
 {
-    if (Files::isLink(bundle) || !Files::isExecutable(program(bundle)))
+    if (Files::isLink(bundle) || !Files::isExecutable(program(bundle))) {
+        qCDebug(updateLog) << "Bundle: refused a folder that is a link or holds no program";
         return std::nullopt;
+    }
     const auto found = Json::tryDecode<Manifest>(JsonFiles::read(manifestFile(bundle)));
-    return found && found->identifier == identifier ? found : std::nullopt;
+    if (found && found->identifier == identifier)
+        return found;
+    qCDebug(updateLog) << "Bundle: refused a manifest that doesn't read or is another program's";
+    return std::nullopt;
 }
 
 std::optional<QString> installBlocker(const QString& bundle)

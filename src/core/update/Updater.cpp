@@ -8,15 +8,13 @@
 #include "core/cloud/Config.h"
 #include "core/update/Bundle.h"
 #include "core/update/Release.h"
+#include "core/update/UpdateLog.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QProcess>
 
 namespace lumvane {
 namespace {
-
-Q_LOGGING_CATEGORY(log, "ai.lumvane.desktop.update")
 
 using Kind = Updater::State::Kind;
 
@@ -83,7 +81,7 @@ void Updater::start()
     try {
         Files::removeTree(workArea());
     } catch (const Failure& failure) {
-        qCWarning(log).noquote() << failure.message;
+        qCWarning(updateLog).noquote() << failure.message;
     }
     schedule();
 }
@@ -106,7 +104,7 @@ Task<> Updater::check()
     try {
         m_state = co_await m_scope(findAndStage());
     } catch (const std::exception& error) {
-        qCCritical(log).noquote() << "Update check failed:" << describe(error);
+        qCCritical(updateLog).noquote() << "Update check failed:" << describe(error);
         m_state = {Kind::failed, describe(error)};
     }
 }
@@ -124,7 +122,7 @@ Task<Updater::State> Updater::findAndStage()
 
     m_state = {Kind::downloading, release.version};
     m_staged = co_await m_scope(Release::download(release, workArea(), m_scope.token()));
-    qCInfo(log).noquote() << "Update" << release.version << "is ready";
+    qCInfo(updateLog).noquote() << "Update" << release.version << "is ready";
     co_return State{Kind::ready, release.version};
 }
 
@@ -135,7 +133,7 @@ void Updater::install()
         return;
     Bundle::exchange(m_staged, m_options.bundle);
     m_installed = true;
-    qCInfo(log).noquote() << "Installed update over" << m_options.bundle;
+    qCInfo(updateLog).noquote() << "Installed update over" << m_options.bundle;
 }
 
 void Updater::relaunchAfterExit() const
@@ -172,7 +170,7 @@ void Updater::installOnQuit()
         if (state().kind == Kind::ready)
             install();
     } catch (const Failure& failure) {
-        qCCritical(log).noquote() << "Update didn't install:" << failure.message;
+        qCCritical(updateLog).noquote() << "Update didn't install:" << failure.message;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "base/JsonLists.h"
 #include "base/Regex.h"
 #include "base/Subprocess.h"
+#include "core/usage/UsageLog.h"
 
 #include <QTemporaryDir>
 
@@ -66,6 +67,8 @@ Task<std::optional<QString>> claudePlan(Environment login, CancelToken token)
 {
     const QString status = co_await output("claude", {"auth", "status"}, 15s, login, token);
     const auto object = Json::parseObject(status.toUtf8());
+    if (!object)
+        qCDebug(usageLog) << "Claude's sign-in status: refused an answer that doesn't parse";
     co_return object ? claudePlan(*object) : std::nullopt;
 }
 
@@ -78,7 +81,10 @@ Task<QList<UsageLimit>> antigravity(Environment login, CancelToken token)
 QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now)
 {
     static const Regex models(R"(\s+[Mm]odels?\z)");
-    const QJsonValue root = Json::parse(report.toUtf8()).value_or(QJsonValue());
+    const auto parsed = Json::parse(report.toUtf8());
+    if (!parsed)
+        qCDebug(usageLog) << "Antigravity's usage: refused a report that doesn't parse";
+    const QJsonValue root = parsed.value_or(QJsonValue());
     if (root["status"] != "SUCCESS")
         return {};
     QList<UsageLimit> limits;

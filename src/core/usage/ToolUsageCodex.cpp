@@ -1,12 +1,15 @@
 #include "base/Dates.h"
+
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/JsonFiles.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/usage/ToolUsage.h"
+#include "core/usage/UsageLog.h"
 
 namespace lumvane::ToolUsage {
 namespace {
@@ -95,6 +98,7 @@ QJsonObject askServer(const Environment& login)
 
 Report codexPlanAndLimits(const Environment& login)
 {
+    CALLED_ON(worker);
     const QJsonObject answer = askServer(login);
     const auto limits = parseCodexLive(answer, Dates::now());
     if (limits.isEmpty())
@@ -108,9 +112,13 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
 {
     const QJsonValue main = answer["rateLimits"];
     QList<UsageLimit> limits = windowsOf(main, liveKeys, now);
-    const auto further = Json::tryDecode<QMap<QString, QJsonObject>>(answer["rateLimitsByLimitId"]);
-    if (!further)
+    const QJsonValue byLimit = answer["rateLimitsByLimitId"];
+    const auto further = Json::tryDecode<QMap<QString, QJsonObject>>(byLimit);
+    if (!further) {
+        if (!byLimit.isUndefined() && !byLimit.isNull())
+            qCDebug(usageLog) << "Codex's live limits: skipped the further limits, which don't read";
         return limits;
+    }
     for (const auto& [id, set] : further->asKeyValueRange()) {
         if (Json::string(main["limitId"]) != id)
             limits += windowsOf(set, liveKeys, now, " (" + set["limitName"].toString(id) + u')');
@@ -131,6 +139,7 @@ QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& n
 
 QList<UsageLimit> codexHistory(const QString& home, const QDateTime& now)
 {
+    CALLED_ON(worker);
     QList<UsageLimit> limits;
     const auto serves = [&](const QJsonObject& line) {
         limits = parseCodexSnapshot(line, now);

@@ -4,6 +4,8 @@
 #include "base/Files.h"
 #include "base/JsonFiles.h"
 #include "base/LumvaneHome.h"
+#include "base/Paths.h"
+#include "core/usage/UsageLog.h"
 
 namespace lumvane {
 namespace {
@@ -32,7 +34,10 @@ QString UsageHistory::file()
 
 UsageHistory UsageHistory::load(const QString& path)
 {
-    return Json::tryDecode<UsageHistory>(JsonFiles::read(path), style).value_or(UsageHistory());
+    const auto history = Json::tryDecode<UsageHistory>(JsonFiles::read(path), style);
+    if (!history && Files::exists(path))
+        qCDebug(usageLog) << "Usage history: started anew from a file that doesn't read:" << Paths::lastComponent(path);
+    return history.value_or(UsageHistory());
 }
 
 void UsageHistory::save(const QString& path) const

@@ -2,6 +2,7 @@
 
 #include "base/Dates.h"
 #include "base/Regex.h"
+#include "base/ThreadRule.h"
 #include "core/git/Git.h"
 
 #include <QSet>
@@ -37,6 +38,7 @@ QString withoutCredentials(QString address)
 std::optional<RepoActivity> RepoActivity::read(const QString& folder, int days, const QDateTime& now,
                                                const QTimeZone& zone)
 {
+    CALLED_ON(worker);
     const Git git{.folder = folder, .timeout = 30s};
     const QString remoteDefault = "refs/remotes/origin/HEAD";
     const QString reference = git.query({"rev-parse", "--verify", "--quiet", remoteDefault}) ? remoteDefault : "HEAD";

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 #include "core/git/Git.h"
 #include "core/worktrees/WorktreeInventory.h"
 
@@ -221,6 +222,7 @@ std::optional<QString> objection(const WorktreeHealth& confirmed, const QString&
 
 QList<WorktreeHealth> inspect(const WorktreeRepo& repo)
 {
+    CALLED_ON(worker);
     const auto entries = Lists::filtered(repo.entries, std::not_fn(&WorktreeEntry::bare));
     QList<WorktreeHealth> results(entries.size());
     QThreadPool pool;
@@ -235,6 +237,7 @@ QList<WorktreeHealth> inspect(const WorktreeRepo& repo)
 
 WorktreeHealth inspect(const WorktreeEntry& entry, bool isMain)
 {
+    CALLED_ON(worker);
     WorktreeHealth health{.path = entry.path, .branch = entry.branch, .isMain = isMain, .locked = entry.locked};
     health.missing = !Files::exists(entry.path);
     if (health.missing)
@@ -274,6 +277,7 @@ std::optional<int> unpushed(const QString& revision, const QString& folder)
 
 void remove(const WorktreeHealth& confirmed, const QString& repository, Removal how)
 {
+    CALLED_ON(worker);
     if (confirmed.isMain)
         throw Failure("The main checkout can't be removed.");
     if (const auto reason = objection(confirmed, repository))
@@ -294,6 +298,7 @@ void remove(const WorktreeHealth& confirmed, const QString& repository, Removal 
 
 bool deleteIfSaved(const QString& branch, const QString& repository)
 {
+    CALLED_ON(worker);
     static const QStringList kept{"main", "master", WorktreeEntry::detachedBranch, WorktreeEntry::bareBranch};
     return !kept.contains(branch) && unpushed("refs/heads/" + branch, repository) == 0
         && Git{repository}.query({"branch", "-D", "--", branch});

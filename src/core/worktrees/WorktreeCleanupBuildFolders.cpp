@@ -1,5 +1,7 @@
 #include "base/Files.h"
+
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 #include "core/worktrees/WorktreeCleanup.h"
 #include "core/worktrees/WorktreeInventory.h"
 
@@ -36,6 +38,7 @@ void collect(const QString& folder, int depth, int maxDepth, QStringList& found)
 
 QStringList buildFolders(const QString& folder, int maxDepth)
 {
+    CALLED_ON(worker);
     QStringList found;
     if (Files::isFolder(folder))
         collect(WorktreeInventory::canonical(folder), 0, maxDepth, found);
@@ -61,6 +64,7 @@ QMap<QString, qint64> sizes(const QStringList& folders)
 
 void clearBuildFolders(const QStringList& folders)
 {
+    CALLED_ON(worker);
     for (const QString& folder : folders) {
         if (!buildFolderNames.contains(Paths::lastComponent(folder)))
             continue;

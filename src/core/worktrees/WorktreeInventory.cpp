@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "core/git/Git.h"
+#include "core/worktrees/WorktreesLog.h"
 
 #include <QFileInfo>
 
@@ -72,9 +73,13 @@ std::optional<Subprocess::Output> tryRun(const QString& program, const QStringLi
 
 QStringList configuredPaths()
 {
-    const auto configuration = Json::tryRead<Configuration>(Files::read(LumvaneHome::path("config.json")).value_or(""));
-    if (!configuration)
+    const auto text = Files::read(LumvaneHome::path("config.json"));
+    const auto configuration = Json::tryRead<Configuration>(text.value_or(""));
+    if (!configuration) {
+        if (text)
+            qCDebug(worktreesLog) << "Worktree inventory: skipped a configuration that doesn't read: config.json";
         return {};
+    }
     const auto& [repos, repo] = configuration->machine;
     QStringList paths = repos ? Lists::mapped(*repos, &Configuration::Repo::path) : QStringList();
     if (repo)

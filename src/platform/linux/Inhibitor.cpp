@@ -1,5 +1,6 @@
 #include "platform/Inhibitor.h"
 
+#include "base/ThreadRule.h"
 #include "platform/linux/Bus.h"
 
 #include <QDBusReply>
@@ -67,16 +68,19 @@ Inhibitor::Inhibitor(Kind kind, QString reason)
     : m_kind(kind)
     , m_reason(std::move(reason))
 {
+    CALLED_ON(main);
 }
 
 Task<> Inhibitor::hold()
 {
+    CALLED_ON(main);
     if (!held())
         m_hold = co_await m_scope(background([kind = m_kind, reason = m_reason] { return acquire(kind, reason); }));
 }
 
 void Inhibitor::release()
 {
+    CALLED_ON(main);
     m_scope.restart();
     m_hold.reset();
 }

@@ -1,6 +1,7 @@
 #include "platform/Links.h"
 
 #include "base/Subprocess.h"
+#include "base/ThreadRule.h"
 
 #include <QDesktopServices>
 
@@ -13,6 +14,7 @@ bool open(const QUrl& link)
 
 bool hasHandler(const QUrl& link)
 {
+    CALLED_ON(worker);
     const auto program = findProgram("xdg-mime", processEnvironment());
     if (!program || link.scheme().isEmpty())
         return false;

@@ -1,5 +1,7 @@
 #include "platform/OtherWindows.h"
 
+#include "base/ThreadRule.h"
+
 #include <cstring>
 #include <xcb/xcb.h>
 
@@ -66,6 +68,7 @@ private:
 
 std::optional<Window> ofFirst(const QList<qint32>& pids)
 {
+    CALLED_ON(worker);
     const Display display;
     if (!display.reachable())
         return std::nullopt;
@@ -81,6 +84,7 @@ std::optional<Window> ofFirst(const QList<qint32>& pids)
 
 void activate(const Window& window)
 {
+    CALLED_ON(worker);
     if (const Display display; display.reachable())
         display.askToActivate(window.id);
 }

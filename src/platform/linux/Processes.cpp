@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 
 #include <QFile>
 #include <QHash>
@@ -288,6 +289,7 @@ QStringList openFiles(Pid pid)
 
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
 {
+    CALLED_ON(worker);
     const Reading unborn{{}, std::chrono::steady_clock::now()};
     const auto earlier = readAll();
     std::this_thread::sleep_for(interval);

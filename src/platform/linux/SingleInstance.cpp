@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "base/Files.h"
+#include "base/ThreadRule.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -33,6 +34,7 @@ SingleInstance::~SingleInstance()
 // The lock goes with its process, however that ends. Where the file system has no locks, every launch runs.
 bool SingleInstance::claimOrSend(const QString& message, Duration patience)
 {
+    CALLED_ON(worker);
     const QDeadlineTimer deadline(patience);
     while (::flock(m_folder, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         if (send(message, Duration(deadline.remainingTime())))

@@ -1,0 +1,7 @@
+#include "core/reports/ReportsLog.h"
+
+namespace lumvane {
+
+Q_LOGGING_CATEGORY(reportsLog, "ai.lumvane.desktop.reports")
+
+} // namespace lumvane

@@ -1,0 +1,183 @@
+#include "base/Dates.h"
+#include "base/Files.h"
+#include "base/LumvaneHome.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "core/agents/BackgroundUp.h"
+#include "core/conversation/Completions.h"
+#include "core/conversation/SideChat.h"
+#include "core/history/VoreHistory.h"
+#include "core/hooks/CodexHooks.h"
+#include "core/hooks/HookFiles.h"
+#include "core/hooks/Messages.h"
+#include "core/resources/KeepAwakePolicy.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "core/sessions/GrokSessions.h"
+#include "core/transcripts/TranscriptParser.h"
+#include "core/usage/ToolUsage.h"
+#include "core/usage/UsageHistory.h"
+#include "core/worktrees/WorktreeInventory.h"
+#include "support/Test.h"
+
+#include <QLoggingCategory>
+
+namespace lumvane::test {
+namespace {
+
+// What the damaged files hold; it must never reach the log.
+constexpr auto secret = "sk-private-words";
+const QByteArray damaged = QByteArray(R"({"type":"user","pid":1,")") + secret;
+
+struct Line {
+    QString category;
+    QString text;
+};
+
+// The debug lines of our categories while it lives.
+class DebugLog {
+public:
+    DebugLog()
+    {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules("ai.lumvane.desktop.*.debug=true");
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtDebugMsg && QLatin1String(context.category).startsWith(QLatin1String("ai.lumvane.desktop.")))
+                s_lines.append({context.category, text});
+        });
+    }
+    ~DebugLog()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules({});
+    }
+    Q_DISABLE_COPY_MOVE(DebugLog)
+
+    static QList<Line> lines() { return s_lines; }
+
+private:
+    static inline QList<Line> s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+struct Reader {
+    const char* name;
+    const char* category;
+    QString fileName; // empty where the line names none
+    std::function<void(const QString& folder)> read; // plants the damage, reads, and checks its result
+};
+
+TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
+{
+    const auto alive = [](qint32) { return true; };
+    const QList<Reader> readers = {
+        {"sessions", "sessions", "broken.json",
+         [&](const QString& folder) {
+             Files::write(folder + "/broken.json", damaged);
+             EXPECT_TRUE(ClaudeSessions::running(folder, alive).isEmpty());
+         }},
+        {"Grok's sessions", "sessions", "active_sessions.json",
+         [&](const QString& folder) {
+             Files::write(folder + "/active_sessions.json", damaged);
+             EXPECT_TRUE(GrokSessions::running(folder, alive).isEmpty());
+         }},
+        {"a Grok session's summary", "sessions", "summary.json",
+         [](const QString& folder) {
+             Files::write(folder + "/summary.json", damaged);
+             EXPECT_EQ(GrokSessions::title(folder), std::nullopt);
+         }},
+        {"Codex's titles",
+         "sessions",
+         {},
+         [&](const QString& folder) {
+             Files::write(folder + "/index.jsonl", damaged + '\n');
+             EXPECT_TRUE(ClaudeSessions::codexTitles(folder + "/index.jsonl", 1000).isEmpty());
+         }},
+        {"the background runner's configuration", "agents", "config.json",
+         [](const QString& folder) {
+             Files::write(folder + "/config.json", damaged);
+             EXPECT_EQ(BackgroundUp::read(folder, {}), BackgroundUp::Check());
+         }},
+        {"a transcript",
+         "transcripts",
+         {},
+         [](const QString&) {
+             TranscriptParser parser("claude");
+             parser.take(damaged, 0);
+             EXPECT_EQ(parser.page(), ConversationPage());
+         }},
+        {"Vore's index", "history", "vore-sessions.json",
+         [](const QString&) {
+             Files::write(VoreHistory::indexURL(Paths::home()), damaged);
+             EXPECT_EQ(VoreHistory::index(Paths::home()), VoreHistory::Index());
+         }},
+        {"the message log",
+         "hooks",
+         {},
+         [&](const QString& folder) {
+             Files::write(folder + "/messages.jsonl", damaged + '\n');
+             EXPECT_TRUE(Messages::log(10, folder + "/messages.jsonl").isEmpty());
+         }},
+        {"Codex's hooks", "hooks", "hooks.json",
+         [](const QString& folder) {
+             Files::write(folder + "/hooks.json", damaged);
+             EXPECT_TRUE(CodexHooks::ours(QJsonArray{}, folder + "/hooks.json").isEmpty());
+         }},
+        {"a hook settings file", "hooks", "settings.json",
+         [&](const QString& folder) {
+             Files::write(folder + "/settings.json", damaged);
+             EXPECT_NE(failureOf([&] { HookFiles::editJSON(folder + "/settings.json", [](QJsonObject&) { }); }), "");
+             EXPECT_EQ(Files::read(folder + "/settings.json"), damaged);
+         }},
+        {"side chats", "conversation", "broken.json",
+         [&](const QString& folder) {
+             Files::write(folder + "/broken.json", damaged);
+             EXPECT_TRUE(SideChat::all(folder).isEmpty());
+         }},
+        {"command completions", "conversation", "agents.json",
+         [](const QString& folder) {
+             Files::write(folder + "/agents.json", damaged);
+             EXPECT_TRUE(Completions::acpCommands("claude", folder + "/agents.json").isEmpty());
+         }},
+        {"the usage history", "usage", "plan-usage.json",
+         [&](const QString& folder) {
+             Files::write(folder + "/plan-usage.json", damaged);
+             EXPECT_EQ(UsageHistory::load(folder + "/plan-usage.json"), UsageHistory());
+         }},
+        {"Antigravity's usage",
+         "usage",
+         {},
+         [](const QString&) { EXPECT_TRUE(ToolUsage::parseAntigravity(damaged, Dates::now()).isEmpty()); }},
+        {"Codex's live limits",
+         "usage",
+         {},
+         [](const QString&) {
+             const QJsonObject answer{{"rateLimitsByLimitId", secret}};
+             EXPECT_TRUE(ToolUsage::parseCodexLive(answer, Dates::now()).isEmpty());
+         }},
+        {"the configuration", "worktrees", "config.json",
+         [](const QString&) {
+             Files::write(LumvaneHome::path("config.json"), damaged);
+             EXPECT_TRUE(WorktreeInventory::configuredPaths().isEmpty());
+         }},
+        {"the keep-awake policy",
+         "resources",
+         {},
+         [](const QString&) {
+             settings().keepAwakePolicy.setValue(QJsonObject{{"mode", QString(secret)}});
+             EXPECT_EQ(KeepAwakePolicy::load(), KeepAwakePolicy());
+         }},
+    };
+    for (const Reader& reader : readers) {
+        const DebugLog log;
+        reader.read(inHome(reader.name));
+        const auto lines = DebugLog::lines();
+        ASSERT_EQ(lines.size(), 1) << reader.name;
+        EXPECT_EQ(lines[0].category, QString("ai.lumvane.desktop.") + reader.category) << reader.name;
+        EXPECT_FALSE(lines[0].text.contains(secret)) << reader.name << ": " << lines[0].text;
+        if (!reader.fileName.isEmpty())
+            EXPECT_TRUE(lines[0].text.contains(reader.fileName)) << reader.name << ": " << lines[0].text;
+    }
+}
+
+} // namespace
+} // namespace lumvane::test

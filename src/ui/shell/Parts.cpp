@@ -4,9 +4,17 @@
 
 namespace lumvane::Parts {
 
-AppModel& whole(AppModel& model)
+AgentView::Needs agent(AppModel& model)
 {
-    return model;
+    return {.runtime = model.runtime(),
+            .tools = model.tools(),
+            .local = model.local(),
+            .side = model.side(),
+            .sendQueue = model.sendQueue(),
+            .browser = model.browser(),
+            .cloud = model.cloud(),
+            .navigation = model,
+            .actions = model};
 }
 
 ApprovalCards::Needs approvals(AppModel& model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/agent/AgentView.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/cloud/AddAgentsSheet.h"
 #include "ui/cloud/CloudNeeds.h"
@@ -29,9 +30,7 @@ class AppModel;
 // Where the window takes the model apart: what each page reads of it, and what it may do.
 namespace lumvane::Parts {
 
-// For a view that takes the model whole.
-AppModel& whole(AppModel& model);
-
+AgentView::Needs agent(AppModel& model);
 ApprovalCards::Needs approvals(AppModel& model);
 SceneBuilder::Needs scene(AppModel& model);
 RelaysView::Needs relays(AppModel& model);

@@ -41,7 +41,7 @@ QString startedBy(const RuntimeStore& runtime, const ToolsStore& tools, const Ru
 
 } // namespace
 
-AgentView::AgentView(const Needs& needs, const Live<RuntimeTerminal>& terminal)
+AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>& terminal)
     : m_needs(needs)
     , m_terminal(terminal)
     , m_suggestion(needs.runtime, needs.local, needs.cloud)
@@ -67,18 +67,13 @@ AgentView::AgentView(const Needs& needs, const Live<RuntimeTerminal>& terminal)
                                        suggestion)
                   .visibleWhen(isAgent));
     side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
-    side(sideChatColumn({.side = needs.side,
-                         .local = needs.local,
-                         .tools = needs.tools,
-                         .cloud = needs.cloud,
-                         .navigation = needs.navigation},
-                        session));
+    side(sideChatColumn(needs.sideChats(), session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
 void AgentView::addActions()
 {
-    const Needs& needs = m_needs;
+    const SessionPageNeeds& needs = m_needs;
     const Live<RuntimeTerminal> terminal = m_terminal;
     const auto live = terminal.of(&RuntimeTerminal::live);
     const auto ended = [=] { return !live(); };

@@ -1,35 +1,18 @@
 #pragma once
 
 #include "app/SuggestedPrompt.h"
+#include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Page.h"
-#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 
-class BrowserStore;
-class SendQueue;
-class SideChatStore;
 struct PageNote;
 
 // The page of one of the runtime's terminals: its pane, and for an agent the message bar. The page stays when it is
 // given another terminal.
 class AgentView : public Page {
 public:
-    struct Needs {
-        RuntimeStore& runtime;
-        ToolsStore& tools;
-        LocalSessionStore& local;
-        SideChatStore& side;
-        SendQueue& sendQueue;
-        BrowserStore& browser;
-        cloud::CloudStore& cloud;
-        Navigation& navigation;
-        UserActions& actions;
-
-        SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
-    };
-
-    AgentView(const Needs& needs, const Live<RuntimeTerminal>& terminal);
+    AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>& terminal);
 
     // The header's second line: its state, then where it runs.
     static QString subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal);
@@ -42,7 +25,7 @@ private:
     void addActions();
     void type(const QString& text, const RuntimeTerminal& terminal);
 
-    Needs m_needs;
+    SessionPageNeeds m_needs;
     Live<RuntimeTerminal> m_terminal;
     SuggestedPrompt m_suggestion;
 };

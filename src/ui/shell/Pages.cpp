@@ -33,7 +33,7 @@ Child plain(AppModel& model, const Route&)
 }
 
 // A page that is constructed with its parts of the model and its object as a `Live`:
-// `following<AgentView, &Route::terminal, Parts::agent>`. The page never sees its object missing.
+// `following<AgentView, &Route::terminal, Parts::sessionPage>`. The page never sees its object missing.
 template <class PageType, auto find, auto parts>
 Child following(AppModel& model, const Route& route)
 {
@@ -61,7 +61,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::tools, plain<ToolsView, Parts::tools>},
     {PageID::skills, plain<SkillsView, Parts::skills>},
     {PageID::usage, plain<UsageView, &AppModel::tools>},
-    {PageID::terminal, following<AgentView, &Route::terminal, Parts::agent>},
+    {PageID::terminal, following<AgentView, &Route::terminal, Parts::sessionPage>},
     {PageID::home, plain<HomeView, Parts::sessions>},
     {PageID::project, following<ProjectView, &Route::project, Parts::project>},
     {PageID::agent, following<CloudAgentView, &Route::agent, Parts::cloudPage>},
@@ -74,7 +74,7 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::map, worldMap},
     {PageID::runSession, following<RunSessionView, &Route::runTarget, Parts::cloudPage>},
     {PageID::grid, plain<GridView, Parts::sessions>},
-    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::sessionPage>},
     {PageID::chat, plain<WorkspaceChatView, Parts::cloudPage>},
 };
 

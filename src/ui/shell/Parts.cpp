@@ -4,19 +4,6 @@
 
 namespace lumvane::Parts {
 
-AgentView::Needs agent(AppModel& model)
-{
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .side = model.side(),
-            .sendQueue = model.sendQueue(),
-            .browser = model.browser(),
-            .cloud = model.cloud(),
-            .navigation = model,
-            .actions = model};
-}
-
 ApprovalCards::Needs approvals(AppModel& model)
 {
     return {.approvals = model.approvals(),
@@ -40,7 +27,7 @@ RelaysView::Needs relays(AppModel& model)
     return {.local = model.local(), .tools = model.tools(), .navigation = model, .actions = model};
 }
 
-ClaudeSessionView::Needs claudeSession(AppModel& model)
+SessionPageNeeds sessionPage(AppModel& model)
 {
     return {.runtime = model.runtime(),
             .local = model.local(),

@@ -20,7 +20,7 @@ double appendingTo(int entries)
     const test::ScriptedTranscript transcript(session);
     transcript.exchanges(entries / 2);
     AppModel model;
-    const test::Screen screen(make<SessionConversation>(Parts::claudeSession(model), Live(session),
+    const test::Screen screen(make<SessionConversation>(Parts::sessionPage(model), Live(session),
                                                         Live<std::optional<QString>>(), ConversationEnvironment()));
 
     QList<double> costs;

@@ -1,20 +1,23 @@
 #include "app/SuggestedPrompt.h"
 
-#include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
 #include "base/Settings.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/conversation/NextMessage.h"
 
 namespace lumvane {
 
-SuggestedPrompt::SuggestedPrompt(AppModel& model)
-    : SuggestedPrompt(model, Timing())
+SuggestedPrompt::SuggestedPrompt(RuntimeStore& runtime, LocalSessionStore& local, cloud::CloudStore& cloud)
+    : SuggestedPrompt(runtime, local, cloud, Timing())
 {
 }
 
-SuggestedPrompt::SuggestedPrompt(AppModel& model, Timing timing)
-    : m_model(model)
+SuggestedPrompt::SuggestedPrompt(RuntimeStore& runtime, LocalSessionStore& local, cloud::CloudStore& cloud,
+                                 Timing timing)
+    : m_runtime(runtime)
+    , m_local(local)
+    , m_cloud(cloud)
     , m_timing(timing)
 {
 }
@@ -31,7 +34,7 @@ void SuggestedPrompt::follow(const RuntimeTerminal& terminal)
 
 bool SuggestedPrompt::isWanted() const
 {
-    const AgentPhase phase = m_model.runtime().phase(m_terminal);
+    const AgentPhase phase = m_runtime.phase(m_terminal);
     return settings().suggestAnswers() && m_terminal.isLiveAgent()
         && (phase == AgentPhase::done || phase == AgentPhase::idle);
 }
@@ -43,7 +46,7 @@ Task<> SuggestedPrompt::pass()
         co_return dismiss();
     }
     if (!m_transcript) {
-        if (const auto session = m_model.local().session(m_terminal))
+        if (const auto session = m_local.session(m_terminal))
             m_transcript.emplace(*session);
     }
     QList<TranscriptEntry> entries;
@@ -58,14 +61,14 @@ Task<> SuggestedPrompt::pass()
 
     auto turns = NextPrompt::turns(entries);
     if (entries.isEmpty())
-        turns = NextPrompt::turns((co_await m_scope(attempt(m_model.runtime().read(m_terminal.address)))).value_or(""));
+        turns = NextPrompt::turns((co_await m_scope(attempt(m_runtime.read(m_terminal.address)))).value_or(""));
     if (turns)
         co_await ask(*turns, entries);
 }
 
 Task<> SuggestedPrompt::ask(QList<NextPrompt::Turn> turns, QList<TranscriptEntry> entries)
 {
-    const auto reply = co_await m_scope(attempt(m_model.cloud().nextPrompt(m_terminal.tool(), turns)));
+    const auto reply = co_await m_scope(attempt(m_cloud.nextPrompt(m_terminal.tool(), turns)));
     std::optional<QString> suggestion = reply.value_or(std::nullopt);
     if (!reply)
         suggestion = co_await m_scope(NextMessage::answer(entries));

@@ -10,7 +10,11 @@
 
 namespace lumvane {
 
-class AppModel;
+class LocalSessionStore;
+class RuntimeStore;
+namespace cloud {
+class CloudStore;
+}
 
 // Keeps a suggestion for the user's next prompt while one terminal's agent waits for it. It asks once for each turn,
 // from the agent's transcript or else from its screen, and tells of no failure.
@@ -21,8 +25,8 @@ public:
         Duration retry = 60s; // after a failed request
     };
 
-    explicit SuggestedPrompt(AppModel& model);
-    SuggestedPrompt(AppModel& model, Timing timing);
+    SuggestedPrompt(RuntimeStore& runtime, LocalSessionStore& local, cloud::CloudStore& cloud);
+    SuggestedPrompt(RuntimeStore& runtime, LocalSessionStore& local, cloud::CloudStore& cloud, Timing timing);
 
     // Forgets all about the terminal before, also an answer that is still on its way.
     void follow(const RuntimeTerminal& terminal);
@@ -44,7 +48,9 @@ private:
     Task<> ask(QList<NextPrompt::Turn> turns, QList<TranscriptEntry> entries);
     bool isWanted() const;
 
-    AppModel& m_model;
+    RuntimeStore& m_runtime;
+    LocalSessionStore& m_local;
+    cloud::CloudStore& m_cloud;
     Timing m_timing;
     RuntimeTerminal m_terminal;
     std::optional<SessionTranscript> m_transcript;

@@ -32,7 +32,7 @@ struct SuggestedPromptTest : testing::Test {
 
     StandInBackend backend;
     AppFixture app;
-    SuggestedPrompt prompt{app.model, {.interval = 5ms, .retry = 20ms}};
+    SuggestedPrompt prompt{app.model.runtime(), app.model.local(), app.model.cloud(), {.interval = 5ms, .retry = 20ms}};
 };
 
 TEST_F(SuggestedPromptTest, AsksOnceATurnAndWithdrawsWhenTheAgentWorksOrTheSettingIsOff)

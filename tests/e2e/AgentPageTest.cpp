@@ -252,26 +252,27 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     RuntimeTerminal terminal{.address = "t1",
                              .state = RuntimeTerminal::State::live,
                              .status = AgentStatus{.state = AgentStatus::State::idle, .msg = ""}};
-    const QString word = AgentView::subtitle(model, terminal).section("  ·  ", 0, 0);
-    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  t1  ·  shell");
+    const auto subtitle = [&] { return AgentView::subtitle(model.runtime(), model.tools(), terminal); };
+    const QString word = subtitle().section("  ·  ", 0, 0);
+    EXPECT_EQ(subtitle(), word + "  ·  t1  ·  shell");
 
     terminal.status->msg = "Reading";
     terminal.cwd = "/elsewhere";
     terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
     terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
     terminal.parent = "t0";
-    EXPECT_EQ(AgentView::subtitle(model, terminal), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
+    EXPECT_EQ(subtitle(), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by t0"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by t0"));
     model.runtime().replace({{.address = "t0", .name = "ada", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by ada"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by ada"));
     model.runtime().replace({{.address = "t0",
                               .name = "claude",
                               .state = RuntimeTerminal::State::live,
                               .argv = QStringList{"claude"},
                               .labels = {{{"lumvane.task", "plan"}}}}});
-    EXPECT_TRUE(AgentView::subtitle(model, terminal).endsWith("  ·  started by plan"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by plan"));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SuggestedPrompt.h"
+#include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Page.h"
 
 namespace lumvane {
@@ -11,10 +12,10 @@ struct PageNote;
 // given another terminal.
 class AgentView : public Page {
 public:
-    AgentView(AppModel& model, const Live<RuntimeTerminal>& terminal);
+    AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>& terminal);
 
     // The header's second line: its state, then where it runs.
-    static QString subtitle(const AppModel& model, const RuntimeTerminal& terminal);
+    static QString subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal);
 
     // These two paste into the agent's prompt. While it waits for an answer they copy the text instead, and say so.
     void addToChat(const QString& selection);
@@ -24,7 +25,7 @@ private:
     void addActions();
     void type(const QString& text, const RuntimeTerminal& terminal);
 
-    AppModel& m_model;
+    SessionPageNeeds m_needs;
     Live<RuntimeTerminal> m_terminal;
     SuggestedPrompt m_suggestion;
 };

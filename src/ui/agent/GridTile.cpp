@@ -1,8 +1,8 @@
 #include "ui/agent/GridTile.h"
-#include "ui/sidebar/SessionNeeds.h"
 
-#include "app/AppModel.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "ui/agent/ScreenTail.h"
 #include "ui/art/KinnTile.h"
@@ -10,18 +10,19 @@
 #include "ui/kit/StatusColor.h"
 #include "ui/kit/StatusParts.h"
 #include "ui/sidebar/AgentMenu.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 
-GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
-    : Clickable([=, &model] { model.select(*terminal); })
+GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& terminal)
+    : Clickable([=, &navigation = needs.navigation] { navigation.select(*terminal); })
 {
-    const auto phase = [=, &model] { return model.runtime().phase(*terminal); };
+    const auto phase = [=, &runtime = needs.runtime] { return runtime.phase(*terminal); };
     const auto color = [=] { return statusColor(phase()); };
     Column{
         Row{
             make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
-            make<Text>([=, &model] { return model.tools().title(*terminal); })
+            make<Text>([=, &tools = needs.tools] { return tools.title(*terminal); })
                 .fontSize(12)
                 .semibold()
                 .lines(1)
@@ -36,7 +37,7 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
             .padding(8, 6)
             .fillColor(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
-        make<ScreenTail>(model.runtime(), terminal->address)
+        make<ScreenTail>(needs.runtime, terminal->address)
             .padding(8)
             .fillColor(Theme::terminal)
             .shape(HalfRounded{Qt::BottomEdge}),
@@ -44,9 +45,7 @@ GridTile::GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal)
         .spacing(0)
         .attachTo(this);
     padding(1).card(Theme::well, [=] { return phase().needsYou() ? Theme::coral : Theme::line; });
-    contextMenu([=, &model](Menu& menu) {
-        AgentMenu::fill(menu, SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, *terminal);
-    });
+    contextMenu([=](Menu& menu) { AgentMenu::fill(menu, needs, *terminal); });
 }
 
 } // namespace lumvane

@@ -4,13 +4,13 @@
 
 namespace lumvane {
 
-class AppModel;
 struct RuntimeTerminal;
+struct SessionNeeds;
 
 // One live terminal in the grid: who it is, how it stands, and the end of its screen. A click opens it.
 class GridTile : public Clickable {
 public:
-    GridTile(AppModel& model, const Live<RuntimeTerminal>& terminal);
+    GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& terminal);
 };
 
 } // namespace lumvane

@@ -1,13 +1,14 @@
 #include "ui/agent/GridView.h"
 
-#include "app/AppModel.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/agent/GridTile.h"
 #include "ui/agent/HomeView.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -15,16 +16,16 @@ namespace {
 constexpr int narrowestTile = 380;
 constexpr int gap = 10;
 
-QList<RuntimeTerminal> liveTerminals(const AppModel& model)
+QList<RuntimeTerminal> liveTerminals(const RuntimeStore& runtime)
 {
-    return Lists::filtered(model.runtime().agents(), &RuntimeTerminal::live);
+    return Lists::filtered(runtime.agents(), &RuntimeTerminal::live);
 }
 
-Child section(AppModel& model, const Live<ProjectSessions>& project)
+Child section(const SessionNeeds& needs, const Live<ProjectSessions>& project)
 {
     const Child house = project->path.isEmpty() ? Child() : make<ProjectIcon>(project->path, 0.5);
-    const auto tile = [&model](const Live<RuntimeTerminal>& terminal) -> Child {
-        return make<GridTile>(model, terminal);
+    const auto tile = [needs](const Live<RuntimeTerminal>& terminal) -> Child {
+        return make<GridTile>(needs, terminal);
     };
     return Column{
         Row{house, make<Text>(project.of(&ProjectSessions::name)).semibold().lines(1)}.padding(0, 6, 0, 0),
@@ -36,25 +37,25 @@ Child section(AppModel& model, const Live<ProjectSessions>& project)
         .spacing(gap);
 }
 
-Child gridPage(AppModel& model)
+Child gridPage(const SessionNeeds& needs)
 {
-    const auto projects = [&model] {
-        return ProjectSessions::group(liveTerminals(model), {}, {}, {},
-                                      [&](const QString& folder) { return model.tools().project(folder); });
+    const auto projects = [&runtime = needs.runtime, &tools = needs.tools] {
+        return ProjectSessions::group(liveTerminals(runtime), {}, {}, {},
+                                      [&](const QString& folder) { return tools.project(folder); });
     };
     const Child sections =
-        make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, std::bind_front(section, std::ref(model)))
+        make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, std::bind_front(section, needs))
             .spacing(gap);
     return make<Page>().title("All sessions").body(make<ScrollArea>(Column{sections}.padding(12)));
 }
 
 } // namespace
 
-GridView::GridView(AppModel& model)
+GridView::GridView(const SessionNeeds& needs)
 {
     setContent(this,
-               make<Switcher>([&model] { return liveTerminals(model).isEmpty(); },
-                              [&model](bool empty) { return empty ? make<HomeView>(model) : gridPage(model); }));
+               make<Switcher>([&runtime = needs.runtime] { return liveTerminals(runtime).isEmpty(); },
+                              [needs](bool empty) { return empty ? make<HomeView>(needs) : gridPage(needs); }));
 }
 
 } // namespace lumvane

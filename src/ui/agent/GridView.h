@@ -4,12 +4,12 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 
 // Every live terminal at once, by project. While there is none it shows the home page.
 class GridView : public View {
 public:
-    explicit GridView(AppModel& model);
+    explicit GridView(const SessionNeeds& needs);
 };
 
 } // namespace lumvane

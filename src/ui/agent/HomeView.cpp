@@ -1,16 +1,17 @@
 #include "ui/agent/HomeView.h"
-#include "ui/sidebar/SessionNeeds.h"
 
-#include "app/AppModel.h"
-#include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/NewSessionButton.h"
 #include "ui/sidebar/PastSessionRow.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
 namespace {
@@ -30,41 +31,37 @@ QList<PastSession> recentConversations(const Projects& groups, const QSet<QStrin
         .mid(0, mostConversations);
 }
 
-Child runtimeFailure(AppModel& model)
+Child runtimeFailure(RuntimeStore& runtime, UserActions& actions)
 {
-    RuntimeStore& runtime = model.runtime();
     return Row{make<ErrorLine>([&runtime] { return runtime.phase().message; }),
-               make<Button>("Try again", [&model] { model.attempt(model.runtime().start()); })}
+               make<Button>("Try again", [&runtime, &actions] { actions.attempt(runtime.start()); })}
         .spacing(12)
         .visibleWhen([&runtime] { return runtime.phase() == RuntimeStore::Phase::failed; });
 }
 
-Child projectsBand(AppModel& model, const Live<Projects>& projects)
+Child projectsBand(const SessionNeeds& needs, const Live<Projects>& projects)
 {
-    const auto row = [&model](const Live<ProjectSessions>& project) -> Child {
+    const auto row = [needs](const Live<ProjectSessions>& project) -> Child {
         const QString path = project->path;
         const auto name = project.of(&ProjectSessions::name);
         return Row{make<ProjectIcon>(path, 1),
-                   make<BandRow>(
-                       name, Paths::abbreviatingHome(path),
-                       make<NewSessionButton>(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model},
-                                              path, name, true))}
+                   make<BandRow>(name, Paths::abbreviatingHome(path), make<NewSessionButton>(needs, path, name, true))}
             .spacing(12);
     };
     const Child none =
         make<BandRow>("No projects yet",
                       "Open a folder you work in, or find the ones you already use with Claude Code and Codex.",
-                      make<Button>("Find my projects", [&model] { model.setMode(AppModel::Mode::tools); }))
+                      make<Button>("Find my projects",
+                                   [&navigation = needs.navigation] { navigation.setMode(Navigation::Mode::tools); }))
             .visibleWhen([=] { return projects->isEmpty(); });
     return make<Band>("Projects",
                       Column{none, make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, row)});
 }
 
-Child continueBand(AppModel& model, const Live<QList<PastSession>>& recent)
+Child continueBand(const SessionNeeds& needs, const Live<QList<PastSession>>& recent)
 {
-    const auto row = [&model](const Live<PastSession>& session) -> Child {
-        return make<PastSessionRow>(SessionNeeds{model.runtime(), model.tools(), model.local(), model, model}, session,
-                                    true);
+    const auto row = [needs](const Live<PastSession>& session) -> Child {
+        return make<PastSessionRow>(needs, session, true);
     };
     return make<Band>("Continue", make<KeyedList<PastSession>>(recent, &PastSession::id, row)).visibleWhen([=] {
         return !recent->isEmpty();
@@ -73,16 +70,16 @@ Child continueBand(AppModel& model, const Live<QList<PastSession>>& recent)
 
 } // namespace
 
-HomeView::HomeView(AppModel& model)
+HomeView::HomeView(const SessionNeeds& needs)
 {
     const Live<Projects> projects;
     const Live<QList<PastSession>> recent;
-    watch(this, [=, &model] {
-        const Projects groups = model.projects();
+    watch(this, [=, &navigation = needs.navigation, &tools = needs.tools] {
+        const Projects groups = navigation.projects();
         projects.set(Lists::filtered(groups, [](const ProjectSessions& group) {
                          return !group.path.isEmpty();
                      }).mid(0, mostProjects));
-        recent.set(recentConversations(groups, model.tools().archived()));
+        recent.set(recentConversations(groups, tools.archived()));
     });
 
     const Child openProject =
@@ -91,11 +88,11 @@ HomeView::HomeView(AppModel& model)
         });
     title("Home").body(readingColumn(Column{
         Row{make<Text>("Start a session", TextStyle::title).fillWidth(), openProject}.spacing(12).padding(0, 0, 0, 8),
-        runtimeFailure(model),
+        runtimeFailure(needs.runtime, needs.actions),
         Gap{12},
         make<Divider>(),
-        projectsBand(model, projects),
-        continueBand(model, recent),
+        projectsBand(needs, projects),
+        continueBand(needs, recent),
     }
                                          .spacing(0)));
 }

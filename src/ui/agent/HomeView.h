@@ -4,12 +4,12 @@
 
 namespace lumvane {
 
-class AppModel;
+struct SessionNeeds;
 
 // The page for when nothing is selected: the projects to start a session in, and the conversations to continue.
 class HomeView : public Page {
 public:
-    explicit HomeView(AppModel& model);
+    explicit HomeView(const SessionNeeds& needs);
 };
 
 } // namespace lumvane

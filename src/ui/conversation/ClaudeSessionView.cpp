@@ -18,20 +18,8 @@
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
-namespace {
 
-SideChatPanel::Needs sideChats(const ClaudeSessionView::Needs& needs)
-{
-    return {.side = needs.side,
-            .local = needs.local,
-            .tools = needs.tools,
-            .cloud = needs.cloud,
-            .navigation = needs.navigation};
-}
-
-} // namespace
-
-ClaudeSessionView::ClaudeSessionView(const Needs& needs, const Live<ClaudeSession>& session)
+ClaudeSessionView::ClaudeSessionView(const SessionPageNeeds& needs, const Live<ClaudeSession>& session)
     : m_needs(needs)
     , m_session(session)
     , m_facts(*session)
@@ -46,7 +34,7 @@ ClaudeSessionView::ClaudeSessionView(const Needs& needs, const Live<ClaudeSessio
              .spacing(0));
     bottomBar(make<SessionComposer>(needs, session, m_draft, m_suggestion, m_facts.completions));
     side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { addToDraft(note.text(note.picture)); }));
-    side(sideChatColumn(sideChats(needs), session));
+    side(sideChatColumn(needs.sideChats(), session));
     confirmsMove(this, needs, session, m_moving);
 }
 

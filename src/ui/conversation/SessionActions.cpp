@@ -9,7 +9,7 @@
 
 namespace lumvane {
 
-SessionActions::SessionActions(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+SessionActions::SessionActions(const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                                const Value<bool>& movable, const Binding<bool>& moving)
 {
     Row{
@@ -27,7 +27,7 @@ SessionActions::SessionActions(const ClaudeSessionView::Needs& needs, const Live
         .attachTo(this);
 }
 
-void confirmsMove(QWidget* page, const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+void confirmsMove(QWidget* page, const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                   const Binding<bool>& moving)
 {
     const auto question = [=, &tools = needs.tools] { return "Move " + tools.title(*session) + " to Lumvane?"; };
@@ -43,7 +43,7 @@ void confirmsMove(QWidget* page, const ClaudeSessionView::Needs& needs, const Li
     });
 }
 
-void pasteInItsWindow(const ClaudeSessionView::Needs& needs, const ClaudeSession& session, const QString& text)
+void pasteInItsWindow(const SessionPageNeeds& needs, const ClaudeSession& session, const QString& text)
 {
     Clipboard::copy(text);
     needs.actions.attempt(SessionWindow::showToPaste(session, needs.tools.title(session)));

@@ -16,7 +16,7 @@ namespace lumvane {
 
 using Message = Messages::Message;
 
-SessionComposer::SessionComposer(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+SessionComposer::SessionComposer(const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                                  const Live<QString>& draft, const Live<std::optional<QString>>& suggestion,
                                  const Value<Completions>& completions)
     : m_needs(needs)

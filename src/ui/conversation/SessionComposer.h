@@ -3,7 +3,7 @@
 #include "core/hooks/Messages.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
-#include "ui/conversation/ClaudeSessionView.h"
+#include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {
@@ -14,9 +14,8 @@ class Completions;
 // tool without hooks, into its terminal when that is ours, and else by way of the clipboard.
 class SessionComposer : public View {
 public:
-    SessionComposer(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
-                    const Live<QString>& draft, const Live<std::optional<QString>>& suggestion,
-                    const Value<Completions>& completions);
+    SessionComposer(const SessionPageNeeds& needs, const Live<ClaudeSession>& session, const Live<QString>& draft,
+                    const Live<std::optional<QString>>& suggestion, const Value<Completions>& completions);
 
 private:
     std::optional<RuntimeTerminal> terminal() const;
@@ -29,7 +28,7 @@ private:
     Child queue();
     Child field(const Value<Completions>& completions);
 
-    ClaudeSessionView::Needs m_needs;
+    SessionPageNeeds m_needs;
     Live<ClaudeSession> m_session;
     Live<QString> m_draft;
     Live<std::optional<QString>> m_suggestion;

@@ -16,7 +16,7 @@ namespace {
 
 // A session that a message came from or went to goes by the name that every view gives it now, not by the one that the
 // log took down when the message was written.
-QList<Messages::Message> withNamesNow(const ClaudeSessionView::Needs& needs, QList<Messages::Message> messages)
+QList<Messages::Message> withNamesNow(const SessionPageNeeds& needs, QList<Messages::Message> messages)
 {
     for (Messages::Message& message : messages) {
         if (const auto from = needs.local.session(message.from))
@@ -29,7 +29,7 @@ QList<Messages::Message> withNamesNow(const ClaudeSessionView::Needs& needs, QLi
 
 } // namespace
 
-SessionConversation::SessionConversation(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                                          const Binding<std::optional<QString>>& suggestion,
                                          const ConversationEnvironment& environment)
     : m_needs(needs)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/ConversationStore.h"
-#include "ui/conversation/ClaudeSessionView.h"
 #include "ui/conversation/SessionBubble.h"
+#include "ui/conversation/SessionPageNeeds.h"
 
 namespace lumvane {
 
@@ -12,7 +12,7 @@ class ScrollArea;
 // scrolled away, and keeps `suggestion` at the reply that the page's composer might offer.
 class SessionConversation : public View {
 public:
-    SessionConversation(const ClaudeSessionView::Needs& needs, const Live<ClaudeSession>& session,
+    SessionConversation(const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                         const Binding<std::optional<QString>>& suggestion, const ConversationEnvironment& environment);
 
 private:
@@ -27,7 +27,7 @@ private:
 
     static constexpr qsizetype linesAtATime = 80;
 
-    ClaudeSessionView::Needs m_needs;
+    SessionPageNeeds m_needs;
     Live<ClaudeSession> m_session;
     ConversationStore m_store;
     Live<qsizetype> m_shown{linesAtATime};

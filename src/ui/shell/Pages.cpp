@@ -26,15 +26,15 @@ namespace lumvane::Pages {
 namespace {
 
 // A page that is constructed with its parts of the model alone: `plain<RelaysView, Parts::relays>`.
-template <class PageType, auto parts = Parts::whole>
+template <class PageType, auto parts>
 Child plain(AppModel& model, const Route&)
 {
     return make<PageType>(std::invoke(parts, model));
 }
 
 // A page that is constructed with its parts of the model and its object as a `Live`:
-// `following<AgentView, &Route::terminal>`. The page never sees its object missing.
-template <class PageType, auto find, auto parts = Parts::whole>
+// `following<AgentView, &Route::terminal, Parts::sessionPage>`. The page never sees its object missing.
+template <class PageType, auto find, auto parts>
 Child following(AppModel& model, const Route& route)
 {
     const Live object(*(route.*find)(model));
@@ -61,8 +61,8 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::tools, plain<ToolsView, Parts::tools>},
     {PageID::skills, plain<SkillsView, Parts::skills>},
     {PageID::usage, plain<UsageView, &AppModel::tools>},
-    {PageID::terminal, following<AgentView, &Route::terminal>},
-    {PageID::home, plain<HomeView>},
+    {PageID::terminal, following<AgentView, &Route::terminal, Parts::sessionPage>},
+    {PageID::home, plain<HomeView, Parts::sessions>},
     {PageID::project, following<ProjectView, &Route::project, Parts::project>},
     {PageID::agent, following<CloudAgentView, &Route::agent, Parts::cloudPage>},
     {PageID::computer, following<ComputerView, &Route::computer, Parts::cloudPage>},
@@ -73,8 +73,8 @@ const std::map<PageID, Child (*)(AppModel&, const Route&)> table{
     {PageID::newSession, plain<NewSessionView, Parts::newSession>},
     {PageID::map, worldMap},
     {PageID::runSession, following<RunSessionView, &Route::runTarget, Parts::cloudPage>},
-    {PageID::grid, plain<GridView>},
-    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::claudeSession>},
+    {PageID::grid, plain<GridView, Parts::sessions>},
+    {PageID::claudeSession, following<ClaudeSessionView, &Route::claudeSession, Parts::sessionPage>},
     {PageID::chat, plain<WorkspaceChatView, Parts::cloudPage>},
 };
 

@@ -4,11 +4,6 @@
 
 namespace lumvane::Parts {
 
-AppModel& whole(AppModel& model)
-{
-    return model;
-}
-
 ApprovalCards::Needs approvals(AppModel& model)
 {
     return {.approvals = model.approvals(),
@@ -32,7 +27,7 @@ RelaysView::Needs relays(AppModel& model)
     return {.local = model.local(), .tools = model.tools(), .navigation = model, .actions = model};
 }
 
-ClaudeSessionView::Needs claudeSession(AppModel& model)
+SessionPageNeeds sessionPage(AppModel& model)
 {
     return {.runtime = model.runtime(),
             .local = model.local(),

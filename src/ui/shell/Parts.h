@@ -3,7 +3,7 @@
 #include "ui/agent/ApprovalCards.h"
 #include "ui/cloud/AddAgentsSheet.h"
 #include "ui/cloud/CloudNeeds.h"
-#include "ui/conversation/ClaudeSessionView.h"
+#include "ui/conversation/SessionPageNeeds.h"
 #include "ui/conversation/SideChatPanel.h"
 #include "ui/map/SceneBuilder.h"
 #include "ui/org/OrgChartView.h"
@@ -29,13 +29,10 @@ class AppModel;
 // Where the window takes the model apart: what each page reads of it, and what it may do.
 namespace lumvane::Parts {
 
-// For a view that takes the model whole.
-AppModel& whole(AppModel& model);
-
 ApprovalCards::Needs approvals(AppModel& model);
 SceneBuilder::Needs scene(AppModel& model);
 RelaysView::Needs relays(AppModel& model);
-ClaudeSessionView::Needs claudeSession(AppModel& model);
+SessionPageNeeds sessionPage(AppModel& model);
 SideChatPanel::Needs sideChats(AppModel& model);
 CommandPalette::Needs palette(AppModel& model);
 SessionSearch::Needs search(AppModel& model);

@@ -18,7 +18,7 @@ namespace lumvane::Sheets {
 namespace {
 
 // A sheet that is constructed with its parts of the model alone and shows while a flag is set.
-template <class SheetType, QProperty<bool> Navigation::* flag, auto parts = Parts::whole>
+template <class SheetType, QProperty<bool> Navigation::* flag, auto parts>
 void whileSet(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(std::invoke(parts, model)); });

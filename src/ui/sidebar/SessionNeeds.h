@@ -12,7 +12,8 @@ namespace cloud {
 class CloudStore;
 }
 
-// What a session's row, its menu and the button that starts one read, and what they change.
+// What a session's row or tile, its menu and the button that starts one read, and what they change. The pages made of
+// these alone, home and the grid, take it too.
 struct SessionNeeds {
     RuntimeStore& runtime;
     ToolsStore& tools;

@@ -10,6 +10,7 @@
 #include "ui/agent/HomeView.h"
 #include "ui/agent/ScreenTail.h"
 #include "ui/kit/StatusParts.h"
+#include "ui/shell/Parts.h"
 
 namespace lumvane::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
     const QString asking = app.run("report blocked:kind=question; exec cat", "asks");
     ASSERT_TRUE(app.waitForPhase(working, AgentPhase::working));
     ASSERT_TRUE(app.waitForPhase(asking, {AgentPhase::needs, AgentPhase::question}));
-    const Screen screen(make<GridView>(app.model), {900, 700});
+    const Screen screen(make<GridView>(Parts::sessions(app.model)), {900, 700});
     ASSERT_TRUE(waitUntil([&] { return screen.shows("busy") && screen.shows("asks"); }));
     const auto pulsing = [&](const QString& title) {
         for (GridTile* tile : Widgets::descendants<GridTile>(screen.window())) {
@@ -87,7 +88,7 @@ TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
 TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived)
 {
     AppFixture app;
-    const Screen screen(make<HomeView>(app.model), {900, 1000});
+    const Screen screen(make<HomeView>(Parts::sessions(app.model)), {900, 1000});
     EXPECT_FALSE(screen.shows("Continue"));
     screen.click("Find my projects");
     EXPECT_EQ(app.model.mode(), AppModel::Mode::tools);

@@ -24,7 +24,7 @@ namespace {
 
 class OutsideSessionPage : public testing::Test {
 protected:
-    void open() { screen.emplace(make<ClaudeSessionView>(Parts::claudeSession(model), session)); }
+    void open() { screen.emplace(make<ClaudeSessionView>(Parts::sessionPage(model), session)); }
     bool comesToShow(const QString& text) const
     {
         return waitUntil([&] { return screen->shows(text); });

@@ -63,15 +63,6 @@ CommandPalette::Needs palette(AppModel& model)
             .navigation = model};
 }
 
-SessionSearch::Needs search(AppModel& model)
-{
-    return {.runtime = model.runtime(),
-            .local = model.local(),
-            .tools = model.tools(),
-            .navigation = model,
-            .actions = model};
-}
-
 MenuBarExtra::Needs menuBarExtra(AppModel& model)
 {
     return {.runtime = model.runtime(), .remote = model.remote(), .keepAwake = model.keepAwake()};

@@ -79,14 +79,7 @@ SessionNeeds sessions(AppModel& model)
 
 Sidebar::Needs sidebar(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cloud = model.cloud(),
-            .folderSizes = model.folderSizes(),
-            .navigation = model,
-            .actions = model,
-            .needsYouCount = [&model] { return model.needsYouCount(); }};
+    return {{sessions(model), model.cloud()}, model.folderSizes(), [&model] { return model.needsYouCount(); }};
 }
 
 WelcomeView::Needs welcome(AppModel& model)
@@ -139,13 +132,7 @@ WorktreesView::Needs worktrees(AppModel& model)
 
 ProjectView::Needs project(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cleanups = model.cleanups(),
-            .folderSizes = model.folderSizes(),
-            .navigation = model,
-            .actions = model};
+    return {sessions(model), model.cleanups(), model.folderSizes()};
 }
 
 ToolsView::Needs tools(AppModel& model)

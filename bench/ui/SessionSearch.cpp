@@ -28,7 +28,7 @@ LUMVANE_BENCH(keystrokeInSearch)
         throw Failure("The sessions weren't taken.");
 
     const test::Screen screen(make<View>().fill(), {1280, 800});
-    make<SessionSearch>(Parts::search(model)).open(screen.window());
+    make<SessionSearch>(Parts::sessions(model)).open(screen.window());
     test::settle();
 
     // Each key with the layout and painting that follow it; of all the keys, the one that is slowest as a rule.

@@ -268,7 +268,7 @@ void Terminal::finish()
 
     const Json ending{{"state", State::finished},
                       {"exit_code", m_exitCode ? Json(*m_exitCode) : Json()},
-                      {"reason", stopping() ? "killed" : "exited"},
+                      {"reason", stopping() ? Ending::killed : Ending::exited},
                       {"finished_ms", millisecondsNow()}};
     m_record.update(ending);
     m_publish("finished", m_id, ending);

@@ -17,6 +17,8 @@ class Terminal {
 public:
     /// As its record says; `other` for a word that this runtime doesn't write.
     enum class State { other, live, finished };
+    /// Why a finished terminal ended: its program exited by itself, or was stopped.
+    enum class Ending { exited, killed };
 
     struct Setup {
         std::string id;
@@ -87,5 +89,7 @@ NLOHMANN_JSON_SERIALIZE_ENUM(Terminal::State,
                              {{Terminal::State::other, nullptr},
                               {Terminal::State::live, "live"},
                               {Terminal::State::finished, "finished"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(Terminal::Ending,
+                             {{Terminal::Ending::exited, "exited"}, {Terminal::Ending::killed, "killed"}})
 
 } // namespace lumvane::runtime

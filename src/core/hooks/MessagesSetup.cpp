@@ -1,11 +1,13 @@
 #include "core/hooks/Messages.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookFiles.h"
 #include "core/sessions/ClaudeSessions.h"
+#include "core/setup/CodingAgent.h"
 
 namespace lumvane::Messages {
 namespace {
@@ -91,12 +93,21 @@ bool antigravityInstalled()
 
 QStringList toolNames()
 {
-    QStringList names{"Claude Code"};
-    if (codexInstalled())
-        names.append("Codex");
-    if (antigravityInstalled())
-        names.append("Antigravity");
-    return names;
+    // Claude Code's hooks are always written; the others' only where the tool is installed.
+    const auto reached = [](const CodingAgent& tool) {
+        switch (tool.hooks) {
+        case CodingAgent::Hooks::claude:
+            return true;
+        case CodingAgent::Hooks::codex:
+            return codexInstalled();
+        case CodingAgent::Hooks::antigravity:
+            return antigravityInstalled();
+        case CodingAgent::Hooks::none:
+            break;
+        }
+        return false;
+    };
+    return Lists::mapped(Lists::filtered(CodingAgent::all(), reached), &CodingAgent::title);
 }
 
 QString scriptURL()

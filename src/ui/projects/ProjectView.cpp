@@ -69,7 +69,7 @@ Child ProjectView::heading()
         }
             .spacing(2)
             .fillWidth(),
-        make<NewSessionButton>(m_needs.sessions(), m_path, name, true),
+        make<NewSessionButton>(m_needs, m_path, name, true),
     }
         .spacing(12)
         .padding(0, 0, 0, 8);
@@ -134,8 +134,8 @@ Child ProjectView::sessions()
     const auto group = [this](Live<ToolSessions> each) -> Child {
         return Column{
             make<ToolLabel>(each->tool, 0),
-            make<SessionList>(m_needs.sessions(), each.of(&ToolSessions::sessions),
-                              m_project.of(&ProjectSessions::terminals), sessionsAlwaysShown, sessionInset),
+            make<SessionList>(m_needs, each.of(&ToolSessions::sessions), m_project.of(&ProjectSessions::terminals),
+                              sessionsAlwaysShown, sessionInset),
         }
             .spacing(0);
     };

@@ -14,16 +14,10 @@ class ProjectCleanupStore;
 // The page of one project: its figures and history, what can be cleaned up, and its sessions.
 class ProjectView : public Page {
 public:
-    struct Needs {
-        RuntimeStore& runtime;
-        ToolsStore& tools;
-        LocalSessionStore& local;
+    // Those of its session rows, and the cleanups and sizes that it shows.
+    struct Needs : SessionNeeds {
         ProjectCleanups& cleanups;
         FolderSizes& folderSizes;
-        Navigation& navigation;
-        UserActions& actions;
-
-        SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
     };
 
     ProjectView(const Needs& needs, const Live<ProjectSessions>& project);

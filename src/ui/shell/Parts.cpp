@@ -58,15 +58,6 @@ CommandPalette::Needs palette(AppModel& model)
             .navigation = model};
 }
 
-SessionSearch::Needs search(AppModel& model)
-{
-    return {.runtime = model.runtime(),
-            .local = model.local(),
-            .tools = model.tools(),
-            .navigation = model,
-            .actions = model};
-}
-
 MenuBarExtra::Needs menuBarExtra(AppModel& model)
 {
     return {.runtime = model.runtime(), .remote = model.remote(), .keepAwake = model.keepAwake()};
@@ -83,14 +74,7 @@ SessionNeeds sessions(AppModel& model)
 
 Sidebar::Needs sidebar(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cloud = model.cloud(),
-            .folderSizes = model.folderSizes(),
-            .navigation = model,
-            .actions = model,
-            .needsYouCount = [&model] { return model.needsYouCount(); }};
+    return {{sessions(model), model.cloud()}, model.folderSizes(), [&model] { return model.needsYouCount(); }};
 }
 
 WelcomeView::Needs welcome(AppModel& model)
@@ -143,13 +127,7 @@ WorktreesView::Needs worktrees(AppModel& model)
 
 ProjectView::Needs project(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cleanups = model.cleanups(),
-            .folderSizes = model.folderSizes(),
-            .navigation = model,
-            .actions = model};
+    return {sessions(model), model.cleanups(), model.folderSizes()};
 }
 
 ToolsView::Needs tools(AppModel& model)

@@ -35,7 +35,6 @@ RelaysView::Needs relays(AppModel& model);
 SessionPageNeeds sessionPage(AppModel& model);
 SideChatPanel::Needs sideChats(AppModel& model);
 CommandPalette::Needs palette(AppModel& model);
-SessionSearch::Needs search(AppModel& model);
 MenuBarExtra::Needs menuBarExtra(AppModel& model);
 SessionNeeds sessions(AppModel& model);
 Sidebar::Needs sidebar(AppModel& model);

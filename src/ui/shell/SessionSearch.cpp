@@ -53,13 +53,13 @@ private:
 
 } // namespace
 
-SessionSearch::SessionSearch(const Needs& needs)
+SessionSearch::SessionSearch(const SessionNeeds& needs)
     : SessionSearch(needs, Live(all(needs)))
 {
 }
 
 // The sessions are gathered when a store changes, so a keystroke only filters.
-SessionSearch::SessionSearch(const Needs& needs, const Live<QList<Result>>& sessions)
+SessionSearch::SessionSearch(const SessionNeeds& needs, const Live<QList<Result>>& sessions)
     : FilterSheet({.placeholder = "Search sessions",
                    .icon = Icon(Glyphs::magnifier, 1.5),
                    .width = 560,
@@ -71,7 +71,7 @@ SessionSearch::SessionSearch(const Needs& needs, const Live<QList<Result>>& sess
     watch(this, [sessions, needs] { sessions.set(all(needs)); });
 }
 
-QList<SessionSearch::Result> SessionSearch::all(const Needs& needs)
+QList<SessionSearch::Result> SessionSearch::all(const SessionNeeds& needs)
 {
     const ToolsStore& tools = needs.tools;
     Navigation& navigation = needs.navigation;

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "ui/kit/FilterSheet.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 #include <QDateTime>
 
 namespace lumvane {
-
-class LocalSessionStore;
-class Navigation;
-class RuntimeStore;
-class ToolsStore;
-class UserActions;
 
 // Finds a running, outside or past session by its title or project. Choosing a past one resumes it.
 class SessionSearch : public FilterSheet {
@@ -25,23 +20,15 @@ public:
         QString searched = {}; // the title and the project in lower case
     };
 
-    // What the search finds, and how it opens what was chosen.
-    struct Needs {
-        RuntimeStore& runtime;
-        LocalSessionStore& local;
-        ToolsStore& tools;
-        Navigation& navigation;
-        UserActions& actions;
-    };
-
-    explicit SessionSearch(const Needs& needs);
+    // Finds what the session rows show, and opens it as they do.
+    explicit SessionSearch(const SessionNeeds& needs);
 
     // Every session once, newest first.
-    static QList<Result> all(const Needs& needs);
+    static QList<Result> all(const SessionNeeds& needs);
     static QList<Entry> results(const QList<Result>& all, const QString& query);
 
 private:
-    SessionSearch(const Needs& needs, const Live<QList<Result>>& sessions);
+    SessionSearch(const SessionNeeds& needs, const Live<QList<Result>>& sessions);
 };
 
 } // namespace lumvane

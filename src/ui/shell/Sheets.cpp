@@ -87,7 +87,7 @@ void attach(QWidget* root, AppModel& model)
     whileSet<NewAgentSheet, &AppModel::showNewAgent, Parts::newAgent>(root, model);
     whileSet<AddAgentsSheet, &AppModel::showAddAgents, Parts::addAgents>(root, model);
     whileSet<CommandPalette, &AppModel::showPalette, Parts::palette>(root, model);
-    whileSet<SessionSearch, &AppModel::showSearch, Parts::search>(root, model);
+    whileSet<SessionSearch, &AppModel::showSearch, Parts::sessions>(root, model);
     codexHooks(root, model);
     whileSet<AddMachineSheet, &AppModel::showAddMachine, &AppModel::runtime>(root, model);
     whileSet<ReportProblemSheet, &AppModel::showReportProblem, &AppModel::cloud>(root, model);

@@ -96,7 +96,7 @@ Stack pinned(const Sidebar::Needs& needs)
 {
     return Column{
         Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 10, 8, 2),
-        make<PinnedRows>(SessionAndWorkspaceNeeds{needs.sessions(), needs.cloud}),
+        make<PinnedRows>(needs),
         Column{make<Divider>()}.padding(8, 6, 8, 0),
     }
         .spacing(rowGap)
@@ -106,7 +106,7 @@ Stack pinned(const Sidebar::Needs& needs)
 Child machines(const Sidebar::Needs& needs)
 {
     const auto section = [needs](Live<RuntimeMachine> machine) -> Child {
-        return make<MachineSection>(needs.sessions(), machine);
+        return make<MachineSection>(needs, machine);
     };
     return make<KeyedList<RuntimeMachine>>([needs] { return needs.runtime.machines(); }, &RuntimeMachine::name,
                                            section);
@@ -143,7 +143,7 @@ Sidebar::Sidebar(const Needs& needs)
             firstRows(needs),
             mainPages(needs),
             pinned(needs),
-            make<ProjectsSection>(needs.sessions(), needs.folderSizes),
+            make<ProjectsSection>(needs, needs.folderSizes),
             machines(needs),
             workspace(needs),
             toolPages(needs),

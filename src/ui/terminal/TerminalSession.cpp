@@ -85,7 +85,9 @@ Task<> TerminalSession::attach(CancelToken token)
     const QSize grid = m_view.grid();
     const auto onData = [this](const QByteArray& bytes) { m_view.feed(bytes); };
     const auto onClose = [this](const std::optional<QJsonObject>& details) {
-        closed(details && details->value("reason") == "finished");
+        const auto reason =
+            details ? Json::tryDecode<Word<RuntimeError::Kind>>(details->value("reason")) : std::nullopt;
+        closed(reason == RuntimeError::Kind::finished);
     };
     try {
         const auto stream =

@@ -127,6 +127,15 @@ TEST(HookFiles, CodexIsThereWhenItsConfigurationFolderIs)
     EXPECT_TRUE(Messages::codexInstalled());
 }
 
+TEST(HookFiles, TheMailboxReachesClaudeCodeAndEachOtherToolWithHooksThatIsInstalled)
+{
+    EXPECT_EQ(Messages::toolNames(), QStringList{"Claude Code"});
+    Files::makeFolder(inHome(".gemini/antigravity-cli"));
+    EXPECT_EQ(Messages::toolNames(), (QStringList{"Claude Code", "Antigravity"}));
+    Files::makeFolder(inHome(".codex"));
+    EXPECT_EQ(Messages::toolNames(), (QStringList{"Claude Code", "Codex", "Antigravity"}));
+}
+
 TEST(HookFiles, OnlyAFileOfTextCanHoldOurHooks)
 {
     Messages::installScript();

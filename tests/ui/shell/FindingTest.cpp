@@ -35,7 +35,7 @@ struct Finding : Test {
 
     QStringList found(const QString& query)
     {
-        return Lists::mapped(SessionSearch::results(SessionSearch::all(Parts::search(model)), query),
+        return Lists::mapped(SessionSearch::results(SessionSearch::all(Parts::sessions(model)), query),
                              &FilterSheet::Entry::title);
     }
 };
@@ -64,7 +64,7 @@ TEST_F(Finding, SearchListsEachConversationOnceAndNewestFirst)
 TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
 {
     const Screen screen(make<View>().fill());
-    make<SessionSearch>(Parts::search(model)).open(screen.window());
+    make<SessionSearch>(Parts::sessions(model)).open(screen.window());
     screen.type("Search sessions", "nothing like it");
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(screen.shows("No sessions match"));
@@ -83,7 +83,7 @@ TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
     const auto grid = Lists::find(model.tools().sessions(), &PastSession::title, "Speed up the product grid").value();
     model.tools().rename(grid.id, "Lazy tiles " + QString(40, u'w'));
     const Screen screen(make<View>().fill());
-    make<SessionSearch>(Parts::search(model)).open(screen.window());
+    make<SessionSearch>(Parts::sessions(model)).open(screen.window());
     screen.type("Search sessions", "lazy tiles");
     QWidget* row = rowAround(screen.get("Lazy tiles " + QString(40, u'w')));
     ASSERT_NE(row, nullptr);

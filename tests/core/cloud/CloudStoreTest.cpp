@@ -213,16 +213,22 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
     }
 }
 
+// Calls left running would each keep one of the few connections to the backend, until a pass can ask for nothing.
 TEST_F(SignedInStore, AFailedCallStopsTheOthersOfItsPass)
 {
     backend.hold("my_goals");
     backend.hold("org_chart");
-    backend.answer("my_agents", 500, R"({"message": "Down for a moment"})");
-    await(store.refresh());
-    EXPECT_EQ(store.error(), "Down for a moment");
+    for (int pass = 0; pass < 3; ++pass) {
+        backend.answer("my_agents", 500, R"({"message": "Down for a moment"})");
+        await(store.refresh());
+        EXPECT_EQ(store.error(), "Down for a moment");
+    }
+    const auto asked = backend.count("my_workspaces");
+    auto next = store.refresh();
+    EXPECT_TRUE(waitUntil([&] { return backend.count("my_workspaces") > asked; }));
     backend.release("my_goals");
     backend.release("org_chart");
-    await(store.refresh());
+    await(std::move(next));
     EXPECT_EQ(store.error(), std::nullopt);
 }
 

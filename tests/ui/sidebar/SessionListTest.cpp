@@ -270,6 +270,15 @@ TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
     const QList<Text*> glyphs = Widgets::descendants<Text>(button);
     ASSERT_EQ(glyphs.size(), 1);
     EXPECT_EQ(glyphs.first()->text(), "+");
+    // The pixel font draws sharp, so every pixel of the sign has the muted colour itself.
+    const QImage drawn = glyphs.first()->grab().toImage();
+    QSet<QRgb> inks;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            inks << drawn.pixel(x, y);
+    }
+    inks.remove(drawn.pixel(0, 0));
+    EXPECT_EQ(inks, QSet<QRgb>{Theme::muted.resolved().rgb()});
 
     screen.click("New session in shop");
     const auto middle = [&](const QString& name) {

@@ -3,16 +3,24 @@
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "core/agents/AgentLauncher.h"
 #include "core/agents/BackgroundUp.h"
+#include "core/charts/ChartData.h"
+#include "core/cloud/APIError.h"
 #include "core/conversation/Completions.h"
+#include "core/conversation/SideAnswer.h"
 #include "core/conversation/SideChat.h"
 #include "core/history/VoreHistory.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
+#include "core/link/RuntimeTerminal.h"
 #include "core/resources/KeepAwakePolicy.h"
+#include "core/sessions/ClaudeApp.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/GrokSessions.h"
+#include "core/skills/Skills.h"
+#include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/TranscriptParser.h"
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
@@ -92,6 +100,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/index.jsonl", damaged + '\n');
              EXPECT_TRUE(ClaudeSessions::codexTitles(folder + "/index.jsonl", 1000).isEmpty());
          }},
+        {"the Claude app's side chats", "sessions", "local_side.json",
+         [](const QString& folder) {
+             Files::write(folder + "/account/org/local_side.json", damaged);
+             EXPECT_TRUE(ClaudeApp::sideChatParents({"local_side"}, folder).isEmpty());
+         }},
         {"the background runner's configuration", "agents", "config.json",
          [](const QString& folder) {
              Files::write(folder + "/config.json", damaged);
@@ -104,6 +117,17 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              TranscriptParser parser("claude");
              parser.take(damaged, 0);
              EXPECT_EQ(parser.page(), ConversationPage());
+         }},
+        {"Codex's plan",
+         "transcripts",
+         {},
+         [](const QString&) {
+             const QJsonObject call{{"type", "response_item"},
+                                    {"payload",
+                                     QJsonObject{{"type", "function_call"},
+                                                 {"name", "update_plan"},
+                                                 {"arguments", QString::fromUtf8(damaged)}}}};
+             EXPECT_EQ(TranscriptLines::codexPlanCall(call), std::nullopt);
          }},
         {"Vore's index", "history", "vore-sessions.json",
          [](const QString&) {
@@ -133,10 +157,34 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/broken.json", damaged);
              EXPECT_TRUE(SideChat::all(folder).isEmpty());
          }},
+        {"a side answer",
+         "conversation",
+         {},
+         [](const QString&) {
+             SideAnswer answer;
+             answer.read(damaged);
+             EXPECT_EQ(answer, SideAnswer());
+         }},
         {"command completions", "conversation", "agents.json",
          [](const QString& folder) {
              Files::write(folder + "/agents.json", damaged);
              EXPECT_TRUE(Completions::acpCommands("claude", folder + "/agents.json").isEmpty());
+         }},
+        {"resuming a terminal",
+         "link",
+         {},
+         [](const QString&) {
+             const RuntimeTerminal terminal{.address = "t1",
+                                            .labels = RuntimeTerminal::Labels{{"lumvane.argv", secret}}};
+             EXPECT_FALSE(AgentLauncher::resume(terminal));
+         }},
+        {"a terminal's conversation",
+         "link",
+         {},
+         [](const QString&) {
+             const RuntimeTerminal terminal{.address = "t1",
+                                            .labels = RuntimeTerminal::Labels{{"lumvane.argv", secret}}};
+             EXPECT_EQ(terminal.conversationID(), std::nullopt);
          }},
         {"the usage history", "usage", "plan-usage.json",
          [&](const QString& folder) {
@@ -154,6 +202,35 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              const QJsonObject answer{{"rateLimitsByLimitId", secret}};
              EXPECT_TRUE(ToolUsage::parseCodexLive(answer, Dates::now()).isEmpty());
          }},
+        {"Codex's app server",
+         "usage",
+         {},
+         [](const QString&) {
+             Files::write(inHome(".local/bin/codex"), "#!/bin/sh\nexit 1\n", 0755);
+             const auto report = ToolUsage::codexPlanAndLimits({});
+             EXPECT_FALSE(report.plan);
+             EXPECT_TRUE(report.limits.isEmpty());
+             Files::remove(inHome(".local/bin/codex"));
+         }},
+        {"a skill's manifest",
+         "skills",
+         {},
+         [](const QString&) { EXPECT_EQ(Skills::summary(QString::fromUtf8(damaged)), ""); }},
+        {"a chart table whose header repeats",
+         "charts",
+         {},
+         [](const QString&) { EXPECT_TRUE(ChartData::table(QString("day,day\n1,") + secret + "\n").isEmpty()); }},
+        {"a chart table's ragged rows",
+         "charts",
+         {},
+         [](const QString&) {
+             const ChartData::Rows rows = ChartData::table(QString("day,count\n1,2\n3,4,") + secret + "\n");
+             EXPECT_EQ(rows, ChartData::Rows({{{"day", "1"}, {"count", "2"}}}));
+         }},
+        {"the service's error reply",
+         "cloud",
+         {},
+         [](const QString&) { EXPECT_EQ(cloud::APIError::fromReply(500, damaged).message, "Request failed (500)."); }},
         {"the configuration", "worktrees", "config.json",
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);

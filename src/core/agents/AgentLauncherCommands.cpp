@@ -1,6 +1,5 @@
 #include "core/agents/AgentLauncher.h"
 
-#include "base/Json.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "core/link/RuntimeTerminal.h"
@@ -77,7 +76,7 @@ QString setupPrefix(const QString& setup, const QString& marker, QStringList hid
 std::optional<NewAgent> resume(const RuntimeTerminal& terminal)
 {
     static const QMap<QString, QString> resumeWords{{"claude", "--resume"}, {"codex", "resume"}};
-    auto argv = Json::tryRead<QStringList>(terminal.label("lumvane.argv").value_or(QString()).toUtf8());
+    auto argv = terminal.startedWith();
     if (!argv || argv->isEmpty())
         return std::nullopt;
 

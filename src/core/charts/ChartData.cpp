@@ -6,6 +6,7 @@
 #include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Regex.h"
+#include "core/charts/ChartsLog.h"
 
 namespace lumvane::ChartData {
 namespace {
@@ -139,16 +140,23 @@ Rows table(const QString& text)
     if (lines.isEmpty())
         return {};
     QStringList header = lines.takeFirst();
-    if (header.removeDuplicates() > 0)
+    if (header.removeDuplicates() > 0) {
+        qCDebug(chartsLog) << "Chart table: refused a table whose header names a column twice";
         return {};
+    }
     Rows result;
+    qsizetype skipped = 0;
     for (const QStringList& cells : std::as_const(lines)) {
-        if (cells.size() != header.size())
+        if (cells.size() != header.size()) {
+            ++skipped;
             continue;
+        }
         Row& row = result.emplaceBack();
         for (qsizetype column = 0; column < cells.size(); ++column)
             row.insert(header.at(column), cells.at(column));
     }
+    if (skipped > 0)
+        qCDebug(chartsLog) << "Chart table: skipped" << skipped << "rows whose cells don't match the header";
     return result;
 }
 

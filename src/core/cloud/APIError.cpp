@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "core/cloud/CloudLog.h"
 
 namespace lumvane::cloud {
 
@@ -16,7 +17,10 @@ APIError::APIError(int status, QString message, std::optional<QString> hint, std
 APIError APIError::fromReply(int status, const QByteArray& body)
 {
     static const QStringList messageKeys{"message", "msg", "error_description", "error"};
-    const QJsonObject reply = Json::parseObject(body).value_or(QJsonObject());
+    const auto parsed = Json::parseObject(body);
+    if (!parsed && !body.isEmpty())
+        qCDebug(cloudLog) << "Service error: read a reply that doesn't parse by its status alone:" << status;
+    const QJsonObject reply = parsed.value_or(QJsonObject());
     const auto key = Lists::first(messageKeys, [&](const QString& name) { return reply.contains(name); });
     const auto message = key ? Json::string(reply[*key]) : std::nullopt;
     return {status, message.value_or("Request failed (" + QString::number(status) + ")."), Json::string(reply["hint"]),

@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 #include "base/Url.h"
 #include "core/cloud/APIError.h"
+#include "core/cloud/CloudLog.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/WebAuth.h"
 
@@ -55,7 +56,7 @@ Task<QString> redeem(QUrl endpoint, Url::Query form)
     });
     const auto idToken = Json::string(Json::parseObject(response.body).value_or(QJsonObject()).value("id_token"));
     if (response.status != 200 || !idToken) {
-        qCCritical(WebAuth::log) << "Google refused the sign-in code: status" << response.status;
+        qCCritical(cloudLog) << "Google refused the sign-in code: status" << response.status;
         throw APIError(400, "Google sign-in didn't finish. Try again.");
     }
     co_return *idToken;

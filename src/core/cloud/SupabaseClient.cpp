@@ -1,6 +1,7 @@
 #include "core/cloud/SupabaseClient.h"
 
 #include "base/Url.h"
+#include "core/cloud/CloudLog.h"
 #include "core/cloud/Config.h"
 #include "core/cloud/GoogleSignIn.h"
 #include "core/cloud/WebAuth.h"
@@ -151,6 +152,8 @@ Task<std::optional<Session>> SupabaseClient::storedSession() const
     if (m_keychainIsBehind || !item || !*item)
         co_return std::nullopt;
     auto session = Json::tryRead<Session>(**item, keychainForm);
+    if (!session)
+        qCDebug(cloudLog) << "Stored session: skipped a keychain item that doesn't read";
     if (session && !issuedHere(*session))
         co_return std::nullopt;
     co_return session;
@@ -216,7 +219,7 @@ Task<Session> SupabaseClient::renew(bool force)
         m_session = stored;
         co_return *stored;
     }
-    qCCritical(WebAuth::log).noquote() << "Session refresh refused:" << refusal;
+    qCCritical(cloudLog).noquote() << "Session refresh refused:" << refusal;
     keep(std::nullopt);
     throw APIError(401, "Your session ended. Sign in again.");
 }
@@ -255,7 +258,7 @@ Task<Session> SupabaseClient::signInWithGoogle()
     const Session session = co_await token(grant.type, grant.body);
     store(session);
     if (direct)
-        qCInfo(WebAuth::log) << "Signed in";
+        qCInfo(cloudLog) << "Signed in";
     co_return session;
 }
 

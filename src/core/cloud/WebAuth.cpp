@@ -5,11 +5,10 @@
 #include "base/ThreadRule.h"
 #include "base/Url.h"
 #include "core/cloud/APIError.h"
+#include "core/cloud/CloudLog.h"
 #include "platform/Links.h"
 
 namespace lumvane::cloud::WebAuth {
-
-Q_LOGGING_CATEGORY(log, "ai.lumvane.desktop.signin")
 
 namespace {
 
@@ -34,10 +33,10 @@ Task<QUrl> start(QUrl url, QString scheme, std::optional<QString> state, Duratio
     const Deferred<QUrl> callback = waiting()[key];
     if (!Links::open(url)) {
         waiting().remove(key);
-        qCCritical(log) << "Couldn't open the browser for sign-in";
+        qCCritical(cloudLog) << "Couldn't open the browser for sign-in";
         throw APIError(400, "Couldn't open your browser to sign in.");
     }
-    qCInfo(log) << "Opened the browser for sign-in;" << waiting().size() << "waiting";
+    qCInfo(cloudLog) << "Opened the browser for sign-in;" << waiting().size() << "waiting";
 
     // The limit ends with this wait, so it never touches a newer one.
     const TaskScope scope;
@@ -53,12 +52,12 @@ bool handle(const QUrl& link)
         return false;
     for (const QString& key : {keyFor(link.scheme(), Url::queryValue(link, "state")), keyFor(link.scheme(), {})}) {
         if (waiting().contains(key)) {
-            qCInfo(log) << "The browser handed sign-in back";
+            qCInfo(cloudLog) << "The browser handed sign-in back";
             waiting().take(key).resolve(link);
             return true;
         }
     }
-    qCInfo(log) << "A sign-in link arrived that this copy of the app isn't waiting for";
+    qCInfo(cloudLog) << "A sign-in link arrived that this copy of the app isn't waiting for";
     return false;
 }
 

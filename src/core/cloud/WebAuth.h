@@ -2,14 +2,10 @@
 
 #include "base/Task.h"
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 // Sends the user to a page in the browser and waits for the link that brings them back. Main thread only.
 namespace lumvane::cloud::WebAuth {
-
-// Never give it a token, code, state or link.
-Q_DECLARE_LOGGING_CATEGORY(log)
 
 // Gives the callback link. Throws Cancelled when a newer wait for the same scheme and state takes its place.
 Task<QUrl> start(QUrl url, QString scheme, std::optional<QString> state = {}, Duration timeLimit = 600s);

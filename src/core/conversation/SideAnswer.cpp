@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "base/JsonLists.h"
 #include "base/Strings.h"
+#include "core/conversation/ConversationLog.h"
 
 namespace lumvane {
 namespace {
@@ -37,7 +38,10 @@ void readResult(SideAnswer& answer, const QJsonValue& line)
 
 void SideAnswer::read(const QByteArray& line)
 {
-    const QJsonValue event = Json::parseObject(line).value_or(QJsonObject());
+    const auto parsed = Json::parseObject(line);
+    if (!parsed && !line.trimmed().isEmpty())
+        qCDebug(conversationLog) << "Side answer: skipped a line that doesn't parse";
+    const QJsonValue event = parsed.value_or(QJsonObject());
     if (!thread)
         thread = Json::string(event["thread_id"].isString() ? event["thread_id"] : event["session_id"]);
 

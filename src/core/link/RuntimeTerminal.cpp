@@ -4,6 +4,7 @@
 #include "base/Regex.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
+#include "core/link/LinkLog.h"
 
 #include <cmath>
 
@@ -58,6 +59,17 @@ std::optional<QString> RuntimeTerminal::label(const QString& key) const
     return labels && labels->contains(key) ? std::optional(labels->value(key)) : std::nullopt;
 }
 
+std::optional<QStringList> RuntimeTerminal::startedWith() const
+{
+    const auto text = label("lumvane.argv");
+    if (!text)
+        return std::nullopt;
+    auto words = Json::tryRead<QStringList>(text->toUtf8());
+    if (!words)
+        qCDebug(linkLog) << "Runtime terminal: skipped a command label that doesn't read, on" << address;
+    return words;
+}
+
 QString RuntimeTerminal::tool() const
 {
     if (const auto labelled = Strings::nonEmpty(label("lumvane.tool")))
@@ -84,7 +96,7 @@ std::optional<QString> RuntimeTerminal::conversationID() const
 {
     if (const QString session = label("lumvane.session").value_or(""); !session.isEmpty())
         return session;
-    const auto words = Json::tryRead<QStringList>(label("lumvane.argv").value_or("").toUtf8()).value_or(QStringList());
+    const QStringList words = startedWith().value_or(QStringList());
     for (qsizetype index = 0; index + 1 < words.size(); ++index) {
         if (words[index] == "--resume" || words[index] == "resume" || words[index] == "--session")
             return words[index + 1];

@@ -46,6 +46,9 @@ struct RuntimeTerminal {
     std::optional<QDateTime> lastActive() const; // when it was created, last reported or finished
     std::optional<QString> label(const QString& key) const;
 
+    // The words the application started it with, as its label keeps them; none when the label is missing or damaged.
+    std::optional<QStringList> startedWith() const;
+
     // "claude", "codex", "vim", "zsh": what it was started as, or what runs in it when that is a shell.
     QString tool() const;
 

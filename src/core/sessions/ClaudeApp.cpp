@@ -72,7 +72,12 @@ QHash<QString, QString> sideChatParents(const QSet<QString>& ids, const QString&
     QHash<QString, QString> parents;
     for (const QString& id : Lists::filtered(ids, isAppSessionID)) {
         for (const QString& candidate : folders) {
-            const QJsonValue origin = JsonFiles::read(Paths::join(candidate, id + ".json"))["spawnedFrom"];
+            const QString path = Paths::join(candidate, id + ".json");
+            const QJsonValue record = JsonFiles::read(path);
+            if (!record.isObject() && Files::exists(path))
+                qCDebug(sessionsLog) << "Claude app side chats: skipped a file that doesn't parse:"
+                                     << Paths::lastComponent(path);
+            const QJsonValue origin = record["spawnedFrom"];
             if (!origin["btw"].toBool())
                 continue;
             if (const auto parent = Json::string(origin["sessionId"]))

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/ThreadRule.h"
+#include "core/skills/SkillsLog.h"
 
 #include <QMap>
 
@@ -138,8 +139,10 @@ QString summary(const QString& frontMatter)
     static const QStringList blockMarkers{"|", ">", "|-", ">-"};
 
     const QStringList lines = Lines::split(frontMatter, Qt::KeepEmptyParts);
-    if (!isFence(lines.value(0)))
+    if (!isFence(lines.value(0))) {
+        qCDebug(skillsLog) << "Skills: skipped the summary of a manifest without front matter";
         return {};
+    }
     const auto end = std::find_if(lines.begin() + 1, lines.end(), isFence);
     auto line = std::find_if(lines.begin(), end, [](const QString& text) { return text.startsWith(key); });
     if (line == end)

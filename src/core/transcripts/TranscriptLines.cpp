@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "base/JsonLists.h"
 #include "base/Regex.h"
+#include "core/transcripts/TranscriptsLog.h"
 
 namespace lumvane::TranscriptLines {
 namespace {
@@ -168,7 +169,10 @@ std::optional<QJsonObject> codexPlanCall(const QJsonObject& line)
     const QJsonValue payload = line["payload"];
     if (line["type"] != "response_item" || payload["type"] != "function_call" || payload["name"] != "update_plan")
         return std::nullopt;
-    return Json::parseObject(payload["arguments"].toString().toUtf8());
+    auto arguments = Json::parseObject(payload["arguments"].toString().toUtf8());
+    if (!arguments)
+        qCDebug(transcriptsLog) << "Codex's plan: skipped an update whose arguments don't parse";
+    return arguments;
 }
 
 QList<AgentVisual> codexVisuals(const QJsonObject& line)

@@ -90,6 +90,7 @@ QJsonObject askServer(const Environment& login)
     try {
         return CodexHooks::AppServer(login).call("account/rateLimits/read", {});
     } catch (const Failure&) {
+        qCDebug(usageLog) << "Codex's live limits: went without them, as the app server gave no answer";
         return {};
     }
 }

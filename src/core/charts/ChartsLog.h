@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace lumvane {
+
+// What this area's readers skipped or refused, at debug level: which reader, what kind of thing, and the file's name
+// where that is no secret; never what it holds.
+Q_DECLARE_LOGGING_CATEGORY(chartsLog)
+
+} // namespace lumvane

@@ -1,0 +1,7 @@
+#include "core/skills/SkillsLog.h"
+
+namespace lumvane {
+
+Q_LOGGING_CATEGORY(skillsLog, "ai.lumvane.desktop.skills")
+
+} // namespace lumvane

@@ -7,6 +7,7 @@
 #include "core/agents/BackgroundUp.h"
 #include "core/charts/ChartData.h"
 #include "core/cloud/APIError.h"
+#include "core/cloud/SupabaseClient.h"
 #include "core/conversation/Completions.h"
 #include "core/conversation/SideAnswer.h"
 #include "core/conversation/SideChat.h"
@@ -25,6 +26,7 @@
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
 #include "core/worktrees/WorktreeInventory.h"
+#include "support/StandInBackend.h"
 #include "support/Test.h"
 
 #include <QLoggingCategory>
@@ -231,6 +233,18 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          "cloud",
          {},
          [](const QString&) { EXPECT_EQ(cloud::APIError::fromReply(500, damaged).message, "Request failed (500)."); }},
+        {"the service's reply",
+         "cloud",
+         {},
+         [](const QString&) {
+             StandInBackend backend;
+             backend.use();
+             cloud::SupabaseClient client;
+             await(client.restored());
+             backend.answer("api/bugs", 200, damaged);
+             EXPECT_EQ(failureOf(client.site<QJsonObject>("api/bugs", {}, cloud::SupabaseClient::Access::anyone)),
+                       "The server's reply couldn't be read.");
+         }},
         {"the configuration", "worktrees", "config.json",
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);

@@ -1,5 +1,6 @@
 #include "core/cloud/SupabaseClient.h"
 
+#include "base/Strings.h"
 #include "base/Url.h"
 #include "core/cloud/CloudLog.h"
 #include "core/cloud/Config.h"
@@ -98,7 +99,8 @@ QUrl SupabaseClient::backendURL(const QString& path)
 
 Failure SupabaseClient::unreadable(const Json::DecodingError& error)
 {
-    qWarning().noquote() << "Unreadable reply from the backend:" << error.path << error.problem;
+    qCDebug(cloudLog).noquote() << "Service: refused a reply that doesn't read, at"
+                                << Strings::nonEmpty(error.path).value_or("its root");
     return Failure("The server's reply couldn't be read.");
 }
 

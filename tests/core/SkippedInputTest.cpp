@@ -26,6 +26,8 @@
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
 #include "core/worktrees/WorktreeInventory.h"
+#include "platform/Keychain.h"
+#include "support/PrivateBus.h"
 #include "support/StandInBackend.h"
 #include "support/Test.h"
 
@@ -244,6 +246,20 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              backend.answer("api/bugs", 200, damaged);
              EXPECT_EQ(failureOf(client.site<QJsonObject>("api/bugs", {}, cloud::SupabaseClient::Access::anyone)),
                        "The server's reply couldn't be read.");
+         }},
+        {"the stored session",
+         "cloud",
+         {},
+         [](const QString&) {
+             const StandInBackend backend;
+             backend.use();
+             PrivateBus bus;
+             bus.startKeyring();
+             await(Keychain::save("ai.lumvane.desktop.session", "session", damaged));
+             cloud::SupabaseClient client;
+             await(client.restored());
+             EXPECT_FALSE(client.currentSession());
+             EXPECT_EQ(await(Keychain::load("ai.lumvane.desktop.session", "session")), damaged);
          }},
         {"the configuration", "worktrees", "config.json",
          [](const QString&) {

@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "core/history/ProjectSessions.h"
 #include "core/sessions/SessionControl.h"
+#include "core/setup/CodingAgent.h"
 
 namespace lumvane {
 namespace {
@@ -141,8 +142,7 @@ void AppModel::connectLocal()
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
         const QSet<QString> ours = hosted();
         for (const ClaudeSession& session : now) {
-            // Claude Code labels its terminal itself, through the status hook.
-            if (session.tool != "claude" && !ours.contains(session.sessionID))
+            if (!CodingAgent::of(session.tool).labelsTerminal && !ours.contains(session.sessionID))
                 launch(labelTerminalOf(session));
         }
         announce(before, now);

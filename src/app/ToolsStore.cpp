@@ -102,8 +102,10 @@ QList<CodingAgent> ToolsStore::ready() const
 
 QList<CodingAgent> ToolsStore::needsCommandLine() const
 {
-    return Lists::filtered(
-        available(), [](const CodingAgent& tool) { return tool.id == "agy" && Messages::antigravityInstalled(); });
+    return Lists::filtered(available(), [](const CodingAgent& tool) {
+        // Its hooks' folder is its desktop app's.
+        return tool.hooks == CodingAgent::Hooks::antigravity && Messages::antigravityInstalled();
+    });
 }
 
 Task<> ToolsStore::refreshUsage()

@@ -351,7 +351,7 @@ void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& st
     ClaudeSession codex;
     const auto idle = [&] {
         await(local.poll());
-        codex = Lists::first(local.sessions(), &ClaudeSession::isCodex).value_or(ClaudeSession());
+        codex = Lists::find(local.sessions(), &ClaudeSession::tool, u"codex").value_or(ClaudeSession());
         return codex.status == ClaudeSession::Status::idle;
     };
     local.hosted = [&] { return hosted ? QSet{codex.sessionID} : QSet<QString>(); };

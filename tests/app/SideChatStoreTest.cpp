@@ -171,8 +171,8 @@ void SideChats::converseWithRealTool(const QString& tool, const QStringList& arg
     EXPECT_NE(fork, session.sessionID);
 
     // Codex reports whole messages only, so its partial answer is what it says before it calls a tool.
-    const QString partial = session.isCodex() ? "On it." : "Tick 1.";
-    store->ask(session.isCodex() ? "ask" : "slow 20", session);
+    const QString partial = session.tool == "codex" ? "On it." : "Tick 1.";
+    store->ask(session.tool == "codex" ? "ask" : "slow 20", session);
     ASSERT_TRUE(streams(partial)) << failure();
     EXPECT_FALSE(store->answers.value().value(chat().id).finished);
     store->stop(chat().id);

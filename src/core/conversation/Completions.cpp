@@ -10,6 +10,7 @@
 #include "core/conversation/ConversationLog.h"
 #include "core/conversation/SideChat.h"
 #include "core/git/Git.h"
+#include "core/setup/CodingAgent.h"
 #include "core/transcripts/Transcripts.h"
 
 #include <array>
@@ -70,10 +71,14 @@ QStringList skillsListedIn(const std::optional<QString>& transcript)
 
 QStringList skillsOf(const ClaudeSession& session)
 {
-    if (session.isAntigravity())
+    switch (CodingAgent::of(session.tool).skillWords) {
+    case CodingAgent::SkillWords::antigravity:
         return prefixed("/", Completions::acpCommands("antigravity", Completions::acpCommandsFile()));
-    if (session.isCodex())
+    case CodingAgent::SkillWords::codex:
         return prefixed("$", skillsNamedIn({"/.codex/skills", "/.agents/skills"}, session, "/.agents/skills"));
+    case CodingAgent::SkillWords::claude:
+        break;
+    }
     const QStringList listed = skillsListedIn(Transcripts::file(session));
     return prefixed("/", listed.isEmpty() ? skillsNamedIn({"/.claude/skills"}, session, "/.claude/skills") : listed);
 }

@@ -25,8 +25,6 @@ struct ClaudeSession {
     QString id() const { return sessionID; }
     QString shortID() const;
 
-    bool isCodex() const { return tool == u"codex"; }
-    bool isAntigravity() const { return tool == u"agy"; }
     // Its tool has no hooks: the only way in is its terminal.
     bool takesTypingOnly() const;
 

@@ -39,6 +39,7 @@ QList<CodingAgent> makeCatalog()
     using Reader = SignInCheck::Reader;
     using Hooks = CodingAgent::Hooks;
     using Transcript = CodingAgent::Transcript;
+    using SkillWords = CodingAgent::SkillWords;
     const QString installVore = scriptCommand("vore", "/install.sh");
     const QString piPackage = "@earendil-works/pi-coding-agent";
     return {
@@ -53,6 +54,7 @@ QList<CodingAgent> makeCatalog()
          .resume = "--resume",
          .hooks = Hooks::claude,
          .approvals = true,
+         .labelsTerminal = true,
          .sideChats = true,
          .effort = true},
         {.id = "codex",
@@ -66,6 +68,7 @@ QList<CodingAgent> makeCatalog()
          .resume = "resume",
          .hooks = Hooks::codex,
          .transcript = Transcript::codex,
+         .skillWords = SkillWords::codex,
          .approvals = true,
          .wokenByTurn = true,
          .sideChats = true,
@@ -79,7 +82,8 @@ QList<CodingAgent> makeCatalog()
          .check = SignInCheck{.arguments = QStringList{"models"}, .reader = Reader::agy},
          .resume = "--conversation",
          .hooks = Hooks::antigravity,
-         .transcript = Transcript::antigravity},
+         .transcript = Transcript::antigravity,
+         .skillWords = SkillWords::antigravity},
         {.id = "opencode",
          .title = "OpenCode",
          .runtime = "opencode",
@@ -137,6 +141,7 @@ QList<CodingAgent> makeCatalog()
          .statusArguments = QStringList{"--list-models", "--offline"},
          .updateCommand = "npm install -g " + piPackage,
          .package = piPackage,
+         .signInNote = "Type /login in Pi and choose a provider, then close this.",
          .resume = "--session"},
     };
 }

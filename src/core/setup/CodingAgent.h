@@ -18,6 +18,9 @@ struct CodingAgent {
     enum class Hooks { none, claude, codex, antigravity };
     // Where and how its sessions' conversations are written down; OpenCode keeps them in its database.
     enum class Transcript { claude, codex, antigravity, grok, opencode };
+    // Where the prompt's completions find its skills and commands: Claude Code's transcript and skills folders,
+    // Codex's skills folders (named with "$"), or the commands that Antigravity gave over ACP.
+    enum class SkillWords { claude, codex, antigravity };
 
     QString id; // also the name of its program
     QString title;
@@ -28,14 +31,19 @@ struct CodingAgent {
     QString updateCommand;
     std::optional<QString> package = {}; // on npm
     std::optional<SignInCheck> check = {}; // for a tool without status arguments
+    std::optional<QString> signInNote = {}; // for a tool signed in to from inside, what to do in its terminal
 
     // How its sessions differ once it runs.
     std::optional<QString> resume = {}; // the option or subcommand that continues a conversation, before its id
     Hooks hooks = Hooks::none;
     Transcript transcript = Transcript::claude;
+    SkillWords skillWords = SkillWords::claude;
     bool approvals = false; // its hooks ask Lumvane before it runs a tool
     bool typingOnly = false; // it takes input only by typing into its terminal
-    bool wokenByTurn = false; // an idle session is woken by a headless turn of ours, whose final message is its answer
+    // An idle session is woken by a headless turn of ours, wherever it runs, whose final message is its answer; so a
+    // message reaches it without the person typing it into its window.
+    bool wokenByTurn = false;
+    bool labelsTerminal = false; // its status hook labels the terminal that it runs in with its session
     bool sideChats = false; // a question can be put to a copy of its conversation
     bool effort = false; // it takes an effort level
 

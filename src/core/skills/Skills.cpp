@@ -62,6 +62,8 @@ QList<Skill> Inventory::gaps() const
     return Lists::filtered(skills, [&](const Skill& skill) { return !missing(skill).isEmpty(); });
 }
 
+// Not the coding tools' catalog: it holds agents that Lumvane doesn't run (Hermes), and names Cursor's and Grok's by
+// the folders they keep rather than by their programs.
 const QList<Agent>& known()
 {
     static const QList<Agent> agents{

@@ -3,6 +3,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Settings.h"
+#include "core/setup/CodingAgent.h"
 #include "ui/conversation/ChatNote.h"
 #include "ui/conversation/PlanCard.h"
 #include "ui/conversation/SessionActions.h"
@@ -68,7 +69,9 @@ QList<Item> SessionConversation::items() const
     const QSet<QString> waiting = m_needs.local.waiting();
     const QList<Line> lines = m_lines->lines;
     const auto lastOwn = std::find_if(lines.rbegin(), lines.rend(), std::mem_fn(&Line::isOwnMessage));
-    const QString offered = lastOwn == lines.rend() || m_session->isCodex() ? QString() : lastOwn->id;
+    // A session woken by a turn of ours takes the message itself, so it never waits for the person's own go-ahead.
+    const bool offers = lastOwn != lines.rend() && !CodingAgent::of(m_session->tool).wokenByTurn;
+    const QString offered = offers ? lastOwn->id : QString();
     QList<Item> items;
     for (const Line& line : lines) {
         const bool waits = line.message && waiting.contains(line.id);

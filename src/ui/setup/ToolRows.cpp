@@ -64,8 +64,8 @@ QString ToolRows::note(const Setup& setup)
         return title + "'s " + (updates ? "update" : "installer") + " is asking something. Answer it below.";
     if (setup.step != Step::signIn)
         return (updates ? "Updating " : "Installing ") + title + u'.';
-    if (setup.agent.id == "pi")
-        return "Type /login in Pi and choose a provider, then close this.";
+    if (setup.agent.signInNote)
+        return *setup.agent.signInNote;
     if (setup.agent.signInCommand && setup.before.status == Status::signIn)
         return "Sign in to " + title + " here. This closes once you are signed in.";
     return "Sign in to " + title + " here, then close this.";

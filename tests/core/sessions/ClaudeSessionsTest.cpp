@@ -9,6 +9,7 @@
 #include "core/sessions/ClaudeApp.h"
 #include "core/sessions/GrokSessions.h"
 #include "core/sessions/SessionControl.h"
+#include "core/setup/CodingAgent.h"
 #include "support/SqliteFile.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
@@ -155,26 +156,30 @@ TEST(ClaudeSession, FallsBackToItsOwnWords)
     EXPECT_EQ((ClaudeSession{.entrypoint = "", .tool = "agy"}.whereLabel()), "Antigravity");
 }
 
-// Each tool's session is resumed with its own words, and reached by its terminal or its hooks.
+// Each tool's session is resumed with its own words, reached by its terminal or its hooks, and completed with its
+// own skill words.
 TEST(ClaudeSession, EachToolResumesAndTakesInputItsOwnWay)
 {
+    using Words = CodingAgent::SkillWords;
     struct Case {
         QString tool;
         QStringList resumed;
         bool typingOnly;
         bool sideChats;
+        Words skillWords;
+        bool labelsTerminal;
     };
     const QList<Case> cases{
-        {"claude", {"claude", "--resume", "abc"}, false, true},
-        {"codex", {"codex", "resume", "abc"}, false, true},
-        {"agy", {"agy", "--conversation", "abc"}, false, false},
-        {"grok", {"grok", "--resume", "abc"}, true, false},
-        {"opencode", {"opencode", "--session", "abc"}, true, false},
-        {"vore", {"vore", "resume", "abc"}, false, false},
-        {"pi", {"pi", "--session", "abc"}, false, false},
-        {"kiro-cli", {"claude", "--resume", "abc"}, false, false},
-        {"Codex", {"claude", "--resume", "abc"}, false, false},
-        {"", {"claude", "--resume", "abc"}, false, false},
+        {"claude", {"claude", "--resume", "abc"}, false, true, Words::claude, true},
+        {"codex", {"codex", "resume", "abc"}, false, true, Words::codex, false},
+        {"agy", {"agy", "--conversation", "abc"}, false, false, Words::antigravity, false},
+        {"grok", {"grok", "--resume", "abc"}, true, false, Words::claude, false},
+        {"opencode", {"opencode", "--session", "abc"}, true, false, Words::claude, false},
+        {"vore", {"vore", "resume", "abc"}, false, false, Words::claude, false},
+        {"pi", {"pi", "--session", "abc"}, false, false, Words::claude, false},
+        {"kiro-cli", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
+        {"Codex", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
+        {"", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.tool.toStdString());
@@ -182,6 +187,9 @@ TEST(ClaudeSession, EachToolResumesAndTakesInputItsOwnWay)
         EXPECT_EQ(SessionControl::resumed(session).argv, test.resumed);
         EXPECT_EQ(session.takesTypingOnly(), test.typingOnly);
         EXPECT_EQ(SideChat::supports(session), test.sideChats);
+        const CodingAgent row = CodingAgent::of(test.tool);
+        EXPECT_EQ(row.skillWords, test.skillWords);
+        EXPECT_EQ(row.labelsTerminal, test.labelsTerminal);
     }
 }
 

@@ -13,11 +13,10 @@ constexpr int mostPagesPerLoad = 10;
 
 } // namespace
 
-CloudSessionStore::CloudSessionStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions,
-                                     const Uuid& id, Duration interval)
-    : m_cloud(cloud)
-    , m_navigation(navigation)
-    , m_actions(actions)
+CloudSessionStore::CloudSessionStore(const CloudNeeds& needs, const Uuid& id, Duration interval)
+    : m_cloud(needs.cloud)
+    , m_navigation(needs.navigation)
+    , m_actions(needs.actions)
     , m_id(id)
 {
     m_poll.start(interval, [this] { return load(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CloudNeeds.h"
 #include "base/Poller.h"
 #include "core/cloud/SessionDetail.h"
 #include "core/cloud/TranscriptPage.h"
@@ -8,19 +9,12 @@
 
 namespace lumvane {
 
-class Navigation;
-class UserActions;
-namespace cloud {
-class CloudStore;
-}
-
 // One session on a paired computer, reloaded until it has finished and its transcript has been read to the end.
 class CloudSessionStore {
 public:
     using Event = cloud::TranscriptPage::Event;
 
-    CloudSessionStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions, const Uuid& id,
-                      Duration interval = 3s);
+    CloudSessionStore(const CloudNeeds& needs, const Uuid& id, Duration interval = 3s);
 
     // Observable.
     std::optional<cloud::SessionDetail> detail() const { return m_detail; }

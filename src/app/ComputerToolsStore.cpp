@@ -9,12 +9,11 @@
 
 namespace lumvane {
 
-ComputerToolsStore::ComputerToolsStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions,
-                                       const Uuid& computer)
-    : report([&cloud, computer](CancelToken token) { return cloud.computerTools(computer, token); })
-    , m_cloud(cloud)
-    , m_navigation(navigation)
-    , m_actions(actions)
+ComputerToolsStore::ComputerToolsStore(const CloudNeeds& needs, const Uuid& computer)
+    : report([&cloud = needs.cloud, computer](CancelToken token) { return cloud.computerTools(computer, token); })
+    , m_cloud(needs.cloud)
+    , m_navigation(needs.navigation)
+    , m_actions(needs.actions)
     , m_computer(computer)
 {
     m_scope.run(background(LumvaneHome::linkedMachineID), [this](const std::optional<QString>& linked) {

@@ -1,23 +1,18 @@
 #pragma once
 
+#include "app/CloudNeeds.h"
 #include "app/ComputerReport.h"
 #include "base/Uuid.h"
 #include "core/cloud/ComputerTools.h"
 
 namespace lumvane {
 
-class Navigation;
-class UserActions;
-namespace cloud {
-class CloudStore;
-}
-
 // The coding tools of one paired computer: updating them, signing them in and choosing their models.
 class ComputerToolsStore {
 public:
     using Tool = cloud::ComputerTools::Tool;
 
-    ComputerToolsStore(cloud::CloudStore& cloud, Navigation& navigation, UserActions& actions, const Uuid& computer);
+    ComputerToolsStore(const CloudNeeds& needs, const Uuid& computer);
 
     ComputerReport<cloud::ComputerTools> report;
     QProperty<QString> note; // what came of the last action

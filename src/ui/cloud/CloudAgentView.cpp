@@ -1,10 +1,10 @@
 #include "ui/cloud/CloudAgentView.h"
 
+#include "app/CloudNeeds.h"
 #include "app/UserActions.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/ChatThread.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/cloud/CloudText.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"

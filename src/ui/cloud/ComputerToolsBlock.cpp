@@ -24,7 +24,7 @@ void openKeyPage(const SignIn& signIn)
 
 ComputerToolsBlock::ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud::Computer>& computer)
     : m_computer(computer)
-    , m_store(needs.cloud, needs.navigation, needs.actions, computer->id)
+    , m_store(needs, computer->id)
 {
     const auto load = [this] { launch(m_store.report.load()); };
     onChange(

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/CloudNeeds.h"
 #include "app/ComputerToolsStore.h"
 #include "core/cloud/Computer.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

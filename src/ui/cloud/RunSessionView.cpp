@@ -1,5 +1,6 @@
 #include "ui/cloud/RunSessionView.h"
 
+#include "app/CloudNeeds.h"
 #include "app/Navigation.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
@@ -8,7 +9,6 @@
 #include "core/cloud/Config.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/PixelIcon.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {

@@ -58,7 +58,7 @@ Child eventRow(Live<Event> event)
 } // namespace
 
 SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
-    : m_store(needs.cloud, needs.navigation, needs.actions, id)
+    : m_store(needs, id)
 {
     const auto detail = [this] { return m_store.detail(); };
     title([=] { return detail() ? detail()->title() : "Session"; }, [=] { return subtitle(detail()); });

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/CloudNeeds.h"
 #include "app/CloudSessionStore.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Page.h"
 
 namespace lumvane {

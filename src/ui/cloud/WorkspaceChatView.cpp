@@ -1,12 +1,12 @@
 #include "ui/cloud/WorkspaceChatView.h"
 
 #include "app/ChatFeed.h"
+#include "app/CloudNeeds.h"
 #include "app/Navigation.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
 #include "ui/cloud/ChatThread.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SignInButton.h"
 

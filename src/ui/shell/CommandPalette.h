@@ -1,28 +1,15 @@
 #pragma once
 
 #include "ui/kit/FilterSheet.h"
+#include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane {
-
-class LocalSessionStore;
-class Navigation;
-class RuntimeStore;
-class ToolsStore;
-namespace cloud {
-class CloudStore;
-}
 
 // Everything that the user can go to or start, in one list that typing narrows.
 class CommandPalette : public FilterSheet {
 public:
     // What the palette lists, and where it goes.
-    struct Needs {
-        RuntimeStore& runtime;
-        LocalSessionStore& local;
-        ToolsStore& tools;
-        cloud::CloudStore& cloud;
-        Navigation& navigation;
-    };
+    using Needs = SessionAndWorkspaceNeeds;
 
     explicit CommandPalette(const Needs& needs);
 

@@ -51,11 +51,7 @@ SideChatPanel::Needs sideChats(AppModel& model)
 
 CommandPalette::Needs palette(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .local = model.local(),
-            .tools = model.tools(),
-            .cloud = model.cloud(),
-            .navigation = model};
+    return {sessions(model), model.cloud()};
 }
 
 MenuBarExtra::Needs menuBarExtra(AppModel& model)
@@ -142,11 +138,7 @@ SkillsView::Needs skills(AppModel& model)
 
 NewSessionView::Needs newSession(AppModel& model)
 {
-    return {.runtime = model.runtime(),
-            .tools = model.tools(),
-            .local = model.local(),
-            .cloud = model.cloud(),
-            .navigation = model};
+    return {sessions(model), model.cloud()};
 }
 
 NewAgentSheet::Needs newAgent(AppModel& model)

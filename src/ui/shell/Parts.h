@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/CloudNeeds.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/cloud/AddAgentsSheet.h"
-#include "ui/cloud/CloudNeeds.h"
 #include "ui/conversation/SessionPageNeeds.h"
 #include "ui/conversation/SideChatPanel.h"
 #include "ui/map/SceneBuilder.h"

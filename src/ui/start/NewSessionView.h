@@ -1,29 +1,17 @@
 #pragma once
 
+#include "ui/sidebar/SessionNeeds.h"
 #include "ui/start/StartPage.h"
 
 namespace lumvane {
 
-class LocalSessionStore;
-class Navigation;
-class RuntimeStore;
-class ToolsStore;
-namespace cloud {
-class CloudStore;
-}
 class FolderMenu;
 
 // The page on which the user says what to start and where, and types its first task.
 class NewSessionView : public StartPage {
 public:
     // What the page offers, and where it starts the session.
-    struct Needs {
-        RuntimeStore& runtime;
-        ToolsStore& tools;
-        LocalSessionStore& local;
-        cloud::CloudStore& cloud;
-        Navigation& navigation;
-    };
+    using Needs = SessionAndWorkspaceNeeds;
 
     explicit NewSessionView(const Needs& needs);
 

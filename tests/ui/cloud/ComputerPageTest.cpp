@@ -314,7 +314,7 @@ TEST_F(ComputerPage, ChoosesAModelFromTheFailingCard)
 
 TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 {
-    ComputerToolsStore store(model.cloud(), model, model, computer->id);
+    ComputerToolsStore store(Parts::cloudPage(model), computer->id);
     ComputerToolsStore::Tool tool;
     tool.id = "codex";
     backend.answer("my_computer_agents", 503, R"({"message": "Too late"})");
@@ -330,7 +330,7 @@ TEST_F(ComputerPage, DropsTheLateAnswerForAnotherToolsModels)
 
 TEST_F(ComputerPage, TellsAFailedChoiceInThePickerThatIsOpenAndKeepsTheTools)
 {
-    ComputerToolsStore store(model.cloud(), model, model, computer->id);
+    ComputerToolsStore store(Parts::cloudPage(model), computer->id);
     ComputerToolsStore::Tool opencode;
     opencode.id = "opencode";
     ComputerToolsStore::Tool codex;

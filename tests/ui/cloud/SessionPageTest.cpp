@@ -36,7 +36,7 @@ TEST_F(SessionPage, ReadsAFinishedTranscriptAgainAfterAFailureAndEachEventOnce)
     backend.answer(transcriptCall, 503, "{}");
     backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}], "next_after": 1})");
     backend.answer(transcriptCall, 200, R"({"events": [{"seq": 1, "role": "user"}, {"seq": 2, "role": "tool"}]})");
-    const CloudSessionStore store(model.cloud(), model, model, failed, 1ms);
+    const CloudSessionStore store(Parts::cloudPage(model), failed, 1ms);
     ASSERT_TRUE(waitUntil([&] { return !store.reloads(); }));
     EXPECT_EQ(store.events().size(), 2);
     EXPECT_EQ(store.error(), std::nullopt);
@@ -63,7 +63,7 @@ TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
 TEST_F(SessionPage, StartsOneFollowUpAtATime)
 {
     backend.answer("retry_machine_session", 409, R"({"message": "The computer is busy."})");
-    CloudSessionStore store(model.cloud(), model, model, failed);
+    CloudSessionStore store(Parts::cloudPage(model), failed);
     store.retry("redo");
     ASSERT_TRUE(waitUntil([&] { return model.notice.value() == "The computer is busy."; }));
 
@@ -105,7 +105,7 @@ TEST_F(SessionPage, RedrawsNothingAfterAnUnchangedReload)
 TEST_F(SessionPage, TellsOfAFailedActionAfterThePageIsGone)
 {
     backend.answer("answer_tool_call", 409, R"({"message": "That call has expired."})");
-    CloudSessionStore(model.cloud(), model, model, running).answer(Uuid::random(), true);
+    CloudSessionStore(Parts::cloudPage(model), running).answer(Uuid::random(), true);
     EXPECT_TRUE(waitUntil([&] { return model.notice.value() == "That call has expired."; }));
 }
 

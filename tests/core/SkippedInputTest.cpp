@@ -12,6 +12,7 @@
 #include "core/conversation/SideAnswer.h"
 #include "core/conversation/SideChat.h"
 #include "core/history/VoreHistory.h"
+#include "core/hooks/Approvals.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
@@ -23,6 +24,7 @@
 #include "core/skills/Skills.h"
 #include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/TranscriptParser.h"
+#include "core/update/Bundle.h"
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -145,6 +147,12 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/messages.jsonl", damaged + '\n');
              EXPECT_TRUE(Messages::log(10, folder + "/messages.jsonl").isEmpty());
          }},
+        {"an approval request", "hooks", "broken.json",
+         [](const QString& folder) {
+             Files::write(folder + "/broken.json", damaged);
+             EXPECT_TRUE(Approvals::pending(folder).isEmpty());
+             EXPECT_EQ(Files::read(folder + "/broken.json"), damaged);
+         }},
         {"Codex's hooks", "hooks", "hooks.json",
          [](const QString& folder) {
              Files::write(folder + "/hooks.json", damaged);
@@ -265,6 +273,21 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);
              EXPECT_TRUE(WorktreeInventory::configuredPaths().isEmpty());
+         }},
+        {"a bundle without its program",
+         "update",
+         {},
+         [](const QString& folder) {
+             Files::write(folder + "/manifest.json", damaged);
+             EXPECT_EQ(Bundle::manifest(folder), std::nullopt);
+         }},
+        {"a bundle's manifest",
+         "update",
+         {},
+         [](const QString& folder) {
+             Files::write(Bundle::program(folder), "#!/bin/sh\n", 0755);
+             Files::write(folder + "/manifest.json", damaged);
+             EXPECT_EQ(Bundle::manifest(folder), std::nullopt);
          }},
         {"the keep-awake policy",
          "resources",

@@ -106,6 +106,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/index.jsonl", damaged + '\n');
              EXPECT_TRUE(ClaudeSessions::codexTitles(folder + "/index.jsonl", 1000).isEmpty());
          }},
+        {"the Claude app's sessions", "sessions", "local_broken.json",
+         [](const QString& folder) {
+             Files::write(folder + "/account/org/local_broken.json", damaged);
+             EXPECT_EQ(ClaudeApp::appSessionID("pid", folder), std::nullopt);
+         }},
         {"the Claude app's side chats", "sessions", "local_side.json",
          [](const QString& folder) {
              Files::write(folder + "/account/org/local_side.json", damaged);

@@ -12,6 +12,7 @@
 #include "core/conversation/SideAnswer.h"
 #include "core/conversation/SideChat.h"
 #include "core/history/VoreHistory.h"
+#include "core/hooks/Approvals.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/Messages.h"
@@ -23,6 +24,7 @@
 #include "core/skills/Skills.h"
 #include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/TranscriptParser.h"
+#include "core/update/Bundle.h"
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageHistory.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -104,6 +106,11 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              Files::write(folder + "/index.jsonl", damaged + '\n');
              EXPECT_TRUE(ClaudeSessions::codexTitles(folder + "/index.jsonl", 1000).isEmpty());
          }},
+        {"the Claude app's sessions", "sessions", "local_broken.json",
+         [](const QString& folder) {
+             Files::write(folder + "/account/org/local_broken.json", damaged);
+             EXPECT_EQ(ClaudeApp::appSessionID("pid", folder), std::nullopt);
+         }},
         {"the Claude app's side chats", "sessions", "local_side.json",
          [](const QString& folder) {
              Files::write(folder + "/account/org/local_side.json", damaged);
@@ -144,6 +151,12 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          [&](const QString& folder) {
              Files::write(folder + "/messages.jsonl", damaged + '\n');
              EXPECT_TRUE(Messages::log(10, folder + "/messages.jsonl").isEmpty());
+         }},
+        {"an approval request", "hooks", "broken.json",
+         [](const QString& folder) {
+             Files::write(folder + "/broken.json", damaged);
+             EXPECT_TRUE(Approvals::pending(folder).isEmpty());
+             EXPECT_EQ(Files::read(folder + "/broken.json"), damaged);
          }},
         {"Codex's hooks", "hooks", "hooks.json",
          [](const QString& folder) {
@@ -265,6 +278,21 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          [](const QString&) {
              Files::write(LumvaneHome::path("config.json"), damaged);
              EXPECT_TRUE(WorktreeInventory::configuredPaths().isEmpty());
+         }},
+        {"a bundle without its program",
+         "update",
+         {},
+         [](const QString& folder) {
+             Files::write(folder + "/manifest.json", damaged);
+             EXPECT_EQ(Bundle::manifest(folder), std::nullopt);
+         }},
+        {"a bundle's manifest",
+         "update",
+         {},
+         [](const QString& folder) {
+             Files::write(Bundle::program(folder), "#!/bin/sh\n", 0755);
+             Files::write(folder + "/manifest.json", damaged);
+             EXPECT_EQ(Bundle::manifest(folder), std::nullopt);
          }},
         {"the keep-awake policy",
          "resources",

@@ -1,6 +1,7 @@
 #include "base/Json.h"
 
 #include "base/Dates.h"
+#include "base/Regex.h"
 
 #include <QJsonDocument>
 
@@ -103,6 +104,35 @@ std::optional<QJsonObject> parseObject(const QByteArray& text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text);
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+std::optional<QByteArray> unkeptNumber(const QByteArray& text)
+{
+    // QJsonDocument stops at the end of a number that it can't hold; a number that is written wrong ends there too.
+    static const Regex wellFormed(R"(-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?)");
+    constexpr int mostTried = 64;
+    std::optional<QByteArray> first;
+    QByteArray rest = text;
+    for (int tried = 0; tried < mostTried; ++tried) {
+        QJsonParseError error{};
+        QJsonDocument::fromJson(rest, &error);
+        if (error.error == QJsonParseError::NoError)
+            return first;
+        if (error.error != QJsonParseError::IllegalNumber)
+            return std::nullopt;
+        const qsizetype end = std::min<qsizetype>(error.offset, rest.size());
+        qsizetype begin = end;
+        while (begin > 0 && QByteArrayView("+-.eE0123456789").contains(rest[begin - 1]))
+            --begin;
+        const QByteArray number = rest.sliced(begin, end - begin);
+        if (!wellFormed.matchesWhole(QString::fromLatin1(number)))
+            return std::nullopt;
+        if (!first)
+            first = number;
+        // The same length, so that what QJsonDocument says of the rest stays where it was.
+        rest.replace(begin, number.size(), '0' + QByteArray(number.size() - 1, ' '));
+    }
+    return std::nullopt;
 }
 
 QByteArray compact(const QJsonValue& value)

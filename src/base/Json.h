@@ -70,6 +70,9 @@ public:
 // Any JSON value, also a bare string or null; nothing when the text is not JSON.
 std::optional<QJsonValue> parse(const QByteArray& text);
 std::optional<QJsonObject> parseObject(const QByteArray& text);
+// The first number in `text` that no double holds, such as 1e400, when such numbers are all that keep a JSON text
+// from being read. Nothing when the text reads, or when it isn't JSON.
+std::optional<QByteArray> unkeptNumber(const QByteArray& text);
 
 // Keys are sorted and slashes left as they are.
 QByteArray compact(const QJsonValue& value);

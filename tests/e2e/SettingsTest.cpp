@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "core/cloud/CloudStore.h"
+#include "core/hooks/Messages.h"
 #include "e2e/RealWindow.h"
 #include "support/RealAgents.h"
 #include "support/StandInBackend.h"
@@ -82,6 +83,25 @@ TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
     ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
     window.click(QString("Approve %1 Hooks").arg(local.codexPending().size()));
     EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
+}
+
+TEST(SettingsWindow, ARefusalToAnswerPromptsIsSaidInSettings)
+{
+    const QByteArray theirs = R"({"hooks": "none"})";
+    const QString file = Messages::claudeSettingsURL();
+    Files::makeFolder(Paths::parent(file));
+    Files::write(file, theirs);
+    RealWindow window;
+    window.press(Command::settings);
+    window.click("Answer permission prompts in Lumvane");
+    EXPECT_TRUE(window.comesToShow(file
+                                   + " holds something unexpected under \"hooks\", so Lumvane left it alone. Fix it, "
+                                     "then try again."));
+    window.saveScreenshots("settings-prompts-refused");
+    EXPECT_FALSE(window.model().notice.value()) << "not behind Settings";
+    window.click("OK");
+    EXPECT_FALSE(window.model().approvals().enabled());
+    EXPECT_EQ(Files::read(file), theirs);
 }
 
 TEST(SettingsWindow, FollowsTheSignIn)

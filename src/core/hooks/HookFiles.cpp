@@ -5,10 +5,13 @@
 #include "base/Json.h"
 #include "base/JsonText.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "core/hooks/HooksLog.h"
 
 namespace lumvane::HookFiles {
 namespace {
+
+constexpr qsizetype longestNumberShown = 40;
 
 // Thrown by an edit that would have to replace something it doesn't understand.
 struct UnexpectedValue {
@@ -55,8 +58,15 @@ void editJSON(const QString& file, const Edit& edit)
     if (!content)
         throw refusal(file, "can't be read");
     auto object = content->isEmpty() ? QJsonObject() : Json::parseObject(*content);
-    if (!object)
+    if (!object) {
+        // Valid JSON all the same: what stops the edit is that the number would come back as another.
+        if (const auto number = Json::unkeptNumber(*content)) {
+            throw refusal(file,
+                          "holds " + Strings::truncated(QString::fromLatin1(*number), longestNumberShown)
+                              + ", a number too large or too small to keep exactly");
+        }
         throw refusal(file, "isn't valid JSON");
+    }
     try {
         edit(*object);
     } catch (const UnexpectedValue& unexpected) {

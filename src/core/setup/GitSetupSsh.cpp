@@ -159,7 +159,9 @@ QStringList included(const QStringList& words)
 struct OwnConfig {
     bool namesGitHub = false; // in a Host line or a Match line, so it says how to reach GitHub
     bool offersKey = false; // an IdentityFile that ssh takes for GitHub names the key
+    bool setsAgent = false; // an AddKeysToAgent that may hold for GitHub, whichever it says
     bool inForce = true; // whether what follows holds for GitHub: until the first Host or Match line, it does
+    bool inMatch = false; // in a Match block, which may take GitHub by more than its name
 };
 
 // ssh follows as many Includes, which go on in the block that holds them.
@@ -177,10 +179,14 @@ void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found,
         if (name == "host") {
             const HostMatch match = matchGitHub(rest);
             found.inForce = match.applies;
+            found.inMatch = false;
             found.namesGitHub = found.namesGitHub || match.named;
         } else if (name == "match") {
             found.inForce = words.captured(2).contains("github", Qt::CaseInsensitive);
+            found.inMatch = true;
             found.namesGitHub = found.namesGitHub || found.inForce;
+        } else if (name == "addkeystoagent") {
+            found.setsAgent = found.setsAgent || found.inForce || found.inMatch;
         } else if (name == "identityfile" && found.inForce && !rest.isEmpty()) {
             const QString file = QString(rest.first()).remove(u'"').replace("%d/", Paths::home() + u'/');
             found.offersKey = found.offersKey || Paths::expandingHome(file) == keyPath;
@@ -279,9 +285,11 @@ void nameKeyForGitHub(const QString& keyPath)
                                "\"IdentityFile %2\" to it to use the new key, then set up Git again.")
                            .arg(host, Paths::abbreviatingHome(keyPath)));
     }
-    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host.
-    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n  AddKeysToAgent yes\n\nHost *\n")
-                                 .arg(configMark, host, Paths::abbreviatingHome(keyPath))
+    // "Host *" ends the block, so that the options at the top of the user's file still hold for every host. For each
+    // option ssh keeps the first value that it reads, so the block sets none that the user has set for GitHub.
+    const QString agent = own.setsAgent ? QString() : QString("  AddKeysToAgent yes\n");
+    const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n%4\nHost *\n")
+                                 .arg(configMark, host, Paths::abbreviatingHome(keyPath), agent)
                                  .toUtf8();
     Backups::keepFirst(path);
     writeKeepingMode(path, block + old, 0600);

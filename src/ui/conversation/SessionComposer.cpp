@@ -89,7 +89,7 @@ void SessionComposer::send()
         else {
             // The person pastes it there.
             Clipboard::copy(*m_draft);
-            m_needs.actions.attempt(SessionWindow::show(session, m_needs.tools.title(session)));
+            m_needs.actions.attempt(SessionWindow::showToPaste(session, m_needs.tools.title(session)));
         }
         m_draft.set({});
     });

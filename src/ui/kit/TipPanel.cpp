@@ -60,11 +60,12 @@ TipPanel::TipPanel()
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
-void TipPanel::enter(QWidget* area, const Tip& tip)
+void TipPanel::enter(QWidget* area, const Tip& tip, const QRect& spot)
 {
     const bool atOnce = isVisible() || (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < warmMilliseconds);
     dismiss();
     m_area = area;
+    m_spot = spot;
     m_turn = std::make_unique<QObject>();
     qApp->installEventFilter(this);
     connect(area, &QObject::destroyed, m_turn.get(), [this] { dismiss(); });
@@ -74,10 +75,10 @@ void TipPanel::enter(QWidget* area, const Tip& tip)
         QTimer::singleShot(hoverDelay, m_turn.get(), [this, tip] { present(tip); });
 }
 
-void TipPanel::hover(QWidget* area, const Tip& tip, bool hovering)
+void TipPanel::hover(QWidget* area, const Tip& tip, bool hovering, const QRect& spot)
 {
     if (hovering && area->isActiveWindow())
-        shared().enter(area, tip);
+        shared().enter(area, tip, spot);
     else if (instance && instance->m_area == area)
         instance->dismiss();
 }
@@ -109,7 +110,8 @@ void TipPanel::fit()
     }
     const int width = std::min(sizeHint().width(), widestText + contentsMargins().left() + contentsMargins().right());
     const QSize size(width, heightForWidth(width));
-    const QRect area(m_area->mapToGlobal(QPoint()), m_area->size());
+    const QRect spot = m_spot.isEmpty() ? m_area->rect() : m_spot;
+    const QRect area(m_area->mapToGlobal(spot.topLeft()), spot.size());
     setGeometry({place(size, area, m_area->screen()->availableGeometry()), size});
     // X11 without a compositor shows what is transparent as black.
     if (QGuiApplication::platformName() == "xcb") {

@@ -14,9 +14,9 @@ class TipPanel : public QWidget {
 public:
     static TipPanel& shared();
 
-    // The pointer entered or left `area`. Its tip shows after a short delay, or at once when another was showing
-    // a moment ago.
-    static void hover(QWidget* area, const Tip& tip, bool hovering);
+    // The pointer entered or left `area`, or the `spot` of it that the tip is about. Its tip shows after a short
+    // delay, or at once when another was showing a moment ago.
+    static void hover(QWidget* area, const Tip& tip, bool hovering, const QRect& spot = {});
 
     // Below `area`, or above it at the bottom of `screen`.
     static QPoint place(QSize size, const QRect& area, const QRect& screen);
@@ -28,12 +28,13 @@ protected:
 private:
     TipPanel();
 
-    void enter(QWidget* area, const Tip& tip);
+    void enter(QWidget* area, const Tip& tip, const QRect& spot);
     void present(const Tip& tip);
     void fit();
     void dismiss();
 
     QPointer<QWidget> m_area;
+    QRect m_spot; // in the area; empty for all of it
     // Owns whatever is pending for the current tip.
     std::unique_ptr<QObject> m_turn;
     TaskScope m_scope;

@@ -84,8 +84,32 @@ Task<> answerPrompts(SettingsView::Needs needs, bool on)
         needs.onRaise();
 }
 
+// A refusal is said in Settings, where the switch that springs back is, and not behind it in the main window.
+Task<> answerPromptsSaying(SettingsView::Needs needs, bool on, QPointer<QWidget> where)
+{
+    std::optional<QString> refusal;
+    try {
+        co_await answerPrompts(needs, on);
+    } catch (const Failure& failure) {
+        if (!where)
+            throw;
+        refusal = describe(failure);
+    }
+    if (refusal && where)
+        make<Alert>("That didn't work", *refusal).button("OK").open(where);
+}
+
 Child sessions(const SettingsView::Needs& needs, const Action& openComputerTools)
 {
+    const auto where = std::make_shared<QPointer<QWidget>>();
+    View& answering =
+        toggleRow("Answer permission prompts in Lumvane",
+                  "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
+                  "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
+                  "Antigravity asks in its own window.",
+                  {[needs] { return needs.approvals.enabled(); },
+                   [needs, where](bool on) { needs.actions.attempt(answerPromptsSaying(needs, on, *where)); }});
+    *where = &answering;
     LocalSessionStore& local = needs.local;
     const auto efforts = Lists::mapped(
         Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });
@@ -96,13 +120,7 @@ Child sessions(const SettingsView::Needs& needs, const Action& openComputerTools
                 "Effort", "For every Claude Code and Codex session Lumvane starts. Default leaves each tool's own.",
                 settings().effort, efforts),
             takeSessionsRow(needs),
-            toggleRow(
-                "Answer permission prompts in Lumvane",
-                "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
-                "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
-                "Antigravity asks in its own window.",
-                {[needs] { return needs.approvals.enabled(); },
-                 [needs](bool on) { needs.actions.attempt(answerPrompts(needs, on)); }}),
+            answering,
             toggleRow("Wake idle sessions", "Start an idle session when a message waits for it.",
                       {[&local] { return local.wakeCodex(); }, [&local](bool on) { local.setWakeCodex(on); }}),
             row("Docker and API keys", "", make<Button>("Open", openComputerTools)),

@@ -38,6 +38,13 @@ public:
     }
 
     Span span(qsizetype from, qsizetype to) const { return {m_units[from].cells.from, m_units[to - 1].cells.to}; }
+    QString textOf(const Span& span) const
+    {
+        const auto within = [&](const Unit& unit) { return unit.cells.from >= span.from && unit.cells.to <= span.to; };
+        const auto first = std::ranges::find_if(m_units, within);
+        const auto last = std::find_if_not(first, m_units.end(), within);
+        return text.mid(first - m_units.begin(), last - first);
+    }
     std::uint32_t link(qsizetype index) const { return m_units[index].link; }
 
     // The stretch around the cell whose units all belong.
@@ -94,12 +101,21 @@ QString withoutTrailer(QString address)
     return address;
 }
 
-std::optional<Link> webLink(const Span& span, const QString& address)
+std::optional<Link> webLink(const Span& span, const QString& address, const QString& text)
 {
     const QUrl url(address);
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https"))
         return std::nullopt;
-    return Link{span, url};
+    return Link{span, url, text};
+}
+
+// "www." leads to the same site almost everywhere, and asking about it would teach people to ignore the question.
+QString siteOf(const QUrl& address)
+{
+    QString host = address.host(QUrl::FullyEncoded).toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    return host.startsWith("www.") ? host.mid(4) : host;
 }
 
 } // namespace
@@ -122,8 +138,8 @@ std::optional<Link> link(const Emulator& terminal, Position at)
 {
     const Passage passage(terminal, at);
     if (const std::uint32_t id = passage.link(passage.pointed)) {
-        return webLink(passage.run([&](qsizetype index) { return passage.link(index) == id; }),
-                       QString::fromUtf8(terminal.link(id)));
+        const Span span = passage.run([&](qsizetype index) { return passage.link(index) == id; });
+        return webLink(span, QString::fromUtf8(terminal.link(id)), passage.textOf(span).trimmed());
     }
 
     static const Regex written(R"(\bhttps?://[^\s<>"`\x{2500}-\x{259F}]+)", Regex::CaseInsensitiveOption);
@@ -131,9 +147,23 @@ std::optional<Link> link(const Emulator& terminal, Position at)
         const QString address = withoutTrailer(match.captured());
         const qsizetype end = match.capturedStart() + address.size();
         if (passage.pointed >= match.capturedStart() && passage.pointed < end)
-            return webLink(passage.span(match.capturedStart(), end), address);
+            return webLink(passage.span(match.capturedStart(), end), address, address);
     }
     return std::nullopt;
+}
+
+bool misleads(const Link& link)
+{
+    // Any scheme, since "ftp://bank.example" reads as that bank as well, and a bare "www." name.
+    static const Regex shown(R"((?:\b[a-z][a-z0-9+.-]*://|\bwww\.)[^\s<>"`/?#\\]+)", Regex::CaseInsensitiveOption);
+    const QString site = siteOf(link.address);
+    for (const QRegularExpressionMatch& match : shown.globalMatch(link.text)) {
+        const QString written = match.captured();
+        const QUrl address(written.contains("://") ? written : "http://" + written);
+        if (const QString other = siteOf(address); !other.isEmpty() && other != site)
+            return true;
+    }
+    return false;
 }
 
 } // namespace lumvane::TerminalText

@@ -21,6 +21,7 @@ struct Span {
 struct Link {
     Span span;
     QUrl address;
+    QString text; // as it reads on screen
 
     bool operator==(const Link&) const = default;
 };
@@ -31,5 +32,8 @@ Span line(const terminal::Emulator& terminal, terminal::Position at);
 
 // A written address, or text that the program marked as a link. Only http and https count.
 std::optional<Link> link(const terminal::Emulator& terminal, terminal::Position at);
+
+// Whether the text of a link shows an address on another host than the one that it opens.
+bool misleads(const Link& link);
 
 } // namespace lumvane::TerminalText

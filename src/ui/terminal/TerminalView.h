@@ -105,6 +105,7 @@ private:
     void extendSelection();
     void select(const Span& span);
     void hover(const std::optional<TerminalText::Link>& link, Qt::KeyboardModifiers held = {});
+    void open(const TerminalText::Link& link);
 
     double m_fontSize = 0;
     std::optional<TerminalRenderer> m_renderer;

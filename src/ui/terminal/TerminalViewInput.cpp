@@ -1,8 +1,11 @@
 #include "ui/terminal/TerminalView.h"
 
+#include "base/Strings.h"
 #include "platform/Links.h"
+#include "ui/kit/Alert.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Shortcuts.h"
+#include "ui/kit/TipPanel.h"
 #include "ui/terminal/TerminalKeys.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@ namespace {
 using Mouse = terminal::MouseEvent;
 
 constexpr double wheelNotch = 120;
+// Of a link's text, quoted in the question whether to open it.
+constexpr qsizetype longestQuote = 200;
 
 Mouse::Button buttonOf(Qt::MouseButtons buttons)
 {
@@ -133,7 +138,7 @@ void TerminalView::mousePressEvent(QMouseEvent* event)
     m_pointer = event->position();
     if (event->button() == Qt::LeftButton && event->modifiers() & Qt::ControlModifier) {
         if (const auto link = TerminalText::link(*m_emulator, positionAt(m_pointer))) {
-            Links::open(link->address);
+            open(*link);
             return;
         }
     }
@@ -239,6 +244,27 @@ void TerminalView::hover(const std::optional<TerminalText::Link>& link, Qt::Keyb
         return;
     m_link = link;
     update();
+    // Where a link goes is shown before it is opened: its text may say anything.
+    if (!link)
+        return TipPanel::hover(this, {}, false);
+    const terminal::Position at = positionAt(m_pointer);
+    TipPanel::hover(this, {.detail = link->address.toString(QUrl::FullyEncoded)}, true,
+                    cellRect(int(at.line - top()), at.column));
+}
+
+void TerminalView::open(const TerminalText::Link& link)
+{
+    if (!TerminalText::misleads(link)) {
+        Links::open(link.address);
+        return;
+    }
+    const QString target = link.address.toString(QUrl::FullyEncoded);
+    make<Alert>("Open " + link.address.host(QUrl::FullyEncoded) + u'?',
+                "The link reads \u201C" + Strings::truncated(link.text, longestQuote) + "\u201D but opens " + target
+                    + u'.')
+        .destructive("Open Link", [address = link.address] { Links::open(address); })
+        .cancel()
+        .open(this);
 }
 
 void TerminalView::wheelEvent(QWheelEvent* event)
@@ -274,7 +300,7 @@ void TerminalView::contextMenuEvent(QContextMenuEvent* event)
             menu.item(title, action, enabled).actions().last()->setShortcut(Shortcuts::keys(command).first());
         };
         if (link) {
-            menu.item("Open Link", [link] { Links::open(link->address); })
+            menu.item("Open Link", [this, link] { open(*link); })
                 .item("Copy Link", [link] { Clipboard::copy(link->address.toString(QUrl::FullyEncoded)); })
                 .separator();
         }

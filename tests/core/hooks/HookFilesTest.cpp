@@ -107,6 +107,9 @@ TEST(HookFiles, WhatIsNotUnderstoodIsLeftAlone)
     const std::pair<QByteArray, QString> cases[] = {
         {"\n", "isn't valid JSON"},
         {"[]", "isn't valid JSON"},
+        {R"({"a": 1e400, "b": -1e-400})", "holds 1e400, a number too large or too small to keep exactly"},
+        {R"({"a": 1e400,})", "isn't valid JSON"},
+        {R"({"a": 1e})", "isn't valid JSON"},
         {R"({"hooks": "none"})", R"(holds something unexpected under "hooks")"},
         {R"({"hooks": {"Stop": {"command": "mine"}}})", R"(holds something unexpected under "Stop")"},
     };

@@ -229,6 +229,36 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
     EXPECT_EQ(identities(), QStringList({"identityfile ~/.ssh/id_ed25519_lumvane", "identityfile ~/.ssh/work"}));
 }
 
+TEST_F(SetUpGit, WhatTheUserSetsForEveryHostStaysInForceForGitHub)
+{
+    const QString key = inHome(".ssh/id_ed25519_lumvane");
+    // ssh finds a relative Include in the home that the system names, not in HOME.
+    const QByteArray included = writeInHome(".ssh/agent.conf", "AddKeysToAgent no\n").toUtf8();
+    const QByteArray mine[] = {
+        "AddKeysToAgent no\n",
+        "Host *\n  AddKeysToAgent confirm\n",
+        "Include " + included + '\n',
+        "Match exec true\n  AddKeysToAgent no\n",
+    };
+    const auto agentFor = [&](const QString& host) {
+        return Lists::filtered(optionsFor(host).split(u'\n'),
+                               [](const QString& line) { return line.startsWith("addkeystoagent "); });
+    };
+    for (const QByteArray& own : mine) {
+        Files::write(config, own);
+        const auto before = agentFor("github.com");
+        GitSetup::nameKeyForGitHub(key);
+        EXPECT_EQ(agentFor("github.com"), before) << own.constData();
+        EXPECT_EQ(agentFor("example.com"), before) << own.constData();
+        EXPECT_TRUE(optionsFor("github.com").contains("identityfile ~/.ssh/id_ed25519_lumvane")) << own.constData();
+    }
+
+    Files::write(config, "Host example.com\n  AddKeysToAgent no\n");
+    GitSetup::nameKeyForGitHub(key);
+    EXPECT_EQ(agentFor("github.com"), QStringList{"addkeystoagent true"});
+    EXPECT_EQ(agentFor("example.com"), QStringList{"addkeystoagent false"});
+}
+
 TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)
 {
     Files::makeFolder(knownHosts);

@@ -215,7 +215,8 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");
     ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); })) << "it has no window here";
-    EXPECT_TRUE(model.notice.value()->endsWith(". It may run in tmux, over SSH or in the background."))
+    EXPECT_TRUE(model.notice.value()->endsWith(
+        ". It may run in tmux, over SSH or in the background. What you wrote is on the clipboard."))
         << model.notice.value()->toStdString();
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 

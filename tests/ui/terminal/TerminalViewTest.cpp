@@ -4,6 +4,7 @@
 #include "support/ui/Screen.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Shortcuts.h"
+#include "ui/kit/TipPanel.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -211,6 +212,58 @@ TEST_F(TerminalViewTest, OpensOnlyWebLinks)
     EXPECT_THAT(
         browser.opened,
         testing::ElementsAre(QUrl("https://example.com/a_(b)"), QUrl("http://example.com/docs"), QUrl(wrapping)));
+}
+
+TEST_F(TerminalViewTest, ALinkShowsWhereItGoesAndAsksWhenItReadsAsAnotherSite)
+{
+    StandInBrowser browser;
+    feed("\033]8;;https://evil.example/steal\ahttps://good.example/looks-fine\033]8;;\a");
+    // As the pointer moves there, since a tip closes when the pointer leaves.
+    const QPoint point = view->mapTo(screen.window(), at(0, 3));
+    QCursor::setPos(screen.window()->mapToGlobal(point));
+    for (const QPoint each : {point + QPoint(1, 0), point})
+        QTest::mouseMove(screen.window()->windowHandle(), each);
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    saveScreenshots(&TipPanel::shared(), "terminal-link-tip");
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), testing::Contains(QString("https://evil.example/steal")));
+
+    for (const char* answer : {"Cancel", "Open Link"}) {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(0, 3));
+        EXPECT_TRUE(screen.shows("The link reads \u201Chttps://good.example/looks-fine\u201D but opens "
+                                 "https://evil.example/steal."));
+        EXPECT_TRUE(browser.opened.isEmpty());
+        saveScreenshots(screen.window(), "terminal-link-question");
+        screen.click(answer);
+    }
+    EXPECT_THAT(browser.opened, testing::ElementsAre(QUrl("https://evil.example/steal")));
+}
+
+TEST_F(TerminalViewTest, OnlyALinkThatReadsAsAnotherSiteIsQuestioned)
+{
+    const struct {
+        QByteArray text;
+        QByteArray target;
+        bool misleads;
+    } cases[] = {
+        {"https://good.example/looks-fine", "https://evil.example/steal", true},
+        {"Sign in at www.good.example today", "https://evil.example/", true},
+        {"ftp://good.example", "https://evil.example/", true},
+        {"http://good.example.evil.example/", "https://evil.example/", true},
+        {"HTTPS://Good.Example/a", "https://good.example/b", false},
+        {"https://www.good.example/a", "https://good.example/b", false},
+        {"the docs", "https://evil.example/", false},
+        {"good.example", "https://evil.example/", false}, // a file's name reads the same
+    };
+    QByteArray rows;
+    for (const auto& each : cases)
+        rows += "\033]8;;" + each.target + '\a' + each.text + "\033]8;;\a\r\n";
+    feed(rows);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const auto link = TerminalText::link(view->emulator(), {view->emulator().screenTop() + row, 1});
+        ASSERT_TRUE(link) << row;
+        EXPECT_EQ(link->text, cases[row].text);
+        EXPECT_EQ(TerminalText::misleads(*link), cases[row].misleads) << cases[row].text.toStdString();
+    }
 }
 
 TEST_F(TerminalViewTest, PaintsOnlyTheRowsThatChanged)

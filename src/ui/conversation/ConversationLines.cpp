@@ -9,6 +9,7 @@ namespace lumvane {
 namespace {
 
 using Line = ConversationLines::Line;
+using Send = ConversationPage::Send;
 
 constexpr qint64 groupGapMs = 300'000;
 constexpr qint64 timeNoteGapMs = 900'000;
@@ -37,11 +38,30 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     return line;
 }
 
+// The call of the message script that logged a message that the agent sent itself: the first one not taken yet that
+// may have been running at the time of the message.
+std::optional<quint64> sendOf(const Messages::Message& message, const QList<Send>& sends, QSet<qsizetype>& taken)
+{
+    const qint64 at = moment(message.at);
+    for (qsizetype index = 0; index < sends.size(); ++index) {
+        const Send& send = sends[index];
+        const bool began = !send.began.isValid() || moment(send.began) < at + messageTimeStepMs;
+        const bool runs = !send.ended.isValid() || moment(send.ended) >= at;
+        if (began && runs && !taken.contains(index)) {
+            taken << index;
+            return send.id;
+        }
+    }
+    return std::nullopt;
+}
+
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
 // text written before the relay, the one nearest in time to it, and only one for each relay. An agent may well say the
-// same again later, and a relay whose entry is older than the page has none on it.
-QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messages::Message>& messages,
-                       const QString& sessionID)
+// same again later, and a relay whose entry is older than the page has none on it. Where the agent ran the message
+// script is known, what it wrote after that is never the copy, however close in time: a message's time is in whole
+// seconds, and an agent can reply within the second in which it sent.
+QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
+                       const QList<Messages::Message>& messages, const QString& sessionID)
 {
     QHash<QString, QList<qsizetype>> said;
     for (qsizetype index = 0; index < entries.size(); ++index) {
@@ -49,14 +69,19 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messag
             said[entry.text] << index;
     }
     QSet<qsizetype> echoes;
+    QSet<qsizetype> taken;
     for (const Messages::Message& message : messages) {
         if (message.from != sessionID)
             continue;
+        // What the application carries for an agent (`via`) it took from the agent's words, so they came first.
+        const std::optional<quint64> sent = message.via ? std::nullopt : sendOf(message, sends, taken);
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
+            if (echoes.contains(index) || (sent && entries[index].id >= *sent))
+                continue;
             const qint64 before = moment(message.at) - moment(entries[index].at);
-            if (before >= -messageTimeStepMs && std::abs(before) < shortest && !echoes.contains(index)) {
+            if (before >= -messageTimeStepMs && std::abs(before) < shortest) {
                 nearest = index;
                 shortest = std::abs(before);
             }
@@ -68,10 +93,10 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messag
 }
 
 // When each line was written and its place among the entries followed by the messages, oldest first.
-std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries,
+std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
                                                 const QList<Messages::Message>& messages, const QString& sessionID)
 {
-    const QSet<qsizetype> dropped = echoes(entries, messages, sessionID);
+    const QSet<qsizetype> dropped = echoes(entries, sends, messages, sessionID);
     std::vector<std::pair<qint64, qsizetype>> places;
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (!dropped.contains(index))
@@ -85,10 +110,11 @@ std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& en
 
 } // namespace
 
-ConversationLines ConversationLines::newest(qsizetype most, const QList<TranscriptEntry>& entries,
+ConversationLines ConversationLines::newest(qsizetype most, const ConversationPage& page,
                                             const QList<Messages::Message>& messages, const QString& sessionID)
 {
-    const auto places = order(entries, messages, sessionID);
+    const QList<TranscriptEntry>& entries = page.entries;
+    const auto places = order(entries, page.sends, messages, sessionID);
     const bool hasEarlier = std::ssize(places) > most;
     QList<Line> lines;
     // With one more at the start, which the first is grouped against.

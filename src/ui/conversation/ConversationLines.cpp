@@ -38,21 +38,31 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     return line;
 }
 
-// The call of the message script that logged a message that the agent sent itself: the first one not taken yet that
-// may have been running at the time of the message.
-std::optional<quint64> sendOf(const Messages::Message& message, const QList<Send>& sends, QSet<qsizetype>& taken)
+// For each message that the agent sent itself, the call of the message script that logged it, where the page has it:
+// the newest one not taken yet that may have been running at the time of the message. The newest messages choose
+// first, so that one whose call is older than the page doesn't take the call of another.
+QHash<qsizetype, quint64> sendsOf(const QList<Messages::Message>& messages, const QList<Send>& sends,
+                                  const QString& sessionID)
 {
-    const qint64 at = moment(message.at);
-    for (qsizetype index = 0; index < sends.size(); ++index) {
-        const Send& send = sends[index];
-        const bool began = !send.began.isValid() || moment(send.began) < at + messageTimeStepMs;
-        const bool runs = !send.ended.isValid() || moment(send.ended) >= at;
-        if (began && runs && !taken.contains(index)) {
-            taken << index;
-            return send.id;
+    QHash<qsizetype, quint64> found;
+    QSet<qsizetype> taken;
+    for (qsizetype message = messages.size() - 1; message >= 0; --message) {
+        // What the application carries for an agent (`via`) it took from the agent's words, so they came first.
+        if (messages[message].from != sessionID || messages[message].via)
+            continue;
+        const qint64 at = moment(messages[message].at);
+        for (qsizetype index = sends.size() - 1; index >= 0; --index) {
+            const Send& send = sends[index];
+            const bool began = !send.began.isValid() || moment(send.began) < at + messageTimeStepMs;
+            const bool runs = !send.ended.isValid() || moment(send.ended) >= at;
+            if (began && runs && !taken.contains(index)) {
+                taken << index;
+                found.insert(message, send.id);
+                break;
+            }
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
@@ -68,17 +78,17 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>&
         if (const TranscriptEntry& entry = entries[index]; !entry.fromPerson && !entry.visual)
             said[entry.text] << index;
     }
+    const QHash<qsizetype, quint64> sent = sendsOf(messages, sends, sessionID);
     QSet<qsizetype> echoes;
-    QSet<qsizetype> taken;
-    for (const Messages::Message& message : messages) {
+    for (qsizetype place = 0; place < messages.size(); ++place) {
+        const Messages::Message& message = messages[place];
         if (message.from != sessionID)
             continue;
-        // What the application carries for an agent (`via`) it took from the agent's words, so they came first.
-        const std::optional<quint64> sent = message.via ? std::nullopt : sendOf(message, sends, taken);
+        const std::optional<quint64> send = sent.contains(place) ? std::optional(sent[place]) : std::nullopt;
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
-            if (echoes.contains(index) || (sent && entries[index].id >= *sent))
+            if (echoes.contains(index) || (send && entries[index].id >= *send))
                 continue;
             const qint64 before = moment(message.at) - moment(entries[index].at);
             if (before >= -messageTimeStepMs && std::abs(before) < shortest) {

@@ -111,23 +111,27 @@ TEST(ConversationLines, ShowsWhatTheAgentSaysAfterItSentTheSame)
                                  R"("lumvane-message send you Done."]})"),
                        codexLine(reply, R"({"type":"AgentMessage","content":[{"type":"Text","text":"Done."}]})")});
     };
+    const Messages::Message sent{"sent", at(0), "me", "Me", Messages::person, "Ada", "Done."};
+    // Sent long before, by a call that is older than the page.
+    const Messages::Message earlier{"earlier", at(-100), "me", "Me", Messages::person, "Ada", "Done."};
     const struct {
         const char* name;
         ConversationPage page;
+        QList<Messages::Message> messages = {};
     } cases[] = {
         {"Claude Code at once", claude({}, 410)},
         {"Claude Code a second later", claude({}, 1410)},
         {"Claude Code, having said it before sending", claude(150, 410)},
         {"Codex at once", codex(400)},
         {"Codex a second later", codex(1400)},
+        {"Codex at once, having sent the same before", codex(400), {earlier}},
     };
-    const Messages::Message sent{"sent", at(0), "me", "Me", Messages::person, "Ada", "Done."};
-    for (const auto& [name, page] : cases) {
+    for (const auto& [name, page, before] : cases) {
         ASSERT_EQ(page.sends.size(), 1) << name;
-        const QList<Line> lines = ConversationLines::newest(80, page, {sent}, "me").lines;
-        EXPECT_THAT(Lists::mapped(lines, &Line::text),
-                    ElementsAre("Done.", "Tell me when it's done", "On it.", "Done."))
-            << name;
+        const QList<Line> lines = ConversationLines::newest(80, page, before + QList{sent}, "me").lines;
+        const QStringList expected =
+            QStringList(before.size(), "Done.") + QStringList{"Done.", "Tell me when it's done", "On it.", "Done."};
+        EXPECT_EQ(Lists::mapped(lines, &Line::text), expected) << name;
         EXPECT_TRUE(lines.first().message && !lines.last().message) << name;
     }
 }

@@ -7,10 +7,20 @@ namespace lumvane {
 
 // The newest stretch of an outside session's conversation.
 struct ConversationPage {
+    // A call of the message script's `send`: of the agent's words, only those written before it can be what it sent.
+    struct Send {
+        quint64 id = 0; // its place among the entries' ids
+        QDateTime began; // invalid when unknown
+        QDateTime ended; // invalid while it runs
+
+        bool operator==(const Send&) const = default;
+    };
+
     QList<TranscriptEntry> entries; // oldest first
     bool hasEarlier = false;
     std::optional<QString> suggestion; // a reply that the agent offered the person
     std::optional<SessionPlan> plan;
+    QList<Send> sends; // oldest first
 
     // Drops the oldest entries beyond `most`.
     void keepNewest(qsizetype most)
@@ -19,6 +29,8 @@ struct ConversationPage {
             return;
         entries = entries.last(most);
         hasEarlier = true;
+        const quint64 first = entries.first().id;
+        sends.removeIf([first](const Send& send) { return send.id < first; });
     }
 
     bool operator==(const ConversationPage&) const = default;

@@ -164,6 +164,25 @@ std::optional<Message> antigravityMessage(const QJsonObject& line)
     return std::nullopt;
 }
 
+bool sendsMessage(const QString& command)
+{
+    static const Regex send(R"(lumvane-message['"]?\s+send\s)");
+    return send.foundIn(command);
+}
+
+std::optional<QString> codexCommand(const QJsonObject& line)
+{
+    const QJsonValue item = line["payload"]["item"];
+    if (line["type"] != "event_msg" || line["payload"]["type"] != "item_completed"
+        || item["type"] != "CommandExecution")
+        return std::nullopt;
+    const QJsonValue command = item["command"];
+    if (command.isString())
+        return command.toString();
+    const auto words = JsonLists::strings(command);
+    return words ? std::optional(words->join(u' ')) : std::nullopt;
+}
+
 std::optional<QJsonObject> codexPlanCall(const QJsonObject& line)
 {
     const QJsonValue payload = line["payload"];

@@ -27,6 +27,12 @@ std::optional<Message> claudeMessage(const QJsonObject& line);
 std::optional<Message> codexMessage(const QJsonObject& line);
 std::optional<Message> antigravityMessage(const QJsonObject& line);
 
+// Whether a shell command runs the message script's `send`, by its name or its path.
+bool sendsMessage(const QString& command);
+
+// The command of one that Codex has run.
+std::optional<QString> codexCommand(const QJsonObject& line);
+
 // The arguments of a call of Codex's plan tool.
 std::optional<QJsonObject> codexPlanCall(const QJsonObject& line);
 

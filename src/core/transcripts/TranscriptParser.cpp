@@ -65,6 +65,7 @@ void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
     // The words first: what the person says ends an offered reply, and a tool call on the same line may offer one.
     if (const auto message = messageOf(*line))
         append({offset, timeOf(*line), message->fromPerson, message->text, std::nullopt});
+    noteSends(*line, offset);
     for (const AgentVisual& visual : visualsOf(*line))
         append({++offset, timeOf(*line), false, {}, visual});
 }
@@ -103,6 +104,35 @@ bool TranscriptParser::mayMatter(QByteArrayView line) const
         break;
     }
     return true;
+}
+
+// Where the agent ran the message script, so that its words after that aren't taken for the message it sent.
+void TranscriptParser::noteSends(const QJsonObject& line, quint64 offset)
+{
+    const QDateTime at = timeOf(line);
+    if (m_format == Format::codex) {
+        if (const auto command = TranscriptLines::codexCommand(line);
+            command && TranscriptLines::sendsMessage(*command))
+            m_page.sends.append({offset, {}, at}); // written once the command has ended
+        return;
+    }
+    const auto items = JsonLists::objects(line["message"]["content"]);
+    if (m_format == Format::antigravity || !items || line["isSidechain"].toBool())
+        return;
+    for (const QJsonObject& item : *items) {
+        const QString id = item[item["type"] == "tool_use" ? "id" : "tool_use_id"].toString();
+        if (item["type"] == "tool_use" && !id.isEmpty()
+            && TranscriptLines::sendsMessage(item["input"]["command"].toString())) {
+            // After the words of its own line.
+            m_page.sends.append({offset + 1, at, {}});
+            m_sends.insert(id, offset + 1);
+        }
+        if (item["type"] != "tool_result" || !m_sends.contains(id))
+            continue;
+        const auto send = std::ranges::find(m_page.sends, m_sends.take(id), &ConversationPage::Send::id);
+        if (send != m_page.sends.end())
+            send->ended = at;
+    }
 }
 
 void TranscriptParser::append(TranscriptEntry entry)

@@ -33,6 +33,7 @@ private:
     bool mayMatter(QByteArrayView line) const;
     std::optional<TranscriptLines::Message> messageOf(const QJsonObject& line) const;
     QList<AgentVisual> visualsOf(const QJsonObject& line);
+    void noteSends(const QJsonObject& line, quint64 offset);
     void append(TranscriptEntry entry);
     void applyToPlan(const QString& tool, const QJsonObject& input);
 
@@ -46,6 +47,7 @@ private:
     Format m_format;
     ConversationPage m_page;
     QHash<QString, Call> m_calls;
+    QHash<QString, quint64> m_sends; // the unanswered calls of the message script, by call id
     std::optional<QString> m_lastResult;
     std::optional<Side> m_grokOpen; // whose message later chunks extend
 };

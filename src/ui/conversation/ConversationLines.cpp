@@ -9,6 +9,7 @@ namespace lumvane {
 namespace {
 
 using Line = ConversationLines::Line;
+using Send = ConversationPage::Send;
 
 constexpr qint64 groupGapMs = 300'000;
 constexpr qint64 timeNoteGapMs = 900'000;
@@ -37,26 +38,60 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     return line;
 }
 
+// For each message that the agent sent itself, the call of the message script that logged it, where the page has it:
+// the newest one not taken yet that may have been running at the time of the message. The newest messages choose
+// first, so that one whose call is older than the page doesn't take the call of another.
+QHash<qsizetype, quint64> sendsOf(const QList<Messages::Message>& messages, const QList<Send>& sends,
+                                  const QString& sessionID)
+{
+    QHash<qsizetype, quint64> found;
+    QSet<qsizetype> taken;
+    for (qsizetype message = messages.size() - 1; message >= 0; --message) {
+        // What the application carries for an agent (`via`) it took from the agent's words, so they came first.
+        if (messages[message].from != sessionID || messages[message].via)
+            continue;
+        const qint64 at = moment(messages[message].at);
+        for (qsizetype index = sends.size() - 1; index >= 0; --index) {
+            const Send& send = sends[index];
+            const bool began = !send.began.isValid() || moment(send.began) < at + messageTimeStepMs;
+            const bool runs = !send.ended.isValid() || moment(send.ended) >= at;
+            if (began && runs && !taken.contains(index)) {
+                taken << index;
+                found.insert(message, send.id);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
 // text written before the relay, the one nearest in time to it, and only one for each relay. An agent may well say the
-// same again later, and a relay whose entry is older than the page has none on it.
-QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messages::Message>& messages,
-                       const QString& sessionID)
+// same again later, and a relay whose entry is older than the page has none on it. Where the agent ran the message
+// script is known, what it wrote after that is never the copy, however close in time: a message's time is in whole
+// seconds, and an agent can reply within the second in which it sent.
+QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
+                       const QList<Messages::Message>& messages, const QString& sessionID)
 {
     QHash<QString, QList<qsizetype>> said;
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (const TranscriptEntry& entry = entries[index]; !entry.fromPerson && !entry.visual)
             said[entry.text] << index;
     }
+    const QHash<qsizetype, quint64> sent = sendsOf(messages, sends, sessionID);
     QSet<qsizetype> echoes;
-    for (const Messages::Message& message : messages) {
+    for (qsizetype place = 0; place < messages.size(); ++place) {
+        const Messages::Message& message = messages[place];
         if (message.from != sessionID)
             continue;
+        const std::optional<quint64> send = sent.contains(place) ? std::optional(sent[place]) : std::nullopt;
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
+            if (echoes.contains(index) || (send && entries[index].id >= *send))
+                continue;
             const qint64 before = moment(message.at) - moment(entries[index].at);
-            if (before >= -messageTimeStepMs && std::abs(before) < shortest && !echoes.contains(index)) {
+            if (before >= -messageTimeStepMs && std::abs(before) < shortest) {
                 nearest = index;
                 shortest = std::abs(before);
             }
@@ -68,10 +103,10 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Messag
 }
 
 // When each line was written and its place among the entries followed by the messages, oldest first.
-std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries,
+std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
                                                 const QList<Messages::Message>& messages, const QString& sessionID)
 {
-    const QSet<qsizetype> dropped = echoes(entries, messages, sessionID);
+    const QSet<qsizetype> dropped = echoes(entries, sends, messages, sessionID);
     std::vector<std::pair<qint64, qsizetype>> places;
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (!dropped.contains(index))
@@ -85,10 +120,11 @@ std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& en
 
 } // namespace
 
-ConversationLines ConversationLines::newest(qsizetype most, const QList<TranscriptEntry>& entries,
+ConversationLines ConversationLines::newest(qsizetype most, const ConversationPage& page,
                                             const QList<Messages::Message>& messages, const QString& sessionID)
 {
-    const auto places = order(entries, messages, sessionID);
+    const QList<TranscriptEntry>& entries = page.entries;
+    const auto places = order(entries, page.sends, messages, sessionID);
     const bool hasEarlier = std::ssize(places) > most;
     QList<Line> lines;
     // With one more at the start, which the first is grouped against.

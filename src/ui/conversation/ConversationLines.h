@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/hooks/Messages.h"
-#include "core/transcripts/TranscriptEntry.h"
+#include "core/transcripts/ConversationPage.h"
 
 namespace lumvane {
 
@@ -23,7 +23,7 @@ struct ConversationLines {
     };
 
     // Makes lines of the newest `most` only, so that a long conversation costs little more than a short one.
-    static ConversationLines newest(qsizetype most, const QList<TranscriptEntry>& entries,
+    static ConversationLines newest(qsizetype most, const ConversationPage& page,
                                     const QList<Messages::Message>& messages, const QString& sessionID);
 
     QList<Line> lines;

@@ -52,9 +52,9 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
 void SessionConversation::followLines()
 {
     const QString id = m_session->sessionID;
-    const QList<TranscriptEntry> entries = m_store.page().value_or(ConversationPage()).entries;
+    const ConversationPage page = m_store.page().value_or(ConversationPage());
     const QList<Messages::Message> messages = withNamesNow(m_needs, m_needs.local.conversation(id));
-    const ConversationLines now = ConversationLines::newest(*m_shown, entries, messages, id);
+    const ConversationLines now = ConversationLines::newest(*m_shown, page, messages, id);
     untracked([&] {
         // Not by the last line: a message's time is in whole seconds, and may put it before the agent's newest.
         const qsizetype sent = std::ranges::count(messages, Messages::person, &Messages::Message::from);

@@ -138,6 +138,22 @@ TEST_F(ClaudeTranscript, TurnsAnsweredCallsIntoVisuals)
               (AgentVisual{AgentVisual::Page{"", QUrl("https://claude.ai/code/artifact/a-1")}}));
 }
 
+TEST_F(ClaudeTranscript, NotesWhereTheMessageScriptSendsUntilItsEntriesAreDropped)
+{
+    const QByteArray before =
+        said("Go") + call("Bash", R"({"command":"ls ~/.lumvane/bin/lumvane-message"})") + result("");
+    const auto running = after(before + call("Bash", R"({"command":"'/h/bin/lumvane-message' send you \"Done.\""})"));
+    ASSERT_EQ(running.sends.size(), 1);
+    EXPECT_EQ(running.sends[0].id, quint64(before.size() + 1));
+    EXPECT_FALSE(running.sends[0].ended.isValid());
+
+    const auto ended = after(R"({"type":"user","timestamp":"2026-01-02T03:04:05.6Z","message":{"content":)"
+                             R"([{"type":"tool_result","tool_use_id":"c","content":"Sent to you."}]}})"
+                             "\n");
+    EXPECT_EQ(Dates::isoWithMilliseconds(ended.sends.value(0).ended), "2026-01-02T03:04:05.600Z");
+    EXPECT_THAT(after(said("more").repeated(500)).sends, ElementsAre());
+}
+
 TEST_F(ClaudeTranscript, SuggestsAReplyUntilThePersonSpeaks)
 {
     EXPECT_EQ(after(call("x__wrap_up", R"({"actions":[{"action":"open","label":"No"},{"label":"Ship"}]})")).suggestion,

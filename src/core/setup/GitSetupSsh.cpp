@@ -66,11 +66,11 @@ QByteArray contentToKeep(const QString& path)
     return content.value_or(QByteArray());
 }
 
-// GitHub's entries in the file, as whole lines. Lines marked with "@" trust no host key.
+// GitHub's entries in the file, as whole lines, marked ones ("@revoked", "@cert-authority") too.
 QStringList entriesFor(const QString& knownHosts)
 {
     return Lists::filtered(tryRun(keygen, {"-F", host, "-f", knownHosts}).stdout.split(u'\n', Qt::SkipEmptyParts),
-                           [](const QString& line) { return !line.startsWith(u'#') && !line.startsWith(u'@'); });
+                           [](const QString& line) { return !line.startsWith(u'#'); });
 }
 
 // An entry's key, its type and Base64; none when it has too few fields.
@@ -94,9 +94,10 @@ void trust(const QStringList& keys)
             const auto key = keyOf(entry);
             return key && !keys.contains(*key);
         })) {
+        // Then every key goes in afresh: a marked line, which the removal keeps, counts for none.
         Backups::keepFirst(path);
         tryRun(keygen, {"-R", host, "-f", Paths::resolved(path)}); // it would replace a link with a file
-        present = entriesFor(path);
+        present.clear();
     }
     const QStringList missing = Lists::filtered(keys, [&](const QString& key) {
         return std::ranges::none_of(present, [&](const QString& entry) { return entry.endsWith(key); });

@@ -182,6 +182,16 @@ TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnesKeepingTheModeAndTheFirs
     }
 }
 
+// ssh-keygen lists a marked line among GitHub's entries but never removes it.
+TEST_F(SetUpGit, TakesAMarkedEntryForAStaleOneAndAddsEveryKeyAfterTheRemoval)
+{
+    const QByteArray others = "work " + firstKey + '\n';
+    const QByteArray revoked = "@revoked github.com " + firstKey + '\n';
+    Files::write(knownHosts, trusted + revoked + others);
+    await(GitSetup::trustGitHub(github));
+    EXPECT_EQ(Files::read(knownHosts), revoked + others + trusted);
+}
+
 TEST_F(SetUpGit, AddsAKeyWhoseOnlyEntryCarriesMoreAfterIt)
 {
     const QByteArray others = "work " + firstKey + '\n';

@@ -28,8 +28,10 @@ QList<PastSession> sessionsOf(const QList<FoundProject>& projects)
 Task<QList<FoundProject>> scanHistory(const QDateTime& now)
 {
     return background([now] {
-        VoreHistory::refresh(LoginEnvironment::load, Paths::home(), now);
-        return ProjectScan::find(Paths::home(), now, processEnvironment());
+        // Tools' folders may be set in the shell profile, which an application started from the desktop hasn't read.
+        const Environment login = LoginEnvironment::load();
+        VoreHistory::refresh([&] { return login; }, Paths::home(), now);
+        return ProjectScan::find(Paths::home(), now, login);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "base/Account.h"
 
+#include <QFile>
+
 #include <array>
 #include <pwd.h>
 #include <unistd.h>
@@ -15,7 +17,7 @@ Account Account::current()
     if (!found)
         return {};
     return {QString::fromLocal8Bit(found->pw_name), QString::fromLocal8Bit(found->pw_gecos).section(u',', 0, 0),
-            QString::fromLocal8Bit(found->pw_shell)};
+            QString::fromLocal8Bit(found->pw_shell), QFile::decodeName(found->pw_dir)};
 }
 
 } // namespace lumvane

@@ -9,6 +9,7 @@ struct Account {
     QString name;
     QString fullName; // may be empty
     QString shell;
+    QString home; // which ssh goes by, whatever $HOME says
 
     static Account current();
 };

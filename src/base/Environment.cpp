@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Strings.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 
 #include <mutex>
@@ -59,10 +60,11 @@ std::optional<QString> environmentValue(const char* name)
 
 std::optional<QString> findProgram(const QString& name, const Environment& environment)
 {
-    for (const QString& folder : environment.value("PATH").split(u':')) {
+    for (const QString& folder : environment.value("PATH").split(u':', Qt::SkipEmptyParts)) {
+        // A relative folder lies where this process runs, as it does for a shell.
         const QString path = Paths::join(folder, name);
-        if (folder.startsWith(u'/') && Files::isExecutable(path))
-            return path;
+        if (Files::isExecutable(path))
+            return folder.startsWith(u'/') ? path : Paths::standardized(QDir::current().absoluteFilePath(path));
     }
     return std::nullopt;
 }

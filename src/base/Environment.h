@@ -20,7 +20,7 @@ void setForThisProcess(const char* name, const QByteArray& value);
 // One of them, when it is set and not empty.
 std::optional<QString> environmentValue(const char* name);
 
-// The first executable file of that name in the absolute folders of the environment's PATH.
+// The first executable file of that name in the folders of the environment's PATH, as an absolute path.
 std::optional<QString> findProgram(const QString& name, const Environment& environment);
 
 } // namespace lumvane

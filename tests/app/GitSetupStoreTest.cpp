@@ -1,5 +1,6 @@
 #include "app/GitSetupStore.h"
 
+#include "base/Paths.h"
 #include "core/cloud/SupabaseClient.h"
 #include "support/Test.h"
 
@@ -11,7 +12,8 @@ using Phase = GitSetupStore::Phase;
 TEST(GitSetupStore, AFailedSetUpEndsInWhatTheCheckFinds)
 {
     cloud::SupabaseClient client;
-    GitSetupStore git(client, {.meta = QUrl("http://127.0.0.1:1"), .ssh = scriptProgram("ssh", "exit 255")});
+    GitSetupStore git(
+        client, {.meta = QUrl("http://127.0.0.1:1"), .ssh = scriptProgram("ssh", "exit 255"), .home = Paths::home()});
     ASSERT_TRUE(waitUntil([&] { return git.phase() == Phase::needed; }));
 
     scriptProgram("ssh", R"(echo "Hi ada! You've successfully authenticated." >&2; exit 1)");

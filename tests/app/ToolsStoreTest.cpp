@@ -199,6 +199,17 @@ TEST(ToolsStore, FindsTheProjectsThatWereNewWhenTheScanBegan)
     EXPECT_EQ(Lists::mapped(await(std::move(scan)), &FoundProject::path), QStringList{other});
 }
 
+// Started from the desktop, the application lacks what the user's shell profile sets.
+TEST(ToolsStore, FindsConversationsWhereTheLoginShellSaysTheyAre)
+{
+    const QString work = makeRepository("work");
+    writeInHome(".profile", "export PI_CODING_AGENT_DIR=\"$HOME/pi\"\n");
+    const QJsonObject header{{"type", "session"}, {"id", "p1"}, {"cwd", work}};
+    writeInHome("pi/sessions/one.jsonl", Json::compact(header) + '\n');
+    ToolsStore tools;
+    EXPECT_EQ(Lists::mapped(await(tools.findNewProjects()), &FoundProject::path), QStringList{work});
+}
+
 TEST(ToolsStore, LocatesAFoldersProject)
 {
     const QString repository = makeRepository("work");

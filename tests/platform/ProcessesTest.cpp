@@ -36,6 +36,9 @@ TEST(Processes, CountAZombieAsGone)
     ASSERT_TRUE(waitUntil([&] { return !Processes::isAlive(process.pid()); }));
     EXPECT_FALSE(Processes::started(process.pid()));
     EXPECT_FALSE(Processes::arguments(process.pid()));
+    EXPECT_FALSE(Processes::name(process.pid()));
+    EXPECT_FALSE(Processes::cwd(process.pid()));
+    EXPECT_FALSE(Processes::parent(process.pid()));
     EXPECT_EQ(Processes::ancestors(process.pid(), 32), QList{process.pid()});
     EXPECT_FALSE(Processes::isAlive(0));
     EXPECT_FALSE(Processes::isAlive(-1));

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 
 namespace lumvane {
 namespace {
@@ -90,12 +91,14 @@ QList<ProjectSessions> ProjectSessions::group(const QList<RuntimeTerminal>& term
     }
     giveNames(groups);
 
-    // The map is in the order of the paths, which so breaks ties.
     QHash<QString, std::pair<bool, QDateTime>> ranks;
     for (const ProjectSessions& group : std::as_const(groups))
         ranks.insert(group.path, {!group.path.isEmpty(), group.lastUsed()});
-    return Lists::sorted(groups.values(),
-                         [&](const auto& left, const auto& right) { return ranks[left.path] > ranks[right.path]; });
+    return Lists::sorted(groups.values(), [&](const auto& left, const auto& right) {
+        const auto& first = ranks[left.path];
+        const auto& second = ranks[right.path];
+        return first != second ? first > second : Strings::plainlyBefore(left.path, right.path);
+    });
 }
 
 } // namespace lumvane

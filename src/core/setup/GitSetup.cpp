@@ -87,7 +87,7 @@ Task<Done> setUp(cloud::SupabaseClient& client, std::function<void(Step)> progre
 
     begin(Step::key);
     co_await trustGitHub(github);
-    const Key key = co_await background([] { return prepareKey(); });
+    const Key key = co_await background([home = github.home] { return prepareKey(home); });
 
     begin(Step::github);
     const QString code = co_await authorize(client, token);

@@ -16,11 +16,16 @@ namespace lumvane::GitSetup {
 inline constexpr auto host = "github.com";
 inline constexpr auto configMark = "# Added by Lumvane Set Up Git";
 
-// How GitHub is reached. The real ssh ignores $HOME, so tests name a script.
+// The home folder of the user's account, which ssh takes from the password file and not from $HOME. Read once.
+QString accountHome();
+
+// How GitHub is reached, and the home folder whose ~/.ssh is set up. The real ssh ignores $HOME, so tests name a
+// script and a folder.
 struct GitHub {
     QUrl meta{"https://api.github.com/meta"};
     QString ssh = "/usr/bin/ssh";
     Duration pauseBetweenChecks = 1500ms;
+    QString home = accountHome();
 };
 
 enum class Step { key, github, checking };
@@ -48,19 +53,19 @@ Task<Done> setUp(cloud::SupabaseClient& client, std::function<void(Step)> progre
 QString randomState();
 QString computerName();
 
-void makeSSHDir();
+void makeSSHDir(const QString& home);
 
 // Brings known_hosts up to date with GitHub's published host keys.
 Task<> trustGitHub(GitHub github = {});
 
 // The first of the usual keys that has no passphrase, or a new one.
-Key prepareKey();
+Key prepareKey(const QString& home);
 QString publicKey(const QString& keyPath);
 
 // Names the key for GitHub in a block at the top of the SSH configuration, once. Where the user's own configuration
 // says how to reach GitHub, it stays as it is, and this fails with what to add. A file that is there keeps its mode,
 // and a backup.
-void nameKeyForGitHub(const QString& keyPath);
+void nameKeyForGitHub(const QString& keyPath, const QString& home);
 
 // The account that ssh authenticates as now.
 std::optional<QString> githubLogin(const GitHub& github = {});

@@ -8,6 +8,7 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "base/ThreadRule.h"
 #include "core/cloud/APIError.h"
@@ -31,14 +32,25 @@ struct Meta {
     LUMVANE_RECORD(Meta, sshKeys)
 };
 
-QString sshFolder()
+QString sshFolder(const QString& home)
 {
-    return Paths::join(Paths::home(), ".ssh");
+    return Paths::join(home, ".ssh");
 }
 
-QString sshFile(const QString& name)
+QString sshFile(const QString& home, const QString& name)
 {
-    return Paths::join(sshFolder(), name);
+    return Paths::join(sshFolder(home), name);
+}
+
+// A path as ssh reads it, with "~" for the home folder.
+QString shortened(const QString& path, const QString& home)
+{
+    return home != u'/' && Paths::isWithin(path, home) ? u'~' + path.sliced(home.size()) : path;
+}
+
+QString expanded(const QString& path, const QString& home)
+{
+    return path == u'~' || path.startsWith("~/") ? Paths::join(home, path.sliced(1)) : path;
 }
 
 // A program that can't be started counts as one that failed silently.
@@ -58,19 +70,19 @@ QStringList keyTest(const QString& keyPath)
 }
 
 // The bytes of a file that is about to be rewritten. Only a missing one is empty.
-QByteArray contentToKeep(const QString& path)
+QByteArray contentToKeep(const QString& path, const QString& home)
 {
     const auto content = Files::read(path);
     if (!content && Files::exists(path))
-        throw APIError(400, "Couldn't read " + Paths::abbreviatingHome(path) + ", so it was left as it is.");
+        throw APIError(400, "Couldn't read " + shortened(path, home) + ", so it was left as it is.");
     return content.value_or(QByteArray());
 }
 
-// GitHub's entries in the file, as whole lines. Lines marked with "@" trust no host key.
+// GitHub's entries in the file, as whole lines, marked ones ("@revoked", "@cert-authority") too.
 QStringList entriesFor(const QString& knownHosts)
 {
     return Lists::filtered(tryRun(keygen, {"-F", host, "-f", knownHosts}).stdout.split(u'\n', Qt::SkipEmptyParts),
-                           [](const QString& line) { return !line.startsWith(u'#') && !line.startsWith(u'@'); });
+                           [](const QString& line) { return !line.startsWith(u'#'); });
 }
 
 // An entry's key, its type and Base64; none when it has too few fields.
@@ -86,17 +98,18 @@ void writeKeepingMode(const QString& path, const QByteArray& content, int newMod
     Files::write(path, content, Files::exists(path) ? std::nullopt : std::optional(newMode));
 }
 
-void trust(const QStringList& keys)
+void trust(const QStringList& keys, const QString& home)
 {
-    const QString path = sshFile("known_hosts");
+    const QString path = sshFile(home, "known_hosts");
     QStringList present = entriesFor(path);
     if (std::ranges::any_of(present, [&](const QString& entry) {
             const auto key = keyOf(entry);
             return key && !keys.contains(*key);
         })) {
+        // Then every key goes in afresh: a marked line, which the removal keeps, counts for none.
         Backups::keepFirst(path);
         tryRun(keygen, {"-R", host, "-f", Paths::resolved(path)}); // it would replace a link with a file
-        present = entriesFor(path);
+        present.clear();
     }
     const QStringList missing = Lists::filtered(keys, [&](const QString& key) {
         return std::ranges::none_of(present, [&](const QString& entry) { return entry.endsWith(key); });
@@ -104,7 +117,7 @@ void trust(const QStringList& keys)
     if (missing.isEmpty())
         return;
 
-    QByteArray content = contentToKeep(path);
+    QByteArray content = contentToKeep(path, home);
     if (!content.isEmpty() && !content.endsWith('\n'))
         content += '\n';
     for (const QString& key : missing)
@@ -139,13 +152,14 @@ HostMatch matchGitHub(const QStringList& patterns)
 }
 
 // The files that an Include line names: relative ones lie in ~/.ssh, and each may be a pattern.
-QStringList included(const QStringList& words)
+QStringList included(const QStringList& words, const QString& home)
 {
     QStringList files;
     for (const QString& word : words) {
-        const QString path = Paths::expandingHome(QString(word).remove(u'"'));
+        const QString path = expanded(QString(word).remove(u'"'), home);
         glob_t found{};
-        if (::glob(QFile::encodeName(path.startsWith(u'/') ? path : sshFile(path)).constData(), 0, nullptr, &found)
+        if (::glob(QFile::encodeName(path.startsWith(u'/') ? path : sshFile(home, path)).constData(), 0, nullptr,
+                   &found)
             == 0) {
             for (size_t index = 0; index < found.gl_pathc; ++index)
                 files.append(QFile::decodeName(found.gl_pathv[index]));
@@ -165,7 +179,7 @@ struct OwnConfig {
 };
 
 // ssh follows as many Includes, which go on in the block that holds them.
-void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found, int depth = 0)
+void readOwn(const QByteArray& config, const QString& keyPath, const QString& home, OwnConfig& found, int depth = 0)
 {
     constexpr int mostIncludes = 16;
     static const Regex directive(R"(\A\s*(\w+)(?:\s*=\s*|\s+)(.*?)\s*\z)");
@@ -188,27 +202,27 @@ void readOwn(const QByteArray& config, const QString& keyPath, OwnConfig& found,
         } else if (name == "addkeystoagent") {
             found.setsAgent = found.setsAgent || found.inForce || found.inMatch;
         } else if (name == "identityfile" && found.inForce && !rest.isEmpty()) {
-            const QString file = QString(rest.first()).remove(u'"').replace("%d/", Paths::home() + u'/');
-            found.offersKey = found.offersKey || Paths::expandingHome(file) == keyPath;
+            const QString file = QString(rest.first()).remove(u'"').replace("%d/", home + u'/');
+            found.offersKey = found.offersKey || expanded(file, home) == keyPath;
         } else if (name == "include" && depth < mostIncludes) {
-            for (const QString& file : included(rest))
-                readOwn(Files::read(file).value_or(QByteArray()), keyPath, found, depth + 1);
+            for (const QString& file : included(rest, home))
+                readOwn(Files::read(file).value_or(QByteArray()), keyPath, home, found, depth + 1);
         }
     }
 }
 
-std::optional<QString> usableKey()
+std::optional<QString> usableKey(const QString& home)
 {
     for (const char* name : {usualKey, "id_ecdsa", "id_rsa", ownKey}) {
-        if (const QString path = sshFile(name); Files::exists(path) && tryRun(keygen, keyTest(path)).status == 0)
+        if (const QString path = sshFile(home, name); Files::exists(path) && tryRun(keygen, keyTest(path)).status == 0)
             return path;
     }
     return std::nullopt;
 }
 
-QString makeKey()
+QString makeKey(const QString& home)
 {
-    const QString path = sshFile(Files::exists(sshFile(usualKey)) ? ownKey : usualKey);
+    const QString path = sshFile(home, Files::exists(sshFile(home, usualKey)) ? ownKey : usualKey);
     const QString comment = Account::current().name + u'@' + computerName() + " (Lumvane)";
     const auto output =
         Subprocess::run(keygen, {"-t", "ed25519", "-N", "", "-q", "-C", comment, "-f", path}, {.timeout = 30s});
@@ -221,18 +235,25 @@ QString makeKey()
 
 } // namespace
 
-void makeSSHDir()
+QString accountHome()
+{
+    // Without an entry in the password file, ssh has no home folder either; $HOME is the best guess then.
+    static const QString home = Strings::nonEmpty(Account::current().home).value_or(Paths::home());
+    return home;
+}
+
+void makeSSHDir(const QString& home)
 {
     CALLED_ON(worker);
-    if (!Files::isFolder(sshFolder()))
-        Files::makeFolder(sshFolder(), 0700);
+    if (!Files::isFolder(sshFolder(home)))
+        Files::makeFolder(sshFolder(home), 0700);
 }
 
 Task<> trustGitHub(GitHub github)
 {
     CALLED_ON(main);
     static const Regex keyForm("[a-z0-9-]+ [A-Za-z0-9+/=]+");
-    makeSSHDir();
+    co_await background([&] { makeSSHDir(github.home); });
     const auto response = co_await Http::send({
         .url = github.meta,
         .headers = {{"Accept", "application/vnd.github+json"}, {"User-Agent", "Lumvane"}},
@@ -242,17 +263,17 @@ Task<> trustGitHub(GitHub github)
     const auto keys = Lists::filtered(meta.sshKeys, [](const QString& key) { return keyForm.matchesWhole(key); });
     if (keys.isEmpty())
         throw APIError(400, "GitHub didn't list its host keys. Try again.");
-    co_await background([&] { trust(keys); });
+    co_await background([&] { trust(keys, github.home); });
 }
 
-Key prepareKey()
+Key prepareKey(const QString& home)
 {
     CALLED_ON(worker);
-    makeSSHDir();
-    const auto usable = usableKey();
-    const QString path = usable ? *usable : makeKey();
-    if (path == sshFile(ownKey))
-        nameKeyForGitHub(path);
+    makeSSHDir(home);
+    const auto usable = usableKey(home);
+    const QString path = usable ? *usable : makeKey(home);
+    if (path == sshFile(home, ownKey))
+        nameKeyForGitHub(path, home);
     return {path, publicKey(path)};
 }
 
@@ -267,15 +288,15 @@ QString publicKey(const QString& keyPath)
     return output.stdout.trimmed();
 }
 
-void nameKeyForGitHub(const QString& keyPath)
+void nameKeyForGitHub(const QString& keyPath, const QString& home)
 {
     CALLED_ON(worker);
-    const QString path = sshFile("config");
-    const QByteArray old = contentToKeep(path);
+    const QString path = sshFile(home, "config");
+    const QByteArray old = contentToKeep(path, home);
     if (old.contains(configMark))
         return;
     OwnConfig own;
-    readOwn(old, keyPath, own);
+    readOwn(old, keyPath, home, own);
     if (own.offersKey)
         return;
     // Another block for GitHub, even after theirs, would add our key to those that ssh offers there.
@@ -283,13 +304,13 @@ void nameKeyForGitHub(const QString& keyPath)
         throw APIError(400,
                        QString("~/.ssh/config has its own entry for %1, which Lumvane leaves as it is. Add "
                                "\"IdentityFile %2\" to it to use the new key, then set up Git again.")
-                           .arg(host, Paths::abbreviatingHome(keyPath)));
+                           .arg(host, shortened(keyPath, home)));
     }
     // "Host *" ends the block, so that the options at the top of the user's file still hold for every host. For each
     // option ssh keeps the first value that it reads, so the block sets none that the user has set for GitHub.
     const QString agent = own.setsAgent ? QString() : QString("  AddKeysToAgent yes\n");
     const QByteArray block = QString("%1\nHost %2\n  IdentityFile %3\n%4\nHost *\n")
-                                 .arg(configMark, host, Paths::abbreviatingHome(keyPath), agent)
+                                 .arg(configMark, host, shortened(keyPath, home), agent)
                                  .toUtf8();
     Backups::keepFirst(path);
     writeKeepingMode(path, block + old, 0600);

@@ -36,9 +36,17 @@ std::optional<QString> newest(const QStringList& paths)
     return best;
 }
 
+// An id names a file in a project's folder, or further down, but never one elsewhere.
+bool staysInItsFolder(const QString& sessionID)
+{
+    const QStringList steps = sessionID.split(u'/');
+    return std::ranges::none_of(steps,
+                                [](const QString& step) { return step.isEmpty() || step == "." || step == ".."; });
+}
+
 std::optional<QString> claudeFile(const QString& sessionID)
 {
-    if (sessionID.contains(u'/'))
+    if (!staysInItsFolder(sessionID))
         return std::nullopt;
     const QString projects = Paths::join(Paths::parent(ClaudeSessions::directory()), "projects");
     return newest(Lists::mapped(Files::list(projects), [&](const QString& project) {

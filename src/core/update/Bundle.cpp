@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@ std::error_code exchange(const fs::path& one, const fs::path& other)
     return {done ? 0 : errno, std::generic_category()};
 }
 
+// A copy that fails throws in its own words; an exchange that fails gives its error.
 std::error_code exchangeWithCopy(const fs::path& fresh, const fs::path& target)
 {
     const fs::path beside = target.parent_path() / ".Lumvane-update";
@@ -34,8 +36,12 @@ std::error_code exchangeWithCopy(const fs::path& fresh, const fs::path& target)
     std::error_code ignored;
     fs::remove_all(beside, ignored);
     fs::copy(fresh, beside, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
-    if (!error)
-        error = exchange(beside, target);
+    if (error) {
+        fs::remove_all(beside, ignored);
+        const QString from = Paths::abbreviatingHome(QFile::decodeName(fresh.c_str()));
+        throw Failure("Couldn't copy " + from + ": " + QString::fromStdString(error.message()) + u'.');
+    }
+    error = exchange(beside, target);
     fs::remove_all(beside, ignored);
     return error;
 }

@@ -22,13 +22,15 @@ QDateTime firstMoment(QDate day, QTime time, const QTimeZone& zone)
 
 std::optional<UsageLimit> claudeLimit(const QString& line, const QDateTime& now)
 {
-    static const Regex form(R"(\ACurrent ((?:(?!: |% used).)*): ([+-]?[0-9]{1,18})% used)");
+    static const Regex form(R"(\ACurrent ((?:(?!: |% used).)*): ([+-]?[0-9]+)% used)");
     static const Regex reset("resets (.*)");
     const auto match = form.match(line);
-    if (!match.hasMatch())
+    bool fits = false;
+    const qint64 percent = match.captured(2).toLongLong(&fits);
+    if (!match.hasMatch() || !fits)
         return std::nullopt;
     UsageLimit limit{.name = Strings::capitalizedFirst(match.captured(1)),
-                     .percent = match.captured(2).toLongLong(),
+                     .percent = percent,
                      .resets = date(reset.capture(line).value_or(""), now),
                      .at = now};
     if (limit.name.startsWith("Week"))

@@ -243,7 +243,8 @@ std::optional<QString> tty(Pid pid)
 
 std::optional<QString> name(Pid pid)
 {
-    const auto line = read(pid, "comm");
+    // A zombie keeps its name after it has ended.
+    const auto line = isAlive(pid) ? read(pid, "comm") : std::nullopt;
     if (!line || line->isEmpty())
         return {};
     return QString::fromUtf8(line->chopped(1));

@@ -50,5 +50,18 @@ TEST(Changes, SayWhyTheyCannotBeShown)
     EXPECT_EQ(Files::list(inHome({})).filter("written"), QStringList());
 }
 
+// An empty message in place of the diff would read as no changes at all.
+TEST(Changes, SayThatGitFailedWhenItSaysNothing)
+{
+    RuntimeStore store;
+    const QString shop = makeRepository("shop");
+    const QString silent = scriptProgram("silent", R"(p=$PPID
+while read -r name <"/proc/$p/comm" && [ "$name" != git ]; do read -r _ _ _ p _ <"/proc/$p/stat"; done
+kill -9 "$p")");
+    git(shop, {"config", "diff.external", silent});
+    writeInHome("shop/README.md", "# Changed\n");
+    EXPECT_EQ(failureOf(store.changes(shop)), "git ended with status 9.");
+}
+
 } // namespace
 } // namespace lumvane::test

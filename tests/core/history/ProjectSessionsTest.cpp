@@ -41,6 +41,16 @@ TEST(ProjectSessions, GroupByProjectAndLeaveOutPastSessionsThatRun)
     EXPECT_EQ(groups[4].terminals, terminals.last(1));
 }
 
+// A character beyond U+FFFF sorts after one of U+E000 to U+FFFF, which UTF-16 order would put it before.
+TEST(ProjectSessions, UndatedProjectsComeInTheOrderOfTheirCodePoints)
+{
+    const QString beyond = QString::fromUtf8("/w/\xF0\x9F\x93\x81"); // U+1F4C1
+    const QString fullWidth = QString::fromUtf8("/w/\xEF\xBC\xA1"); // U+FF21
+    const auto groups =
+        ProjectSessions::group({}, {}, {}, {beyond, fullWidth, "/w/z"}, [](const QString& folder) { return folder; });
+    EXPECT_THAT(Lists::mapped(groups, &ProjectSessions::path), ElementsAre("/w/z", fullWidth, beyond));
+}
+
 TEST(RuntimeTerminal, KnowsWhenItsNameIsOnlyItsTool)
 {
     const std::pair<QString, bool> cases[] = {{"", true},     {"x.y", true},   {"x.y-12", true},

@@ -50,6 +50,20 @@ TEST(RuntimeInstallTest, FindsTheChosenProgramThenPathThenTheInstallFolder)
     EXPECT_EQ(RuntimeInstall::find({{"LUMVANE_RUNTIME", chosen}, {"PATH", inHome("bin")}}), chosen);
 }
 
+// A relative folder is looked for where the application runs, as a shell would; an empty piece names no folder.
+TEST(RuntimeInstallTest, FindsTheProgramInARelativePathFolder)
+{
+    const QString onPath = scriptProgram("lumvane-runtime", "");
+    Files::write(inHome("lumvane-runtime"), "", 0755);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(inHome(""));
+    const auto inEmptyPieces = RuntimeInstall::find({{"PATH", "::"}, {"QX_INSTALL_DIR", inHome("none")}});
+    const auto inRelative = RuntimeInstall::find({{"PATH", ":bin"}});
+    QDir::setCurrent(before);
+    EXPECT_EQ(inEmptyPieces, std::nullopt);
+    EXPECT_EQ(inRelative, onPath);
+}
+
 TEST(RuntimeInstallTest, ReadsAndComparesVersions)
 {
     EXPECT_EQ(RuntimeInstall::installedVersion(PrivateRuntime::program()), RuntimeInstall::version());

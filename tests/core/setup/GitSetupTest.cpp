@@ -11,10 +11,14 @@
 #include "support/StandInBrowser.h"
 #include "support/Test.h"
 
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <filesystem>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -46,7 +50,7 @@ struct SetUpGit : testing::Test {
 
     QByteArray meta = R"({"ssh_keys":[")" + firstKey + R"(","ssh-rsa AAAA\n* ssh-rsa BBBB",")" + secondKey + "\"]}";
     QTcpServer api;
-    GitSetup::GitHub github{.pauseBetweenChecks = 1ms};
+    GitSetup::GitHub github{.pauseBetweenChecks = 1ms, .home = Paths::home()};
     StandInBackend backend;
     StandInBrowser browser;
     cloud::SupabaseClient client;
@@ -182,6 +186,16 @@ TEST_F(SetUpGit, AddsMissingHostKeysAndReplacesStaleOnesKeepingTheModeAndTheFirs
     }
 }
 
+// ssh-keygen lists a marked line among GitHub's entries but never removes it.
+TEST_F(SetUpGit, TakesAMarkedEntryForAStaleOneAndAddsEveryKeyAfterTheRemoval)
+{
+    const QByteArray others = "work " + firstKey + '\n';
+    const QByteArray revoked = "@revoked github.com " + firstKey + '\n';
+    Files::write(knownHosts, trusted + revoked + others);
+    await(GitSetup::trustGitHub(github));
+    EXPECT_EQ(Files::read(knownHosts), revoked + others + trusted);
+}
+
 TEST_F(SetUpGit, AddsAKeyWhoseOnlyEntryCarriesMoreAfterIt)
 {
     const QByteArray others = "work " + firstKey + '\n';
@@ -207,7 +221,7 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
     };
     for (const QByteArray& own : mine) {
         Files::write(config, own, 0644);
-        EXPECT_EQ(failureOf([&] { GitSetup::nameKeyForGitHub(key); }),
+        EXPECT_EQ(failureOf([&] { GitSetup::nameKeyForGitHub(key, Paths::home()); }),
                   "~/.ssh/config has its own entry for github.com, which Lumvane leaves as it is. Add \"IdentityFile "
                   "~/.ssh/id_ed25519_lumvane\" to it to use the new key, then set up Git again.");
         EXPECT_EQ(identities(), QStringList{"identityfile ~/.ssh/work"}) << own.constData();
@@ -218,14 +232,15 @@ TEST_F(SetUpGit, LeavesTheUsersOwnGitHubBlockInForceAndSaysWhatToAdd)
 
     writeInHome(".ssh/conf.d/work.conf",
                 "Host github.com\n  IdentityFile ~/.ssh/work\nHost example.com\n  IdentityFile " + key.toUtf8() + '\n');
-    EXPECT_NE(failureOf([&] { GitSetup::nameKeyForGitHub(key); }), "") << "the key is named for another host";
+    EXPECT_NE(failureOf([&] { GitSetup::nameKeyForGitHub(key, Paths::home()); }), "")
+        << "the key is named for another host";
     // As the user follows that advice.
     writeInHome(".ssh/conf.d/work.conf", "Host github.com\n  IdentityFile %d/.ssh/id_ed25519_lumvane\n");
-    GitSetup::nameKeyForGitHub(key);
+    GitSetup::nameKeyForGitHub(key, Paths::home());
     EXPECT_EQ(Files::read(config), mine[3]);
 
     Files::write(config, "Host *\n  IdentityFile ~/.ssh/work\nHost !github.com\n  Port 22\n");
-    GitSetup::nameKeyForGitHub(key);
+    GitSetup::nameKeyForGitHub(key, Paths::home());
     EXPECT_EQ(identities(), QStringList({"identityfile ~/.ssh/id_ed25519_lumvane", "identityfile ~/.ssh/work"}));
 }
 
@@ -247,16 +262,26 @@ TEST_F(SetUpGit, WhatTheUserSetsForEveryHostStaysInForceForGitHub)
     for (const QByteArray& own : mine) {
         Files::write(config, own);
         const auto before = agentFor("github.com");
-        GitSetup::nameKeyForGitHub(key);
+        GitSetup::nameKeyForGitHub(key, Paths::home());
         EXPECT_EQ(agentFor("github.com"), before) << own.constData();
         EXPECT_EQ(agentFor("example.com"), before) << own.constData();
         EXPECT_TRUE(optionsFor("github.com").contains("identityfile ~/.ssh/id_ed25519_lumvane")) << own.constData();
     }
 
     Files::write(config, "Host example.com\n  AddKeysToAgent no\n");
-    GitSetup::nameKeyForGitHub(key);
+    GitSetup::nameKeyForGitHub(key, Paths::home());
     EXPECT_EQ(agentFor("github.com"), QStringList{"addkeystoagent true"});
     EXPECT_EQ(agentFor("example.com"), QStringList{"addkeystoagent false"});
+}
+
+// ssh takes its files from the home folder of the password file, whatever $HOME says.
+TEST_F(SetUpGit, WorksInTheAccountsHomeFolder)
+{
+    EXPECT_EQ(GitSetup::GitHub().home, QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+    github.home = inHome("account");
+    await(GitSetup::trustGitHub(github));
+    EXPECT_EQ(Files::read(inHome("account/.ssh/known_hosts")), trusted);
+    EXPECT_FALSE(Files::exists(inHome(".ssh")));
 }
 
 TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)
@@ -264,13 +289,13 @@ TEST_F(SetUpGit, OverwritesNothingThatItCannotRead)
     Files::makeFolder(knownHosts);
     Files::makeFolder(config);
     EXPECT_EQ(failureOf(GitSetup::trustGitHub(github)), "Couldn't read ~/.ssh/known_hosts, so it was left as it is.");
-    EXPECT_EQ(failureOf([] { GitSetup::nameKeyForGitHub("key"); }),
+    EXPECT_EQ(failureOf([] { GitSetup::nameKeyForGitHub("key", Paths::home()); }),
               "Couldn't read ~/.ssh/config, so it was left as it is.");
 
     writeInHome(".ssh/id_ed25519", "damaged");
     const QString own = writeInHome(".ssh/id_ed25519_lumvane", "damaged");
     // ssh-keygen asks on standard output whether to overwrite the file, and says nothing on standard error.
-    EXPECT_THAT(failureOf([] { GitSetup::prepareKey(); }).toStdString(),
+    EXPECT_THAT(failureOf([] { GitSetup::prepareKey(Paths::home()); }).toStdString(),
                 testing::MatchesRegex("Couldn't make an SSH key: .*already exists.*"));
     EXPECT_EQ(Files::read(own), "damaged");
 }
@@ -280,7 +305,7 @@ TEST(GitSetupKey, AUsableKeyIsTakenEvenWithoutItsPublicFile)
     makeKey(".ssh/id_ed25519", "a passphrase");
     const QString line = makeKey(".ssh/id_rsa");
     Files::remove(inHome(".ssh/id_rsa.pub"));
-    const auto key = GitSetup::prepareKey();
+    const auto key = GitSetup::prepareKey(Paths::home());
     EXPECT_EQ(key.path, inHome(".ssh/id_rsa"));
     EXPECT_EQ(key.publicKey, line);
     EXPECT_FALSE(Files::exists(inHome(".ssh/config")));

@@ -191,6 +191,13 @@ TEST(Transcripts, TheNewestFileAndTheLastLineThatAnswersGiveTheReply)
     EXPECT_EQ(Transcripts::claudeLastReply("s"), "newer");
     EXPECT_EQ(Transcripts::claudeLastReply("t"), std::nullopt);
 
+    // An id may name a file further down in a project's folder, but never one outside it.
+    writeInHome(".claude/projects/-a/sub/s.jsonl", reply("deeper"));
+    writeInHome("s.jsonl", reply("outside"));
+    EXPECT_EQ(Transcripts::claudeLastReply("sub/s"), "deeper");
+    for (const QString id : {"../../../s", "sub/../s", "sub//s", "/s"})
+        EXPECT_EQ(Transcripts::claudeLastReply(id), std::nullopt) << id;
+
     const auto answer = [](const QByteArray& line) { return Transcripts::codexAnswer(Json::read<QJsonObject>(line)); };
     EXPECT_EQ(answer(R"({"type":"event_msg","payload":{"type":"agent_message","message":""}})"), QString());
     EXPECT_EQ(answer(R"({"type":"event_msg","payload":{"type":"agent_message","message":1}})"), std::nullopt);

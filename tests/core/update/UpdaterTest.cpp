@@ -201,6 +201,12 @@ TEST_F(UpdaterTest, SwapsOnlyBundlesAndAlsoAcrossVolumes)
     EXPECT_THAT(Files::read(otherVolume.filePath("Lumvane/manifest.json"))->toStdString(),
                 testing::HasSubstr("1.2.10"));
     EXPECT_EQ(Files::list(otherVolume.path()), QStringList{"Lumvane"});
+
+    // A copy that fails says so in its own words, and leaves nothing beside the bundle.
+    Subprocess::run("/usr/bin/mkfifo", {inHome("built/lumvane-pipe")});
+    const QString failure = failureOf([&] { Bundle::exchange(inHome("built"), otherVolume.filePath("Lumvane")); });
+    EXPECT_THAT(failure.toStdString(), testing::StartsWith("Couldn't copy ~/built: "));
+    EXPECT_EQ(Files::list(otherVolume.path()), QStringList{"Lumvane"});
 }
 
 TEST(ReleaseTest, ComparesVersionsByTheirNumbers)

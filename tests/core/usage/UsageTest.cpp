@@ -36,10 +36,11 @@ TEST(ClaudeUsage, ReadsTheWellFormedLinesOfTheReport)
                            "Current session: 12.5% used\nCurrent session:12% used\n Current day: 1% used\n"
                            "Current a: b: 5% used\n"
                            "Current week (all models): 40% used, resets Jan 5 at 3:30pm (Europe/Paris)\r\n"
-                           "Current month: 3% used, resets soon\nCurrent week: 9";
+                           "Current month: 3% used, resets soon\nCurrent week: 9\n"
+                           "Current year: -9223372036854775808% used\nCurrent year: 9223372036854775808% used";
     EXPECT_THAT(told(ToolUsage::parseClaude(report, now)),
                 ElementsAre("Session|12|2026-01-02T14:30:00Z|18000", "Week (all models)|40|2026-01-05T14:30:00Z|604800",
-                            "Month|3|-|-"));
+                            "Month|3|-|-", "Year|-9223372036854775808|-|-"));
 }
 
 TEST(ClaudeUsage, ResolvesAResetToItsNextMoment)

@@ -1,5 +1,6 @@
 #include "ui/setup/GitSetupRow.h"
 
+#include "base/Paths.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/cloud/WebAuth.h"
 #include "support/StandInBackend.h"
@@ -19,7 +20,8 @@ TEST(GitSetupRow, OffersTheSetUpAgainAfterACancelAndSaysWhatItDid)
     StandInBrowser browser;
     cloud::SupabaseClient client;
     await(client.signInWithPassword(StandInBackend::email, StandInBackend::password));
-    const GitSetup::GitHub github{backend.url().resolved(QUrl("/meta")), scriptProgram("ssh", "exit 255")};
+    const GitSetup::GitHub github{
+        .meta = backend.url().resolved(QUrl("/meta")), .ssh = scriptProgram("ssh", "exit 255"), .home = Paths::home()};
     Screen screen{make<GitSetupRow>(true, client, github)};
     const auto comesToShow = [&](const QString& text) { return waitUntil([&] { return screen.shows(text); }); };
 

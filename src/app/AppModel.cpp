@@ -18,6 +18,8 @@
 #include "base/Watch.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
+#include "core/hooks/HooksLog.h"
+#include "core/hooks/Messages.h"
 #include "core/reports/CrashReports.h"
 #include "platform/Notifications.h"
 
@@ -196,6 +198,17 @@ void AppModel::start()
     onChange(
         &m_watches, [this] { return heldSessions(); }, std::bind_front(&AppModel::holdSessions, this), Initially::call);
     onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+    // The message script lists sessions by these names and takes them as recipients.
+    onChange(
+        &m_watches, [this] { return shownNames(); },
+        [](const QMap<QString, QString>& names) {
+            try {
+                Messages::writeNames(names);
+            } catch (const Failure& failure) {
+                qCDebug(hooksLog) << "Messages: couldn't write the names of the sessions:" << failure.message;
+            }
+        },
+        Initially::call);
     // The map opens with everybody in the right room, rather than moving people who started in a worktree.
     watch(&m_watches, [this] { launch(map().findProjects()); });
     onChange(

@@ -145,6 +145,9 @@ public:
     // Stops an outside session and continues its conversation in a terminal of ours.
     Task<> moveHere(ClaudeSession session) override;
     std::optional<RuntimeTerminal> hostingTerminal(const ClaudeSession& session) const override;
+    // What the window calls the sessions that agents can message, where it calls them something: those in our
+    // terminals as their terminals, and the others that the user named. By session id.
+    QMap<QString, QString> shownNames() const;
 
     void finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent);
     void openProjects(const QStringList& folders);

@@ -86,6 +86,22 @@ std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& se
     });
 }
 
+QMap<QString, QString> AppModel::shownNames() const
+{
+    QMap<QString, QString> names;
+    const QMap<QString, QString> given = tools().names();
+    for (const ClaudeSession& session : local().sessions()) {
+        if (given.contains(session.sessionID))
+            names.insert(session.sessionID, given.value(session.sessionID));
+    }
+    for (const RuntimeTerminal& terminal : runtime().agents()) {
+        const auto id = terminal.conversationID();
+        if (id && terminal.live() && !terminal.machine())
+            names.insert(*id, tools().title(terminal));
+    }
+    return names;
+}
+
 void AppModel::finishWelcome(const QList<FoundProject>& projects, const std::optional<QString>& agent)
 {
     settings().onboardingCompletedAt.setValue(Dates::now());

@@ -85,6 +85,8 @@ public:
     QString title(const PastSession& session) const;
     QMap<QString, QString> names() const;
     void rename(const QString& key, const QString& name);
+    // Gives a terminal that was started again the name that the user gave the one it replaces.
+    void keepName(const RuntimeTerminal& old, const RuntimeTerminal& started);
 
 private:
     Task<> lookUpNewest(Environment environment);

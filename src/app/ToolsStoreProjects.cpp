@@ -207,4 +207,14 @@ void ToolsStore::rename(const QString& key, const QString& name)
     });
 }
 
+void ToolsStore::keepName(const RuntimeTerminal& old, const RuntimeTerminal& started)
+{
+    // Under the new address, which lasts until the conversation, if it is another, is given a name of its own.
+    auto name = nameOf(key(old));
+    if (!name)
+        name = nameOf(old.addressKey());
+    if (name && !nameOf(key(started)))
+        rename(started.addressKey(), *name);
+}
+
 } // namespace lumvane

@@ -9,6 +9,7 @@
 #include "base/Settings.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
+#include "core/hooks/Messages.h"
 #include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
@@ -164,6 +165,25 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     EXPECT_EQ(model.tools().title(hosted), "hosted");
     model.show(Selection::claudeSession("hosted"));
     EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
+}
+
+TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
+{
+    const auto names = [] { return Files::readText(Messages::namesURL()).value_or("-"); };
+    const QString address = app.run("cat", "plan");
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    app.enrol("hosted", "idle");
+    app.enrol("outside", "idle");
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\n"; })) << names();
+
+    model.tools().rename("hosted", "hello side");
+    model.tools().rename("outside", "Tax");
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\thello side\noutside\tTax\n"; })) << names();
+    // Once its terminal has ended, the session goes by the name that the user gave it, and without one by its own.
+    await(model.runtime().stop(address));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
+    model.tools().rename("hosted", "");
+    EXPECT_TRUE(waitUntil([&] { return names() == "outside\tTax\n"; })) << names();
 }
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)

@@ -290,5 +290,24 @@ TEST(ToolsStore, TitlesATerminalByTheBestThatIsKnown)
     EXPECT_EQ(tools.title(terminal), "Late");
 }
 
+TEST(ToolsStoreNames, ATerminalStartedAgainKeepsTheNameThatTheUserGaveTheOldOne)
+{
+    ToolsStore tools;
+    const RuntimeTerminal old{.address = "t1", .name = "claude-2", .argv = QStringList{"claude"}, .createdMs = 1};
+    RuntimeTerminal again{.address = "t2", .name = "claude", .argv = QStringList{"claude"}, .createdMs = 2};
+    tools.keepName(old, again);
+    EXPECT_EQ(tools.title(again), "claude");
+
+    tools.rename(ToolsStore::key(old), "ask"); // before its conversation was known
+    tools.keepName(old, again);
+    EXPECT_EQ(tools.title(again), "ask");
+    // In a new conversation the name stays, and one that the conversation has of its own wins.
+    again.labels = {{{"lumvane.session", "c2"}}};
+    EXPECT_EQ(tools.title(again), "ask");
+    tools.rename("c2", "Mine");
+    tools.keepName(old, again);
+    EXPECT_EQ(tools.title(again), "Mine");
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -85,9 +85,13 @@ std::optional<NewAgent> resume(const RuntimeTerminal& terminal)
     if (session && !word.isEmpty() && !argv->contains(word))
         *argv << word << *session;
 
+    // The task isn't typed again, but it goes on naming the session.
     const auto worktree = terminal.label("lumvane.worktree");
-    return NewAgent{
-        .argv = *argv, .name = terminal.name, .cwd = worktree ? worktree : terminal.cwd, .machine = terminal.machine()};
+    return NewAgent{.argv = *argv,
+                    .name = terminal.name,
+                    .cwd = worktree ? worktree : terminal.cwd,
+                    .machine = terminal.machine(),
+                    .taskLabel = Strings::nonEmpty(terminal.label("lumvane.task"))};
 }
 
 } // namespace lumvane::AgentLauncher

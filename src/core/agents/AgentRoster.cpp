@@ -259,14 +259,20 @@ void AgentRoster::recompute(const QString& address, Alert alert)
     if (!agent)
         return;
     const auto old = entry(m_phases.value(), address);
-    const bool leftWorking = alert == Alert::ifDue && old == AgentPhase::working && watching() != address;
+    const bool inSight = watching() == address;
+    const bool endedTurn = alert == Alert::ifDue && old == AgentPhase::working;
+    const bool leftWorking = endedTurn && !inSight;
 
+    // A turn that ends in sight is finished in every list at once too, as it is where the user isn't looking, rather
+    // than only once the agent itself reports it done. Only nobody is told.
     AgentPhase next = rawPhase(*agent);
+    bool quietly = false;
     if (next == AgentPhase::idle) {
-        if (leftWorking)
+        if (endedTurn)
             m_unseen.insert(address);
         if (m_unseen.contains(address))
             next = AgentPhase::done;
+        quietly = endedTurn && inSight;
     } else if (next != AgentPhase::done) {
         m_unseen.remove(address);
     }
@@ -274,7 +280,8 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         return;
     setEntry(m_phases, address, next);
 
-    const bool due = next.needsYou() || next == AgentPhase::done || (next == AgentPhase::ended && leftWorking);
+    const bool due =
+        !quietly && (next.needsYou() || next == AgentPhase::done || (next == AgentPhase::ended && leftWorking));
     if (due && alert == Alert::ifDue && !agent->isBackground() && onAttention)
         onAttention(*agent, next);
 }

@@ -37,7 +37,8 @@ public:
     bool isPinned(const RuntimeTerminal& terminal) const;
     void togglePin(const RuntimeTerminal& terminal);
 
-    // The terminal that the user is looking at; a turn that ends there is not `done` but `idle`.
+    // The terminal that the user is looking at; a turn that ends there tells nobody, and it is `idle` again once the
+    // user looks at it anew.
     std::optional<QString> watching() const { return m_watching; }
     void setWatching(std::optional<QString> address);
 

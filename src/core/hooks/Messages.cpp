@@ -214,6 +214,25 @@ QString escape(const QString& text)
         .removeIf([](QChar unit) { return unit < u' '; });
 }
 
+QString namesURL()
+{
+    return directory() + "/names";
+}
+
+void writeNames(const QMap<QString, QString>& names)
+{
+    QByteArray text;
+    for (const auto& [id, name] : names.asKeyValueRange()) {
+        // A name goes on one line, and none may move or colour what the agents' terminals show.
+        static const Regex unprintable(R"([\p{Cc}\p{Zl}\p{Zp}])");
+        const QString plain = QString(name).replace(unprintable, " ").trimmed();
+        if (isSafeName(id) && !plain.isEmpty())
+            text += id.toUtf8() + '\t' + plain.toUtf8() + '\n';
+    }
+    if (Files::read(namesURL()) != text)
+        Files::write(namesURL(), text, 0600);
+}
+
 void write(const QString& header, const QString& body, const QString& id, const QString& to)
 {
     const auto file = messageFile(id, to);

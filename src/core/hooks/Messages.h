@@ -56,6 +56,11 @@ void wake(const QString& to);
 // The messages among the file's last `limit` lines, oldest first.
 QList<Message> log(qsizetype limit, const QString& file = logURL());
 
+// The names that the window shows for sessions, by session id, where the script takes them over its own: a line of
+// id, tab and name for each. Only what would change the file is written.
+QString namesURL();
+void writeNames(const QMap<QString, QString>& names);
+
 QString escape(const QString& text);
 void write(const QString& header, const QString& body, const QString& id, const QString& to);
 void appendLog(const Message& message);

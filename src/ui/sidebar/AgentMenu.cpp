@@ -11,9 +11,12 @@
 namespace lumvane::AgentMenu {
 namespace {
 
-Task<> selectWhenStarted(SessionNeeds needs, Task<QString> starting)
+Task<> startAgainNamed(SessionNeeds needs, RuntimeTerminal old)
 {
-    needs.navigation.setSelection(Selection::terminal(co_await starting));
+    const QString address = co_await needs.runtime.startAgain(old.address);
+    if (const auto started = needs.runtime.terminal(address))
+        needs.tools.keepName(old, *started);
+    needs.navigation.setSelection(Selection::terminal(address));
 }
 
 } // namespace
@@ -43,7 +46,7 @@ void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal
 
 void startAgain(const SessionNeeds& needs, const RuntimeTerminal& terminal)
 {
-    needs.actions.attempt(selectWhenStarted(needs, needs.runtime.startAgain(terminal.address)));
+    needs.actions.attempt(startAgainNamed(needs, terminal));
 }
 
 } // namespace lumvane::AgentMenu

@@ -92,10 +92,16 @@ TEST_F(AgentRosterTest, ATurnThatEndsUnseenIsDoneUntilTheUserLooks)
 
     roster.setWatching("a");
     EXPECT_EQ(phase("a"), AgentPhase::idle);
+    // In sight, the turn is finished at once all the same, but nobody is told.
     report("a", "working");
     report("a", "idle");
-    EXPECT_EQ(phase("a"), AgentPhase::idle);
+    EXPECT_EQ(phase("a"), AgentPhase::done);
+    event("labels", "a", QJsonObject{{"labels", QJsonObject{{"lumvane.task", "next"}}}});
+    EXPECT_EQ(phase("a"), AgentPhase::done);
     EXPECT_THAT(alerts, ElementsAre(AgentPhase::done));
+    roster.setWatching(std::nullopt);
+    roster.setWatching("a");
+    EXPECT_EQ(phase("a"), AgentPhase::idle);
 }
 
 TEST_F(AgentRosterTest, AlertsOncePerNeedAndForAnEndInTheMiddleOfATurn)

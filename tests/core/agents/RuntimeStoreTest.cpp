@@ -386,12 +386,13 @@ TEST_F(RuntimeStoreTest, StartingAgainRemovesTheOldTerminalBeforeItStartsTheNewO
 {
     const QString folder = inHome("project");
     Files::makeFolder(folder);
-    const QString old = await(store.start({.argv = {"true"}, .cwd = folder}));
+    const QString old = await(store.start({.argv = {"true"}, .cwd = folder, .taskLabel = "ask"}));
     ASSERT_TRUE(waitForPhase(old, AgentPhase::ended));
 
     const QString again = await(store.startAgain(old));
     EXPECT_THAT(store.terminals().keys(), ElementsAre(again));
     EXPECT_EQ(store.terminal(again)->name, "true");
+    EXPECT_EQ(store.terminal(again)->label("lumvane.task"), "ask"); // what the window calls it
     EXPECT_EQ(failureOf(store.startAgain(old)),
               "This one wasn't started by Lumvane, so there is nothing to start again.");
     ASSERT_TRUE(waitForPhase(again, AgentPhase::ended));

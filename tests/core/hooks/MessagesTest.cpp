@@ -75,6 +75,34 @@ TEST_F(Mailbox, ListsLiveSessionsButNotTheCallerOrReusedIDs)
                            "cccc       idle               Cy  (Codex in /src/app)", ""}));
 }
 
+TEST_F(Mailbox, SessionsGoByTheNamesThatTheWindowShows)
+{
+    addSession("cccc3333-z", "", {{"cwd", "/src/project"}});
+    Messages::writeNames(
+        {{"aaaa1111-x", "hello side"}, {"eeee5555-w", "Gone\tby\nnow\x1b[31m"}, {"bad id", "Nobody"}, {"ffff", " \n"}});
+    EXPECT_EQ(Files::read(Messages::namesURL()), "aaaa1111-x\thello side\neeee5555-w\tGone by now [31m\n");
+    EXPECT_EQ(openToOthers(Messages::directory()), QStringList());
+
+    // Where the window shows none, the session keeps its own name.
+    const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa2222-y " + script + "agents")).stdout.split(u'\n');
+    EXPECT_EQ(lines.mid(2),
+              (QStringList{"aaaa1111   idle               hello side  (Claude Code in /src/app)",
+                           "cccc3333   idle               project  (Claude Code in /src/project)", ""}));
+
+    for (const QString& to : {"'Hello Side'", "aaaa1111"})
+        EXPECT_EQ(run("send " + to + " ping").stdout, "Sent to hello side. It arrives when that session next works.\n");
+    EXPECT_EQ(run("send ada ping").status, 1);
+    EXPECT_EQ(await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "send bob ping")).status, 0);
+    EXPECT_EQ(await(runHook("CLAUDE_CODE_SESSION_ID=eeee5555-w " + script + "send bob ping")).status, 0);
+    const auto sent = Messages::log(10);
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0].toName, "hello side");
+    EXPECT_EQ(sent[2].fromName, "hello side");
+    EXPECT_EQ(sent[3].fromName, "Gone by now [31m"); // not live, but named
+    EXPECT_THAT(run("hook Stop", inputOf("aaaa2222-y")).stdout.toStdString(),
+                HasSubstr("Message from hello side (session aaaa1111)"));
+}
+
 TEST_F(Mailbox, RefusesWhatCannotBeSent)
 {
     writeInHome("it's home/messages/inbox/aaaa2222-y", "a file in the inbox's place");

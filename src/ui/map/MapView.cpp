@@ -28,8 +28,7 @@ Child header(const Live<MapScene>& scene)
     };
     const int side = margin - Pill::reach.left();
     return Row{
-        make<Pill>(
-            make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink).padding(0, 1)),
+        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)
@@ -57,15 +56,12 @@ Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
         .lazy();
 }
 
-// Without a site there is no other map to miss.
 Child plaque()
 {
     const auto sentence = [] {
         return "This is the simple map, shown while " + cloud::Config::siteName() + " can't be reached.";
     };
-    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink)).visibleWhen([] {
-        return !cloud::Config::siteURL().isEmpty();
-    });
+    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink));
 }
 
 } // namespace

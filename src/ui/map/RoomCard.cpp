@@ -24,7 +24,7 @@ struct Seating {
     int perRow;
 };
 
-// Centred rows, which hold fewer people where the card is too narrow for a full one.
+// Centred rows of a fixed count: the card is at least as wide as its fullest row.
 Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
 {
     const Seating seating = room->lounge ? Seating{2, 64, 5} : Seating{3, 88, 3};
@@ -37,7 +37,15 @@ Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
     rows->setLineGap(12);
     rows->centerLines();
     rows->setItemWidth(seating.width);
-    return list.lazy().maxWidth(seating.perRow * (seating.width + figureGap) - figureGap);
+    const auto across = [seating](qsizetype people) {
+        return people == 0 ? 0 : static_cast<int>(people) * (seating.width + figureGap) - figureGap;
+    };
+    list.lazy().maxWidth(across(seating.perRow));
+    const Value<qsizetype> people = [room] { return room->sessions.size(); };
+    people.follow(&list, [&list, across, seating](qsizetype count) {
+        list.setMinimumWidth(across(std::min<qsizetype>(count, seating.perRow)));
+    });
+    return list;
 }
 
 Child label(const Live<Room>& room)

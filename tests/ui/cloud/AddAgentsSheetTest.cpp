@@ -153,6 +153,23 @@ TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
     EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
 }
 
+// A poll may take the row away while its denial is under way: the denial's failure is told all the same.
+TEST_F(AddAgents, ADenialThatFailsAfterItsRowHasGoneIsTold)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    backend.answer("deny_pair_request", 500, R"({"message": "Not now."})");
+    backend.hold("deny_pair_request");
+    screen.click("Not mine");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("deny_pair_request") == 1; }));
+    backend.answer("agent_pairing", 200, R"({"requests": []})");
+    ASSERT_TRUE(waitUntil([&] { return !screen.shows("new-computer asks to pair as Vore"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend.release("deny_pair_request");
+    EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
+}
+
 TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
 {
     open(offline);

@@ -39,13 +39,18 @@ AddAgentsSheet::AddAgentsSheet(const Needs& needs)
     m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
     setBody(m_frame);
 
-    // What was added and why an add failed belong to the workspace that was left; the prompt may hold a key.
+    // What was added and why an add failed belong to the workspace that was left. Through a sign-out the added
+    // agent stays for when the user signs in again, unless its prompt holds a key, which leaves with the account.
+    using Place = std::pair<bool, std::optional<Uuid>>;
     onChange(
-        this, [needs] { return std::pair(needs.cloud.signedIn(), needs.cloud.workspaceID()); },
-        [this](const auto&) {
+        this, [needs] { return Place(needs.cloud.signedIn(), needs.cloud.workspaceID()); },
+        [this, before = Place(needs.cloud.signedIn(), needs.cloud.workspaceID())](const Place& now) mutable {
+            const Place left = std::exchange(before, now);
+            const bool switched = left.first && now.first && left.second && now.second && left.second != now.second;
             ++m_left;
-            m_joined.set(std::nullopt);
             m_error.set(std::nullopt);
+            if (switched || !*m_joined || !(*m_joined)->created.pairs())
+                m_joined.set(std::nullopt);
         });
 }
 

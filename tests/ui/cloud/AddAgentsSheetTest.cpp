@@ -153,6 +153,19 @@ TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
     EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
 }
 
+// Its prompt holds no key, so the agent that pairs waits for its user through a sign-out.
+TEST_F(AddAgents, AnAgentThatPairsIsStillShownAfterSigningInAgain)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    await(offline.cloud().signOut());
+    EXPECT_TRUE(comesToShow("Sign in to add agents to your workspace."));
+    await(offline.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    EXPECT_TRUE(comesToShow("Vore is added"));
+    EXPECT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+}
+
 // A poll may take the row away while its denial is under way: the denial's failure is told all the same.
 TEST_F(AddAgents, ADenialThatFailsAfterItsRowHasGoneIsTold)
 {

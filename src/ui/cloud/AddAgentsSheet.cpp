@@ -7,6 +7,7 @@
 #include "core/cloud/Config.h"
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/JoinPanel.h"
+#include "ui/kit/GridLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SignInButton.h"
 
@@ -72,7 +73,7 @@ Child AddAgentsSheet::header()
         make<Button>("Add another", [this] { m_joined.set(std::nullopt); }).visibleWhen(joined),
         cancelButton("Done").kind([=] { return joined() ? Button::Kind::primary : Button::Kind::plain; }),
     }
-        .alignTop()
+        .alignBaseline()
         .padding(inset)
         .fillWidth();
 }
@@ -126,6 +127,7 @@ Child AddAgentsSheet::catalog()
 Child AddAgentsSheet::section(const QString& title, ConnectApp::Group group)
 {
     Grid cards(10, 3, {});
+    static_cast<GridLayout*>(cards.widget()->layout())->keepOwnHeights();
     for (const ConnectApp& app : ConnectApp::all()) {
         if (app.group == group)
             cards.add(card(app));
@@ -138,7 +140,7 @@ Child AddAgentsSheet::card(const ConnectApp& app)
     const auto caption = [=, this] { return *m_adding == app.id ? QString("Adding") : app.action(); };
     return Column{
         Row{make<SpriteView>("connect-" + app.id, app.runtime, 32), make<Text>(app.title).semibold().lines(1)},
-        Column{make<Text>(app.detail, TextStyle::detail)}.minHeight(30).fillHeight(),
+        Column{make<Text>(app.detail, TextStyle::detail)}.minHeight(30),
         make<Button>(caption, [=, this] { add(app); })
             .kind(app.group == ConnectApp::Group::more ? Button::Kind::plain : Button::Kind::primary)
             .named("Add " + app.title)

@@ -10,6 +10,8 @@ public:
     GridLayout(int narrowestColumn, int mostColumns);
 
     int columns(int width) const override;
+    // Each cell keeps its own height at the top of its row, rather than taking the row's.
+    void keepOwnHeights() { m_ownHeights = true; }
 
 protected:
     Measures measure(const Items& items) const override;
@@ -18,6 +20,7 @@ protected:
 private:
     int m_narrowestColumn;
     int m_mostColumns;
+    bool m_ownHeights = false;
 };
 
 } // namespace lumvane

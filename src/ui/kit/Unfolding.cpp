@@ -16,7 +16,7 @@ constexpr double damping = 0.85;
 constexpr int settleMs = 650;
 
 // Where a spring released at 0 stands on its way to 1, at a share of `settleMs`.
-qreal spring(qreal progress)
+qreal springAt(qreal progress)
 {
     if (progress >= 1)
         return 1;
@@ -29,14 +29,19 @@ qreal spring(qreal progress)
 
 } // namespace
 
-Unfolding::Unfolding(const Value<bool>& open, std::function<Child()> build)
+Unfolding::Motion Unfolding::spring()
+{
+    QEasingCurve curve;
+    curve.setCustomType(springAt);
+    return {settleMs, curve};
+}
+
+Unfolding::Unfolding(const Value<bool>& open, std::function<Child()> build, Motion motion)
     : m_build(std::move(build))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_slide.setDuration(settleMs);
-    QEasingCurve curve;
-    curve.setCustomType(spring);
-    m_slide.setEasingCurve(curve);
+    m_slide.setDuration(motion.milliseconds);
+    m_slide.setEasingCurve(motion.curve);
     m_slide.setStartValue(0.0);
     m_slide.setEndValue(1.0);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -79,6 +84,8 @@ void Unfolding::slide(bool open)
     m_from = m_share;
     m_to = open ? 1 : 0;
     m_slide.start();
+    if (std::exchange(m_jumps, false))
+        m_slide.setCurrentTime(m_slide.duration());
 }
 
 int Unfolding::contentHeight(int width) const

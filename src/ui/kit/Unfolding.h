@@ -6,11 +6,20 @@
 
 namespace lumvane {
 
-// Shows what `build` makes while `open` holds. It slides open from nothing and shut again as a spring settles (a
-// response of half a second, damped to 0.85), its content drawn whole and cut off below.
+// Shows what `build` makes while `open` holds. It slides open from nothing and shut again, its content drawn whole and
+// cut off below: by default as a spring settles (a response of half a second, damped to 0.85).
 class Unfolding : public Widget<Unfolding> {
 public:
-    Unfolding(const Value<bool>& open, std::function<Child()> build);
+    struct Motion {
+        int milliseconds;
+        QEasingCurve curve;
+    };
+    static Motion spring();
+
+    Unfolding(const Value<bool>& open, std::function<Child()> build, Motion motion = spring());
+
+    // The next change of `open` shows at once, without a slide.
+    void jumpNext() { m_jumps = true; }
 
     // The content while it shows or slides shut, else null.
     QWidget* shown() const { return m_shown; }
@@ -37,6 +46,7 @@ private:
     double m_share = 0;
     double m_from = 0;
     double m_to = 0;
+    bool m_jumps = false;
     QVariantAnimation m_slide;
 };
 

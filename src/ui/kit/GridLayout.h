@@ -12,6 +12,7 @@ public:
     int columns(int width) const override;
     // Each cell keeps its own height at the top of its row, rather than taking the row's.
     void keepOwnHeights() { m_ownHeights = true; }
+    void setNarrowestColumn(int width) { m_narrowestColumn = std::max(width, 1); }
 
 protected:
     Measures measure(const Items& items) const override;

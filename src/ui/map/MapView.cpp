@@ -2,6 +2,7 @@
 
 #include "core/cloud/Config.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/kit/GridLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPalette.h"
 #include "ui/map/Pill.h"
@@ -50,10 +51,23 @@ Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
 {
     const auto card = [open](const Live<Room>& room) -> Child { return Column{make<RoomCard>(room, open)}; };
     const int around = RoomCard::reach.left() + RoomCard::reach.right();
-    return make<KeyedList<Room>>(scene.of(TownPlan::rooms), &Room::id, card)
-        .grid(narrowestRoom + around)
-        .spacing(margin - around)
-        .lazy();
+    RowList& list = make<KeyedList<Room>>(scene.of(TownPlan::rooms), &Room::id, card)
+                        .grid(narrowestRoom + around)
+                        .spacing(margin - around)
+                        .lazy();
+    // A full row of the Lounge is wider than the narrowest room: no column is narrower than a card needs.
+    const Value<int> narrowest = [scene] {
+        int widest = narrowestRoom + around;
+        for (const Room& room : TownPlan::rooms(*scene))
+            widest = std::max(widest, RoomCard::narrowest(room));
+        return widest;
+    };
+    narrowest.follow(&list, [&list](int width) {
+        static_cast<GridLayout*>(list.layout())->setNarrowestColumn(width);
+        list.layout()->invalidate();
+        list.updateGeometry();
+    });
+    return list;
 }
 
 Child plaque()

@@ -119,6 +119,22 @@ TEST_F(NativeMap, TheLoungeSeatsFiveInARowEvenInANarrowWindow)
         for (const SessionFigure* figure : Widgets::descendants<SessionFigure>(lounge))
             EXPECT_TRUE(lounge->rect().contains({figure->mapTo(lounge, QPoint()), figure->size()})) << width;
     }
+
+    // Beside a room, the Lounge takes a column wide enough for it rather than the room's half of the width.
+    town.projects = {{"a", "A"}};
+    town.sessions << person("Gus", working, "a");
+    scene.set(town);
+    for (int width = 640; width <= 840; width += 40) {
+        screen.window()->resize(width, 600);
+        settle();
+        const QList<RoomCard*> cards = Widgets::descendants<RoomCard>(screen.window());
+        ASSERT_EQ(cards.size(), 2);
+        const auto frame = [&](const RoomCard* card) {
+            return QRect(card->mapTo(screen.window(), QPoint()), card->size()) - RoomCard::reach;
+        };
+        EXPECT_FALSE(frame(cards[0]).intersects(frame(cards[1]))) << width;
+        EXPECT_LE(frame(cards[1]).right(), screen.window()->width()) << width;
+    }
 }
 
 TEST_F(NativeMap, NobodyStandsOutsideTheirRoom)

@@ -13,6 +13,8 @@
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Text.h"
+#include "ui/kit/Unfolding.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -49,6 +51,24 @@ struct Projects : testing::Test, ClutteredProject {
         while (!row->findChild<QAbstractButton*>())
             row = row->parentWidget();
         return row->findChild<QAbstractButton*>();
+    }
+
+    // Whether the darkest of what a text draws is nearer this colour than the muted one.
+    static bool drawnIn(QWidget* text, const Color& color)
+    {
+        const QImage image = text->grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (const QColor pixel = image.pixelColor(x, y); pixel.lightness() < darkest.lightness())
+                    darkest = pixel;
+            }
+        }
+        const auto distance = [&](const QColor& other) {
+            return std::abs(darkest.red() - other.red()) + std::abs(darkest.green() - other.green())
+                + std::abs(darkest.blue() - other.blue());
+        };
+        return distance(color.resolved()) < distance(Theme::muted.resolved());
     }
 
     QCheckBox& box(const QString& name) const { return dynamic_cast<QCheckBox&>(*window.get(name)); }
@@ -173,6 +193,23 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
     EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }
 
+TEST_F(Projects, AReviewListSlidesOpenAndShut)
+{
+    openProject(repository);
+    window.click(buttonOf("1 unused volume · 12 MB"));
+    const QWidget* row = window.get("scratch");
+    while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
+        row = row->parentWidget();
+    const auto* list = dynamic_cast<const Unfolding*>(row);
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(list->share(), 1);
+    EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
+
+    window.click(buttonOf("1 unused volume · 12 MB"));
+    EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
+    EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+}
+
 // A list that the user opened stays open when its last image has gone, so that nothing moves under the pointer.
 TEST_F(Projects, AnEmptiedImageListStaysOpen)
 {
@@ -245,6 +282,22 @@ TEST_F(Projects, ARepositoryWithoutCommitsSaysSo)
     EXPECT_TRUE(window.comesToShow("No commits yet"));
     EXPECT_FALSE(window.shows("Not a Git repository"));
 }
+TEST_F(Projects, AFiguresThirdLineShrinksOntoOneLine)
+{
+    Files::makeFolder(inHome("notes"));
+    openProject(inHome("notes"));
+    auto* line = dynamic_cast<Text*>(window.get("This project's containers and data"));
+    ASSERT_NE(line, nullptr);
+    window.saveScreenshots("project-figures");
+    const QFont full = Theme::font(11);
+    const QFontMetrics metrics(full);
+    EXPECT_LE(line->height(), metrics.lineSpacing() + 1);
+    // Where it doesn't fit whole, its smaller font shows more of it than the full size would.
+    const QString atFullSize = metrics.elidedText(line->text(), Qt::ElideRight, line->width());
+    if (atFullSize != line->text())
+        EXPECT_GT(line->shownText().size(), atFullSize.size()) << line->shownText().toStdString();
+}
+
 // A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.
 TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
 {
@@ -294,6 +347,11 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     EXPECT_TRUE(window.shows("Repository unavailable"));
     ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
     window.saveScreenshots("worktrees");
+    // The figures, commit ids and places are read, not passed over: they keep the colour of the text around them.
+    for (const QString& pattern : {R"(\d worktrees)", R"(Storage \d.*)", "[0-9a-f]{8}", "shop · new-cart"}) {
+        QWidget* text = window.get(textLike(pattern));
+        EXPECT_TRUE(drawnIn(text, Theme::ink)) << pattern;
+    }
     window.click("2 idle worktrees");
     EXPECT_TRUE(window.comesToShow("Locked"));
     window.resize(900, 900);

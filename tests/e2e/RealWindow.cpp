@@ -6,6 +6,7 @@
 #include "support/ui/Screen.h"
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/Unfolding.h"
 #include "ui/shell/LumvaneApp.h"
 
 #include <QMenuBar>
@@ -265,6 +266,10 @@ void RealWindow::hover(QWidget* widget) const
     };
     require([&] { return target && isReadyForInput(target->window()); },
             [&] { return QString("The window of the widget to click didn't come up."); });
+    // What lies in a list that slides open is cut off until it has.
+    for (const Unfolding* list = Widgets::ancestor<Unfolding>(widget); list != nullptr;
+         list = Widgets::ancestor<Unfolding>(list))
+        require([&] { return list->share() == 1; }, [] { return QString("A list didn't finish sliding open."); });
     if (auto* area = Widgets::ancestor<ScrollArea>(widget))
         area->reveal(widget);
     settle();

@@ -7,6 +7,7 @@
 #include "core/cloud/Config.h"
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/JoinPanel.h"
+#include "ui/kit/GridLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SignInButton.h"
 
@@ -39,13 +40,18 @@ AddAgentsSheet::AddAgentsSheet(const Needs& needs)
     m_frame = Column{header(), make<Divider>(), content()}.spacing(0);
     setBody(m_frame);
 
-    // What was added and why an add failed belong to the workspace that was left; the prompt may hold a key.
+    // What was added and why an add failed belong to the workspace that was left. Through a sign-out the added
+    // agent stays for when the user signs in again, unless its prompt holds a key, which leaves with the account.
+    using Place = std::pair<bool, std::optional<Uuid>>;
     onChange(
-        this, [needs] { return std::pair(needs.cloud.signedIn(), needs.cloud.workspaceID()); },
-        [this](const auto&) {
+        this, [needs] { return Place(needs.cloud.signedIn(), needs.cloud.workspaceID()); },
+        [this, before = Place(needs.cloud.signedIn(), needs.cloud.workspaceID())](const Place& now) mutable {
+            const Place left = std::exchange(before, now);
+            const bool switched = left.first && now.first && left.second && now.second && left.second != now.second;
             ++m_left;
-            m_joined.set(std::nullopt);
             m_error.set(std::nullopt);
+            if (switched || !*m_joined || !(*m_joined)->created.pairs())
+                m_joined.set(std::nullopt);
         });
 }
 
@@ -67,7 +73,7 @@ Child AddAgentsSheet::header()
         make<Button>("Add another", [this] { m_joined.set(std::nullopt); }).visibleWhen(joined),
         cancelButton("Done").kind([=] { return joined() ? Button::Kind::primary : Button::Kind::plain; }),
     }
-        .alignTop()
+        .alignBaseline()
         .padding(inset)
         .fillWidth();
 }
@@ -121,6 +127,7 @@ Child AddAgentsSheet::catalog()
 Child AddAgentsSheet::section(const QString& title, ConnectApp::Group group)
 {
     Grid cards(10, 3, {});
+    static_cast<GridLayout*>(cards.widget()->layout())->keepOwnHeights();
     for (const ConnectApp& app : ConnectApp::all()) {
         if (app.group == group)
             cards.add(card(app));
@@ -133,7 +140,7 @@ Child AddAgentsSheet::card(const ConnectApp& app)
     const auto caption = [=, this] { return *m_adding == app.id ? QString("Adding") : app.action(); };
     return Column{
         Row{make<SpriteView>("connect-" + app.id, app.runtime, 32), make<Text>(app.title).semibold().lines(1)},
-        Column{make<Text>(app.detail, TextStyle::detail)}.minHeight(30).fillHeight(),
+        Column{make<Text>(app.detail, TextStyle::detail)}.minHeight(30),
         make<Button>(caption, [=, this] { add(app); })
             .kind(app.group == ConnectApp::Group::more ? Button::Kind::plain : Button::Kind::primary)
             .named("Add " + app.title)

@@ -47,9 +47,17 @@ void PairRequestRow::approve()
     });
 }
 
+Task<> PairRequestRow::denial(cloud::CloudStore* cloud, Uuid request, QPointer<PairRequestRow> row)
+{
+    co_await cloud->denyPairing(request);
+    if (row)
+        row->m_changed();
+}
+
 void PairRequestRow::deny()
 {
-    m_scope.run(m_cloud.denyPairing(m_request), m_changed, m_actions.noticeHandler());
+    // A poll may take the row away before the answer comes: the denial runs on, and its failure is still told.
+    m_actions.attempt(denial(&m_cloud, m_request, this));
 }
 
 } // namespace lumvane

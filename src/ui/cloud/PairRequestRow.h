@@ -4,6 +4,8 @@
 #include "core/cloud/Pairing.h"
 #include "ui/kit/Stack.h"
 
+#include <QPointer>
+
 namespace lumvane {
 
 class UserActions;
@@ -20,6 +22,7 @@ public:
 private:
     void approve();
     void deny();
+    static Task<> denial(cloud::CloudStore* cloud, Uuid request, QPointer<PairRequestRow> row);
 
     cloud::CloudStore& m_cloud;
     UserActions& m_actions;

@@ -33,15 +33,8 @@ int gapAbove(const QList<Block>& blocks, qsizetype index)
     return blocks[index].marker && blocks[index - 1].depth > 0 ? 5 : 10;
 }
 
-// One width for the whole message, so that "9." and "10." end at the same place.
-int markerWidth(const QList<Block>& blocks)
-{
-    const QFontMetrics metrics(Theme::font(bodySize));
-    int width = 18;
-    for (const Block& block : blocks)
-        width = std::max(width, block.marker ? metrics.horizontalAdvance(*block.marker) + 2 : 0);
-    return width;
-}
+// Wide enough that the markers of items 9 and 10 end at the same place.
+constexpr int markerWidth = 18;
 
 // Of a long message only a head is parsed and laid out, with the count of the characters that it leaves out.
 std::pair<QList<Block>, qsizetype> headOf(const QString& message)
@@ -80,28 +73,21 @@ Qt::Alignment alignmentOf(MarkdownTable::Side side)
 struct MarkdownView::Placed {
     qsizetype index = 0;
     int gap = 0;
-    int markerWidth = 0;
     Block block;
 
-    // All that a row is built from. Only the content of its block changes while it lives.
+    // What a row's content is built for. The rest of a row follows its block as it changes.
     QString shape() const
     {
         const auto* heading = block.as<Block::Heading>();
-        const QList<qsizetype> numbers{index,
-                                       markerWidth,
-                                       gap,
-                                       qsizetype(block.kind.index()),
-                                       block.depth,
-                                       block.quoted,
-                                       heading ? heading->level : 0};
-        return Lists::mapped(numbers, [](qsizetype number) { return QString::number(number); }).join(' ') + ' '
-            + block.marker.value_or("");
+        return QString::number(block.kind.index()) + u' ' + QString::number(heading ? heading->level : 0);
     }
 
+    // Of another kind, an empty one: a row's old content may read once more before it makes way for the new.
     template <class Content>
     Content as() const
     {
-        return std::get<Content>(block.kind);
+        const auto* content = std::get_if<Content>(&block.kind);
+        return content ? *content : Content();
     }
 
     bool operator==(const Placed&) const = default;
@@ -110,7 +96,8 @@ struct MarkdownView::Placed {
 MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironment environment)
     : m_environment(std::move(environment))
 {
-    auto* rows = new KeyedList<Placed>(&Placed::shape, [this](Live<Placed> placed) { return row(placed); });
+    // A row belongs to its place in the list, so that what a block shows, its selection or a "Copied", stays there.
+    auto* rows = new KeyedList<Placed>(&Placed::index, [this](Live<Placed> placed) { return row(placed); });
     const Live<qsizetype> left;
     setContent(this,
                Column{
@@ -140,10 +127,9 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
     nextBlocks->callOnTimeout(this, [build, blocks] { build(blocks->built + blocksAtOnce); });
     m_place = [blocks, build, left](const Head& parsed) {
         const auto& [head, leftOut] = parsed;
-        const int markers = markerWidth(head);
         blocks->placed.clear();
         for (qsizetype index = 0; index < head.size(); ++index)
-            blocks->placed.append({index, gapAbove(head, index), head[index].depth > 0 ? markers : 0, head[index]});
+            blocks->placed.append({index, gapAbove(head, index), head[index]});
         build(std::max(blocks->built, blocksAtOnce));
         left.set(leftOut);
     };
@@ -175,22 +161,27 @@ void MarkdownView::parse(const QString& text)
 
 Child MarkdownView::row(const Live<Placed>& placed)
 {
-    const Block block = placed->block;
-    Row line{};
-    if (block.depth > 0) {
-        Text& marker = make<Text>(block.marker.value_or(""), TextStyle::message).muted().alignRight();
-        line.add(marker.lines(1).minWidth(placed->markerWidth).rigid());
-    }
-    line.add(content(placed)).spacing(6);
-    const bool isText = block.as<StyledText>() || block.as<Block::Heading>();
-    isText ? line.alignBaseline() : line.alignTop();
-
-    const int indent = std::max(block.depth - 1, 0) * indentPerLevel;
-    if (!block.quoted)
-        return line.padding(indent, placed->gap, 0, 0);
-    const Layers quote = Layers(line.padding(14 + indent, 0, 0, 0))
-                             .over(make<View>().fixedWidth(3).fillHeight().capsule(Theme::line), Qt::AlignLeft);
-    return quote.widget()->padding(0, placed->gap, 0, 0);
+    const auto listed = [placed] { return placed->block.depth > 0; };
+    const auto quoted = [placed] { return placed->block.quoted; };
+    Text& marker =
+        make<Text>([placed] { return placed->block.marker.value_or(""); }, TextStyle::message).muted().alignRight();
+    marker.lines(1).minWidth(markerWidth).rigid().visibleWhen(listed);
+    // Of a block that isn't text, the first line of text in it: a code block's label, a table's header.
+    const Stack line =
+        Row{marker,
+            make<Switcher>(placed.of(&Placed::shape), [this, placed](const QString&) { return content(placed); })}
+            .spacing(6)
+            .alignBaseline();
+    View* bar = make<View>().fixedWidth(3).fillHeight().capsule(Theme::line).visibleWhen(quoted);
+    const Layers quote = Layers(line).over(bar, Qt::AlignLeft);
+    View* inner = line.widget();
+    QWidget* outer = quote.widget();
+    Value<Placed>(placed).follow(outer, [inner, outer](const Placed& now) {
+        const int indent = std::max(now.block.depth - 1, 0) * indentPerLevel;
+        inner->setContentsMargins((now.block.quoted ? 14 : 0) + indent, 0, 0, 0);
+        outer->setContentsMargins(0, now.gap, 0, 0);
+    });
+    return outer;
 }
 
 Child MarkdownView::content(const Live<Placed>& placed)

@@ -2,6 +2,7 @@
 
 #include "ui/art/KinnSprite.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Unfolding.h"
 
 #include <QVariantAnimation>
 
@@ -141,10 +142,16 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
             numbered.append({numbered.size() + 1, step});
         return numbered;
     };
-    RowList& steps = make<KeyedList<Line>>(lines, &Line::id, [this](Live<Line> line) { return stepRow(line); })
-                         .spacing(2)
-                         .visibleWhen([this] { return *expanded(); });
-    setContent(this, Column{header(), steps}.padding(14, 12).fillColor(Theme::panel, 10).border(Theme::line));
+    const auto steps = [this, lines]() -> Child {
+        return Column{
+            make<KeyedList<Line>>(lines, &Line::id, [this](Live<Line> line) { return stepRow(line); }).spacing(2)}
+            .padding(0, 8, 0, 0);
+    };
+    // A plan that finishes folds up gently; a click folds or unfolds it at once.
+    QEasingCurve easeOut(QEasingCurve::OutQuad);
+    m_steps = make<Unfolding>([this] { return *expanded(); }, steps, Unfolding::Motion{200, easeOut});
+    setContent(this,
+               Column{header(), m_steps}.spacing(0).padding(14, 12).fillColor(Theme::panel, 10).border(Theme::line));
     fillWidth().maxWidth(620).padding(0, 8);
 }
 
@@ -157,7 +164,11 @@ Child PlanCard::header()
         make<Text>([this] { return progress(m_plan()); }, TextStyle::caption).rigid(),
         make<ProgressDots>(m_plan),
     };
-    return make<Clickable>(content, [this] { expanded().set(!*expanded()); }).flat().named([this] {
+    const auto toggle = [this] {
+        m_steps->jumpNext();
+        expanded().set(!*expanded());
+    };
+    return make<Clickable>(content, toggle).flat().named([this] {
         return "Plan, " + progress(m_plan()) + " steps done";
     });
 }

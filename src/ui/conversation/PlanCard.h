@@ -6,6 +6,8 @@
 
 namespace lumvane {
 
+class Unfolding;
+
 // The to-do list that an agent keeps, with its person at the step under way. It folds itself up when all is done.
 class PlanCard : public View {
 public:
@@ -24,6 +26,7 @@ private:
     Value<ClaudeSession> m_session;
     Live<bool> m_open{true};
     Live<bool> m_unfolded;
+    Unfolding* m_steps = nullptr;
 };
 
 } // namespace lumvane

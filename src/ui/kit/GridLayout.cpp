@@ -35,9 +35,10 @@ QList<QRect> GridLayout::arrange(const Items& items, int width, std::optional<in
         int tallest = 0;
         for (int column = 0; column < count && start + column < items.size(); ++column) {
             rects << QRect(left(column), y, left(column + 1) - spacing() - left(column), 0);
-            tallest = std::max(tallest, heightAt(items[start + column], rects.last().width()));
+            rects.last().setHeight(heightAt(items[start + column], rects.last().width()));
+            tallest = std::max(tallest, rects.last().height());
         }
-        for (qsizetype i = start; i < rects.size(); ++i)
+        for (qsizetype i = start; i < rects.size() && !m_ownHeights; ++i)
             rects[i].setHeight(tallest);
         y += tallest + spacing();
     }

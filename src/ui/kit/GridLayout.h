@@ -10,6 +10,9 @@ public:
     GridLayout(int narrowestColumn, int mostColumns);
 
     int columns(int width) const override;
+    // Each cell keeps its own height at the top of its row, rather than taking the row's.
+    void keepOwnHeights() { m_ownHeights = true; }
+    void setNarrowestColumn(int width) { m_narrowestColumn = std::max(width, 1); }
 
 protected:
     Measures measure(const Items& items) const override;
@@ -18,6 +21,7 @@ protected:
 private:
     int m_narrowestColumn;
     int m_mostColumns;
+    bool m_ownHeights = false;
 };
 
 } // namespace lumvane

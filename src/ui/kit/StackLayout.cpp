@@ -1,5 +1,6 @@
 #include "ui/kit/StackLayout.h"
 
+#include "ui/kit/LayerLayout.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {
@@ -181,6 +182,11 @@ int StackLayout::baseline(const QLayoutItem* item, int height)
     if (inner && !inner->present().isEmpty() && (inner->m_axis == Qt::Vertical || inner->m_cross != Align::center)) {
         const QLayoutItem* first = inner->present().first();
         return widget->contentsMargins().top() + baseline(first, first->sizeHint().height());
+    }
+    // A view that only wraps its content, or floats things above it, has the content's line.
+    const auto* layers = dynamic_cast<const LayerLayout*>(widget->layout());
+    if (const QLayoutItem* base = layers ? layers->itemAt(0) : nullptr; base && !base->isEmpty()) {
+        return widget->contentsMargins().top() + baseline(base, base->sizeHint().height());
     }
     // Anything else is centred on the capitals of a line of body text.
     constexpr int halfCapital = 5;

@@ -2,6 +2,7 @@
 
 #include "core/cloud/Config.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/kit/GridLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPalette.h"
 #include "ui/map/Pill.h"
@@ -28,8 +29,7 @@ Child header(const Live<MapScene>& scene)
     };
     const int side = margin - Pill::reach.left();
     return Row{
-        make<Pill>(
-            make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink).padding(0, 1)),
+        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)
@@ -51,21 +51,31 @@ Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
 {
     const auto card = [open](const Live<Room>& room) -> Child { return Column{make<RoomCard>(room, open)}; };
     const int around = RoomCard::reach.left() + RoomCard::reach.right();
-    return make<KeyedList<Room>>(scene.of(TownPlan::rooms), &Room::id, card)
-        .grid(narrowestRoom + around)
-        .spacing(margin - around)
-        .lazy();
+    RowList& list = make<KeyedList<Room>>(scene.of(TownPlan::rooms), &Room::id, card)
+                        .grid(narrowestRoom + around)
+                        .spacing(margin - around)
+                        .lazy();
+    // A full row of the Lounge is wider than the narrowest room: no column is narrower than a card needs.
+    const Value<int> narrowest = [scene] {
+        int widest = narrowestRoom + around;
+        for (const Room& room : TownPlan::rooms(*scene))
+            widest = std::max(widest, RoomCard::narrowest(room));
+        return widest;
+    };
+    narrowest.follow(&list, [&list](int width) {
+        static_cast<GridLayout*>(list.layout())->setNarrowestColumn(width);
+        list.layout()->invalidate();
+        list.updateGeometry();
+    });
+    return list;
 }
 
-// Without a site there is no other map to miss.
 Child plaque()
 {
     const auto sentence = [] {
         return "This is the simple map, shown while " + cloud::Config::siteName() + " can't be reached.";
     };
-    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink)).visibleWhen([] {
-        return !cloud::Config::siteURL().isEmpty();
-    });
+    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink));
 }
 
 } // namespace

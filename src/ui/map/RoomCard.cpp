@@ -24,10 +24,22 @@ struct Seating {
     int perRow;
 };
 
-// Centred rows, which hold fewer people where the card is too narrow for a full one.
+Seating seatingOf(const TownPlan::Room& room)
+{
+    return room.lounge ? Seating{2, 64, 5} : Seating{3, 88, 3};
+}
+
+int across(const Seating& seating, qsizetype people)
+{
+    return people == 0 ? 0 : static_cast<int>(people) * (seating.width + figureGap) - figureGap;
+}
+
+constexpr int floorSide = 12;
+
+// Centred rows of a fixed count: the card is at least as wide as its fullest row.
 Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
 {
-    const Seating seating = room->lounge ? Seating{2, 64, 5} : Seating{3, 88, 3};
+    const Seating seating = seatingOf(*room);
     const auto figure = [=](const Live<Person>& person) -> Child {
         return make<SessionFigure>(person, seating.scale, open).fixedWidth(seating.width);
     };
@@ -37,7 +49,12 @@ Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
     rows->setLineGap(12);
     rows->centerLines();
     rows->setItemWidth(seating.width);
-    return list.lazy().maxWidth(seating.perRow * (seating.width + figureGap) - figureGap);
+    list.lazy().maxWidth(across(seating, seating.perRow));
+    const Value<qsizetype> people = [room] { return room->sessions.size(); };
+    people.follow(&list, [&list, seating](qsizetype count) {
+        list.setMinimumWidth(across(seating, std::min<qsizetype>(count, seating.perRow)));
+    });
+    return list;
 }
 
 Child label(const Live<Room>& room)
@@ -59,10 +76,17 @@ RoomCard::RoomCard(const Live<Room>& room, const SessionFigure::Open& open)
     : m_accent(room->accent)
 {
     const Stack floor = Column{crowd(room, open)}.alignCenter().fillWidth();
-    floor.widget()->setContentsMargins(reach + QMargins(12, wallHeight + 14, 12, 14));
+    floor.widget()->setContentsMargins(reach + QMargins(floorSide, wallHeight + 14, floorSide, 14));
     const int indent = reach.left() + 6 - Pill::reach.left();
     Layers(floor).over(Row{label(room)}.padding(indent, 0), Qt::AlignTop | Qt::AlignLeft).attachTo(this);
     named(room.of(&Room::title));
+}
+
+int RoomCard::narrowest(const TownPlan::Room& room)
+{
+    const Seating seating = seatingOf(room);
+    const int row = across(seating, std::min<qsizetype>(room.sessions.size(), seating.perRow));
+    return row + 2 * floorSide + reach.left() + reach.right();
 }
 
 void RoomCard::paintEvent(QPaintEvent* event)

@@ -13,6 +13,9 @@ public:
 
     RoomCard(const Live<TownPlan::Room>& room, const SessionFigure::Open& open);
 
+    // The least width of a room's card, its reach included: room for its fullest row of people.
+    static int narrowest(const TownPlan::Room& room);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -52,10 +52,11 @@ Child ProjectBranchView::projectCard(bool onThisMac)
     card.add(Column{make<Text>(name).semibold().lines(1), make<Text>(count, TextStyle::caption).lines(1)}
                  .spacing(2)
                  .fillWidth());
-    if (onThisMac && !path.isEmpty()) {
+    if (onThisMac && !path.isEmpty())
         card.add(make<NewSessionButton>(m_needs, path, name, false).visibleWhen([this] { return !m_narrow(); }));
+    // The group without a folder has the menu too, which holds nothing for it and so doesn't open.
+    if (onThisMac)
         card.contextMenu([this, path](Menu& menu) { ProjectMenu::fill(menu, m_needs, path); });
-    }
     card.padding(10, 0).fixedHeight(Fork::cardHeight).card();
     card.help(path.isEmpty() ? "Sessions outside any project" : Paths::abbreviatingHome(path));
     return sized(*card.widget(), 200);

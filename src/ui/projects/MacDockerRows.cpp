@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Unfolding.h"
 #include "ui/projects/CleanupParts.h"
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/Ticks.h"
@@ -68,8 +69,8 @@ public:
         const Live<bool> open;
         Column{
             make<BandRow>(title, m_kind.explanation, CleanupParts::reviewButton(open, pretick).visibleWhen(any)),
-            make<Switcher>([=, this] { return *open && (any() || !m_kind.closesWhenEmpty); },
-                           [this](bool shown) { return shown ? list() : nullptr; }),
+            make<Unfolding>([=, this] { return *open && (any() || !m_kind.closesWhenEmpty); },
+                            [this] { return list(); }),
         }
             .spacing(0)
             .attachTo(this);

@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/kit/Text.h"
+#include "ui/projects/FittingLine.h"
 #include "ui/projects/ProjectText.h"
 
 namespace lumvane {
@@ -47,7 +48,7 @@ Stack tile(const QString& label, const Value<QString>& value, const Child& detai
 
 Text& caption(const Value<QString>& text)
 {
-    return make<Text>(text, TextStyle::caption).lines(2);
+    return FittingLine::shrinking(make<Text>(text, TextStyle::caption), TextStyle::caption.size, 0.8);
 }
 
 } // namespace

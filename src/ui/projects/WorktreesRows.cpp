@@ -58,7 +58,7 @@ Text& memory(const Value<qint64>& bytes)
 
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
-    return make<Text>([=] { return place().label; }, TextStyle::detail).lines(1, Qt::ElideMiddle).help([=] {
+    return make<Text>([=] { return place().label; }).fontSize(12).lines(1, Qt::ElideMiddle).help([=] {
         return Paths::abbreviatingHome(place().path);
     });
 }
@@ -104,7 +104,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
     return Column{
         Row{
             make<Text>([=] { return worktree->entry.branch; }).weight(QFont::Bold).lines(1, Qt::ElideMiddle),
-            make<Text>([=] { return worktree->entry.head; }, TextStyle::caption).mono().rigid(),
+            make<Text>([=] { return worktree->entry.head; }, TextStyle::caption).color(Theme::ink).mono().rigid(),
             make<Text>("Locked").rigid().visibleWhen([=] { return worktree->entry.locked; }),
             make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),
             Spacer{},

@@ -169,18 +169,17 @@ Child WorktreesView::header(const Live<Repository>& repository)
         make<Text>([=] { return Paths::lastComponent(repository->repo.path); })
             .weight(QFont::Bold)
             .lines(1, Qt::ElideMiddle),
-        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::detail).rigid(),
+        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }).fontSize(12).rigid(),
         Spacer{},
         Row{
-            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }, TextStyle::detail),
-            make<Text>(memory, TextStyle::detail),
+            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }).fontSize(12),
+            make<Text>(memory).fontSize(12),
         }
             .spacing(12)
             .rigid()
             .visibleWhen([this] { return m_store.usage().has_value(); }),
-        make<Text>(storage, TextStyle::detail).rigid().help(shared).visibleWhen([=] {
-            return repository->repo.commonDirectory.has_value();
-        }),
+        make<Text>(storage).fontSize(12).rigid().help(shared).visibleWhen(
+            [=] { return repository->repo.commonDirectory.has_value(); }),
     }
         .spacing(12)
         .alignBaseline()

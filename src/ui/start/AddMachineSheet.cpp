@@ -8,6 +8,19 @@ namespace {
 
 constexpr int rowGap = 12;
 
+// A target is an SSH Host or user@address: only the spaces and tabs around it are the user's slip.
+QString trimmedTarget(const QString& target)
+{
+    const auto blank = [](QChar character) { return character == u' ' || character == u'\t'; };
+    qsizetype from = 0;
+    qsizetype to = target.size();
+    while (from < to && blank(target[from]))
+        ++from;
+    while (to > from && blank(target[to - 1]))
+        --to;
+    return target.mid(from, to - from);
+}
+
 } // namespace
 
 AddMachineSheet::AddMachineSheet(RuntimeStore& runtime)
@@ -24,7 +37,7 @@ AddMachineSheet::AddMachineSheet(RuntimeStore& runtime)
             make<SectionLabel>("Machines").visibleWhen([=] { return !machines().isEmpty(); }),
             make<KeyedList<RuntimeMachine>>(machines, &RuntimeMachine::id,
                                             std::bind_front(&AddMachineSheet::machineRow, this))
-                .spacing(8),
+                .spacing(rowGap),
             make<ErrorLine>(m_error),
         }
             .spacing(rowGap);
@@ -55,7 +68,7 @@ Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
 
 bool AddMachineSheet::canAdd() const
 {
-    return !*m_adding && !m_target->trimmed().isEmpty();
+    return !*m_adding && !trimmedTarget(*m_target).isEmpty();
 }
 
 void AddMachineSheet::add()
@@ -66,7 +79,7 @@ void AddMachineSheet::add()
     m_adding.set(true);
     m_error.set(std::nullopt);
     m_scope.run(
-        m_runtime.addMachine(m_target->trimmed(), *m_name),
+        m_runtime.addMachine(trimmedTarget(*m_target), *m_name),
         [this] {
             m_target.set({});
             m_name.set({});

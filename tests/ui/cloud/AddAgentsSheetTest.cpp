@@ -2,12 +2,14 @@
 #include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"
+#include "core/cloud/ConnectApp.h"
 #include "support/StandInBackend.h"
 #include "support/StandInBrowser.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/cloud/PairingSteps.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Text.h"
 
 namespace lumvane::test {
 namespace {
@@ -151,6 +153,58 @@ TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
     EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
     screen.click("Not mine");
     EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
+}
+
+TEST_F(AddAgents, TheHeaderSitsOnItsTitlesBaselineAndEachCardKeepsItsOwnHeight)
+{
+    open(offline);
+    saveScreenshots(frontOf(screen.window()), "add-agents");
+    const auto* title = dynamic_cast<const Text*>(screen.get("Add agents"));
+    const QWidget* done = screen.get("Done");
+    const QWidget* sheet = title->window();
+    const int baseline = title->mapTo(sheet, QPoint(0, title->baseline())).y();
+    EXPECT_NEAR(done->mapTo(sheet, QPoint(0, done->height() / 2 + 5)).y(), baseline, 1);
+
+    screen.window()->resize(560, 640); // where the details wrap onto different numbers of lines
+    settle();
+    saveScreenshots(frontOf(screen.window()), "add-agents-narrow");
+    QSet<int> heights;
+    for (const cloud::ConnectApp& app : cloud::ConnectApp::all()) {
+        const QWidget* card = screen.get("Add " + app.title)->parentWidget();
+        EXPECT_EQ(card->height(), card->heightForWidth(card->width())) << app.title.toStdString();
+        heights << card->height();
+    }
+    EXPECT_GT(heights.size(), 1); // the details differ in length
+}
+
+// Its prompt holds no key, so the agent that pairs waits for its user through a sign-out.
+TEST_F(AddAgents, AnAgentThatPairsIsStillShownAfterSigningInAgain)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    await(offline.cloud().signOut());
+    EXPECT_TRUE(comesToShow("Sign in to add agents to your workspace."));
+    await(offline.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    EXPECT_TRUE(comesToShow("Vore is added"));
+    EXPECT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+}
+
+// A poll may take the row away while its denial is under way: the denial's failure is told all the same.
+TEST_F(AddAgents, ADenialThatFailsAfterItsRowHasGoneIsTold)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    backend.answer("deny_pair_request", 500, R"({"message": "Not now."})");
+    backend.hold("deny_pair_request");
+    screen.click("Not mine");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("deny_pair_request") == 1; }));
+    backend.answer("agent_pairing", 200, R"({"requests": []})");
+    ASSERT_TRUE(waitUntil([&] { return !screen.shows("new-computer asks to pair as Vore"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    backend.release("deny_pair_request");
+    EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
 }
 
 TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)

@@ -190,7 +190,7 @@ TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)
 
     transcript.plan({{"completed", "Read"}, {"completed", "Write"}});
     ASSERT_TRUE(comesToShow("All 2 steps done"));
-    EXPECT_FALSE(screen->shows("Write"));
+    EXPECT_TRUE(waitUntil([&] { return !screen->shows("Write"); }));
     screen->click("Plan, 2 of 2 steps done");
     EXPECT_TRUE(screen->shows("Write"));
 }

@@ -117,6 +117,41 @@ TEST(MarkdownView, GrowingTextKeepsItsSelectionAndMayChangeKind)
     EXPECT_EQ(first->selectedText(), "First");
 }
 
+// Each marker is at least 18 wide, and a row belongs to its place: a new item changes nothing above it.
+TEST(MarkdownView, AListGrowsUnderItsMarkersWithoutRebuildingTheItemsAbove)
+{
+    QString items;
+    for (int item = 1; item <= 9; ++item)
+        items += QString::number(item) + ". Item " + QString::number(item) + "\n";
+    const Live<QString> text(items);
+    const Screen screen(Column{make<MarkdownView>(text)}, {400, 400});
+    const QPointer<QWidget> nine = screen.get("Item 9");
+    const QWidget* marker = screen.get("9.");
+    EXPECT_EQ(marker->width(), 18);
+
+    text.set(items + "10. Item 10\n");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Item 10"); }));
+    EXPECT_EQ(screen.get("Item 9"), nine);
+    EXPECT_EQ(screen.get("9.")->width(), 18);
+    EXPECT_GE(screen.get("10.")->width(), 18);
+}
+
+// A code block's label is its first text: a list marker stands on the label's baseline.
+TEST(MarkdownView, AMarkerBesideACodeBlockStandsOnTheLabelsLine)
+{
+    const Screen screen(Column{make<MarkdownView>("1. Run\n\n   ```sh\n   make\n   ```\n")}, {400, 300});
+    const auto* label = dynamic_cast<const Text*>(screen.get("sh"));
+    ASSERT_NE(label, nullptr);
+    const QList<Text*> markers = Widgets::descendants<Text>(screen.window());
+    const auto blank = std::ranges::find_if(
+        markers, [](const Text* text) { return text->isVisible() && text->text().isEmpty() && text->width() == 18; });
+    ASSERT_NE(blank, markers.end());
+    const auto baselineOf = [&](const Text* text) {
+        return text->mapTo(screen.window(), QPoint(0, text->baseline())).y();
+    };
+    EXPECT_NEAR(baselineOf(*blank), baselineOf(label), 1);
+}
+
 // Keeps every worker of background() busy while it lives.
 class BusyWorkers {
 public:

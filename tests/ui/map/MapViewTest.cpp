@@ -4,6 +4,7 @@
 #include "support/StandInBackend.h"
 #include "support/app/SampleScene.h"
 #include "support/ui/Screen.h"
+#include "ui/map/Pill.h"
 #include "ui/map/RemoteKinn.h"
 #include "ui/map/RoomCard.h"
 
@@ -63,13 +64,27 @@ TEST(TownPlan, TheIdleAndTheRoomlessLoungeAndNobodyWhoIsOffIsShown)
 
 TEST_F(NativeMap, OnlyATownWithNobodyOffersANewSession)
 {
-    EXPECT_THAT(screen.texts(), testing::Each(testing::AnyOf("This computer", "New session")));
+    // No site address is set here: the plaque still says what the map stands in for.
+    const QString plaque = "This is the simple map, shown while the Lumvane site can't be reached.";
+    EXPECT_THAT(screen.texts(), ElementsAre("This computer", "New session", plaque));
     saveScreenshots(screen.window(), "map-0");
     screen.click("New session");
     EXPECT_THAT(asked, ElementsAre("new"));
 
     scene.set({.name = "This computer", .sessions = {person("Ana", off)}});
-    EXPECT_THAT(screen.texts(), ElementsAre("This computer", "1 offline"));
+    EXPECT_THAT(screen.texts(), ElementsAre("This computer", "1 offline", plaque));
+}
+
+TEST_F(NativeMap, TheTitleSitsInItsPillsOwnMargins)
+{
+    settle();
+    const QWidget* title = screen.get("This computer");
+    const QWidget* pill = title;
+    while (dynamic_cast<const Pill*>(pill) == nullptr)
+        pill = pill->parentWidget();
+    const QRect capsule = pill->rect() - Pill::reach;
+    const QRect words(title->mapTo(pill, title->contentsRect().topLeft()), title->contentsRect().size());
+    EXPECT_EQ(words.marginsAdded({11, 6, 11, 6}), capsule);
 }
 
 TEST_F(NativeMap, AFigureKeepsItsWidgetAndFollowsItsPerson)
@@ -91,16 +106,35 @@ TEST_F(NativeMap, AFigureKeepsItsWidgetAndFollowsItsPerson)
     EXPECT_THAT(asked, ElementsAre("/moved"));
 }
 
-TEST_F(NativeMap, TheLoungeSeatsFiveInARowOrAsManyAsFit)
+TEST_F(NativeMap, TheLoungeSeatsFiveInARowEvenInANarrowWindow)
 {
     MapScene town{"Town"};
     for (const char* name : {"Ana", "Bo", "Cy", "Di", "Ed", "Flo"})
         town.sessions << person(name, idle);
     scene.set(town);
-    screen.window()->resize(600, 600);
-    EXPECT_THAT(rows(), ElementsAre(5, 1));
-    screen.window()->resize(360, 600);
-    EXPECT_THAT(rows(), ElementsAre(4, 2));
+    for (const int width : {600, 360}) {
+        screen.window()->resize(width, 600);
+        EXPECT_THAT(rows(), ElementsAre(5, 1)) << width;
+        RoomCard* lounge = Widgets::descendants<RoomCard>(screen.window()).at(0);
+        for (const SessionFigure* figure : Widgets::descendants<SessionFigure>(lounge))
+            EXPECT_TRUE(lounge->rect().contains({figure->mapTo(lounge, QPoint()), figure->size()})) << width;
+    }
+
+    // Beside a room, the Lounge takes a column wide enough for it rather than the room's half of the width.
+    town.projects = {{"a", "A"}};
+    town.sessions << person("Gus", working, "a");
+    scene.set(town);
+    for (int width = 640; width <= 840; width += 40) {
+        screen.window()->resize(width, 600);
+        settle();
+        const QList<RoomCard*> cards = Widgets::descendants<RoomCard>(screen.window());
+        ASSERT_EQ(cards.size(), 2);
+        const auto frame = [&](const RoomCard* card) {
+            return QRect(card->mapTo(screen.window(), QPoint()), card->size()) - RoomCard::reach;
+        };
+        EXPECT_FALSE(frame(cards[0]).intersects(frame(cards[1]))) << width;
+        EXPECT_LE(frame(cards[1]).right(), screen.window()->width()) << width;
+    }
 }
 
 TEST_F(NativeMap, NobodyStandsOutsideTheirRoom)
@@ -132,7 +166,10 @@ TEST_F(NativeMap, RoomsStandOnPlainGrass)
         }
         return found;
     };
-    EXPECT_EQ(colours({0, room.bottom() + 8, shown.width(), 120}), QSet<QRgb>{qRgb(0x74, 0xB3, 0x57)});
+    const QWidget* plaque = screen.get("This is the simple map, shown while the Lumvane site can't be reached.");
+    const int grass = plaque->mapTo(screen.window(), QPoint()).y() - 20 - room.bottom();
+    ASSERT_GT(grass, 8);
+    EXPECT_EQ(colours({0, room.bottom() + 8, shown.width(), grass - 8}), QSet<QRgb>{qRgb(0x74, 0xB3, 0x57)});
     const QRect wall(room.center().x(), room.top() + 2, room.width() / 2 - 4, 12); // beside the label
     EXPECT_EQ(colours(wall), QSet<QRgb>{qRgb(0xF3, 0xEA, 0xD8)});
     const QRect rug(room.left() + 8, room.top() + 28, 30, 30);

@@ -1,4 +1,7 @@
+#include "base/Lists.h"
 #include "base/Settings.h"
+#include "support/LoopbackSshd.h"
+#include "support/RuntimeFixture.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Kit.h"
@@ -83,6 +86,41 @@ TEST(StartSheets, TheNewSessionFolderMenuShowsALongFolderNameWhole)
     EXPECT_GT(menu->sizeHint().width(), 260);
     EXPECT_GE(menu->width(), menu->sizeHint().width());
     saveScreenshots(frontOf(screen.window()), "new-session-sheet-long-folder");
+}
+
+TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRows)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    RuntimeFixture runtime;
+    const Screen screen(make<View>().fill());
+    (new AddMachineSheet(runtime.store))->open(screen.window());
+    QWidget* sheet = frontOf(screen.window());
+    const auto canAdd = [&] { return findNamed(sheet, "Add")->isEnabled(); };
+
+    // Only spaces and tabs make a target blank; the runtime judges the rest.
+    auto* target = static_cast<QLineEdit*>(findNamed(sheet, "SSH target"));
+    screen.type("SSH target", " \t ");
+    EXPECT_FALSE(canAdd());
+    screen.type("SSH target", QString(QChar(0x00A0)));
+    EXPECT_TRUE(waitUntil(canAdd));
+    target->clear();
+
+    screen.type("SSH target", QString(LoopbackSshd::target) + " \t");
+    screen.type("Name (optional)", "one");
+    screen.click("Add");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("one"); })) << visibleTexts(sheet).join(" | ").toStdString();
+    await(runtime.store.addMachine(LoopbackSshd::target, "two"));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("two"); }));
+    saveScreenshots(sheet, "sheet-machines");
+    const auto removes = [&] {
+        return Lists::filtered(Widgets::descendants<QAbstractButton>(sheet), [](const QAbstractButton* button) {
+            return button->isVisible() && button->text() == "Remove";
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return removes().size() == 2; }));
+    const auto rowOf = [](QWidget* button) { return button->parentWidget(); };
+    EXPECT_EQ(gapBetween(rowOf(removes()[0]), rowOf(removes()[1])), 12);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "ui/projects/FittingLine.h"
+
+#include "ui/kit/Widgets.h"
+
+#include <QFontMetricsF>
+
+namespace lumvane::FittingLine {
+
+Text& shrinking(Text& text, double points, double least)
+{
+    const auto shown = std::make_shared<double>(points);
+    const auto fit = [&text, points, least, shown] {
+        const double natural = QFontMetricsF(Theme::font(points)).horizontalAdvance(text.text());
+        const double room = text.contentsRect().width();
+        const double share = natural <= room || natural <= 0 ? 1.0 : std::max(least, room / natural);
+        // Quarter points, so that a width that wavers by a pixel doesn't change the font each time.
+        const double size = std::floor(points * share * 4) / 4;
+        if (std::exchange(*shown, size) != size)
+            text.fontSize(size);
+    };
+    // A new text repaints, as does a new width.
+    Widgets::onEvent(&text, [fit](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Paint)
+            fit();
+        return false;
+    });
+    text.fontSize(points).lines(1);
+    return text;
+}
+
+} // namespace lumvane::FittingLine

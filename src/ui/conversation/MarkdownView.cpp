@@ -7,6 +7,7 @@
 #include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/conversation/TableBlock.h"
+#include "ui/kit/EqualDigits.h"
 #include "ui/kit/Kit.h"
 #include "ui/visuals/DiagramView.h"
 #include "ui/visuals/FileCard.h"
@@ -36,10 +37,10 @@ int gapAbove(const QList<Block>& blocks, qsizetype index)
 // One width for the whole message, so that "9." and "10." end at the same place.
 int markerWidth(const QList<Block>& blocks)
 {
-    const QFontMetrics metrics(Theme::font(bodySize));
+    const QFont font = Theme::font(bodySize);
     int width = 18;
     for (const Block& block : blocks)
-        width = std::max(width, block.marker ? metrics.horizontalAdvance(*block.marker) + 2 : 0);
+        width = std::max(width, block.marker ? int(std::ceil(EqualDigits::advance(*block.marker, font))) + 2 : 0);
     return width;
 }
 
@@ -178,7 +179,7 @@ Child MarkdownView::row(const Live<Placed>& placed)
     const Block block = placed->block;
     Row line{};
     if (block.depth > 0) {
-        Text& marker = make<Text>(block.marker.value_or(""), TextStyle::message).muted().alignRight();
+        Text& marker = make<Text>(block.marker.value_or(""), TextStyle::message).muted().equalDigits().alignRight();
         line.add(marker.lines(1).minWidth(placed->markerWidth).rigid());
     }
     line.add(content(placed)).spacing(6);

@@ -168,17 +168,20 @@ Child WorktreesView::header(const Live<Repository>& repository)
     return Row{
         make<Text>([=] { return Paths::lastComponent(repository->repo.path); })
             .weight(QFont::Bold)
+            .equalDigits()
             .lines(1, Qt::ElideMiddle),
-        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::detail).rigid(),
+        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::detail)
+            .equalDigits()
+            .rigid(),
         Spacer{},
         Row{
-            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }, TextStyle::detail),
-            make<Text>(memory, TextStyle::detail),
+            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }, TextStyle::detail).equalDigits(),
+            make<Text>(memory, TextStyle::detail).equalDigits(),
         }
             .spacing(12)
             .rigid()
             .visibleWhen([this] { return m_store.usage().has_value(); }),
-        make<Text>(storage, TextStyle::detail).rigid().help(shared).visibleWhen([=] {
+        make<Text>(storage, TextStyle::detail).equalDigits().rigid().help(shared).visibleWhen([=] {
             return repository->repo.commonDirectory.has_value();
         }),
     }

@@ -3,10 +3,11 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
-#include <limits>
 
 namespace lumvane::EqualDigits {
 namespace {
+
+constexpr double unbounded = 1e6; // wider than any line
 
 bool isDigit(QChar character)
 {
@@ -61,7 +62,7 @@ double advance(const QString& text, const QFont& font)
     layout.setFormats(formats(text, font));
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+        line.setLineWidth(unbounded);
     layout.endLayout();
     return layout.maximumWidth();
 }

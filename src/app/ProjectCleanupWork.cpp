@@ -33,9 +33,15 @@ Task<> ProjectCleanupStore::remove(QList<WorktreeHealth> confirmed, bool deleteB
         co_return;
     const QString repository = repo()->path;
     const FolderSizes::Measurements sizes = m_sizes.measured();
+    Tally tally;
+    // With nothing that may go, no progress shows: the summary alone says so.
+    if (std::ranges::none_of(confirmed, [this](const WorktreeHealth& each) { return removable(each); })) {
+        finish(tally, plural(0, "worktree"));
+        co_await rescan(&ProjectCleanupStore::scan);
+        co_return;
+    }
     progress("Removing worktrees", {}, 0, confirmed.size());
     const QSet<QString> used = co_await inUseNow();
-    Tally tally;
     for (qsizetype index = 0; index < confirmed.size(); ++index) {
         const WorktreeHealth& worktree = confirmed.at(index);
         if (!removable(worktree))
@@ -63,13 +69,20 @@ Task<> ProjectCleanupStore::clearBuildFolders(QList<WorktreeHealth> worktrees)
     if (busy())
         co_return;
     const auto known = m_buildFiles.value();
+    const auto skipped = [&](const WorktreeHealth& worktree) {
+        return inUse(worktree.path) || known[worktree.path].folders.isEmpty();
+    };
+    Tally tally;
+    if (std::ranges::all_of(worktrees, skipped)) {
+        finish(tally, "build files");
+        co_return;
+    }
     progress("Clearing build files", {}, 0, worktrees.size());
     const QSet<QString> used = co_await inUseNow();
-    Tally tally;
     for (qsizetype index = 0; index < worktrees.size(); ++index) {
         const WorktreeHealth& worktree = worktrees.at(index);
         const BuildFiles files = known[worktree.path];
-        if (inUse(worktree.path) || files.folders.isEmpty())
+        if (skipped(worktree))
             continue;
         progress("Clearing build files", worktree.branch, index, worktrees.size());
         const auto clearing = [=] {

@@ -34,9 +34,13 @@ void SuggestedPrompt::follow(const RuntimeTerminal& terminal)
 
 bool SuggestedPrompt::isWanted() const
 {
+    return settings().suggestAnswers() && m_terminal.isLiveAgent() && waitsForUser();
+}
+
+bool SuggestedPrompt::waitsForUser() const
+{
     const AgentPhase phase = m_runtime.phase(m_terminal);
-    return settings().suggestAnswers() && m_terminal.isLiveAgent()
-        && (phase == AgentPhase::done || phase == AgentPhase::idle);
+    return phase == AgentPhase::done || phase == AgentPhase::idle;
 }
 
 Task<> SuggestedPrompt::pass()
@@ -73,7 +77,8 @@ Task<> SuggestedPrompt::ask(QList<NextPrompt::Turn> turns, QList<TranscriptEntry
     if (!reply)
         suggestion = co_await m_scope(NextMessage::answer(entries));
 
-    if (suggestion && isWanted())
+    // Only the agent is asked again: a setting turned off meanwhile takes the answer back at the next pass.
+    if (suggestion && waitsForUser())
         m_text = suggestion;
     else if (!reply)
         m_asked->retryAt.setRemainingTime(m_timing.retry);

@@ -47,6 +47,7 @@ private:
     Task<> pass();
     Task<> ask(QList<NextPrompt::Turn> turns, QList<TranscriptEntry> entries);
     bool isWanted() const;
+    bool waitsForUser() const;
 
     RuntimeStore& m_runtime;
     LocalSessionStore& m_local;

@@ -97,24 +97,74 @@ UNumberFormat* percentFormat()
     });
 }
 
+// The locale's best pattern for the fields of a skeleton, such as "yMMMd".
+UDateFormat* skeletonFormat(const char* locale, std::u16string_view skeleton, UErrorCode* status)
+{
+    const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(udatpg_open(locale, status),
+                                                                                       udatpg_close);
+    const QString pattern =
+        U_FAILURE(*status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+            return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
+                                         error);
+        });
+    if (pattern.isEmpty())
+        return nullptr;
+    return udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, 0, reinterpret_cast<const UChar*>(pattern.utf16()),
+                     int32_t(pattern.size()), status);
+}
+
 // The abbreviated month, the day, the locale's own hours and the minutes.
 UDateFormat* monthDayAndTimeFormat()
 {
     thread_local Kept<UDateFormat, udat_close> kept;
-    return kept.of([](const char* locale, UErrorCode* status) -> UDateFormat* {
-        const std::unique_ptr<UDateTimePatternGenerator, decltype(&udatpg_close)> patterns(udatpg_open(locale, status),
-                                                                                           udatpg_close);
-        const std::u16string skeleton = u"MMMdjmm";
-        const QString pattern =
-            U_FAILURE(*status) ? QString() : icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
-                return udatpg_getBestPattern(patterns.get(), skeleton.data(), int32_t(skeleton.size()), buffer, size,
-                                             error);
-            });
-        if (pattern.isEmpty())
-            return nullptr;
-        return udat_open(UDAT_PATTERN, UDAT_PATTERN, locale, nullptr, 0,
-                         reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()), status);
+    return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"MMMdjmm", status); });
+}
+
+// The abbreviated month, the day and the year.
+UDateFormat* dayFormat()
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"yMMMd", status); });
+}
+
+QString formatted(UDateFormat* format, const QDateTime& date)
+{
+    return icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        return format ? udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error) : 0;
     });
+}
+
+QString patternOf(UDateFormatStyle time, UDateFormatStyle date, const char* locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UDateFormat, decltype(&udat_close)> format(
+        udat_open(time, date, locale, nullptr, 0, nullptr, 0, &status), udat_close);
+    if (U_FAILURE(status))
+        return {};
+    return icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        return udat_toPattern(format.get(), false, buffer, size, error);
+    });
+}
+
+// What the locale puts between a date and a time ("{1} at {0}" in English, "{1} um {0}" in German), with the date
+// as {1} and the time as {0}; the long form's, since the medium one is often a bare comma.
+QString dateTimeGlue()
+{
+    thread_local QByteArray locale;
+    thread_local QString glue;
+    if (locale == icuLocale() && !glue.isEmpty())
+        return glue;
+    locale = icuLocale();
+    const QString both = patternOf(UDAT_SHORT, UDAT_LONG, locale);
+    const QString date = patternOf(UDAT_NONE, UDAT_LONG, locale);
+    const QString time = patternOf(UDAT_SHORT, UDAT_NONE, locale);
+    const auto literal = [](QString text) { return text.replace("''", "\x01").remove(u'\'').replace("\x01", "'"); };
+    glue = "{1}, {0}";
+    if (!date.isEmpty() && !time.isEmpty() && both.startsWith(date) && both.endsWith(time))
+        glue = "{1}" + literal(both.sliced(date.size()).chopped(time.size())) + "{0}";
+    else if (!date.isEmpty() && !time.isEmpty() && both.startsWith(time) && both.endsWith(date))
+        glue = "{0}" + literal(both.sliced(time.size()).chopped(date.size())) + "{1}";
+    return glue;
 }
 
 } // namespace
@@ -173,20 +223,18 @@ QString time(const QDateTime& date)
 
 QString day(const QDateTime& date)
 {
-    return locale().toString(date.toLocalTime().date(), "MMM d, yyyy");
+    const QString text = formatted(dayFormat(), date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), QLocale::ShortFormat) : text;
 }
 
 QString dayAndTime(const QDateTime& date)
 {
-    return day(date) + " at " + time(date);
+    return QString(dateTimeGlue()).replace("{1}", day(date)).replace("{0}", time(date));
 }
 
 QString monthDayAndTime(const QDateTime& date)
 {
-    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
-        UDateFormat* format = monthDayAndTimeFormat();
-        return format ? udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error) : 0;
-    });
+    const QString text = formatted(monthDayAndTimeFormat(), date);
     return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
 }
 

@@ -20,8 +20,8 @@ QString fileSize(qint64 bytes); // by thousands: "12 KB", "3.4 MB", "1.25 GB"
 QString memorySize(qint64 bytes); // the same by 1,024s
 
 QString time(const QDateTime& date); // "3:04 PM"
-QString day(const QDateTime& date); // "Jan 2, 2026"
-QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM"
+QString day(const QDateTime& date); // "Jan 2, 2026", in the locale's order
+QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM", "2. Jan. 2026 um 15:04"
 QString monthDayAndTime(const QDateTime& date); // "Jan 2, 3:04 PM", in the locale's order
 
 QString elapsed(double seconds); // "0:59", "62:05"

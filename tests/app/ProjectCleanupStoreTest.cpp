@@ -2,6 +2,7 @@
 #include "app/ProjectCleanups.h"
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Watch.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/ClutteredProject.h"
@@ -70,11 +71,25 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     EXPECT_EQ(sizes.bytes(old), std::nullopt);
 }
 
-TEST_F(ProjectCleanup, ACleanupThatSkippedEverythingTellsNoTime)
+TEST_F(ProjectCleanup, ACleanupThatSkippedEverythingTellsNoTimeAndShowsNoProgress)
 {
     ProjectCleanupStore& store = open(repository);
-    await(store.remove(pick(store, {repository, locked}), false));
-    EXPECT_EQ(store.done.value(), "Freed 0 KB from 0 worktrees.");
+    bool progressed = false;
+    QObject watching;
+    watch(&watching, [&] { progressed = progressed || store.work(); });
+    const auto nothing = QList<WorktreeHealth>();
+    const std::pair<std::function<Task<>()>, QString> cleanups[] = {
+        {[&] { return store.remove(nothing, false); }, "Freed 0 KB from 0 worktrees."},
+        {[&] { return store.remove(pick(store, {repository, locked}), false); }, "Freed 0 KB from 0 worktrees."},
+        {[&] { return store.clearBuildFolders(nothing); }, "Freed 0 KB from build files."},
+        {[&] { return store.clearBuildFolders(pick(store, {repository, locked})); }, "Freed 0 KB from build files."},
+    };
+    for (const auto& [cleanup, summary] : cleanups) {
+        store.done = std::nullopt;
+        await(cleanup());
+        EXPECT_EQ(store.done.value(), summary);
+        EXPECT_FALSE(progressed) << summary.toStdString();
+    }
 }
 
 TEST_F(ProjectCleanup, SparesAWorktreeThatCameIntoUseSinceTheScan)

@@ -75,5 +75,20 @@ TEST_F(SuggestedPromptTest, DropsALateAnswerAndNeverSendsAShellsScreen)
     EXPECT_EQ(backend.count(request), 2);
 }
 
+TEST_F(SuggestedPromptTest, ShowsAnAnswerThatCameWhileTheSettingWentOffUntilTheNextLook)
+{
+    backend.hold(request);
+    prompt.follow(start("claude"));
+    ASSERT_TRUE(waitUntil([&] { return backend.count(request) == 1; }));
+
+    QList<std::optional<QString>> shown;
+    QObject owner;
+    onChange(&owner, [&] { return prompt.text(); }, [&](const auto& text) { shown << text; });
+    settings().suggestAnswers.setValue(false);
+    backend.release(request);
+    ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
+    EXPECT_THAT(shown, testing::ElementsAre(suggested, std::nullopt));
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -187,6 +187,19 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));
 }
 
+TEST(AgentPage, ABrowserNotesSnapshotFollowsAlsoWhenThePageWasLeft)
+{
+    AgentWindow window;
+    const QString address =
+        window.start({.argv = {"sh", "-c", "echo ready; while read -r line; do echo \"got $line\"; done"}});
+    ASSERT_TRUE(window.comesToPrint("ready"));
+    window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
+    window.model().showHome();
+    ASSERT_TRUE(waitUntil([&] { return Widgets::descendants<AgentView>(window.window()).isEmpty(); }));
+    window.show(address);
+    EXPECT_TRUE(window.comesToPrint("got Too wide\n/shot.png"));
+}
+
 TEST(AgentPage, TextForAnAgentWhoseMachineIsOutOfReachIsCopied)
 {
     LoopbackSshd sshd;

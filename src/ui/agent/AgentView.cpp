@@ -19,6 +19,8 @@
 #include "ui/terminal/TerminalPane.h"
 #include "ui/terminal/TerminalView.h"
 
+#include <QCoreApplication>
+
 namespace lumvane {
 namespace {
 
@@ -126,32 +128,34 @@ QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools
 
 void AgentView::addToChat(const QString& selection)
 {
-    type(Draft::quote(selection) + "\n\n", *m_terminal);
+    type(m_needs, Draft::quote(selection) + "\n\n", *m_terminal);
 }
 
 void AgentView::annotate(const PageNote& note)
 {
     const RuntimeTerminal terminal = *m_terminal;
     if (!note.picture || m_needs.runtime.phase(terminal).needsYou())
-        return type(note.text(note.picture) + "\n\n", terminal);
-    type(note.text(std::nullopt) + u'\n', terminal);
-    QTimer::singleShot(pauseBeforePicture, this, [=, this] { type(*note.picture, terminal); });
+        return type(m_needs, note.text(note.picture) + "\n\n", terminal);
+    type(m_needs, note.text(std::nullopt) + u'\n', terminal);
+    // The path follows also when the page has gone meanwhile.
+    QTimer::singleShot(pauseBeforePicture, QCoreApplication::instance(),
+                       [needs = m_needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
 }
 
-void AgentView::type(const QString& text, const RuntimeTerminal& terminal)
+void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal)
 {
     const TerminalView* view = TerminalPane::viewOf(terminal.address);
     const bool outOfReach = view && !view->isEnabled();
-    const bool waits = m_needs.runtime.phase(terminal).needsYou();
+    const bool waits = needs.runtime.phase(terminal).needsYou();
     if (!outOfReach && !waits)
         return TerminalPane::paste(terminal.address, text);
     Clipboard::copy(text);
-    const QString title = m_needs.tools.title(terminal);
-    const FailureHandler tell = m_needs.actions.noticeHandler();
+    const QString title = needs.tools.title(terminal);
+    const FailureHandler tell = needs.actions.noticeHandler();
     if (!outOfReach)
         return tell(title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.");
     const auto id = terminal.machine();
-    const auto machine = id ? Lists::find(m_needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
+    const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
     tell((machine ? machine->name : "Its machine") + " isn't connected, so the text for " + title
          + " was copied instead. Paste it once the machine is back.");
 }

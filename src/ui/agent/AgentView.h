@@ -23,7 +23,7 @@ public:
 
 private:
     void addActions();
-    void type(const QString& text, const RuntimeTerminal& terminal);
+    static void type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal);
 
     SessionPageNeeds m_needs;
     Live<RuntimeTerminal> m_terminal;

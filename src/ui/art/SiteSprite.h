@@ -10,5 +10,7 @@ namespace lumvane::SiteSprite {
 
 // Null when no site is set, or it cannot be reached, or it answers with an error; then the next call asks again.
 Task<QImage> image(QString seed, QString runtime, int size, CancelToken token = {});
+// The same, asked of the site every time and kept nowhere.
+Task<QImage> fetched(QString seed, QString runtime, int size, CancelToken token = {});
 
 } // namespace lumvane::SiteSprite

@@ -29,10 +29,13 @@ void SpriteView::setSprite(const QString& seed, const QString& runtime)
         load();
 }
 
+// Asked afresh each time the view comes into sight; until the answer, the square holds its place.
 void SpriteView::load()
 {
+    m_image = {};
+    update();
     m_scope.restart();
-    m_scope.run(SiteSprite::image(m_seed, m_runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
+    m_scope.run(SiteSprite::fetched(m_seed, m_runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
         m_image = image;
         update();
     });
@@ -40,8 +43,7 @@ void SpriteView::load()
 
 void SpriteView::showEvent(QShowEvent*)
 {
-    if (m_image.isNull())
-        load();
+    load();
 }
 
 void SpriteView::paint(QPainter& painter, const QRectF& frame)

@@ -77,10 +77,6 @@ BrowserPage::BrowserPage(BrowserStore& store)
         if (!address.isEmpty())
             store.address = address.toString(QUrl::FullyEncoded);
     });
-    connect(this, &QWebEnginePage::renderProcessTerminated, &m_patience, [&store](RenderProcessTerminationStatus how) {
-        if (how != NormalTerminationStatus)
-            store.didFail("The page stopped working.");
-    });
     connect(this, &QWebEnginePage::newWindowRequested, this, [this](const QWebEngineNewWindowRequest& request) {
         if (isAllowed(request.requestedUrl()))
             QTimer::singleShot(0, this, [this, address = request.requestedUrl()] { visit(address); });
@@ -115,19 +111,23 @@ void BrowserPage::heard(const QJsonObject& message)
     if (!message.contains("committed"))
         return m_store.heard(message);
     m_patience.stop();
+    m_committed = true;
     m_store.didCommit();
 }
 
 void BrowserPage::loadChanged(const QWebEngineLoadingInfo& load)
 {
     m_store.loading = load.status() == QWebEngineLoadingInfo::LoadStartedStatus;
-    if (m_store.loading)
+    if (m_store.loading) {
+        m_committed = false;
         return;
+    }
     m_patience.stop();
-    if (const std::optional<QString> failure = failureOf(load))
-        m_store.didFail(*failure);
-    else
+    const std::optional<QString> failure = failureOf(load);
+    if (!failure)
         m_store.didFinish();
+    else if (!m_committed)
+        m_store.didFail(*failure);
 }
 
 void BrowserPage::giveUp()

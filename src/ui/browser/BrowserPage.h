@@ -34,6 +34,7 @@ private:
 
     BrowserStore& m_store;
     QTimer m_patience;
+    bool m_committed = false; // the current load has shown its page, so a later failure leaves that page be
 };
 
 } // namespace lumvane

@@ -29,6 +29,7 @@ Child row(Live<Reading> reading, HealthCard::Look look)
 {
     Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
                       .fontSize(12)
+                      .equalDigits()
                       .color([=] { return colorOf(reading->level, Theme::ink); })
                       .alignRight();
     Stack line = Row{make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(), Spacer{12}, value}

@@ -163,8 +163,10 @@ Child MarkdownView::row(const Live<Placed>& placed)
 {
     const auto listed = [placed] { return placed->block.depth > 0; };
     const auto quoted = [placed] { return placed->block.quoted; };
-    Text& marker =
-        make<Text>([placed] { return placed->block.marker.value_or(""); }, TextStyle::message).muted().alignRight();
+    Text& marker = make<Text>([placed] { return placed->block.marker.value_or(""); }, TextStyle::message)
+                       .muted()
+                       .equalDigits()
+                       .alignRight();
     marker.lines(1).minWidth(markerWidth).rigid().visibleWhen(listed);
     // Of a block that isn't text, the first line of text in it: a code block's label, a table's header.
     const Stack line =

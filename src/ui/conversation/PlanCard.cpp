@@ -161,7 +161,7 @@ Child PlanCard::header()
         Row{person(m_session, 0.75, KinnMotion::stand)}.alignCenter().fixedSize(14, 18).visibleWhen(
             [this] { return m_plan().finished(); }),
         make<Text>([this] { return title(m_plan()); }, TextStyle::strong).lines(2).fillWidth(),
-        make<Text>([this] { return progress(m_plan()); }, TextStyle::caption).rigid(),
+        make<Text>([this] { return progress(m_plan()); }, TextStyle::caption).equalDigits().rigid(),
         make<ProgressDots>(m_plan),
     };
     const auto toggle = [this] {

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/EqualDigits.h"
 #include "ui/kit/Shortcuts.h"
 
 #include <QMouseEvent>
@@ -59,6 +60,12 @@ Text& Text::face(TextStyle::Face face)
 Text& Text::kerning(double points)
 {
     m_kerning = points;
+    return changed();
+}
+
+Text& Text::equalDigits()
+{
+    m_equalDigits = true;
     return changed();
 }
 
@@ -230,6 +237,8 @@ QList<QTextLayout::FormatRange> Text::formats() const
         ranges.append({marker, link - marker, muted});
         ranges.append({link, offset(copyAll.size()), sky});
     }
+    if (m_equalDigits)
+        ranges += EqualDigits::formats(laidOutText(), shownFont());
     return ranges;
 }
 

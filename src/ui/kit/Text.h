@@ -40,6 +40,8 @@ public:
     Text& mono() { return face(TextStyle::Face::mono); }
     Text& pixel() { return face(TextStyle::Face::pixel); }
     Text& kerning(double points);
+    // Each digit as wide as the widest, so that a changing number keeps its width.
+    Text& equalDigits();
     Text& lineSpacing(int points);
     // At most so many lines (0 for any number); the last one is cut at `elide`.
     Text& lines(const Value<int>& most, Qt::TextElideMode elide = Qt::ElideRight);
@@ -112,6 +114,7 @@ private:
     QList<Span> m_spans;
     TextStyle m_style;
     double m_kerning = 0;
+    bool m_equalDigits = false;
     int m_lineSpacing = 0;
     int m_mostLines = 0;
     int m_keptLines = 0;

@@ -44,7 +44,7 @@ Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString
         }
             .spacing(2)
             .fillWidth(),
-        make<Text>(size, TextStyle::detail).rigid(),
+        make<Text>(size, TextStyle::detail).equalDigits().rigid(),
     }
         .spacing(10)
         .padding(4, 4, 0, 4);

@@ -39,7 +39,8 @@ private:
 
 Stack tile(const QString& label, const Value<QString>& value, const Child& detail)
 {
-    return Column{make<Text>(label, TextStyle::caption), make<Text>(value).fontSize(20).semibold().lines(1), detail}
+    return Column{make<Text>(label, TextStyle::caption),
+                  make<Text>(value).fontSize(20).semibold().equalDigits().lines(1), detail}
         .spacing(4)
         .padding(12)
         .card()

@@ -53,7 +53,7 @@ Text& aside(const Value<QString>& text)
 
 Text& memory(const Value<qint64>& bytes)
 {
-    return aside([=] { return Format::memorySize(bytes()); }).alignRight().minWidth(56).rigid();
+    return aside([=] { return Format::memorySize(bytes()); }).equalDigits().alignRight().minWidth(56).rigid();
 }
 
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
@@ -109,8 +109,8 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
             make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),
             Spacer{},
             Row{
-                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12),
-                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }).fontSize(12),
+                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12).equalDigits(),
+                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }).fontSize(12).equalDigits(),
             }
                 .spacing(12)
                 .padding(0, 0, 4, 0)
@@ -141,7 +141,7 @@ Child WorktreesView::diskLabel(const QString& path)
         const QDateTime date = m_store.sizes().value(path).date;
         return date.isValid() ? "Measured " + Format::dayAndTime(date) : QString();
     };
-    return make<Text>(text).fontSize(12).alignRight().minWidth(56).rigid().help(when);
+    return make<Text>(text).fontSize(12).equalDigits().alignRight().minWidth(56).rigid().help(when);
 }
 
 Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
@@ -198,7 +198,7 @@ Child WorktreesView::containerRows(const Value<QList<LocalContainer>>& container
                               placed ? placeLabel(place) : nullptr,
                               portLinks(container.of(&LocalContainer::ports)),
                               Spacer{},
-                              aside([=, this] { return "CPU " + cpuShare(container->cpu); }).rigid(),
+                              aside([=, this] { return "CPU " + cpuShare(container->cpu); }).equalDigits().rigid(),
                               memory(container.of(&LocalContainer::bytes)),
                           })
             .help(container.of(&LocalContainer::image));

@@ -168,17 +168,21 @@ Child WorktreesView::header(const Live<Repository>& repository)
     return Row{
         make<Text>([=] { return Paths::lastComponent(repository->repo.path); })
             .weight(QFont::Bold)
+            .equalDigits()
             .lines(1, Qt::ElideMiddle),
-        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }).fontSize(12).rigid(),
+        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); })
+            .fontSize(12)
+            .equalDigits()
+            .rigid(),
         Spacer{},
         Row{
-            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }).fontSize(12),
-            make<Text>(memory).fontSize(12),
+            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }).fontSize(12).equalDigits(),
+            make<Text>(memory).fontSize(12).equalDigits(),
         }
             .spacing(12)
             .rigid()
             .visibleWhen([this] { return m_store.usage().has_value(); }),
-        make<Text>(storage).fontSize(12).rigid().help(shared).visibleWhen(
+        make<Text>(storage).fontSize(12).equalDigits().rigid().help(shared).visibleWhen(
             [=] { return repository->repo.commonDirectory.has_value(); }),
     }
         .spacing(12)

@@ -24,7 +24,7 @@ void fillRecentMenu(Menu& menu, ToolsStore& tools)
     }
     if (tools.archivedProjects().isEmpty())
         return;
-    menu.separator().submenu("Archived Projects", [&tools](Menu& archived) {
+    menu.submenu("Archived Projects", [&tools](Menu& archived) {
         for (const QString& path : tools.archivedProjects()) {
             archived.item("Unarchive " + Paths::lastComponent(path), [&tools, path] { tools.addProject(path); })
                 .help(Paths::abbreviatingHome(path));
@@ -63,6 +63,13 @@ QSet<QString> foldersInUse(const QList<ProjectSessions>& projects)
 
 } // namespace
 
+QStringList ProjectsSection::measuredPaths(const QList<ProjectSessions>& projects)
+{
+    QStringList paths = Lists::mapped(projects, &ProjectSessions::path);
+    paths.removeAll(QString());
+    return paths;
+}
+
 ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderSizes)
     : m_usage(folderSizes)
 {
@@ -71,14 +78,7 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     const auto locate = [needs](const QSet<QString>& folders) { launch(needs.tools.locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 
-    // Sorted, so that projects which change places are not measured anew.
-    const auto paths = [projects] {
-        QStringList all = Lists::mapped(*projects, &ProjectSessions::path);
-        all.removeAll(QString());
-        all.sort();
-        return all;
-    };
-    onChange(this, paths, [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
+    onChange(this, projects.of(measuredPaths), [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
 
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',

@@ -24,7 +24,8 @@ void LoopbackSite::answer(QTcpSocket* socket) const
     socket->write("HTTP/1.1 " + QByteArray(pages.contains(path) ? "200 OK" : "404 Not Found")
                   + "\r\nAccess-Control-Allow-Origin: *\r\nContent-Type: "
                   + (path.endsWith(".js") ? "text/javascript" : "text/html") + "; charset=utf-8\r\nContent-Length: "
-                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                  + QByteArray::number(body.size() * (cut.contains(path) ? 2 : 1)) + "\r\nConnection: close\r\n\r\n"
+                  + body);
     socket->disconnectFromHost();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QTcpServer>
 #include <QUdpSocket>
 
@@ -12,6 +13,7 @@ public:
     LoopbackSite();
 
     QHash<QByteArray, QByteArray> pages; // by path
+    QSet<QByteArray> cut; // paths whose page ends before the length that its answer promised
     int connections = 0;
 
     QString port() const { return QString::number(m_server.serverPort()); }

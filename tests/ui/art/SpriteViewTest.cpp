@@ -53,21 +53,21 @@ TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
     seed.set("blue");
     EXPECT_TRUE(waitUntil([&] { return shown() == Qt::blue; }));
 
-    // Another view of a picture already fetched doesn't ask for it again; one that failed is asked for again.
+    // Each view asks for its picture whenever it comes into sight, also one that another view has just shown.
+    const auto askedFor = [&](const std::string& name) {
+        const std::lock_guard lock(asking);
+        return asked[name];
+    };
     SpriteView other("red", "hermes", 28);
     other.show();
     EXPECT_TRUE(waitUntil([&] { return other.grab().toImage().pixelColor(14, 14) == Qt::red; }));
-    const int failures = [&] {
-        const std::lock_guard lock(asking);
-        return asked["gone"];
-    }();
+    EXPECT_EQ(askedFor("red"), 2);
+    other.hide();
+    other.show();
+    EXPECT_TRUE(waitUntil([&] { return askedFor("red") == 3; }));
+    const int failures = askedFor("gone");
     seed.set("gone");
-    EXPECT_TRUE(waitUntil([&] {
-        const std::lock_guard lock(asking);
-        return asked["gone"] > failures;
-    }));
-    const std::lock_guard lock(asking);
-    EXPECT_EQ(asked["red"], 1);
+    EXPECT_TRUE(waitUntil([&] { return askedFor("gone") > failures; }));
 }
 
 } // namespace

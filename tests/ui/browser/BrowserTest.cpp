@@ -8,11 +8,14 @@
 #include "support/ui/ShownPage.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/browser/BrowserPage.h"
 #include "ui/browser/BrowserPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QFile>
 #include <QWebEngineView>
+
+#include <csignal>
 
 namespace lumvane::test {
 namespace {
@@ -128,6 +131,23 @@ TEST_F(Browser, KeepsToTheWebAndToOnePageWithItsHistory)
     screen.click("Back");
     ASSERT_TRUE(arrivesAt("Shop"));
     EXPECT_TRUE(store.canGoForward);
+}
+
+TEST_F(Browser, LeavesAPageBeThatFailsAfterItShowedOrWhoseRendererEnds)
+{
+    site.pages["/cut"] = "<title>Cut</title><h1>Half of it</h1>";
+    site.cut.insert("/cut");
+    visit(site.address("/cut"));
+    ASSERT_TRUE(arrivesAt("Cut"));
+    EXPECT_FALSE(store.failure.value());
+
+    bool ended = false;
+    QWebEnginePage& shown = BrowserPage::of(store);
+    QObject::connect(&shown, &QWebEnginePage::renderProcessTerminated, [&] { ended = true; });
+    ::kill(pid_t(shown.renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_FALSE(store.failure.value());
+    EXPECT_FALSE(store.isBlank());
 }
 
 TEST_F(Browser, SaysWhyNothingLoadedAndTriesTheTypedAddressAgain)

@@ -3,6 +3,7 @@
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
+#include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/agents/Pins.h"
 #include "core/cloud/CloudStore.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/Text.h"
 #include "ui/sidebar/AccountBar.h"
 #include "ui/sidebar/PinnedRows.h"
+#include "ui/sidebar/ProjectsSection.h"
 #include "ui/sidebar/SessionRow.h"
 
 #include <QApplication>
@@ -62,8 +64,21 @@ TEST(Sidebar, ExplainsEmptyListsAndGivesArchivedProjectsBack)
     Screen::choose("Archive Project");
     EXPECT_FALSE(screen.shows("fresh"));
     screen.click("All");
+    const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(std::ranges::any_of(menu->actions(), &QAction::isSeparator)) << "the submenu follows the choices";
     Screen::choose("Unarchive fresh");
     EXPECT_TRUE(screen.shows("fresh"));
+}
+
+TEST(Sidebar, MeasuresTheProjectsInTheirOrder)
+{
+    const auto paths = [](const QStringList& order) {
+        return ProjectsSection::measuredPaths(
+            Lists::mapped(order, [](const QString& path) { return ProjectSessions{.path = path}; }));
+    };
+    EXPECT_EQ(paths({"/b", "", "/a"}), QStringList({"/b", "/a"})) << "a reorder is a new list, other sessions none";
+    EXPECT_EQ(paths({}), QStringList());
 }
 
 // The row that shows a text: the button around it, else the text itself.

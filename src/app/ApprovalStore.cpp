@@ -19,22 +19,6 @@ QString identifier(const QString& id)
     return "approval-" + id;
 }
 
-// A poll reads each request anew. What is as it was comes from the last poll, so that the main thread finds it
-// unchanged at a glance rather than byte by byte: a command can be megabytes long.
-QList<Approvals::Request> reusing(QList<Approvals::Request> requests, const QList<Approvals::Request>& known)
-{
-    for (Approvals::Request& request : requests) {
-        const auto old = Lists::find(known, &Approvals::Request::id, request.id);
-        if (!old)
-            continue;
-        if (old->detail == request.detail)
-            request.detail = old->detail;
-        if (old->allowed == request.allowed)
-            request.allowed = old->allowed;
-    }
-    return requests;
-}
-
 // What allowing allows, as much as a notification shows of it: the file, the text or the change, and the other fields.
 // A cut says so.
 QString allowedHead(const Approvals::Request& request)
@@ -132,6 +116,14 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
     m_notifications.withdraw(identifier(id));
 }
 
+Task<std::optional<Approvals::Request>> ApprovalStore::whole(QString id) const
+{
+    const auto shown = Lists::find(pending(), &Approvals::Request::id, id);
+    if (!shown || !shown->cut)
+        co_return shown;
+    co_return co_await background([request = *shown] { return Approvals::whole(request); });
+}
+
 QString ApprovalStore::ask(const Approvals::Request& request)
 {
     static const QHash<QString, QString> phrases{
@@ -162,12 +154,13 @@ Task<> ApprovalStore::refresh()
         m_nextHeartbeat = QDeadlineTimer(heartbeatInterval);
     }
     const auto requests =
-        co_await m_scope(background([known = pending()] { return reusing(Approvals::pending(), known); }));
+        co_await m_scope(background([known = m_read] { return Approvals::pending(Approvals::pendingURL(), known); }));
     take(requests);
 }
 
 void ApprovalStore::take(const QList<Approvals::Request>& requests)
 {
+    m_read = requests;
     const QStringList ids = Lists::mapped(requests, &Approvals::Request::id);
     const QSet<QString> current(ids.begin(), ids.end());
     m_answered &= current;

@@ -20,9 +20,13 @@ public:
     // Hands the questions back to the agents' own prompts.
     void stop();
 
-    // Oldest first. Both can be watched.
+    // Oldest first. Both can be watched. A request's texts are heads when it is `cut`.
     QList<Approvals::Request> pending() const { return m_pending; }
     bool enabled() const { return m_enabled; }
+
+    // A waiting request with all of its texts, read again from its file when pending() holds only their heads; nothing
+    // once it has been answered, has gone or has changed since it was shown.
+    Task<std::optional<Approvals::Request>> whole(QString id) const;
 
     // Edits the agents' settings; throws a Failure, and stays as it was, when it can't.
     void setEnabled(bool on);
@@ -45,6 +49,7 @@ private:
     Notifications& m_notifications;
     QProperty<QList<Approvals::Request>> m_pending;
     QProperty<bool> m_enabled;
+    QList<Approvals::Request> m_read; // by the last poll, answered or not
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
     QSet<QString> m_notified;
     QDeadlineTimer m_nextHeartbeat;

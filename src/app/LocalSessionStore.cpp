@@ -30,10 +30,10 @@ bool LocalSessionStore::Stamps::changed(const QString& path)
 
 LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) const
 {
-    Scan scan{.stamps = stamps, .codexTitles = codexTitles, .messages = messages};
+    Scan scan{.stamps = stamps, .records = records, .codexTitles = codexTitles, .messages = messages};
     if (const QString index = ClaudeSessions::codexIndexURL(); scan.stamps.changed(index))
         scan.codexTitles = ClaudeSessions::codexTitles(index, codexIndexBytes);
-    scan.sessions = ClaudeSessions::all(scan.codexTitles);
+    scan.sessions = ClaudeSessions::all(scan.codexTitles, scan.records);
 
     const bool logChanged = scan.stamps.changed(Messages::logURL());
     if (logChanged)

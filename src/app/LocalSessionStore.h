@@ -104,6 +104,7 @@ private:
     // What a poll finds, and hands to the next so that unchanged files needn't be read again.
     struct Scan {
         Stamps stamps;
+        RecordFiles records;
         ClaudeSessions::Titles codexTitles;
         Sessions sessions;
         QList<Message> messages;

@@ -189,6 +189,36 @@ TEST_F(LocalSessions, IdlePollsReadNothingAgainAndWakeNobody)
     EXPECT_EQ(local.messages().last().body, "Again");
 }
 
+// A registry's record is read again only once its size or time has changed, and of a name that is megabytes long a
+// head is kept, as much as any view shows.
+TEST_F(LocalSessions, PollsReadARecordAgainOnlyWhenItChangesAndKeepAHeadOfItsName)
+{
+    const QString path = ClaudeSessions::directory() + "/s.json";
+    const auto write = [&](const QString& name) {
+        Files::write(path, Json::compact(QJsonObject{{"pid", ::getpid()}, {"sessionId", "s"}, {"name", name}}));
+    };
+    const auto name = [&] { return local.session("s").value_or(ClaudeSession()).name.value_or(""); };
+    write("one");
+    poll();
+    const std::filesystem::path record = path.toStdString();
+    const auto stamp = last_write_time(record);
+    write("two");
+    last_write_time(record, stamp);
+    poll();
+    EXPECT_EQ(name(), "one");
+
+    last_write_time(record, stamp + std::chrono::seconds(1));
+    poll();
+    EXPECT_EQ(name(), "two");
+
+    const QString huge = QString(5'000'000, u'n');
+    write(huge);
+    poll();
+    const QString kept = name();
+    EXPECT_LT(kept.size(), 100'000);
+    EXPECT_TRUE(huge.startsWith(kept.chopped(1)) && kept.endsWith(u'…'));
+}
+
 TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 {
     local.connect();

@@ -201,7 +201,7 @@ Task<> CloudStore::refresh()
 
 Task<> CloudStore::pass()
 {
-    m_workspaces = co_await m_pass(m_db.rpc<QList<Workspace>>("my_workspaces"));
+    m_workspaces = co_await m_pass(m_db.rpc<QList<Workspace>>("my_workspaces", {}, m_pass.token()));
     if (!workspace()) {
         const auto all = workspaces();
         setWorkspaceID(all.isEmpty()
@@ -216,7 +216,10 @@ Task<> CloudStore::pass()
 Task<bool> CloudStore::refreshWorkspace(Uuid id)
 {
     const QJsonObject parameters{{"p_workspace", id.upper()}};
-    const CancelToken calls;
+    const CancelToken pass = m_pass.token();
+    const CancelToken stop;
+    QObject context; // for as long as the calls last
+    const CancelToken calls = CancelToken::either(pass, stop, &context);
     auto agentsCall = m_db.rpc<QList<CloudAgent>>("my_agents", parameters, calls);
     auto computersCall = m_db.rpc<QList<Computer>>("my_machines", parameters, calls);
     auto goalsCall = m_db.rpc<QList<Goal>>("my_goals", parameters, calls);
@@ -225,30 +228,31 @@ Task<bool> CloudStore::refreshWorkspace(Uuid id)
     QList<CloudAgent> agents;
     QList<Computer> computers;
     QList<Goal> goals;
-    int done = 0; // the calls that answered, in this order
+    std::optional<std::optional<OrgChart>> chart;
     std::exception_ptr failure;
     try {
-        agents = co_await m_pass(std::move(agentsCall));
-        ++done;
-        computers = co_await m_pass(std::move(computersCall));
-        ++done;
-        goals = co_await m_pass(std::move(goalsCall));
-    } catch (const Cancelled&) {
-        throw;
+        agents = co_await agentsCall;
+        pass.throwIfCancelled();
+        computers = co_await computersCall;
+        pass.throwIfCancelled();
+        goals = co_await goalsCall;
+        pass.throwIfCancelled();
+        chart = co_await chartCall;
+        pass.throwIfCancelled();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // The calls still running are stopped and awaited, so that none of them outlives the pass.
-        calls.cancel();
-        if (done < 1)
-            co_await m_pass(ended(std::move(computersCall)));
-        if (done < 2)
-            co_await m_pass(ended(std::move(goalsCall)));
-        co_await m_pass(ended(std::move(chartCall)));
+        // However the pass ends early, the calls still running are stopped and awaited, so that none of them outlives
+        // it; what fails in a pass that was let go is no failure of the store's.
+        stop.cancel();
+        co_await ended(std::move(agentsCall));
+        co_await ended(std::move(computersCall));
+        co_await ended(std::move(goalsCall));
+        co_await ended(std::move(chartCall));
+        pass.throwIfCancelled();
         std::rethrow_exception(failure);
     }
-    const auto chart = co_await m_pass(std::move(chartCall));
     if (workspaceID() != id)
         co_return false;
 
@@ -267,23 +271,29 @@ Task<> CloudStore::refreshBoards(Uuid workspace)
         co_return;
     m_boardsAt = m_clock();
 
+    const CancelToken pass = m_pass.token();
     std::vector<std::pair<Uuid, Task<std::optional<QList<BoardTask>>>>> calls;
     for (const Goal& goal : goals().mid(0, mostBoards))
-        calls.emplace_back(goal.id, attempt(board(goal.id)));
+        calls.emplace_back(goal.id, attempt(board(goal.id, pass)));
 
+    // A pass that is let go stops every call at once, and awaits each of them all the same.
     Boards boards;
     for (auto& [goal, call] : calls) {
-        if (const auto tasks = co_await m_pass(std::move(call)))
-            boards.insert(goal, *tasks);
+        try {
+            if (const auto tasks = co_await call)
+                boards.insert(goal, *tasks);
+        } catch (const Cancelled&) { // NOLINT(bugprone-empty-catch): the pass ends below, once all have ended
+        }
     }
+    pass.throwIfCancelled();
     // The boards of a workspace left while they were fetched would stand under the next one.
     if (workspaceID() == workspace)
         m_boards = boards;
 }
 
-Task<QList<BoardTask>> CloudStore::board(Uuid goal)
+Task<QList<BoardTask>> CloudStore::board(Uuid goal, CancelToken token)
 {
-    return m_db.rpc<QList<BoardTask>>("goal_board", {{"p_goal", goal.upper()}});
+    return m_db.rpc<QList<BoardTask>>("goal_board", {{"p_goal", goal.upper()}}, std::move(token));
 }
 
 } // namespace lumvane::cloud

@@ -70,7 +70,7 @@ public:
 
     // One poll; dropped while another runs.
     Task<> refresh();
-    Task<QList<BoardTask>> board(Uuid goal);
+    Task<QList<BoardTask>> board(Uuid goal, CancelToken token = {});
 
     // Agents and their pairing: CloudStoreAgents.cpp.
     Task<QList<CloudAgent>> agentsIn(Uuid workspace);

@@ -64,6 +64,63 @@ std::optional<QString> draftID(const QString& name)
     return name.startsWith(u'.') && name.endsWith(".tmp") ? std::optional(name.sliced(1).chopped(4)) : std::nullopt;
 }
 
+// At most `length` units of the text, never half of a pair.
+QString headOf(const QString& text, qsizetype length, bool& cut)
+{
+    if (text.size() <= length)
+        return text;
+    cut = true;
+    return text.left(length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length);
+}
+
+// The body's runs share one head, the other texts have one each.
+Request headed(Request request)
+{
+    bool cut = false;
+    request.detail = headOf(request.detail, headLength, cut);
+    Allowed::Shown& allowed = request.allowed;
+    allowed.file = headOf(allowed.file, headLength, cut);
+    allowed.fields = headOf(allowed.fields, headLength, cut);
+    QList<Allowed::Run> body;
+    qsizetype room = headLength;
+    for (const Allowed::Run& run : std::as_const(allowed.body)) {
+        bool runCut = room == 0;
+        if (!runCut) {
+            body.append({.text = headOf(run.text, room, runCut), .line = run.line});
+            room -= body.last().text.size();
+        }
+        if (runCut) {
+            cut = true;
+            break;
+        }
+    }
+    allowed.body = body;
+    request.cut = cut;
+    return request;
+}
+
+std::pair<std::optional<QDateTime>, std::optional<qint64>> stampOf(const QString& path)
+{
+    return {Files::modified(path), Files::size(path)};
+}
+
+bool isAsRead(const Request& request, const QString& path)
+{
+    return request.modified && stampOf(path) == std::pair(request.modified, request.size);
+}
+
+// Read before the bytes, the time and size are never newer than what was read.
+std::optional<Request> read(const QString& id, const QString& path)
+{
+    const auto [modified, size] = stampOf(path);
+    auto found = request(id, Files::read(path).value_or(""));
+    if (!found)
+        return std::nullopt;
+    found->modified = modified;
+    found->size = size;
+    return headed(*found);
+}
+
 } // namespace
 
 QString directory()
@@ -107,7 +164,7 @@ void stopListening()
     Files::remove(listeningURL());
 }
 
-QList<Request> pending(const QString& folder)
+QList<Request> pending(const QString& folder, const QList<Request>& known)
 {
     QList<Request> requests;
     for (const QString& name : Files::list(folder)) {
@@ -119,10 +176,14 @@ QList<Request> pending(const QString& folder)
         if (Paths::extension(name) != "json")
             continue;
         const QString id = Paths::stem(name);
-        auto found = request(id, Files::read(path).value_or(""));
+        auto found = Lists::find(known, &Request::id, id);
+        if (!found || !isAsRead(*found, path))
+            found = read(id, path);
         if (hookIsGone(id, found ? std::optional(found->at) : std::nullopt)) {
             Files::remove(path);
         } else if (found) {
+            found->terminal = std::nullopt;
+            found->runtimeSession = std::nullopt;
             findAsker(*found);
             requests.append(*found);
         } else {
@@ -130,6 +191,24 @@ QList<Request> pending(const QString& folder)
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });
+}
+
+std::optional<Request> whole(const Request& request, const QString& folder)
+{
+    if (!request.cut)
+        return request;
+    const QString path = Paths::join(folder, request.id + ".json");
+    if (!isAsRead(request, path))
+        return std::nullopt;
+    auto found = Approvals::request(request.id, Files::read(path).value_or(""));
+    if (!found || !isAsRead(request, path))
+        return std::nullopt;
+    found->at = request.at;
+    found->terminal = request.terminal;
+    found->runtimeSession = request.runtimeSession;
+    found->modified = request.modified;
+    found->size = request.size;
+    return found;
 }
 
 void prune(const QString& folder)

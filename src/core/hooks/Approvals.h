@@ -19,6 +19,11 @@ struct Request {
     // The runtime terminal that the asking agent runs in, and that terminal's runtime session, while its hook waits.
     std::optional<QString> terminal = {};
     std::optional<QString> runtimeSession = {};
+    // The request's file as it was when read, by which a poll knows it unchanged.
+    std::optional<QDateTime> modified = {};
+    std::optional<qint64> size = {};
+    // Whether `detail` and `allowed` hold only the head of a text too long to keep for every poll: whole() reads all.
+    bool cut = false;
 
     bool operator==(const Request&) const = default;
 };
@@ -40,9 +45,18 @@ void listen();
 void stopListening();
 
 // Oldest first. The files of questions whose script has ended, or has waited as long as it holds, are removed.
-QList<Request> pending(const QString& folder = pendingURL());
+// A file that is as it was when one of the `known` requests was read from it is not read again; the texts of one
+// that is read are kept up to a head (`headLength` units each).
+QList<Request> pending(const QString& folder = pendingURL(), const QList<Request>& known = {});
 // Removes those files also while nobody asks for the questions: each holds the tool's whole input.
 void prune(const QString& folder = pendingURL());
+
+// Units of a text that a poll keeps: more than a card lays out, and little beside a request of many megabytes.
+inline constexpr qsizetype headLength = 1 << 20;
+// The request as its file holds it, when that file is still as it was when the request was read: nothing once it has
+// changed or gone. It reads and parses the whole file, so call it through background().
+std::optional<Request> whole(const Request& request, const QString& folder = pendingURL());
+
 std::optional<Request> request(const QString& id, const QByteArray& json);
 QString describe(const QJsonObject& input);
 void answer(const QString& id, Answer answer, const QString& folder = answersURL());

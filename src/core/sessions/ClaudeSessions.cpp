@@ -41,9 +41,16 @@ bool isOurOwnRun(const ClaudeSession& session)
         && Processes::ancestors(session.pid, reach).contains(QCoreApplication::applicationPid());
 }
 
-QList<ClaudeSession> codex(const Titles& titles)
+// A text that is only shown, as much of it as any view shows.
+std::optional<QString> shown(const QJsonValue& value)
 {
-    auto sessions = running(codexDirectory());
+    const auto text = Json::string(value);
+    return text ? std::optional(Strings::truncated(*text, mostShown)) : std::nullopt;
+}
+
+QList<ClaudeSession> codex(const Titles& titles, RecordFiles& records)
+{
+    auto sessions = running(codexDirectory(), records);
     for (ClaudeSession& session : sessions) {
         if (const QString title = titles.value(session.sessionID); !title.isEmpty() && !Strings::nonEmpty(session.name))
             session.name = title;
@@ -80,13 +87,14 @@ std::optional<ClaudeSession> parse(const QByteArray& bytes)
     const QString id = record["sessionId"].toString();
     if (!pid || id.isEmpty() || record["kind"].toString("interactive") != "interactive")
         return std::nullopt;
+    const auto status = shown(record["status"]);
     return ClaudeSession{
         .pid = *pid,
         .sessionID = id,
-        .name = Json::string(record["name"]),
+        .name = shown(record["name"]),
         .cwd = Json::string(record["cwd"]),
-        .status = Json::tryDecode<Word<ClaudeSession::Status>>(record["status"]),
-        .entrypoint = Json::string(record["entrypoint"]),
+        .status = status ? std::optional(Word<ClaudeSession::Status>(*status)) : std::nullopt,
+        .entrypoint = shown(record["entrypoint"]),
         .startedAt = dateOf(record["startedAt"]),
         .statusSince = dateOf(record["statusUpdatedAt"]),
         .tool = record["tool"].toString("claude"),
@@ -97,11 +105,17 @@ std::optional<ClaudeSession> parse(const QByteArray& bytes)
 
 QList<ClaudeSession> running(const QString& folder, const SessionRecords::Liveness& isAlive)
 {
+    RecordFiles records;
+    return running(folder, records, isAlive);
+}
+
+QList<ClaudeSession> running(const QString& folder, RecordFiles& records, const SessionRecords::Liveness& isAlive)
+{
     QList<ClaudeSession> sessions;
     for (const QString& name : Files::list(folder)) {
         if (!name.endsWith(".json"))
             continue;
-        const auto session = parse(JsonFiles::bytes(Paths::join(folder, name)));
+        const auto session = records.session(Paths::join(folder, name));
         if (!session)
             qCDebug(sessionsLog) << "Sessions: skipped a record that is no interactive session's:" << name;
         if (session && isAlive(session->pid) && !SessionRecords::pidWasReused(*session) && !isOurOwnRun(*session))
@@ -118,8 +132,15 @@ AntigravityTitles::Entries antigravityTitles(const QStringList& ids)
 QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles,
                                  const SessionRecords::Liveness& isAlive)
 {
+    RecordFiles records;
+    return antigravity(folder, records, titles, isAlive);
+}
+
+QList<ClaudeSession> antigravity(const QString& folder, RecordFiles& records, const TitleLookup& titles,
+                                 const SessionRecords::Liveness& isAlive)
+{
     const QDateTime oldest = Dates::now().addSecs(-antigravityListedSeconds);
-    auto sessions = Lists::filtered(running(folder, isAlive), [&](const ClaudeSession& session) {
+    auto sessions = Lists::filtered(running(folder, records, isAlive), [&](const ClaudeSession& session) {
         return session.entrypoint == "cli" || session.statusSince > oldest;
     });
     const auto entries = titles(Lists::mapped(sessions, &ClaudeSession::sessionID));
@@ -147,10 +168,18 @@ Titles codexTitles(const QString& index, qint64 lastBytes)
 
 QList<ClaudeSession> all(const Titles& codexTitles)
 {
+    RecordFiles records;
+    return all(codexTitles, records);
+}
+
+QList<ClaudeSession> all(const Titles& codexTitles, RecordFiles& records)
+{
     CALLED_ON(worker);
-    return SessionRecords::newestFirst(codex(codexTitles) + running(directory()) + antigravity(antigravityDirectory())
-                                       + GrokSessions::running(GrokSessions::home())
-                                       + OpenCodeSessions::running(OpenCodeSessions::database()));
+    auto sessions = codex(codexTitles, records) + running(directory(), records)
+        + antigravity(antigravityDirectory(), records) + GrokSessions::running(GrokSessions::home())
+        + OpenCodeSessions::running(OpenCodeSessions::database());
+    records.forgetTheRest();
+    return SessionRecords::newestFirst(sessions);
 }
 
 } // namespace lumvane::ClaudeSessions

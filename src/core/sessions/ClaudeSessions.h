@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sessions/AntigravityTitles.h"
+#include "core/sessions/RecordFiles.h"
 #include "core/sessions/SessionRecords.h"
 #include "platform/Processes.h"
 
@@ -17,17 +18,26 @@ QString antigravityDirectory();
 
 QString codexIndexURL();
 
+// Of the texts that are only shown (name, status, entrypoint), a head of `mostShown` characters and "…".
 std::optional<ClaudeSession> parse(const QByteArray& record);
+inline constexpr qsizetype mostShown = 1000;
 
+// Each reads the files that `records` holds as they were no more.
 QList<ClaudeSession> running(const QString& folder, const SessionRecords::Liveness& isAlive = Processes::isAlive);
+QList<ClaudeSession> running(const QString& folder, RecordFiles& records,
+                             const SessionRecords::Liveness& isAlive = Processes::isAlive);
 // Antigravity's own summaries under ~/.gemini.
 AntigravityTitles::Entries antigravityTitles(const QStringList& ids);
 QList<ClaudeSession> antigravity(const QString& folder, const TitleLookup& titles = antigravityTitles,
+                                 const SessionRecords::Liveness& isAlive = Processes::isAlive);
+QList<ClaudeSession> antigravity(const QString& folder, RecordFiles& records,
+                                 const TitleLookup& titles = antigravityTitles,
                                  const SessionRecords::Liveness& isAlive = Processes::isAlive);
 
 Titles codexTitles(const QString& index, qint64 lastBytes);
 
 // The sessions of every tool, newest first. It may wait for a locked database, so call it through background().
 QList<ClaudeSession> all(const Titles& codexTitles);
+QList<ClaudeSession> all(const Titles& codexTitles, RecordFiles& records);
 
 } // namespace lumvane::ClaudeSessions

@@ -232,6 +232,32 @@ TEST_F(SignedInStore, AFailedCallStopsTheOthersOfItsPass)
     EXPECT_EQ(store.error(), std::nullopt);
 }
 
+TEST_F(SignedInStore, APassLetGoBySigningOutGivesBackItsCalls)
+{
+    backend.hold("my_goals");
+    backend.hold("org_chart");
+    const auto goals = backend.count("my_goals");
+    const auto charts = backend.count("org_chart");
+    auto pass = heldPass("my_agents");
+    ASSERT_TRUE(waitUntil([&] { return backend.count("my_goals") > goals && backend.count("org_chart") > charts; }));
+    await(store.signOut());
+    backend.release("my_agents");
+    await(std::move(pass));
+    EXPECT_EQ(store.error(), std::nullopt);
+
+    // Five requests at once, while the calls of the pass would still be held if they ran on.
+    backend.hold("api/bugs");
+    std::vector<Task<QJsonObject>> reports;
+    for (int report = 0; report < 5; ++report)
+        reports.push_back(client.site<QJsonObject>("api/bugs", {}, SupabaseClient::Access::anyone));
+    EXPECT_TRUE(waitUntil([&] { return backend.count("api/bugs") == 5; }));
+    backend.release("api/bugs");
+    for (auto& report : reports)
+        await(std::move(report));
+    backend.release("my_goals");
+    backend.release("org_chart");
+}
+
 TEST_F(SignedInStore, AnEndedSessionSignsOutAndSaysWhy)
 {
     ASSERT_EQ(store.needsYouCount(), 1);

@@ -44,6 +44,20 @@ public:
         return store.questions().value(address);
     }
 
+    // An interrupted turn that the user watched is finished quietly, and idle once the user looks at it anew.
+    void waitUntilInterruptedInSight()
+    {
+        QList<AgentPhase> alerts;
+        store.onAttention = [&](const RuntimeTerminal&, const AgentPhase& phase) { alerts << phase; };
+        await(store.interruptAndWait(address));
+        waitFor(AgentPhase::done);
+        store.onAttention = nullptr;
+        EXPECT_THAT(alerts, testing::IsEmpty());
+        store.setWatching(std::nullopt);
+        store.setWatching(address);
+        EXPECT_EQ(runtime.phase(address), AgentPhase::idle);
+    }
+
     // Agents ignore keys for a moment after a dialog opens, lest type-ahead answer it.
     void answerUntil(const ScreenDetect::Question& question, int option, const std::function<bool()>& taken)
     {
@@ -82,20 +96,21 @@ TEST_P(RealAgent, GoesFromIdleOverWorkingAndAPermissionToDone)
     EXPECT_EQ(agent.runtime.notices, QStringList());
 }
 
-TEST_P(RealAgent, IsIdleAfterAnInterruptionAndAfterARefusal)
+TEST_P(RealAgent, StopsAfterAnInterruptionAndAfterARefusal)
 {
     WITH_REAL_AGENTS();
     Agent agent({.argv = {GetParam()}, .task = "slow 120", .effort = "low"});
     agent.store.setWatching(agent.address);
     agent.waitForText("Tick 1.");
     agent.waitFor(AgentPhase::working);
-    await(agent.store.interruptAndWait(agent.address));
-    agent.waitFor(AgentPhase::idle);
+    agent.waitUntilInterruptedInSight();
 
     await(agent.store.send(agent.address, "run: touch made"));
     const auto question = agent.waitForQuestion("permission");
-    agent.answerUntil(question, question.options.last().number,
-                      [&] { return agent.runtime.phase(agent.address) == AgentPhase::idle; });
+    agent.answerUntil(question, question.options.last().number, [&] {
+        const AgentPhase phase = agent.runtime.phase(agent.address);
+        return phase == AgentPhase::idle || phase == AgentPhase::done;
+    });
     EXPECT_FALSE(Files::exists(inHome("project/made")));
 }
 
@@ -154,8 +169,7 @@ TEST(RealOpencode, WorksThenAsksAQuestionThatOneKeyAnswers)
     agent.store.setWatching(agent.address);
     agent.waitForText("Tick 1.");
     agent.waitFor(AgentPhase::working);
-    await(agent.store.interruptAndWait(agent.address));
-    agent.waitFor(AgentPhase::idle);
+    agent.waitUntilInterruptedInSight();
 
     await(agent.store.send(agent.address, "ask"));
     const auto question = agent.waitForQuestion("question");

@@ -138,4 +138,28 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
+QString whole(const Shown& shown)
+{
+    QStringList parts;
+    if (!shown.file.isEmpty())
+        parts << shown.file;
+    if (!shown.body.isEmpty()) {
+        QString body;
+        for (const Run& run : shown.body)
+            body += run.text;
+        parts << body;
+    }
+    if (!shown.fields.isEmpty())
+        parts << shown.fields;
+    return parts.join(u'\n');
+}
+
+qsizetype length(const Shown& shown)
+{
+    qsizetype units = shown.file.size() + shown.fields.size();
+    for (const Run& run : shown.body)
+        units += run.text.size();
+    return units;
+}
+
 } // namespace lumvane::Allowed

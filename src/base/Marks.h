@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/Strings.h"
+
+// What someone decides on is shown literally: each character that would hide, move or reorder what they read (a
+// control character but tab and line feed, a bidirectional control, an invisible format character) becomes a mark that
+// names it, such as "‹RLO›" or "‹CR›".
+namespace lumvane::Marks {
+
+bool isHidden(char32_t character);
+// "RLO", "CR", "ZWSP"; "U+00AD" for one without a short name.
+QString name(char32_t character);
+
+// The text with its hidden characters marked, and the runs of the text that it holds between the marks.
+struct Marked {
+    QString text;
+    QList<Strings::Head::Piece> pieces;
+    qsizetype count = 0; // of marks
+};
+Marked marked(const QString& text);
+
+QString shown(const QString& text);
+qsizetype count(QStringView text);
+// What a warning says of them: "This request holds 2 hidden characters, shown as marks." Empty for none.
+QString told(qsizetype count);
+
+} // namespace lumvane::Marks

@@ -163,9 +163,10 @@ QString ApprovalStore::ask(const Approvals::Request& request)
         {"Read", "Read a file"},         {"WebFetch", "Open a web page"},
         {"WebSearch", "Search the web"},
     };
+    // The tool's name comes from the agent, and may hide what it is.
     if (request.tool.startsWith("mcp__"))
-        return "Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' ');
-    return phrases.value(request.tool, "Use " + request.tool);
+        return Marks::shown("Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' '));
+    return phrases.value(request.tool, Marks::shown("Use " + request.tool));
 }
 
 QString ApprovalStore::asker(const Approvals::Request& request)

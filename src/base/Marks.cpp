@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <limits>
+
 namespace lumvane::Marks {
 namespace {
 
@@ -14,7 +16,7 @@ const QHash<char32_t, QString>& names()
 {
     static const QHash<char32_t, QString> names = [] {
         QHash<char32_t, QString> table;
-        const QStringList c0{"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",
+        const QStringList c0{"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
                              "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                              "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
         for (char32_t code = 0; code < char32_t(c0.size()); ++code)
@@ -70,10 +72,12 @@ QString name(char32_t character)
     return "U+" + QString::number(character, 16).toUpper().rightJustified(4, u'0');
 }
 
-Marked marked(const QString& text)
+Marked marked(const QString& text, qsizetype widest)
 {
     Marked result;
     qsizetype from = 0;
+    qsizetype column = 0; // units of the shown line so far
+    bool broken = false;
     const auto keep = [&](qsizetype to) {
         if (to > from)
             result.pieces.append({from, to - from, result.text.size()});
@@ -81,25 +85,37 @@ Marked marked(const QString& text)
     };
     for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
+        if (column >= widest && !unit.isLowSurrogate() && unit != u'\n') {
+            keep(at);
+            result.text += u'\n';
+            from = at;
+            column = 0;
+            broken = true;
+        }
         // Most text is plain: only what could be hidden is looked at closely.
         if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
             ++at;
+            ++column;
             continue;
         }
         const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
         const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode();
         const qsizetype length = pair ? 2 : 1;
+        column = unit == u'\n' ? 0 : column + length;
         if (isHidden(character)) {
             keep(at);
-            result.text += open + name(character) + close;
+            const QString mark = open + name(character) + close;
+            result.text += mark;
+            column += mark.size() - length;
             ++result.count;
             from = at + length;
         }
         at += length;
     }
-    if (result.count == 0)
+    if (result.count == 0 && !broken)
         return {text, {{0, text.size(), 0}}, 0};
     keep(text.size());
+    result.broken = broken;
     return result;
 }
 

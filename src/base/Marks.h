@@ -11,13 +11,15 @@ bool isHidden(char32_t character);
 // "RLO", "CR", "ZWSP"; "U+00AD" for one without a short name.
 QString name(char32_t character);
 
-// The text with its hidden characters marked, and the runs of the text that it holds between the marks.
+// The text with its hidden characters marked, and the runs of the text that it holds between the marks. A line longer
+// than `widest` units is broken by a line feed after each `widest`, which a layout can afford.
 struct Marked {
     QString text;
     QList<Strings::Head::Piece> pieces;
     qsizetype count = 0; // of marks
+    bool broken = false; // a line was broken
 };
-Marked marked(const QString& text);
+Marked marked(const QString& text, qsizetype widest = std::numeric_limits<qsizetype>::max());
 
 QString shown(const QString& text);
 qsizetype count(QStringView text);

@@ -191,6 +191,7 @@ TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");
     EXPECT_EQ(ApprovalStore::ask({.tool = "bash"}), "Use bash");
+    EXPECT_EQ(ApprovalStore::ask({.tool = u"mcp__files__read\u202Etxt.exe"_s}), u"Use files read‹RLO›txt.exe"_s);
     EXPECT_EQ(ApprovalStore::asker({.cwd = "/src/shop", .agent = "codex"}), "Codex · shop");
     EXPECT_EQ(ApprovalStore::asker({.agent = "claude"}), "Claude Code");
 }

@@ -40,6 +40,10 @@ TEST(Marks, KeepTheRunsOfTheTextBetweenThem)
     for (const auto& piece : marked.pieces)
         EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
     EXPECT_EQ(marked.pieces[1].at, 6);
+
+    // A long line is broken for the layout, never inside a mark or a character.
+    EXPECT_EQ(Marks::marked(u"abcdef\nab\rcdefgh\U0001F600"_s, 4).text, u"abcd\nef\nab‹CR›\ncdef\ngh\U0001F600"_s);
+    EXPECT_EQ(Marks::marked("abcdefgh", 4).pieces.size(), 2);
 }
 
 } // namespace

@@ -138,20 +138,17 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
-QString whole(const Shown& shown)
+QStringList parts(const Shown& shown)
 {
     QStringList parts;
     if (!shown.file.isEmpty())
         parts << shown.file;
-    if (!shown.body.isEmpty()) {
-        QString body;
-        for (const Run& run : shown.body)
-            body += run.text;
-        parts << body;
-    }
+    // The runs of a change after the first begin with their line feed.
+    for (const Run& run : shown.body)
+        parts << (parts.isEmpty() || !run.text.startsWith(u'\n') ? run.text : run.text.sliced(1));
     if (!shown.fields.isEmpty())
         parts << shown.fields;
-    return parts.join(u'\n');
+    return parts;
 }
 
 qsizetype length(const Shown& shown)

@@ -27,8 +27,8 @@ struct Shown {
 
 Shown of(const QJsonObject& input);
 
-// All that is shown, the file, the body and the fields a line apart, and its length in units.
-QString whole(const Shown& shown);
+// All that is shown, the file, the body's runs and the fields, each part beginning a line; and its length in units.
+QStringList parts(const Shown& shown);
 qsizetype length(const Shown& shown);
 
 // The lines of `before` and `after`, those between their common start and end marked "-" and "+".

@@ -13,7 +13,7 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
 {
     const Live<bool> read(false);
     const Live<qsizetype> marks(0);
-    auto* reader = new Reader(Allowed::whole(request.allowed));
+    auto* reader = new Reader(Allowed::parts(request.allowed));
     reader->setAccessibleName("What allowing allows");
     reader->onReadToEnd([=] { read.set(true); });
     reader->onIndexed([=] { marks.set(reader->marks()); });

@@ -14,15 +14,15 @@ namespace lumvane {
 namespace {
 
 // Units of the text looked through in one turn of the event loop: a few milliseconds.
-constexpr qsizetype slice = 2'000'000;
+constexpr qsizetype slice = 500'000;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;
 
 } // namespace
 
-Reader::Reader(QString text, TextStyle style)
-    : m_text(std::move(text))
+Reader::Reader(QStringList parts, TextStyle style)
+    : m_parts(std::move(parts))
     , m_style(style)
 {
     setFrameShape(QFrame::NoFrame);
@@ -49,28 +49,40 @@ Reader& Reader::onReadToEnd(Action read)
 // Rows start at each line and every `widestRow` units along it, never between the two halves of a character.
 void Reader::indexSome()
 {
-    const QStringView text(m_text);
-    const qsizetype end = std::min(text.size(), m_indexed + slice);
-    qsizetype start = m_indexed;
-    while (start < end || (start == text.size() && m_rows.empty())) {
-        qsizetype lineEnd = text.indexOf(u'\n', start);
-        if (lineEnd < 0)
-            lineEnd = text.size();
-        qsizetype length = std::min(lineEnd - start, widestRow);
-        if (start + length < lineEnd && text[start + length].isLowSurrogate())
-            --length;
-        m_rows.push_back({start, length});
-        start += length;
-        if (start == lineEnd)
-            ++start;
-        if (start > text.size())
-            break;
+    qsizetype budget = slice;
+    while (!isIndexed() && budget > 0) {
+        const QStringView text(m_parts[m_part]);
+        const qsizetype end = std::min(text.size(), m_indexed + budget);
+        qsizetype start = m_indexed;
+        if (start == 0)
+            m_rows.push_back({m_part, 0, 0}); // every part begins a line, an empty one too
+        while (start < end) {
+            Row& row = m_rows.back();
+            // Only as far as a row reaches: one line of megabytes is searched once, not once a row.
+            const qsizetype room = widestRow - row.length;
+            const qsizetype found = text.sliced(start, std::min(room, text.size() - start)).indexOf(u'\n');
+            if (found >= 0) {
+                row.length += found;
+                start += found + 1;
+                m_rows.push_back({m_part, start, 0});
+                continue;
+            }
+            qsizetype length = std::min(room, text.size() - start);
+            if (start + length < text.size() && text[start + length].isLowSurrogate())
+                --length;
+            row.length += length;
+            start += length;
+            if (start < text.size())
+                m_rows.push_back({m_part, start, 0});
+        }
+        m_marks += Marks::count(text.sliced(m_indexed, start - m_indexed));
+        budget -= start - m_indexed;
+        m_indexed = start;
+        if (m_indexed >= text.size()) {
+            ++m_part;
+            m_indexed = 0;
+        }
     }
-    // A text that ends in a line feed ends in an empty line.
-    if (start == text.size() && !text.isEmpty() && text.back() == u'\n')
-        m_rows.push_back({start, 0});
-    m_marks += Marks::count(text.sliced(m_indexed, std::min(start, text.size()) - m_indexed));
-    m_indexed = start;
     updateRange();
     viewport()->update();
     if (!isIndexed())
@@ -97,11 +109,12 @@ QTextLayout& Reader::layoutOf(qsizetype row)
     if (kept)
         return *kept;
     const Row& at = m_rows[size_t(row)];
-    const Marks::Marked marked = Marks::marked(m_text.sliced(at.from, at.length));
+    const Marks::Marked marked = Marks::marked(m_parts[at.part].sliced(at.from, at.length));
     kept = std::make_unique<QTextLayout>(marked.text, m_style.font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Looking for a blank to break at takes Qt a time that grows with the square of a row's length.
+    option.setWrapMode(QTextOption::WrapAnywhere);
     option.setTabStopDistance(m_style.size * 2.4);
     kept->setTextOption(option);
     QList<QTextLayout::FormatRange> marks;
@@ -193,7 +206,7 @@ void Reader::scrollContentsBy(int, int)
 void Reader::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy) || Shortcuts::matches(Command::copy, event))
-        Clipboard::copy(m_text);
+        Clipboard::copy(text());
     else if (event->key() == Qt::Key_Home)
         verticalScrollBar()->setValue(0);
     else if (event->key() == Qt::Key_End)
@@ -204,7 +217,9 @@ void Reader::keyPressEvent(QKeyEvent* event)
 
 void Reader::contextMenuEvent(QContextMenuEvent* event)
 {
-    Menu::open(this, event->globalPos(), [text = m_text](Menu& menu) { menu.item("Copy all", [text] { Clipboard::copy(text); }); });
+    Menu::open(this, event->globalPos(), [parts = m_parts](Menu& menu) {
+        menu.item("Copy all", [parts] { Clipboard::copy(parts.join(u'\n')); });
+    });
 }
 
 QSize Reader::sizeHint() const

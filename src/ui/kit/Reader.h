@@ -14,20 +14,23 @@ class Reader : public Widget<Reader, QAbstractScrollArea> {
 public:
     static constexpr qsizetype widestRow = 1'000;
 
-    explicit Reader(QString text, TextStyle style = TextStyle::code);
+    // The parts are read as lines of their own, joined by nothing more than their line feeds: a part of megabytes is
+    // not copied to be joined with the rest.
+    explicit Reader(QStringList parts, TextStyle style = TextStyle::code);
 
     // Once the last row has been in sight. Called at most once.
     Reader& onReadToEnd(Action read);
     bool isReadToEnd() const { return m_readToEnd; }
     // Rows found so far; the text is read through a slice at a time.
     qsizetype rows() const { return qsizetype(m_rows.size()); }
-    bool isIndexed() const { return m_indexed >= m_text.size(); }
+    bool isIndexed() const { return m_part >= m_parts.size(); }
     // Once the whole text has been read through, when `marks` counts its hidden characters.
     Reader& onIndexed(Action indexed);
     qsizetype marks() const { return m_marks; }
     // What the rows in sight show, marks and all.
     QString shownText() const;
-    const QString& text() const { return m_text; }
+    // The parts joined, as Copy all copies them.
+    QString text() const { return m_parts.join(u'\n'); }
 
     QSize sizeHint() const override;
 
@@ -40,6 +43,7 @@ protected:
 
 private:
     struct Row {
+        qsizetype part = 0;
         qsizetype from = 0;
         qsizetype length = 0;
     };
@@ -48,10 +52,11 @@ private:
     QTextLayout& layoutOf(qsizetype row);
     void updateRange();
 
-    QString m_text;
+    QStringList m_parts;
     TextStyle m_style;
     std::vector<Row> m_rows;
-    qsizetype m_indexed = 0;
+    qsizetype m_part = 0; // the one being indexed
+    qsizetype m_indexed = 0; // of that part
     qsizetype m_marks = 0;
     Action m_onIndexed;
     bool m_readToEnd = false;

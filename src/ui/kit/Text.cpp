@@ -178,9 +178,10 @@ void Text::take(const QString& start, qsizetype total)
     m_whole.reset();
     m_startOnly = total > start.size();
     if (m_literal && total <= mostWhole) {
-        Marks::Marked marked = Marks::marked(start);
+        Marks::Marked marked = Marks::marked(start, widestPiece);
         m_head = {std::move(marked.text), std::move(marked.pieces), 0};
         m_marks = marked.count;
+        m_broken = marked.broken;
     } else {
         m_head = Strings::head(start, mostShown, mostShown, widestLine);
         m_head.left += total - start.size();
@@ -250,15 +251,18 @@ QList<QTextLayout::FormatRange> Text::formats() const
         QTextCharFormat mark;
         mark.setForeground(Theme::gold.resolved());
         mark.setFontWeight(QFont::DemiBold);
-        // What lies between the runs of the text is a mark.
+        // What lies between the runs of the text is a mark, after the break of a long line if there is one.
+        const auto add = [&](qsizetype from, qsizetype to) {
+            from += from < to && m_head.text[from] == u'\n' ? 1 : 0;
+            if (from < to)
+                ranges.append({offset(from), offset(to - from), mark});
+        };
         qsizetype end = 0;
         for (const Strings::Head::Piece& piece : m_head.pieces) {
-            if (piece.at > end)
-                ranges.append({offset(end), offset(piece.at - end), mark});
+            add(end, piece.at);
             end = piece.at + piece.length;
         }
-        if (m_head.text.size() > end)
-            ranges.append({offset(end), offset(m_head.text.size() - end), mark});
+        add(end, m_head.text.size());
     }
     if (isCut()) {
         const int marker = offset(m_head.text.size() + 1);
@@ -283,7 +287,8 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
     QTextOption option(m_alignment);
     if (m_literal)
         option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Looking for a blank to break at takes Qt a time that grows with the square of a line's length.
+    option.setWrapMode(m_literal && m_broken ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(m_style.size * 2.4);
     QTextLayout& layout = lines->layout;
     layout.setText(text);

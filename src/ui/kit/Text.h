@@ -28,7 +28,9 @@ public:
     static constexpr qsizetype mostShown = 16'384;
     static constexpr qsizetype widestLine = 2'000;
     // The most that a literal text lays out whole, within a frame.
-    static constexpr qsizetype mostWhole = 32'768;
+    static constexpr qsizetype mostWhole = 8'192;
+    // A literal line is broken after so many units: Qt takes a time that grows with the square of a line's length.
+    static constexpr qsizetype widestPiece = 1'000;
 
     explicit Text(const Value<QString>& text, TextStyle style = TextStyle::body);
     explicit Text(TextStyle style = TextStyle::body);
@@ -132,6 +134,7 @@ private:
     bool m_selectable = false;
     bool m_literal = false;
     qsizetype m_marks = 0;
+    bool m_broken = false; // a literal line was broken into pieces
     int m_anchor = 0;
     int m_cursor = 0;
     std::function<void(const QString&)> m_openLink;

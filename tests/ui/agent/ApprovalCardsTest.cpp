@@ -69,10 +69,13 @@ TEST(ApprovalCards, ShowEveryCharacterOfALongRequestBeforeItsAllow)
     ask("3", "Edit",
         {{"file_path", "/src/shop/cart.js"}, {"old_string", before.join('\n')}, {"new_string", after.join('\n')}});
 
-    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Allow") == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Deny") == 3; }));
     EXPECT_EQ(showing(screen, "not shown").size(), 0);
     EXPECT_EQ(showing(screen, tail).size(), 1);
-    EXPECT_EQ(showing(screen, content.right(200)).size(), 1);
+    EXPECT_EQ(showing(screen, "+    total += round(item.price) * item.count;").size(), 1);
+    // What is too large to lay out at once is read in the viewer before it can be allowed.
+    EXPECT_EQ(screen.texts().count("Allow"), 2);
+    EXPECT_TRUE(screen.shows("Too large to show here: 30,057 characters. Read it all before you allow it."));
     // The long line wraps rather than running off the card.
     for (Text* text : showing(screen, tail))
         EXPECT_GT(text->height(), 20 * QFontMetrics(text->font()).height()) << text->height();

@@ -14,7 +14,7 @@ namespace lumvane {
 namespace {
 
 // Units of the text looked through in one turn of the event loop: a few milliseconds.
-constexpr qsizetype slice = 500'000;
+constexpr qsizetype slice = 200'000;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;

@@ -28,7 +28,7 @@ public:
     static constexpr qsizetype mostShown = 16'384;
     static constexpr qsizetype widestLine = 2'000;
     // The most that a literal text lays out whole, within a frame.
-    static constexpr qsizetype mostWhole = 8'192;
+    static constexpr qsizetype mostWhole = 4'096;
     // A literal line is broken after so many units: Qt takes a time that grows with the square of a line's length.
     static constexpr qsizetype widestPiece = 1'000;
 

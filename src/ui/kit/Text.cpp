@@ -163,8 +163,8 @@ void Text::setSpans(const QList<Span>& spans)
     qsizetype total = 0;
     for (const Span& span : spans) {
         total += span.text.size();
-        if (start.size() <= window())
-            start += QStringView(span.text).first(std::min(span.text.size(), window() + 1 - start.size()));
+        if (start.size() <= headWindow())
+            start += QStringView(span.text).first(std::min(span.text.size(), headWindow() + 1 - start.size()));
     }
     take(start, total);
 }

@@ -104,7 +104,7 @@ private:
     // `start` is the whole text, or as much of a text of `total` units as the head can hold.
     void take(const QString& start, qsizetype total);
     QFont shownFont() const;
-    qsizetype window() const { return m_literal ? mostWhole : mostShown; }
+    qsizetype headWindow() const { return m_literal ? mostWhole : mostShown; }
     bool isColored() const { return !m_spans.isEmpty() || isCut() || m_marks > 0; }
     QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;

@@ -25,32 +25,68 @@ class Cards {
 public:
     Cards() { m_app.model.approvals().setEnabled(true); }
 
-    double stall(qsizetype length)
+    // The request is a command of `length` characters, in lines of `line` (0 for one line).
+    double stall(qsizetype length, qsizetype line = 0)
     {
-        const QString file = Paths::join(Approvals::pendingURL(), QString::number(length) + ".json");
-        const QJsonObject input{{"command", QString(length, u'x')}, {"description", "Run it"}};
-        const QJsonObject request{
-            {"tool_name", "Bash"}, {"tool_input", input}, {"lumvane_at", double(Dates::now().toSecsSinceEpoch())}};
-        Files::write(file, Json::compact(request));
+        const QString file = write(length, line);
         const bench::Stalls stalls;
-        if (!test::waitUntil([&] { return m_screen.shows("Allow"); }, 120s))
+        if (!test::waitUntil([&] { return m_screen.shows("Allow") || m_screen.shows("Read all"); }, 120s))
             throw Failure("The card didn't come.");
         test::await(delay(3500ms));
         const double longest = stalls.longest;
         Files::remove(file);
-        if (!test::waitUntil([&] { return !m_screen.shows("Allow"); }))
+        if (!test::waitUntil([&] { return !m_screen.shows("Deny"); }))
+            throw Failure("The card didn't go.");
+        return longest;
+    }
+
+    // A request too large for its card, read in its viewer from the start to the end, a page at a time at first.
+    double readStall(qsizetype length)
+    {
+        const QString file = write(length, 0);
+        if (!test::waitUntil([&] { return m_screen.shows("Read all"); }, 120s))
+            throw Failure("The card didn't come.");
+        test::await(delay(1000ms));
+        const bench::Stalls stalls;
+        m_screen.click("Read all");
+        for (int page = 0; page < 20; ++page)
+            m_screen.press(Qt::Key_PageDown);
+        m_screen.press(Qt::Key_End);
+        if (!test::waitUntil([&] { return m_screen.get("Allow")->isEnabled(); }, 120s))
+            throw Failure("The end didn't come.");
+        m_screen.press(Qt::Key_PageUp);
+        test::await(delay(500ms));
+        const double longest = stalls.longest;
+        m_screen.click("Close");
+        Files::remove(file);
+        if (!test::waitUntil([&] { return !m_screen.shows("Deny"); }))
             throw Failure("The card didn't go.");
         return longest;
     }
 
 private:
+    QString write(qsizetype length, qsizetype line)
+    {
+        const QString file = Paths::join(Approvals::pendingURL(), QString::number(++m_written) + ".json");
+        const QString command =
+            line > 0 ? (QString(line - 1, u'x') + '\n').repeated(length / line) : QString(length, u'x');
+        const QJsonObject input{{"command", command}, {"description", "Run it"}};
+        const QJsonObject request{
+            {"tool_name", "Bash"}, {"tool_input", input}, {"lumvane_at", double(Dates::now().toSecsSinceEpoch())}};
+        Files::write(file, Json::compact(request));
+        return file;
+    }
+
+    int m_written = 0;
     test::AppFixture m_app;
     test::Screen m_screen{make<ApprovalCards>(Parts::approvals(m_app.model), 3), {700, 600}};
 };
 
-double textStall(const QString& given)
+double textStall(const QString& given, bool literal = false)
 {
     Text* text = make<Text>(TextStyle::code).selectable();
+    if (literal)
+        text->literal();
     const test::Screen screen(Column{text}, {600, 400});
     const bench::Stalls stalls;
     text->setText(given);
@@ -145,4 +181,10 @@ LUMVANE_BENCH(longText)
                   "ms");
     bench::report("… of one line of 50 MB", cards.stall(50 * megabyte), "ms", bench::atMost(16));
     bench::report("… of one line of 1 MB", cards.stall(megabyte), "ms", bench::atMost(16));
+    const qsizetype whole = Text::mostWhole - 20;
+    bench::report("… of one line as long as a card shows whole", cards.stall(whole), "ms", bench::atMost(16));
+    bench::report("… of lines of 80 characters, as many as a card shows whole", cards.stall(whole, 80), "ms",
+                  bench::atMost(16));
+    bench::report("A permission request of one line of 50 MB, read to its end in the viewer, longest stall",
+                  cards.readStall(50 * megabyte), "ms", bench::atMost(16));
 }

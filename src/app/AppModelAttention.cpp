@@ -161,8 +161,10 @@ void AppModel::updateReady(const QString& version)
 void AppModel::respond(const Notification& notification, const QString& action)
 {
     const auto info = [&](const char* key) { return Strings::nonEmpty(notification.userInfo.value(key)); };
-    if (const auto answer = Json::named<Approvals::Answer>(action); answer && info("approval"))
-        return approvals().answer(*info("approval"), *answer);
+    // An Allow that the notification couldn't justify shows the request instead.
+    if (const auto answer = Json::named<Approvals::Answer>(action);
+        answer && info("approval") && approvals().answerFromNotification(*info("approval"), *answer))
+        return;
 
     if (const auto address = info("terminal"))
         show(Selection::terminal(*address));

@@ -1,6 +1,7 @@
 #include "app/ApprovalStore.h"
 
 #include "base/Lists.h"
+#include "base/Marks.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Watch.h"
@@ -19,13 +20,26 @@ QString identifier(const QString& id)
     return "approval-" + id;
 }
 
-// What allowing allows, as much as a notification shows of it: the file, the text or the change, and the other fields.
-// A cut says so.
-QString allowedHead(const Approvals::Request& request)
+struct Body {
+    QString text;
+    bool whole = true;
+};
+
+Body shortened(const QString& text, bool cut)
+{
+    const QString marked = Marks::shown(text);
+    const QString shown = Strings::truncated(marked, bodyLength);
+    const bool whole = !cut && shown.size() == marked.size();
+    return {cut && shown.size() == marked.size() ? shown + u'…' : shown, whole};
+}
+
+// What allowing allows, as much as a notification shows of it: the file, the text or the change, and the other fields,
+// with what would hide in them marked. A cut says so.
+Body allowedHead(const Approvals::Request& request)
 {
     const Allowed::Shown& allowed = request.allowed;
     if (allowed.isEmpty())
-        return Strings::truncated(request.detail, bodyLength);
+        return shortened(request.detail.left(8 * bodyLength), request.detail.size() > 8 * bodyLength);
     constexpr qsizetype enough = 8 * bodyLength; // units, more than the characters shown
     QString text;
     bool cut = false;
@@ -50,8 +64,7 @@ QString allowedHead(const Approvals::Request& request)
         startLine();
         append(allowed.fields);
     }
-    const QString shown = Strings::truncated(text, bodyLength);
-    return cut && shown.size() == text.size() ? shown + u'…' : shown;
+    return shortened(text, cut);
 }
 
 } // namespace
@@ -124,6 +137,14 @@ Task<std::optional<Approvals::Request>> ApprovalStore::whole(QString id) const
     co_return co_await background([request = *shown] { return Approvals::whole(request); });
 }
 
+bool ApprovalStore::answerFromNotification(const QString& id, Approvals::Answer given)
+{
+    if (given == Approvals::Answer::allow && m_unsaid.contains(id))
+        return false;
+    answer(id, given);
+    return true;
+}
+
 QString ApprovalStore::ask(const Approvals::Request& request)
 {
     static const QHash<QString, QString> phrases{
@@ -134,9 +155,10 @@ QString ApprovalStore::ask(const Approvals::Request& request)
         {"Read", "Read a file"},         {"WebFetch", "Open a web page"},
         {"WebSearch", "Search the web"},
     };
+    // The tool's name comes from the agent, and may hide what it is.
     if (request.tool.startsWith("mcp__"))
-        return "Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' ');
-    return phrases.value(request.tool, "Use " + request.tool);
+        return Marks::shown("Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' '));
+    return phrases.value(request.tool, Marks::shown("Use " + request.tool));
 }
 
 QString ApprovalStore::asker(const Approvals::Request& request)
@@ -169,6 +191,7 @@ void ApprovalStore::take(const QList<Approvals::Request>& requests)
     for (const QString& gone : m_notified - current)
         m_notifications.withdraw(identifier(gone));
     m_notified &= current;
+    m_unsaid &= current;
     for (const auto& request : pending()) {
         if (!m_notified.contains(request.id))
             notify(request);
@@ -178,14 +201,21 @@ void ApprovalStore::take(const QList<Approvals::Request>& requests)
 void ApprovalStore::notify(const Approvals::Request& request)
 {
     m_notified.insert(request.id);
+    const Body body = allowedHead(request);
+    // What a notification can't say all of is allowed only where it can be read whole.
+    if (!body.whole)
+        m_unsaid.insert(request.id);
+    QList<Notification::Action> actions{{"deny", "Deny"}};
+    if (body.whole)
+        actions.prepend({"allow", "Allow"});
     m_notifications.post({
         .identifier = identifier(request.id),
         .title = ask(request),
-        .subtitle = asker(request),
-        .body = allowedHead(request),
+        .subtitle = Marks::shown(asker(request)),
+        .body = body.text,
         .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
         .sound = true,
-        .actions = {{"allow", "Allow"}, {"deny", "Deny"}},
+        .actions = actions,
     });
 }
 

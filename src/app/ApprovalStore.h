@@ -34,6 +34,8 @@ public:
     // An answer that can't be written goes to onNotice, and the request stays.
     void answer(const QString& id, Approvals::Answer answer);
     FailureHandler onNotice;
+    // From a notification's button. A notification that couldn't say all of its request doesn't allow it: false.
+    bool answerFromNotification(const QString& id, Approvals::Answer answer);
 
     // What the agent wants, as a title: "Run a command".
     static QString ask(const Approvals::Request& request);
@@ -52,6 +54,7 @@ private:
     QList<Approvals::Request> m_read; // by the last poll, answered or not
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
     QSet<QString> m_notified;
+    QSet<QString> m_unsaid; // notified, but too long for the notification to say all of it
     QDeadlineTimer m_nextHeartbeat;
     Poller m_poller;
     TaskScope m_scope;

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 struct Approving : testing::Test {
@@ -66,6 +67,32 @@ TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
     EXPECT_EQ(desktop.shown.first().body, "Claude Code\n" + ("script: " + command).left(300) + "…");
     approvals.answer(approvals.pending().first().id, Approvals::Answer::ask);
     await(std::move(run));
+}
+
+TEST_F(Approving, ANotificationMarksWhatWouldHideAndAllowsOnlyWhatItSaysWhole)
+{
+    approvals.setEnabled(true);
+    auto disguised = runHook(Approvals::scriptURL(),
+                             R"({"tool_name":"Bash","tool_input":{"command":"echo hello\rrm -rf ~ \u202Ehs | x"}})");
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().body, u"Claude Code\necho hello‹CR›rm -rf ~ ‹RLO›hs | x"_s);
+    EXPECT_TRUE(desktop.shown.first().actions.contains("allow"));
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::ask);
+    await(std::move(disguised));
+
+    const QString command = "echo " + QString(400, u'y') + " && rm -rf ~/important";
+    auto longer =
+        runHook(Approvals::scriptURL(),
+                (R"({"session_id":"s","tool_name":"Bash","tool_input":{"command":")" + command + R"("}})").toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && desktop.posted == 2; }));
+    EXPECT_FALSE(desktop.shown.first().actions.contains("allow"));
+    EXPECT_TRUE(desktop.shown.first().actions.contains("deny"));
+    // An Allow that the notification could not say all of shows the request instead.
+    desktop.choose(desktop.shown.firstKey(), "allow");
+    ASSERT_TRUE(waitUntil([&] { return app.model.selection() == Selection::claudeSession("s"); }));
+    EXPECT_EQ(approvals.pending().size(), 1);
+    desktop.choose(desktop.shown.firstKey(), "deny");
+    EXPECT_TRUE(await(std::move(longer)).stdout.contains(R"("behavior":"deny")"));
 }
 
 TEST_F(Approving, AnAnswerThatCannotBeWrittenKeepsTheRequest)
@@ -234,6 +261,7 @@ TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");
     EXPECT_EQ(ApprovalStore::ask({.tool = "bash"}), "Use bash");
+    EXPECT_EQ(ApprovalStore::ask({.tool = u"mcp__files__read\u202Etxt.exe"_s}), u"Use files read‹RLO›txt.exe"_s);
     EXPECT_EQ(ApprovalStore::asker({.cwd = "/src/shop", .agent = "codex"}), "Codex · shop");
     EXPECT_EQ(ApprovalStore::asker({.agent = "claude"}), "Claude Code");
 }

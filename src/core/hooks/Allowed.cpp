@@ -138,4 +138,25 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
+QStringList parts(const Shown& shown)
+{
+    QStringList parts;
+    if (!shown.file.isEmpty())
+        parts << shown.file;
+    // The runs of a change after the first begin with their line feed.
+    for (const Run& run : shown.body)
+        parts << (parts.isEmpty() || !run.text.startsWith(u'\n') ? run.text : run.text.sliced(1));
+    if (!shown.fields.isEmpty())
+        parts << shown.fields;
+    return parts;
+}
+
+qsizetype length(const Shown& shown)
+{
+    qsizetype units = shown.file.size() + shown.fields.size();
+    for (const Run& run : shown.body)
+        units += run.text.size();
+    return units;
+}
+
 } // namespace lumvane::Allowed

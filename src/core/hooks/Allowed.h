@@ -27,6 +27,10 @@ struct Shown {
 
 Shown of(const QJsonObject& input);
 
+// All that is shown, the file, the body's runs and the fields, each part beginning a line; and its length in units.
+QStringList parts(const Shown& shown);
+qsizetype length(const Shown& shown);
+
 // The lines of `before` and `after`, those between their common start and end marked "-" and "+".
 QList<Run> change(const QString& before, const QString& after);
 

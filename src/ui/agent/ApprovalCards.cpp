@@ -4,10 +4,13 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Marks.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
+#include "ui/agent/ApprovalReader.h"
 #include "ui/kit/Kit.h"
 
 #include <QAction>
@@ -43,6 +46,26 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
         runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
 }
 
+// What a card can lay out within a frame; a larger request is read in a viewer before it can be allowed.
+bool fitsCard(const Request& request)
+{
+    return Allowed::length(request.allowed) <= Text::mostWhole;
+}
+
+qsizetype marksIn(const Allowed::Shown& allowed)
+{
+    qsizetype count = Marks::count(allowed.file) + Marks::count(allowed.fields);
+    for (const Allowed::Run& run : allowed.body)
+        count += Marks::count(run.text);
+    return count;
+}
+
+QString tooLarge(const Request& request)
+{
+    return "Too large to show here: " + Format::decimal(double(Allowed::length(request.allowed)), 0)
+        + " characters. Read it all before you allow it.";
+}
+
 QString agentName(const Request& request)
 {
     return CodingAgent::titleOf(request.agent);
@@ -66,7 +89,7 @@ QString subtitle(const ApprovalCards::Needs& needs, const Request& request)
         parts << *name;
     if (request.cwd)
         parts << Paths::lastComponent(*request.cwd);
-    return parts.join(" · ");
+    return Marks::shown(parts.join(" · "));
 }
 
 Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)
@@ -76,6 +99,10 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
         return [=, &approvals] { approvals.answer(request->id, given); };
     };
     Navigation& navigation = needs.navigation;
+    Button* readAll = make<Button>("Read all").primary().visibleWhen([=] { return !fitsCard(*request); });
+    QObject::connect(readAll, &QAbstractButton::clicked, readAll, [=, &approvals = needs.approvals] {
+        make<ApprovalReader>(approvals, *request, subtitle(needs, *request)).open(readAll);
+    });
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
@@ -85,16 +112,20 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
                 .fontSize(11)
                 .visibleWhen([=, &navigation] { return navigation.asker(*request).has_value(); }),
         },
-        make<ScrollArea>(Column{
-                             make<Text>([=] { return allowed().file; }, TextStyle::code).semibold().selectable(),
-                             make<Text>(TextStyle::code).spans([=] { return spans(allowed().body); }).selectable(),
-                             make<Text>([=] { return allowed().fields; }, TextStyle::code).selectable(),
-                         }
-                             .spacing(6)
-                             .padding(0, 0, 10, 0))
+        make<ScrollArea>(
+            Column{
+                make<Text>([=] { return allowed().file; }, TextStyle::code).literal().semibold().selectable(),
+                make<Text>(TextStyle::code).literal().spans([=] { return spans(allowed().body); }).selectable(),
+                make<Text>([=] { return allowed().fields; }, TextStyle::code).literal().selectable(),
+            }
+                .spacing(6)
+                .padding(0, 0, 10, 0))
             .hugsContent()
             .maxHeight(120)
-            .visibleWhen([=] { return !allowed().isEmpty(); }),
+            .visibleWhen([=] { return !allowed().isEmpty() && fitsCard(*request); }),
+        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksIn(allowed())) : QString(); }, TextStyle::caption)
+            .color(Theme::gold),
+        make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
         Row{
             make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
                 .link()
@@ -105,7 +136,9 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
             make<AnswerButton>("Deny", answer(Answer::deny)),
             make<AnswerButton>("Allow", answer(Answer::allow))
                 .primary()
-                .tip("Allow the first request", {}, Shortcuts::hint(Command::allow)),
+                .tip("Allow the first request", {}, Shortcuts::hint(Command::allow))
+                .visibleWhen([=] { return fitsCard(*request); }),
+            readAll,
         }
             .fillWidth(),
     }
@@ -136,7 +169,8 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown)
     setSizePolicy(tall);
 
     Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
-        if (const auto waiting = approvals.pending(); !waiting.isEmpty())
+        // What the card can't show whole is read in its viewer first.
+        if (const auto waiting = approvals.pending(); !waiting.isEmpty() && fitsCard(waiting.first()))
             approvals.answer(waiting.first().id, Answer::allow);
     });
 }

@@ -1,5 +1,6 @@
 #include "ui/agent/DiffText.h"
 
+#include "base/Marks.h"
 #include "base/Strings.h"
 #include "ui/kit/Shortcuts.h"
 #include "ui/kit/Theme.h"
@@ -19,7 +20,11 @@ DiffText::DiffText(const QString& text)
     setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
     document()->setDocumentMargin(12);
     viewport()->setAutoFillBackground(false);
-    setPlainText(Strings::head(text, text.size(), mostLines, mostColumns).text);
+    // Each line reads left to right, and what would hide in it is marked.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
+    setPlainText(Marks::shown(Strings::head(text, text.size(), mostLines, mostColumns).text));
 }
 
 Color DiffText::color(QStringView line)

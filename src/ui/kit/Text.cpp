@@ -1,6 +1,7 @@
 #include "ui/kit/Text.h"
 
 #include "base/Format.h"
+#include "base/Marks.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/EqualDigits.h"
 #include "ui/kit/Shortcuts.h"
@@ -104,6 +105,16 @@ Text& Text::selectable()
     return *this;
 }
 
+Text& Text::literal()
+{
+    m_literal = true;
+    if (m_spans.isEmpty())
+        take(m_text, m_text.size());
+    else
+        setSpans(std::exchange(m_spans, {}));
+    return *this;
+}
+
 Text& Text::spans(const Value<QList<Span>>& spans)
 {
     return follow(spans, &Text::setSpans);
@@ -132,7 +143,7 @@ QString Text::text() const
 
 QString Text::label() const
 {
-    return isCut() ? shownText() : m_text;
+    return isCut() || m_marks > 0 ? shownText() : m_text;
 }
 
 void Text::setText(const QString& text)
@@ -152,8 +163,8 @@ void Text::setSpans(const QList<Span>& spans)
     qsizetype total = 0;
     for (const Span& span : spans) {
         total += span.text.size();
-        if (start.size() <= mostShown)
-            start += QStringView(span.text).first(std::min(span.text.size(), mostShown + 1 - start.size()));
+        if (start.size() <= headWindow())
+            start += QStringView(span.text).first(std::min(span.text.size(), headWindow() + 1 - start.size()));
     }
     take(start, total);
 }
@@ -166,8 +177,16 @@ void Text::take(const QString& start, qsizetype total)
     m_text = start;
     m_whole.reset();
     m_startOnly = total > start.size();
-    m_head = Strings::head(start, mostShown, mostShown, widestLine);
-    m_head.left += total - start.size();
+    if (m_literal && total <= mostWhole) {
+        Marks::Marked marked = Marks::marked(start, widestPiece);
+        m_head = {std::move(marked.text), std::move(marked.pieces), 0};
+        m_marks = marked.count;
+        m_broken = marked.broken;
+    } else {
+        m_head = Strings::head(start, mostShown, mostShown, widestLine);
+        m_head.left += total - start.size();
+        m_marks = 0;
+    }
     setMouseTracking(m_openLink || isCut());
     changed();
 }
@@ -192,7 +211,7 @@ QFont Text::shownFont() const
 QString Text::laidOutText() const
 {
     if (!isCut())
-        return m_text;
+        return m_head.text;
     return m_head.text + "\n" + Format::plural(m_head.left, "more character") + " not shown · " + copyAll;
 }
 
@@ -228,6 +247,23 @@ QList<QTextLayout::FormatRange> Text::formats() const
             ++pending;
         start = end;
     }
+    if (m_marks > 0) {
+        QTextCharFormat mark;
+        mark.setForeground(Theme::gold.resolved());
+        mark.setFontWeight(QFont::DemiBold);
+        // What lies between the runs of the text is a mark, after the break of a long line if there is one.
+        const auto add = [&](qsizetype from, qsizetype to) {
+            from += from < to && m_head.text[from] == u'\n' ? 1 : 0;
+            if (from < to)
+                ranges.append({offset(from), offset(to - from), mark});
+        };
+        qsizetype end = 0;
+        for (const Strings::Head::Piece& piece : m_head.pieces) {
+            add(end, piece.at);
+            end = piece.at + piece.length;
+        }
+        add(end, m_head.text.size());
+    }
     if (isCut()) {
         const int marker = offset(m_head.text.size() + 1);
         const int link = offset(laidOutText().size() - copyAll.size());
@@ -246,10 +282,13 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
 {
     auto lines = std::make_unique<Lines>();
     lines->width = width;
-    lines->dark = (!m_spans.isEmpty() || isCut()) && Theme::isDark();
+    lines->dark = isColored() && Theme::isDark();
 
     QTextOption option(m_alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (m_literal)
+        option.setTextDirection(Qt::LeftToRight);
+    // Looking for a blank to break at takes Qt a time that grows with the square of a line's length.
+    option.setWrapMode(m_literal && m_broken ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(m_style.size * 2.4);
     QTextLayout& layout = lines->layout;
     layout.setText(text);
@@ -285,7 +324,7 @@ const Text::Lines& Text::linesAt(int width) const
     // The right bearing of the last glyph must not wrap a text that was given its natural width.
     if (m_naturalSize && width == m_naturalSize->width() && m_alignment == Qt::AlignLeft)
         width = unbounded;
-    if (m_lines && m_lines->width == width && ((m_spans.isEmpty() && !isCut()) || m_lines->dark == Theme::isDark()))
+    if (m_lines && m_lines->width == width && (!isColored() || m_lines->dark == Theme::isDark()))
         return *m_lines;
 
     const QString text = laidOutText().replace('\n', QChar::LineSeparator).replace('\r', QChar(0x200B));
@@ -489,12 +528,12 @@ void Text::focusOutEvent(QFocusEvent* event)
 
 void Text::contextMenuEvent(QContextMenuEvent* event)
 {
-    event->setAccepted(m_anchor != m_cursor || isCut());
+    event->setAccepted(m_anchor != m_cursor || isCut() || m_literal);
     if (event->isAccepted())
         Menu::open(this, event->globalPos(), [this](Menu& menu) {
             if (m_anchor != m_cursor)
                 menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); });
-            if (isCut())
+            if (isCut() || m_literal)
                 menu.item(copyAll, [text = QPointer(this)] {
                     if (text)
                         Clipboard::copy(text->text());

@@ -27,6 +27,10 @@ class Text : public Widget<Text> {
 public:
     static constexpr qsizetype mostShown = 16'384;
     static constexpr qsizetype widestLine = 2'000;
+    // The most that a literal text lays out whole, within a frame.
+    static constexpr qsizetype mostWhole = 4'096;
+    // A literal line is broken after so many units: Qt takes a time that grows with the square of a line's length.
+    static constexpr qsizetype widestPiece = 1'000;
 
     explicit Text(const Value<QString>& text, TextStyle style = TextStyle::body);
     explicit Text(TextStyle style = TextStyle::body);
@@ -50,6 +54,9 @@ public:
     Text& centered() { return align(Qt::AlignHCenter); }
     Text& alignRight() { return align(Qt::AlignRight); }
     Text& selectable();
+    // For what someone decides on: the whole text, each character that would hide or reorder what is read shown as a
+    // mark that names it, each line left to right. A text longer than `mostWhole` is cut all the same.
+    Text& literal();
     // Replaces the text by runs with styles of their own.
     Text& spans(const Value<QList<Span>>& spans);
     Text& onLink(std::function<void(const QString&)> open);
@@ -62,6 +69,8 @@ public:
     // What a screen reader or a button reads of it: of a cut text, what is shown.
     QString label() const;
     bool isCut() const { return m_head.left > 0; }
+    // How many characters a literal text shows as marks.
+    qsizetype marks() const { return m_marks; }
     QString selectedText() const;
     int baseline() const;
 
@@ -95,6 +104,8 @@ private:
     // `start` is the whole text, or as much of a text of `total` units as the head can hold.
     void take(const QString& start, qsizetype total);
     QFont shownFont() const;
+    qsizetype headWindow() const { return m_literal ? mostWhole : mostShown; }
+    bool isColored() const { return !m_spans.isEmpty() || isCut() || m_marks > 0; }
     QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;
     std::unique_ptr<Lines> breakLines(const QString& text, int width) const;
@@ -121,6 +132,9 @@ private:
     Qt::TextElideMode m_elide = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_selectable = false;
+    bool m_literal = false;
+    qsizetype m_marks = 0;
+    bool m_broken = false; // a literal line was broken into pieces
     int m_anchor = 0;
     int m_cursor = 0;
     std::function<void(const QString&)> m_openLink;

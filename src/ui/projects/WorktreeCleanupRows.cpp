@@ -4,6 +4,7 @@
 #include "app/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Marks.h"
 #include "base/Settings.h"
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
@@ -49,8 +50,9 @@ Tag tagOf(const WorktreeHealth& worktree, bool inUse)
 
 QString nameOf(const WorktreeHealth& worktree)
 {
+    // Names from the repository are shown with what would hide in them marked: the user removes by them.
     const bool detached = worktree.branch == WorktreeEntry::detachedBranch;
-    return detached ? Paths::lastComponent(worktree.path) + " (detached)" : worktree.branch;
+    return Marks::shown(detached ? Paths::lastComponent(worktree.path) + " (detached)" : worktree.branch);
 }
 
 // What git ignores and yet is no build output goes with the worktrees, though no count tells of it.
@@ -65,7 +67,7 @@ QString ignoredWork(const QList<WorktreeHealth>& worktrees)
         named += shown.size();
         total += each.ignored.size();
         if (!shown.isEmpty())
-            places << shown.join(", ") + " in " + nameOf(each);
+            places << Marks::shown(shown.join(", ")) + " in " + nameOf(each);
     }
     if (places.isEmpty())
         return {};

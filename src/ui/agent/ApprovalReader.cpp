@@ -1,0 +1,37 @@
+#include "ui/agent/ApprovalReader.h"
+
+#include "app/ApprovalStore.h"
+#include "base/Marks.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Reader.h"
+
+#include <QTimer>
+
+namespace lumvane {
+
+ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Request& request, const QString& asker)
+{
+    const Live<bool> read(false);
+    const Live<qsizetype> marks(0);
+    auto* reader = new Reader(Allowed::parts(request.allowed));
+    reader->setAccessibleName("What allowing allows");
+    reader->onReadToEnd([=] { read.set(true); });
+    reader->onIndexed([=] { marks.set(reader->marks()); });
+    const auto answer = [=, this, &approvals, id = request.id](Approvals::Answer given) {
+        return dismissing([=, &approvals] { approvals.answer(id, given); });
+    };
+    setForm(ApprovalStore::ask(request), 600,
+            Column{
+                make<Text>(asker, TextStyle::caption).lines(1),
+                make<Text>([=] { return Marks::told(marks()); }, TextStyle::caption).color(Theme::gold),
+                Column{reader}.fixedHeight(380).fillColor(Theme::well, 6),
+                make<Text>([=] { return read() ? QString() : "Read to the end to allow it."; }, TextStyle::caption),
+            }
+                .spacing(8),
+            {cancelButton("Close"), make<Button>("Deny", answer(Approvals::Answer::deny)),
+             make<Button>("Allow", answer(Approvals::Answer::allow)).primary().enabledWhen(read)});
+    // Its keys scroll the text from the start.
+    QTimer::singleShot(0, reader, [reader] { reader->setFocus(); });
+}
+
+} // namespace lumvane

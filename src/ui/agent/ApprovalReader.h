@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/hooks/Approvals.h"
+#include "ui/kit/Sheet.h"
+
+namespace lumvane {
+
+class ApprovalStore;
+
+// A request too large for its card, read whole before it can be allowed. Deny is at hand from the start.
+class ApprovalReader : public Sheet {
+public:
+    ApprovalReader(ApprovalStore& approvals, const Approvals::Request& request, const QString& asker);
+};
+
+} // namespace lumvane

@@ -8,6 +8,7 @@
 #include "base/Lists.h"
 #include "base/Marks.h"
 #include "base/Paths.h"
+#include "base/TaskScope.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
 #include "ui/agent/ApprovalReader.h"
@@ -49,7 +50,7 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
 // What a card can lay out within a frame; a larger request is read in a viewer before it can be allowed.
 bool fitsCard(const Request& request)
 {
-    return Allowed::length(request.allowed) <= Text::mostWhole;
+    return !request.cut && Allowed::length(request.allowed) <= Text::mostWhole;
 }
 
 qsizetype marksIn(const Allowed::Shown& allowed)
@@ -62,9 +63,16 @@ qsizetype marksIn(const Allowed::Shown& allowed)
 
 QString tooLarge(const Request& request)
 {
-    return "Too large to show here: " + Format::decimal(double(Allowed::length(request.allowed)), 0)
+    // Of a request that the store holds only a head of, the head's length is what is known without reading it all.
+    const QString count = Format::decimal(double(Allowed::length(request.allowed)), 0);
+    return "Too large to show here: " + (request.cut ? "more than " + count : count)
         + " characters. Read it all before you allow it.";
 }
+
+// Holds the reading of a request's whole text for as long as its card lives.
+struct WholeReading : QObject {
+    TaskScope scope;
+};
 
 QString agentName(const Request& request)
 {
@@ -100,8 +108,19 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
     };
     Navigation& navigation = needs.navigation;
     Button* readAll = make<Button>("Read all").primary().visibleWhen([=] { return !fitsCard(*request); });
+    auto* reading = new WholeReading;
+    reading->setParent(readAll);
     QObject::connect(readAll, &QAbstractButton::clicked, readAll, [=, &approvals = needs.approvals] {
-        make<ApprovalReader>(approvals, *request, subtitle(needs, *request)).open(readAll);
+        const auto read = [=, &approvals](const Request& whole) {
+            make<ApprovalReader>(approvals, whole, subtitle(needs, whole)).open(readAll);
+        };
+        // The store keeps only a head of a very long request: the viewer reads what the file holds, all of it.
+        if (!request->cut)
+            return read(*request);
+        reading->scope.run(approvals.whole(request->id), [=](const std::optional<Request>& whole) {
+            if (whole)
+                read(*whole);
+        });
     });
     return Column{
         Row{

@@ -54,7 +54,7 @@ std::optional<ClaudeSession> sessionOf(const Candidate& process, Database& datab
         session.emplace();
         session->pid = process.pid;
         session->sessionID = row.text(0);
-        if (const QString title = row.text(1); !title.isEmpty() && !title.startsWith("New session - "))
+        if (const auto title = row.textOrNull(1); title && !title->startsWith("New session - "))
             session->name = title;
         session->cwd = row.text(2);
         session->entrypoint = "cli";

@@ -264,6 +264,8 @@ TEST(TranscriptLines, KeepWhatThePersonTyped)
         {"<command-message>m</command-message><command-name>/model</command-name><command-args> big </command-args>",
          "/model big"},
         {"<command-name>/clear</command-name>", "/clear"},
+        {"<command-args>a</command-args><command-name>/clear</command-name><command-args>b</command-args>", "/clear b"},
+        {"<command-args>a</command-args><command-name>/clear</command-name>", "/clear"},
         {"<bash-input> ls</bash-input>", "!  ls"},
         {"a<system-reminder id=\"1\">\n<skill></system-reminder>b<pasted_content n=1>c</pasted_content></skill>",
          "abc</skill>"},

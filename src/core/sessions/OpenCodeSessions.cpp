@@ -1,6 +1,7 @@
 #include "core/sessions/OpenCodeSessions.h"
 
 #include "base/Dates.h"
+#include "base/Environment.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
@@ -80,7 +81,9 @@ std::optional<ClaudeSession> sessionOf(const Candidate& process, Database& datab
 
 QString database()
 {
-    return Paths::join(Paths::dataHome(), "opencode/opencode.db");
+    // opencode takes the variable as it stands, a relative folder too.
+    const auto data = environmentValue("XDG_DATA_HOME").value_or(Paths::join(Paths::home(), ".local/share"));
+    return Paths::join(data, "opencode/opencode.db");
 }
 
 QList<ClaudeSession> running(const QString& file)

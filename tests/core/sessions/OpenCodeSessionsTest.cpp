@@ -71,6 +71,17 @@ TEST(OpenCodeSessions, MatchProcessesWithSessions)
         EXPECT_EQ(sessions("idle -s " + id).value(0).name, name) << id.toStdString();
 }
 
+TEST(OpenCodeSessions, KeepTheirDatabaseWhereOpenCodeDoes)
+{
+    EXPECT_EQ(OpenCodeSessions::database(), inHome(".local/share/opencode/opencode.db"));
+    for (const QString folder : {"/data", "data"}) {
+        qputenv("XDG_DATA_HOME", folder.toUtf8());
+        EXPECT_EQ(OpenCodeSessions::database(), folder + "/opencode/opencode.db");
+    }
+    qputenv("XDG_DATA_HOME", "");
+    EXPECT_EQ(OpenCodeSessions::database(), inHome(".local/share/opencode/opencode.db"));
+}
+
 TEST(OpenCodeSessions, AreBusyWhileAnAnswerIsDue)
 {
     SqliteFile writer(OpenCodeSessions::database(), openCodeSchema);

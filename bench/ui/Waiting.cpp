@@ -32,7 +32,9 @@ double processorMilliseconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto milliseconds = [](const timeval& time) { return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3; };
+    const auto milliseconds = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
     return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
@@ -83,8 +85,10 @@ QByteArray request(qsizetype length)
 
 QByteArray record(qsizetype length)
 {
-    return Json::compact(QJsonObject{{"pid", ::getpid()}, {"sessionId", "s" + QString::number(length)},
-                                     {"name", QString(length, u'n')}, {"status", "waiting"}});
+    return Json::compact(QJsonObject{{"pid", ::getpid()},
+                                     {"sessionId", "s" + QString::number(length)},
+                                     {"name", QString(length, u'n')},
+                                     {"status", "waiting"}});
 }
 
 } // namespace

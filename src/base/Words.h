@@ -4,7 +4,7 @@
 
 namespace lumvane::Words {
 
-// Each word between blanks with its first character in upper case and the rest in lower case.
+// Each word between blanks, tabs or line breaks with its first character in upper case and the rest in lower case.
 QString capitalized(const QString& text);
 
 } // namespace lumvane::Words

@@ -38,6 +38,11 @@ QString Database::Row::text(int column) const
     return QString::fromUtf8(columnBytes(statement, column));
 }
 
+std::optional<QString> Database::Row::textOrNull(int column) const
+{
+    return sqlite3_column_type(statement, column) == SQLITE_NULL ? std::nullopt : std::optional(text(column));
+}
+
 QJsonObject Database::Row::object(int column) const
 {
     const QByteArray bytes = columnBytes(statement, column);

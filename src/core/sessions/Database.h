@@ -24,6 +24,7 @@ public:
 
         qint64 integer(int column) const;
         QString text(int column) const;
+        std::optional<QString> textOrNull(int column) const; // nothing for NULL
         QJsonObject object(int column) const;
     };
 

@@ -1,6 +1,7 @@
 #include "core/sessions/OpenCodeSessions.h"
 
 #include "base/Dates.h"
+#include "base/Environment.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
@@ -54,7 +55,7 @@ std::optional<ClaudeSession> sessionOf(const Candidate& process, Database& datab
         session.emplace();
         session->pid = process.pid;
         session->sessionID = row.text(0);
-        if (const QString title = row.text(1); !title.isEmpty() && !title.startsWith("New session - "))
+        if (const auto title = row.textOrNull(1); title && !title->startsWith("New session - "))
             session->name = title;
         session->cwd = row.text(2);
         session->entrypoint = "cli";
@@ -80,7 +81,9 @@ std::optional<ClaudeSession> sessionOf(const Candidate& process, Database& datab
 
 QString database()
 {
-    return Paths::join(Paths::dataHome(), "opencode/opencode.db");
+    // opencode takes the variable as it stands, a relative folder too.
+    const auto data = environmentValue("XDG_DATA_HOME").value_or(Paths::join(Paths::home(), ".local/share"));
+    return Paths::join(data, "opencode/opencode.db");
 }
 
 QList<ClaudeSession> running(const QString& file)

@@ -40,10 +40,15 @@ std::optional<SessionPlan> creatingTask(const QJsonObject& input, SessionPlan pl
     const auto subject = Json::string(input["subject"]);
     if (!subject || plan.steps.size() >= mostCreatedSteps)
         return std::nullopt;
-    int highest = 0;
-    for (const Step& step : std::as_const(plan.steps))
-        highest = std::max(highest, step.id.toInt());
-    plan.steps.append({QString::number(highest + 1), *subject, Json::string(input["activeForm"]), Status::pending});
+    std::optional<qint64> highest; // of the ids that are numbers
+    for (const Step& step : std::as_const(plan.steps)) {
+        bool isNumber = false;
+        if (const qint64 number = step.id.toLongLong(&isNumber);
+            isNumber && number < std::numeric_limits<qint64>::max())
+            highest = std::max(highest.value_or(number), number);
+    }
+    plan.steps.append(
+        {QString::number(highest.value_or(0) + 1), *subject, Json::string(input["activeForm"]), Status::pending});
     return plan;
 }
 

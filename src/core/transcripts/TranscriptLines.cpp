@@ -8,21 +8,31 @@
 namespace lumvane::TranscriptLines {
 namespace {
 
-// The content of the first element of that name.
-std::optional<QString> element(const QString& text, const QString& name)
+struct Element {
+    QString content;
+    qsizetype end = 0; // just past its closing tag
+};
+
+// The first element of that name that begins at or after `from`.
+std::optional<Element> element(const QString& text, const QString& name, qsizetype from = 0)
 {
     const QString opening = u'<' + name + u'>';
-    const qsizetype start = text.indexOf(opening);
-    const qsizetype end = start < 0 ? -1 : text.indexOf("</" + name + u'>', start);
-    return end < 0 ? std::nullopt : std::optional(text.first(end).sliced(start + opening.size()));
+    const QString closing = "</" + name + u'>';
+    const qsizetype start = text.indexOf(opening, from);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(closing, start);
+    if (end < 0)
+        return std::nullopt;
+    return Element{text.first(end).sliced(start + opening.size()), end + closing.size()};
 }
 
+// Its arguments are those that follow the name.
 std::optional<QString> slashCommand(const QString& text)
 {
     const auto name = text.startsWith("<command-") ? element(text, "command-name") : std::nullopt;
     if (!name)
         return std::nullopt;
-    return QString(name->trimmed() + u' ' + element(text, "command-args").value_or("").trimmed()).trimmed();
+    const auto arguments = element(text, "command-args", name->end);
+    return QString(name->content.trimmed() + u' ' + (arguments ? arguments->content.trimmed() : QString())).trimmed();
 }
 
 // Closing tags are looked for by hand: one expression would search anew for each of many unclosed elements.
@@ -117,7 +127,7 @@ std::optional<QString> typed(const QString& text)
     if (const auto command = slashCommand(text))
         return command;
     if (const auto input = text.startsWith("<bash-input>") ? element(text, "bash-input") : std::nullopt)
-        return "! " + *input;
+        return "! " + input->content;
     const QString rest = withoutAdditions(text).trimmed();
     if (rest.isEmpty() || rest.startsWith("[Request interrupted by user") || rest.contains(wakeMark))
         return std::nullopt;

@@ -21,9 +21,11 @@ bool hasMark(QByteArrayView line, std::string_view mark, qsizetype reach = std::
     return ::memmem(line.data(), size_t(std::min(line.size(), reach)), mark.data(), mark.size()) != nullptr;
 }
 
+// A line that has a "timestamp" keeps to it, even when it is no date.
 QDateTime timeOf(const QJsonObject& line)
 {
-    return Dates::parseISO(line["timestamp"].toString(line["created_at"].toString())).value_or(QDateTime());
+    const QJsonValue time = line.contains("timestamp") ? line["timestamp"] : line["created_at"];
+    return Dates::parseISO(time.toString()).value_or(QDateTime());
 }
 
 std::optional<QString> suggestedReply(const QJsonObject& input)

@@ -150,6 +150,11 @@ TEST(ClaudeSession, FallsBackToItsOwnWords)
 {
     EXPECT_EQ(ClaudeSession{.status = Word<ClaudeSession::Status>("compacting the LOG")}.statusWord(),
               "Compacting The Log");
+    // Words lie between blanks, tabs and line breaks; a no-break space joins its two.
+    EXPECT_EQ(
+        ClaudeSession{.status = Word<ClaudeSession::Status>(QStringLiteral("tool\u00a0call\tdone\nnow\u2028here"))}
+            .statusWord(),
+        QStringLiteral("Tool\u00a0call\tDone\nNow\u2028Here"));
     EXPECT_EQ(ClaudeSession().statusWord(), "Idle");
     EXPECT_EQ(ClaudeSession{.entrypoint = "jetbrains-idea"}.whereLabel(), "JetBrains");
     EXPECT_EQ(ClaudeSession{.entrypoint = "zed"}.whereLabel(), "zed");

@@ -42,12 +42,15 @@ TEST(OpenCodeSessions, MatchProcessesWithSessions)
     add("child", inHome("app"), 0, "'old', NULL");
     add("archived", inHome("app"), 0, "NULL, 1");
     add(named, "/elsewhere", 600);
-    const auto found = [](const QString& arguments) {
+    const auto sessions = [](const QString& arguments) {
         const QByteArray script = "cd; exec ./opencode " + arguments.toUtf8();
         TerminalProcess first(script);
         TerminalProcess second(script);
         EXPECT_TRUE(first.waitForOutput("ready") && second.waitForOutput("ready"));
-        return Lists::mapped(OpenCodeSessions::running(OpenCodeSessions::database()), &ClaudeSession::sessionID);
+        return OpenCodeSessions::running(OpenCodeSessions::database());
+    };
+    const auto found = [&](const QString& arguments) {
+        return Lists::mapped(sessions(arguments), &ClaudeSession::sessionID);
     };
 
     EXPECT_THAT(found("idle app"), ElementsAre());
@@ -57,6 +60,26 @@ TEST(OpenCodeSessions, MatchProcessesWithSessions)
     EXPECT_THAT(found("idle --session=" + named), ElementsAre(named));
     add("fresh", inHome("app"), -1);
     EXPECT_THAT(found("idle app -s"), ElementsAre("fresh"));
+
+    // Only a missing title and opencode's own placeholder leave a session unnamed.
+    database.run(
+        "INSERT INTO session VALUES ('untitled', NULL, '/e', 0, NULL, NULL), ('blank', '', '/e', 0, NULL, NULL),"
+        " ('placeholder', 'New session - 2026-01-02', '/e', 0, NULL, NULL)");
+    const std::pair<QString, std::optional<QString>> titles[] = {
+        {"untitled", std::nullopt}, {"blank", ""}, {"placeholder", std::nullopt}};
+    for (const auto& [id, name] : titles)
+        EXPECT_EQ(sessions("idle -s " + id).value(0).name, name) << id.toStdString();
+}
+
+TEST(OpenCodeSessions, KeepTheirDatabaseWhereOpenCodeDoes)
+{
+    EXPECT_EQ(OpenCodeSessions::database(), inHome(".local/share/opencode/opencode.db"));
+    for (const QString folder : {"/data", "data"}) {
+        qputenv("XDG_DATA_HOME", folder.toUtf8());
+        EXPECT_EQ(OpenCodeSessions::database(), folder + "/opencode/opencode.db");
+    }
+    qputenv("XDG_DATA_HOME", "");
+    EXPECT_EQ(OpenCodeSessions::database(), inHome(".local/share/opencode/opencode.db"));
 }
 
 TEST(OpenCodeSessions, AreBusyWhileAnAnswerIsDue)

@@ -47,6 +47,21 @@ TEST(SessionPlan, FollowsTheAgentsCalls)
     EXPECT_FALSE(SessionPlan().finished());
 }
 
+TEST(SessionPlan, NumbersACreatedTaskAfterTheLargestNumberedOne)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{}, "1"},      {{"x"}, "1"},        {{"7", "x", "2"}, "8"},
+        {{"-5"}, "-4"}, {{"-5", "x"}, "-4"}, {{"3000000000"}, "3000000001"},
+    };
+    for (const auto& [ids, expected] : cases) {
+        SessionPlan plan;
+        for (const QString& id : ids)
+            plan.steps.append({id, "Step", std::nullopt, SessionPlan::Status::pending});
+        EXPECT_EQ(SessionPlan::applying("TaskCreate", {{"subject", "New"}}, plan).value().steps.last().id, expected)
+            << ids.join(u',').toStdString();
+    }
+}
+
 TEST(SessionPlan, StopsTakingNewTasksWhereNoPlanGoes)
 {
     std::optional<SessionPlan> plan;

@@ -114,7 +114,7 @@ TEST_F(ClaudeTranscript, ShowsOnlyTheConversationItself)
     const auto page = after(R"({"type":"user","isMeta":true,"message":{"content":"no"}}
 {"type":"assistant","isSidechain":true,"message":{"content":"no"}}
 {"type":"user","origin":{"kind":"peer"},"message":{"content":"no"}}
-{"type":"attachment","attachment":{"type":"queued_command","commandMode":"prompt","prompt":"queued"},"timestamp":5}
+{"type":"attachment","attachment":{"type":"queued_command","commandMode":"prompt","prompt":"queued"},"timestamp":5,"created_at":"2026-01-02T03:04:05Z"}
 {"type":"assistant","timestamp":"2026-01-02T03:04:05.6Z","message":{"content":[{"type":"text","text":"a"},{"type":"thinking","text":"no"},{"type":"Text","text":"b "}]}}
 )");
     ASSERT_THAT(texts(page), ElementsAre("queued", "a\nb"));
@@ -264,6 +264,8 @@ TEST(TranscriptLines, KeepWhatThePersonTyped)
         {"<command-message>m</command-message><command-name>/model</command-name><command-args> big </command-args>",
          "/model big"},
         {"<command-name>/clear</command-name>", "/clear"},
+        {"<command-args>a</command-args><command-name>/clear</command-name><command-args>b</command-args>", "/clear b"},
+        {"<command-args>a</command-args><command-name>/clear</command-name>", "/clear"},
         {"<bash-input> ls</bash-input>", "!  ls"},
         {"a<system-reminder id=\"1\">\n<skill></system-reminder>b<pasted_content n=1>c</pasted_content></skill>",
          "abc</skill>"},

@@ -1,5 +1,5 @@
-#include "support/Test.h"
 #include "ui/kit/EqualDigits.h"
+#include "support/Test.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane::test {
@@ -8,7 +8,8 @@ namespace {
 // The system face draws a 1 much narrower than an 8, so without the cells these would differ by pixels.
 TEST(EqualDigits, NumbersOfOneLengthTakeOneWidthInEveryStyle)
 {
-    const QList<std::pair<QString, QString>> numbers{{"1 of 11", "8 of 80"}, {"CPU 11%", "CPU 48%"}, {"1.1 GB", "9.8 GB"}};
+    const QList<std::pair<QString, QString>> numbers{
+        {"1 of 11", "8 of 80"}, {"CPU 11%", "CPU 48%"}, {"1.1 GB", "9.8 GB"}};
     for (const TextStyle& style : {TextStyle::caption, TextStyle::detail, TextStyle{20, Theme::ink, QFont::DemiBold}}) {
         for (const auto& [narrow, wide] : numbers) {
             Text ones(narrow, style);

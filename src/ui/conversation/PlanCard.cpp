@@ -182,6 +182,7 @@ Child PlanCard::stepRow(const Live<Line>& line)
         make<Switcher>([line] { return line->step.status; }, [this](Status status) { return marker(status); }),
         make<Text>()
             .spans(line.of(&Line::words))
+            .strikeLine(Theme::muted, 0.6)
             .weight([line] { return line->active() ? QFont::Medium : QFont::Normal; })
             .color([line] { return line->active() ? Theme::ink : Theme::muted; })
             .lines(2),

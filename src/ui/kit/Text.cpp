@@ -14,6 +14,9 @@
 namespace lumvane {
 namespace {
 
+// Marks a run whose strike line Text draws itself.
+constexpr int struckOwnLine = QTextFormat::UserProperty;
+
 constexpr int unbounded = 1'000'000;
 // Room for a letter and an ellipsis.
 constexpr int narrowest = 18;
@@ -61,6 +64,12 @@ Text& Text::face(TextStyle::Face face)
 Text& Text::kerning(double points)
 {
     m_kerning = points;
+    return changed();
+}
+
+Text& Text::strikeLine(Color color, double opacity)
+{
+    m_strikeLine = {color, opacity};
     return changed();
 }
 
@@ -232,7 +241,9 @@ QList<QTextLayout::FormatRange> Text::formats() const
         if (span.bold)
             format.setFontWeight(QFont::DemiBold);
         format.setFontItalic(span.italic);
-        format.setFontStrikeOut(span.struck);
+        format.setFontStrikeOut(span.struck && !m_strikeLine);
+        if (span.struck && m_strikeLine)
+            format.setProperty(struckOwnLine, true);
         if (span.color || !span.link.isEmpty())
             format.setForeground(span.color.value_or(Theme::sky).resolved());
         // Only what the head holds of the span is laid out.
@@ -406,6 +417,30 @@ void Text::paintEvent(QPaintEvent* event)
         selection.last().format.setBackground(palette().highlight());
     }
     currentLines().layout.draw(&painter, origin(), selection, event->rect());
+    if (m_strikeLine)
+        paintStrikeLines(painter);
+}
+
+void Text::paintStrikeLines(QPainter& painter) const
+{
+    const QTextLayout& layout = currentLines().layout;
+    const QFontMetricsF metrics(layout.font());
+    painter.setOpacity(painter.opacity() * m_strikeLine->second);
+    painter.setPen(QPen(m_strikeLine->first.resolved(), metrics.lineWidth()));
+    const QPointF at = origin();
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        if (!range.format.hasProperty(struckOwnLine))
+            continue;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int from = std::max(range.start, line.textStart());
+            const int to = std::min(range.start + range.length, line.textStart() + line.textLength());
+            if (from >= to)
+                continue;
+            const qreal y = at.y() + line.y() + line.ascent() - metrics.strikeOutPos();
+            painter.drawLine(QPointF(at.x() + line.cursorToX(from), y), QPointF(at.x() + line.cursorToX(to), y));
+        }
+    }
 }
 
 int Text::positionAt(QPoint point, QTextLine::CursorPosition rounding) const

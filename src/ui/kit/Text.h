@@ -59,6 +59,8 @@ public:
     Text& literal();
     // Replaces the text by runs with styles of their own.
     Text& spans(const Value<QList<Span>>& spans);
+    // Struck runs are crossed by a line of this colour and opacity rather than the font's own, in the text's colour.
+    Text& strikeLine(Color color, double opacity);
     Text& onLink(std::function<void(const QString&)> open);
 
     // The whole text, however much of it is shown.
@@ -108,6 +110,7 @@ private:
     bool isColored() const { return !m_spans.isEmpty() || isCut() || m_marks > 0; }
     QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;
+    void paintStrikeLines(QPainter& painter) const;
     std::unique_ptr<Lines> breakLines(const QString& text, int width) const;
     const Lines& linesAt(int width) const;
     const Lines& currentLines() const { return linesAt(contentsRect().width()); }
@@ -126,6 +129,7 @@ private:
     TextStyle m_style;
     double m_kerning = 0;
     bool m_equalDigits = false;
+    std::optional<std::pair<Color, double>> m_strikeLine;
     int m_lineSpacing = 0;
     int m_mostLines = 0;
     int m_keptLines = 0;

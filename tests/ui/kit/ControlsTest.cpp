@@ -380,4 +380,29 @@ TEST(KitTip, StaysOnTheScreen)
 }
 
 } // namespace
+
+TEST(KitControls, AStruckRunCanBeCrossedByAFainterLineOfItsOwnColour)
+{
+    Theme::setDark(false);
+    const QList<Span> words{{.text = "Write the tests", .struck = true}};
+    Text& own = make<Text>().spans(words).color(Theme::ink).strikeLine(Theme::coral, 0.6);
+    Text& font = make<Text>().spans(words).color(Theme::ink);
+    const Screen screen(Column{own, font}, {300, 80});
+    const auto reddish = [](const QImage& image) {
+        int count = 0;
+        int fullStrength = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > c.green() + 40 ? 1 : 0;
+                fullStrength += c.red() < 0xC8 && c.red() > c.green() + 100 ? 1 : 0;
+            }
+        return std::pair{count, fullStrength};
+    };
+    const auto [ownLine, ownFull] = reddish(own.grab().toImage());
+    EXPECT_GT(ownLine, 40);
+    EXPECT_EQ(ownFull, 0);
+    EXPECT_EQ(reddish(font.grab().toImage()).first, 0);
+}
+
 } // namespace lumvane::test

@@ -41,6 +41,7 @@ public:
 
     bool operator==(const Word& other) const { return m_text == other.m_text; }
     bool operator==(Enum value) const { return m_known == value; }
+    friend size_t qHash(const Word& word, size_t seed = 0) { return qHash(word.m_text, seed); }
 
 private:
     QString m_text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "base/Word.h"
 
 namespace lumvane {
@@ -16,6 +17,7 @@ struct AgentStatus {
     std::optional<QString> msg = {};
 
     LUMVANE_RECORD(AgentStatus, state, kind, progress, app, title, msg)
+    friend size_t qHash(const AgentStatus& record, size_t seed = 0) { return RecordHash::of(record, seed); }
 };
 
 LUMVANE_ENUM(AgentStatus::State, idle, working, blocked, done, error)

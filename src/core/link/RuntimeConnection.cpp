@@ -137,8 +137,9 @@ void RuntimeConnection::disconnect()
 {
     CALLED_ON(main);
     onDisconnect = nullptr;
+    m_closed = true;
+    // What waits fails when the child has gone, with whatever it says as it goes.
     m_process->terminate();
-    ended(closedMessage);
 }
 
 void RuntimeConnection::send(const Frame& frame)
@@ -150,10 +151,11 @@ void RuntimeConnection::send(const Frame& frame)
     m_process->write(bytes.data(), qint64(bytes.size()));
 }
 
+// A channel that the runtime closed, or that the link took with it, is not closed again.
 void RuntimeConnection::closeStream(quint32 channel)
 {
-    send({channel, Frame::Kind::close, {}});
-    m_streams.erase(channel);
+    if (m_streams.erase(channel) > 0)
+        send({channel, Frame::Kind::close, {}});
 }
 
 void RuntimeConnection::received(QByteArray chunk)
@@ -243,8 +245,9 @@ void RuntimeConnection::childEnded()
 
 void RuntimeConnection::ended(const QString& message)
 {
-    if (std::exchange(m_closed, true))
+    if (std::exchange(m_ended, true))
         return;
+    m_closed = true;
     const auto self = shared_from_this();
     failWaiting(message);
     for (const auto& [channel, stream] : std::exchange(m_streams, {}))

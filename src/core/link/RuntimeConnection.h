@@ -43,6 +43,8 @@ public:
                                                  TerminalStream::DataHandler onData,
                                                  TerminalStream::CloseHandler onClose);
 
+    // Asks the child to end. What waits fails once it has gone, as at any end of the link, but onDisconnect isn't
+    // called.
     void disconnect();
 
 private:
@@ -69,7 +71,8 @@ private:
     std::map<qint64, Deferred<QJsonValue>> m_pending;
     std::map<quint32, std::shared_ptr<TerminalStream>> m_streams;
     std::optional<quint32> m_eventChannel;
-    bool m_closed = false;
+    bool m_closed = false; // nothing more is sent or read
+    bool m_ended = false; // the waiting and the streams were told
 };
 
 } // namespace lumvane

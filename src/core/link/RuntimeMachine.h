@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "base/Word.h"
 
 namespace lumvane {
@@ -20,6 +21,7 @@ struct RuntimeMachine {
     bool connected() const { return state == State::connected || state == State::ready || state == State::up; }
 
     LUMVANE_RECORD(RuntimeMachine, id, name, host, target, state, why, version, temporary)
+    friend size_t qHash(const RuntimeMachine& record, size_t seed = 0) { return RecordHash::of(record, seed); }
 };
 
 LUMVANE_ENUM(RuntimeMachine::State, connecting, connected, ready, up, disconnected)

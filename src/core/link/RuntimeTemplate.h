@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "base/RecordHash.h"
 
 namespace lumvane {
 
@@ -14,6 +15,7 @@ struct RuntimeTemplate {
     QString id() const { return name; }
 
     LUMVANE_RECORD(RuntimeTemplate, name, command, description, error)
+    friend size_t qHash(const RuntimeTemplate& record, size_t seed = 0) { return RecordHash::of(record, seed); }
 };
 
 } // namespace lumvane

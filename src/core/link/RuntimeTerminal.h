@@ -16,6 +16,7 @@ struct RuntimeTerminal {
         std::optional<QString> cwd = {};
 
         LUMVANE_RECORD(Foreground, name, argv, cwd)
+        friend size_t qHash(const Foreground& record, size_t seed = 0) { return RecordHash::of(record, seed); }
     };
 
     QString address; // "t7" here, "machine/t7" elsewhere
@@ -70,6 +71,7 @@ struct RuntimeTerminal {
 
     LUMVANE_RECORD(RuntimeTerminal, address, name, state, status, statusMs, argv, cwd, title, turn, labels, foreground,
                    createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows)
+    friend size_t qHash(const RuntimeTerminal& record, size_t seed = 0) { return RecordHash::of(record, seed); }
 };
 
 LUMVANE_ENUM(RuntimeTerminal::State, live, finished)

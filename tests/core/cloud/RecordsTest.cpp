@@ -125,8 +125,8 @@ struct Seen {
 };
 
 struct Keys {
-    QString iDNumber;
-    LUMVANE_RECORD(Keys, iDNumber)
+    QString idNumber;
+    LUMVANE_RECORD(Keys, idNumber)
 };
 
 TEST(CloudRecords, ReadDatesAsInternetDateTimesAndKeysAsCamelCase)
@@ -148,7 +148,9 @@ TEST(CloudRecords, ReadDatesAsInternetDateTimesAndKeysAsCamelCase)
             EXPECT_EQ(error.problem, QString("Bad date ") + text);
         }
     }
-    EXPECT_EQ(read<Keys>(R"({"iD_number": "x"})").iDNumber, "x"); // the first word keeps its letters
+    for (const char* key :
+         {"id_number", "iD_number", "ID_NUMBER"}) // the first word in lower case, the others capitalised
+        EXPECT_EQ(read<Keys>(QByteArray("{\"") + key + "\": \"x\"}").idNumber, "x") << key;
 }
 
 TEST(TranscriptPage, AnEventIsKnownByItsNumberAndAPageFailsWhole)

@@ -3,10 +3,16 @@
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
 #include "core/link/RuntimeMachine.h"
+#include "core/link/RuntimeTemplate.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
 namespace {
+
+QJsonObject json(const QByteArray& text)
+{
+    return Json::parseObject(text).value();
+}
 
 std::optional<RuntimeTerminal> terminalWith(const QByteArray& members)
 {
@@ -27,6 +33,17 @@ TEST(RuntimeTerminalTest, ReadsTheRuntimesRecord)
     EXPECT_EQ(terminal->label("myKey"), std::nullopt);
     EXPECT_EQ(terminal->status->kind, "question");
     EXPECT_EQ(RuntimeTerminal{.address = "t7"}.machine(), std::nullopt);
+}
+
+// Only the words between the underscores change: the first is lower-cased, each later one capitalised.
+TEST(RuntimeTerminalTest, TakesSnakeCaseKeysInAnyCase)
+{
+    const std::pair<const char*, bool> keys[] = {
+        {"exit_code", true},   {"exitCode", true},    {"EXIT_CODE", true}, {"Exit__cODE", true},
+        {"_exit_code", false}, {"exit_code_", false}, {"ExitCode", false},
+    };
+    for (const auto& [key, read] : keys)
+        EXPECT_EQ(terminalWith('"' + QByteArray(key) + "\":3")->exitCode.has_value(), read) << key;
 }
 
 TEST(RuntimeTerminalTest, OneWrongValueFailsTheRecord)
@@ -63,6 +80,32 @@ TEST(RuntimeTerminalTest, TellsWhatIsOurOwnAndWhichMachinesAreConnected)
             R"({"id": "m", "name": "m", "state": )" + Json::compact(state ? QJsonValue(*state) : QJsonValue()) + '}');
         EXPECT_EQ(machine.connected(), connected) << state.value_or("none");
     }
+}
+
+TEST(RuntimeTerminalTest, EveryFieldCountsInTheHash)
+{
+    const QJsonObject base = json(R"({"address":"t7","state":"live","status":{"state":"idle"},"labels":{"a":"1"},
+        "foreground":{"name":"zsh"}})");
+    const auto hashOf = [](const QJsonObject& object) { return qHash(RuntimeJSON::decode<RuntimeTerminal>(object)); };
+    const std::pair<const char*, QJsonValue> changes[] = {
+        {"state", "finished"},
+        {"status", json(R"({"state":"idle","kind":"x"})")},
+        {"labels", json(R"({"a":"2"})")},
+        {"labels", json(R"({"b":"1"})")},
+        {"foreground", json(R"({"name":"zsh","cwd":"/"})")},
+        {"status_ms", 1},
+        {"keep", false},
+        {"rows", 24},
+    };
+    EXPECT_EQ(hashOf(base), hashOf(json(Json::compact(base))));
+    for (const auto& [key, value] : changes) {
+        QJsonObject changed = base;
+        changed[key] = value;
+        EXPECT_NE(hashOf(changed), hashOf(base)) << key;
+    }
+    EXPECT_NE(qHash(RuntimeMachine{.id = "m", .name = "m", .temporary = true}),
+              qHash(RuntimeMachine{.id = "m", .name = "m"}));
+    EXPECT_NE(qHash(RuntimeTemplate{.name = "t", .error = ""}), qHash(RuntimeTemplate{.name = "t"}));
 }
 
 TEST(RuntimeTerminalTest, AnErrorShowsItsHintInParentheses)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+
+#include <optional>
+
+// Hashes a record of LUMVANE_RECORD over all its fields, so that records equal by their operator== hash alike.
+namespace lumvane::RecordHash {
+
+template <typename T>
+size_t of(const T& value, size_t seed = 0)
+{
+    if constexpr (requires { value.jsonFields(); }) {
+        std::apply([&](const auto&... fields) { ((seed = of(fields, seed)), ...); }, value.jsonFields());
+        return seed;
+    } else if constexpr (requires { value.has_value(); }) {
+        return value ? of(*value, qHashMulti(seed, true)) : qHashMulti(seed, false);
+    } else if constexpr (requires { value.keyValueBegin(); }) {
+        for (const auto& [key, item] : value.asKeyValueRange())
+            seed = of(item, of(key, seed));
+        return qHashMulti(seed, value.size());
+    } else {
+        return qHashMulti(seed, value);
+    }
+}
+
+} // namespace lumvane::RecordHash

@@ -31,7 +31,7 @@ QString camelCase(const QString& key)
     const QStringList words = key.split(u'_', Qt::SkipEmptyParts);
     if (words.size() < 2)
         return key;
-    QString name = key.left(key.indexOf(words.first())) + words.first().toLower();
+    QString name = key.left(key.indexOf(words.first())) + words.first();
     for (const QString& word : words.sliced(1))
         name += capitalized(word);
     return name + key.mid(key.lastIndexOf(words.last()) + words.last().size());

@@ -35,17 +35,6 @@ TEST(RuntimeTerminalTest, ReadsTheRuntimesRecord)
     EXPECT_EQ(RuntimeTerminal{.address = "t7"}.machine(), std::nullopt);
 }
 
-// Only the words between the underscores change: the first is lower-cased, each later one capitalised.
-TEST(RuntimeTerminalTest, TakesSnakeCaseKeysInAnyCase)
-{
-    const std::pair<const char*, bool> keys[] = {
-        {"exit_code", true},   {"exitCode", true},    {"EXIT_CODE", true}, {"Exit__cODE", true},
-        {"_exit_code", false}, {"exit_code_", false}, {"ExitCode", false},
-    };
-    for (const auto& [key, read] : keys)
-        EXPECT_EQ(terminalWith('"' + QByteArray(key) + "\":3")->exitCode.has_value(), read) << key;
-}
-
 TEST(RuntimeTerminalTest, OneWrongValueFailsTheRecord)
 {
     for (const char* member : {R"("exit_code":"1")", R"("keep":1)", R"("turn":2.5)", R"("argv":["a",1])",

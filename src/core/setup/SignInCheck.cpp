@@ -64,10 +64,12 @@ Answer readVore(const QString& text)
 Answer readOpencode(const QString& text)
 {
     static const Regex credentials(R"((?i)(\d+)\s+credentials?\b)");
-    static const Regex keyInEnvironment(R"(\n[^\n]*\bEnvironment\b[^●]*●)");
+    // The section starts after the first line that names it, and after the word's last place on that line.
+    static const Regex environmentHeading(R"(\n[^\n]*\bEnvironment\b)");
     bool counted = false;
     const auto count = credentials.capture(text).value_or(QString()).toLongLong(&counted);
-    if (count > 0 || keyInEnvironment.foundIn(text))
+    const auto heading = environmentHeading.match(text);
+    if (count > 0 || (heading.hasMatch() && text.indexOf(u'●', heading.capturedEnd()) >= 0))
         return true;
     return counted ? Answer(false) : std::nullopt;
 }

@@ -15,7 +15,9 @@ std::optional<Project> repositoryAt(const QString& folder)
 {
     constexpr QStringView prefix = u"gitdir: ";
     constexpr qint64 longestLink = 8192;
-    const QString link = QString::fromUtf8(Files::read(Paths::join(folder, ".git"), 0, longestLink).value_or(""));
+    const QByteArray bytes = Files::read(Paths::join(folder, ".git"), 0, longestLink).value_or("");
+    // A link that isn't UTF-8 can't be followed: the folder itself is the repository.
+    const QString link = bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString();
     const qsizetype end = link.indexOf("/.git/worktrees/");
     if (!link.startsWith(prefix.toString() + u'/') || end < 0)
         return Project{folder, true};

@@ -235,14 +235,14 @@ CodingAgent::Status CodingAgent::status(const Environment& environment) const
         return output.stdout + "\n" + output.stderr;
     };
     // A status command's own output is read as it stands; a check takes the colours out.
-    std::optional<bool> signedIn;
+    std::optional<bool> answer;
     if (statusArguments)
-        signedIn = SignInCheck::general(run(*statusArguments));
+        answer = signedIn(run(*statusArguments));
     else if (check)
-        signedIn = check->signedIn(environment, environment.value("HOME", Paths::home()), run);
-    if (!signedIn)
+        answer = check->signedIn(environment, environment.value("HOME", Paths::home()), run);
+    if (!answer)
         return Status::installed;
-    return *signedIn ? Status::ready : Status::signIn;
+    return *answer ? Status::ready : Status::signIn;
 }
 
 QString CodingAgent::updateCommandIn(const Environment& environment) const
@@ -256,6 +256,31 @@ QString CodingAgent::updateCommandIn(const Environment& environment) const
 Task<std::optional<QString>> CodingAgent::newestVersion(const Environment& environment, CancelToken token) const
 {
     return newestPublished(package, environment, std::move(token));
+}
+
+std::optional<bool> CodingAgent::signedIn(const QString& output)
+{
+    static const Regex loggedIn(R"("loggedIn"\s*:\s*(true|false))");
+    static const Regex noModels("(?i)no models available");
+    static const Regex modelTable(R"((?m)^provider\s+model\s+context\b.*\n\S)");
+    static const Regex account(R"("account"\s*:\s*(null|\{))");
+    static const Regex auth(R"re("auth"\s*:\s*"([^"]+)")re");
+    static const Regex loggedOut("(?i)not logged in");
+    static const Regex loggedInWords("(?i)logged in");
+
+    if (const auto value = loggedIn.capture(output))
+        return *value == "true";
+    if (noModels.foundIn(output))
+        return false;
+    if (modelTable.foundIn(output))
+        return true;
+    if (const auto value = account.capture(output))
+        return *value != "null";
+    if (const auto value = auth.capture(output))
+        return *value != "missing";
+    if (loggedOut.foundIn(output))
+        return false;
+    return loggedInWords.foundIn(output) ? std::optional(true) : std::nullopt;
 }
 
 std::optional<QString> CodingAgent::versionNumber(const QString& text)

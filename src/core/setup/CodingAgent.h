@@ -66,6 +66,10 @@ struct CodingAgent {
     // `token` ends the request.
     Task<std::optional<QString>> newestVersion(const Environment& environment, CancelToken token = {}) const;
 
+    // Whether a tool's output says that the user is signed in; nothing when it doesn't tell. Reads the output as it
+    // stands, colours included.
+    static std::optional<bool> signedIn(const QString& output);
+
     // The first "1.2.3" in the text.
     static std::optional<QString> versionNumber(const QString& text);
 

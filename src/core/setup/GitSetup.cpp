@@ -31,12 +31,23 @@ struct Added {
     LUMVANE_RECORD(Added, login, githubId, name, added)
 };
 
+// The value of the first item of that name, also when it is empty; nothing for a name without "=".
+std::optional<QString> itemValue(const QUrl& url, const QString& name)
+{
+    for (const QString& item : url.query(QUrl::FullyEncoded).split(u'&')) {
+        if (QUrl::fromPercentEncoding(item.section(u'=', 0, 0).toLatin1()) == name)
+            return item.contains(u'=') ? std::optional(QUrl::fromPercentEncoding(item.section(u'=', 1).toLatin1()))
+                                       : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QString codeIn(const QUrl& callback)
 {
-    const auto error = Strings::nonEmpty(Url::queryValue(callback, "error"));
-    const auto code = Strings::nonEmpty(Url::queryValue(callback, "code"));
+    const auto error = itemValue(callback, "error");
     if (error == "denied")
         throw APIError(400, "GitHub sign-in was cancelled.");
+    const auto code = itemValue(callback, "code");
     if (error || !code)
         throw APIError(400, "GitHub sign-in didn't finish. Try again.");
     return *code;

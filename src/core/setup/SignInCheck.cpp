@@ -1,5 +1,7 @@
 #include "core/setup/SignInCheck.h"
 
+#include "core/setup/CodingAgent.h"
+
 #include "base/Files.h"
 #include "base/Lines.h"
 #include "base/Paths.h"
@@ -15,27 +17,6 @@ Answer noOrYes(const QString& text, const Regex& no, const Regex& yes)
     if (no.foundIn(text))
         return false;
     return yes.foundIn(text) ? Answer(true) : std::nullopt;
-}
-
-Answer readGeneral(const QString& text)
-{
-    static const Regex loggedIn(R"("loggedIn"\s*:\s*(true|false))");
-    static const Regex noModels("(?i)no models available");
-    static const Regex modelTable(R"((?m)^provider\s+model\s+context\b.*\n\S)");
-    static const Regex account(R"("account"\s*:\s*(null|\{))");
-    static const Regex auth(R"re("auth"\s*:\s*"([^"]+)")re");
-    static const Regex no("(?i)not logged in");
-    static const Regex yes("(?i)logged in");
-
-    if (const auto value = loggedIn.capture(text))
-        return *value == "true";
-    if (const auto hasModels = noOrYes(text, noModels, modelTable))
-        return hasModels;
-    if (const auto value = account.capture(text))
-        return *value != "null";
-    if (const auto value = auth.capture(text))
-        return *value != "missing";
-    return noOrYes(text, no, yes);
 }
 
 Answer readGrok(const QString& text)
@@ -64,10 +45,12 @@ Answer readVore(const QString& text)
 Answer readOpencode(const QString& text)
 {
     static const Regex credentials(R"((?i)(\d+)\s+credentials?\b)");
-    static const Regex keyInEnvironment(R"(\n[^\n]*\bEnvironment\b[^●]*●)");
+    // The section starts after the first line that names it, and after the word's last place on that line.
+    static const Regex environmentHeading(R"(\n[^\n]*\bEnvironment\b)");
     bool counted = false;
     const auto count = credentials.capture(text).value_or(QString()).toLongLong(&counted);
-    if (count > 0 || keyInEnvironment.foundIn(text))
+    const auto heading = environmentHeading.match(text);
+    if (count > 0 || (heading.hasMatch() && text.indexOf(u'●', heading.capturedEnd()) >= 0))
         return true;
     return counted ? Answer(false) : std::nullopt;
 }
@@ -87,15 +70,13 @@ std::optional<bool> SignInCheck::read(Reader reader, const QString& output)
 {
     static const Regex escapeSequence(R"(\x{1B}\[[0-9;?]*[A-Za-z])");
     static const QMap<Reader, Answer (*)(const QString&)> readers{
-        {Reader::loggedIn, readGeneral}, {Reader::grok, readGrok}, {Reader::opencode, readOpencode},
-        {Reader::agy, readAgy},          {Reader::vore, readVore},
+        {Reader::loggedIn, CodingAgent::signedIn},
+        {Reader::grok, readGrok},
+        {Reader::opencode, readOpencode},
+        {Reader::agy, readAgy},
+        {Reader::vore, readVore},
     };
     return readers.value(reader)(QString(output).remove(escapeSequence));
-}
-
-std::optional<bool> SignInCheck::general(const QString& output)
-{
-    return readGeneral(output);
 }
 
 } // namespace lumvane

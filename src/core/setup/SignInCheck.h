@@ -24,8 +24,6 @@ struct SignInCheck {
 
     // Reads a tool's output, which may be coloured.
     static std::optional<bool> read(Reader reader, const QString& output);
-    // The loggedIn reader, on the output as it stands.
-    static std::optional<bool> general(const QString& output);
 
     bool operator==(const SignInCheck&) const = default;
 };

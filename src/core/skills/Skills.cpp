@@ -18,10 +18,17 @@ QString manifestOf(const QString& folder)
     return Paths::join(folder, "SKILL.md");
 }
 
+// A file that isn't UTF-8 can't be read: it gives no summary and names no skills.
+std::optional<QString> utf8Text(const QString& path)
+{
+    const auto bytes = Files::read(path);
+    return bytes && bytes->isValidUtf8() ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
+}
+
 Skill readSkill(const QString& folder, const QString& name, bool isShared)
 {
     const QString path = Paths::join(folder, name);
-    return {name, summary(Files::readText(manifestOf(path)).value_or(QString())), Paths::resolved(path), isShared};
+    return {name, summary(utf8Text(manifestOf(path)).value_or(QString())), Paths::resolved(path), isShared};
 }
 
 bool isFence(const QString& line)
@@ -128,7 +135,7 @@ QSet<QString> bundledNames(const Agent& agent, const QString& home)
     if (!agent.bundled)
         return {};
     QSet<QString> names;
-    for (const QString& line : Lines::split(Files::readText(Paths::join(home, *agent.bundled)).value_or(QString()))) {
+    for (const QString& line : Lines::split(utf8Text(Paths::join(home, *agent.bundled)).value_or(QString()))) {
         if (const QStringList pieces = line.split(u':', Qt::SkipEmptyParts); !pieces.isEmpty())
             names.insert(pieces.first());
     }

@@ -69,6 +69,8 @@ TEST(ProjectScan, FindsTheProjectOfAFolder)
         Files::makeFolder(inHome(folder));
     writeInHome("orphan/.git", "gitdir: /gone/.git/worktrees/orphan\n");
     writeInHome("app/module/.git", "gitdir: ../.git/modules/module\n");
+    Files::makeFolder(inHome("latin"));
+    Files::write(inHome("latin/.git"), "gitdir: " + inHome("app").toUtf8() + "\xe9/.git/worktrees/latin\n");
     ASSERT_TRUE(QFile::link(inHome("app/src"), inHome("shortcut")));
 
     using Project = ProjectScan::Project;
@@ -78,6 +80,7 @@ TEST(ProjectScan, FindsTheProjectOfAFolder)
         {"linked", Project{app, true}},
         {"app/module", Project{inHome("app/module"), true}},
         {"notes", Project{inHome("notes"), false}},
+        {"latin", Project{inHome("latin"), true}},
         {"orphan", {}},
         {".hidden/notes", {}},
         {"missing", {}},

@@ -68,6 +68,7 @@ TEST(CodingAgent, TellsFromAToolsOutputWhetherTheUserIsSignedIn)
         {"opencode", "2 credentials", Status::ready},
         {"opencode", "● none\n0 credentials\n┌ Environment\n", Status::signIn},
         {"opencode", "0 credentials\n┌ Environment\n● Acme", Status::ready},
+        {"opencode", "0 credentials\nEnvironment ● Environment variables\n", Status::signIn},
         {"opencode", "", Status::installed},
     };
     EXPECT_EQ(tool("claude").status(scripted()), Status::missing);

@@ -149,6 +149,7 @@ TEST_F(SetUpGit, SaysWhereItStopped)
         {"code=a&error=denied", "GitHub sign-in was cancelled."},
         {"code=a&error=Denied", "GitHub sign-in didn't finish. Try again."},
         {"code", "GitHub sign-in didn't finish. Try again."},
+        {"error=&code=a", "GitHub sign-in didn't finish. Try again."},
         {"code=a&error",
          "The key is on GitHub as ada, but this computer still can't connect. "
          "Check ~/.ssh/config for a github.com entry that picks another key."},

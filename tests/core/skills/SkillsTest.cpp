@@ -68,12 +68,13 @@ TEST_F(SkillFolders, InventoryNamesWhoHasWhat)
     link(".claude/skills/Deploy", skill("elsewhere/deploy", "Ships"));
     for (const char* name : {"pdf", "shipped", "art"})
         skill(QString(".hermes/skills/") + name);
+    skill(".hermes/skills/art", "Caf\xe9"); // not UTF-8, so it has no summary
     writeInHome(".hermes/skills/.bundled_manifest", "pdf:1a\r\n:::\nshipped:2b\n");
 
     const auto found = Skills::scan(home);
     EXPECT_THAT(Lists::mapped(found.agents, &Skills::Agent::id), ElementsAre("claude", "codex", "hermes", "grok"));
     const QList<Skills::Skill> skills{
-        {"art", "Reads PDFs", inHome(".hermes/skills/art"), false, {"hermes"}},
+        {"art", "", inHome(".hermes/skills/art"), false, {"hermes"}},
         {"Deploy", "Ships", inHome("elsewhere/deploy"), false, {"claude", "grok"}},
         {"pdf", "Shared", shared, true, {"claude", "codex", "hermes", "grok"}},
     };
@@ -81,6 +82,10 @@ TEST_F(SkillFolders, InventoryNamesWhoHasWhat)
     EXPECT_EQ(found.gaps(), skills.first(2));
     EXPECT_EQ(found.skillsOf(found.agents[0]), skills.last(2));
     EXPECT_EQ(found.missing(skills[1]), found.agents.mid(1, 2));
+
+    writeInHome(".hermes/skills/.bundled_manifest", "shipped:\xe9\n"); // unreadable, so it names nothing
+    EXPECT_THAT(Lists::mapped(Skills::scan(home).skills, &Skills::Skill::name),
+                ElementsAre("art", "Deploy", "pdf", "shipped"));
 }
 
 TEST_F(SkillFolders, InventoryIsInTheLocalesOrderWithCaseIgnored)

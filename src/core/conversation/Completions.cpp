@@ -21,11 +21,17 @@ namespace {
 constexpr qint64 mostTranscriptBytes = 4 << 20;
 constexpr qsizetype mostFiles = 50'000;
 
+// In code-point order, which QString's own puts wrong beyond U+FFFF.
+QStringList sorted(QStringList words)
+{
+    std::ranges::sort(words, Strings::plainlyBefore);
+    return words;
+}
+
 QStringList sortedUnique(QStringList words)
 {
     words.removeDuplicates();
-    words.sort();
-    return words;
+    return sorted(words);
 }
 
 QStringList prefixed(const QString& trigger, QStringList names)
@@ -96,7 +102,7 @@ QStringList filesIn(const QString& folder)
         return listed->split(QChar::Null, Qt::SkipEmptyParts).mid(0, mostFiles);
     QStringList entries = Files::list(folder);
     entries.removeIf([](const QString& name) { return name.startsWith('.'); });
-    return entries;
+    return sorted(entries);
 }
 
 QString lastWord(const QString& text)
@@ -125,7 +131,9 @@ Completions::Completions(const QStringList& skills, const QStringList& files)
         const QString name = word.mid(1).toLower();
         m_candidates.append({word, name, lastPiece(name), Strings::count(word)});
     }
-    std::ranges::sort(m_candidates, {}, [](const Candidate& each) { return std::tie(each.length, each.word); });
+    std::ranges::sort(m_candidates, [](const Candidate& left, const Candidate& right) {
+        return left.length != right.length ? left.length < right.length : Strings::plainlyBefore(left.word, right.word);
+    });
 }
 
 Completions::Completions(const ClaudeSession& session)

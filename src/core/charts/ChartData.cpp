@@ -175,9 +175,9 @@ Rows listed(const QString& text)
 
 std::optional<double> number(const QString& text)
 {
-    // The end may be followed by one line break, as "$" allows.
+    // The end may be followed by one line break of any kind.
     static const Regex amount(R"(\A([-−]?)\s*+[$€£¥]?\s*+([-−]?\d[\d,]*+(?:\.\d++)?(?:[eE][-+]?\d++)?|\.\d++))"
-                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?(?:\r\n|[\n\r\x{85}\x{2028}\x{2029}])?\z)");
+                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?(?:\r\n|[\n\x0B\x0C\r\x{85}\x{2028}\x{2029}])?\z)");
     const auto found = amount.match(text);
     bool readable = false;
     const double value = found.captured(2).remove(u',').replace(u'−', u'-').toDouble(&readable);

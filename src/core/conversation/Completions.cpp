@@ -200,7 +200,7 @@ QString Completions::acpCommandsFile()
 QStringList Completions::names(const QString& listing)
 {
     // A line may end in a carriage return or another break that is no line feed; the name still ends there.
-    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |[\r\x{85}\x{2028}\x{2029}]?$))");
+    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |[\x0B\x0C\r\x{85}\x{2028}\x{2029}]?$))");
     QStringList found;
     for (const QString& line : listing.split('\n')) {
         if (const auto name = entry.capture(line))

@@ -73,8 +73,8 @@ TEST(Completions, FindsEachToolsSkills)
                 "broken \"skill_listing\"\n"
                 R"({"attachment":{"type":"skill_listing","content":"- review\n- commit (project): Make one\nprose"}})");
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/commit", "/review"));
-    EXPECT_THAT(Completions::names("- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z"),
-                ElementsAre("review", "x.y"));
+    EXPECT_THAT(Completions::names("- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z\n- fed\f\n- tabbed\v"),
+                ElementsAre("review", "x.y", "fed", "tabbed"));
 }
 
 } // namespace

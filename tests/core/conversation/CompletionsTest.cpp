@@ -60,21 +60,23 @@ TEST(Completions, FindsEachToolsSkills)
     writeInHome(".claude/skills/none/README.md", "");
     Files::write(
         Completions::acpCommandsFile(),
-        R"({"antigravity":{"commands":[{"name":"ok-name"},{"name":"bad name"},{"name":7},{"name":"ok\n"},{"name":"z𝐀"},{"name":"zｱ"}]}})");
+        R"({"antigravity":{"commands":[{"name":"ok-name"},{"name":"bad name"},{"name":7},{"name":"ok\n"},{"name":"z𝐀"},{"name":"zｱ"},{"name":"e\u0301"}]}})");
     const auto skills = [](const QString& tool) {
         return Completions(ClaudeSession{.sessionID = "s1", .cwd = inHome("work"), .tool = tool}).skills();
     };
 
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/local", "/own"));
     EXPECT_THAT(skills("codex"), ElementsAre("/btw", "/side", "$a", "$b"));
-    EXPECT_THAT(skills("agy"), ElementsAre("/ok-name", "/zｱ", "/z𝐀"));
+    EXPECT_THAT(skills("agy"), ElementsAre("/e\u0301", "/ok-name", "/zｱ", "/z𝐀"));
 
     writeInHome(".claude/projects/work/s1.jsonl",
                 "broken \"skill_listing\"\n"
                 R"({"attachment":{"type":"skill_listing","content":"- review\n- commit (project): Make one\nprose"}})");
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/commit", "/review"));
-    EXPECT_THAT(Completions::names("- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z\n- fed\f\n- tabbed\v"),
-                ElementsAre("review", "x.y", "fed", "tabbed"));
+    EXPECT_THAT(
+        Completions::names(
+            "- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z\n- fed\f\n- tabbed\v\n- cafe\u0301 (t\u0301): x"),
+        ElementsAre("review", "x.y", "fed", "tabbed", "cafe\u0301"));
 }
 
 } // namespace

@@ -86,9 +86,11 @@ TEST(AgentChart, KeepsWhatFitsOfAVeryWideTable)
 TEST(ChartData, ReadsAmounts)
 {
     const std::pair<QString, std::optional<double>> cases[] = {
-        {"1,234.5", 1234.5}, {"-$5", -5},   {"$-5", -5},           {"−3", -3},       {"3.2 GB", 3.2}, {"12.5%", 12.5},
-        {".5", 0.5},         {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}},       {"1.2.3", {}},   {"", {}},
-        {"inf", {}},         {"5 kg\r", 5}, {"5 kg\r\n", 5},       {"5 kg\n\n", {}}, {"5 kg\v", 5},   {"5 kg\f", 5},
+        {"1,234.5", 1234.5},   {"-$5", -5},     {"$-5", -5},     {"−3", -3},
+        {"3.2 GB", 3.2},       {"12.5%", 12.5}, {".5", 0.5},     {"1e3", 1000},
+        {"12 kilometres", {}}, {"5.", {}},      {"1.2.3", {}},   {"", {}},
+        {"inf", {}},           {"5 kg\r", 5},   {"5 kg\r\n", 5}, {"5 kg\n\n", {}},
+        {"5 kg\v", 5},         {"5 kg\f", 5},   {"5\v kg", {}},  {"5\u00A0kg", 5},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ChartData::number(text), expected) << text;

@@ -184,7 +184,15 @@ int compareLocalized(const QString& left, const QString& right)
 
 bool plainlyBefore(QStringView left, QStringView right)
 {
-    return left.toUcs4() < right.toUcs4();
+    // Where the texts first differ, a surrogate stands for a code point above every unit that isn't one.
+    const auto rank = [](QChar unit) {
+        const char16_t code = unit.unicode();
+        return unit.isSurrogate() ? code + 0x2000 : code >= 0xE000 ? code - 0x800 : code;
+    };
+    const auto [inLeft, inRight] = std::ranges::mismatch(left, right);
+    if (inRight == right.end())
+        return false;
+    return inLeft == left.end() || rank(*inLeft) < rank(*inRight);
 }
 
 int compareNumerically(QStringView left, QStringView right)

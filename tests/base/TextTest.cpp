@@ -59,6 +59,12 @@ TEST(Strings, OrdersNamesAndVersions)
         names, [](const QString& left, const QString& right) { return Strings::compareLocalized(left, right) < 0; });
     EXPECT_EQ(names, (QStringList{"ada", "Alpha", "beta", "v10", "v9"}));
     EXPECT_EQ(Strings::compareLocalized("Alpha", "alpha"), 0);
+
+    // By code point: U+1D400 after U+FF71, though its first UTF-16 unit is lower.
+    names = {"b\U0001D400", "b\uFF71", "b", "B", "b\uD7FF", "b\U0001D400a"};
+    std::ranges::sort(names, Strings::plainlyBefore);
+    EXPECT_EQ(names, (QStringList{"B", "b", "b\uD7FF", "b\uFF71", "b\U0001D400", "b\U0001D400a"}));
+    EXPECT_FALSE(Strings::plainlyBefore(u"b", u"b"));
 }
 
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)

@@ -1,5 +1,7 @@
 #include "core/agents/ChangeSummary.h"
 
+#include "base/Regex.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -9,9 +11,12 @@ namespace {
 
 std::optional<qint64> count(const QString& shortstat, const QString& keyWord)
 {
+    // A sign and digits alone: toLongLong() would also take the tabs and line breaks around them.
+    static const Regex integer(R"([-+]?[0-9]+)");
     const auto piece = shortstat.split(',').filter(keyWord).value(0);
+    const QString token = piece.split(' ', Qt::SkipEmptyParts).value(0);
     bool isNumber = false;
-    const auto number = piece.split(' ', Qt::SkipEmptyParts).value(0).toLongLong(&isNumber);
+    const auto number = integer.matchesWhole(token) ? token.toLongLong(&isNumber) : 0;
     return isNumber ? std::optional(number) : std::nullopt;
 }
 

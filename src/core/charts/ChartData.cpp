@@ -175,9 +175,11 @@ Rows listed(const QString& text)
 
 std::optional<double> number(const QString& text)
 {
-    // The end may be followed by one line break, as "$" allows.
-    static const Regex amount(R"(\A([-−]?)\s*+[$€£¥]?\s*+([-−]?\d[\d,]*+(?:\.\d++)?(?:[eE][-+]?\d++)?|\.\d++))"
-                              R"(\s*+(?:%|[A-Za-zµ/]{1,8})?(?:\r\n|[\n\r\x{85}\x{2028}\x{2029}])?\z)");
+    // The end may be followed by one line break of any kind.
+    // Blanks are tabs, line breaks but the vertical tab and the next-line character, and separators.
+    static const Regex amount(R"(\A([-−]?)[\t\n\f\r\p{Z}]*+[$€£¥]?[\t\n\f\r\p{Z}]*+)"
+                              R"(([-−]?\d[\d,]*+(?:\.\d++)?(?:[eE][-+]?\d++)?|\.\d++)[\t\n\f\r\p{Z}]*+)"
+                              R"((?:%|[A-Za-zµ/]{1,8})?(?:\r\n|[\n\x0B\x0C\r\x{85}\x{2028}\x{2029}])?\z)");
     const auto found = amount.match(text);
     bool readable = false;
     const double value = found.captured(2).remove(u',').replace(u'−', u'-').toDouble(&readable);

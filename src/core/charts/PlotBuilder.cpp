@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "base/JsonLists.h"
 #include "base/Lists.h"
+#include "base/Strings.h"
 
 #include <cmath>
 #include <map>
@@ -62,7 +63,7 @@ QMap<QString, Kind> columnKinds(const Rows& rows)
 std::optional<Roles> columnRoles(const Rows& rows, const QJsonObject& input)
 {
     const auto kinds = columnKinds(rows);
-    const QStringList columns = kinds.keys();
+    const QStringList columns = Lists::sorted(kinds.keys(), Strings::plainlyBefore);
     const QStringList series = JsonLists::strings(input["by"]).value_or(QStringList());
     const auto isDate = [&](const QString& column) { return kinds[column].dates; };
     const auto isNumber = [&](const QString& column) { return !isDate(column) && kinds[column].numbers; };
@@ -193,7 +194,9 @@ qint64 orderByCategory(QList<Sample>& samples, qint64 limit)
     QMap<QString, double> totals;
     for (const Sample& sample : std::as_const(samples))
         totals[sample.point.x] += std::abs(sample.point.y);
-    const auto larger = [&](const QString& left, const QString& right) { return totals[left] > totals[right]; };
+    const auto larger = [&](const QString& left, const QString& right) {
+        return totals[left] != totals[right] ? totals[left] > totals[right] : Strings::plainlyBefore(left, right);
+    };
     const auto places = positionsOf(Lists::sorted(totals.keys(), larger).mid(0, limit));
     samples.removeIf([&](const Sample& sample) { return !places.contains(sample.point.x); });
     std::ranges::stable_sort(samples, {}, [&](const Sample& sample) { return places[sample.point.x]; });

@@ -20,12 +20,21 @@ namespace {
 
 constexpr qint64 mostTranscriptBytes = 4 << 20;
 constexpr qsizetype mostFiles = 50'000;
+// What names are made of: letters, marks, digits and joiners, as "\w" means elsewhere. PCRE's own "\w" leaves
+// out the marks, so a name whose accents are written apart would end at its first one.
+const QString wordCharacters = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D})";
+
+// In code-point order, which QString's own puts wrong beyond U+FFFF.
+QStringList sorted(QStringList words)
+{
+    std::ranges::sort(words, Strings::plainlyBefore);
+    return words;
+}
 
 QStringList sortedUnique(QStringList words)
 {
     words.removeDuplicates();
-    words.sort();
-    return words;
+    return sorted(words);
 }
 
 QStringList prefixed(const QString& trigger, QStringList names)
@@ -96,7 +105,7 @@ QStringList filesIn(const QString& folder)
         return listed->split(QChar::Null, Qt::SkipEmptyParts).mid(0, mostFiles);
     QStringList entries = Files::list(folder);
     entries.removeIf([](const QString& name) { return name.startsWith('.'); });
-    return entries;
+    return sorted(entries);
 }
 
 QString lastWord(const QString& text)
@@ -125,7 +134,9 @@ Completions::Completions(const QStringList& skills, const QStringList& files)
         const QString name = word.mid(1).toLower();
         m_candidates.append({word, name, lastPiece(name), Strings::count(word)});
     }
-    std::ranges::sort(m_candidates, {}, [](const Candidate& each) { return std::tie(each.length, each.word); });
+    std::ranges::sort(m_candidates, [](const Candidate& left, const Candidate& right) {
+        return left.length != right.length ? left.length < right.length : Strings::plainlyBefore(left.word, right.word);
+    });
 }
 
 Completions::Completions(const ClaudeSession& session)
@@ -166,7 +177,7 @@ QString Completions::finish(const QString& text, const QString& completion)
 
 QStringList Completions::acpCommands(const QString& tool, const QString& file)
 {
-    static const Regex validName(R"([A-Za-z0-9][\w.:-]{0,63})");
+    static const Regex validName(R"([A-Za-z0-9][)" + wordCharacters + R"(.:-]{0,63})");
     const auto text = Files::read(file);
     const auto parsed = Json::parseObject(text.value_or(QByteArray()));
     if (text && !parsed)
@@ -192,7 +203,8 @@ QString Completions::acpCommandsFile()
 QStringList Completions::names(const QString& listing)
 {
     // A line may end in a carriage return or another break that is no line feed; the name still ends there.
-    static const Regex entry(R"(^- ([A-Za-z0-9][\w.:-]*?)(?: \([\w-]+\))?(?:: |[\r\x{85}\x{2028}\x{2029}]?$))");
+    static const Regex entry(R"(^- ([A-Za-z0-9][)" + wordCharacters + R"(.:-]*?)(?: \([)" + wordCharacters
+                             + R"(-]+\))?(?:: |[\x0B\x0C\r\x{85}\x{2028}\x{2029}]?$))");
     QStringList found;
     for (const QString& line : listing.split('\n')) {
         if (const auto name = entry.capture(line))

@@ -248,8 +248,8 @@ private:
 
 QList<MarkdownBlock> blocks(const QString& message)
 {
-    // Lines such as ::git-commit{cwd="…"} are meant for the agent's own application.
-    static const Regex directive(R"(^::[a-z-]+\{.*\}\s*$\n?)", Regex::MultilineOption);
+    // Lines such as ::git-commit{cwd="…"} are meant for the agent's own application. A line ends at any line break.
+    static const Regex directive(R"((*ANY)^::[a-z-]+\{.*\}\s*$\n?)", Regex::MultilineOption);
     const QString text = QString(message).remove(directive);
     const QByteArray source = text.toUtf8();
     if (!MarkdownCost::affordable(source))

@@ -22,7 +22,8 @@ struct Question {
     std::optional<QString> cwd;
     Environment environment;
 
-    QString toolName() const { return CodingAgent::titleOf(chat.tool); }
+    // Every tool but Codex is run as Claude Code.
+    QString toolName() const { return chat.tool == "codex" ? "Codex" : "Claude Code"; }
     QString prompt() const { return (chat.thread ? "" : instruction) + text; }
 };
 

@@ -12,6 +12,8 @@ TEST(Changes, AreSummedUpInWords)
               "3 files changed, 1 new file, +10, -2");
     EXPECT_EQ(ChangeSummary::words(" 1 file changed, 1 deletion(-)\n", 2), "1 file changed, 2 new files, -1");
     EXPECT_EQ(ChangeSummary::words("nothing changed", -1), "No changes yet");
+    // Only blanks part a count from its words.
+    EXPECT_EQ(ChangeSummary::words("\t3 files changed,\n4 insertions(+), 2\t deletions(-)", 0), "No changes yet");
 }
 
 TEST(Changes, CountFromTheCommitThatTheAgentBranchedAt)

@@ -43,6 +43,9 @@ TEST(AgentChart, ChoosesColumnsFormAndOrder)
         {R"({"y":["v","v"],"combine":"sum"})", "k,v\nA,2", "bars [: v/A=2] 0"},
         {R"({"x":"missing"})", "k,v\nA,1", "none"},
         {"{}", "v,v\n1,2", "none"},
+        // Columns and equal categories go by code point, in which U+FF71 comes before U+1D400.
+        {"{}", "𝐀,ｱ,v\nP,Q,1", "bars [: v/Q=1] 0"},
+        {"{}", "k,v\n𝐀,1\nｱ,1", "bars [: v/ｱ=1 v/𝐀=1] 0"},
         {"{}", "k,v\nA,NaN\nB,1e999", "none"},
         {"{}", QString(100'000, u'['), "none"},
     };
@@ -83,9 +86,11 @@ TEST(AgentChart, KeepsWhatFitsOfAVeryWideTable)
 TEST(ChartData, ReadsAmounts)
 {
     const std::pair<QString, std::optional<double>> cases[] = {
-        {"1,234.5", 1234.5}, {"-$5", -5},   {"$-5", -5},           {"−3", -3},       {"3.2 GB", 3.2}, {"12.5%", 12.5},
-        {".5", 0.5},         {"1e3", 1000}, {"12 kilometres", {}}, {"5.", {}},       {"1.2.3", {}},   {"", {}},
-        {"inf", {}},         {"5 kg\r", 5}, {"5 kg\r\n", 5},       {"5 kg\n\n", {}},
+        {"1,234.5", 1234.5},   {"-$5", -5},     {"$-5", -5},     {"−3", -3},
+        {"3.2 GB", 3.2},       {"12.5%", 12.5}, {".5", 0.5},     {"1e3", 1000},
+        {"12 kilometres", {}}, {"5.", {}},      {"1.2.3", {}},   {"", {}},
+        {"inf", {}},           {"5 kg\r", 5},   {"5 kg\r\n", 5}, {"5 kg\n\n", {}},
+        {"5 kg\v", 5},         {"5 kg\f", 5},   {"5\v kg", {}},  {"5\u00A0kg", 5},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ChartData::number(text), expected) << text;

@@ -31,6 +31,8 @@ TEST(Completions, RanksTheCandidatesOfTheLastWord)
     EXPECT_THAT(completions.matches("/btw", 1), IsEmpty());
     // git lists a file in conflict once for each side
     EXPECT_THAT(Completions({"/btw"}, {"a.c", "a.c"}).matches("@", 6), ElementsAre("@a.c"));
+    // Ties go by code point: U+FF71 before U+1D400, which UTF-16 puts first.
+    EXPECT_THAT(Completions({"/a𝐀", "/aｱ"}, {}).matches("/a", 6), ElementsAre("/aｱ", "/a𝐀"));
     EXPECT_EQ(Completions::finish("look at @do", "@docs/App.md"), "look at @docs/App.md ");
 }
 
@@ -45,7 +47,9 @@ TEST(Completions, OffersTheFilesOfARepositoryByTheirRealNamesOrElseOfTheFolder)
     writeInHome("plain/b/deep", "");
     writeInHome("plain/a", "");
     writeInHome("plain/.hidden", "");
-    EXPECT_THAT(Completions(ClaudeSession{.cwd = inHome("plain")}).files(), ElementsAre("a", "b"));
+    writeInHome("plain/𝐀", "");
+    writeInHome("plain/ｱ", "");
+    EXPECT_THAT(Completions(ClaudeSession{.cwd = inHome("plain")}).files(), ElementsAre("a", "b", "ｱ", "𝐀"));
 }
 
 TEST(Completions, FindsEachToolsSkills)
@@ -54,22 +58,25 @@ TEST(Completions, FindsEachToolsSkills)
          {".claude/skills/own", "work/.claude/skills/local", ".codex/skills/b", "work/.agents/skills/a"})
         writeInHome(folder + "/SKILL.md", "");
     writeInHome(".claude/skills/none/README.md", "");
-    Files::write(Completions::acpCommandsFile(),
-                 R"({"antigravity":{"commands":[{"name":"ok-name"},{"name":"bad name"},{"name":7},{"name":"ok\n"}]}})");
+    Files::write(
+        Completions::acpCommandsFile(),
+        R"({"antigravity":{"commands":[{"name":"ok-name"},{"name":"bad name"},{"name":7},{"name":"ok\n"},{"name":"z𝐀"},{"name":"zｱ"},{"name":"e\u0301"}]}})");
     const auto skills = [](const QString& tool) {
         return Completions(ClaudeSession{.sessionID = "s1", .cwd = inHome("work"), .tool = tool}).skills();
     };
 
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/local", "/own"));
     EXPECT_THAT(skills("codex"), ElementsAre("/btw", "/side", "$a", "$b"));
-    EXPECT_THAT(skills("agy"), ElementsAre("/ok-name"));
+    EXPECT_THAT(skills("agy"), ElementsAre("/e\u0301", "/ok-name", "/zｱ", "/z𝐀"));
 
     writeInHome(".claude/projects/work/s1.jsonl",
                 "broken \"skill_listing\"\n"
                 R"({"attachment":{"type":"skill_listing","content":"- review\n- commit (project): Make one\nprose"}})");
     EXPECT_THAT(skills("claude"), ElementsAre("/btw", "/side", "/commit", "/review"));
-    EXPECT_THAT(Completions::names("- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z"),
-                ElementsAre("review", "x.y"));
+    EXPECT_THAT(
+        Completions::names(
+            "- review\r\n- a b\n-c\n- commit (project):x\n- x.y: z\n- fed\f\n- tabbed\v\n- cafe\u0301 (t\u0301): x"),
+        ElementsAre("review", "x.y", "fed", "tabbed", "cafe\u0301"));
 }
 
 } // namespace

@@ -101,6 +101,8 @@ TEST(Markdown, StylesTextAndDropsDirectives)
     const std::pair<QString, QStringList> cases[] = {
         {"", {}},
         {"::git-commit{cwd=\"/x\"}\n\n\nSaid", {"Said"}},
+        {"Said\r::git-commit{cwd=\"/x\"}\rMore", {"Said", "More"}},
+        {"::a{x}\u2028b}", {"\u2028b}"}},
         {"::Upper{a}\n ::blank{a}\n::{a}", {"::Upper{a}\n::blank{a}\n::{a}"}},
         {"**a *b* `c`** ~~d~~ ~/x and ~/y~", {"{b:a }{bi:b}{b: }{bc:c} {s:d} ~/x and ~/y~"}},
         {"a\nb  \nc<BR/>d<br>e", {"a\nb\nc\nd\ne"}},

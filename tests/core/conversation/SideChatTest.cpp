@@ -129,6 +129,7 @@ TEST(SideRun, TellsWhyNoAnswerCame)
 {
     const SideRun run;
     EXPECT_EQ(failureOf(ask(run, chatAbout("s1", "codex"))), "Codex isn't installed on this computer.");
+    EXPECT_EQ(failureOf(ask(run, chatAbout("s1", "opencode"))), "Claude Code isn't installed on this computer.");
 
     const std::pair<QByteArray, QString> cases[] = {
         {"echo rmcp::x >&2", "Claude Code didn't answer."},

@@ -57,14 +57,16 @@ QList<UsageLimit> windowsOf(const QJsonValue& set, const Keys& keys, const QDate
     return limits;
 }
 
-// The entries of the folders, each folder's from the last name to the first.
+// The entries of the folders, each folder's from the last name to the first by code point.
 QStringList newestIn(const QStringList& folders)
 {
     QStringList paths;
     for (const QString& folder : folders) {
-        const QStringList names = Files::list(folder);
-        for (auto name = names.rbegin(); name != names.rend(); ++name)
-            paths.append(Paths::join(folder, *name));
+        const QStringList names = Lists::sorted(Files::list(folder), [](const QString& left, const QString& right) {
+            return Strings::plainlyBefore(right, left);
+        });
+        for (const QString& name : names)
+            paths.append(Paths::join(folder, name));
     }
     return paths;
 }
@@ -120,7 +122,10 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
             qCDebug(usageLog) << "Codex's live limits: skipped the further limits, which don't read";
         return limits;
     }
-    for (const auto& [id, set] : further->asKeyValueRange()) {
+    // In the order of their ids' code points, which QMap's order of UTF-16 units is not.
+    const QStringList ids = Lists::sorted(further->keys(), &Strings::plainlyBefore);
+    for (const QString& id : ids) {
+        const QJsonObject set = further->value(id);
         if (Json::string(main["limitId"]) != id)
             limits += windowsOf(set, liveKeys, now, " (" + set["limitName"].toString(id) + u')');
     }

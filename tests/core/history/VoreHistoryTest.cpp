@@ -43,6 +43,7 @@ TEST_F(VoreIndex, IsAskedForAtMostOnceAMinute)
     const VoreHistory::Index first{
         "~/vore", double(start.toMSecsSinceEpoch()), {{"a", {.title = " T ", .updatedAt = "u", .client = "c"}}}};
     EXPECT_EQ(refreshed(0), first);
+    EXPECT_TRUE(Files::read(VoreHistory::indexURL(home)).value_or("").contains(R"("~\/vore")"));
     EXPECT_EQ(Files::read(inHome("asked")),
               R"({"id":1,"jsonrpc":"2.0","method":"initialize","params":{"clientInfo":{"name":"lumvane","version":"1"}}}
 {"jsonrpc":"2.0","method":"initialized"}

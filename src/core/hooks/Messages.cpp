@@ -182,9 +182,9 @@ void wake(const QString& to)
     if (!isSafeName(to) || !Files::isFolder(inbox(to)))
         return;
     try {
-        Files::append(inbox(to) + "/wake", {});
+        Files::write(inbox(to) + "/wake", {});
     } catch (const Failure&) {
-        return;
+        // Without the mark a hook takes the inbox on its next event; the waiting scripts are told below.
     }
     for (const QString& name : Files::list(inbox(to))) {
         if (name.startsWith(".wait."))

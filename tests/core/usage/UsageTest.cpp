@@ -93,7 +93,7 @@ TEST(CodexUsage, ReadsTheMainSetAndThenTheOthersByKey)
             "\ue000": {"primary": {"usedPercent": 5, "windowDurationMins": 60}},
             "a": {"primary": {"usedPercent": 3, "windowDurationMins": 0},
                   "secondary": {"usedPercent": 4, "windowDurationMins": 4320}}}})");
-    EXPECT_THAT(told(ToolUsage::parseCodexLive(answer, now)),
+    EXPECT_THAT(told(ToolUsage::parseCodex(answer, now)),
                 ElementsAre("5 hours|13|1970-01-01T00:01:00Z|18000", "Week|40|-|604800", "3 days (a)|4|-|259200",
                             "2 weeks (Spark)|1|-|1209600", "1 hours (\ue000)|5|-|3600",
                             "1 hours (\U0001F600)|6|-|3600"));
@@ -135,6 +135,14 @@ TEST(CodexUsage, FallsBackToTheNewestSnapshotThatHasNotReset)
         EXPECT_EQ(report.limits[0].percent, 30);
         EXPECT_EQ(report.limits[0].at, Dates::parseISO("2026-01-01T10:00:00.123Z"));
     }
+}
+
+TEST(CodexUsage, ReadsASnapshotBesideACharacterThatIsNotUTF8)
+{
+    writeInHome(".codex/sessions/2026/01/01/a.jsonl",
+                "{\"timestamp\":\"2026-01-01T10:00:00.123Z\",\"payload\":{\"said\":\"\xff\",\"rate_limits\":"
+                "{\"primary\":{\"used_percent\":7,\"window_minutes\":300}}}}\n");
+    EXPECT_THAT(told(ToolUsage::codexHistory(Paths::home(), now)), ElementsAre("5 hours|7|-|18000"));
 }
 
 TEST(AntigravityUsage, NamesEachBucketAfterItsWindowAndGroup)

@@ -142,7 +142,8 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
                           "session shows there."));
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
     EXPECT_EQ(Messages::log(10).first().body, arrived);
-    EXPECT_THAT(failureOf([&] { Messages::unsend(sent); }).toStdString(), HasSubstr("No such file or directory"));
+    const QString taken = failureOf([&] { Messages::unsend(sent); });
+    EXPECT_TRUE(taken.startsWith("Couldn't remove ") && taken.endsWith(".msg: No such file or directory.")) << taken;
 }
 
 TEST_F(Mailbox, AMessageThatCantBeMovedInStaysAsItsDraft)

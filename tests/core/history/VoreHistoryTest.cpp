@@ -71,5 +71,15 @@ TEST_F(VoreIndex, StaysAsItWasWithoutAnAnswer)
     EXPECT_EQ(refreshed(0, 50ms).at, 1);
 }
 
+TEST(VoreEntry, HashesOverAllItsFields)
+{
+    const VoreHistory::Entry entry{"t", "w", "u", "k", "c"};
+    EXPECT_EQ(qHash(entry, 7), qHash(VoreHistory::Entry(entry), 7));
+    const VoreHistory::Entry others[] = {{"t", "w", "u", "k", {}}, {"t", "w", "u", {}, "c"}, {"t", "w", {}, "k", "c"},
+                                         {"t", {}, "u", "k", "c"}, {{}, "w", "u", "k", "c"}, {"c", "w", "u", "k", "t"}};
+    for (const auto& other : others)
+        EXPECT_NE(qHash(entry, 7), qHash(other, 7));
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -171,6 +171,17 @@ TEST(RealUsage, ToolsThatAreNotSignedInReportNothingAndAskNoModel)
     EXPECT_FALSE(Files::read(inHome("model-requests.jsonl")).value_or("").contains("/usage"));
 }
 
+TEST(UsageLimit, HashesOverAllItsFields)
+{
+    const UsageLimit limit{"Week", 5, now, 60, now};
+    const UsageLimit others[] = {{"Day", 5, now, 60, now},  {"Week", 6, now, 60, now},
+                                 {"Week", 5, {}, 60, now},  {"Week", 5, now, {}, now},
+                                 {"Week", 5, now, 61, now}, {"Week", 5, now, 60, now.addSecs(1)}};
+    EXPECT_EQ(qHash(limit, 7), qHash(UsageLimit(limit), 7));
+    for (const UsageLimit& other : others)
+        EXPECT_NE(qHash(limit, 7), qHash(other, 7)) << other.name << other.percent;
+}
+
 TEST(UsageHistory, KeepsWhatIsNewsForFiveWeeks)
 {
     UsageHistory history;

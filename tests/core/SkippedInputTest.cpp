@@ -217,7 +217,7 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
          {},
          [](const QString&) {
              const QJsonObject answer{{"rateLimitsByLimitId", secret}};
-             EXPECT_TRUE(ToolUsage::parseCodexLive(answer, Dates::now()).isEmpty());
+             EXPECT_TRUE(ToolUsage::parseCodex(answer, Dates::now()).isEmpty());
          }},
         {"Codex's app server",
          "usage",

@@ -41,7 +41,8 @@ QDateTime ProjectSessions::lastUsed() const
         latest = std::max(latest, session.startedAt);
     for (const PastSession& session : past)
         latest = std::max(latest, std::optional(session.lastUsed));
-    return latest.value_or(QDateTime());
+    static const QDateTime distantPast(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); // before any real date
+    return latest.value_or(distantPast);
 }
 
 QSet<QString> ProjectSessions::folders() const

@@ -22,7 +22,7 @@ struct ProjectSessions {
 
     QString id() const { return path; }
 
-    // Invalid, and so before every date, when no member has one.
+    // 1 January of year 1, before every real date, when no member has one.
     QDateTime lastUsed() const;
 
     // Where its sessions work, or worked.

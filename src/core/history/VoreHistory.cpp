@@ -111,7 +111,8 @@ void refresh(const std::function<Environment()>& environment, const QString& hom
     const auto folder = Json::string(answer->initialized["voreHome"]);
     const Index fresh{folder ? folder : old.voreHome, at, entries(answer->result)};
     try {
-        Files::write(indexURL(home), Json::compact(Json::encode(fresh)));
+        // Slashes are written escaped; a "/" can only stand inside a text.
+        Files::write(indexURL(home), Json::compact(Json::encode(fresh)).replace('/', "\\/"));
     } catch (const Failure&) {
         // The index stays stale, so the next call tries again.
     }

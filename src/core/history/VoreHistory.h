@@ -16,6 +16,12 @@ struct Entry {
     std::optional<QString> kind = {};
     std::optional<QString> client = {};
     LUMVANE_RECORD(Entry, title, workspaceRoot, updatedAt, kind, client)
+    friend size_t qHash(const Entry& entry, size_t seed = 0)
+    {
+        for (const auto& field : {entry.title, entry.workspaceRoot, entry.updatedAt, entry.kind, entry.client})
+            seed = qHashMulti(seed, field.has_value(), field.value_or(QString()));
+        return seed;
+    }
 };
 
 struct Index {

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/LumvaneHome.h"
+#include "base/Paths.h"
 #include "base/Regex.h"
 #include "core/hooks/HooksLog.h"
 
@@ -130,9 +131,9 @@ void unsend(const Message& message)
     const auto file = messageFile(message.id, message.to);
     if (!file)
         throw Failure("That message was never in an inbox.");
-    // Claimed as the hooks claim a message, so that one they took already fails with the file system's reason.
-    Files::move(*file, *file + ".unsent");
-    Files::remove(*file + ".unsent");
+    // A message that a hook took already fails with the file system's reason.
+    if (::unlink(QFile::encodeName(*file).constData()) != 0)
+        throw Failure(QString("Couldn't remove %1: %2.").arg(Paths::abbreviatingHome(*file), qt_error_string(errno)));
 }
 
 void withdraw(const Message& message)
@@ -182,9 +183,9 @@ void wake(const QString& to)
     if (!isSafeName(to) || !Files::isFolder(inbox(to)))
         return;
     try {
-        Files::append(inbox(to) + "/wake", {});
+        Files::write(inbox(to) + "/wake", {});
     } catch (const Failure&) {
-        return;
+        // Without the mark a hook takes the inbox on its next event; the waiting scripts are told below.
     }
     for (const QString& name : Files::list(inbox(to))) {
         if (name.startsWith(".wait."))

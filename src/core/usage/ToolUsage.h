@@ -34,11 +34,13 @@ std::optional<QDateTime> date(const QString& text, const QDateTime& after);
 
 // Codex (ToolUsageCodex.cpp).
 
-// From its server, else from the snapshots in its newest conversations. Blocks, so call it through background().
+// From its server, else from the snapshots in its newest conversations. Blocks, so call them through background().
 Report codexPlanAndLimits(const Environment& login);
+QList<UsageLimit> codex(const Environment& login);
 QList<UsageLimit> codexHistory(const QString& home, const QDateTime& now);
-QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now);
-QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& now);
+// The server's answer, and one line of a conversation.
+QList<UsageLimit> parseCodex(const QJsonObject& answer, const QDateTime& now);
+QList<UsageLimit> parseCodex(const QString& line, const QDateTime& now);
 
 // Antigravity.
 

@@ -2,11 +2,11 @@
 
 #include "base/Files.h"
 #include "base/Json.h"
-#include "base/JsonFiles.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "base/ThreadRule.h"
+#include "core/history/ProjectScan.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/usage/ToolUsage.h"
 #include "core/usage/UsageLog.h"
@@ -57,14 +57,16 @@ QList<UsageLimit> windowsOf(const QJsonValue& set, const Keys& keys, const QDate
     return limits;
 }
 
-// The entries of the folders, each folder's from the last name to the first.
+// The entries of the folders, each folder's from the last name to the first by code point.
 QStringList newestIn(const QStringList& folders)
 {
     QStringList paths;
     for (const QString& folder : folders) {
-        const QStringList names = Files::list(folder);
-        for (auto name = names.rbegin(); name != names.rend(); ++name)
-            paths.append(Paths::join(folder, *name));
+        const QStringList names = Lists::sorted(Files::list(folder), [](const QString& left, const QString& right) {
+            return Strings::plainlyBefore(right, left);
+        });
+        for (const QString& name : names)
+            paths.append(Paths::join(folder, name));
     }
     return paths;
 }
@@ -101,7 +103,7 @@ Report codexPlanAndLimits(const Environment& login)
 {
     CALLED_ON(worker);
     const QJsonObject answer = askServer(login);
-    const auto limits = parseCodexLive(answer, Dates::now());
+    const auto limits = parseCodex(answer, Dates::now());
     if (limits.isEmpty())
         return {.limits = codexHistory(Paths::home(), Dates::now())};
     const QString plan = answer["rateLimits"]["planType"].toString();
@@ -109,7 +111,12 @@ Report codexPlanAndLimits(const Environment& login)
             limits};
 }
 
-QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now)
+QList<UsageLimit> codex(const Environment& login)
+{
+    return codexPlanAndLimits(login).limits;
+}
+
+QList<UsageLimit> parseCodex(const QJsonObject& answer, const QDateTime& now)
 {
     const QJsonValue main = answer["rateLimits"];
     QList<UsageLimit> limits = windowsOf(main, liveKeys, now);
@@ -120,37 +127,43 @@ QList<UsageLimit> parseCodexLive(const QJsonObject& answer, const QDateTime& now
             qCDebug(usageLog) << "Codex's live limits: skipped the further limits, which don't read";
         return limits;
     }
-    for (const auto& [id, set] : further->asKeyValueRange()) {
+    // In the order of their ids' code points, which QMap's order of UTF-16 units is not.
+    const QStringList ids = Lists::sorted(further->keys(), &Strings::plainlyBefore);
+    for (const QString& id : ids) {
+        const QJsonObject set = further->value(id);
         if (Json::string(main["limitId"]) != id)
             limits += windowsOf(set, liveKeys, now, " (" + set["limitName"].toString(id) + u')');
     }
     return limits;
 }
 
-QList<UsageLimit> parseCodexSnapshot(const QJsonObject& line, const QDateTime& now)
+QList<UsageLimit> parseCodex(const QString& line, const QDateTime& now)
 {
+    const QJsonObject snapshot = Json::parseObject(line.toUtf8()).value_or(QJsonObject());
     // Codex stamps its snapshots to the fraction of a second; a stamp in another form is not one of them.
-    const QString stamp = line["timestamp"].toString();
+    const QString stamp = snapshot["timestamp"].toString();
     const auto at = stamp.contains(u'.') ? Dates::parseISO(stamp) : std::nullopt;
     if (!at)
         return {};
-    return Lists::filtered(windowsOf(line["payload"]["rate_limits"], snapshotKeys, *at),
+    return Lists::filtered(windowsOf(snapshot["payload"]["rate_limits"], snapshotKeys, *at),
                            [&](const UsageLimit& limit) { return !limit.resets || *limit.resets >= now; });
 }
 
 QList<UsageLimit> codexHistory(const QString& home, const QDateTime& now)
 {
     CALLED_ON(worker);
-    QList<UsageLimit> limits;
-    const auto serves = [&](const QJsonObject& line) {
-        limits = parseCodexSnapshot(line, now);
-        return limits.isEmpty() ? std::nullopt : std::optional(limits.first().name);
-    };
     for (const QString& file : recentConversations(home)) {
-        if (JsonFiles::lastLine(file, serves, tailBytes))
-            break;
+        // The first line may begin in the middle; it then doesn't parse.
+        const QStringList lines =
+            ProjectScan::text(file, ProjectScan::From::end, tailBytes).value_or("").split(u'\n', Qt::SkipEmptyParts);
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+            if (!line->contains(u"\"rate_limits\""))
+                continue;
+            if (auto limits = parseCodex(*line, now); !limits.isEmpty())
+                return limits;
+        }
     }
-    return limits;
+    return {};
 }
 
 } // namespace lumvane::ToolUsage

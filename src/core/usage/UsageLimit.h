@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,11 @@ struct UsageLimit {
     QString id() const { return name; }
 
     bool operator==(const UsageLimit&) const = default;
+    friend size_t qHash(const UsageLimit& limit, size_t seed = 0)
+    {
+        return qHashMulti(seed, limit.name, limit.percent, limit.resets.has_value(), limit.resets.value_or(QDateTime()),
+                          limit.window.has_value(), limit.window.value_or(0), limit.at);
+    }
 };
 
 } // namespace lumvane

@@ -49,6 +49,7 @@ TEST(ProjectSessions, UndatedProjectsComeInTheOrderOfTheirCodePoints)
     const auto groups =
         ProjectSessions::group({}, {}, {}, {beyond, fullWidth, "/w/z"}, [](const QString& folder) { return folder; });
     EXPECT_THAT(Lists::mapped(groups, &ProjectSessions::path), ElementsAre("/w/z", fullWidth, beyond));
+    EXPECT_EQ(groups[0].lastUsed(), QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 TEST(RuntimeTerminal, KnowsWhenItsNameIsOnlyItsTool)

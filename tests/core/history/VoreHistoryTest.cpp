@@ -43,6 +43,7 @@ TEST_F(VoreIndex, IsAskedForAtMostOnceAMinute)
     const VoreHistory::Index first{
         "~/vore", double(start.toMSecsSinceEpoch()), {{"a", {.title = " T ", .updatedAt = "u", .client = "c"}}}};
     EXPECT_EQ(refreshed(0), first);
+    EXPECT_TRUE(Files::read(VoreHistory::indexURL(home)).value_or("").contains(R"("~\/vore")"));
     EXPECT_EQ(Files::read(inHome("asked")),
               R"({"id":1,"jsonrpc":"2.0","method":"initialize","params":{"clientInfo":{"name":"lumvane","version":"1"}}}
 {"jsonrpc":"2.0","method":"initialized"}
@@ -68,6 +69,16 @@ TEST_F(VoreIndex, StaysAsItWasWithoutAnAnswer)
     }
     serve("");
     EXPECT_EQ(refreshed(0, 50ms).at, 1);
+}
+
+TEST(VoreEntry, HashesOverAllItsFields)
+{
+    const VoreHistory::Entry entry{"t", "w", "u", "k", "c"};
+    EXPECT_EQ(qHash(entry, 7), qHash(VoreHistory::Entry(entry), 7));
+    const VoreHistory::Entry others[] = {{"t", "w", "u", "k", {}}, {"t", "w", "u", {}, "c"}, {"t", "w", {}, "k", "c"},
+                                         {"t", {}, "u", "k", "c"}, {{}, "w", "u", "k", "c"}, {"c", "w", "u", "k", "t"}};
+    for (const auto& other : others)
+        EXPECT_NE(qHash(entry, 7), qHash(other, 7));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumvane::test {
@@ -140,7 +142,8 @@ TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
                           "session shows there."));
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
     EXPECT_EQ(Messages::log(10).first().body, arrived);
-    EXPECT_THAT(failureOf([&] { Messages::unsend(sent); }).toStdString(), HasSubstr("No such file or directory"));
+    const QString taken = failureOf([&] { Messages::unsend(sent); });
+    EXPECT_TRUE(taken.startsWith("Couldn't remove ") && taken.endsWith(".msg: No such file or directory.")) << taken;
 }
 
 TEST_F(Mailbox, AMessageThatCantBeMovedInStaysAsItsDraft)
@@ -347,6 +350,24 @@ TEST_F(Mailbox, TheLogsLimitCountsLinesAndForeignIDsTouchNoFile)
     EXPECT_TRUE(Files::exists(kept));
     EXPECT_THROW(Messages::send("../x", "X", "hi", "Grace", false), Failure);
     EXPECT_EQ(failureOf([] { Messages::send("b", "B", " \n", "Grace", false); }), "Write a message first.");
+}
+
+TEST_F(Mailbox, AWakeLeavesAnEmptyMarkAndReachesTheWaitersEvenWithoutIt)
+{
+    const QString unmarkable = Messages::directory() + "/inbox/s1";
+    Files::write(unmarkable + "/wake/in the way", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(unmarkable + "/.wait.1").constData(), 0600), 0);
+    const int waiter = ::open(QFile::encodeName(unmarkable + "/.wait.1").constData(), O_RDONLY | O_NONBLOCK);
+    Messages::wake("s1");
+    char heard = 0;
+    EXPECT_EQ(::read(waiter, &heard, 1), 1);
+    EXPECT_EQ(heard, '\n');
+    ::close(waiter);
+
+    const QString marked = Messages::directory() + "/inbox/s2";
+    Files::write(marked + "/wake", "left over");
+    Messages::wake("s2");
+    EXPECT_EQ(Files::read(marked + "/wake"), "");
 }
 
 TEST_F(Mailbox, ARelayTellsEachToolHowToAnswer)

@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Paths.h"
 #include "core/usage/BurnRate.h"
 #include "core/usage/ToolUsage.h"
 #include "support/RealAgents.h"
@@ -88,11 +89,25 @@ TEST(CodexUsage, ReadsTheMainSetAndThenTheOthersByKey)
             "codex": {"primary": {"usedPercent": 99, "windowDurationMins": 300}},
             "huge": {"primary": {"usedPercent": 1e300, "windowDurationMins": 300},
                      "secondary": {"usedPercent": 1, "windowDurationMins": 1e300}},
+            "\ud83d\ude00": {"primary": {"usedPercent": 6, "windowDurationMins": 60}},
+            "\ue000": {"primary": {"usedPercent": 5, "windowDurationMins": 60}},
             "a": {"primary": {"usedPercent": 3, "windowDurationMins": 0},
                   "secondary": {"usedPercent": 4, "windowDurationMins": 4320}}}})");
-    EXPECT_THAT(told(ToolUsage::parseCodexLive(answer, now)),
+    EXPECT_THAT(told(ToolUsage::parseCodex(answer, now)),
                 ElementsAre("5 hours|13|1970-01-01T00:01:00Z|18000", "Week|40|-|604800", "3 days (a)|4|-|259200",
-                            "2 weeks (Spark)|1|-|1209600"));
+                            "2 weeks (Spark)|1|-|1209600", "1 hours (\ue000)|5|-|3600",
+                            "1 hours (\U0001F600)|6|-|3600"));
+}
+
+TEST(CodexUsage, TakesTheNewestFoldersByCodePoint)
+{
+    writeInHome(".codex/sessions/\U0001F600/01/01/a.jsonl",
+                R"({"timestamp":"2026-01-01T10:00:00.123Z","payload":{"rate_limits":{"primary":)"
+                R"({"used_percent":7,"window_minutes":300}}}})"
+                "\n");
+    for (const char* year : {"\ue000", "\uf000"})
+        Files::makeFolder(inHome(QString(".codex/sessions/") + year));
+    EXPECT_THAT(told(ToolUsage::codexHistory(Paths::home(), now)), ElementsAre("5 hours|7|-|18000"));
 }
 
 TEST(CodexUsage, FallsBackToTheNewestSnapshotThatHasNotReset)
@@ -122,6 +137,14 @@ TEST(CodexUsage, FallsBackToTheNewestSnapshotThatHasNotReset)
     }
 }
 
+TEST(CodexUsage, ReadsASnapshotBesideACharacterThatIsNotUTF8)
+{
+    writeInHome(".codex/sessions/2026/01/01/a.jsonl",
+                "{\"timestamp\":\"2026-01-01T10:00:00.123Z\",\"payload\":{\"said\":\"\xff\",\"rate_limits\":"
+                "{\"primary\":{\"used_percent\":7,\"window_minutes\":300}}}}\n");
+    EXPECT_THAT(told(ToolUsage::codexHistory(Paths::home(), now)), ElementsAre("5 hours|7|-|18000"));
+}
+
 TEST(AntigravityUsage, NamesEachBucketAfterItsWindowAndGroup)
 {
     QString report = R"({"status": "SUCCESS", "command": {"data": {"groups": [
@@ -146,6 +169,17 @@ TEST(RealUsage, ToolsThatAreNotSignedInReportNothingAndAskNoModel)
         EXPECT_FALSE(reports[tool].plan);
     }
     EXPECT_FALSE(Files::read(inHome("model-requests.jsonl")).value_or("").contains("/usage"));
+}
+
+TEST(UsageLimit, HashesOverAllItsFields)
+{
+    const UsageLimit limit{"Week", 5, now, 60, now};
+    const UsageLimit others[] = {{"Day", 5, now, 60, now},  {"Week", 6, now, 60, now},
+                                 {"Week", 5, {}, 60, now},  {"Week", 5, now, {}, now},
+                                 {"Week", 5, now, 61, now}, {"Week", 5, now, 60, now.addSecs(1)}};
+    EXPECT_EQ(qHash(limit, 7), qHash(UsageLimit(limit), 7));
+    for (const UsageLimit& other : others)
+        EXPECT_NE(qHash(limit, 7), qHash(other, 7)) << other.name << other.percent;
 }
 
 TEST(UsageHistory, KeepsWhatIsNewsForFiveWeeks)

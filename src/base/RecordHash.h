@@ -4,15 +4,19 @@
 #include <QMap>
 
 #include <optional>
+#include <tuple>
 
-// Hashes a record of LUMVANE_RECORD over all its fields, so that records equal by their operator== hash alike.
+// Hashes a record of LUMVANE_RECORD, or a tuple of fields, over all its fields, so that records equal by their
+// operator== hash alike.
 namespace lumvane::RecordHash {
 
 template <typename T>
 size_t of(const T& value, size_t seed = 0)
 {
     if constexpr (requires { value.jsonFields(); }) {
-        std::apply([&](const auto&... fields) { ((seed = of(fields, seed)), ...); }, value.jsonFields());
+        return of(value.jsonFields(), seed);
+    } else if constexpr (requires { std::tuple_size<T>::value; }) {
+        std::apply([&](const auto&... fields) { ((seed = of(fields, seed)), ...); }, value);
         return seed;
     } else if constexpr (requires { value.has_value(); }) {
         return value ? of(*value, qHashMulti(seed, true)) : qHashMulti(seed, false);

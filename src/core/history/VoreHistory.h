@@ -2,6 +2,7 @@
 
 #include "base/Environment.h"
 #include "base/Json.h"
+#include "base/RecordHash.h"
 #include "base/Task.h"
 #include "core/history/HistoryFiles.h"
 
@@ -16,12 +17,7 @@ struct Entry {
     std::optional<QString> kind = {};
     std::optional<QString> client = {};
     LUMVANE_RECORD(Entry, title, workspaceRoot, updatedAt, kind, client)
-    friend size_t qHash(const Entry& entry, size_t seed = 0)
-    {
-        for (const auto& field : {entry.title, entry.workspaceRoot, entry.updatedAt, entry.kind, entry.client})
-            seed = qHashMulti(seed, field.has_value(), field.value_or(QString()));
-        return seed;
-    }
+    friend size_t qHash(const Entry& entry, size_t seed = 0) { return RecordHash::of(entry, seed); }
 };
 
 struct Index {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RecordHash.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -24,8 +26,7 @@ struct UsageLimit {
     bool operator==(const UsageLimit&) const = default;
     friend size_t qHash(const UsageLimit& limit, size_t seed = 0)
     {
-        return qHashMulti(seed, limit.name, limit.percent, limit.resets.has_value(), limit.resets.value_or(QDateTime()),
-                          limit.window.has_value(), limit.window.value_or(0), limit.at);
+        return RecordHash::of(std::tie(limit.name, limit.percent, limit.resets, limit.window, limit.at), seed);
     }
 };
 

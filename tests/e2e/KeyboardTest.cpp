@@ -127,6 +127,157 @@ QRect sheetRoom(const RealWindow& window)
     return onScreen(central);
 }
 
+// A control as the failures name it.
+QString nameOf(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return Mnemonics::stripped(button->text());
+    return widget->metaObject()->className();
+}
+
+QString named(const QList<QWidget*>& controls)
+{
+    QStringList names;
+    for (const QWidget* control : controls)
+        names << nameOf(control);
+    return names.join(" | ");
+}
+
+// Whether reading comes to `a` before `b`: the child of their nearest common ancestor that holds `a` lies wholly above
+// the one that holds `b`, or level with it and to its left.
+bool readBefore(const QWidget* a, const QWidget* b)
+{
+    const auto line = [](const QWidget* widget) {
+        QList<const QWidget*> above;
+        for (; widget; widget = widget->parentWidget())
+            above.prepend(widget);
+        return above;
+    };
+    const QList<const QWidget*> toA = line(a);
+    const QList<const QWidget*> toB = line(b);
+    qsizetype shared = 0;
+    while (shared < toA.size() && shared < toB.size() && toA[shared] == toB[shared])
+        ++shared;
+    const QRect placeA = toA.value(shared, a)->geometry();
+    const QRect placeB = toB.value(shared, b)->geometry();
+    if (placeA.bottom() < placeB.top() || placeB.bottom() < placeA.top())
+        return placeA.bottom() < placeB.top();
+    return placeA.right() < placeB.left();
+}
+
+// The controls that Tab visits once round from where the focus is. Ctrl+Tab leaves one that keeps Tab, as a terminal
+// does.
+QList<QWidget*> tabRound(const RealWindow& window)
+{
+    QList<QWidget*> round;
+    for (int press = 0; press < 150; ++press) {
+        const QWidget* before = focused();
+        window.press("Tab");
+        if (focused() == before)
+            window.press("ctrl+Tab");
+        if (!focused() || round.contains(focused()))
+            break;
+        round << focused();
+    }
+    return round;
+}
+
+// Where Tab goes back against reading order, once round.
+QString backSteps(QList<QWidget*> round)
+{
+    // The one step back that belongs is from the last control to the first.
+    qsizetype first = 0;
+    for (qsizetype at = 1; at < round.size(); ++at) {
+        if (readBefore(round[at], round[at - 1]) && std::exchange(first, at) != 0)
+            return "Tab goes back twice: " + named(round);
+    }
+    std::ranges::rotate(round, round.begin() + first);
+    for (qsizetype later = 1; later < round.size(); ++later) {
+        for (qsizetype earlier = 0; earlier < later; ++earlier) {
+            if (readBefore(round[later], round[earlier]))
+                return nameOf(round[later]) + " comes after " + nameOf(round[earlier]) + ": " + named(round);
+        }
+    }
+    return {};
+}
+
+// Whether the focus shows from the start, and Tab goes round the active window in reading order.
+testing::AssertionResult walksInReadingOrder(const RealWindow& window)
+{
+    QStringList faults;
+    if (const QWidget* start = focused(); start && !Widgets::showsFocus(start))
+        faults << nameOf(start) + " has the focus but doesn't show it.";
+    const QList<QWidget*> round = tabRound(window);
+    faults << (round.isEmpty() ? "Tab reaches nothing." : backSteps(round));
+    faults.removeAll(QString());
+    if (faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << faults.join(u' ').toStdString();
+}
+
+TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
+{
+    {
+        const RealWindow window({.firstRun = true});
+        ASSERT_TRUE(window.comesToShow("Set up one tool to start."));
+        EXPECT_TRUE(walksInReadingOrder(window)) << "welcome";
+    }
+    const StandInBackend backend;
+    backend.use();
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_TRUE(waitUntil([&] { return !model.cloud().computers().isEmpty(); }));
+    window.resize(1280, 800);
+
+    using Mode = AppModel::Mode;
+    const auto to = [&model](Mode mode) { return [&model, mode] { model.setMode(mode); }; };
+    const auto show = [&model](const Selection& selection) { return [&model, selection] { model.show(selection); }; };
+    const QList<std::pair<QString, std::function<void()>>> pages{
+        {"map", to(Mode::map)},
+        {"home", [&] { model.showHome(); }},
+        // A project that comes while the page is open.
+        {"new session",
+         [&] {
+             model.setMode(Mode::newSession);
+             settle();
+             model.openProjects({makeRepository("code/kiln")});
+         }},
+        {"run session", [&] { model.setRunOn(model.cloud().computers().first()); }},
+        {"grid", to(Mode::grid)},
+        {"org", to(Mode::org)},
+        {"chat", to(Mode::chat)},
+        {"worktrees", to(Mode::worktrees)},
+        {"relays", to(Mode::relays)},
+        {"skills", to(Mode::skills)},
+        {"tools", to(Mode::tools)},
+        {"usage", to(Mode::usage)},
+        {"session", show(Selection::terminal(world.needsApproval))},
+        {"outside session", show(Selection::claudeSession(world.outsideWorking))},
+        {"new session sheet", [&] { model.showNewAgent = true; }},
+        {"settings", [&] { window.press(Command::settings); }},
+        {"docker and api keys",
+         [&] {
+             window.openMenu("Computer");
+             window.choose("Docker and API Keys…");
+         }},
+    };
+    for (const auto& [name, open] : pages) {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow(); }));
+        settle();
+        EXPECT_TRUE(walksInReadingOrder(window)) << name.toStdString();
+        if (Overlay::topmost(window.window()) || QApplication::activeWindow() != window.window()) {
+            window.press("Escape");
+            ASSERT_TRUE(waitUntil(
+                [&] { return QApplication::activeWindow() == window.window() && !Overlay::topmost(window.window()); }));
+        }
+    }
+}
+
 TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
 {
     RealWindow window;
@@ -288,7 +439,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
     for (const QString& closing : {"ctrl+w", "Escape"}) {
         ASSERT_TRUE(openWindow("ctrl+comma"));
         QWidget* settings = other();
-        EXPECT_EQ(settings->windowTitle(), "Settings");
+        EXPECT_EQ(settings->windowTitle(), "Settings — Lumvane");
         EXPECT_LE((settings->frameGeometry().center() - main.center()).manhattanLength(), 8);
         EXPECT_TRUE(settings->screen()->availableGeometry().contains(settings->frameGeometry()));
         window.press(closing);
@@ -296,7 +447,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
 
         const QString computer = letterOf(menuBarOf(window)->actions(), "Computer");
         ASSERT_TRUE(openWindow("alt+" + computer + " Return"));
-        EXPECT_EQ(other()->windowTitle(), "Docker and API Keys");
+        EXPECT_EQ(other()->windowTitle(), "Docker and API Keys — Lumvane");
         EXPECT_LE((other()->frameGeometry().center() - main.center()).manhattanLength(), 8);
         EXPECT_TRUE(other()->screen()->availableGeometry().contains(other()->frameGeometry()));
         window.press(closing);

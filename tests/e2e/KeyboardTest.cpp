@@ -1,7 +1,9 @@
 #include "e2e/RealWindow.h"
 
+#include "app/BrowserStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
@@ -16,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -575,6 +578,35 @@ TEST(Fitting, AProjectsFiguresKeepToTheirTextAtEverySize)
         EXPECT_LE(figures->height(), figures->sizeHint().height()) << size.width();
         window.saveScreenshots(QString("fitting-project-%1").arg(size.width()));
     }
+}
+
+TEST(Fitting, TheBrowsersAddressKeepsRoomBesideTheSideChat)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::claudeSession(world.outsideWorking));
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));
+    window.resize(1120, smallest.height());
+    settle();
+    const auto* address = qobject_cast<QLineEdit*>(window.get("Address, or a port such as 3000"));
+    ASSERT_NE(address, nullptr);
+    // A local address fits whole, and the bar's buttons stay inside it.
+    const auto fits = [&] {
+        const QMargins frame = address->textMargins() + QMargins(8, 0, 8, 0);
+        return address->width() - frame.left() - frame.right()
+            >= address->fontMetrics().horizontalAdvance("localhost:3000");
+    };
+    EXPECT_TRUE(waitUntil(fits)) << address->width();
+    const QWidget* close = window.get("Close browser");
+    EXPECT_TRUE(close->parentWidget()->rect().contains(close->geometry()));
+    window.saveScreenshots("fitting-address");
+
+    // Where there is room, Annotate shows its title beside its glyph again.
+    window.resize(1600, smallest.height());
+    EXPECT_TRUE(waitUntil([&] { return window.get("Annotate")->width() > 2 * close->width(); }));
 }
 
 } // namespace

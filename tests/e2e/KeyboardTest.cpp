@@ -4,6 +4,7 @@
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "app/SideChatStore.h"
+#include "base/Paths.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
@@ -11,6 +12,7 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Widgets.h"
 #include "ui/projects/ProjectMetrics.h"
 #include "ui/sidebar/Folds.h"
@@ -607,6 +609,49 @@ TEST(Fitting, TheBrowsersAddressKeepsRoomBesideTheSideChat)
     // Where there is room, Annotate shows its title beside its glyph again.
     window.resize(1600, smallest.height());
     EXPECT_TRUE(waitUntil([&] { return window.get("Annotate")->width() > 2 * close->width(); }));
+}
+
+TEST(Fitting, ALongProjectNameAndPathTakeALineEachWithTheWholeInATip)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    const QString name = QString("northern-hardware-cooperative-storefront-").repeated(3) + "shop";
+    const QString folder = makeRepository("code/" + name);
+    const QString path = Paths::abbreviatingHome(folder);
+    model.openProjects({folder});
+    // On the page, not in the sidebar.
+    const auto textShowing = [&](const QString& text) -> Text* {
+        for (Text* each : Widgets::descendants<Text>(window.window())) {
+            if (each->text() == text && each->isVisible() && !inSidebar(each))
+                return each;
+        }
+        return nullptr;
+    };
+    const auto tip = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        const auto shown = std::ranges::find_if(
+            all, [](const QWidget* each) { return each->isVisible() && each->windowType() == Qt::ToolTip; });
+        return shown == all.end() ? QString() : visibleTexts(*shown).join(u'\n');
+    };
+    const QList<std::pair<QString, Action>> pages{
+        {"home", [&] { model.showHome(); }},
+        {"new-session", [&] { model.setMode(AppModel::Mode::newSession); }},
+    };
+    for (const auto& [page, open] : pages) {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return textShowing(name) && textShowing(path); })) << page.toStdString();
+        settle();
+        const Text* long_ = textShowing(name);
+        const Text* short_ = textShowing("storefront");
+        // As tall as a short name, and the path keeps more than a lone "…".
+        EXPECT_EQ(long_->height(), short_->height()) << page.toStdString();
+        EXPECT_GE(textShowing(path)->shownText().size(), 12) << page.toStdString();
+        window.saveScreenshots("fitting-long-project-" + page);
+        window.hover(textShowing(name));
+        EXPECT_TRUE(waitUntil([&] { return tip().contains(name) && tip().contains(path); })) << page.toStdString();
+        window.hover("Settings");
+    }
 }
 
 } // namespace

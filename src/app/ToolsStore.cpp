@@ -52,6 +52,15 @@ Task<> ToolsStore::refresh()
     publish(states);
 }
 
+Task<bool> ToolsStore::endedForWantOfTool(RuntimeTerminal terminal) const
+{
+    constexpr qint64 commandNotFound = 127;
+    if (terminal.live() || terminal.machine() || terminal.exitCode != commandNotFound)
+        co_return false;
+    const CodingAgent tool = CodingAgent::of(terminal.tool());
+    co_return co_await background([tool] { return !tool.find(LoginEnvironment::load()); });
+}
+
 Task<std::optional<AgentPermissions>> ToolsStore::permissions(Environment environment,
                                                               std::optional<QString> helper) const
 {

@@ -38,6 +38,9 @@ public:
     QList<CodingAgent> available() const;
     QList<CodingAgent> ready() const;
     QList<CodingAgent> needsCommandLine() const; // only their desktop app is here
+    // Whether a terminal of this computer ended because the shell couldn't find its tool, which it tells by the status
+    // 127, and the tool's program is still not on the login shell's PATH.
+    Task<bool> endedForWantOfTool(RuntimeTerminal terminal) const;
     // What the desktop lets the agents do, asked of the runtime that `environment` finds. Nothing when it can't tell.
     Task<std::optional<AgentPermissions>> permissions(Environment environment,
                                                       std::optional<QString> helper = AgentPermissions::helper()) const;

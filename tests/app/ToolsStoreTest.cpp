@@ -309,5 +309,30 @@ TEST(ToolsStoreNames, ATerminalStartedAgainKeepsTheNameThatTheUserGaveTheOldOne)
     EXPECT_EQ(tools.title(again), "Mine");
 }
 
+TEST(ToolsStore, TellsATerminalThatEndedForWantOfItsTool)
+{
+    scriptProgram("codex", "exit 127");
+    const auto ended = [](const QString& address, const QString& tool, qint64 status) {
+        return RuntimeTerminal{.address = address,
+                               .state = RuntimeTerminal::State::finished,
+                               .labels = RuntimeTerminal::Labels{{"lumvane.tool", tool}},
+                               .exitCode = status};
+    };
+    RuntimeTerminal live = ended("t5", "claude", 127);
+    live.state = RuntimeTerminal::State::live;
+    const QList<std::tuple<QString, RuntimeTerminal, bool>> cases{
+        {"missing", ended("t1", "claude", 127), true},
+        {"missing and outside the catalog", ended("t2", "aider", 127), true},
+        // Found where the login shell looks: the status is the tool's own.
+        {"installed", ended("t3", "codex", 127), false},
+        {"another status", ended("t4", "claude", 1), false},
+        {"still live", live, false},
+        {"on another computer", ended("studio/t6", "claude", 127), false},
+    };
+    const ToolsStore tools;
+    for (const auto& [name, terminal, missing] : cases)
+        EXPECT_EQ(await(tools.endedForWantOfTool(terminal)), missing) << name;
+}
+
 } // namespace
 } // namespace lumvane::test

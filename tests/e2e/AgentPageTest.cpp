@@ -241,6 +241,23 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
     EXPECT_TRUE(window.model().runtime().terminals().isEmpty());
 }
 
+TEST(AgentPage, AToolThatIsntInstalledEndsOnAPageThatSaysSoAndLeadsToTheCodingTools)
+{
+    AgentWindow window;
+    AppModel& model = window.model();
+    model.openProjects({makeRepository("code/kiln")});
+    window.press(Command::newSession);
+    window.type("Glaze the pots");
+    window.press("Return");
+    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
+    ASSERT_TRUE(window.subtitleHas("^Exited .127."));
+    ASSERT_TRUE(window.comesToShow("Claude Code isn't installed on this computer."));
+    EXPECT_TRUE(window.comesToPrint("claude: not found"));
+    window.saveScreenshots("agent-tool-missing");
+    window.click("Open Coding Tools");
+    EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::tools; }));
+}
+
 TEST(AgentPage, AnAgentThatEndsWithTheRuntimeIsNamedAndKeepsItsLastScreen)
 {
     AgentWindow window;

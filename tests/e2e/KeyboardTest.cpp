@@ -1,7 +1,10 @@
 #include "e2e/RealWindow.h"
 
+#include "app/BrowserStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/SideChatStore.h"
+#include "base/Paths.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
@@ -9,6 +12,7 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/Text.h"
 #include "ui/kit/Widgets.h"
 #include "ui/projects/ProjectMetrics.h"
 #include "ui/sidebar/Folds.h"
@@ -16,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,6 +130,157 @@ QRect sheetRoom(const RealWindow& window)
 {
     const QWidget* central = qobject_cast<QMainWindow*>(window.window())->centralWidget();
     return onScreen(central);
+}
+
+// A control as the failures name it.
+QString nameOf(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return Mnemonics::stripped(button->text());
+    return widget->metaObject()->className();
+}
+
+QString named(const QList<QWidget*>& controls)
+{
+    QStringList names;
+    for (const QWidget* control : controls)
+        names << nameOf(control);
+    return names.join(" | ");
+}
+
+// Whether reading comes to `a` before `b`: the child of their nearest common ancestor that holds `a` lies wholly above
+// the one that holds `b`, or level with it and to its left.
+bool readBefore(const QWidget* a, const QWidget* b)
+{
+    const auto line = [](const QWidget* widget) {
+        QList<const QWidget*> above;
+        for (; widget; widget = widget->parentWidget())
+            above.prepend(widget);
+        return above;
+    };
+    const QList<const QWidget*> toA = line(a);
+    const QList<const QWidget*> toB = line(b);
+    qsizetype shared = 0;
+    while (shared < toA.size() && shared < toB.size() && toA[shared] == toB[shared])
+        ++shared;
+    const QRect placeA = toA.value(shared, a)->geometry();
+    const QRect placeB = toB.value(shared, b)->geometry();
+    if (placeA.bottom() < placeB.top() || placeB.bottom() < placeA.top())
+        return placeA.bottom() < placeB.top();
+    return placeA.right() < placeB.left();
+}
+
+// The controls that Tab visits once round from where the focus is. Ctrl+Tab leaves one that keeps Tab, as a terminal
+// does.
+QList<QWidget*> tabRound(const RealWindow& window)
+{
+    QList<QWidget*> round;
+    for (int press = 0; press < 150; ++press) {
+        const QWidget* before = focused();
+        window.press("Tab");
+        if (focused() == before)
+            window.press("ctrl+Tab");
+        if (!focused() || round.contains(focused()))
+            break;
+        round << focused();
+    }
+    return round;
+}
+
+// Where Tab goes back against reading order, once round.
+QString backSteps(QList<QWidget*> round)
+{
+    // The one step back that belongs is from the last control to the first.
+    qsizetype first = 0;
+    for (qsizetype at = 1; at < round.size(); ++at) {
+        if (readBefore(round[at], round[at - 1]) && std::exchange(first, at) != 0)
+            return "Tab goes back twice: " + named(round);
+    }
+    std::ranges::rotate(round, round.begin() + first);
+    for (qsizetype later = 1; later < round.size(); ++later) {
+        for (qsizetype earlier = 0; earlier < later; ++earlier) {
+            if (readBefore(round[later], round[earlier]))
+                return nameOf(round[later]) + " comes after " + nameOf(round[earlier]) + ": " + named(round);
+        }
+    }
+    return {};
+}
+
+// Whether the focus shows from the start, and Tab goes round the active window in reading order.
+testing::AssertionResult walksInReadingOrder(const RealWindow& window)
+{
+    QStringList faults;
+    if (const QWidget* start = focused(); start && !Widgets::showsFocus(start))
+        faults << nameOf(start) + " has the focus but doesn't show it.";
+    const QList<QWidget*> round = tabRound(window);
+    faults << (round.isEmpty() ? "Tab reaches nothing." : backSteps(round));
+    faults.removeAll(QString());
+    if (faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << faults.join(u' ').toStdString();
+}
+
+TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
+{
+    {
+        const RealWindow window({.firstRun = true});
+        ASSERT_TRUE(window.comesToShow("Set up one tool to start."));
+        EXPECT_TRUE(walksInReadingOrder(window)) << "welcome";
+    }
+    const StandInBackend backend;
+    backend.use();
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_TRUE(waitUntil([&] { return !model.cloud().computers().isEmpty(); }));
+    window.resize(1280, 800);
+
+    using Mode = AppModel::Mode;
+    const auto to = [&model](Mode mode) { return [&model, mode] { model.setMode(mode); }; };
+    const auto show = [&model](const Selection& selection) { return [&model, selection] { model.show(selection); }; };
+    const QList<std::pair<QString, std::function<void()>>> pages{
+        {"map", to(Mode::map)},
+        {"home", [&] { model.showHome(); }},
+        // A project that comes while the page is open.
+        {"new session",
+         [&] {
+             model.setMode(Mode::newSession);
+             settle();
+             model.openProjects({makeRepository("code/kiln")});
+         }},
+        {"run session", [&] { model.setRunOn(model.cloud().computers().first()); }},
+        {"grid", to(Mode::grid)},
+        {"org", to(Mode::org)},
+        {"chat", to(Mode::chat)},
+        {"worktrees", to(Mode::worktrees)},
+        {"relays", to(Mode::relays)},
+        {"skills", to(Mode::skills)},
+        {"tools", to(Mode::tools)},
+        {"usage", to(Mode::usage)},
+        {"session", show(Selection::terminal(world.needsApproval))},
+        {"outside session", show(Selection::claudeSession(world.outsideWorking))},
+        {"new session sheet", [&] { model.showNewAgent = true; }},
+        {"settings", [&] { window.press(Command::settings); }},
+        {"docker and api keys",
+         [&] {
+             window.openMenu("Computer");
+             window.choose("Docker and API Keys…");
+         }},
+    };
+    for (const auto& [name, open] : pages) {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow(); }));
+        settle();
+        EXPECT_TRUE(walksInReadingOrder(window)) << name.toStdString();
+        if (Overlay::topmost(window.window()) || QApplication::activeWindow() != window.window()) {
+            window.press("Escape");
+            ASSERT_TRUE(waitUntil(
+                [&] { return QApplication::activeWindow() == window.window() && !Overlay::topmost(window.window()); }));
+        }
+    }
 }
 
 TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
@@ -288,7 +444,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
     for (const QString& closing : {"ctrl+w", "Escape"}) {
         ASSERT_TRUE(openWindow("ctrl+comma"));
         QWidget* settings = other();
-        EXPECT_EQ(settings->windowTitle(), "Settings");
+        EXPECT_EQ(settings->windowTitle(), "Settings — Lumvane");
         EXPECT_LE((settings->frameGeometry().center() - main.center()).manhattanLength(), 8);
         EXPECT_TRUE(settings->screen()->availableGeometry().contains(settings->frameGeometry()));
         window.press(closing);
@@ -296,7 +452,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
 
         const QString computer = letterOf(menuBarOf(window)->actions(), "Computer");
         ASSERT_TRUE(openWindow("alt+" + computer + " Return"));
-        EXPECT_EQ(other()->windowTitle(), "Docker and API Keys");
+        EXPECT_EQ(other()->windowTitle(), "Docker and API Keys — Lumvane");
         EXPECT_LE((other()->frameGeometry().center() - main.center()).manhattanLength(), 8);
         EXPECT_TRUE(other()->screen()->availableGeometry().contains(other()->frameGeometry()));
         window.press(closing);
@@ -423,6 +579,78 @@ TEST(Fitting, AProjectsFiguresKeepToTheirTextAtEverySize)
         EXPECT_TRUE(tile->rect().contains(caption->geometry())) << size.width();
         EXPECT_LE(figures->height(), figures->sizeHint().height()) << size.width();
         window.saveScreenshots(QString("fitting-project-%1").arg(size.width()));
+    }
+}
+
+TEST(Fitting, TheBrowsersAddressKeepsRoomBesideTheSideChat)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.show(Selection::claudeSession(world.outsideWorking));
+    window.press(Command::sideChat);
+    window.press(Command::browser);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));
+    window.resize(1120, smallest.height());
+    settle();
+    const auto* address = qobject_cast<QLineEdit*>(window.get("Address, or a port such as 3000"));
+    ASSERT_NE(address, nullptr);
+    // A local address fits whole, and the bar's buttons stay inside it.
+    const auto fits = [&] {
+        const QMargins frame = address->textMargins() + QMargins(8, 0, 8, 0);
+        return address->width() - frame.left() - frame.right()
+            >= address->fontMetrics().horizontalAdvance("localhost:3000");
+    };
+    EXPECT_TRUE(waitUntil(fits)) << address->width();
+    const QWidget* close = window.get("Close browser");
+    EXPECT_TRUE(close->parentWidget()->rect().contains(close->geometry()));
+    window.saveScreenshots("fitting-address");
+
+    // Where there is room, Annotate shows its title beside its glyph again.
+    window.resize(1600, smallest.height());
+    EXPECT_TRUE(waitUntil([&] { return window.get("Annotate")->width() > 2 * close->width(); }));
+}
+
+TEST(Fitting, ALongProjectNameAndPathTakeALineEachWithTheWholeInATip)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    const QString name = QString("northern-hardware-cooperative-storefront-").repeated(3) + "shop";
+    const QString folder = makeRepository("code/" + name);
+    const QString path = Paths::abbreviatingHome(folder);
+    model.openProjects({folder});
+    // On the page, not in the sidebar.
+    const auto textShowing = [&](const QString& text) -> Text* {
+        for (Text* each : Widgets::descendants<Text>(window.window())) {
+            if (each->text() == text && each->isVisible() && !inSidebar(each))
+                return each;
+        }
+        return nullptr;
+    };
+    const auto tip = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        const auto shown = std::ranges::find_if(
+            all, [](const QWidget* each) { return each->isVisible() && each->windowType() == Qt::ToolTip; });
+        return shown == all.end() ? QString() : visibleTexts(*shown).join(u'\n');
+    };
+    const QList<std::pair<QString, Action>> pages{
+        {"home", [&] { model.showHome(); }},
+        {"new-session", [&] { model.setMode(AppModel::Mode::newSession); }},
+    };
+    for (const auto& [page, open] : pages) {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return textShowing(name) && textShowing(path); })) << page.toStdString();
+        settle();
+        const Text* long_ = textShowing(name);
+        const Text* short_ = textShowing("storefront");
+        // As tall as a short name, and the path keeps more than a lone "…".
+        EXPECT_EQ(long_->height(), short_->height()) << page.toStdString();
+        EXPECT_GE(textShowing(path)->shownText().size(), 12) << page.toStdString();
+        window.saveScreenshots("fitting-long-project-" + page);
+        window.hover(textShowing(name));
+        EXPECT_TRUE(waitUntil([&] { return tip().contains(name) && tip().contains(path); })) << page.toStdString();
+        window.hover("Settings");
     }
 }
 

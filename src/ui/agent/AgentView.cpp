@@ -68,6 +68,7 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
     bottomBar(make<TerminalMessageBar>(TerminalMessageBar::Needs{needs.runtime, needs.sendQueue, needs.tools}, terminal,
                                        suggestion)
                   .visibleWhen(isAgent));
+    bottomBar(missingTool());
     side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
@@ -108,6 +109,35 @@ void AgentView::addActions()
             .help("Remove this ended session from the list")
             .visibleWhen(ended),
     });
+}
+
+// Says so when the shell couldn't find the tool, and leads to where it is installed.
+Child AgentView::missingTool()
+{
+    const Live<RuntimeTerminal> terminal = m_terminal;
+    const Live<bool> missing;
+    const auto ending = [=] { return std::tuple(terminal->addressKey(), terminal->live(), terminal->exitCode); };
+    onChange(
+        this, ending,
+        [=, this](const auto&) {
+            m_scope.restart();
+            missing.set(false);
+            m_scope.run(m_needs.tools.endedForWantOfTool(*terminal), [=](bool lacking) { missing.set(lacking); });
+        },
+        Initially::call);
+
+    const auto tool = [=] { return CodingAgent::of(terminal->tool()); };
+    return Row{
+        make<Text>([=] { return tool().title + " isn't installed on this computer."; }).fillWidth(),
+        make<Button>("Open Coding Tools",
+                     [&navigation = m_needs.navigation] { navigation.setMode(Navigation::Mode::tools); })
+            .rigid()
+            .visibleWhen([=] { return CodingAgent::withID(tool().id).has_value(); }),
+    }
+        .spacing(12)
+        .padding(16, 12)
+        .fillColor(Theme::bar)
+        .visibleWhen(missing);
 }
 
 QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SuggestedPrompt.h"
+#include "base/TaskScope.h"
 #include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Page.h"
 
@@ -23,11 +24,13 @@ public:
 
 private:
     void addActions();
+    Child missingTool();
     static void type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal);
 
     SessionPageNeeds m_needs;
     Live<RuntimeTerminal> m_terminal;
     SuggestedPrompt m_suggestion;
+    TaskScope m_scope;
 };
 
 } // namespace lumvane

@@ -45,7 +45,8 @@ Child projectsBand(const SessionNeeds& needs, const Live<Projects>& projects)
         const QString path = project->path;
         const auto name = project.of(&ProjectSessions::name);
         return Row{make<ProjectIcon>(path, 1),
-                   make<BandRow>(name, Paths::abbreviatingHome(path), make<NewSessionButton>(needs, path, name, true))}
+                   make<BandRow>(name, Paths::abbreviatingHome(path), make<NewSessionButton>(needs, path, name, true))
+                       .oneLine()}
             .spacing(12);
     };
     const Child none =

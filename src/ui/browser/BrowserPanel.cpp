@@ -5,6 +5,30 @@
 #include "ui/web/WebView.h"
 
 namespace lumvane {
+namespace {
+
+// Room for an address such as "localhost:3000".
+constexpr int narrowestAddress = 120;
+
+// Annotate's title gives way to the address where the bar is narrow, and comes back once both fit.
+void makeRoomFor(TextField& address, HeaderButton& annotate)
+{
+    const Live<bool> titled(true);
+    annotate.titled(titled);
+    Widgets::onEvent(&address, [=, &address, &annotate, titledWidth = 0](QEvent* event) mutable {
+        if (event->type() != QEvent::Resize)
+            return false;
+        if (*titled && address.width() < narrowestAddress) {
+            titledWidth = annotate.sizeHint().width();
+            titled.set(false);
+        } else if (!*titled && address.width() - (titledWidth - annotate.sizeHint().width()) >= narrowestAddress) {
+            titled.set(true);
+        }
+        return false;
+    });
+}
+
+} // namespace
 
 BrowserPanel::BrowserPanel(BrowserStore& browser, PageNote::Receiver add)
     : m_browser(browser)
@@ -29,12 +53,12 @@ Child BrowserPanel::bar()
         address.focused();
 
     const QString hint = "Click part of the page to write a note about it";
-    Button& annotate =
-        make<HeaderButton>("Annotate", HeaderIcon::pencil, [&browser] { browser.annotate(!browser.annotating()); })
-            .titled()
-            .help(hint)
-            .selected([&browser] { return browser.annotating(); });
+    HeaderButton& annotate = make<HeaderButton>("Annotate", HeaderIcon::pencil, [&browser] {
+                                 browser.annotate(!browser.annotating());
+                             }).help(hint);
+    annotate.selected([&browser] { return browser.annotating(); });
     annotate.setAccessibleDescription(hint);
+    makeRoomFor(address, annotate);
 
     return Row{
         make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen(browser.canGoBack),

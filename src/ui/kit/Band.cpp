@@ -37,14 +37,24 @@ Band::Band(const Value<QString>& title, const Child& content)
 }
 
 BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, const Child& action)
+    : m_title(make<Text>(title, TextStyle::strong))
+    , m_detail(make<Text>(detail, TextStyle::detail))
 {
     Row{
-        Column{make<Text>(title, TextStyle::strong), make<Text>(detail, TextStyle::detail)}.spacing(2).fillWidth(),
+        Column{m_title, m_detail}.spacing(2).fillWidth(),
         Row{action}.priority(),
     }
         .spacing(12)
         .minHeight(44)
         .attachTo(this);
+}
+
+BandRow& BandRow::oneLine()
+{
+    m_title->lines(1);
+    m_detail->lines(1, Qt::ElideMiddle);
+    help([title = m_title, detail = m_detail] { return wholeWhenElided({title, detail}); });
+    return *this;
 }
 
 Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/Stack.h"
+#include "ui/kit/Text.h"
 
 namespace lumvane {
 
@@ -14,6 +15,14 @@ public:
 class BandRow : public View {
 public:
     BandRow(const Value<QString>& title, const Value<QString>& detail, const Child& action = {});
+
+    // Keeps the title and the detail to a line each, as for a name and a path: cut at the end and in the middle,
+    // and then whole in a tip.
+    BandRow& oneLine();
+
+private:
+    Text* m_title;
+    Text* m_detail;
 };
 
 // A section of a form: a heading above a card of rows with hairlines between them.

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/TabOrder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -94,9 +95,7 @@ Overlay* Overlay::topmost(const QWidget* widget)
 
 QList<QWidget*> Overlay::controls() const
 {
-    QList<QWidget*> found = Widgets::descendants<QWidget>(m_panel);
-    found.removeIf([](QWidget* widget) { return !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled(); });
-    return found;
+    return TabOrder::controls(m_panel);
 }
 
 void Overlay::takeFocus()

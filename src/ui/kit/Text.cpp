@@ -349,6 +349,7 @@ const Text::Lines& Text::linesAt(int width) const
     // Styled runs are wider than the metrics say, so cut until it fits.
     for (int room = width - 1; m_lines->layout.lineCount() > m_mostLines && room > -narrowest; room -= narrowest / 2)
         m_lines = breakLines(text.left(lastStart) + metrics.elidedText(rest, m_elide, std::max(room, 0)), width);
+    m_lines->elided = true;
     return *m_lines;
 }
 
@@ -574,6 +575,16 @@ void Text::contextMenuEvent(QContextMenuEvent* event)
                         Clipboard::copy(text->text());
                 });
         });
+}
+
+QString wholeWhenElided(const QList<const Text*>& texts)
+{
+    if (std::ranges::none_of(texts, &Text::isElided))
+        return {};
+    QStringList whole;
+    for (const Text* text : texts)
+        whole << text->text();
+    return whole.join(u'\n');
 }
 
 } // namespace lumvane

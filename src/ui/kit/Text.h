@@ -73,6 +73,8 @@ public:
     bool isCut() const { return m_head.left > 0; }
     // How many characters a literal text shows as marks.
     qsizetype marks() const { return m_marks; }
+    // Whether its lines are cut short at `elide` to fit the current width.
+    bool isElided() const { return currentLines().elided; }
     QString selectedText() const;
     int baseline() const;
 
@@ -97,6 +99,7 @@ private:
         QSize size;
         int width = 0;
         bool dark = false;
+        bool elided = false;
     };
 
     Text& face(TextStyle::Face face);
@@ -145,5 +148,8 @@ private:
     mutable std::unique_ptr<Lines> m_lines;
     mutable std::optional<QSize> m_naturalSize;
 };
+
+// For a tip: each of the texts whole, a line each, while any of them is elided; else nothing.
+QString wholeWhenElided(const QList<const Text*>& texts);
 
 } // namespace lumvane

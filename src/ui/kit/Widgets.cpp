@@ -47,6 +47,14 @@ bool showsFocus(const QWidget* widget)
         && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
+void showFocusFromNow(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focused = window->focusWidget())
+        focused->update();
+}
+
 void markKeyboardPlace(QWidget* widget, bool marked)
 {
     widget->setProperty(keyboardPlace, marked);

@@ -12,6 +12,9 @@ void focusWhenShown(QWidget* widget);
 
 // Whether the focus is here, or the keys' place in a list that has the focus, and the user moves it by keyboard.
 bool showsFocus(const QWidget* widget);
+// Has the window of `widget` show where the focus is before any key has moved it. Qt shows it only once Tab has been
+// pressed, and forgets it whenever the window is shown.
+void showFocusFromNow(QWidget* widget);
 // For a list that keeps the focus itself: marks the control where its keys are, as if the focus were there.
 void markKeyboardPlace(QWidget* widget, bool marked);
 

@@ -1,8 +1,8 @@
 #include "ui/shell/ExtraWindows.h"
-#include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/TabOrder.h"
 #include "ui/setup/ComputerToolsView.h"
 #include "ui/setup/SettingsView.h"
 #include "ui/shell/Parts.h"
@@ -13,6 +13,20 @@
 
 namespace lumvane {
 namespace {
+
+// Tab goes in reading order, and the focus shows from the start, as in the main window.
+class ExtraWindow : public QWidget {
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Show)
+            Widgets::showFocusFromNow(this);
+        return handled;
+    }
+
+    bool focusNextPrevChild(bool next) override { return TabOrder::move(this, next); }
+};
 
 struct Scene {
     QString title;
@@ -88,9 +102,10 @@ void ExtraWindows::open(WindowID id)
     QPointer<QWidget>& window = m_open[id];
     if (!window || !window->isVisible()) {
         const Scene& scene = table.at(id);
-        window = new QWidget;
+        window = new ExtraWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setWindowTitle(scene.title);
+        // As a Linux desktop names a program's other windows in its taskbar and switcher.
+        window->setWindowTitle(scene.title + " — Lumvane");
         setContent(window, scene.content(m_model, *this));
         Shortcuts::action(Command::quit, "Quit Lumvane", window, QApplication::quit);
         closeByKeys(window);

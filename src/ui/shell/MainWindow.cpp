@@ -5,6 +5,8 @@
 #include "app/SideChatStore.h"
 #include "base/Settings.h"
 #include "ui/kit/Switcher.h"
+#include "ui/kit/TabOrder.h"
+#include "ui/kit/Widgets.h"
 #include "ui/shell/MainMenus.h"
 #include "ui/shell/RootView.h"
 
@@ -48,11 +50,18 @@ MainWindow::~MainWindow()
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Show)
+        Widgets::showFocusFromNow(this);
     if (event->type() == QEvent::Show || event->type() == QEvent::Close)
         m_open = event->type() == QEvent::Show;
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::WindowStateChange)
         reportActivity();
     return handled;
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return TabOrder::move(this, next);
 }
 
 // With only the settings window in sight, the user isn't looking at any session.

@@ -59,10 +59,15 @@ QList<Waiting> waiting(const NewSessionView::Needs& needs)
     return found.mid(0, mostWaiting);
 }
 
+// The name and the detail share the room: the longer gives way first.
+Stack rowLabel(const Child& icon, Text* name, Text* detail)
+{
+    return Row{Row{icon}.alignCenter().minWidth(iconWidth).rigid(), name->lines(1), detail->lines(1, Qt::ElideMiddle)};
+}
+
 Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QString>& detail = {})
 {
-    return Row{Row{icon}.alignCenter().minWidth(iconWidth).rigid(), make<Text>(name).lines(1).priority(),
-               make<Text>(detail, TextStyle::caption).lines(1, Qt::ElideMiddle)};
+    return rowLabel(icon, make<Text>(name), make<Text>(detail, TextStyle::caption));
 }
 
 } // namespace
@@ -108,13 +113,15 @@ Child NewSessionView::projectCard()
 
     const auto row = [this](const Live<ProjectSessions>& project) -> Child {
         const QString path = project->path;
-        return make<PageCardRow>(
-            [=] { return settings().newAgentFolder() == path; },
-            rowLabel(make<ProjectIcon>(path, 0.5), project.of(&ProjectSessions::name), Paths::abbreviatingHome(path)),
-            [=, this] {
-                settings().newAgentFolder.setValue(path);
-                focusField();
-            });
+        Text* name = make<Text>(project.of(&ProjectSessions::name));
+        Text* shownPath = make<Text>(Paths::abbreviatingHome(path), TextStyle::caption);
+        return make<PageCardRow>([=] { return settings().newAgentFolder() == path; },
+                                 rowLabel(make<ProjectIcon>(path, 0.5), name, shownPath),
+                                 [=, this] {
+                                     settings().newAgentFolder.setValue(path);
+                                     focusField();
+                                 })
+            .help([=] { return wholeWhenElided({name, shownPath}); });
     };
     return rowCard({
                        make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),

@@ -13,6 +13,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -72,11 +73,18 @@ protected:
     ShownPage page{screen.window()};
 };
 
-TEST_F(Browser, AnnotateShowsItsTitleInANarrowColumnAndABlankPageIsThePage)
+TEST_F(Browser, AnnotateGivesItsTitleToTheAddressInANarrowColumnAndABlankPageIsThePage)
 {
+    // Annotate shows its title where the address keeps room for a local address beside it, and only its glyph
+    // where it doesn't.
+    for (const auto& [width, titled] : {std::pair{560, true}, std::pair{320, false}}) {
+        const Screen shown(new BrowserPanel(store, [](const PageNote&) { }), {width, 400});
+        const QWidget* annotate = shown.get("Annotate");
+        const auto* address = qobject_cast<QLineEdit*>(shown.get("Address, or a port such as 3000"));
+        EXPECT_TRUE(waitUntil([&] { return (annotate->width() > annotate->height() + 20) == titled; })) << width;
+        EXPECT_GT(address->width(), address->fontMetrics().horizontalAdvance("localhost:3000") + 16) << width;
+    }
     const Screen narrow(new BrowserPanel(store, [](const PageNote&) { }), {320, 400});
-    QWidget* annotate = narrow.get("Annotate");
-    EXPECT_GT(annotate->sizeHint().width(), annotate->sizeHint().height() + 20);
     EXPECT_EQ(narrow.get("Forward")->x() - narrow.get("Back")->geometry().right() - 1, 6);
 
     // Before anything has loaded, the page itself lies under the bar.

@@ -2,6 +2,7 @@
 
 #include "base/Lists.h"
 #include "base/Regex.h"
+#include "base/Strings.h"
 #include "core/docker/DockerFields.h"
 #include "core/worktrees/WorktreeInventory.h"
 
@@ -160,8 +161,7 @@ QStringList DockerDisk::Stack::networks() const
     for (const Container& container : containers)
         names += Lists::filtered(container.networks, [](const QString& network) { return !builtIn.contains(network); });
     names.removeDuplicates();
-    names.sort();
-    return names;
+    return Lists::sorted(names, Strings::plainlyBefore);
 }
 
 bool DockerDisk::Stack::isSupabase() const
@@ -284,7 +284,9 @@ QList<DockerDisk::Stack> DockerDisk::stacks() const
         stackOf(container).containers.append(container);
     for (const Volume& volume : volumes)
         stackOf(volume).volumes.append(volume);
-    return Lists::sorted(byName.values(), [](const Stack& a, const Stack& b) { return a.bytes() > b.bytes(); });
+    return Lists::sorted(byName.values(), [](const Stack& a, const Stack& b) {
+        return a.bytes() != b.bytes() ? a.bytes() > b.bytes() : Strings::plainlyBefore(a.name, b.name);
+    });
 }
 
 QList<DockerDisk::Stack> DockerDisk::stacks(const QString& project, const QStringList& folders) const

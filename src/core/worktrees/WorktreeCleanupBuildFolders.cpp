@@ -1,6 +1,8 @@
 #include "base/Files.h"
 
+#include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/ThreadRule.h"
 #include "core/worktrees/WorktreeCleanup.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -42,8 +44,7 @@ QStringList buildFolders(const QString& folder, int maxDepth)
     QStringList found;
     if (Files::isFolder(folder))
         collect(WorktreeInventory::canonical(folder), 0, maxDepth, found);
-    found.sort();
-    return found;
+    return Lists::sorted(found, Strings::plainlyBefore);
 }
 
 bool isBuildOutput(const QString& folder, const QString& relative)

@@ -114,6 +114,19 @@ TEST(DockerDisk, GroupsIntoStacks)
     EXPECT_EQ(stacks[2].stoppedSince(), std::nullopt);
 }
 
+TEST(DockerDisk, OrdersTiesAndNetworksByCodePoint)
+{
+    // By UTF-16 unit, a character beyond U+FFFF would come before U+FB01.
+    const QString ligature = QString::fromUtf8("\uFB01");
+    const QString face = QString::fromUtf8("\U0001F600");
+    DockerDisk disk;
+    for (const QString& name : {face, ligature, QString("b")})
+        disk.containers.append({.name = name, .bytes = name == "b" ? 10 : 5, .networks = {face, ligature, "bridge"}});
+    const auto stacks = disk.stacks();
+    EXPECT_THAT(Lists::mapped(stacks, &DockerDisk::Stack::name), ElementsAre("b", ligature, face));
+    EXPECT_THAT(stacks[0].networks(), ElementsAre(ligature, face));
+}
+
 TEST(DockerDisk, MatchesStacksToAProjectByFolderOrName)
 {
     Files::makeFolder(inHome("web/backend"));

@@ -266,6 +266,15 @@ TEST(BuildFolders, AreFoundOutsideLinksGitAndAgentsWorktrees)
     EXPECT_TRUE(WorktreeCleanup::sizes(QStringList{inHome("gone")} + expected).isEmpty());
 }
 
+TEST(BuildFolders, AreSortedByCodePoint)
+{
+    const QString ligature = inHome("shop/" + QString::fromUtf8("\uFB01") + "/node_modules");
+    const QString face = inHome("shop/" + QString::fromUtf8("\U0001F600") + "/node_modules");
+    for (const QString& folder : {face, ligature})
+        Files::makeFolder(folder);
+    EXPECT_EQ(WorktreeCleanup::buildFolders(inHome("shop"), 4), (QStringList{ligature, face}));
+}
+
 TEST(BuildFolders, ClearingFollowsNoLink)
 {
     const QString precious = writeInHome("shared/node_modules/precious.js", "");

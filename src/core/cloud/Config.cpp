@@ -11,10 +11,16 @@ namespace lumvane::cloud::Config {
 namespace {
 
 // Any address that parses holds, so that a mistyped one fails where it is used instead of leading back to the built-in.
-QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
+std::optional<QString> usable(const std::optional<QString>& preference)
 {
     const QUrl url(preference.value_or(""), QUrl::StrictMode);
-    return url.isValid() && !url.isEmpty() ? url : builtIn;
+    return url.isValid() && !url.isEmpty() ? preference : std::nullopt;
+}
+
+QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
+{
+    const auto text = usable(preference);
+    return text ? QUrl(*text, QUrl::StrictMode) : builtIn;
 }
 
 } // namespace
@@ -31,7 +37,14 @@ QUrl supabaseURL()
 
 bool isLocalStack()
 {
-    return supabaseURL() != productionSupabaseURL();
+    return isLocalStack(settings().supabaseURL(), BuildSettings::backendURL);
+}
+
+bool isLocalStack(const std::optional<QString>& preference, const QString& builtIn)
+{
+    // As written: QUrl would take the built-in address with its host in capitals for the same one.
+    const auto text = usable(preference);
+    return text && *text != builtIn;
 }
 
 QString publishableKey()

@@ -73,6 +73,20 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
     settings().supabaseURL.setValue("");
     EXPECT_EQ(Config::supabaseURL(), Config::productionSupabaseURL());
 
+    // Against a backend built in, any other text is another backend, and one that isn't an address is none.
+    const QString builtIn = "https://backend.example.com";
+    const std::pair<std::optional<QString>, bool> overrides[]{
+        {std::nullopt, false},
+        {"", false},
+        {"not an address", false},
+        {builtIn, false},
+        {"https://Backend.example.com", true},
+        {"https://backend.example.com/", true},
+        {"http://localhost:54321", true},
+    };
+    for (const auto& [preference, local] : overrides)
+        EXPECT_EQ(Config::isLocalStack(preference, builtIn), local) << preference.value_or("(none)");
+
     settings().siteURL.setValue("https://example.com/");
     EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));

@@ -67,9 +67,11 @@ QUrl spriteURL(const QString& seed, const QString& runtime, int size)
     const QUrl site = siteURL();
     if (site.isEmpty())
         return {};
-    // The seed comes from the server, and must stay one component of the path.
+    // The seed comes from the server, and must stay one component of the path: its slashes are encoded too, and
+    // what else a path keeps as it is stays.
     QUrl url = Url::appending(site, "sprites");
-    url.setPath(url.path(QUrl::FullyEncoded) + '/' + QUrl::toPercentEncoding(seed) + ".png", QUrl::StrictMode);
+    const QByteArray kept = "!$&'()*+,=:@";
+    url.setPath(url.path(QUrl::FullyEncoded) + '/' + QUrl::toPercentEncoding(seed, kept) + ".png", QUrl::StrictMode);
     return Url::withQuery(url, {{"runtime", runtime}, {"size", QString::number(size)}});
 }
 

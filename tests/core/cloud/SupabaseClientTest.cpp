@@ -92,6 +92,8 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));
     EXPECT_EQ(Config::spriteURL("../api\\x?y#%2F", "other", 96).toEncoded(),
               "https://example.com/sprites/..%2Fapi%5Cx%3Fy%23%252F.png?runtime=other&size=96");
+    EXPECT_EQ(Config::spriteURL("a+b@c:d=e,f!g$h&i'j(k)l*m;n", "other", 96).toEncoded(),
+              "https://example.com/sprites/a+b@c:d=e,f!g$h&i'j(k)l*m%3Bn.png?runtime=other&size=96");
 }
 
 TEST(APIError, TakesItsSentenceFromTheFirstKeyPresent)

@@ -125,6 +125,20 @@ TEST_F(BackendClient, TenCallsWithAnExpiringTokenShareOneRefresh)
     EXPECT_EQ(client->currentSession()->email, StandInBackend::email);
 }
 
+TEST_F(BackendClient, ReadsATokenReplyByItsKeysAsWritten)
+{
+    backend.answer("password", 200, R"({"accessToken": "a", "refreshToken": "r", "expiresIn": 60})");
+    EXPECT_EQ(failureOf(client->signInWithPassword("a", "b")), "The server's reply couldn't be read.");
+    EXPECT_FALSE(client->currentSession());
+
+    backend.answer("password", 200,
+                   R"({"access_token": "a", "refresh_token": "r", "expires_in": 90.5, "user": {"email": "b@c"}})");
+    const Session session = await(client->signInWithPassword("a", "b"));
+    EXPECT_EQ(session.accessToken, "a");
+    EXPECT_EQ(session.email, "b@c");
+    EXPECT_EQ(session.expiresAt, now.addMSecs(90'500));
+}
+
 TEST_F(BackendClient, OnlyARefusedRefreshSignsOut)
 {
     const Session session = signIn();

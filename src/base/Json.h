@@ -23,6 +23,10 @@
 //   struct Machine { QString id; std::optional<QString> lastSeenAt; LUMVANE_RECORD(Machine, id, lastSeenAt) };
 #define LUMVANE_RECORD(Type, ...)                                                                                      \
     bool operator==(const Type&) const = default;                                                                      \
+    LUMVANE_FIELDS(__VA_ARGS__)
+
+// The same, for a record that is read and written but never compared.
+#define LUMVANE_FIELDS(...)                                                                                            \
     static const char* jsonNames()                                                                                     \
     {                                                                                                                  \
         return #__VA_ARGS__;                                                                                           \

@@ -10,19 +10,19 @@ struct ChatRoom {
         QString type;
         Uuid id;
         QString handle;
-        LUMVANE_RECORD(Handle, type, id, handle)
+        LUMVANE_FIELDS(type, id, handle)
     };
 
     struct RoomAgent {
         Uuid id;
         QString label;
         std::optional<bool> inChat;
-        LUMVANE_RECORD(RoomAgent, id, label, inChat)
+        LUMVANE_FIELDS(id, label, inChat)
     };
 
     std::optional<QList<Handle>> handles;
     std::optional<QList<RoomAgent>> agents;
-    LUMVANE_RECORD(ChatRoom, handles, agents)
+    LUMVANE_FIELDS(handles, agents)
 
     // Without the "@": the handle that equals the agent's label, else its longest.
     std::optional<QString> handle(const Uuid& agent) const;

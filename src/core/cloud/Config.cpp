@@ -11,10 +11,16 @@ namespace lumvane::cloud::Config {
 namespace {
 
 // Any address that parses holds, so that a mistyped one fails where it is used instead of leading back to the built-in.
-QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
+std::optional<QString> usable(const std::optional<QString>& preference)
 {
     const QUrl url(preference.value_or(""), QUrl::StrictMode);
-    return url.isValid() && !url.isEmpty() ? url : builtIn;
+    return url.isValid() && !url.isEmpty() ? preference : std::nullopt;
+}
+
+QUrl overridden(const std::optional<QString>& preference, const QUrl& builtIn)
+{
+    const auto text = usable(preference);
+    return text ? QUrl(*text, QUrl::StrictMode) : builtIn;
 }
 
 } // namespace
@@ -31,7 +37,14 @@ QUrl supabaseURL()
 
 bool isLocalStack()
 {
-    return supabaseURL() != productionSupabaseURL();
+    return isLocalStack(settings().supabaseURL(), BuildSettings::backendURL);
+}
+
+bool isLocalStack(const std::optional<QString>& preference, const QString& builtIn)
+{
+    // As written: QUrl would take the built-in address with its host in capitals for the same one.
+    const auto text = usable(preference);
+    return text && *text != builtIn;
 }
 
 QString publishableKey()
@@ -54,9 +67,11 @@ QUrl spriteURL(const QString& seed, const QString& runtime, int size)
     const QUrl site = siteURL();
     if (site.isEmpty())
         return {};
-    // The seed comes from the server, and must stay one component of the path.
+    // The seed comes from the server, and must stay one component of the path: its slashes are encoded too, and
+    // what else a path keeps as it is stays.
     QUrl url = Url::appending(site, "sprites");
-    url.setPath(url.path(QUrl::FullyEncoded) + '/' + QUrl::toPercentEncoding(seed) + ".png", QUrl::StrictMode);
+    const QByteArray kept = "!$&'()*+,=:@";
+    url.setPath(url.path(QUrl::FullyEncoded) + '/' + QUrl::toPercentEncoding(seed, kept) + ".png", QUrl::StrictMode);
     return Url::withQuery(url, {{"runtime", runtime}, {"size", QString::number(size)}});
 }
 

@@ -3,12 +3,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 // Where the hosted service is: as built, unless a preference says otherwise. An address is empty when there is none.
 namespace lumvane::cloud::Config {
 
 QUrl productionSupabaseURL();
 QUrl supabaseURL();
 bool isLocalStack();
+// Whether that preference points elsewhere than the address built in: any difference in its text counts.
+bool isLocalStack(const std::optional<QString>& preference, const QString& builtIn);
 QString publishableKey();
 
 QUrl siteURL();

@@ -15,17 +15,18 @@ constexpr char keychainService[] = "ai.lumvane.desktop.session";
 constexpr char keychainAccount[] = "session";
 constexpr Json::Style keychainForm{.dates = Json::Style::Dates::secondsSince2001};
 
+// The auth endpoint's reply, read by its keys as they are written: it is no record of the shared decoder.
 struct TokenResponse {
     struct User {
         std::optional<QString> email;
-        LUMVANE_RECORD(User, email)
+        LUMVANE_FIELDS(email)
     };
 
-    QString accessToken;
-    QString refreshToken;
-    double expiresIn = 0;
+    QString access_token;
+    QString refresh_token;
+    double expires_in = 0;
     std::optional<User> user;
-    LUMVANE_RECORD(TokenResponse, accessToken, refreshToken, expiresIn, user)
+    LUMVANE_FIELDS(access_token, refresh_token, expires_in, user)
 };
 
 APIError signedOut()
@@ -231,11 +232,11 @@ Task<Session> SupabaseClient::token(QString grant, QJsonObject body)
     const QString issuer = Config::supabaseURL().toString();
     Http::Request request = postToBackend("auth/v1/token", body);
     request.url = Url::withQuery(request.url, {{"grant_type", grant}});
-    const auto reply = decode<TokenResponse>(accepted(co_await Http::send(request, m_scope.token())));
+    const auto reply = decode<TokenResponse>(accepted(co_await Http::send(request, m_scope.token())), {});
 
-    Session session{.accessToken = reply.accessToken,
-                    .refreshToken = reply.refreshToken,
-                    .expiresAt = Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expiresIn),
+    Session session{.accessToken = reply.access_token,
+                    .refreshToken = reply.refresh_token,
+                    .expiresAt = Dates::fromSeconds(Dates::seconds(m_clock()) + reply.expires_in),
                     .backendURL = issuer};
     if (reply.user && reply.user->email)
         session.email = reply.user->email;

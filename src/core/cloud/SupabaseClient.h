@@ -57,10 +57,10 @@ public:
 
 private:
     template <typename Reply>
-    static Reply decode(const QByteArray& body)
+    static Reply decode(const QByteArray& body, Json::Style style = decoder)
     {
         try {
-            return Json::read<Reply>(body, decoder);
+            return Json::read<Reply>(body, style);
         } catch (const Json::DecodingError& error) {
             throw unreadable(error);
         }

@@ -238,6 +238,10 @@ TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)
     EXPECT_FALSE(room.handle(id(2)));
     room.agents = QList<ChatRoom::RoomAgent>{{id(1), "ab"}};
     EXPECT_EQ(room.handle(id(1)), "ab");
+
+    // A room is only asked for handles, and has no equality.
+    static_assert(!std::equality_comparable<ChatRoom> && !std::equality_comparable<ChatRoom::Handle>
+                  && !std::equality_comparable<ChatRoom::RoomAgent>);
 }
 
 TEST(ChatRow, GroupsRunsOfOneSender)

@@ -73,11 +73,27 @@ TEST(BackendConfig, WithoutAServiceEveryCallIsRefusedOnTheSpot)
     settings().supabaseURL.setValue("");
     EXPECT_EQ(Config::supabaseURL(), Config::productionSupabaseURL());
 
+    // Against a backend built in, any other text is another backend, and one that isn't an address is none.
+    const QString builtIn = "https://backend.example.com";
+    const std::pair<std::optional<QString>, bool> overrides[]{
+        {std::nullopt, false},
+        {"", false},
+        {"not an address", false},
+        {builtIn, false},
+        {"https://Backend.example.com", true},
+        {"https://backend.example.com/", true},
+        {"http://localhost:54321", true},
+    };
+    for (const auto& [preference, local] : overrides)
+        EXPECT_EQ(Config::isLocalStack(preference, builtIn), local) << preference.value_or("(none)");
+
     settings().siteURL.setValue("https://example.com/");
     EXPECT_EQ(Config::spriteURL("abc", "claude_code", 192),
               QUrl("https://example.com/sprites/abc.png?runtime=claude_code&size=192"));
     EXPECT_EQ(Config::spriteURL("../api\\x?y#%2F", "other", 96).toEncoded(),
               "https://example.com/sprites/..%2Fapi%5Cx%3Fy%23%252F.png?runtime=other&size=96");
+    EXPECT_EQ(Config::spriteURL("a+b@c:d=e,f!g$h&i'j(k)l*m;n", "other", 96).toEncoded(),
+              "https://example.com/sprites/a+b@c:d=e,f!g$h&i'j(k)l*m%3Bn.png?runtime=other&size=96");
 }
 
 TEST(APIError, TakesItsSentenceFromTheFirstKeyPresent)
@@ -107,6 +123,20 @@ TEST_F(BackendClient, TenCallsWithAnExpiringTokenShareOneRefresh)
     EXPECT_EQ(backend.requests("my_workspaces").last().headers["authorization"],
               "Bearer " + client->currentSession()->accessToken);
     EXPECT_EQ(client->currentSession()->email, StandInBackend::email);
+}
+
+TEST_F(BackendClient, ReadsATokenReplyByItsKeysAsWritten)
+{
+    backend.answer("password", 200, R"({"accessToken": "a", "refreshToken": "r", "expiresIn": 60})");
+    EXPECT_EQ(failureOf(client->signInWithPassword("a", "b")), "The server's reply couldn't be read.");
+    EXPECT_FALSE(client->currentSession());
+
+    backend.answer("password", 200,
+                   R"({"access_token": "a", "refresh_token": "r", "expires_in": 90.5, "user": {"email": "b@c"}})");
+    const Session session = await(client->signInWithPassword("a", "b"));
+    EXPECT_EQ(session.accessToken, "a");
+    EXPECT_EQ(session.email, "b@c");
+    EXPECT_EQ(session.expiresAt, now.addMSecs(90'500));
 }
 
 TEST_F(BackendClient, OnlyARefusedRefreshSignsOut)

@@ -130,6 +130,22 @@ TEST_F(Projects, AWorktreeWhoseFolderIsGoneSaysSoAlsoWhenLocked)
     EXPECT_FALSE(window.shows("Locked"));
 }
 
+TEST_F(Projects, ABranchOrFileNameThatWouldDisguiseItselfIsMarked)
+{
+    const QString branch = QString::fromUtf8("fix\u202Eexe.txt");
+    const QString tree = addWorktree(branch);
+    Files::write(repository + "/.git/info/exclude", "*.key\n");
+    Files::write(tree + QString::fromUtf8("/id\u200B.key"), "secret");
+    openProject(repository);
+    window.click("Review");
+    window.click(findNamed(window.get("Removable")->parentWidget(), "All"));
+    const QString shown = QString::fromUtf8("fix‹RLO›exe.txt");
+    EXPECT_TRUE(window.comesToShow(shown));
+    window.click(textLike("Remove \\d · .*"));
+    textLike(QString::fromUtf8(".* Files that git ignores go too: .*id‹ZWSP›\\.key in fix‹RLO›exe\\.txt.*"));
+    window.press("Return"); // is Cancel
+}
+
 TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
 {
     const QString other = addWorktree("other");

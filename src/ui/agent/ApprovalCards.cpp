@@ -47,10 +47,20 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
         runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
 }
 
+// What a card lays out: each hidden character as the mark that names it, several times as long.
+qsizetype shownLength(const Allowed::Shown& allowed)
+{
+    qsizetype units = Marks::shown(allowed.file).size() + Marks::shown(allowed.fields).size();
+    for (const Allowed::Run& run : allowed.body)
+        units += Marks::shown(run.text).size();
+    return units;
+}
+
 // What a card can lay out within a frame; a larger request is read in a viewer before it can be allowed.
 bool fitsCard(const Request& request)
 {
-    return !request.cut && Allowed::length(request.allowed) <= Text::mostWhole;
+    return !request.cut && Allowed::length(request.allowed) <= Text::mostWhole
+        && shownLength(request.allowed) <= Text::mostWhole;
 }
 
 qsizetype marksIn(const Allowed::Shown& allowed)

@@ -118,6 +118,17 @@ QString siteOf(const QUrl& address)
     return host.startsWith("www.") ? host.mid(4) : host;
 }
 
+// The host as written, for an address that QUrl can't read: its text may still name a site, with a stray character.
+QString writtenSite(const QString& written)
+{
+    const qsizetype scheme = written.indexOf("://");
+    QString host = scheme < 0 ? written : written.mid(scheme + 3);
+    host = host.mid(host.lastIndexOf(u'@') + 1).section(u':', 0, 0).toLower();
+    if (host.endsWith(u'.'))
+        host.chop(1);
+    return host.startsWith("www.") ? host.mid(4) : host;
+}
+
 } // namespace
 
 Span word(const Emulator& terminal, Position at)
@@ -160,7 +171,8 @@ bool misleads(const Link& link)
     for (const QRegularExpressionMatch& match : shown.globalMatch(link.text)) {
         const QString written = match.captured();
         const QUrl address(written.contains("://") ? written : "http://" + written);
-        if (const QString other = siteOf(address); !other.isEmpty() && other != site)
+        const QString read = siteOf(address);
+        if (const QString other = read.isEmpty() ? writtenSite(written) : read; !other.isEmpty() && other != site)
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "ui/terminal/TerminalView.h"
 
+#include "base/Marks.h"
 #include "base/Strings.h"
 #include "platform/Links.h"
 #include "ui/kit/Alert.h"
@@ -260,8 +261,8 @@ void TerminalView::open(const TerminalText::Link& link)
     }
     const QString target = link.address.toString(QUrl::FullyEncoded);
     make<Alert>("Open " + link.address.host(QUrl::FullyEncoded) + u'?',
-                "The link reads \u201C" + Strings::truncated(link.text, longestQuote) + "\u201D but opens " + target
-                    + u'.')
+                "The link reads \u201C" + Marks::shown(Strings::truncated(link.text, longestQuote))
+                    + "\u201D but opens " + target + u'.')
         .destructive("Open Link", [address = link.address] { Links::open(address); })
         .cancel()
         .open(this);

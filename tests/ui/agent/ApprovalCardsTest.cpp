@@ -119,6 +119,19 @@ TEST(ApprovalCards, ARequestTooLargeForItsCardIsReadWholeBeforeItCanBeAllowed)
     EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty(); }));
 }
 
+// Marked, a request of hidden characters is several times as long as it is, and as slow to lay out.
+TEST(ApprovalCards, ARequestWhoseMarksWouldNotFitItsCardIsReadWhole)
+{
+    AppFixture app;
+    app.model.approvals().setEnabled(true);
+    const Screen screen(make<ApprovalCards>(Parts::approvals(app.model), 3), {700, 700});
+    ask("1", "Bash", {{"command", QString(u"r\u200B"_s).repeated(1'500) + "m -rf ~"}});
+
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Read all"); }));
+    EXPECT_FALSE(screen.shows("Allow"));
+    EXPECT_TRUE(screen.shows("Too large to show here: 3,007 characters. Read it all before you allow it."));
+}
+
 // The store keeps only a head of a request this long; its viewer reads it all from its file, to its real end.
 TEST(ApprovalCards, ARequestLongerThanTheStoreKeepsIsReadWholeFromItsFile)
 {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 class PaintedArea : public QObject {
@@ -238,6 +239,17 @@ TEST_F(TerminalViewTest, ALinkShowsWhereItGoesAndAsksWhenItReadsAsAnotherSite)
     EXPECT_THAT(browser.opened, testing::ElementsAre(QUrl("https://evil.example/steal")));
 }
 
+TEST_F(TerminalViewTest, TheQuestionMarksWhatWouldDisguiseTheLinksText)
+{
+    StandInBrowser browser;
+    feed("\033]8;;https://evil.example/steal\ahttps://good.example/\xE2\x80\xAEpets.jpg\033]8;;\a");
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, at(0, 3));
+    EXPECT_TRUE(screen.shows(u"The link reads \u201Chttps://good.example/‹RLO›pets.jpg\u201D but opens "
+                             "https://evil.example/steal."_s));
+    screen.click("Cancel");
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
 TEST_F(TerminalViewTest, OnlyALinkThatReadsAsAnotherSiteIsQuestioned)
 {
     const struct {
@@ -249,6 +261,9 @@ TEST_F(TerminalViewTest, OnlyALinkThatReadsAsAnotherSiteIsQuestioned)
         {"Sign in at www.good.example today", "https://evil.example/", true},
         {"ftp://good.example", "https://evil.example/", true},
         {"http://good.example.evil.example/", "https://evil.example/", true},
+        // A host that no address could have still reads as that site.
+        {"https://good.example%/looks-fine", "https://evil.example/", true},
+        {"https://good.example\xE2\x80\xAE/enif-skool", "https://evil.example/", true},
         {"HTTPS://Good.Example/a", "https://good.example/b", false},
         {"https://www.good.example/a", "https://good.example/b", false},
         {"the docs", "https://evil.example/", false},

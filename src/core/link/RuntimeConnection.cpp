@@ -137,9 +137,10 @@ void RuntimeConnection::disconnect()
 {
     CALLED_ON(main);
     onDisconnect = nullptr;
-    m_closed = true;
-    // What waits fails when the child has gone, with whatever it says as it goes.
     m_process->terminate();
+    // The store lets go of the link at once, so its child's end would reach nobody: what waits, and the streams that
+    // a pane waits on to attach again, are told now.
+    ended(closedMessage);
 }
 
 void RuntimeConnection::send(const Frame& frame)

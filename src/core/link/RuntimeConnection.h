@@ -43,8 +43,7 @@ public:
                                                  TerminalStream::DataHandler onData,
                                                  TerminalStream::CloseHandler onClose);
 
-    // Asks the child to end. What waits fails once it has gone, as at any end of the link, but onDisconnect isn't
-    // called.
+    // Asks the child to end, and fails what waits and closes the streams at once; onDisconnect isn't called.
     void disconnect();
 
 private:

@@ -63,23 +63,6 @@ TEST(RuntimeConnectionStart, AFailedWriteEndsTheLink)
     settle();
 }
 
-// The end of the child, not the request to end it, settles what waits: with its last words.
-TEST(RuntimeConnectionStart, ADisconnectedLinkEndsWithTheChildsLastWords)
-{
-    const QString program = scriptProgram("runtime", R"(trap 'echo going away >&2; exit 0' TERM
-        read hello; echo '{"id":1,"result":{}}'; while :; do sleep 0.05; done)");
-    const auto link = std::make_shared<RuntimeConnection>(program, processEnvironment());
-    QStringList log;
-    link->onDisconnect = [&](const QString& message) { log << message; };
-    await(link->connect());
-    auto waiting = link->call("slow");
-    link->disconnect();
-    EXPECT_EQ(failureOf(std::move(waiting)), "going away");
-    EXPECT_EQ(failureOf(link->call("late")), "Not connected to the Lumvane Runtime.");
-    settle();
-    EXPECT_THAT(log, testing::IsEmpty());
-}
-
 class RuntimeConnectionTest : public testing::Test {
 protected:
     void SetUp() override

@@ -215,6 +215,14 @@ TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
     }
 }
 
+TEST(ComputerHealth, MakesALevelOnlyOfItsThreeNumbers)
+{
+    const std::pair<qint64, std::optional<Level>> cases[] = {
+        {-1, std::nullopt}, {0, Level::ok}, {1, Level::warn}, {2, Level::bad}, {3, std::nullopt}};
+    for (const auto& [raw, level] : cases)
+        EXPECT_EQ(ComputerHealth::level(raw), level) << raw;
+}
+
 TEST(ComputerHealth, WarnsOfBatteryAndHeat)
 {
     ComputerHealth health{.battery = ComputerHealth::Battery{.percent = 19.5, .minutesLeft = 125},

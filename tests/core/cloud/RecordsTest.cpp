@@ -183,6 +183,17 @@ TEST(ComputerHealth, DescribesTheSystem)
     EXPECT_EQ(odd.diskLevel(), Level::warn);
 }
 
+// As printf rounds: a tie of the binary value goes to the even digit.
+TEST(ComputerHealth, RoundsAFiguresDecimalsAsPrintfDoes)
+{
+    const auto system = read<ComputerHealth::System>(
+        R"({"load_1m": 0.125, "load_5m": 0.375, "mem_total_mb": 1280, "mem_used_mb": 256, "disk_free_gb": 0.25})");
+    EXPECT_EQ(system.loadLine(), "0.12 · 0.38");
+    EXPECT_EQ(system.memLine(), "0.2 of 1.2 GB used");
+    EXPECT_EQ(system.diskLine(), "0.2 GB free");
+    EXPECT_EQ(ComputerHealth::System::size(2500), "2.5 TB");
+}
+
 TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
 {
     const struct {

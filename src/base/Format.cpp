@@ -5,6 +5,7 @@
 #include <unicode/unum.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -195,9 +196,14 @@ QString percent(double fraction)
     return text.isEmpty() ? decimal(fraction * 100, 0) + locale().percent() : text;
 }
 
+// As printf writes it in the C locale: a tie of the binary value goes to the even digit, where Qt would round it up.
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    std::array<char, 400> text{};
+    const auto written = std::to_chars(text.begin(), text.end(), value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return QString::number(value, 'f', decimals);
+    return QString::fromLatin1(text.data(), written.ptr - text.data());
 }
 
 QString plural(qint64 count, const QString& one, const QString& many)

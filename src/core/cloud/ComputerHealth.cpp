@@ -160,6 +160,13 @@ Line ComputerHealth::System::versionsLine() const
     return joined(pieces);
 }
 
+std::optional<Level> ComputerHealth::level(qint64 raw)
+{
+    if (raw < qint64(Level::ok) || raw > qint64(Level::bad))
+        return std::nullopt;
+    return Level(raw);
+}
+
 Level ComputerHealth::capacityLevel(qint64 percent)
 {
     return levelOf(percent < 70, percent < 80);

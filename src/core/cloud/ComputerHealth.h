@@ -7,7 +7,8 @@ namespace lumvane::cloud {
 
 // A paired computer's report on itself, and the lines and warnings made of it.
 struct ComputerHealth {
-    enum class Level { ok, warn, bad };
+    // Ordered: the greater, the worse.
+    enum class Level { ok = 0, warn = 1, bad = 2 };
     // In the computer's words, which it may add to.
     enum class Pressure { normal, warn, critical };
     enum class PowerMode { auto_, low, high };
@@ -75,6 +76,8 @@ struct ComputerHealth {
     static constexpr double cpuWarmC = 80;
     static constexpr double cpuHotC = 90;
 
+    // Nothing for a number that is no level.
+    static std::optional<Level> level(qint64 raw);
     static Level capacityLevel(qint64 percent);
     static Level batteryHeatLevel(double celsius);
     static Level cpuHeatLevel(double celsius);

@@ -1,4 +1,5 @@
 #include "base/Json.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/reports/CrashReports.h"
@@ -91,6 +92,16 @@ QString joined(std::initializer_list<Text> items, const QString& separator)
     return present.join(separator);
 }
 
+// In plain string order, by code point.
+template <typename Value>
+QList<Value> byKey(const QMap<QString, Value>& map)
+{
+    QList<Value> values;
+    for (const QString& key : Lists::sorted(map.keys(), Strings::plainlyBefore))
+        values.append(map.value(key));
+    return values;
+}
+
 Text inParentheses(const Text& text)
 {
     return text ? Text(u'(' + *text + u')') : std::nullopt;
@@ -136,7 +147,7 @@ QStringList render(const QList<Frame>& frames, const QList<Image>& images, const
     }
     if (written < frames.size() - 1)
         lines.append("…");
-    return lines << QString() << used.values();
+    return lines << QString() << byKey(used);
 }
 
 std::optional<Thread> crashedThread(const Body& body)
@@ -166,7 +177,7 @@ QString text(const Body& body, const QString& app)
     QStringList lines{"Crash: " + reason(body),
                       joined({"Process:", app, orEmpty(body.bundleInfo).CFBundleShortVersionString}, " ")};
     QStringList messages;
-    for (const QStringList& ofOneImage : orEmpty(body.asi))
+    for (const QStringList& ofOneImage : byKey(orEmpty(body.asi)))
         messages += ofOneImage;
     if (!messages.isEmpty())
         lines.append("Reason: " + messages.join(u' '));

@@ -183,6 +183,17 @@ TEST(ComputerHealth, DescribesTheSystem)
     EXPECT_EQ(odd.diskLevel(), Level::warn);
 }
 
+// As printf rounds: a tie of the binary value goes to the even digit.
+TEST(ComputerHealth, RoundsAFiguresDecimalsAsPrintfDoes)
+{
+    const auto system = read<ComputerHealth::System>(
+        R"({"load_1m": 0.125, "load_5m": 0.375, "mem_total_mb": 1280, "mem_used_mb": 256, "disk_free_gb": 0.25})");
+    EXPECT_EQ(system.loadLine(), "0.12 · 0.38");
+    EXPECT_EQ(system.memLine(), "0.2 of 1.2 GB used");
+    EXPECT_EQ(system.diskLine(), "0.2 GB free");
+    EXPECT_EQ(ComputerHealth::System::size(2500), "2.5 TB");
+}
+
 TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
 {
     const struct {
@@ -213,6 +224,14 @@ TEST(ComputerHealth, ReadsTheComputersOwnWordsAndWritesThemBack)
         EXPECT_EQ(health.system->powerModeLabel(), row.powerMode) << row.text.constData();
         EXPECT_EQ(Json::compact(Json::encode(health, Json::snakeCase)), row.text);
     }
+}
+
+TEST(ComputerHealth, MakesALevelOnlyOfItsThreeNumbers)
+{
+    const std::pair<qint64, std::optional<Level>> cases[] = {
+        {-1, std::nullopt}, {0, Level::ok}, {1, Level::warn}, {2, Level::bad}, {3, std::nullopt}};
+    for (const auto& [raw, level] : cases)
+        EXPECT_EQ(ComputerHealth::level(raw), level) << raw;
 }
 
 TEST(ComputerHealth, WarnsOfBatteryAndHeat)

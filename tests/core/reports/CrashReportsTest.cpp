@@ -179,6 +179,17 @@ TEST(CrashReportText, TellsTheReasonAndTheMarkedThread)
               "Thread 2 crashed (io, main):\n0  libc +8  f + 4  (f.c:7)\n1  ??? +0\n\nlibc ab arm64");
 }
 
+// By code point: an emoji comes after a halfwidth form, although its first UTF-16 unit comes before.
+TEST(CrashReportText, OrdersImagesAndMessagesByCodePoint)
+{
+    EXPECT_EQ(textOf(R"({
+        "asi": {"l😀": ["emoji"], "l｡": ["halfwidth"]},
+        "usedImages": [{"name": "l😀", "uuid": "2"}, {"name": "l｡", "uuid": "1"}],
+        "threads": [{"triggered": true, "frames": [{"imageIndex": 0}, {"imageIndex": 1}]}]})"),
+              "Crash: unknown\nProcess: lumvane-runtime\nReason: halfwidth emoji\n\nThread 0 crashed:\n"
+              "0  l😀 +0\n1  l｡ +0\n\nl｡ 1\nl😀 2");
+}
+
 TEST(CrashReportText, ALongStackKeepsItsEndsAndOurFramesUpToALimit)
 {
     const auto stack = [](int firstOurs, int lastOurs) {

@@ -415,9 +415,14 @@ TEST(APIKeys, AreKeptUnderUniqueLabels)
 
     await(APIKeys::add("a clé", "first"));
     await(APIKeys::add("B", "other"));
+    // By code point: U+FB01 comes before U+1F511, whose first UTF-16 unit is the smaller.
+    await(APIKeys::add("ﬁle", "ligature"));
+    await(APIKeys::add("🔑", "emoji"));
     EXPECT_EQ(failureOf(APIKeys::add("a clé", "second")), "A key with this name already exists.");
     EXPECT_EQ(await(APIKeys::read("a clé")), "first");
-    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("B", "a clé"));
+    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("B", "a clé", "ﬁle", "🔑"));
+    await(APIKeys::remove("ﬁle"));
+    await(APIKeys::remove("🔑"));
 
     await(APIKeys::remove("B"));
     await(APIKeys::remove("B"));

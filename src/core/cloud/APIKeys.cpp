@@ -14,7 +14,7 @@ constexpr char service[] = "ai.lumvane.desktop.api-keys";
 Task<QStringList> labels()
 {
     QStringList names = co_await Keychain::accounts(service);
-    names.sort();
+    std::ranges::sort(names, Strings::plainlyBefore);
     co_return names;
 }
 

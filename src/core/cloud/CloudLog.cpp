@@ -3,5 +3,6 @@
 namespace lumvane {
 
 Q_LOGGING_CATEGORY(cloudLog, "ai.lumvane.desktop.cloud")
+Q_LOGGING_CATEGORY(signinLog, "ai.lumvane.desktop.signin")
 
 } // namespace lumvane

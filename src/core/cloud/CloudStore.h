@@ -77,6 +77,7 @@ public:
     Task<CreatedAgent> createAgent(QString name, QString runtime);
     Task<> setPaused(CloudAgent agent, bool paused);
     Task<> sendTestWake(Uuid agent);
+    Task<> sendTestWake(const CloudAgent& agent) { return sendTestWake(agent.id); }
     Task<AgentDiagnosis> diagnose(CloudAgent agent);
     Task<Pairing> pairing(Uuid agent);
     Task<std::optional<QString>> approvePairing(Uuid request, QString code); // gives the problem, if any

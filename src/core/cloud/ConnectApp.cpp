@@ -48,8 +48,11 @@ QString ConnectApp::action() const
 QString ConnectApp::agentName(const QStringList& taken) const
 {
     constexpr int longestName = 40;
+    QSet<QString> lowered;
+    for (const QString& name : taken)
+        lowered.insert(name.toLower());
     QString name = title;
-    for (int number = 2; taken.contains(name, Qt::CaseInsensitive); ++number)
+    for (int number = 2; lowered.contains(name.toLower()); ++number)
         name = title + ' ' + QString::number(number);
     return Strings::prefix(name, longestName);
 }

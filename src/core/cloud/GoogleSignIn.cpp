@@ -56,7 +56,7 @@ Task<QString> redeem(QUrl endpoint, Url::Query form)
     });
     const auto idToken = Json::string(Json::parseObject(response.body).value_or(QJsonObject()).value("id_token"));
     if (response.status != 200 || !idToken) {
-        qCCritical(cloudLog) << "Google refused the sign-in code: status" << response.status;
+        qCCritical(signinLog) << "Google refused the sign-in code: status" << response.status;
         throw APIError(400, "Google sign-in didn't finish. Try again.");
     }
     co_return *idToken;

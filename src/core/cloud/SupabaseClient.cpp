@@ -222,7 +222,7 @@ Task<Session> SupabaseClient::renew(bool force)
         m_session = stored;
         co_return *stored;
     }
-    qCCritical(cloudLog).noquote() << "Session refresh refused:" << refusal;
+    qCCritical(signinLog).noquote() << "Session refresh refused:" << refusal;
     keep(std::nullopt);
     throw APIError(401, "Your session ended. Sign in again.");
 }
@@ -261,7 +261,7 @@ Task<Session> SupabaseClient::signInWithGoogle()
     const Session session = co_await token(grant.type, grant.body);
     store(session);
     if (direct)
-        qCInfo(cloudLog) << "Signed in";
+        qCInfo(signinLog) << "Signed in";
     co_return session;
 }
 

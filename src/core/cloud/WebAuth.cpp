@@ -33,10 +33,10 @@ Task<QUrl> start(QUrl url, QString scheme, std::optional<QString> state, Duratio
     const Deferred<QUrl> callback = waiting()[key];
     if (!Links::open(url)) {
         waiting().remove(key);
-        qCCritical(cloudLog) << "Couldn't open the browser for sign-in";
+        qCCritical(signinLog) << "Couldn't open the browser for sign-in";
         throw APIError(400, "Couldn't open your browser to sign in.");
     }
-    qCInfo(cloudLog) << "Opened the browser for sign-in;" << waiting().size() << "waiting";
+    qCInfo(signinLog) << "Opened the browser for sign-in;" << waiting().size() << "waiting";
 
     // The limit ends with this wait, so it never touches a newer one.
     const TaskScope scope;
@@ -52,12 +52,12 @@ bool handle(const QUrl& link)
         return false;
     for (const QString& key : {keyFor(link.scheme(), Url::queryValue(link, "state")), keyFor(link.scheme(), {})}) {
         if (waiting().contains(key)) {
-            qCInfo(cloudLog) << "The browser handed sign-in back";
+            qCInfo(signinLog) << "The browser handed sign-in back";
             waiting().take(key).resolve(link);
             return true;
         }
     }
-    qCInfo(cloudLog) << "A sign-in link arrived that this copy of the app isn't waiting for";
+    qCInfo(signinLog) << "A sign-in link arrived that this copy of the app isn't waiting for";
     return false;
 }
 

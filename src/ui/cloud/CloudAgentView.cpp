@@ -72,7 +72,7 @@ Task<> check(cloud::CloudStore& store, CloudAgent agent, Live<bool> checking,
     diagnosis.set(co_await store.diagnose(agent));
 }
 
-Task<> wake(cloud::CloudStore& store, Uuid agent, Live<bool> sent)
+Task<> wake(cloud::CloudStore& store, CloudAgent agent, Live<bool> sent)
 {
     co_await store.sendTestWake(agent);
     sent.set(true);
@@ -118,7 +118,7 @@ void CloudAgentView::addActions()
                            [&] { m_actions.attempt(check(store, *m_agent, m_checking, m_diagnosis)); })
             .enabledWhen([this] { return !*m_checking; }),
         make<HeaderButton>([this] { return *m_wakeSent ? "Wake sent" : "Send test wake"; }, HeaderIcon::bell,
-                           [&] { m_actions.attempt(wake(store, m_agent->id, m_wakeSent)); })
+                           [&] { m_actions.attempt(wake(store, *m_agent, m_wakeSent)); })
             .help("Wake it once, to see that it hears. The result shows under Check connection.")
             .enabledWhen([=, this] { return !*m_wakeSent && !paused(); })
             .visibleWhen(m_agent.of(&CloudAgent::hosted)),

@@ -343,7 +343,8 @@ TEST_F(SignedInStore, CreatesAndPairsAnAgent)
     EXPECT_EQ(approve("abcd-efgh"), std::nullopt);
     EXPECT_EQ(sent("approve_pair_request").value("p_code"), "abcdefgh");
 
-    await(store.sendTestWake(created.agentId));
+    await(store.sendTestWake(agent("New")));
+    EXPECT_EQ(sent("start_wake_test").value("p_agent"), created.agentId.upper());
     const Pairing pairing = await(store.pairing(created.agentId));
     EXPECT_TRUE(pairing.approved);
     EXPECT_EQ(Pairing::wakeTestText(pairing.wakeTest.value().state), "Test wake goes out in about a minute.");

@@ -411,6 +411,8 @@ TEST(ConnectApp, NumbersANameThatIsTaken)
 {
     EXPECT_EQ(app("codex").agentName({"other"}), "Codex");
     EXPECT_EQ(app("codex").agentName({"codex", "CODEX 2"}), "Codex 3");
+    // Names are compared in lower case, not folded: a long s stays itself in lower case.
+    EXPECT_EQ(app("hermes").agentName({"HERMEſ AGENT"}), "Hermes Agent");
 }
 
 TEST(ConnectLink, KeepsAnAgentsKeyOutOfWebAddresses)

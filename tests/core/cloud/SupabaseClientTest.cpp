@@ -406,6 +406,36 @@ TEST_F(BrowserSignIn, AWaitEndsExactlyOnce)
     EXPECT_FALSE(WebAuth::handle(QUrl("lumvane://callback?state=other")));
 }
 
+TEST_F(BrowserSignIn, ReportsInTheSignInCategory)
+{
+    static QList<std::pair<QString, QString>> lines;
+    lines.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category).startsWith(QLatin1String("ai.lumvane.desktop.")))
+            lines.append({context.category, text});
+    });
+    const auto restore = qScopeGuard([&] { qInstallMessageHandler(previous); });
+
+    auto failing = direct();
+    WebAuth::handle(QUrl("com.example.apps.1-abc:/oauth2redirect?state=" + *Url::queryValue(browser.take(), "state")
+                         + "&code=unknown"));
+    await(attempt(std::move(failing)));
+    await(attempt(WebAuth::start(QUrl("nobody:opens"), "lumvane")));
+    WebAuth::handle(QUrl("lumvane://auth-callback?state=late"));
+
+    std::vector<std::string> texts;
+    for (const auto& [category, text] : lines) {
+        EXPECT_EQ(category, "ai.lumvane.desktop.signin") << text.toStdString();
+        texts.push_back(text.toStdString());
+    }
+    EXPECT_THAT(texts,
+                testing::IsSupersetOf({testing::StartsWith("Opened the browser for sign-in; 1 waiting"),
+                                       testing::StartsWith("The browser handed sign-in back"),
+                                       testing::StartsWith("Google refused the sign-in code: status"),
+                                       testing::StartsWith("Couldn't open the browser for sign-in"),
+                                       testing::StartsWith("A sign-in link arrived that this copy")}));
+}
+
 TEST(APIKeys, AreKeptUnderUniqueLabels)
 {
     PrivateBus bus;
@@ -415,9 +445,14 @@ TEST(APIKeys, AreKeptUnderUniqueLabels)
 
     await(APIKeys::add("a clé", "first"));
     await(APIKeys::add("B", "other"));
+    // By code point: U+FB01 comes before U+1F511, whose first UTF-16 unit is the smaller.
+    await(APIKeys::add("ﬁle", "ligature"));
+    await(APIKeys::add("🔑", "emoji"));
     EXPECT_EQ(failureOf(APIKeys::add("a clé", "second")), "A key with this name already exists.");
     EXPECT_EQ(await(APIKeys::read("a clé")), "first");
-    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("B", "a clé"));
+    EXPECT_THAT(await(APIKeys::labels()), testing::ElementsAre("B", "a clé", "ﬁle", "🔑"));
+    await(APIKeys::remove("ﬁle"));
+    await(APIKeys::remove("🔑"));
 
     await(APIKeys::remove("B"));
     await(APIKeys::remove("B"));

@@ -66,6 +66,24 @@ TEST_F(Awake, HoldsTheLidUnlessItIsRefusedOrAnotherProcessHasIt)
     EXPECT_FALSE(Files::exists(LidSwitch::marker()));
 }
 
+TEST_F(Awake, ALidSwitchThatWasRefusedIsAskedForAgainOnlyWhenTheUserTurnsItOn)
+{
+    keepAwake.setPolicy({.mode = Mode::always, .lidClosed = true});
+    logind.refused = {"handle-lid-switch"};
+    keepAwake.start();
+    ASSERT_TRUE(waitUntil([&] { return keepAwake.lidError().has_value(); }));
+    const qsizetype asked = logind.reasons.size();
+
+    logind.refused.clear();
+    keepAwake.tick();
+    EXPECT_FALSE(waitUntil([&] { return logind.reasons.size() > asked; }, 1s));
+    EXPECT_TRUE(holds({"sleep"}));
+
+    await(keepAwake.enableLid());
+    EXPECT_TRUE(holds({"handle-lid-switch", "sleep"}));
+    EXPECT_EQ(keepAwake.lidError(), std::nullopt);
+}
+
 TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
 {
     AppFixture app;

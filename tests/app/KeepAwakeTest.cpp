@@ -113,5 +113,32 @@ TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
     EXPECT_EQ(app.model.notice.value(), "Couldn't turn taking sessions off: No.");
 }
 
+TEST_F(Awake, ARemoteSetUpThatEndsWithTheLidSwitchOffSaysSo)
+{
+    AppFixture app;
+    RemoteSessions& remote = app.model.remote();
+    KeepAwake& awake = app.model.keepAwake();
+    scriptProgram("lumvane", R"(case $1 in
+        login) mkdir -p "$LUMVANE_HOME"; echo '{"machine":{"id":"m"}}' >"$LUMVANE_HOME/config.json" ;;
+        up) exec cat ;;
+        esac)");
+    awake.setPolicy({.mode = Mode::off});
+
+    remote.setUpRemoteSessions();
+    // The user turns it off again while the runner is being started.
+    ASSERT_TRUE(waitUntil([&] { return awake.policy().lidClosed; }));
+    ASSERT_TRUE(remote.remoteSetup().running());
+    KeepAwakePolicy open = awake.policy();
+    open.lidClosed = false;
+    awake.setPolicy(open);
+
+    ASSERT_TRUE(waitUntil([&] { return !remote.remoteSetup().running(); }));
+    EXPECT_EQ(remote.remoteSetup(),
+              (RemoteSetup{RemoteSetup::failed,
+                           "Sessions run while the lid is open. To keep them going with it "
+                           "closed, allow the password prompt."}));
+    EXPECT_FALSE(remote.remoteReady());
+}
+
 } // namespace
 } // namespace lumvane::test

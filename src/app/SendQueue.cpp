@@ -108,6 +108,7 @@ void SendQueue::deliver(const QString& address)
         m_readyAt.insert(address, QDeadlineTimer(m_timing.readyFor));
     if (!m_readyAt[address].hasExpired())
         return;
+    m_readyAt.remove(address);
     const Item next = queue(address).first();
     remove(next, address);
     launch(type(next.text, address, Mode::atItsTurn));
@@ -115,7 +116,6 @@ void SendQueue::deliver(const QString& address)
 
 Task<> SendQueue::type(QString text, QString address, Mode mode)
 {
-    m_readyAt.remove(address);
     modify(m_sending, [&](QStringList& addresses) { addresses.append(address); });
     try {
         if (mode == Mode::interrupting) {

@@ -116,7 +116,7 @@ void SendQueue::deliver(const QString& address)
 
 Task<> SendQueue::type(QString text, QString address, Mode mode)
 {
-    modify(m_sending, [&](QStringList& addresses) { addresses.append(address); });
+    modify(m_sending, [&](QSet<QString>& addresses) { addresses.insert(address); });
     try {
         if (mode == Mode::interrupting) {
             co_await m_scope(m_runtime.interruptAndWait(address));
@@ -129,7 +129,7 @@ Task<> SendQueue::type(QString text, QString address, Mode mode)
     } catch (const Failure& error) {
         putBack(text, address, describe(error));
     }
-    modify(m_sending, [&](QStringList& addresses) { addresses.removeOne(address); });
+    modify(m_sending, [&](QSet<QString>& addresses) { addresses.remove(address); });
 }
 
 // Until the agent shows that it has begun, it would look ready for the next message.

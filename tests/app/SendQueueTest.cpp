@@ -54,6 +54,22 @@ TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)
     EXPECT_LT(ready.elapsed(), 2000) << "the waiting message goes in 1.5 s after the agent was first seen ready";
 }
 
+TEST(SlowQueue, WhicheverOfTwoMessagesUnderWayEndsFirstEndsTheSending)
+{
+    AppFixture app;
+    SendQueue queue{app.model.runtime(), {.tick = 10ms, .startCheck = 500ms}};
+    queue.start();
+    const QString address = app.run("report idle; while read -r line; do echo \"$line\" >>~/heard; done");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+
+    queue.send("never begun on", address);
+    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "never begun on\n"; }));
+    queue.sendNow("now", address);
+    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "never begun on\nnow\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return !queue.sending(address); }, 2s))
+        << "the first message still waits for its turn to begin, for 6 s";
+}
+
 TEST_F(Queue, AMessageThatWaitsForAnAnswerIsHeldUntilTheNextSend)
 {
     const QString address = app.run("report blocked:kind=question; read x; report idle; exec cat >~/heard");

@@ -85,6 +85,7 @@ Task<> KeepAwake::enableLid()
         m_lidError = describe(refusal);
         co_return;
     }
+    m_lidReady = true;
     KeepAwakePolicy changed = policy();
     changed.lidClosed = true;
     setPolicy(changed);
@@ -110,13 +111,15 @@ Task<> KeepAwake::lid(bool on)
     m_lidHeldElsewhere = LidSwitch::holder().kind == Holder::other;
     if (!on)
         releaseLid();
-    if (!on || lidHeldElsewhere() || m_lid.held())
+    if (!on || lidHeldElsewhere() || m_lid.held() || !m_lidReady)
         co_return;
     try {
         co_await m_scope(m_lid.hold());
         Files::write(LidSwitch::marker(), QByteArray::number(QCoreApplication::applicationPid()));
         m_lidError = std::nullopt;
     } catch (const Failure& failure) {
+        // Asked again only when the user turns lid-closed working on again.
+        m_lidReady = false;
         m_lidError = describe(failure);
     }
 }

@@ -49,6 +49,7 @@ private:
     QProperty<Decision> m_decision;
     QProperty<bool> m_lidHeldElsewhere;
     QProperty<std::optional<QString>> m_lidError;
+    bool m_lidReady = true; // until the desktop refuses the lid switch
     Inhibitor m_system;
     Inhibitor m_display;
     Inhibitor m_lid;

@@ -119,6 +119,9 @@ Task<> RemoteSessions::setUp(QString cli)
     co_await ensureRunner();
     if (const auto refusal = m_keepAwake.lidError())
         throw Failure(*refusal);
+    if (!m_keepAwake.policy().lidClosed)
+        throw Failure(
+            "Sessions run while the lid is open. To keep them going with it closed, allow the password prompt.");
 }
 
 bool RemoteSessions::remoteReady() const

@@ -108,6 +108,7 @@ void SendQueue::deliver(const QString& address)
         m_readyAt.insert(address, QDeadlineTimer(m_timing.readyFor));
     if (!m_readyAt[address].hasExpired())
         return;
+    m_readyAt.remove(address);
     const Item next = queue(address).first();
     remove(next, address);
     launch(type(next.text, address, Mode::atItsTurn));
@@ -115,8 +116,7 @@ void SendQueue::deliver(const QString& address)
 
 Task<> SendQueue::type(QString text, QString address, Mode mode)
 {
-    m_readyAt.remove(address);
-    modify(m_sending, [&](QStringList& addresses) { addresses.append(address); });
+    modify(m_sending, [&](QSet<QString>& addresses) { addresses.insert(address); });
     try {
         if (mode == Mode::interrupting) {
             co_await m_scope(m_runtime.interruptAndWait(address));
@@ -129,7 +129,7 @@ Task<> SendQueue::type(QString text, QString address, Mode mode)
     } catch (const Failure& error) {
         putBack(text, address, describe(error));
     }
-    modify(m_sending, [&](QStringList& addresses) { addresses.removeOne(address); });
+    modify(m_sending, [&](QSet<QString>& addresses) { addresses.remove(address); });
 }
 
 // Until the agent shows that it has begun, it would look ready for the next message.

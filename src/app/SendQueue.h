@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QProperty>
+#include <QSet>
 
 namespace lumvane {
 
@@ -62,7 +63,8 @@ private:
     RuntimeStore& m_runtime;
     Timing m_timing;
     QProperty<QMap<QString, QList<Item>>> m_items;
-    QProperty<QStringList> m_sending; // once for each message under way
+    // A message sent now may go in while a waiting one is under way; whichever ends first ends this.
+    QProperty<QSet<QString>> m_sending;
     QProperty<QMap<QString, QString>> m_failures;
     QHash<QString, QDeadlineTimer> m_readyAt;
     Poller m_poller;

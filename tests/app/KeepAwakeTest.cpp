@@ -66,6 +66,24 @@ TEST_F(Awake, HoldsTheLidUnlessItIsRefusedOrAnotherProcessHasIt)
     EXPECT_FALSE(Files::exists(LidSwitch::marker()));
 }
 
+TEST_F(Awake, ALidSwitchThatWasRefusedIsAskedForAgainOnlyWhenTheUserTurnsItOn)
+{
+    keepAwake.setPolicy({.mode = Mode::always, .lidClosed = true});
+    logind.refused = {"handle-lid-switch"};
+    keepAwake.start();
+    ASSERT_TRUE(waitUntil([&] { return keepAwake.lidError().has_value(); }));
+    const qsizetype asked = logind.reasons.size();
+
+    logind.refused.clear();
+    keepAwake.tick();
+    EXPECT_FALSE(waitUntil([&] { return logind.reasons.size() > asked; }, 1s));
+    EXPECT_TRUE(holds({"sleep"}));
+
+    await(keepAwake.enableLid());
+    EXPECT_TRUE(holds({"handle-lid-switch", "sleep"}));
+    EXPECT_EQ(keepAwake.lidError(), std::nullopt);
+}
+
 TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
 {
     AppFixture app;
@@ -93,6 +111,33 @@ TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
     remote.setTakeSessions(false);
     ASSERT_TRUE(waitUntil([&] { return app.model.notice.value().has_value(); }));
     EXPECT_EQ(app.model.notice.value(), "Couldn't turn taking sessions off: No.");
+}
+
+TEST_F(Awake, ARemoteSetUpThatEndsWithTheLidSwitchOffSaysSo)
+{
+    AppFixture app;
+    RemoteSessions& remote = app.model.remote();
+    KeepAwake& awake = app.model.keepAwake();
+    scriptProgram("lumvane", R"(case $1 in
+        login) mkdir -p "$LUMVANE_HOME"; echo '{"machine":{"id":"m"}}' >"$LUMVANE_HOME/config.json" ;;
+        up) exec cat ;;
+        esac)");
+    awake.setPolicy({.mode = Mode::off});
+
+    remote.setUpRemoteSessions();
+    // The user turns it off again while the runner is being started.
+    ASSERT_TRUE(waitUntil([&] { return awake.policy().lidClosed; }));
+    ASSERT_TRUE(remote.remoteSetup().running());
+    KeepAwakePolicy open = awake.policy();
+    open.lidClosed = false;
+    awake.setPolicy(open);
+
+    ASSERT_TRUE(waitUntil([&] { return !remote.remoteSetup().running(); }));
+    EXPECT_EQ(remote.remoteSetup(),
+              (RemoteSetup{RemoteSetup::failed,
+                           "Sessions run while the lid is open. To keep them going with it "
+                           "closed, allow the password prompt."}));
+    EXPECT_FALSE(remote.remoteReady());
 }
 
 } // namespace

@@ -34,6 +34,42 @@ TEST_F(Queue, MessagesToAWorkingAgentGoInOneATurn)
     EXPECT_TRUE(waitUntil([&] { return heard() == "one\ntwo\n" && queue.queue(address).isEmpty(); }));
 }
 
+TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)
+{
+    AppFixture app;
+    SendQueue queue{app.model.runtime(), {.tick = 10ms, .readyFor = 1500ms}};
+    queue.start();
+    const QString address = app.run("report working; until rm ~/finish 2>/dev/null; do sleep 0.02; done;"
+                                    "report idle; while read -r line; do echo \"$line\" >>~/heard; done");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
+    queue.send("waiting", address);
+    writeInHome("finish", "");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
+    QElapsedTimer ready;
+    ready.start();
+
+    ASSERT_TRUE(waitUntil([&] { return ready.elapsed() >= 700; }));
+    queue.sendNow("now", address);
+    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "now\nwaiting\n"; }, 5s)) << Queue::heard().toStdString();
+    EXPECT_LT(ready.elapsed(), 2000) << "the waiting message goes in 1.5 s after the agent was first seen ready";
+}
+
+TEST(SlowQueue, WhicheverOfTwoMessagesUnderWayEndsFirstEndsTheSending)
+{
+    AppFixture app;
+    SendQueue queue{app.model.runtime(), {.tick = 10ms, .startCheck = 500ms}};
+    queue.start();
+    const QString address = app.run("report idle; while read -r line; do echo \"$line\" >>~/heard; done");
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+
+    queue.send("never begun on", address);
+    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "never begun on\n"; }));
+    queue.sendNow("now", address);
+    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "never begun on\nnow\n"; }));
+    EXPECT_TRUE(waitUntil([&] { return !queue.sending(address); }, 2s))
+        << "the first message still waits for its turn to begin, for 6 s";
+}
+
 TEST_F(Queue, AMessageThatWaitsForAnAnswerIsHeldUntilTheNextSend)
 {
     const QString address = app.run("report blocked:kind=question; read x; report idle; exec cat >~/heard");

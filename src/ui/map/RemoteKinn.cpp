@@ -3,8 +3,8 @@
 #include "app/SpriteStore.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/Overflow.h"
-#include "ui/art/PixelArt.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/PixelArt.h"
+#include "ui/kit/SpriteClock.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "base/Dates.h"
+#include "base/Failure.h"
 #include "base/Settings.h"
 #include "e2e/VirtualDesktop.h"
 #include "support/Bench.h"
@@ -8,9 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtEndian>
 
-#include <thread>
+#include <cstring>
 #include <xcb/xcb.h>
 
 using namespace lumvane;
@@ -20,32 +22,103 @@ namespace {
 constexpr int runs = 9;
 constexpr quint32 sidebarColor = 0xF6F6F7;
 
-// Looks at the screen where the sidebar of a centred window lies.
-bool sidebarIsUp(xcb_connection_t* display)
-{
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(display)).data->root;
-    const auto request = xcb_get_image(display, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 164, 700, 1, 1, ~0U);
-    const std::unique_ptr<xcb_get_image_reply_t, void (*)(void*)> image(xcb_get_image_reply(display, request, nullptr),
-                                                                        std::free);
-    return (qFromLittleEndian<quint32>(xcb_get_image_data(image.get())) & 0xFFFFFF) == sidebarColor;
-}
+template <typename T>
+using Reply = std::unique_ptr<T, decltype([](T* reply) { std::free(reply); })>;
 
-double millisecondsUntilUp(xcb_connection_t* display, const QString& program)
+// The windows of the virtual desktop, found by the process that made them wherever the window manager puts them.
+class Windows {
+public:
+    Windows()
+        : m_connection(xcb_connect(nullptr, nullptr))
+        , m_clients(atom("_NET_CLIENT_LIST"))
+        , m_pid(atom("_NET_WM_PID"))
+    {
+        if (xcb_connection_has_error(m_connection) != 0)
+            throw Failure("No connection to the virtual desktop.");
+    }
+    ~Windows() { xcb_disconnect(m_connection); }
+    Q_DISABLE_COPY_MOVE(Windows)
+
+    // The window manager's client window of that process, or none.
+    xcb_window_t of(qint64 pid) const
+    {
+        for (const quint32 window : numbers(root(), m_clients)) {
+            if (numbers(window, m_pid).value(0) == pid)
+                return window;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // Whether the window shows the sidebar's colour at its left edge, a quarter of its height above its foot.
+    bool showsSidebar(xcb_window_t window) const
+    {
+        const Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        if (!geometry || geometry->width < 8 || geometry->height < 8)
+            return false;
+        const auto y = qint16(geometry->height * 3 / 4);
+        const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            m_connection, xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 4, y, 1, 1, ~0U), nullptr));
+        // No image while the window isn't mapped yet.
+        if (!image || xcb_get_image_data_length(image.get()) < int(sizeof(quint32)))
+            return false;
+        return (qFromLittleEndian<quint32>(xcb_get_image_data(image.get())) & 0xFFFFFF) == sidebarColor;
+    }
+
+private:
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        const auto request = xcb_intern_atom(m_connection, 0, quint16(std::strlen(name)), name);
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, request, nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    QList<quint32> numbers(xcb_window_t window, xcb_atom_t property) const
+    {
+        constexpr quint32 mostWords = 1 << 16;
+        const auto request = xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ANY, 0, mostWords);
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, request, nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        return {values, values + xcb_get_property_value_length(reply.get()) / qsizetype(sizeof(quint32))};
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_atom_t m_clients;
+    xcb_atom_t m_pid;
+};
+
+double millisecondsUntilUp(const Windows& windows, const QString& program)
 {
-    if (!test::waitUntil([&] { return !sidebarIsUp(display); }))
-        throw Failure("The last window stays.");
     QProcess process;
     QElapsedTimer timer;
     timer.start();
     process.start(test::buildPath(program), {});
-    while (!sidebarIsUp(display)) {
+    if (!process.waitForStarted())
+        throw Failure(program + " doesn't start.");
+    const qint64 pid = process.processId();
+    auto stop = qScopeGuard([&] {
+        process.kill();
+        process.waitForFinished();
+    });
+    for (;;) {
+        if (const xcb_window_t window = windows.of(pid); window && windows.showsSidebar(window))
+            break;
         if (timer.hasExpired(30'000))
             throw Failure(program + " shows no window.");
-        std::this_thread::sleep_for(1ms);
+        // Waits a millisecond.
+        if (process.waitForFinished(1))
+            throw Failure(program + " ended before it showed a window.");
     }
     const double taken = double(timer.nsecsElapsed()) / 1e6;
+    stop.dismiss();
     process.kill();
     process.waitForFinished();
+    if (!test::waitUntil([&] { return windows.of(pid) == XCB_WINDOW_NONE; }))
+        throw Failure(program + "'s window stays after it ended.");
     return taken;
 }
 
@@ -63,13 +136,12 @@ LUMVANE_BENCH(startUp)
     const test::PrivateRuntime runtime;
     settings().onboardingCompletedAt.setValue(Dates::now());
     test::settle();
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> display(xcb_connect(nullptr, nullptr),
-                                                                                 xcb_disconnect);
+    const Windows windows;
     QList<double> empty;
     QList<double> ours;
     for (int run = 0; run < runs; ++run) {
-        empty << millisecondsUntilUp(display.get(), "bench/empty-window");
-        ours << millisecondsUntilUp(display.get(), "Lumvane/bin/Lumvane");
+        empty << millisecondsUntilUp(windows, "bench/empty-window");
+        ours << millisecondsUntilUp(windows, "Lumvane/bin/Lumvane");
     }
     bench::report("From launch to the window with its sidebar", median(ours), "ms");
     bench::report("The same against an empty Qt window", median(ours) / median(empty), "×", bench::atMost(3));

@@ -1,5 +1,6 @@
 #include "support/Bench.h"
 
+#include "base/Failure.h"
 #include "base/Format.h"
 
 #include <QElapsedTimer>
@@ -15,9 +16,17 @@ class SilentReporter : public benchmark::BenchmarkReporter {
     void ReportRuns(const std::vector<Run>&) override { }
 };
 
+int failures = 0;
+
 QString amount(double figure, const QString& unit)
 {
     return Format::decimal(figure, 2) + (unit == "×" || unit == "%" ? "" : " ") + unit;
+}
+
+// A row that says why a benchmark has no figure.
+void couldNotMeasure(const QString& name, const QString& why)
+{
+    std::cout << QString("| %1 | not measured | | %2 |").arg(name, why).toStdString() << std::endl;
 }
 
 } // namespace
@@ -60,9 +69,17 @@ double milliseconds(const std::function<void()>& work, int runs)
 
 bool add(const char* name, void (*body)())
 {
-    benchmark::RegisterBenchmark(name, [body](benchmark::State& state) {
-        while (state.KeepRunning())
-            body();
+    benchmark::RegisterBenchmark(name, [name, body](benchmark::State& state) {
+        while (state.KeepRunning()) {
+            // Caught here, so that what the benchmark has started is stopped as its stack unwinds, and the next one
+            // still runs.
+            try {
+                body();
+            } catch (const std::exception& error) {
+                couldNotMeasure(name, describe(error));
+                ++failures;
+            }
+        }
     })->Iterations(1);
     return true;
 }
@@ -71,14 +88,8 @@ int run(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     SilentReporter reporter;
-    // Caught, so that what a benchmark has started is stopped as the stack unwinds.
-    try {
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        return 0;
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
-        return 1;
-    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return failures == 0 ? 0 : 1;
 }
 
 } // namespace lumvane::bench

@@ -1,7 +1,7 @@
 #include "support/Bench.h"
 #include "support/Events.h"
 #include "support/app/SampleScene.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/map/MapView.h"
 
 #include <ctime>

@@ -44,6 +44,11 @@ void APIKeysStore::load()
     perform(&APIKeysStore::loading);
 }
 
+Task<QString> APIKeysStore::secret(QString label)
+{
+    co_return QString::fromUtf8(co_await APIKeys::read(label));
+}
+
 void APIKeysStore::select(const QString& chosen)
 {
     if (chosen == selected())
@@ -73,11 +78,15 @@ void APIKeysStore::perform(Task<> (APIKeysStore::*work)())
     if (m_busy)
         return;
     m_busy = true;
-    m_scope.run((this->*work)(), [this] { m_busy = false; },
-                [this](const QString& failure) {
-                    m_message = failure;
-                    m_busy = false;
-                });
+    const auto done = [this, work] {
+        m_busy = false;
+        if (work == &APIKeysStore::loading)
+            m_loaded.resolve();
+    };
+    m_scope.run((this->*work)(), done, [this, done](const QString& failure) {
+        m_message = failure;
+        done();
+    });
 }
 
 Task<> APIKeysStore::loading()

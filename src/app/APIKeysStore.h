@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Deferred.h"
 #include "base/TaskScope.h"
 
 #include <QProperty>
@@ -24,10 +25,15 @@ public:
 
     // Also gives up a selection whose key is gone.
     void load();
+    // Resolves once `load` has read the labels, or failed to.
+    Task<> loaded() const { return m_loaded.wait(); }
     void select(const QString& chosen);
     void checkSelected();
     void removeSelected();
     void save();
+
+    // The key saved under that label, to hand to a session.
+    static Task<QString> secret(QString label);
 
 private:
     void perform(Task<> (APIKeysStore::*work)());
@@ -41,6 +47,7 @@ private:
     QProperty<QStringList> m_labels;
     QProperty<QString> m_message;
     QProperty<bool> m_busy;
+    Deferred<> m_loaded;
     TaskScope m_scope;
 };
 

@@ -2,10 +2,10 @@
 
 #include "core/cloud/CloudStore.h"
 #include "gallery/Art.h"
+#include "ui/art/OwnMessage.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/FilterSheet.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/OwnMessage.h"
 
 namespace lumvane::gallery {
 namespace {

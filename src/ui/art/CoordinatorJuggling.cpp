@@ -1,9 +1,9 @@
 #include "ui/art/CoordinatorJuggling.h"
 
 #include "base/Watch.h"
-#include "ui/art/PixelArt.h"
-#include "ui/art/SpriteClock.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/PixelArt.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/kit/Theme.h"
 
 #include <cmath>

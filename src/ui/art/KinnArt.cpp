@@ -2,7 +2,7 @@
 
 #include "base/Strings.h"
 #include "ui/art/ArtFiles.h"
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
-#include "ui/art/Sprite.h"
+#include "ui/kit/Sprite.h"
 
 #include <QImage>
 

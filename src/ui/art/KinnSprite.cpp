@@ -1,8 +1,8 @@
 #include "ui/art/KinnSprite.h"
 
 #include "ui/art/Overflow.h"
-#include "ui/art/PixelArt.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/PixelArt.h"
+#include "ui/kit/SpriteClock.h"
 
 #include <QtMath>
 

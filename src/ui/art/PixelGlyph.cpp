@@ -1,6 +1,6 @@
 #include "ui/art/PixelGlyph.h"
 
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 namespace lumvane {
 

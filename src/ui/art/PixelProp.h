@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/art/PixelView.h"
-#include "ui/art/Sprite.h"
+#include "ui/kit/Sprite.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "ui/art/PixelView.h"
 
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include <QtMath>
 

@@ -1,7 +1,7 @@
 #include "ui/art/ProjectIcon.h"
 
-#include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/PixelArt.h"
 
 namespace lumvane {
 

@@ -1,6 +1,6 @@
 #include "ui/art/SpriteView.h"
 
-#include "ui/art/SiteSprite.h"
+#include "app/SpriteStore.h"
 
 namespace lumvane {
 namespace {
@@ -35,7 +35,7 @@ void SpriteView::load()
     m_image = {};
     update();
     m_scope.restart();
-    m_scope.run(SiteSprite::fetched(m_seed, m_runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
+    m_scope.run(SpriteStore::fetched(m_seed, m_runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
         m_image = image;
         update();
     });

@@ -3,7 +3,7 @@
 #include "base/Strings.h"
 #include "ui/art/ArtFiles.h"
 #include "ui/art/KinnArt.h"
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 namespace lumvane {
 

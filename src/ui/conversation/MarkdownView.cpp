@@ -4,10 +4,10 @@
 #include "base/Lists.h"
 #include "base/Strings.h"
 #include "core/conversation/Markdown.h"
-#include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/conversation/TableBlock.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/CodeBlock.h"
 #include "ui/visuals/DiagramView.h"
 #include "ui/visuals/FileCard.h"
 

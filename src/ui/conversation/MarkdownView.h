@@ -2,8 +2,8 @@
 
 #include "base/TaskScope.h"
 #include "core/conversation/MarkdownBlock.h"
-#include "ui/conversation/ConversationEnvironment.h"
 #include "ui/kit/Stack.h"
+#include "ui/visuals/ConversationEnvironment.h"
 
 namespace lumvane {
 

@@ -1,6 +1,6 @@
 #include "ui/conversation/OwnText.h"
 
-#include "ui/kit/OwnMessage.h"
+#include "ui/art/OwnMessage.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/art/HeaderIcon.h"
+#include "ui/kit/HeaderIcon.h"
 #include "ui/kit/Stack.h"
 
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/conversation/ConversationEnvironment.h"
 #include "ui/conversation/ConversationLines.h"
 #include "ui/kit/Stack.h"
+#include "ui/visuals/ConversationEnvironment.h"
 
 namespace lumvane {
 

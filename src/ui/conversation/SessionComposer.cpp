@@ -8,7 +8,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
-#include "ui/agent/TerminalMessageBar.h"
+#include "ui/conversation/TerminalMessageBar.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
 

@@ -1,6 +1,6 @@
 #include "ui/kit/Icon.h"
 
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include <QStyle>
 

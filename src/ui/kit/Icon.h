@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/art/HeaderIcon.h"
-#include "ui/art/Symbol.h"
+#include "ui/kit/HeaderIcon.h"
 #include "ui/kit/Modifiers.h"
+#include "ui/kit/Symbol.h"
 
 namespace lumvane {
 

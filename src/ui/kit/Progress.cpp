@@ -1,6 +1,6 @@
 #include "ui/kit/Progress.h"
 
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/SpriteClock.h"
 
 namespace lumvane {
 namespace {

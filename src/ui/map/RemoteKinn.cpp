@@ -1,10 +1,10 @@
 #include "ui/map/RemoteKinn.h"
 
+#include "app/SpriteStore.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/Overflow.h"
-#include "ui/art/PixelArt.h"
-#include "ui/art/SiteSprite.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/PixelArt.h"
+#include "ui/kit/SpriteClock.h"
 
 #include <cmath>
 
@@ -32,7 +32,7 @@ RemoteKinn::RemoteKinn(const Value<QString>& seed, const Value<QString>& runtime
 void RemoteKinn::load(const QString& seed, const QString& runtime)
 {
     m_scope.restart();
-    m_scope.run(SiteSprite::image(seed, runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
+    m_scope.run(SpriteStore::image(seed, runtime, requestedSize, m_scope.token()), [this](const QImage& image) {
         m_image = image;
         update();
     });

@@ -3,7 +3,7 @@
 #include "base/Dates.h"
 #include "base/Format.h"
 #include "ui/art/KinnSprite.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {

@@ -2,11 +2,11 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
-#include "ui/art/PixelArt.h"
-#include "ui/art/SpriteClock.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LayerLayout.h"
+#include "ui/kit/PixelArt.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayTile.h"
 

@@ -4,9 +4,9 @@
 #include "app/RemoteSessions.h"
 #include "base/Format.h"
 #include "core/agents/RuntimeStore.h"
-#include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/Mnemonics.h"
+#include "ui/kit/PixelArt.h"
 #include "ui/kit/Shortcuts.h"
 
 #include <QApplication>

@@ -23,6 +23,7 @@ SessionRow::Content contentOf(const SessionNeeds& needs, const ClaudeSession& se
         .title = needs.tools.title(session),
         .status = session.activity() == ClaudeSession::Activity::idle ? QString() : session.statusWord(),
         .color = statusColor(session.activity()),
+        .byLight = session.status == ClaudeSession::Status::busy || session.status == ClaudeSession::Status::waiting,
         .when = session.startedAt,
         .selected = needs.navigation.shows(Selection::claudeSession(session.sessionID)),
     };

@@ -28,6 +28,7 @@ SessionRow::Content contentOf(const SessionNeeds& needs, const RuntimeTerminal& 
         .detail = depth > 0 ? otherTool(needs.runtime, terminal) : QString(),
         .status = quiet ? QString() : statusWord(phase, terminal),
         .color = statusColor(phase),
+        .byLight = phase == AgentPhase::working,
         .when = terminal.created(),
         .selected = needs.navigation.shows(Selection::terminal(terminal.address)),
         .faded = !terminal.live(),

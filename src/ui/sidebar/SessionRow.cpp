@@ -17,8 +17,7 @@ Ending endingOf(const Content& row)
 {
     if (row.status.isEmpty())
         return Ending::age;
-    const bool saidByColor = row.status == "Working" || row.status == "Needs you" || row.color == Theme::coral;
-    return saidByColor ? Ending::light : Ending::badge;
+    return row.byLight || row.color == Theme::coral ? Ending::light : Ending::badge;
 }
 
 Child endingView(Ending ending, const Live<Content>& row)

@@ -14,6 +14,9 @@ public:
         QString detail = {};
         QString status = {};
         Color color = Theme::muted;
+        // The state is one that the light alone tells: at work, or waiting for the user. A status in coral is shown
+        // by its light too.
+        bool byLight = false;
         std::optional<QDateTime> when = {};
         bool selected = false;
         bool faded = false;

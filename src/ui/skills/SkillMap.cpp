@@ -3,8 +3,8 @@
 #include "base/Paths.h"
 #include "platform/Links.h"
 #include "ui/art/KinnSprite.h"
-#include "ui/art/SpriteClock.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/skills/AgentSessions.h"
 
 #include <cmath>

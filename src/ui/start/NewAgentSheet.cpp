@@ -5,7 +5,6 @@
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/agents/RuntimeStore.h"
-#include "core/cloud/APIKeys.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/NamePicker.h"
 #include "ui/start/FolderMenu.h"
@@ -43,7 +42,7 @@ Task<> startAgent(Navigation& navigation, NewAgentForm form)
         const auto variable = form.keyVariable();
         if (!variable)
             throw Failure(form.keyNote());
-        agent.secrets.insert(*variable, QString::fromUtf8(co_await cloud::APIKeys::read(form.keyLabel)));
+        agent.secrets.insert(*variable, co_await APIKeysStore::secret(form.keyLabel));
     }
     co_await navigation.startAgent(agent);
 }
@@ -59,7 +58,7 @@ NewAgentSheet::NewAgentSheet(const Needs& needs)
         settings().newAgentTool.setValue(*tool);
     if (const auto folder = std::exchange(needs.folder, std::nullopt))
         settings().newAgentFolder.setValue(*folder);
-    readKeyLabels();
+    m_keys.load();
 
     const Child fields =
         Column{toolRows(), placeRows(), keyRow(), textRow("Name", "Optional. Defaults to what it works on.", m_name),
@@ -111,10 +110,12 @@ Child NewAgentSheet::placeRows()
 
 Child NewAgentSheet::keyRow()
 {
-    return field("API key",
-                 Column{namePicker("API key", settings().selectedAPIKeyLabel, "None", m_keyLabels).maxWidth(widestMenu),
-                        make<Text>([this] { return form().keyNote(); }, TextStyle::caption)}
-                     .spacing(4))
+    return field(
+               "API key",
+               Column{namePicker("API key", settings().selectedAPIKeyLabel, "None", [this] { return m_keys.labels(); })
+                          .maxWidth(widestMenu),
+                      make<Text>([this] { return form().keyNote(); }, TextStyle::caption)}
+                   .spacing(4))
         .visibleWhen([this] { return form().takesKey(); });
 }
 
@@ -139,20 +140,9 @@ NewAgentForm NewAgentSheet::form() const
         .worktree = settings().newAgentWorktree(),
         .machine = *m_machine,
         .remoteFolder = *m_remoteFolder,
-        .keyLabels = *m_keyLabels,
+        .keyLabels = m_keys.labels(),
         .keyLabel = settings().selectedAPIKeyLabel(),
     };
-}
-
-void NewAgentSheet::readKeyLabels()
-{
-    m_scope.run(attempt(cloud::APIKeys::labels()), [this](const std::optional<QStringList>& labels) {
-        // A Keychain that is locked or away says nothing about the chosen key.
-        if (labels && !labels->contains(settings().selectedAPIKeyLabel()))
-            settings().selectedAPIKeyLabel.reset();
-        m_keyLabels.set(labels.value_or(QStringList()));
-        m_keyLabelsRead.resolve();
-    });
 }
 
 void NewAgentSheet::start()
@@ -165,7 +155,7 @@ void NewAgentSheet::start()
     if (settings().selectedAPIKeyLabel().isEmpty())
         launch();
     else
-        m_scope.run(m_keyLabelsRead.wait(), [this] { launch(); });
+        m_scope.run(m_keys.loaded(), [this] { launch(); });
 }
 
 void NewAgentSheet::launch()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Deferred.h"
+#include "app/APIKeysStore.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Sheet.h"
 
@@ -33,7 +33,6 @@ private:
     void listTools(Menu& menu) const;
 
     NewAgentForm form() const;
-    void readKeyLabels();
     void start();
     void launch();
 
@@ -44,8 +43,7 @@ private:
     Live<QString> m_name;
     Live<QString> m_machine;
     Live<QString> m_remoteFolder;
-    Live<QStringList> m_keyLabels;
-    Deferred<> m_keyLabelsRead;
+    APIKeysStore m_keys;
     Live<bool> m_starting;
     Live<std::optional<QString>> m_error;
     TaskScope m_scope;

@@ -2,8 +2,8 @@
 
 #include "app/PageHTML.h"
 #include "base/TaskScope.h"
-#include "ui/conversation/ConversationEnvironment.h"
 #include "ui/kit/Stack.h"
+#include "ui/visuals/ConversationEnvironment.h"
 
 #include <QTimer>
 

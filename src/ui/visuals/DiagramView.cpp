@@ -1,8 +1,8 @@
 #include "ui/visuals/DiagramView.h"
 
-#include "ui/conversation/CodeBlock.h"
 #include "ui/kit/Switcher.h"
 #include "ui/visuals/AgentPage.h"
+#include "ui/visuals/CodeBlock.h"
 
 namespace lumvane {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/conversation/ConversationEnvironment.h"
 #include "ui/kit/Stack.h"
+#include "ui/visuals/ConversationEnvironment.h"
 
 namespace lumvane {
 

@@ -3,10 +3,10 @@
 #include "base/Paths.h"
 #include "platform/FileManager.h"
 #include "platform/Links.h"
-#include "ui/conversation/CardRow.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/visuals/AgentPage.h"
+#include "ui/visuals/CardRow.h"
 #include "ui/visuals/Thumbnail.h"
 
 namespace lumvane {

@@ -2,8 +2,8 @@
 
 #include "app/FilePreview.h"
 #include "base/TaskScope.h"
-#include "ui/conversation/ConversationEnvironment.h"
 #include "ui/kit/Stack.h"
+#include "ui/visuals/ConversationEnvironment.h"
 
 namespace lumvane {
 

@@ -2,9 +2,9 @@
 
 #include "core/transcripts/AgentVisual.h"
 #include "platform/Links.h"
-#include "ui/conversation/CardRow.h"
 #include "ui/kit/Kit.h"
 #include "ui/visuals/AgentPage.h"
+#include "ui/visuals/CardRow.h"
 #include "ui/visuals/ChartCard.h"
 #include "ui/visuals/FileCard.h"
 

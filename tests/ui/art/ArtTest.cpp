@@ -1,8 +1,8 @@
 #include "support/Test.h"
 #include "ui/art/ArtFiles.h"
 #include "ui/art/LocalLook.h"
-#include "ui/art/PixelArt.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 // Missing art fails silently, so these prove that the resources hold everything that the code names.
 
 #include "support/Test.h"
-#include "ui/art/HeaderIcon.h"
 #include "ui/art/LocalLook.h"
 #include "ui/art/TownArt.h"
+#include "ui/kit/HeaderIcon.h"
 #include "ui/kit/Theme.h"
 
 #include <QFontInfo>

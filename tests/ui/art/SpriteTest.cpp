@@ -2,7 +2,7 @@
 #include "ui/art/CoordinatorJuggling.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/PixelIcon.h"
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/SpriteClock.h"
 #include "ui/kit/Theme.h"
 
 #include <QScreen>

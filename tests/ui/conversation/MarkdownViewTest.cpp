@@ -3,9 +3,9 @@
 #include "base/Format.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
-#include "ui/conversation/CodeBlock.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/CodeBlock.h"
 
 #include <QSemaphore>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/kit/OwnMessage.h"
+#include "ui/art/OwnMessage.h"
 
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"

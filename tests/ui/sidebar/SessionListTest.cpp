@@ -10,6 +10,8 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/Widgets.h"
+#include "ui/sidebar/Count.h"
 #include "ui/sidebar/NewSessionButton.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/ProjectHeader.h"
@@ -122,6 +124,26 @@ TEST(SessionRow, WritesAgesShort)
                                              {3600, "1h"},  {86399, "23h"}, {86400, "1d"}, {2000 * 86400, "2000d"}};
     for (const auto& [seconds, text] : ages)
         EXPECT_EQ(sidebarAge(at(0), at(seconds)), text);
+}
+
+// A light for a state that the colour tells, a badge with the word for any other, whatever the words say.
+TEST(SessionRow, MarksTheStateByItsKindNotItsWord)
+{
+    struct Case {
+        SessionRow::Content row;
+        bool light;
+    };
+    const Case cases[]{
+        {{.title = "a", .status = "Working", .color = Theme::grass}, false},
+        {{.title = "b", .status = "Needs you", .color = Theme::gold}, false},
+        {{.title = "c", .status = "Busy", .color = Theme::grass, .byLight = true}, true},
+        {{.title = "d", .status = "Exited (1)", .color = Theme::coral}, true},
+    };
+    for (const auto& [row, light] : cases) {
+        const Screen screen(make<SessionRow>(row, SessionRow::defaultInset, [] { }), {300, 40});
+        EXPECT_EQ(Widgets::descendants<Count>(screen.window()).isEmpty(), light) << row.title.toStdString();
+        EXPECT_EQ(screen.shows(row.status), !light) << row.title.toStdString();
+    }
 }
 
 TEST(ProjectLoad, SaysWhatAProjectTakes)

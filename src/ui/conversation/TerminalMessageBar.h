@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/link/RuntimeTerminal.h"
-#include "ui/agent/QueuedMessages.h"
+#include "ui/conversation/QueuedMessages.h"
 
 namespace lumvane {
 

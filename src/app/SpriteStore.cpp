@@ -1,11 +1,11 @@
-#include "ui/art/SiteSprite.h"
+#include "app/SpriteStore.h"
 
 #include "core/cloud/Config.h"
 #include "core/cloud/SpriteImages.h"
 
 #include <QCache>
 
-namespace lumvane::SiteSprite {
+namespace lumvane::SpriteStore {
 namespace {
 
 constexpr int mostKilobytes = 8 * 1024;
@@ -34,4 +34,4 @@ Task<QImage> fetched(QString seed, QString runtime, int size, CancelToken token)
     co_return QImage::fromData(co_await cloud::SpriteImages::fetch(seed, runtime, size, token));
 }
 
-} // namespace lumvane::SiteSprite
+} // namespace lumvane::SpriteStore

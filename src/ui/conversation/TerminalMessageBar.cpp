@@ -1,4 +1,4 @@
-#include "ui/agent/TerminalMessageBar.h"
+#include "ui/conversation/TerminalMessageBar.h"
 
 #include "app/SendQueue.h"
 #include "app/ToolsStore.h"

@@ -1,4 +1,4 @@
-#include "ui/kit/MySprite.h"
+#include "ui/art/MySprite.h"
 
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"

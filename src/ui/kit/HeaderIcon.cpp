@@ -1,6 +1,6 @@
-#include "ui/art/HeaderIcon.h"
+#include "ui/kit/HeaderIcon.h"
 
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include <QMap>
 

@@ -1,4 +1,4 @@
-#include "ui/conversation/CodeBlock.h"
+#include "ui/visuals/CodeBlock.h"
 
 #include "ui/kit/Kit.h"
 

@@ -1,4 +1,4 @@
-#include "ui/agent/QueuedMessages.h"
+#include "ui/conversation/QueuedMessages.h"
 
 #include "ui/kit/Kit.h"
 

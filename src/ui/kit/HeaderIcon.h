@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/art/Sprite.h"
+#include "ui/kit/Sprite.h"
 
 class QColor;
 class QPainter;

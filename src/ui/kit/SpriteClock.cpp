@@ -1,4 +1,4 @@
-#include "ui/art/SpriteClock.h"
+#include "ui/kit/SpriteClock.h"
 
 #include "base/Dates.h"
 

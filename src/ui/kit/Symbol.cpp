@@ -1,4 +1,4 @@
-#include "ui/art/Symbol.h"
+#include "ui/kit/Symbol.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "ui/kit/OwnMessage.h"
+#include "ui/art/OwnMessage.h"
 
-#include "ui/kit/MySprite.h"
+#include "ui/art/MySprite.h"
 #include "ui/kit/Switcher.h"
 #include "ui/kit/TailBubble.h"
 

@@ -1,4 +1,4 @@
-#include "ui/conversation/CardRow.h"
+#include "ui/visuals/CardRow.h"
 
 #include "ui/kit/Text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/art/PixelArt.h"
+#include "ui/kit/PixelArt.h"
 
 #include "base/Strings.h"
 

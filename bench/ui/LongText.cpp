@@ -49,6 +49,8 @@ public:
         test::await(delay(1000ms));
         const bench::Stalls stalls;
         m_screen.click("Read all");
+        if (!test::waitUntil([&] { return m_screen.shows("Read to the end to allow it."); }, 120s))
+            throw Failure("The viewer didn't open.");
         for (int page = 0; page < 20; ++page)
             m_screen.press(Qt::Key_PageDown);
         m_screen.press(Qt::Key_End);

@@ -1,7 +1,10 @@
 #include "base/Deferred.h"
 #include "base/Poller.h"
+#include "base/Release.h"
 #include "base/Watch.h"
 #include "support/Test.h"
+
+#include <QThread>
 
 namespace lumvane::test {
 namespace {
@@ -74,6 +77,17 @@ TEST(Tasks, BackgroundWorkGivesItsValueOrFailure)
     QString reported;
     launch(background([] { throw Failure("No."); }), [&](const QString& message) { reported = message; });
     EXPECT_TRUE(waitUntil([&] { return reported == "No."; }));
+}
+
+TEST(Tasks, AReleasedValueIsDestroyedOnAWorker)
+{
+    std::atomic<QThread*> freedOn = nullptr;
+    releaseInBackground(std::shared_ptr<int>(new int(1), [&](const int* value) {
+        delete value;
+        freedOn = QThread::currentThread();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return freedOn.load() != nullptr; }));
+    EXPECT_NE(freedOn.load(), QThread::currentThread());
 }
 
 TEST(Tasks, NothingComesBackToAnEndedScope)

@@ -8,6 +8,7 @@
 #include "base/Lists.h"
 #include "base/Marks.h"
 #include "base/Paths.h"
+#include "base/Release.h"
 #include "base/TaskScope.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
@@ -127,9 +128,11 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
         // The store keeps only a head of a very long request: the viewer reads what the file holds, all of it.
         if (!request->cut)
             return read(*request);
-        reading->scope.run(approvals.whole(request->id), [=](const std::optional<Request>& whole) {
+        reading->scope.run(approvals.whole(request->id), [=](std::optional<Request> whole) {
             if (whole)
                 read(*whole);
+            // The viewer holds what it shows; the rest of the request goes on a worker.
+            releaseInBackground(std::move(whole));
         });
     });
     return Column{

@@ -1,6 +1,7 @@
 #include "ui/kit/Reader.h"
 
 #include "base/Marks.h"
+#include "base/Release.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/Shortcuts.h"
@@ -32,6 +33,12 @@ Reader::Reader(QStringList parts, TextStyle style)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     indexSome();
+}
+
+// A text of megabytes is given back on a worker.
+Reader::~Reader()
+{
+    releaseInBackground(std::exchange(m_parts, {}));
 }
 
 Reader& Reader::onIndexed(Action indexed)

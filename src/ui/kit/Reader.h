@@ -17,6 +17,7 @@ public:
     // The parts are read as lines of their own, joined by nothing more than their line feeds: a part of megabytes is
     // not copied to be joined with the rest.
     explicit Reader(QStringList parts, TextStyle style = TextStyle::code);
+    ~Reader() override;
 
     // Once the last row has been in sight. Called at most once.
     Reader& onReadToEnd(Action read);

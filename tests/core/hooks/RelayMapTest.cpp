@@ -35,10 +35,14 @@ TEST(RelayMap, SpreadsTilesAndBowsLines)
     const QSizeF margin(66, 62);
     EXPECT_EQ(RelayMap::capacity({800, 600}, margin, 100), 18);
     EXPECT_EQ(RelayMap::capacity({10, 10}, margin, 100), 0);
-    const QList<QPointF> expected{{400, 538}, {66, 298}, {401, 62}, {734, 301}};
+    // Within a tenth of a point: a neighbouring sample of the outline lies two and a half points away.
+    const QList<QPointF> expected{{400, 538}, {66.0, 297.9}, {402.9, 62.0}, {734.0, 302.1}};
     const auto points = RelayMap::ring(4, {800, 600}, margin);
+    ASSERT_EQ(points.size(), 4);
     for (qsizetype index = 0; index < expected.size(); ++index)
-        EXPECT_LT(QLineF(points.value(index), expected[index]).length(), 3) << index;
+        EXPECT_LT(QLineF(points[index], expected[index]).length(), 0.1) << index;
+    EXPECT_EQ(RelayMap::ring(1, {800, 600}, margin), QList<QPointF>{QPointF(400, 538)});
+    EXPECT_TRUE(RelayMap::ring(0, {800, 600}, margin).isEmpty());
 
     const RelayMap::Curve curve({0, 0}, {100, 0}, {50, 100});
     EXPECT_EQ(curve.point(0.5), QPointF(50, 30));

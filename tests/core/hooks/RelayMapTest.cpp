@@ -18,6 +18,11 @@ TEST(RelayMap, PairsParticipantsAndChoosesWhomToShow)
     ASSERT_EQ(Lists::mapped(links, &RelayMap::Link::id), (QStringList{"a|d", "a|b"}));
     EXPECT_EQ(links[1].name("b"), "New");
     EXPECT_EQ(links[1].messages.size(), 2);
+    // Equal links are one in a set; a link whose message came another way is another.
+    RelayMap::Link carried = links[1];
+    carried.messages[0].via = "Lumvane";
+    EXPECT_EQ((QSet<RelayMap::Link>{links[1], links[1], carried, links[0]}).size(), 3);
+    EXPECT_NE(qHash(carried), qHash(links[1]));
 
     const QList<ClaudeSession> sessions{
         {.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"}, {.sessionID = "e", .cwd = "/a"}};

@@ -179,6 +179,8 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
         auto found = Lists::find(known, &Request::id, id);
         if (!found || !isAsRead(*found, path))
             found = read(id, path);
+        else if (found->undated)
+            found->at = Dates::now();
         if (hookIsGone(id, found ? std::optional(found->at) : std::nullopt)) {
             Files::remove(path);
         } else if (found) {
@@ -233,6 +235,7 @@ std::optional<Request> request(const QString& id, const QByteArray& json)
         .agent = fromCodex ? "codex" : "claude",
         .detail = describe(input["tool_input"].toObject()),
         .allowed = Allowed::of(input["tool_input"].toObject()),
+        .undated = !seconds,
     };
 }
 

@@ -24,6 +24,8 @@ struct Request {
     std::optional<qint64> size = {};
     // Whether `detail` and `allowed` hold only the head of a text too long to keep for every poll: whole() reads all.
     bool cut = false;
+    // Whether the file carries no time of asking, so that `at` is when it was read.
+    bool undated = false;
 
     bool operator==(const Request&) const = default;
 };

@@ -26,7 +26,7 @@ bool runsOurScript(const QString& command)
 // Codex's key is "path:event_name:group:handler", and the path may hold colons of its own.
 std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFile, const QJsonValue& configured)
 {
-    static const Regex form(R"(\A(.*):([^:]*):\+?([0-9]{1,9}):\+?([0-9]{1,9})\z)", Regex::DotMatchesEverythingOption);
+    static const Regex form(R"(\A(.*):([^:]*):([+-]?[0-9]+):([+-]?[0-9]+)\z)", Regex::DotMatchesEverythingOption);
     const QString key = hook["key"].toString();
     const auto parts = form.match(key);
     const auto hash = Json::string(hook["currentHash"]);
@@ -36,12 +36,19 @@ std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFil
 
     const QString event = Lists::mapped(parts.captured(2).split(u'_'), Strings::capitalizedFirst).join("");
     const auto groups = JsonLists::objects(configured[event]);
-    const qsizetype group = parts.captured(3).toInt();
+    // An index too large for a number lies outside every array, as a negative one does.
+    const auto index = [](const QString& digits) {
+        bool parsed = false;
+        const qlonglong value = digits.toLongLong(&parsed);
+        return parsed ? value : -1;
+    };
+    const qlonglong group = index(parts.captured(3));
     const auto handlers =
-        groups && group < groups->size() ? JsonLists::objects((*groups)[group]["hooks"]) : std::nullopt;
-    const qsizetype handler = parts.captured(4).toInt();
-    const auto command =
-        handlers && handler < handlers->size() ? Json::string((*handlers)[handler]["command"]) : std::nullopt;
+        groups && group >= 0 && group < groups->size() ? JsonLists::objects((*groups)[group]["hooks"]) : std::nullopt;
+    const qlonglong handler = index(parts.captured(4));
+    const auto command = handlers && handler >= 0 && handler < handlers->size()
+        ? Json::string((*handlers)[handler]["command"])
+        : std::nullopt;
     return command && runsOurScript(*command) ? std::optional(Pending{key, *hash, event, *command}) : std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <optional>
@@ -22,6 +23,12 @@ struct Message {
 
     bool operator==(const Message&) const = default;
 };
+
+inline size_t qHash(const Message& message, size_t seed = 0)
+{
+    return qHashMulti(seed, message.id, message.at, message.from, message.fromName, message.to, message.toName,
+                      message.body, message.via.has_value(), message.via.value_or(QString()));
+}
 
 // The id of the person at this computer, as sender or recipient.
 inline const QString person = "person";

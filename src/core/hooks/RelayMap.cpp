@@ -23,7 +23,8 @@ QList<Sample> walk(QSizeF size, QSizeF margin)
     const QSizeF radius = (size / 2 - margin).expandedTo({1, 1});
     QList<Sample> outline;
     for (int side = 0; side <= sides; ++side) {
-        const double angle = (double(side) / sides * 2 + 0.5) * std::numbers::pi;
+        // In this order: whether a point halfway round lands on one sample or the next turns on the last bit.
+        const double angle = double(side) / sides * 2 * std::numbers::pi + std::numbers::pi / 2;
         const QPointF point = centre + QPointF(radius.width() * std::cos(angle), radius.height() * std::sin(angle));
         outline.append({point, side == 0 ? 0 : outline.last().length + QLineF(outline.last().point, point).length()});
     }

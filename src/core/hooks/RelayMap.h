@@ -26,6 +26,12 @@ struct Link {
     bool operator==(const Link&) const = default;
 };
 
+inline size_t qHash(const Link& link, size_t seed = 0)
+{
+    return qHashMulti(seed, link.a, link.b, link.aName, link.bName,
+                      qHashRange(link.messages.begin(), link.messages.end()));
+}
+
 // The most recently used first.
 QList<Link> links(const QList<Messages::Message>& log);
 

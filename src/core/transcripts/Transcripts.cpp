@@ -60,7 +60,7 @@ std::optional<QString> codexFile(const QString& sessionID)
     const QString sessions = Paths::join(Paths::parent(ClaudeSessions::codexIndexURL()), "sessions");
     QStringList candidates;
     for (QDirIterator entry(sessions, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); entry.hasNext();) {
-        if (const QString path = entry.next(); path.endsWith(ending))
+        if (const QString path = entry.next(); entry.fileName().endsWith(ending))
             candidates.append(path);
     }
     return newest(candidates);

@@ -157,6 +157,22 @@ TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
     EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
 }
 
+TEST(Approvals, DatesAQuestionWithoutItsTimeAtEveryPoll)
+{
+    const QByteArray asked = QByteArray::number(Dates::now().toSecsSinceEpoch() - 1);
+    Files::write(Approvals::pendingURL() + "/dated.json", R"({"tool_name":"Dated","lumvane_at":)" + asked + "}");
+    Files::write(Approvals::pendingURL() + "/undated.json", R"({"tool_name":"Undated"})");
+    auto known = Approvals::pending();
+    ASSERT_EQ(Lists::mapped(known, &Approvals::Request::tool), (QStringList{"Dated", "Undated"}));
+
+    // As if the undated one had been read a while ago and not changed since.
+    known[1].at = Dates::now().addSecs(-100);
+    const QDateTime before = Dates::now();
+    const auto again = Approvals::pending(Approvals::pendingURL(), known);
+    ASSERT_EQ(Lists::mapped(again, &Approvals::Request::tool), (QStringList{"Dated", "Undated"}));
+    EXPECT_GE(again[1].at, before);
+}
+
 TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
 {
     const Allowed::Shown shown = Allowed::of({{"file_path", "/a"},

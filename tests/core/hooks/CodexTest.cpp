@@ -76,6 +76,18 @@ TEST(CodexHookTrust, FindsOurHooksOnlyInArraysOfObjects)
     EXPECT_EQ(CodexHooks::ours({hook(":stop:1:0"), hook(":session_end:0:1")}, file), QList<CodexHooks::Pending>());
 }
 
+TEST(CodexHookTrust, ReadsTheIndexesOfAKeyAsWholeSignedNumbers)
+{
+    const QString command = Messages::scriptURL() + " hook Stop codex";
+    const QString file =
+        writeInHome("hooks.json", R"({"hooks": {"Stop": [{"hooks": [{"command": ")" + command.toUtf8() + R"("}]}]}})");
+    QJsonArray hooks;
+    for (const char* key : {":stop:-0:0000000000", ":stop:+0:-1", ":stop:99999999999999999999:0"})
+        hooks.append(QJsonObject{{"key", file + key}, {"currentHash", "h"}, {"trustStatus", "untrusted"}});
+    EXPECT_EQ(CodexHooks::ours(hooks, file),
+              QList<CodexHooks::Pending>({{file + ":stop:-0:0000000000", "h", "Stop", command}}));
+}
+
 TEST(CodexWake, AnswersThroughTheSessionsOwnServer)
 {
     QLocalServer server;

@@ -18,6 +18,11 @@ TEST(RelayMap, PairsParticipantsAndChoosesWhomToShow)
     ASSERT_EQ(Lists::mapped(links, &RelayMap::Link::id), (QStringList{"a|d", "a|b"}));
     EXPECT_EQ(links[1].name("b"), "New");
     EXPECT_EQ(links[1].messages.size(), 2);
+    // Equal links are one in a set; a link whose message came another way is another.
+    RelayMap::Link carried = links[1];
+    carried.messages[0].via = "Lumvane";
+    EXPECT_EQ((QSet<RelayMap::Link>{links[1], links[1], carried, links[0]}).size(), 3);
+    EXPECT_NE(qHash(carried), qHash(links[1]));
 
     const QList<ClaudeSession> sessions{
         {.sessionID = "c"}, {.sessionID = "b"}, {.sessionID = "d", .cwd = "/z"}, {.sessionID = "e", .cwd = "/a"}};
@@ -35,10 +40,14 @@ TEST(RelayMap, SpreadsTilesAndBowsLines)
     const QSizeF margin(66, 62);
     EXPECT_EQ(RelayMap::capacity({800, 600}, margin, 100), 18);
     EXPECT_EQ(RelayMap::capacity({10, 10}, margin, 100), 0);
-    const QList<QPointF> expected{{400, 538}, {66, 298}, {401, 62}, {734, 301}};
+    // Within a tenth of a point: a neighbouring sample of the outline lies two and a half points away.
+    const QList<QPointF> expected{{400, 538}, {66.0, 297.9}, {402.9, 62.0}, {734.0, 302.1}};
     const auto points = RelayMap::ring(4, {800, 600}, margin);
+    ASSERT_EQ(points.size(), 4);
     for (qsizetype index = 0; index < expected.size(); ++index)
-        EXPECT_LT(QLineF(points.value(index), expected[index]).length(), 3) << index;
+        EXPECT_LT(QLineF(points[index], expected[index]).length(), 0.1) << index;
+    EXPECT_EQ(RelayMap::ring(1, {800, 600}, margin), QList<QPointF>{QPointF(400, 538)});
+    EXPECT_TRUE(RelayMap::ring(0, {800, 600}, margin).isEmpty());
 
     const RelayMap::Curve curve({0, 0}, {100, 0}, {50, 100});
     EXPECT_EQ(curve.point(0.5), QPointF(50, 30));

@@ -219,6 +219,8 @@ TEST(CodexTranscript, HoldsMessagesAPlanAndImages)
     EXPECT_EQ(page.entries[2].visual, (AgentVisual{AgentVisual::Files{{"/i.png"}, {}}}));
     EXPECT_TRUE(page.plan.value().finished());
     EXPECT_EQ(Transcripts::lastReply(session), "a\nb");
+    // The id ends the file's name; the folders above it are no part of the match.
+    EXPECT_EQ(Transcripts::file({.sessionID = "02/rollout-x-t1", .tool = "codex"}), std::nullopt);
 }
 
 TEST(AntigravityTranscript, PrefersTheFullFileAndShowsEmbeds)

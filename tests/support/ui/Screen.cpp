@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -164,7 +165,11 @@ QWidget* frontOf(QWidget* window)
 
 QStringList visibleTexts(QWidget* root)
 {
+    // A sheet that was on its way out may be gone once the events have run.
+    const QPointer<QWidget> alive(root);
     settle();
+    if (!alive)
+        return {};
     QStringList texts;
     for (const QWidget* widget : Widgets::descendants<QWidget>(root))
         texts << textOf(widget);

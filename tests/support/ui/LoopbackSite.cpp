@@ -15,7 +15,7 @@ LoopbackSite::LoopbackSite()
     });
 }
 
-void LoopbackSite::answer(QTcpSocket* socket) const
+void LoopbackSite::answer(QTcpSocket* socket)
 {
     if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
         return;
@@ -26,7 +26,17 @@ void LoopbackSite::answer(QTcpSocket* socket) const
                   + (path.endsWith(".js") ? "text/javascript" : "text/html") + "; charset=utf-8\r\nContent-Length: "
                   + QByteArray::number(body.size() * (cut.contains(path) ? 2 : 1)) + "\r\nConnection: close\r\n\r\n"
                   + body);
-    socket->disconnectFromHost();
+    if (cut.contains(path))
+        m_held << socket;
+    else
+        socket->disconnectFromHost();
+}
+
+void LoopbackSite::endCut()
+{
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_held, {}))
+        if (socket)
+            socket->disconnectFromHost();
 }
 
 } // namespace lumvane::test

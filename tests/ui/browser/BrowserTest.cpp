@@ -146,7 +146,9 @@ TEST_F(Browser, LeavesAPageBeThatFailsAfterItShowedOrWhoseRendererEnds)
     site.pages["/cut"] = "<title>Cut</title><h1>Half of it</h1>";
     site.cut.insert("/cut");
     visit(site.address("/cut"));
-    ASSERT_TRUE(arrivesAt("Cut"));
+    ASSERT_TRUE(page.comesTrue("document.title == 'Cut'"));
+    site.endCut();
+    ASSERT_TRUE(waitUntil([this] { return !store.loading && !store.isBlank(); }));
     EXPECT_FALSE(store.failure.value());
 
     bool ended = false;

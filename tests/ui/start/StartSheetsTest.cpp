@@ -119,8 +119,12 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
         });
     };
     ASSERT_TRUE(waitUntil([&] { return removes().size() == 2; }));
-    const auto rowOf = [](QWidget* button) { return button->parentWidget(); };
-    EXPECT_EQ(gapBetween(rowOf(removes()[0]), rowOf(removes()[1])), 12);
+    // The list lays a new row out after it shows, so the rows are measured once they have settled.
+    const auto gap = [&] {
+        const QList<QAbstractButton*> buttons = removes();
+        return buttons.size() == 2 ? gapBetween(buttons[0]->parentWidget(), buttons[1]->parentWidget()) : 0;
+    };
+    EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap();
 }
 
 } // namespace

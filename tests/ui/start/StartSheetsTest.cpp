@@ -121,8 +121,16 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
     ASSERT_TRUE(waitUntil([&] { return removes().size() == 2; }));
     // The list lays a new row out after it shows, so the rows are measured once they have settled.
     const auto gap = [&] {
-        const QList<QAbstractButton*> buttons = removes();
-        return buttons.size() == 2 ? gapBetween(buttons[0]->parentWidget(), buttons[1]->parentWidget()) : 0;
+        QList<QWidget*> rows;
+        for (QAbstractButton* button : removes())
+            rows.append(button->parentWidget());
+        if (rows.size() != 2)
+            return 0;
+        const QWidget* window = sheet->window();
+        std::sort(rows.begin(), rows.end(), [&](const QWidget* a, const QWidget* b) {
+            return a->mapTo(window, QPoint()).y() < b->mapTo(window, QPoint()).y();
+        });
+        return gapBetween(rows[0], rows[1]);
     };
     EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap();
 }

@@ -30,9 +30,20 @@ struct SuggestedPromptTest : testing::Test {
         return *app.model.runtime().terminal(address);
     }
 
+    // Follows a Claude terminal whose question is held unanswered, and notes each text the prompt shows from then on.
+    void holdTheQuestionAndWatch()
+    {
+        backend.hold(request);
+        prompt.follow(start("claude"));
+        ASSERT_TRUE(waitUntil([&] { return backend.count(request) == 1; }));
+        onChange(&watching, [&] { return prompt.text(); }, [&](const auto& text) { shown << text; });
+    }
+
     StandInBackend backend;
     AppFixture app;
     SuggestedPrompt prompt{app.model.runtime(), app.model.local(), app.model.cloud(), {.interval = 5ms, .retry = 20ms}};
+    QList<std::optional<QString>> shown;
+    QObject watching;
 };
 
 TEST_F(SuggestedPromptTest, AsksOnceATurnAndWithdrawsWhenTheAgentWorksOrTheSettingIsOff)
@@ -58,13 +69,7 @@ TEST_F(SuggestedPromptTest, AsksOnceATurnAndWithdrawsWhenTheAgentWorksOrTheSetti
 TEST_F(SuggestedPromptTest, DropsALateAnswerAndNeverSendsAShellsScreen)
 {
     const RuntimeTerminal shell = start("zsh");
-    backend.hold(request);
-    prompt.follow(start("claude"));
-    ASSERT_TRUE(waitUntil([&] { return backend.count(request) == 1; }));
-
-    QList<std::optional<QString>> shown;
-    QObject owner;
-    onChange(&owner, [&] { return prompt.text(); }, [&](const auto& text) { shown << text; });
+    ASSERT_NO_FATAL_FAILURE(holdTheQuestionAndWatch());
     prompt.follow(shell);
     backend.release(request);
     const RuntimeTerminal next = start("codex");
@@ -77,13 +82,7 @@ TEST_F(SuggestedPromptTest, DropsALateAnswerAndNeverSendsAShellsScreen)
 
 TEST_F(SuggestedPromptTest, ShowsAnAnswerThatCameWhileTheSettingWentOffUntilTheNextLook)
 {
-    backend.hold(request);
-    prompt.follow(start("claude"));
-    ASSERT_TRUE(waitUntil([&] { return backend.count(request) == 1; }));
-
-    QList<std::optional<QString>> shown;
-    QObject owner;
-    onChange(&owner, [&] { return prompt.text(); }, [&](const auto& text) { shown << text; });
+    ASSERT_NO_FATAL_FAILURE(holdTheQuestionAndWatch());
     settings().suggestAnswers.setValue(false);
     backend.release(request);
     ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));

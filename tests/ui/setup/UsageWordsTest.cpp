@@ -1,5 +1,6 @@
 #include "ui/setup/UsageWords.h"
 
+#include "base/Lists.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
 #include "ui/setup/LimitRow.h"
@@ -52,14 +53,17 @@ TEST(LimitRow, ClaimsNothingAboutALimitThatHasReset)
 // Nothing ticks for the row: it works out the countdown and whether the limit has reset when the limit changes.
 TEST(LimitRow, CountsDownWhenTheLimitChangesAndNotOnATimer)
 {
+    // Clocks that earlier views of the process left running are not the row's.
+    const auto clocks = [] {
+        return Lists::filtered(qApp->findChildren<QTimer*>(),
+                               [](const QTimer* timer) { return timer->isActive() && timer->interval() >= 60'000; });
+    };
+    const QList<QTimer*> before = clocks();
     QDateTime now = monday(9, 0);
     const Live<UsageLimit> limit({.name = "Session", .percent = 40, .resets = monday(12, 0)});
     const Screen screen(make<LimitRow>(limit, std::optional<BurnRate>(), [&] { return now; }));
     EXPECT_THAT(screen.texts(), testing::Contains("Resets in 3h · Mon, Jan 5 at 12:00 PM"));
-    const QList<QTimer*> timers = qApp->findChildren<QTimer*>();
-    EXPECT_TRUE(std::ranges::none_of(timers, [](const QTimer* timer) {
-        return timer->isActive() && timer->interval() >= 60'000;
-    })) << "a clock that redraws the row each minute";
+    EXPECT_EQ(clocks(), before) << "a clock that redraws the row each minute";
 
     now = monday(12, 30);
     limit.set({.name = "Session", .percent = 41, .resets = monday(12, 0)});

@@ -132,7 +132,15 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
         });
         return gapBetween(rows[0], rows[1]);
     };
-    EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap();
+    const auto rows = [&] {
+        QStringList placed;
+        for (const QAbstractButton* button : removes()) {
+            QWidget* row = button->parentWidget();
+            placed << QString("%1 at %2, %3 high").arg(visibleTexts(row).join(' ')).arg(row->y()).arg(row->height());
+        }
+        return placed.join("; ").toStdString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap() << ": " << rows();
 }
 
 } // namespace

@@ -103,9 +103,9 @@ void BrowserStore::didFinish()
 
 void BrowserStore::didFail(const QString& sentence)
 {
+    // The page that was shown stays, and so does what was picked on it.
     m_blank = true;
     failure = sentence;
-    m_picked = std::nullopt;
 }
 
 void BrowserStore::heard(const QJsonObject& message)

@@ -2,6 +2,7 @@
 
 #include "app/FolderSizes.h"
 #include "base/Files.h"
+#include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
@@ -66,6 +67,11 @@ ProjectCleanupStore::Checkout ProjectCleanupStore::Checkout::read(const QString&
 ProjectCleanupStore::Docker ProjectCleanupStore::Docker::read(const QString& project, const QStringList& folders)
 {
     Docker docker;
+    // The checkout's own databases are known from its files, whether Docker answers or not.
+    for (const QString& folder : folders) {
+        if (const auto id = supabaseProject(folder))
+            docker.ownStacks.insert(*id);
+    }
     docker.state = DockerApp::installed() ? DockerState::notRunning : DockerState::notInstalled;
     try {
         const DockerContainers client;
@@ -79,10 +85,6 @@ ProjectCleanupStore::Docker ProjectCleanupStore::Docker::read(const QString& pro
     }
     docker.state = DockerState::ready;
     docker.stacks = docker.disk->stacks(project, folders);
-    for (const QString& folder : folders) {
-        if (const auto id = supabaseProject(folder))
-            docker.ownStacks.insert(*id);
-    }
     for (const DockerDisk::Stack& stack : std::as_const(docker.stacks)) {
         if (const auto folder = stack.folder(); folder && !Files::exists(*folder))
             docker.goneFolders.insert(*folder);
@@ -146,13 +148,15 @@ std::optional<QString> ProjectCleanupStore::supabaseProject(const QString& folde
     const QString text = utf8(*content);
     if (utf8.hasError())
         return std::nullopt;
-    for (const QString& line : text.split(u'\n')) {
-        if (!line.trimmed().startsWith("project_id"))
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r')) // a Windows line end
+            line.chop(1);
+        if (!Lines::trimmed(line).startsWith("project_id"))
             continue;
         // What follows the first equals sign; the key itself when nothing does.
         const qsizetype equals = line.indexOf(u'=');
         const QString value = equals < 0 ? line : equals + 1 == line.size() ? line.left(equals) : line.mid(equals + 1);
-        return value.trimmed().remove(quotes);
+        return Lines::trimmed(value).remove(quotes);
     }
     return std::nullopt;
 }

@@ -125,20 +125,27 @@ Task<> ToolsStore::refreshUsage()
     const Environment login = co_await m_scope(background(LoginEnvironment::load));
     const auto reports = co_await m_scope(ToolUsage::all(login, m_scope.token()));
 
-    QSet<QString> unread;
     for (const auto& [tool, report] : reports.asKeyValueRange()) {
         if (report.plan)
             modify(m_plans, [&](auto& plans) { plans[tool] = *report.plan; });
+    }
+    for (const auto& [tool, report] : reports.asKeyValueRange())
         m_usageHistory.add(report.limits, tool);
+    // Saved before the reading shows, and the next check waits for this write, so that an older history never lands
+    // after a newer one.
+    co_await m_scope(background([history = m_usageHistory] { history.save(UsageHistory::file()); }));
+
+    QSet<QString> unread;
+    for (const auto& [tool, report] : reports.asKeyValueRange()) {
         if (report.limits.isEmpty())
             unread.insert(tool);
-        else
-            modify(m_usage, [&](auto& usage) { usage[tool] = report.limits; });
     }
     m_usageUnread = unread;
+    for (const auto& [tool, report] : reports.asKeyValueRange()) {
+        if (!report.limits.isEmpty())
+            modify(m_usage, [&](auto& usage) { usage[tool] = report.limits; });
+    }
     m_usageAt = m_clock();
-    // The next check waits for this write, so that an older history never lands after a newer one.
-    co_await m_scope(background([history = m_usageHistory] { history.save(UsageHistory::file()); }));
     m_checkingUsage = false;
 }
 

@@ -147,8 +147,7 @@ QSet<QString> ToolsStore::archived() const
 
 void ToolsStore::archive(const PastSession& session)
 {
-    QStringList ids = (archived() << session.id).values();
-    ids.sort();
+    const QStringList ids = Lists::sorted((archived() << session.id).values(), Strings::plainlyBefore);
     settings().archivedSessions.setValue(ids);
 }
 

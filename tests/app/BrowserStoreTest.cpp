@@ -34,5 +34,21 @@ TEST(BrowserStore, TakesAPickOnlyFromTextsThatNameAnElement)
     EXPECT_EQ(store.picked(), (BrowserStore::Picked{"http://localhost:3000/", "li", ""}));
 }
 
+// The page on which the element was picked stays in sight when the next one fails to load.
+TEST(BrowserStore, AFailedLoadKeepsThePickAndACommittedOneDropsIt)
+{
+    BrowserStore store;
+    store.page = std::make_unique<StandInPage>();
+    store.annotate(true);
+    store.heard({{"element", "li"}, {"text", "One"}});
+    store.didFail("Could not connect to the server.");
+    EXPECT_EQ(store.failure.value(), "Could not connect to the server.");
+    EXPECT_EQ(store.picked(), (BrowserStore::Picked{"http://localhost:3000/", "li", "One"}));
+
+    store.didCommit();
+    EXPECT_EQ(store.picked(), std::nullopt);
+    EXPECT_EQ(store.failure.value(), std::nullopt);
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -227,6 +227,16 @@ TEST_F(ProjectCleanup, OutsideARepositoryTheFolderAloneCounts)
     EXPECT_THAT(store.staleStacks(), IsEmpty());
 }
 
+TEST_F(ProjectCleanup, KnowsItsOwnDatabaseWhileDockerIsDown)
+{
+    docker.fail("system df");
+    ProjectCleanupStore& store = open(repository);
+    EXPECT_EQ(store.docker(), DockerState::notRunning);
+    DockerDisk::Stack shop;
+    shop.name = "shop";
+    EXPECT_TRUE(store.isOwn(shop));
+}
+
 TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
 {
     const std::vector<std::pair<QByteArray, std::optional<QString>>> files{
@@ -236,6 +246,7 @@ TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
         {"project_id = \"\"\n", ""},
         {"project_id =\n", "project_id"},
         {"project_id = \"shop\" # \xff\n", std::nullopt},
+        {"\fproject_id = \"shop\"\n", std::nullopt}, // only spaces and tabs are blanks
         {"[api]\nport = 54321\n", std::nullopt},
         {"project_id = \"first\"\n[remotes.staging]\nproject_id = \"second\"\n", "first"},
     };

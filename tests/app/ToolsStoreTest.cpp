@@ -3,6 +3,7 @@
 #include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "support/PrivateRuntime.h"
@@ -160,6 +161,20 @@ TEST(ToolsStore, KeepsTheLastUsageOfAToolThatCannotBeRead)
     EXPECT_EQ(ToolsStore().usageHistory().of("claude", tools.usage()["claude"].at(0)).size(), 1);
 }
 
+// A page that shows the reading finds it in the history file already.
+TEST(ToolsStore, SavesTheHistoryBeforeItShowsTheReading)
+{
+    scriptProgram("claude", R"([ "$1" = auth ] && echo '{}' || echo 'Current session: 12% used')");
+    ToolsStore tools;
+    QProperty<bool> shown([&] { return !tools.usage().isEmpty(); });
+    std::optional<bool> savedFirst;
+    const QPropertyNotifier notifier =
+        shown.addNotifier([&] { savedFirst = Files::exists(LumvaneHome::path("plan-usage.json")); });
+    await(tools.refreshUsage());
+    EXPECT_TRUE(shown.value());
+    EXPECT_EQ(savedFirst, true);
+}
+
 TEST(ToolsStore, ImportsAddsAndArchivesProjects)
 {
     settings().projects.setValue({"/c", "/a"});
@@ -183,6 +198,15 @@ TEST(ToolsStore, ImportsAddsAndArchivesProjects)
     EXPECT_THAT(tools.projects(), ElementsAre("/d", "/b", "/c"));
     EXPECT_THAT(tools.archivedProjects(), ElementsAre("/a"));
     EXPECT_THAT(settings().archivedSessions(), ElementsAre("y", "z"));
+}
+
+TEST(ToolsStore, WritesTheArchivedSessionsInCodePointOrder)
+{
+    ToolsStore tools;
+    for (const char* id : {"\xF0\x9F\x98\x80", "\xEF\xBC\xA1", "b"})
+        tools.archive(past(QString::fromUtf8(id), "/b"));
+    EXPECT_THAT(settings().archivedSessions(),
+                ElementsAre("b", QString::fromUtf8("\xEF\xBC\xA1"), QString::fromUtf8("\xF0\x9F\x98\x80")));
 }
 
 // What is known when the scan begins is what it leaves out.

@@ -53,7 +53,10 @@ FilterSheet::FilterSheet(const Options& options)
     onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
     if (apart) {
         onChange(this, m_index, [=, this](qsizetype index) {
-            index == 0 ? area->verticalScrollBar()->setValue(0) : list->reveal(QString::number(highlighted()));
+            if (index == 0)
+                area->verticalScrollBar()->setValue(0);
+            else if (index < m_entries->size())
+                list->reveal(QString::number(index));
         });
     }
 }
@@ -61,7 +64,7 @@ FilterSheet::FilterSheet(const Options& options)
 Child FilterSheet::entryRow(qsizetype position)
 {
     const Live<Entry> entry(m_entries->value(position));
-    const auto isHighlighted = [=, this] { return position == highlighted(); };
+    const auto isHighlighted = [=, this] { return position == *m_index; };
     const bool apart = m_options.followsPointer;
     const Stack content = apart ? Row{
             Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
@@ -82,9 +85,14 @@ Child FilterSheet::entryRow(qsizetype position)
                                   }
                                       .padding(12, 7);
     watch(content.widget(), [=, this] { entry.set(m_entries->value(position)); });
-    Clickable& row = make<Clickable>(content, [=, this] { run(position); }).selected(isHighlighted);
+    // Only the highlighted row has a fill: one under a resting pointer has none of its own.
+    const Color fill = apart ? Theme::selection : Theme::raised;
+    Clickable& row =
+        make<Clickable>(content, [=, this] { run(position); }).selected(isHighlighted).flat().fillColor([=] {
+            return isHighlighted() ? fill : Theme::clear;
+        });
     if (!apart)
-        return row.flat().fillColor([=] { return isHighlighted() ? Theme::raised : Theme::clear; }).rounded(0);
+        return row.rounded(0);
     return row.onHover([=, this](bool inside) {
         if (inside)
             pointAt(position);
@@ -105,11 +113,6 @@ void FilterSheet::pointAt(qsizetype position)
         m_index.set(position);
 }
 
-qsizetype FilterSheet::highlighted() const
-{
-    return std::min(*m_index, m_entries->size() - 1);
-}
-
 void FilterSheet::run(qsizetype position)
 {
     if (position >= 0 && position < m_entries->size())
@@ -121,11 +124,15 @@ void FilterSheet::keyPressEvent(QKeyEvent* event)
     // A key may come in the same turn as the typing before it.
     if (m_listedQuery != *m_query)
         refill();
+    // The highlight keeps its place when the list shrinks under it: it may then lie past the end, where Return does
+    // nothing until an arrow brings it back.
     const qsizetype last = std::max<qsizetype>(m_entries->size() - 1, 0);
-    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
-        m_index.set(std::clamp<qsizetype>(std::min(*m_index, last) + (event->key() == Qt::Key_Down ? 1 : -1), 0, last));
+    if (event->key() == Qt::Key_Down)
+        m_index.set(std::min(*m_index + 1, last));
+    else if (event->key() == Qt::Key_Up)
+        m_index.set(std::max<qsizetype>(*m_index - 1, 0));
     else if (Widgets::isReturn(event))
-        run(highlighted());
+        run(*m_index);
     else
         Sheet::keyPressEvent(event);
 }

@@ -43,7 +43,6 @@ private:
     Child entryRow(qsizetype position);
     void refill();
     void pointAt(qsizetype position);
-    qsizetype highlighted() const;
     void run(qsizetype position);
 
     Options m_options;

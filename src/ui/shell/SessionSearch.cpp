@@ -82,8 +82,12 @@ QList<SessionSearch::Result> SessionSearch::all(const SessionNeeds& needs)
     const auto agents = needs.runtime.agents();
     for (const RuntimeTerminal& agent : agents) {
         const auto worktree = agent.label("lumvane.worktree");
-        rows << Result{"t:" + agent.address, tools.title(agent), project(worktree ? worktree : agent.cwd),
-                       agent.lastActive(),   agent.live(),       [&navigation, agent] { navigation.select(agent); }};
+        rows << Result{"t:" + agent.address,
+                       tools.title(agent),
+                       project(worktree ? worktree : agent.cwd),
+                       agent.lastActive(),
+                       true,
+                       [&navigation, agent] { navigation.select(agent); }};
         if (const auto conversation = agent.conversationID())
             hidden << *conversation;
     }

@@ -1,5 +1,6 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "support/PrivateBus.h"
 #include "support/StandInBackend.h"
@@ -13,6 +14,7 @@
 #include "ui/shell/SessionSearch.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -93,6 +95,16 @@ TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
     EXPECT_GE(texts[2]->mapTo(row, QPoint()).x() - titleEnd, 10 + 8 + 10);
 }
 
+TEST_F(Finding, ATerminalIsListedAsRunningAlsoOnceItHasEnded)
+{
+    const RuntimeTerminal build = model.runtime().terminal(world.ended).value();
+    ASSERT_FALSE(build.live());
+    const auto entries = SessionSearch::results(SessionSearch::all(Parts::sessions(model)), "build");
+    const auto row = Lists::find(entries, &FilterSheet::Entry::id, "t:" + build.address);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dot, Theme::sky);
+}
+
 TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
 {
     const auto titles = [this](const QString& query) {
@@ -145,6 +157,29 @@ TEST_F(Finding, ThePaletteListsItsEntriesEdgeToEdgeUnderAFieldInsetOnEverySide)
     const auto* list = Widgets::ancestor<QAbstractScrollArea>(first);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(Finding, AHighlightLeftPastTheEndOfAShorterListRunsNothing)
+{
+    const Screen screen(make<View>().fill());
+    const QPointer<CommandPalette> palette = &make<CommandPalette>(Parts::palette(model));
+    palette->open(screen.window());
+    const auto count = [this] { return CommandPalette::items(Parts::palette(model), "").size(); };
+    const qsizetype before = count();
+    for (qsizetype down = 0; down < before; ++down)
+        screen.press(Qt::Key_Down);
+
+    // The last entry, "Add a machine", goes down a place under the highlight, which stays where it was.
+    model.tools().archiveProject(world.billing);
+    ASSERT_EQ(count(), before - 1);
+    screen.press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(palette && palette->isVisible());
+    EXPECT_FALSE(model.showAddMachine);
+
+    screen.press(Qt::Key_Up);
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return model.showAddMachine.value(); }));
 }
 
 TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)

@@ -1,5 +1,6 @@
 #include "ui/kit/ThemeStyle.h"
 
+#include "ui/kit/Clickable.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
@@ -62,6 +63,52 @@ public:
     }
 };
 
+// A clickable row is a button named by its first text. One that can be chosen is selected while it is, and has no
+// other state for it: not a check box, whose checked and unchecked states would both be read out.
+class AccessibleClickable : public QAccessibleWidget {
+public:
+    explicit AccessibleClickable(Clickable* clickable)
+        : QAccessibleWidget(clickable, QAccessible::Button)
+    {
+        addControllingSignal("clicked(bool)");
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !own.isEmpty())
+            return own;
+        return clickable()->text();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selected = clickable()->isChecked();
+        state.pressed = clickable()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (clickable()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && clickable()->isEnabled())
+            clickable()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Clickable* clickable() const { return static_cast<Clickable*>(widget()); }
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     // The web engine's own objects carry no type information: dynamic_cast crashes on them.
@@ -69,6 +116,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return nullptr;
     if (auto* text = dynamic_cast<Text*>(object))
         return new AccessibleText(text);
+    if (auto* clickable = dynamic_cast<Clickable*>(object))
+        return new AccessibleClickable(clickable);
     if (auto* overlay = dynamic_cast<Overlay*>(object))
         return new QAccessibleWidget(overlay, QAccessible::Dialog);
     return nullptr;

@@ -6,6 +6,7 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/TipPanel.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QScrollBar>
 #include <QTest>
@@ -217,6 +218,30 @@ TEST(KitControls, AFlatClickableLeavesItsLooksToItsContentAlsoWhenSelected)
     const QColor empty = shot.pixelColor(20, shot.height() - 10);
     EXPECT_EQ(colourIn(flat), empty);
     EXPECT_NE(colourIn(plain), empty);
+}
+
+// A row that can be chosen says so only while it is chosen, is named by its first text and can be pressed.
+TEST(KitControls, AChoosableRowIsSelectedToAssistiveToolsOnlyWhileItIsChosen)
+{
+    const Live<bool> chosen(false);
+    int pressed = 0;
+    Clickable& row = make<Clickable>(Row{make<Text>("Search")}, [&] { ++pressed; }).selected(chosen);
+    const Screen screen(Column{row});
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Button);
+    EXPECT_EQ(told->text(QAccessible::Name), "Search");
+    EXPECT_FALSE(told->state().checkable);
+    EXPECT_FALSE(told->state().checked);
+    EXPECT_FALSE(told->state().selected);
+
+    chosen.set(true);
+    settle();
+    EXPECT_TRUE(told->state().selected);
+    EXPECT_FALSE(told->state().checkable);
+    ASSERT_NE(told->actionInterface(), nullptr);
+    told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)

@@ -254,9 +254,10 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
     EXPECT_FALSE(window.find("Send"));
     window.press("Return");
     ASSERT_TRUE(window.subtitleHas("^Exited .3."));
-    ASSERT_TRUE(waitUntil([&] { return !window.view().emulator().modes().cursorVisible; }));
     EXPECT_FALSE(window.find("Stop"));
-    EXPECT_TRUE(window.comesToPrint("300\n\nfailed"));
+    ASSERT_TRUE(window.comesToPrint("300\n\nfailed"));
+    // The history is drawn as it was written, the caret where it ends.
+    EXPECT_TRUE(window.view().emulator().modes().cursorVisible);
     window.saveScreenshots("agent-ended");
     window.press("shift+Home");
     EXPECT_TRUE(window.comesToPrint("1\n2\n3\n"));

@@ -12,7 +12,6 @@ constexpr int historyLines = 2000;
 // Attaching resizes the terminal, so it waits until the page has its layout and the user has stopped stepping.
 constexpr auto settlingTime = 150ms;
 constexpr auto retryTime = 2s;
-constexpr char hideCaret[] = "\033[?25l";
 
 QByteArray asOutput(const QString& text)
 {
@@ -139,8 +138,8 @@ void TerminalSession::showEnded()
     m_state = State::ended;
     // The history is drawn once; a terminal whose history can't be read stays blank.
     m_scope.run(
-        m_runtime.read(m_address, historyLines),
-        [this](const QString& history) { m_view.feed(hideCaret + asOutput(history)); }, [](const QString&) {});
+        m_runtime.read(m_address, historyLines), [this](const QString& history) { m_view.feed(asOutput(history)); },
+        [](const QString&) {});
 }
 
 void TerminalSession::gridChanged()

@@ -251,7 +251,7 @@ void Interpreter::systemCommand(std::string_view text, std::string_view terminat
         return;
     case 52:
         takeField(text);
-        if (const auto bytes = decodeBase64(text); bytes && !bytes->empty() && m_callbacks.clipboard)
+        if (const auto bytes = decodeBase64(text); bytes && m_callbacks.clipboard)
             m_callbacks.clipboard(*bytes);
         return;
     case 110:

@@ -7,6 +7,7 @@
 #include "support/RealAgents.h"
 #include "support/RuntimeServers.h"
 #include "ui/agent/AgentView.h"
+#include "ui/agent/VoiceButton.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/terminal/TerminalPane.h"
 #include "ui/terminal/TerminalView.h"
@@ -187,6 +188,33 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));
 }
 
+// Voice input is the agents' own: the page's voice button takes no room, and what it would hear goes to its terminal
+// with a blank after it.
+TEST(AgentPage, TheVoiceButtonShowsNothingAndTypesIntoItsOwnTerminal)
+{
+    AgentWindow window;
+    const QString first = window.start(
+        {.argv = {"sh", "-c", "stty -echo; echo ready; while IFS= read -r line; do printf '[%s]\\n' \"$line\"; done"}});
+    ASSERT_TRUE(window.comesToPrint("ready"));
+    const auto button = [&]() -> VoiceButton* {
+        for (QWidget* widget : window.window()->findChildren<QWidget*>()) {
+            if (auto* found = dynamic_cast<VoiceButton*>(widget))
+                return found;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(button());
+    EXPECT_FALSE(button()->isVisible());
+    EXPECT_EQ(button()->target(), first);
+    button()->insert("hello");
+    window.press("Return");
+    EXPECT_TRUE(window.comesToPrint("[hello ]"));
+
+    const QString second = window.start({.argv = {"sh", "-c", "echo other; exec cat"}});
+    ASSERT_TRUE(window.comesToPrint("other"));
+    EXPECT_EQ(button()->target(), second);
+}
+
 TEST(AgentPage, ABrowserNotesSnapshotFollowsAlsoWhenThePageWasLeft)
 {
     AgentWindow window;
@@ -226,9 +254,10 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
     EXPECT_FALSE(window.find("Send"));
     window.press("Return");
     ASSERT_TRUE(window.subtitleHas("^Exited .3."));
-    ASSERT_TRUE(waitUntil([&] { return !window.view().emulator().modes().cursorVisible; }));
     EXPECT_FALSE(window.find("Stop"));
-    EXPECT_TRUE(window.comesToPrint("300\n\nfailed"));
+    ASSERT_TRUE(window.comesToPrint("300\n\nfailed"));
+    // The history is drawn as it was written, the caret where it ends.
+    EXPECT_TRUE(window.view().emulator().modes().cursorVisible);
     window.saveScreenshots("agent-ended");
     window.press("shift+Home");
     EXPECT_TRUE(window.comesToPrint("1\n2\n3\n"));

@@ -144,11 +144,11 @@ TEST(Emulator, ReportsTitleStatusAndClipboard)
     };
     Emulator emulator(10, 4, {.title = record("title "), .status = record("status "), .clipboard = record("copy ")});
     emulator.feed("\033]0;a;b\a\033]2;a;b\a\033[22t\033]2;\xff\a\033[23t");
-    emulator.feed("\033]7501;state=idle:app=x\033\\\033]52;c;aGk=\a\033]52;c;a*\a");
+    emulator.feed("\033]7501;state=idle:app=x\033\\\033]52;c;aGk=\a\033]52;c;a*\a\033]52;c;\a");
     emulator.feed("\033]2;" + std::string(2 << 20, 'x') + "\aok");
-    EXPECT_EQ(
-        calls,
-        (std::vector<std::string>{"title a;b", "title \ufffd", "title a;b", "status state=idle:app=x", "copy hi"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"title a;b", "title \ufffd", "title a;b", "status state=idle:app=x", "copy hi",
+                                        "copy "}));
     EXPECT_EQ(emulator.text(), "ok");
 }
 

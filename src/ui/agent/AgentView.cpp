@@ -10,6 +10,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/conversation/Draft.h"
+#include "ui/agent/VoiceButton.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
 #include "ui/conversation/SideChatColumn.h"
@@ -94,6 +95,8 @@ void AgentView::addActions()
     };
     actions({
         make<BrowserButton>(needs.browser).visibleWhen(terminal.of(&RuntimeTerminal::isLiveAgent)),
+        make<VoiceButton>(terminal.of(&RuntimeTerminal::address),
+                          [needs, terminal](const QString& text) { type(needs, text + u' ', *terminal); }),
         make<HeaderButton>("Start again", HeaderIcon::again, again).titled().visibleWhen(resumable),
         make<HeaderButton>("Changes", HeaderIcon::changes,
                            [=, &navigation = needs.navigation] { navigation.changesFor = *terminal; })

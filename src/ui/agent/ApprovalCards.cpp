@@ -27,6 +27,8 @@ constexpr int widest = 620;
 constexpr int sideMargin = 16;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
+constexpr double shadowDrop = 2;
+constexpr Color cardShadow = Color(0x000000).opacity(0.15);
 // Of the height of the page's column.
 constexpr double mostOfHeight = 0.5;
 
@@ -228,7 +230,8 @@ void ApprovalCards::paintEvent(QPaintEvent*)
     painter.setClipRect(QRect(m_area->viewport()->mapTo(this, QPoint()), m_area->viewport()->size()));
     for (const QWidget* card : m_cards->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (card->isVisible())
-            paintShadow(painter, QRect(card->mapTo(this, QPoint()), card->size()), radius, shadowReach);
+            paintShadow(painter, QRect(card->mapTo(this, QPoint()), card->size()), radius, shadowReach, cardShadow,
+                        shadowDrop);
     }
 }
 

@@ -12,7 +12,6 @@ constexpr int historyLines = 2000;
 // Attaching resizes the terminal, so it waits until the page has its layout and the user has stopped stepping.
 constexpr auto settlingTime = 150ms;
 constexpr auto retryTime = 2s;
-constexpr char hideCaret[] = "\033[?25l";
 
 QByteArray asOutput(const QString& text)
 {
@@ -53,11 +52,11 @@ void TerminalSession::show(const QString& address, bool live)
     if (address == m_address && live == m_live)
         return;
     detach();
+    m_address = address;
     m_live = live;
     m_failure.clear();
-    // A terminal that has just ended stays in view until its history is here.
-    if (std::exchange(m_address, address) != address)
-        m_view.reset();
+    // Nothing of what was shown before stays, also when the same terminal has just ended.
+    m_view.reset();
     m_nextTry.start(settlingTime);
 }
 
@@ -137,13 +136,10 @@ void TerminalSession::closed(bool finished)
 void TerminalSession::showEnded()
 {
     m_state = State::ended;
+    // The history is drawn once; a terminal whose history can't be read stays blank.
     m_scope.run(
-        m_runtime.read(m_address, historyLines),
-        [this](const QString& history) {
-            m_view.reset();
-            m_view.feed(hideCaret + asOutput(history));
-        },
-        [this](const QString&) { m_state = State::pending; });
+        m_runtime.read(m_address, historyLines), [this](const QString& history) { m_view.feed(asOutput(history)); },
+        [](const QString&) {});
 }
 
 void TerminalSession::gridChanged()

@@ -169,6 +169,19 @@ TEST_F(TerminalPaneTest, ShowsTheHistoryOfAnEndedTerminalAndWhyAnotherCannotBeSh
     EXPECT_EQ(everything().trimmed(), why);
 }
 
+// Whatever the terminal showed while it ran goes as it ends, also when there is no history to draw in its place.
+TEST_F(TerminalPaneTest, AnEndedTerminalStartsFromAClearScreen)
+{
+    const QString gone = runtime.run("echo ready; read line");
+    show(gone);
+    ASSERT_TRUE(comesToShow("ready"));
+    TerminalPane::paste(gone, "\n");
+    ASSERT_TRUE(waitUntil([&] { return !runtime.store.terminal(gone)->live(); }));
+    await(runtime.store.remove(gone));
+    live.set(false);
+    EXPECT_TRUE(waitUntil([&] { return everything().isEmpty(); })) << everything();
+}
+
 TEST(FarTerminalPane, TakesNoKeysWhileItsMachineIsOutOfReach)
 {
     LoopbackSshd sshd;

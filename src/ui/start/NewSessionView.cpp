@@ -75,7 +75,7 @@ Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QStrin
 NewSessionView::NewSessionView(const Needs& needs)
     : StartPage([] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; })
     , m_needs(needs)
-    , m_folderMenu(make<FolderMenu>(needs.tools, [this] { focusField(); }))
+    , m_folderMenu(make<FolderMenu>([&tools = needs.tools] { return tools.projects(); }, [this] { focusField(); }))
 {
     if (const auto known = projects(needs); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
         settings().newAgentFolder.setValue(known.first().path);

@@ -173,7 +173,7 @@ Stack NewSessionView::controls()
 void NewSessionView::listMachines(Menu& menu) const
 {
     const auto offer = [&](const QString& title, const QString& name) {
-        menu.check(title, name == machine(), [=] { settings().newSessionMachine.setValue(name); });
+        menu.item(title, [=] { settings().newSessionMachine.setValue(name); });
     };
     offer("This computer", {});
     for (const RuntimeMachine& machine : m_needs.runtime.machines())
@@ -183,7 +183,7 @@ void NewSessionView::listMachines(Menu& menu) const
 void NewSessionView::listTools(Menu& menu) const
 {
     const auto offer = [&](const StartTool& offered) {
-        menu.check(offered.title(), offered == tool(), [=] { settings().newAgentTool.setValue(offered.id); });
+        menu.item(offered.title(), [=] { settings().newAgentTool.setValue(offered.id); });
     };
     std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
     menu.separator();

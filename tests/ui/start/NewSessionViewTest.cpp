@@ -49,6 +49,17 @@ TEST(NewSessionView, OffersTheToolsAsPlainCommands)
     screen.press(Qt::Key_Escape);
 }
 
+// The controls under the task are quiet: a menu's title is of the regular weight, narrower than a button's.
+TEST(NewSessionView, ItsMenusTitlesAreOfTheRegularWeight)
+{
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
+    const QWidget* tools = screen.get("Which tool starts");
+    Button& medium = make<Button>("Claude Code").borderless().menu([](Menu&) { });
+    EXPECT_LT(tools->sizeHint().width(), medium.sizeHint().width());
+    delete &medium;
+}
+
 TEST(NewSessionView, OffersFourOfThoseWhoWait)
 {
     AppFixture app;

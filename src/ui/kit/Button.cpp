@@ -57,6 +57,12 @@ Button& Button::semibold()
     return changed();
 }
 
+Button& Button::regular()
+{
+    m_weight = QFont::Normal;
+    return changed();
+}
+
 Button& Button::icon(const Value<Icon>& icon)
 {
     return follow(icon, [](Button* button, const Icon& now) {

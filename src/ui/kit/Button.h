@@ -32,6 +32,7 @@ public:
     Button& small();
     Button& fontSize(double points);
     Button& semibold();
+    Button& regular();
     // The colour of the title and icon; for a primary button, of its fill.
     Button& tint(const Value<Color>& color) { return paintWith(m_tint, color); }
     Button& icon(const Value<Icon>& icon);

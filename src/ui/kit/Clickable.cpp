@@ -53,8 +53,9 @@ void Clickable::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const double radius = backdrop().radius;
     if (m_highlights && (isChecked() || (isEnabled() && *m_hovering)))
-        Decoration{.fill = isChecked() || isDown() ? Theme::selection : Theme::hover, .radius = radius}.paint(painter,
-                                                                                                              rect());
+        Decoration{.fill = isChecked() || (isDown() && m_pressLights) ? Theme::selection : Theme::hover,
+                   .radius = radius}
+            .paint(painter, rect());
     paintFocusRing(painter, this, radius);
 }
 
@@ -69,6 +70,7 @@ void Clickable::keyPressEvent(QKeyEvent* event)
 PageCardRow::PageCardRow(const Value<bool>& isSelected, const Child& label, Action action)
     : Clickable(Row{label}.fillWidth().padding(10, 0).minHeight(34), std::move(action))
 {
+    m_pressLights = false;
     selected(isSelected);
 }
 

@@ -26,6 +26,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void nextCheckState() override { }
 
+    // Whether a press shows the selected fill for a moment; otherwise it looks as under the pointer.
+    bool m_pressLights = true;
+
 private:
     Live<bool> m_hovering;
     bool m_highlights = true;

@@ -81,7 +81,7 @@ MapScene::Project roomOf(const cloud::Goal& goal)
 bool roomBefore(const MapScene::Project& left, const MapScene::Project& right)
 {
     const int order = Strings::compareLocalized(left.title, right.title);
-    return order == 0 ? left.id < right.id : order < 0;
+    return order == 0 ? Strings::plainlyBefore(left.id, right.id) : order < 0;
 }
 
 class Builder {

@@ -1,19 +1,17 @@
 #include "ui/start/FolderMenu.h"
 
-#include "app/ToolsStore.h"
 #include "base/Settings.h"
 #include "ui/kit/FileChooser.h"
 
 namespace lumvane {
 
-FolderMenu::FolderMenu(const ToolsStore& tools, Action browsed)
+FolderMenu::FolderMenu(std::function<QStringList()> projects, Action browsed)
     : Button([] { return Paths::lastComponent(settings().newAgentFolder()); })
     , m_browsed(std::move(browsed))
 {
-    menu([this, &tools](Menu& menu) {
-        for (const QString& folder : tools.projects()) {
-            menu.check(Paths::lastComponent(folder), folder == settings().newAgentFolder(),
-                       [=] { settings().newAgentFolder.setValue(folder); })
+    menu([this, projects = std::move(projects)](Menu& menu) {
+        for (const QString& folder : projects()) {
+            menu.item(Paths::lastComponent(folder), [=] { settings().newAgentFolder.setValue(folder); })
                 .help(Paths::abbreviatingHome(folder));
         }
         menu.separator().item("Other Folder…", [this] { browse(); });

@@ -4,13 +4,12 @@
 
 namespace lumvane {
 
-class ToolsStore;
-
 // Shows and changes the folder of the next session: one of the user's projects, or any other.
 class FolderMenu : public Button {
 public:
-    // `browsed` runs when the desktop's dialog has closed, whether or not a folder was chosen in it.
-    explicit FolderMenu(const ToolsStore& tools, Action browsed = {});
+    // `projects` are read as the menu opens. `browsed` runs when the desktop's dialog has closed, whether or not a
+    // folder was chosen in it.
+    explicit FolderMenu(std::function<QStringList()> projects, Action browsed = {});
 
     void browse();
 

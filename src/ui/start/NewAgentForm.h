@@ -16,7 +16,11 @@ struct NewAgentForm {
     QStringList keyLabels = {};
     QString keyLabel = {};
 
-    bool isComplete() const { return !tool.isCustom() || !command.trimmed().isEmpty(); }
+    // A command of only spaces and tabs is blank; any other character counts.
+    bool isComplete() const
+    {
+        return !tool.isCustom() || std::ranges::any_of(command, [](QChar c) { return c != u' ' && c != u'\t'; });
+    }
 
     // A saved key stays on this computer, and goes to no shell or template.
     bool takesKey() const;

@@ -94,7 +94,8 @@ Child NewAgentSheet::placeRows()
     const auto remoteHint = [this]() -> QString {
         return "A folder on " + *m_machine + ". Empty for its home folder.";
     };
-    const Child project = Row{make<FolderMenu>(m_tools),
+    // The projects as the sheet opens: the menu does not change under the user.
+    const Child project = Row{make<FolderMenu>([projects = m_tools.projects()] { return projects; }),
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
                               .spacing(10);
     return Column{

@@ -75,7 +75,7 @@ Stack rowLabel(const Child& icon, const Value<QString>& name, const Value<QStrin
 NewSessionView::NewSessionView(const Needs& needs)
     : StartPage([] { return tool().isShell() ? "Press Return to open a shell" : "Describe a task or ask a question"; })
     , m_needs(needs)
-    , m_folderMenu(make<FolderMenu>(needs.tools, [this] { focusField(); }))
+    , m_folderMenu(make<FolderMenu>([&tools = needs.tools] { return tools.projects(); }, [this] { focusField(); }))
 {
     if (const auto known = projects(needs); settings().newAgentFolder() == Paths::home() && !known.isEmpty())
         settings().newAgentFolder.setValue(known.first().path);
@@ -173,7 +173,7 @@ Stack NewSessionView::controls()
 void NewSessionView::listMachines(Menu& menu) const
 {
     const auto offer = [&](const QString& title, const QString& name) {
-        menu.check(title, name == machine(), [=] { settings().newSessionMachine.setValue(name); });
+        menu.item(title, [=] { settings().newSessionMachine.setValue(name); });
     };
     offer("This computer", {});
     for (const RuntimeMachine& machine : m_needs.runtime.machines())
@@ -183,7 +183,7 @@ void NewSessionView::listMachines(Menu& menu) const
 void NewSessionView::listTools(Menu& menu) const
 {
     const auto offer = [&](const StartTool& offered) {
-        menu.check(offered.title(), offered == tool(), [=] { settings().newAgentTool.setValue(offered.id); });
+        menu.item(offered.title(), [=] { settings().newAgentTool.setValue(offered.id); });
     };
     std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
     menu.separator();

@@ -84,7 +84,7 @@ Stack StartPage::rowCard(std::initializer_list<Child> rows)
 
 Button& StartPage::quiet(Button& menu)
 {
-    return menu.borderless().tint(Theme::muted);
+    return menu.borderless().regular().tint(Theme::muted);
 }
 
 CheckBox& StartPage::quiet(CheckBox& box)

@@ -244,6 +244,27 @@ TEST(KitControls, AChoosableRowIsSelectedToAssistiveToolsOnlyWhileItIsChosen)
     EXPECT_EQ(pressed, 1);
 }
 
+// A press on a row of a card shows no more than the pointer over it: only the chosen row has the selected fill.
+TEST(KitControls, APressedPageCardRowLooksAsUnderThePointer)
+{
+    PageCardRow& chosen = make<PageCardRow>(true, Row{Gap{40}}.fixedHeight(40), Action());
+    PageCardRow& row = make<PageCardRow>(false, Row{Gap{40}}.fixedHeight(40), Action());
+    const Screen screen(Column{chosen, row, Gap{40}});
+    const auto colour = [](QWidget& widget) {
+        return widget.grab().toImage().pixelColor(widget.rect().center()).rgba();
+    };
+    const QRgb clear = colour(row);
+    QEvent entered(QEvent::Enter);
+    QApplication::sendEvent(&row, &entered);
+    const QRgb hovered = colour(row);
+    EXPECT_NE(hovered, clear);
+    EXPECT_NE(hovered, colour(chosen));
+    QTest::mousePress(&row, Qt::LeftButton, {}, row.rect().center());
+    ASSERT_TRUE(row.isDown());
+    EXPECT_EQ(colour(row), hovered);
+    QTest::mouseRelease(&row, Qt::LeftButton, {}, row.rect().center());
+}
+
 TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)
 {
     const Live<double> fraction(0.005);

@@ -75,6 +75,22 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
     EXPECT_THAT(scene.links, ElementsAre(MapScene::Link{"terminal.t1", "terminal.t2"}));
 }
 
+// Rooms of one title go by their ids, code point by code point: a character beyond the first plane comes last.
+TEST(SceneBuilder, RoomsOfOneTitleGoByTheirIds)
+{
+    AppModel model;
+    const auto terminal = [](const QString& address, const QString& folder) {
+        return RuntimeTerminal{
+            .address = address, .name = address, .state = RuntimeTerminal::State::live, .cwd = folder};
+    };
+    model.runtime().replace({terminal("m1/t1", QString::fromUtf8("/\xF0\x9F\x98\x80/x")),
+                             terminal("m1/t2", QString::fromUtf8("/\xEF\xBD\xA1/x"))});
+    const MapScene scene = SceneBuilder::build(Parts::scene(model));
+    EXPECT_THAT(Lists::mapped(scene.projects, &MapScene::Project::id),
+                ElementsAre(QString::fromUtf8("folder.m1:/\xEF\xBD\xA1/x"),
+                            QString::fromUtf8("folder.m1:/\xF0\x9F\x98\x80/x")));
+}
+
 TEST(SceneBuilder, OnlyAnAgentThatNeedsTheUserAsksAndOnlyItsOwnQuestionIsAnswered)
 {
     AppModel model;

@@ -31,6 +31,20 @@ TEST(NewAgentForm, MakesTheRequest)
         EXPECT_EQ(form.request(), request) << form.tool.id << " on " << form.machine;
 }
 
+// Only spaces and tabs leave the command blank: any other character, a no-break space too, is something to run.
+TEST(NewAgentForm, WantsACommandThatIsNotOnlySpacesAndTabs)
+{
+    const std::pair<QString, bool> cases[]{
+        {"", false},
+        {" \t ", false},
+        {"\u00A0", true},
+        {" aider ", true},
+    };
+    for (const auto& [command, complete] : cases)
+        EXPECT_EQ((NewAgentForm{.tool = StartTool::custom(), .command = command}).isComplete(), complete) << command;
+    EXPECT_TRUE(NewAgentForm{}.isComplete());
+}
+
 TEST(NewAgentForm, GivesAKeyOnlyToAProgramOnThisComputer)
 {
     const auto with = [](const QString& tool, const QString& label, const QString& machine = {}) {

@@ -35,6 +35,31 @@ TEST(NewSessionView, ReadsAStoredCustomToolAndAnUnknownMachineAsTheDefaults)
     EXPECT_EQ(app.model.runtime().agents().size(), 1);
 }
 
+// Its menus are lists of commands: the label above them says what is chosen.
+TEST(NewSessionView, OffersTheToolsAsPlainCommands)
+{
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
+    screen.click("Which tool starts");
+    EXPECT_THAT(Screen::menuTitles(),
+                testing::ElementsAre("Claude Code", "Codex", "Antigravity", "OpenCode", "Vore Code", "Grok Build", "Pi",
+                                     "Shell", "More Options…"));
+    const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_FALSE(menu->actions().value(0)->isCheckable());
+    screen.press(Qt::Key_Escape);
+}
+
+// The controls under the task are quiet: a menu's title is of the regular weight, narrower than a button's.
+TEST(NewSessionView, ItsMenusTitlesAreOfTheRegularWeight)
+{
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
+    const QWidget* tools = screen.get("Which tool starts");
+    Button& medium = make<Button>("Claude Code").borderless().menu([](Menu&) { });
+    EXPECT_LT(tools->sizeHint().width(), medium.sizeHint().width());
+    delete &medium;
+}
+
 TEST(NewSessionView, OffersFourOfThoseWhoWait)
 {
     AppFixture app;

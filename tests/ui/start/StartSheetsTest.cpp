@@ -1,3 +1,4 @@
+#include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "support/LoopbackSshd.h"
@@ -86,6 +87,22 @@ TEST(StartSheets, TheNewSessionFolderMenuShowsALongFolderNameWhole)
     EXPECT_GT(menu->sizeHint().width(), 260);
     EXPECT_GE(menu->width(), menu->sizeHint().width());
     saveScreenshots(frontOf(screen.window()), "new-session-sheet-long-folder");
+}
+
+// The sheet offers the projects known as it opened, each a plain command that picks it.
+TEST(StartSheets, TheNewSessionFolderMenuOffersTheProjectsKnownAsItOpened)
+{
+    AppFixture app;
+    app.model.tools().addProject(inHome("code/app"));
+    settings().newAgentFolder.setValue(inHome("code/app"));
+    const Screen screen(make<View>().fill());
+    (new NewAgentSheet(Parts::newAgent(app.model)))->open(screen.window());
+    app.model.tools().addProject(inHome("code/later"));
+    screen.click("Project folder");
+    EXPECT_THAT(Screen::menuTitles(), testing::ElementsAre("app", "Other Folder…"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_FALSE(menu->actions().value(0)->isCheckable());
+    screen.press(Qt::Key_Escape);
 }
 
 TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRows)

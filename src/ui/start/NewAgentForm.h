@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Lines.h"
 #include "ui/start/StartTool.h"
 
 namespace lumvane {
@@ -17,10 +18,7 @@ struct NewAgentForm {
     QString keyLabel = {};
 
     // A command of only spaces and tabs is blank; any other character counts.
-    bool isComplete() const
-    {
-        return !tool.isCustom() || std::ranges::any_of(command, [](QChar c) { return c != u' ' && c != u'\t'; });
-    }
+    bool isComplete() const { return !tool.isCustom() || !Lines::trimmed(command).isEmpty(); }
 
     // A saved key stays on this computer, and goes to no shell or template.
     bool takesKey() const;

@@ -31,14 +31,11 @@ TEST(NewAgentForm, MakesTheRequest)
         EXPECT_EQ(form.request(), request) << form.tool.id << " on " << form.machine;
 }
 
-// Only spaces and tabs leave the command blank: any other character, a no-break space too, is something to run.
+// Only spaces and tabs leave the command blank, of any width; any other character is something to run.
 TEST(NewAgentForm, WantsACommandThatIsNotOnlySpacesAndTabs)
 {
     const std::pair<QString, bool> cases[]{
-        {"", false},
-        {" \t ", false},
-        {"\u00A0", true},
-        {" aider ", true},
+        {"", false}, {" \t ", false}, {"\u00A0\u3000", false}, {"\n", true}, {" aider ", true},
     };
     for (const auto& [command, complete] : cases)
         EXPECT_EQ((NewAgentForm{.tool = StartTool::custom(), .command = command}).isComplete(), complete) << command;

@@ -124,15 +124,14 @@ void RunSessionView::listComputers(Menu& menu) const
 {
     for (const Computer& computer : m_cloud.computers()) {
         if (computer.online && !computer.runtimes.isEmpty())
-            menu.check(computer.name, computer.id == m_computer->id, [=, this] { m_navigation.setRunOn(computer); });
+            menu.item(computer.name, [=, this] { m_navigation.setRunOn(computer); });
     }
 }
 
 void RunSessionView::listRuntimes(Menu& menu) const
 {
     for (const QString& offered : m_computer->runtimes)
-        menu.check(Runtimes::label(offered), offered == runtime(),
-                   [=] { settings().runSessionRuntime.setValue(offered); });
+        menu.item(Runtimes::label(offered), [=] { settings().runSessionRuntime.setValue(offered); });
 }
 
 QString RunSessionView::runtime() const

@@ -1,5 +1,6 @@
 #include "ui/start/AddMachineSheet.h"
 
+#include "base/Lines.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 
@@ -7,19 +8,6 @@ namespace lumvane {
 namespace {
 
 constexpr int rowGap = 12;
-
-// A target is an SSH Host or user@address: only the spaces and tabs around it are the user's slip.
-QString trimmedTarget(const QString& target)
-{
-    const auto blank = [](QChar character) { return character == u' ' || character == u'\t'; };
-    qsizetype from = 0;
-    qsizetype to = target.size();
-    while (from < to && blank(target[from]))
-        ++from;
-    while (to > from && blank(target[to - 1]))
-        --to;
-    return target.mid(from, to - from);
-}
 
 } // namespace
 
@@ -68,7 +56,7 @@ Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
 
 bool AddMachineSheet::canAdd() const
 {
-    return !*m_adding && !trimmedTarget(*m_target).isEmpty();
+    return !*m_adding && !Lines::trimmed(*m_target).isEmpty();
 }
 
 void AddMachineSheet::add()
@@ -79,7 +67,7 @@ void AddMachineSheet::add()
     m_adding.set(true);
     m_error.set(std::nullopt);
     m_scope.run(
-        m_runtime.addMachine(trimmedTarget(*m_target), *m_name),
+        m_runtime.addMachine(Lines::trimmed(*m_target), *m_name),
         [this] {
             m_target.set({});
             m_name.set({});

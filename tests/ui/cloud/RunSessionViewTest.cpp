@@ -2,8 +2,10 @@
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
+#include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
+#include "core/cloud/Runtimes.h"
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"
 #include "support/ui/Screen.h"
@@ -82,6 +84,25 @@ TEST_F(RunSession, AsksOnlyForWhatTheComputerOffersAndAFailureKeepsTheNote)
     EXPECT_EQ(sent["p_runtime"].toString(), "claude_code");
     EXPECT_FALSE(sent["p_supervised"].toBool());
     EXPECT_EQ(settings().runSessionRuntime(), "gemini_cli");
+}
+
+TEST_F(RunSession, ItsMenusOfferComputersAndToolsAsPlainItems)
+{
+    const Screen screen(make<RunSessionView>(Parts::cloudPage(model), computer));
+    const auto offered = [](const QString& menu, const Screen& shown) {
+        shown.click(menu);
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(open, nullptr) << menu.toStdString();
+        if (!open)
+            return QStringList();
+        for (const QAction* action : open->actions())
+            EXPECT_FALSE(action->isCheckable()) << menu.toStdString() << ": " << action->text().toStdString();
+        const QStringList titles = Screen::menuTitles();
+        open->close();
+        return titles;
+    };
+    EXPECT_THAT(offered("Where it runs", screen), testing::Contains(computer->name));
+    EXPECT_EQ(offered("Which tool runs it", screen), Lists::mapped(computer->runtimes, cloud::Runtimes::label));
 }
 
 } // namespace

@@ -18,6 +18,7 @@ Task<> ConversationStore::read()
 {
     ConversationPage page = co_await m_reading(m_transcript.read());
     m_page = std::move(page);
+    m_reads = m_reads + 1;
 }
 
 std::optional<QString> ConversationStore::suggestion() const

@@ -21,6 +21,8 @@ public:
     std::optional<ConversationPage> page() const { return m_page; }
     // The agent's own, or else the guess.
     std::optional<QString> suggestion() const;
+    // How many reads have ended, whether or not they changed the page.
+    quint64 reads() const { return m_reads; }
 
     // Asks what the person might reply to the transcript as it stands, after a pause.
     void guess();
@@ -35,6 +37,7 @@ private:
     SessionTranscript m_transcript;
     QProperty<std::optional<ConversationPage>> m_page;
     QProperty<std::optional<QString>> m_guess;
+    QProperty<quint64> m_reads{0};
     Poller m_poller;
     TaskScope m_reading;
     TaskScope m_guessing;

@@ -46,7 +46,13 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
     onChange(
         this, [this] { return lineToAnswer(); },
         [this](const std::optional<QString>& line) { line ? m_store.guess() : m_store.forgetGuess(); });
-    onChange(this, [this] { return m_store.suggestion(); }, [=](const auto& reply) { suggestion.set(reply); });
+    // After every read too: the composer may have put the suggestion away meanwhile.
+    onChange(
+        this, [this] { return std::pair(m_store.reads(), m_store.suggestion()); },
+        [=](const auto& now) {
+            if (suggestion() != now.second)
+                suggestion.set(now.second);
+        });
 }
 
 void SessionConversation::followLines()

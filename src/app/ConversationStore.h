@@ -11,7 +11,7 @@ namespace cloud {
 class CloudStore;
 }
 
-// The transcript of the outside session on screen, read for as long as this lives, and a reply to suggest.
+// The transcript of the outside session on screen, read while it is on screen, and a reply to suggest.
 // Its getters can be watched.
 class ConversationStore {
 public:
@@ -24,6 +24,12 @@ public:
     // How many reads have ended, whether or not they changed the page.
     quint64 reads() const { return m_reads; }
 
+    // Reads the transcript once a second with a new reader, which begins at its end, until `stop`. The page read last
+    // stays meanwhile.
+    void start();
+    // Also drops a guess under way.
+    void stop();
+
     // Asks what the person might reply to the transcript as it stands, after a pause.
     void guess();
     void forgetGuess();
@@ -33,7 +39,7 @@ private:
     Task<> ask(QList<TranscriptEntry> entries);
 
     cloud::CloudStore& m_cloud;
-    QString m_tool;
+    ClaudeSession m_session;
     SessionTranscript m_transcript;
     QProperty<std::optional<ConversationPage>> m_page;
     QProperty<std::optional<QString>> m_guess;

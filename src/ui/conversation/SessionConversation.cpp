@@ -42,6 +42,17 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
     m_scroll = readingColumn(Column{header(), bubbles.spacing(2), plan()}.spacing(2), 728, 16).followsEnd();
     setContent(this, m_scroll);
 
+    // Read while on screen; a reply is asked for afresh each time it comes back.
+    Widgets::onEvent(this, [this](QEvent* event) {
+        if (event->type() == QEvent::Show) {
+            m_store.start();
+            if (lineToAnswer())
+                m_store.guess();
+        } else if (event->type() == QEvent::Hide) {
+            m_store.stop();
+        }
+        return false;
+    });
     watch(this, [this] { followLines(); });
     onChange(
         this, [this] { return lineToAnswer(); },

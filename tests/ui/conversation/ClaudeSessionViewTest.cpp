@@ -211,6 +211,26 @@ TEST_F(OutsideSessionPage, TheTranscriptsSuggestedReplyStaysOffered)
     EXPECT_TRUE(waitUntil([&] { return *suggestion == "Now"; }, 5s));
 }
 
+// The transcript is read only while the conversation is on screen, and read afresh when it comes back.
+TEST_F(OutsideSessionPage, TheTranscriptIsReadWhileTheConversationShows)
+{
+    const ScriptedTranscript transcript(*session);
+    transcript.agent("Ship it now or later?");
+    const auto offer = [&](const QString& label) {
+        transcript.tool("x__wrap_up", {{"actions", QJsonArray{QJsonObject{{"label", label}}}}});
+    };
+    offer("Now");
+    const Live<std::optional<QString>> suggestion;
+    const Screen shown(
+        make<SessionConversation>(Parts::sessionPage(model), session, suggestion, ConversationEnvironment{}));
+    ASSERT_TRUE(waitUntil([&] { return *suggestion == "Now"; }));
+    shown.window()->hide();
+    offer("Later");
+    EXPECT_FALSE(waitUntil([&] { return *suggestion == "Later"; }, 2500ms));
+    shown.window()->show();
+    EXPECT_TRUE(waitUntil([&] { return *suggestion == "Later"; }, 5s));
+}
+
 TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerminal)
 {
     const TerminalProcess process("sleep 60");

@@ -13,9 +13,10 @@ ConversationStore::ConversationStore(const ClaudeSession& session, cloud::CloudS
 {
 }
 
-void ConversationStore::start()
+void ConversationStore::start(const ClaudeSession& session)
 {
-    m_transcript = SessionTranscript(m_session);
+    m_session = session;
+    m_transcript = SessionTranscript(session);
     m_poller.start(1s, [this] { return read(); });
 }
 

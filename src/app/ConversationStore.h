@@ -24,9 +24,9 @@ public:
     // How many reads have ended, whether or not they changed the page.
     quint64 reads() const { return m_reads; }
 
-    // Reads the transcript once a second with a new reader, which begins at its end, until `stop`. The page read last
-    // stays meanwhile.
-    void start();
+    // Reads the session's transcript once a second with a new reader, which begins at its end, until `stop`. The page
+    // read last stays meanwhile.
+    void start(const ClaudeSession& session);
     // Also drops a guess under way.
     void stop();
 

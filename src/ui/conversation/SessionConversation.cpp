@@ -48,7 +48,7 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
     // Read while on screen; a reply is asked for afresh each time it comes back.
     Widgets::onEvent(this, [this](QEvent* event) {
         if (event->type() == QEvent::Show) {
-            m_store.start();
+            m_store.start(*m_session);
             if (lineToAnswer())
                 m_store.guess();
         } else if (event->type() == QEvent::Hide) {

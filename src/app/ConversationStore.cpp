@@ -8,16 +8,30 @@ namespace lumvane {
 
 ConversationStore::ConversationStore(const ClaudeSession& session, cloud::CloudStore& cloud)
     : m_cloud(cloud)
-    , m_tool(session.tool)
+    , m_session(session)
     , m_transcript(session)
 {
+}
+
+void ConversationStore::start(const ClaudeSession& session)
+{
+    m_session = session;
+    m_transcript = SessionTranscript(session);
     m_poller.start(1s, [this] { return read(); });
+}
+
+void ConversationStore::stop()
+{
+    m_poller.stop();
+    m_reading.restart();
+    m_guessing.restart();
 }
 
 Task<> ConversationStore::read()
 {
     ConversationPage page = co_await m_reading(m_transcript.read());
     m_page = std::move(page);
+    m_reads = m_reads + 1;
 }
 
 std::optional<QString> ConversationStore::suggestion() const
@@ -45,7 +59,7 @@ Task<> ConversationStore::ask(QList<TranscriptEntry> entries)
     if (!turns)
         co_return;
     co_await m_guessing.delay(1s);
-    auto answer = co_await m_guessing(attempt(m_cloud.nextPrompt(m_tool, *turns)));
+    auto answer = co_await m_guessing(attempt(m_cloud.nextPrompt(m_session.tool, *turns)));
     if (!answer)
         answer.emplace(co_await m_guessing(NextMessage::answer(entries)));
     m_guess = *answer;

@@ -11,7 +11,7 @@ namespace cloud {
 class CloudStore;
 }
 
-// The transcript of the outside session on screen, read for as long as this lives, and a reply to suggest.
+// The transcript of the outside session on screen, read while it is on screen, and a reply to suggest.
 // Its getters can be watched.
 class ConversationStore {
 public:
@@ -21,6 +21,14 @@ public:
     std::optional<ConversationPage> page() const { return m_page; }
     // The agent's own, or else the guess.
     std::optional<QString> suggestion() const;
+    // How many reads have ended, whether or not they changed the page.
+    quint64 reads() const { return m_reads; }
+
+    // Reads the session's transcript once a second with a new reader, which begins at its end, until `stop`. The page
+    // read last stays meanwhile.
+    void start(const ClaudeSession& session);
+    // Also drops a guess under way.
+    void stop();
 
     // Asks what the person might reply to the transcript as it stands, after a pause.
     void guess();
@@ -31,10 +39,11 @@ private:
     Task<> ask(QList<TranscriptEntry> entries);
 
     cloud::CloudStore& m_cloud;
-    QString m_tool;
+    ClaudeSession m_session;
     SessionTranscript m_transcript;
     QProperty<std::optional<ConversationPage>> m_page;
     QProperty<std::optional<QString>> m_guess;
+    QProperty<quint64> m_reads{0};
     Poller m_poller;
     TaskScope m_reading;
     TaskScope m_guessing;

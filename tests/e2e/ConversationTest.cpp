@@ -10,6 +10,7 @@
 #include "support/TerminalProcess.h"
 #include "support/app/SampleWorld.h"
 #include "support/app/ScriptedTranscript.h"
+#include "ui/conversation/SessionBubble.h"
 #include "ui/kit/Kit.h"
 #include "ui/terminal/TerminalView.h"
 
@@ -36,11 +37,16 @@ TEST(Conversation, KeepsTheReadingPlaceAndTheSelection)
     EXPECT_TRUE(scroll->isAtEnd());
     EXPECT_FALSE(window.shows("Answer 60"));
 
+    // The line that was the first shown goes to the top of the column, with the earlier lines above it.
     window.hover("Show earlier messages");
-    const int place = top("Question 61");
     window.click("Show earlier messages");
     ASSERT_TRUE(window.comesToShow("Question 21"));
-    EXPECT_EQ(top("Question 61"), place);
+    const int columnTop = scroll->viewport()->mapTo(window.window(), QPoint()).y();
+    EXPECT_TRUE(waitUntil([&] {
+        return Widgets::ancestor<SessionBubble>(window.get("Question 61"))->mapTo(window.window(), QPoint()).y()
+            == columnTop;
+    }));
+    const int place = top("Question 61");
 
     // A new line pushes the oldest that is shown out, and the line that the user reads stays where it is.
     window.doubleClick("Question 61");

@@ -10,7 +10,11 @@
 namespace lumvane {
 namespace {
 
-constexpr int shadowRoom = 8;
+// Black at 15 %, blurred over 8 points and dropped by 2, in both appearances.
+constexpr Color shadow{{0x000000, 0.15}, {0x000000, 0.15}};
+constexpr int shadowBlur = 8;
+constexpr double shadowDrop = 2;
+constexpr int shadowRoom = shadowBlur + 2;
 constexpr int radius = 12;
 constexpr double longestClick = 3;
 
@@ -146,7 +150,7 @@ void SelectionBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect bar = rect().adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
-    paintShadow(painter, bar, radius, shadowRoom - 2);
+    paintShadow(painter, bar, radius, shadowBlur, shadow, shadowDrop);
     Decoration{Theme::surface, Theme::line, radius}.paint(painter, bar);
 }
 

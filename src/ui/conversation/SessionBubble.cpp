@@ -24,7 +24,7 @@ Child content(cloud::CloudStore& cloud, const Live<Item>& item, const Conversati
                           [=, &cloud](const auto& kind) -> Child {
                               const auto& [mine, visual] = kind;
                               if (mine)
-                                  return make<OwnText>(cloud, text, 100);
+                                  return make<OwnText>(cloud, text, 0);
                               return visual ? Child(make<VisualView>(*visual, environment))
                                             : make<MarkdownView>(text, environment);
                           });
@@ -65,7 +65,9 @@ SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
     if (item->line.mine)
         column.alignRight();
     View* bubble = column.spacing(4);
-    watch(this, [=] { bubble->padding(0, item->line.startsGroup ? 18 : 12, 0, 0); });
+    // The person's bubbles, their labels and actions never reach the left edge.
+    const int inset = item->line.mine ? 100 : 0;
+    watch(this, [=] { bubble->padding(inset, item->line.startsGroup ? 18 : 12, 0, 0); });
     Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime),
            bubble}
         .spacing(0)

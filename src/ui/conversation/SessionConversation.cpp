@@ -9,6 +9,8 @@
 #include "ui/conversation/SessionActions.h"
 #include "ui/kit/Kit.h"
 
+#include <QScrollBar>
+
 namespace lumvane {
 
 using Item = SessionBubble::Item;
@@ -37,16 +39,34 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
     , m_session(session)
     , m_store(*session, needs.cloud)
 {
-    RowList& bubbles = make<KeyedList<Item>>([this] { return items(); }, &Item::id,
-                                             [=, this](Live<Item> item) { return bubble(item, environment); });
-    m_scroll = readingColumn(Column{header(), bubbles.spacing(2), plan()}.spacing(2), 728, 16).followsEnd();
+    m_bubbles = &make<KeyedList<Item>>([this] { return items(); }, &Item::id,
+                                       [=, this](Live<Item> item) { return bubble(item, environment); })
+                     .spacing(2);
+    m_scroll = readingColumn(Column{header(), m_bubbles, plan()}.spacing(2), 728, 16).followsEnd();
     setContent(this, m_scroll);
 
+    // Read while on screen; a reply is asked for afresh each time it comes back.
+    Widgets::onEvent(this, [this](QEvent* event) {
+        if (event->type() == QEvent::Show) {
+            m_store.start(*m_session);
+            if (lineToAnswer())
+                m_store.guess();
+        } else if (event->type() == QEvent::Hide) {
+            m_store.stop();
+        }
+        return false;
+    });
     watch(this, [this] { followLines(); });
     onChange(
         this, [this] { return lineToAnswer(); },
         [this](const std::optional<QString>& line) { line ? m_store.guess() : m_store.forgetGuess(); });
-    onChange(this, [this] { return m_store.suggestion(); }, [=](const auto& reply) { suggestion.set(reply); });
+    // After every read too: the composer may have put the suggestion away meanwhile.
+    onChange(
+        this, [this] { return std::pair(m_store.reads(), m_store.suggestion()); },
+        [=](const auto& now) {
+            if (suggestion() != now.second)
+                suggestion.set(now.second);
+        });
 }
 
 void SessionConversation::followLines()
@@ -104,13 +124,31 @@ Child SessionConversation::header()
     };
     return Column{
         Row{make<Spinner>()}.padding(0, 40, 0, 0).visibleWhen([this] { return !m_store.page(); }),
-        make<Button>("Show earlier messages", [this] { m_shown.set(*m_shown + linesAtATime); }).visibleWhen([this] {
+        make<Button>("Show earlier messages", [this] { showEarlier(); }).visibleWhen([this] {
             return m_store.page() && m_lines->hasEarlier;
         }),
         make<ChatNote>(note).visibleWhen([note] { return !note().isEmpty(); }),
     }
         .alignCenter()
         .fillWidth();
+}
+
+// The line that was the first shown goes to the top, so that the lines the user was reading stay in sight.
+void SessionConversation::showEarlier()
+{
+    const std::optional<QString> first = m_lines->lines.isEmpty() ? std::nullopt : std::optional(m_lines->lines[0].id);
+    m_shown.set(*m_shown + linesAtATime);
+    QMetaObject::invokeMethod(
+        this,
+        [this, first] {
+            const QWidget* row = first ? m_bubbles->row(*first) : nullptr;
+            if (!row)
+                return;
+            m_scroll->reveal(row); // lays the column out
+            QScrollBar* bar = m_scroll->verticalScrollBar();
+            bar->setValue(bar->value() + row->mapTo(m_scroll->viewport(), QPoint()).y());
+        },
+        Qt::QueuedConnection);
 }
 
 Child SessionConversation::bubble(const Live<Item>& item, const ConversationEnvironment& environment)

@@ -6,6 +6,7 @@
 
 namespace lumvane {
 
+class RowList;
 class ScrollArea;
 
 // The live conversation of an outside session: its newest lines and its plan. It follows new lines unless the user has
@@ -24,6 +25,7 @@ private:
     Child header();
     Child bubble(const Live<SessionBubble::Item>& item, const ConversationEnvironment& environment);
     Child plan();
+    void showEarlier();
 
     static constexpr qsizetype linesAtATime = 80;
 
@@ -34,6 +36,7 @@ private:
     Live<ConversationLines> m_lines;
     qsizetype m_sent = 0; // messages from the person
     ScrollArea* m_scroll;
+    RowList* m_bubbles;
 };
 
 } // namespace lumvane

@@ -65,8 +65,7 @@ Child SideChatPanel::header()
 void SideChatPanel::listChats(Menu& menu) const
 {
     for (const SideChat& saved : m_needs.side.chatsAbout(m_sessionID)) {
-        menu.check(saved.title(), chat() && chat()->id == saved.id,
-                   [this, id = saved.id] { m_needs.side.setOpen(m_sessionID, id); });
+        menu.item(saved.title(), [this, id = saved.id] { m_needs.side.setOpen(m_sessionID, id); });
     }
     const QList<ClaudeSession> others = m_needs.local.sideSessions(*m_session);
     if (!others.isEmpty())

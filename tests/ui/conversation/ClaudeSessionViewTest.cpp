@@ -11,6 +11,7 @@
 #include "support/app/ScriptedTranscript.h"
 #include "support/ui/Screen.h"
 #include "ui/conversation/ConnectMessagesCard.h"
+#include "ui/conversation/SessionConversation.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/Parts.h"
@@ -193,6 +194,41 @@ TEST_F(OutsideSessionPage, ThePlanFoldsItselfWhenAllIsDone)
     EXPECT_TRUE(waitUntil([&] { return !screen->shows("Write"); }));
     screen->click("Plan, 2 of 2 steps done");
     EXPECT_TRUE(screen->shows("Write"));
+}
+
+// The composer's suggested reply is put back after every read of the transcript while the transcript still suggests
+// it, also when something else took it away in between.
+TEST_F(OutsideSessionPage, TheTranscriptsSuggestedReplyStaysOffered)
+{
+    const ScriptedTranscript transcript(*session);
+    transcript.agent("Ship it now or later?");
+    transcript.tool("x__wrap_up", {{"actions", QJsonArray{QJsonObject{{"label", "Now"}}}}});
+    const Live<std::optional<QString>> suggestion;
+    const Screen shown(
+        make<SessionConversation>(Parts::sessionPage(model), session, suggestion, ConversationEnvironment{}));
+    ASSERT_TRUE(waitUntil([&] { return *suggestion == "Now"; }));
+    suggestion.set(std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return *suggestion == "Now"; }, 5s));
+}
+
+// The transcript is read only while the conversation is on screen, and read afresh when it comes back.
+TEST_F(OutsideSessionPage, TheTranscriptIsReadWhileTheConversationShows)
+{
+    const ScriptedTranscript transcript(*session);
+    transcript.agent("Ship it now or later?");
+    const auto offer = [&](const QString& label) {
+        transcript.tool("x__wrap_up", {{"actions", QJsonArray{QJsonObject{{"label", label}}}}});
+    };
+    offer("Now");
+    const Live<std::optional<QString>> suggestion;
+    const Screen shown(
+        make<SessionConversation>(Parts::sessionPage(model), session, suggestion, ConversationEnvironment{}));
+    ASSERT_TRUE(waitUntil([&] { return *suggestion == "Now"; }));
+    shown.window()->hide();
+    offer("Later");
+    EXPECT_FALSE(waitUntil([&] { return *suggestion == "Later"; }, 2500ms));
+    shown.window()->show();
+    EXPECT_TRUE(waitUntil([&] { return *suggestion == "Later"; }, 5s));
 }
 
 TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerminal)

@@ -35,6 +35,7 @@ TEST(SelectionBar, OffersWhatTheMouseSelectedInItsRegionOnly)
     // Its glyph and its title in 12 points, 5 above and below.
     const int line = std::max(qCeil(QFontMetricsF(Theme::font(12, QFont::Medium)).height()), headerIconSize);
     EXPECT_EQ(screen.get("Quote")->height(), line + 10);
+    saveScreenshots(screen.window(), "selection-bar");
     screen.press(Qt::Key_Down);
     EXPECT_FALSE(screen.shows("Quote"));
     drag(screen.get("Inside"), 200);

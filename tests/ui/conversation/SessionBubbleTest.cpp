@@ -15,8 +15,8 @@ QRect frameIn(const Screen& screen, const QString& name)
     return {widget->mapTo(screen.window(), QPoint()), widget->size()};
 }
 
-// The person's bubbles keep clear of the left edge however narrow the column, and what can still be done with a
-// message stands under it, 12 points in from its side.
+// The person's bubbles, with their labels and actions, keep 100 points clear of the left edge however narrow the
+// column, and what can still be done with a message stands under it, 12 points in from its side.
 TEST(SessionBubble, ThePersonsMessageKeepsToTheRightAndItsActionsUnderIt)
 {
     AppModel model;
@@ -41,6 +41,7 @@ TEST(SessionBubble, ThePersonsMessageKeepsToTheRightAndItsActionsUnderIt)
         const QRect copy = frameIn(screen, "Copy and open its window");
         if (mine) {
             EXPECT_GE(words.left(), 100);
+            EXPECT_GE(waiting.left(), 100);
             EXPECT_EQ(label.right(), width - 1);
             EXPECT_EQ(copy.right(), width - 1 - 12);
         } else {

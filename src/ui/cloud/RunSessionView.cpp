@@ -42,12 +42,11 @@ RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& co
     , m_computer(computer)
     , m_goal(goal)
 {
-    const QList<Goal> goals = m_cloud.goals();
-    if (const auto last = Lists::find(goals, &Goal::id, Uuid::parse(settings().runSessionGoal())))
-        chooseGoal(last->id);
-    else if (goals.size() == 1)
-        chooseGoal(goals.first().id);
-
+    Widgets::onEvent(this, [this](QEvent* event) {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            takeUpGoal();
+        return false;
+    });
     title("Run a session", computer.of(&Computer::name));
     setParts(
         {
@@ -138,6 +137,17 @@ QString RunSessionView::runtime() const
 {
     const QString last = settings().runSessionRuntime();
     return m_computer->runtimes.contains(last) ? last : m_computer->runtimes.value(0);
+}
+
+void RunSessionView::takeUpGoal()
+{
+    if (*m_goal)
+        return;
+    const QList<Goal> goals = m_cloud.goals();
+    if (const auto last = Lists::find(goals, &Goal::id, Uuid::parse(settings().runSessionGoal())))
+        chooseGoal(last->id);
+    else if (goals.size() == 1)
+        chooseGoal(goals.first().id);
 }
 
 void RunSessionView::chooseGoal(const Uuid& goal)

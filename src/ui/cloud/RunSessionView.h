@@ -33,6 +33,8 @@ private:
     QString runtime() const;
     bool supervises() const { return m_computer->supervises == true; }
 
+    // As the page comes on screen without a goal: the one last run toward, or the only one there is.
+    void takeUpGoal();
     void chooseGoal(const Uuid& goal);
     void run();
     Task<> openSession(Task<Uuid> requested);

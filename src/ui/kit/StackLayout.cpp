@@ -3,6 +3,8 @@
 #include "ui/kit/LayerLayout.h"
 #include "ui/kit/Text.h"
 
+#include <QTextEdit>
+
 namespace lumvane {
 namespace {
 
@@ -178,6 +180,8 @@ int StackLayout::baseline(const QLayoutItem* item, int height)
         return 0;
     if (const auto* text = dynamic_cast<const Text*>(widget))
         return text->baseline();
+    if (const auto* edit = dynamic_cast<const QTextEdit*>(widget))
+        return edit->viewport()->y() + int(edit->document()->documentMargin()) + edit->fontMetrics().ascent();
     const auto* inner = dynamic_cast<const StackLayout*>(widget->layout());
     if (inner && !inner->present().isEmpty() && (inner->m_axis == Qt::Vertical || inner->m_cross != Align::center)) {
         const QLayoutItem* first = inner->present().first();

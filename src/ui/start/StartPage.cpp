@@ -26,7 +26,8 @@ void StartPage::setParts(std::initializer_list<Child> cards, Stack controls, Act
             start();
     });
     const Child field =
-        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignTop().padding(0, 6)}.messageField();
+        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignBaseline().padding(0, 6)}
+            .messageField();
     const Child composer = Column{field, controls.spacing(14).padding(6, 0).fillWidth()}.maxWidth(760);
     body(scrolling(cards)).bottomBar(Column{composer}.alignCenter().padding(24, 0, 24, 18));
 }

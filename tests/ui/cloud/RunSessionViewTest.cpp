@@ -9,6 +9,7 @@
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/TextArea.h"
 
 namespace lumvane::test {
 namespace {
@@ -84,6 +85,20 @@ TEST_F(RunSession, AsksOnlyForWhatTheComputerOffersAndAFailureKeepsTheNote)
     EXPECT_EQ(sent["p_runtime"].toString(), "claude_code");
     EXPECT_FALSE(sent["p_supervised"].toBool());
     EXPECT_EQ(settings().runSessionRuntime(), "gemini_cli");
+}
+
+// The goal last run toward is taken up whenever the page comes on screen without one, not only when it is made.
+TEST_F(RunSession, TakesUpTheLastGoalEachTimeItComesOnScreen)
+{
+    RunSessionView& view = make<RunSessionView>(Parts::cloudPage(model), computer);
+    const Screen screen(view);
+    settle();
+    const qsizetype before = backend.count("goal_board");
+    settings().runSessionGoal.setValue(store.goals()[1].id.upper());
+    view.hide();
+    view.show();
+    EXPECT_TRUE(waitUntil([&] { return backend.count("goal_board") == before + 1; }));
+    EXPECT_TRUE(view.findChild<TextArea*>()->hasFocus());
 }
 
 TEST_F(RunSession, ItsMenusOfferComputersAndToolsAsPlainItems)

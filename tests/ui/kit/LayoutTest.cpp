@@ -66,6 +66,22 @@ TEST(KitLayout, WrappedTextMakesItsRowTaller)
     EXPECT_EQ(screen.get("Review")->width(), screen.get("Review")->sizeHint().width());
 }
 
+// A text beside a field of several lines stands on the field's first line, not on its middle.
+TEST(KitLayout, ARowOnTheFirstBaselineTakesAFieldsFirstLine)
+{
+    const Live<QString> note(QString("one\ntwo\nthree\nfour"));
+    TextArea* field = make<TextArea>("Note", note).plain().lines(1, 8);
+    Text* label = make<Text>("Note:");
+    const Screen screen(Row{label, field}.alignBaseline(), {400, 300});
+    settle();
+    const auto baselineOf = [&](const QWidget* widget, int within) {
+        return widget->mapTo(screen.window(), QPoint(0, within)).y();
+    };
+    EXPECT_GT(field->height(), 3 * field->fontMetrics().height());
+    EXPECT_EQ(baselineOf(label, label->baseline()),
+              baselineOf(field, field->viewport()->y() + field->fontMetrics().ascent()));
+}
+
 TEST(KitLayout, AFlowBreaksOnlyPastItsRightEdge)
 {
     const QList<View*> boxes{box(50, 10), box(58, 20), box(200, 10), box(10, 10)};

@@ -1,6 +1,7 @@
 #include "support/Test.h"
 #include "ui/art/CoordinatorJuggling.h"
 #include "ui/art/KinnSprite.h"
+#include "ui/art/PixelGlyph.h"
 #include "ui/art/PixelIcon.h"
 #include "ui/kit/SpriteClock.h"
 #include "ui/kit/Theme.h"
@@ -127,6 +128,22 @@ TEST(CoordinatorJuggling, RestsWhileMotionIsReduced)
     EXPECT_TRUE(clockStops());
     Theme::setReducesMotion(false);
     EXPECT_TRUE(clockStarts());
+}
+
+TEST(PixelGlyph, TakesItsBoxOfSixteenPointsAndDrawsALargerGlyphBeyondIt)
+{
+    Theme::setDark(false);
+    QWidget holder;
+    holder.resize(60, 60);
+    auto* glyph = new PixelGlyph(Sprite(10, QString(10, u'#')), 2);
+    glyph->setParent(&holder);
+    glyph->move(20, 20);
+    EXPECT_EQ(glyph->size(), QSize(16, 16));
+    const QImage shot = holder.grab().toImage();
+    const QColor ink = Theme::ink.resolved();
+    EXPECT_EQ(shot.pixelColor(18, 28), ink);
+    EXPECT_EQ(shot.pixelColor(37, 37), ink);
+    EXPECT_NE(shot.pixelColor(17, 28), ink);
 }
 
 TEST(PixelIcon, TakesNoRoomForAnUnknownName)

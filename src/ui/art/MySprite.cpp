@@ -14,6 +14,7 @@ constexpr double figureHeight = 24;
 
 MySprite::MySprite(cloud::CloudStore& store, int size)
 {
+    Widgets::setDecorative(this);
     const int side = size + ringRoom;
     View* face = make<View>().fixedSize(side, side).fillColor(Theme::chatFace);
     // The ring covers the mask's hard edge.
@@ -26,10 +27,12 @@ MySprite::MySprite(cloud::CloudStore& store, int size)
         [=](const std::optional<QString>& now) {
             delete face->findChild<QWidget*>();
             QWidget* figure = nullptr;
-            if (now)
+            if (now) {
                 figure = new SpriteView(*now, "other", size);
-            else
+                Widgets::setDecorative(figure);
+            } else {
                 figure = new LocalKinn(settings().myLocalLook, size / figureHeight);
+            }
             figure->setParent(face);
             figure->move((side - figure->width()) / 2, (side - figure->height()) / 2 + (now ? 4 : 3));
             figure->show();

@@ -3,9 +3,13 @@
 #include "ui/art/KinnSprite.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Progress.h"
 #include "ui/kit/SpriteClock.h"
 #include "ui/kit/Theme.h"
 
+#include <QAccessible>
 #include <QScreen>
 
 namespace lumvane::test {
@@ -144,6 +148,26 @@ TEST(PixelGlyph, TakesItsBoxOfSixteenPointsAndDrawsALargerGlyphBeyondIt)
     EXPECT_EQ(shot.pixelColor(18, 28), ink);
     EXPECT_EQ(shot.pixelColor(37, 37), ink);
     EXPECT_NE(shot.pixelColor(17, 28), ink);
+}
+
+TEST(PixelArt, DecorationIsHiddenFromAssistiveTechnology)
+{
+    QWidget holder;
+    const std::pair<QWidget*, bool> cases[]{
+        {new KinnSprite("a", "claude", 2, KinnMotion::still), true},
+        {new PixelGlyph(Sprite{"#"}, 1.5), true},
+        {new PixelLoader, true},
+        {new SpriteView("seed", "other", 28), false},
+        {new Button("Stop"), false},
+    };
+    for (const auto& [widget, hidden] : cases)
+        widget->setParent(&holder);
+    holder.show();
+    for (const auto& [widget, hidden] : cases) {
+        const QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->state().invisible, hidden) << typeid(*widget).name();
+    }
 }
 
 TEST(PixelIcon, TakesNoRoomForAnUnknownName)

@@ -39,14 +39,21 @@ MySprite::MySprite(cloud::CloudStore& store, int size)
         },
         Initially::call);
 
+    // While it is in sight, and again each time it comes into sight, until the store knows the seed.
+    const auto ask = [this, &store] {
+        m_scope.restart();
+        if (isVisible() && store.signedIn() && !store.mySpriteSeed())
+            m_scope.run(store.viewer(), [](const auto&) { });
+    };
     onChange(
-        this, [&store] { return std::pair(store.signedIn(), store.workspaceID()); },
-        [this, &store](const auto&) {
+        this, [&store] { return std::pair(store.signedIn(), store.workspaceID()); }, [ask](const auto&) { ask(); });
+    Widgets::onEvent(this, [this, ask](QEvent* event) {
+        if (event->type() == QEvent::Show)
+            ask();
+        else if (event->type() == QEvent::Hide)
             m_scope.restart();
-            if (store.signedIn() && !store.mySpriteSeed())
-                m_scope.run(store.viewer(), [](const auto&) { });
-        },
-        Initially::call);
+        return false;
+    });
 }
 
 } // namespace lumvane

@@ -1,4 +1,5 @@
 #include "support/Test.h"
+#include "support/ui/Screen.h"
 #include "ui/art/CoordinatorJuggling.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/PixelGlyph.h"
@@ -148,6 +149,7 @@ TEST(PixelGlyph, TakesItsBoxOfSixteenPointsAndDrawsALargerGlyphBeyondIt)
     EXPECT_EQ(shot.pixelColor(18, 28), ink);
     EXPECT_EQ(shot.pixelColor(37, 37), ink);
     EXPECT_NE(shot.pixelColor(17, 28), ink);
+    saveScreenshots(&holder, "glyph-beyond-box");
 }
 
 TEST(PixelArt, DecorationIsHiddenFromAssistiveTechnology)

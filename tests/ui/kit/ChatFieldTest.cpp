@@ -42,6 +42,7 @@ TEST_F(KitComposer, ACompletionRowLightsOnlyWhileItIsPicked)
     EXPECT_NE(screen.get("/review")->grab().toImage().pixelColor(2, other->height() / 2), clear);
     screen.hover("/refactor");
     EXPECT_EQ(fill(), clear);
+    saveScreenshots(screen.window(), "composer-rows");
 }
 
 TEST_F(KitComposer, ADisabledComposerStillOffersItsRowsButNeitherTakesTextNorSends)

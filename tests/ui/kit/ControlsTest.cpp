@@ -381,6 +381,7 @@ TEST(KitControls, HoverHighlightsShowOnlyInTheWindowThatTheUserWorksIn)
         screen.hover(name);
         EXPECT_TRUE(lit(name)) << name.toStdString();
     }
+    saveScreenshots(screen.window(), "hover-highlight");
 
     QWidget other;
     other.setGeometry(screen.window()->geometry().translated(0, screen.window()->frameGeometry().height() + 40));

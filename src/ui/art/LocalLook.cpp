@@ -1,5 +1,7 @@
 #include "ui/art/LocalLook.h"
 
+#include <charconv>
+
 namespace lumvane::LocalLook {
 namespace {
 
@@ -10,9 +12,12 @@ std::optional<KinnArt::Look> named(const QString& id)
     if (!art || pieces.size() != 2)
         return std::nullopt;
     const auto figures = art->runtimes.value(pieces[0]);
-    bool isNumber = false;
-    const int index = pieces[1].toInt(&isNumber);
-    if (!isNumber || index < 0 || index >= figures.size())
+    // Digits with at most a sign before them: Qt's conversion would also pass over spaces.
+    const QByteArray digits = pieces[1].toUtf8();
+    const char* first = digits.begin() + (digits.startsWith('+') ? 1 : 0);
+    qint64 index = -1;
+    const auto [end, error] = std::from_chars(first, digits.end(), index);
+    if (error != std::errc() || end != digits.end() || index < 0 || index >= figures.size())
         return std::nullopt;
     return art->look(figures[index], id);
 }

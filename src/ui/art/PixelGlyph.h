@@ -5,7 +5,7 @@
 
 namespace lumvane {
 
-// A mark of "#" rows in one colour, centred in a box of 16 points, or of its own size when that is larger.
+// A mark of "#" rows in one colour, centred in a box of 16 points; a larger one reaches beyond the box.
 class PixelGlyph : public PixelView {
 public:
     PixelGlyph(const Value<Sprite>& rows, double pixel, const Value<Color>& color = Theme::ink);

@@ -8,6 +8,7 @@ namespace lumvane {
 
 PixelView::PixelView(QSizeF frame)
 {
+    Widgets::setDecorative(this);
     setFrame(frame);
 }
 

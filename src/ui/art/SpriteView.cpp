@@ -13,6 +13,8 @@ constexpr int requestedSize = 96;
 SpriteView::SpriteView(const Value<QString>& seed, const Value<QString>& runtime, double size)
     : PixelView({size, size})
 {
+    // The picture of somebody, unlike the figures drawn here.
+    Widgets::setDecorative(this, false);
     onChange(
         this, [=] { return std::pair(seed(), runtime()); },
         [this](const auto& now) { setSprite(now.first, now.second); }, Initially::call);

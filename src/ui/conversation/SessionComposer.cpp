@@ -134,7 +134,7 @@ Child SessionComposer::field(const Value<Completions>& completions)
         make<ChatField>([this] { return "Message " + m_needs.tools.title(*m_session); }, m_draft, [this] { send(); })
             .suggestion(m_suggestion)
             .completions(completions)
-            .enabledWhen([this] { return m_needs.local.connected(*m_session); }),
+            .disabled([this] { return !m_needs.local.connected(*m_session); }),
     }
         .padding(16, 12)
         .maxWidth(760);

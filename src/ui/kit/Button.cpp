@@ -28,6 +28,11 @@ Button::Button(const Value<QString>& title, Action action)
     });
     if (action)
         connect(this, &QAbstractButton::clicked, this, std::move(action));
+    Widgets::onEvent(this, [this](QEvent* event) {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            update();
+        return false;
+    });
 }
 
 Button& Button::kind(const Value<Kind>& kind)
@@ -152,7 +157,8 @@ QSize Button::minimumSizeHint() const
 Decoration Button::face() const
 {
     const double radius = m_small ? 6 : 8;
-    const bool lit = isEnabled() && (underMouse() || isDown());
+    // Under the pointer only in the window that the user works in, as the tip.
+    const bool lit = isEnabled() && ((underMouse() && isActiveWindow()) || isDown());
     switch (m_kind) {
     case Kind::primary:
         return {.fill = !isEnabled() ? Theme::raised : m_tint.isClear() ? Theme::accent : m_tint, .radius = radius};

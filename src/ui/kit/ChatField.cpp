@@ -32,7 +32,9 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
             return pressed(event);
         });
     watch(this, [this] { m_rows.set(matches()); });
-    Column{completionList(), Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom()}
+    Column{completionList(),
+           Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom().enabledWhen(
+               [this] { return !*m_disabled; })}
         .attachTo(this);
     SendKey::attach(this, m_field, [this] { sendNow(); });
 
@@ -57,9 +59,15 @@ ChatField& ChatField::completions(const Value<Completions>& completions)
     return *this;
 }
 
+ChatField& ChatField::disabled(const Value<bool>& disabled)
+{
+    disabled.follow(this, [this](bool now) { m_disabled.set(now); });
+    return *this;
+}
+
 void ChatField::sendNow()
 {
-    if (!isBlank() && m_send)
+    if (!*m_disabled && !isBlank() && m_send)
         m_send();
 }
 
@@ -68,6 +76,7 @@ Child ChatField::completionList()
     const auto row = [this](Live<QString> match) -> Child {
         return make<Clickable>(make<Text>(match).lines(1, Qt::ElideMiddle).padding(10, 5).fillWidth(),
                                [=, this] { finish(*match); })
+            .flat()
             .fillColor([=, this] {
                 const bool picked = m_rows->value(std::min(*m_picked, m_rows->size() - 1)) == *match;
                 return picked ? Theme::chatSoft : Theme::clear;

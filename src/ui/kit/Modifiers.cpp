@@ -54,9 +54,21 @@ void hoverable(QWidget* widget, Decoration& decoration)
         path.addRoundedRect(inner, radius, radius);
         return path;
     };
-    Tip::onHover(widget, [widget, &decoration](bool hovering) {
-        decoration.fill = hovering && widget->isEnabled() ? Theme::selection : Theme::clear;
+    // Like the tip, the highlight shows only in the window that the user works in.
+    auto hovering = std::make_shared<bool>(false);
+    const auto light = [widget, &decoration, hovering] {
+        const bool lit = *hovering && widget->isEnabled() && widget->isActiveWindow();
+        decoration.fill = lit ? Theme::selection : Theme::clear;
         widget->update();
+    };
+    Tip::onHover(widget, [hovering, light](bool now) {
+        *hovering = now;
+        light();
+    });
+    Widgets::onEvent(widget, [light](QEvent* event) {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            light();
+        return false;
     });
 }
 

@@ -18,6 +18,7 @@ int stepOf(QWidget* widget, double interval, int steps)
 PixelLoader::PixelLoader(const Value<Color>& color, int side)
     : m_side(side)
 {
+    Widgets::setDecorative(this);
     rigid().paintWith(m_color, color);
     onChange(this, Theme::reducesMotion, [this](bool) { update(); });
 }

@@ -109,11 +109,26 @@ private:
     Clickable* clickable() const { return static_cast<Clickable*>(widget()); }
 };
 
+// Pixel art and the like: there for the eye only.
+class AccessibleDecoration : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     // The web engine's own objects carry no type information: dynamic_cast crashes on them.
     if (!object->isWidgetType())
         return nullptr;
+    if (Widgets::isDecorative(object))
+        return new AccessibleDecoration(static_cast<QWidget*>(object));
     if (auto* text = dynamic_cast<Text*>(object))
         return new AccessibleText(text);
     if (auto* clickable = dynamic_cast<Clickable*>(object))

@@ -6,6 +6,7 @@ namespace lumvane::Widgets {
 namespace {
 
 constexpr const char* keyboardPlace = "lumvane.keyboardPlace";
+constexpr const char* decoration = "lumvane.decorative";
 
 class EventHandler : public QObject {
 public:
@@ -59,6 +60,16 @@ void markKeyboardPlace(QWidget* widget, bool marked)
 {
     widget->setProperty(keyboardPlace, marked);
     widget->update();
+}
+
+void setDecorative(QWidget* widget, bool decorative)
+{
+    widget->setProperty(decoration, decorative);
+}
+
+bool isDecorative(const QObject* object)
+{
+    return object->property(decoration).toBool();
 }
 
 bool isReturn(const QKeyEvent* event)

@@ -18,6 +18,10 @@ void showFocusFromNow(QWidget* widget);
 // For a list that keeps the focus itself: marks the control where its keys are, as if the focus were there.
 void markKeyboardPlace(QWidget* widget, bool marked);
 
+// Marks a widget that is only decoration, which assistive technology passes over.
+void setDecorative(QWidget* widget, bool decorative = true);
+bool isDecorative(const QObject* object);
+
 // Whether the key is Return or Enter, without modifiers.
 bool isReturn(const QKeyEvent* event);
 

@@ -52,9 +52,10 @@ TEST(KinnArt, PicksThePersonOfATool)
 TEST(LocalLook, FallsBackToTheFirstOfTheOthers)
 {
     EXPECT_EQ(LocalLook::all().mid(0, 3), (QStringList{"claude_code/0", "claude_code/1", "codex/0"}));
-    for (const char* id : {"codex/99", "codex", "codex/-1", "codex/x", "codex/1/1", "nobody/0", ""})
+    for (const char* id :
+         {"codex/99", "codex", "codex/-1", "codex/x", "codex/1/1", "nobody/0", "", "codex/ 1", "codex/1 "})
         EXPECT_EQ(LocalLook::kinn(id)->key, "other/0") << id;
-    for (const char* id : {"/codex/1", "codex//1"}) {
+    for (const char* id : {"/codex/1", "codex//1", "codex/+1", "codex/01"}) {
         EXPECT_EQ(LocalLook::kinn(id)->key, id);
         EXPECT_EQ(LocalLook::kinn(id)->kinn, LocalLook::kinn("codex/1")->kinn);
     }

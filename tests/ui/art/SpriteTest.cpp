@@ -1,10 +1,16 @@
 #include "support/Test.h"
+#include "support/ui/Screen.h"
 #include "ui/art/CoordinatorJuggling.h"
 #include "ui/art/KinnSprite.h"
+#include "ui/art/PixelGlyph.h"
 #include "ui/art/PixelIcon.h"
+#include "ui/art/SpriteView.h"
+#include "ui/kit/Button.h"
+#include "ui/kit/Progress.h"
 #include "ui/kit/SpriteClock.h"
 #include "ui/kit/Theme.h"
 
+#include <QAccessible>
 #include <QScreen>
 
 namespace lumvane::test {
@@ -127,6 +133,43 @@ TEST(CoordinatorJuggling, RestsWhileMotionIsReduced)
     EXPECT_TRUE(clockStops());
     Theme::setReducesMotion(false);
     EXPECT_TRUE(clockStarts());
+}
+
+TEST(PixelGlyph, TakesItsBoxOfSixteenPointsAndDrawsALargerGlyphBeyondIt)
+{
+    Theme::setDark(false);
+    QWidget holder;
+    holder.resize(60, 60);
+    auto* glyph = new PixelGlyph(Sprite(10, QString(10, u'#')), 2);
+    glyph->setParent(&holder);
+    glyph->move(20, 20);
+    EXPECT_EQ(glyph->size(), QSize(16, 16));
+    const QImage shot = holder.grab().toImage();
+    const QColor ink = Theme::ink.resolved();
+    EXPECT_EQ(shot.pixelColor(18, 28), ink);
+    EXPECT_EQ(shot.pixelColor(37, 37), ink);
+    EXPECT_NE(shot.pixelColor(17, 28), ink);
+    saveScreenshots(&holder, "glyph-beyond-box");
+}
+
+TEST(PixelArt, DecorationIsHiddenFromAssistiveTechnology)
+{
+    QWidget holder;
+    const std::pair<QWidget*, bool> cases[]{
+        {new KinnSprite("a", "claude", 2, KinnMotion::still), true},
+        {new PixelGlyph(Sprite{"#"}, 1.5), true},
+        {new PixelLoader, true},
+        {new SpriteView("seed", "other", 28), false},
+        {new Button("Stop"), false},
+    };
+    for (const auto& [widget, hidden] : cases)
+        widget->setParent(&holder);
+    holder.show();
+    for (const auto& [widget, hidden] : cases) {
+        const QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->state().invisible, hidden) << typeid(*widget).name();
+    }
 }
 
 TEST(PixelIcon, TakesNoRoomForAnUnknownName)

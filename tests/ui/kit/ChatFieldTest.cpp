@@ -33,6 +33,32 @@ TEST_F(KitComposer, ArrowsAndTabPickACompletionAndEscapeHidesThem)
     EXPECT_EQ(*draft, "/refactor it");
 }
 
+TEST_F(KitComposer, ACompletionRowLightsOnlyWhileItIsPicked)
+{
+    screen.type("Message", "/r");
+    QWidget* other = screen.get("/refactor");
+    const auto fill = [other] { return other->grab().toImage().pixelColor(2, other->height() / 2); };
+    const QColor clear = fill();
+    EXPECT_NE(screen.get("/review")->grab().toImage().pixelColor(2, other->height() / 2), clear);
+    screen.hover("/refactor");
+    EXPECT_EQ(fill(), clear);
+    saveScreenshots(screen.window(), "composer-rows");
+}
+
+TEST_F(KitComposer, ADisabledComposerStillOffersItsRowsButNeitherTakesTextNorSends)
+{
+    suggestion.set("Yes, go ahead");
+    draft.set("yes");
+    composer->disabled(true);
+    settle();
+    EXPECT_FALSE(composer->field()->isEnabled());
+    EXPECT_FALSE(screen.get("Send")->isEnabled());
+    screen.click("Yes, go ahead");
+    EXPECT_EQ(*draft, "Yes, go ahead");
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_THAT(sent, testing::IsEmpty());
+}
+
 TEST_F(KitComposer, TabTakesTheSuggestionFromABlankDraftOrItsBeginning)
 {
     suggestion.set("Yes, go ahead");

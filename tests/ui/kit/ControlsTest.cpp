@@ -365,6 +365,36 @@ TEST(KitControls, AHeaderButtonsHighlightReachesFourPointsBeyondItsLabel)
     EXPECT_EQ(titled.sizeHint(), QSize(4 + 18 + 6 + title + 4, 26));
 }
 
+TEST(KitControls, HoverHighlightsShowOnlyInTheWindowThatTheUserWorksIn)
+{
+    Theme::setDark(false);
+    const Screen screen(Row{make<HeaderButton>("Stop", HeaderIcon::stop),
+                            make<Text>("Row").padding(20, 4).hoverable("Row", "A row of its own")}
+                            .padding(40));
+    // The top middle of each, where the capsule lies and the label does not.
+    const auto lit = [&](const QString& name) {
+        QWidget* widget = screen.get(name);
+        settle();
+        return widget->grab().toImage().pixelColor(widget->width() / 2, 1) != Theme::night.resolved();
+    };
+    for (const QString name : {"Stop", "Row"}) {
+        screen.hover(name);
+        EXPECT_TRUE(lit(name)) << name.toStdString();
+    }
+    saveScreenshots(screen.window(), "hover-highlight");
+
+    QWidget other;
+    other.setGeometry(screen.window()->geometry().translated(0, screen.window()->frameGeometry().height() + 40));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(waitUntil([&] { return !screen.window()->isActiveWindow(); }));
+    for (const QString name : {"Stop", "Row"}) {
+        EXPECT_FALSE(lit(name)) << name.toStdString() << " as the other window comes in front";
+        screen.hover(name);
+        EXPECT_FALSE(lit(name)) << name.toStdString();
+    }
+}
+
 TEST(KitTip, ShowsOnADisabledButtonThenAtOnceOnTheNextAndClosesOnAKeyButNotAMiddleClick)
 {
     const Screen screen(Row{

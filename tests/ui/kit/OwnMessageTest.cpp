@@ -6,9 +6,12 @@
 #include "support/StandInBackend.h"
 #include "support/ui/Screen.h"
 #include "ui/art/LocalKinn.h"
+#include "ui/art/MySprite.h"
 #include "ui/art/SpriteView.h"
 #include "ui/kit/TailBubble.h"
 #include "ui/kit/Text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace lumvane::test {
 namespace {
@@ -55,6 +58,27 @@ TEST(KitOwnMessage, EndsAtOnePlaceAndTakesTheWorkspacesSpriteOnceSignedIn)
     await(store.signIn(StandInBackend::email, StandInBackend::password));
     EXPECT_TRUE(waitUntil([&] { return Widgets::descendants<SpriteView>(screen.window()).size() == 1; }));
     EXPECT_TRUE(Widgets::descendants<LocalKinn>(screen.window()).isEmpty());
+}
+
+TEST(KitMySprite, AsksForTheUsersSpriteEachTimeItIsShownWhileNoneIsKnown)
+{
+    StandInBackend backend;
+    backend.edit([](nlohmann::json& world) { world["viewer"].erase("sprite_seed"); });
+    backend.use();
+    settings().workspace.setValue("A0000000-0000-4000-8000-00000000000A");
+    cloud::SupabaseClient client;
+    cloud::CloudStore store(client);
+    await(store.signIn(StandInBackend::email, StandInBackend::password));
+
+    QWidget holder;
+    (new MySprite(store, 30))->setParent(&holder);
+    settle();
+    EXPECT_EQ(backend.count("town_viewer"), 0) << "not while it is out of sight";
+    for (const qsizetype times : {1, 2}) {
+        holder.show();
+        EXPECT_TRUE(waitUntil([&] { return backend.count("town_viewer") == times; })) << times;
+        holder.hide();
+    }
 }
 
 } // namespace

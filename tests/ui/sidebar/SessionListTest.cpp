@@ -1,12 +1,16 @@
 #include "ui/sidebar/SessionList.h"
 #include "ui/shell/Parts.h"
 
+#include "app/FolderSizes.h"
+#include "app/ProjectUsageStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/agents/Pins.h"
+#include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
+#include "support/StandInBackend.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Text.h"
@@ -177,6 +181,33 @@ TEST(ProjectHeader, CountsWhoNeedsYouAndWhoWorksOnlyWhileFolded)
     EXPECT_EQ(ProjectHeader::contentOf(project, roster, true), (ProjectHeader::Content{"/p", "p", true}));
 }
 
+// The header is one row high, shows only the selection's fill, and a project without a folder is never selected.
+TEST(ProjectHeader, LightsOnlyWhenItsProjectIsShown)
+{
+    AppModel model;
+    FolderSizes sizes;
+    const ProjectUsageStore usage(sizes);
+    const auto header = [&](const QString& path, const QString& name) -> Child {
+        return make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{path, name}, usage);
+    };
+    const Screen screen(Column{header("/srv/shop", "shop"), header("", "loose")}.spacing(0), {260, 120});
+    auto* shop = dynamic_cast<Clickable*>(screen.get("shop"));
+    auto* loose = dynamic_cast<Clickable*>(screen.get("loose"));
+    ASSERT_TRUE(shop && loose);
+    EXPECT_EQ(Widgets::ancestor<ProjectHeader>(shop)->height(), 28);
+
+    const QImage still = shop->grab().toImage();
+    screen.hover("shop");
+    ASSERT_TRUE(*shop->hovering());
+    EXPECT_EQ(shop->grab().toImage(), still);
+
+    model.show(Selection::project(""));
+    screen.texts();
+    EXPECT_FALSE(loose->isChecked());
+    model.show(Selection::project("/srv/shop"));
+    EXPECT_TRUE(waitUntil([&] { return shop->isChecked(); }));
+}
+
 TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
 {
     AppModel model;
@@ -308,6 +339,18 @@ TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
         return card->mapToGlobal(card->rect().center()).y();
     };
     EXPECT_EQ(middle("Claude Code"), middle("Install Antigravity"));
+
+    // A card under the pointer takes the fill of a selected row.
+    auto* card = dynamic_cast<Clickable*>(screen.get("Install Antigravity"));
+    ASSERT_NE(card, nullptr);
+    const QPoint top(card->width() / 2, 4);
+    const QRgb still = card->grab().toImage().pixel(top);
+    screen.hover("Install Antigravity");
+    ASSERT_TRUE(*card->hovering());
+    Clickable selected(Row{}, {});
+    selected.selected(true).resize(card->size());
+    EXPECT_NE(card->grab().toImage().pixel(top), still);
+    EXPECT_EQ(card->grab().toImage().pixel(top), selected.grab().toImage().pixel(top));
     saveScreenshots(screen.window(), "tool-picker-install");
 }
 

@@ -24,6 +24,7 @@
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/ToolSessions.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 
 namespace lumvane::test {
@@ -150,6 +151,42 @@ TEST(SessionRow, MarksTheStateByItsKindNotItsWord)
     }
 }
 
+// The room between the right edge of one text and the left edge of another.
+int roomBetween(const Text* left, const Text* right)
+{
+    return right->mapToGlobal(QPoint()).x() - left->mapToGlobal(QPoint(left->width(), 0)).x();
+}
+
+const Text* textOf(const Screen& screen, const QString& text)
+{
+    const QList<Text*> texts = Widgets::descendants<Text>(screen.window());
+    const auto found = std::ranges::find(texts, text, &Text::text);
+    return found == texts.end() ? nullptr : *found;
+}
+
+// A long title gives way, and keeps the spacing, at least 4 points of flexible room and the spacing again from the
+// detail.
+TEST(SessionRow, KeepsALongTitleClearOfItsDetail)
+{
+    const QString title = "A title far too long to stand whole in a narrow sidebar row";
+    const Screen row(
+        make<SessionRow>(SessionRow::Content{.title = title, .detail = "Codex"}, SessionRow::defaultInset, [] { }),
+        {240, 40});
+    const QString path = "/srv/" + title;
+    settings().sidebarPins.setValue({Pins::project(path)});
+    AppModel model;
+    const Screen pin(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}), {240, 40});
+
+    const std::tuple<const Screen*, QString, QString> cases[]{{&row, title, "Codex"}, {&pin, title, path}};
+    for (const auto& [screen, left, right] : cases) {
+        const Text* shortened = textOf(*screen, left);
+        const Text* detail = textOf(*screen, right);
+        ASSERT_TRUE(shortened && detail);
+        EXPECT_TRUE(shortened->isElided());
+        EXPECT_EQ(roomBetween(shortened, detail), 8 + 4 + 8) << right.toStdString();
+    }
+}
+
 TEST(ProjectLoad, SaysWhatAProjectTakes)
 {
     constexpr qint64 gigabyte = 1 << 30;
@@ -253,6 +290,13 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     settings().sidebarPins.setValue({"project:/srv/a:b", "future:1", "terminal:t9@1", agent});
     const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"a:b", "/srv/a:b", "Session not found", "Agent (sign in to see it)"}));
+    // A missing row is dimmed as a whole, its highlight too.
+    const auto opacityOf = [&](const QString& title) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(screen.get(title)->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    EXPECT_DOUBLE_EQ(opacityOf("Session not found"), 0.6);
+    EXPECT_DOUBLE_EQ(opacityOf("a:b"), 1.0);
 
     screen.click("a:b");
     EXPECT_TRUE(model.shows(Selection::project("/srv/a:b")));
@@ -263,6 +307,20 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     Screen::choose("Unpin from Sidebar");
     Pins::move(agent, 1);
     EXPECT_THAT(Pins::keys(), ElementsAre("future:1", "project:/srv/a:b", agent));
+}
+
+// A cloud pin names its record by the id in lower case, as pinning writes it; another spelling names nothing.
+TEST(PinnedRows, FindsACloudRecordByItsIdAsPinned)
+{
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_FALSE(model.cloud().agents().isEmpty());
+    const cloud::CloudAgent agent = model.cloud().agents().first();
+    settings().sidebarPins.setValue({Pins::agent(agent.id), "agent:" + agent.id.lower().toUpper()});
+    const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}));
+    EXPECT_THAT(screen.texts(), IsSupersetOf(QStringList{agent.name, "Agent not found"}));
 }
 
 TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)

@@ -245,6 +245,25 @@ TEST(ProjectHeader, LightsOnlyWhenItsProjectIsShown)
     EXPECT_TRUE(waitUntil([&] { return shop->isChecked(); }));
 }
 
+// The usage line's digits are all as wide as the widest, so that the line keeps its length as its figures change.
+TEST(ProjectHeader, WritesItsUsageInDigitsOfOneWidth)
+{
+    const QString shop = makeRepository("shop");
+    Files::write(shop + "/big", QByteArray(11'000'000, 'x'));
+    FolderSizes sizes;
+    ProjectUsageStore usage(sizes);
+    usage.watch({shop});
+    ASSERT_TRUE(waitUntil([&] { return usage.byProject(shop) && usage.byProject(shop)->disk; }));
+    AppModel model;
+    const Screen screen(make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{shop, "shop"}, usage),
+                        {260, 60});
+    const Text* line = textOf(screen, "disk 11 MB");
+    ASSERT_NE(line, nullptr);
+    Text eights("disk 88 MB", TextStyle::caption);
+    eights.equalDigits();
+    EXPECT_EQ(line->sizeHint().width(), eights.sizeHint().width());
+}
+
 TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
 {
     AppModel model;

@@ -14,9 +14,11 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TipPanel.h"
 #include "ui/kit/Widgets.h"
 #include "ui/sidebar/Count.h"
 #include "ui/sidebar/NewSessionButton.h"
+#include "ui/sidebar/PastSessionRow.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/ProjectHeader.h"
 #include "ui/sidebar/ProjectLoad.h"
@@ -24,6 +26,7 @@
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/ToolSessions.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -187,6 +190,25 @@ TEST(SessionRow, KeepsALongTitleClearOfItsDetail)
     }
 }
 
+// The row on show is told to a screen reader as selected, any other as a plain button; either can be pressed.
+TEST(SessionRow, TellsAScreenReaderWhetherItIsSelected)
+{
+    for (const bool selected : {false, true}) {
+        int clicks = 0;
+        const Screen screen(make<SessionRow>(SessionRow::Content{.title = "R&D", .selected = selected},
+                                             SessionRow::defaultInset, [&] { ++clicks; }),
+                            {300, 40});
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(screen.get("R&D"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name), "R&D");
+        EXPECT_EQ(row->state().selected, selected);
+        EXPECT_FALSE(row->state().checked);
+        ASSERT_NE(row->actionInterface(), nullptr);
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 TEST(ProjectLoad, SaysWhatAProjectTakes)
 {
     constexpr qint64 gigabyte = 1 << 30;
@@ -262,6 +284,18 @@ TEST(ProjectHeader, WritesItsUsageInDigitsOfOneWidth)
     Text eights("disk 88 MB", TextStyle::caption);
     eights.equalDigits();
     EXPECT_EQ(line->sizeHint().width(), eights.sizeHint().width());
+}
+
+// Until the runtime is ready a past session can't be continued, and its row says what it would do.
+TEST(PastSessionRow, WaitsForTheRuntimeAndStillSaysWhatItDoes)
+{
+    AppModel model;
+    ASSERT_NE(model.runtime().phase(), RuntimeStore::Phase::ready);
+    const Screen screen(make<PastSessionRow>(Parts::sessions(model), past("abc", 0), false), {300, 40});
+    EXPECT_FALSE(screen.get("About abc")->isEnabled());
+    screen.hover("About abc");
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), Contains(QString("Continue this session")));
 }
 
 TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)

@@ -27,6 +27,8 @@
 #include "ui/sidebar/ToolSessions.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
 
@@ -77,6 +79,14 @@ QStringList outline(const ProjectSessions& project, std::optional<QDateTime> sin
     return Lists::mapped(ToolSessions::byTool(project, roster, archived, since), [](const ToolSessions& group) {
         return QString(group.tool + ": " + Lists::mapped(group.sessions, &ListedSession::id).join(u' '));
     });
+}
+
+// As the pointer comes over the middle of the widget, whatever the pointer of the display does meanwhile.
+void pointAt(QWidget* widget)
+{
+    const QPointF middle = widget->rect().center();
+    QEnterEvent entered(middle, widget->mapTo(widget->window(), middle), widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &entered);
 }
 
 TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
@@ -256,7 +266,7 @@ TEST(ProjectHeader, LightsOnlyWhenItsProjectIsShown)
     EXPECT_EQ(Widgets::ancestor<ProjectHeader>(shop)->height(), 28);
 
     const QImage still = shop->grab().toImage();
-    screen.hover("shop");
+    pointAt(shop);
     ASSERT_TRUE(*shop->hovering());
     EXPECT_EQ(shop->grab().toImage(), still);
 
@@ -293,7 +303,7 @@ TEST(PastSessionRow, WaitsForTheRuntimeAndStillSaysWhatItDoes)
     ASSERT_NE(model.runtime().phase(), RuntimeStore::Phase::ready);
     const Screen screen(make<PastSessionRow>(Parts::sessions(model), past("abc", 0), false), {300, 40});
     EXPECT_FALSE(screen.get("About abc")->isEnabled());
-    screen.hover("About abc");
+    pointAt(screen.get("About abc"));
     ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
     EXPECT_THAT(visibleTexts(&TipPanel::shared()), Contains(QString("Continue this session")));
 }
@@ -456,7 +466,7 @@ TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
     ASSERT_NE(card, nullptr);
     const QPoint top(card->width() / 2, 4);
     const QRgb still = card->grab().toImage().pixel(top);
-    screen.hover("Install Antigravity");
+    pointAt(card);
     ASSERT_TRUE(*card->hovering());
     Clickable selected(Row{}, {});
     selected.selected(true).resize(card->size());

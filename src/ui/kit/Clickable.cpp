@@ -36,6 +36,12 @@ Clickable& Clickable::flat()
     return *this;
 }
 
+Clickable& Clickable::hoverFill(std::optional<Color> fill)
+{
+    m_hoverFill = fill;
+    return *this;
+}
+
 bool Clickable::event(QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
@@ -52,8 +58,9 @@ void Clickable::paintEvent(QPaintEvent* event)
     Widget::paintEvent(event);
     QPainter painter(this);
     const double radius = backdrop().radius;
-    if (m_highlights && (isChecked() || (isEnabled() && *m_hovering)))
-        Decoration{.fill = isChecked() || (isDown() && m_pressLights) ? Theme::selection : Theme::hover,
+    const bool hovered = isEnabled() && *m_hovering && m_hoverFill;
+    if (m_highlights && (isChecked() || hovered))
+        Decoration{.fill = isChecked() || (isDown() && m_pressLights) ? Theme::selection : *m_hoverFill,
                    .radius = radius}
             .paint(painter, rect());
     paintFocusRing(painter, this, radius);

@@ -17,6 +17,8 @@ public:
     Clickable& selected(const Value<bool>& selected);
     // No highlight under the pointer, nor when selected: the content shows both.
     Clickable& flat();
+    // The fill under the pointer, or none; the selection keeps its own.
+    Clickable& hoverFill(std::optional<Color> fill);
     // Observable: for controls that show only under the pointer.
     Live<bool> hovering() const { return m_hovering; }
 
@@ -32,6 +34,7 @@ protected:
 private:
     Live<bool> m_hovering;
     bool m_highlights = true;
+    std::optional<Color> m_hoverFill = Theme::hover;
 };
 
 // A row of a card: its label at the leading edge of the card's whole width.

@@ -5,10 +5,11 @@
 
 namespace lumvane {
 
-LetterBadge::LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit)
+LetterBadge::LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit, double points)
 {
-    Row{make<Text>(letters).pixel().fontSize(10).lines(1).color([lit] { return lit() ? Theme::ink : Theme::muted; })}
-        .alignCenter()
+    Row{make<Text>(letters).pixel().fontSize(points).lines(1).color([lit] {
+        return lit() ? Theme::ink : Theme::muted;
+    })}.alignCenter()
         .attachTo(this);
     fillColor(Theme::raised).fixedSize(side, side);
 }

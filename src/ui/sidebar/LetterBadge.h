@@ -7,7 +7,8 @@ namespace lumvane {
 // A letter or two on a square, standing in for a picture.
 class LetterBadge : public View {
 public:
-    LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit = true);
+    // `points` is the size asked of the pixel font.
+    LetterBadge(const Value<QString>& letters, int side, const Value<bool>& lit = true, double points = 10);
 
     static QString initial(const QString& name);
 };

@@ -103,9 +103,17 @@ Pinned findSession(const PinNeeds& needs, const QString& key)
     return notFound("Session");
 }
 
+// The record whose id in lower case is exactly the key's id.
+template <class Record>
+std::optional<Record> byPinnedID(const QList<Record>& records, const QString& key)
+{
+    const QString id = Pins::id(key);
+    return Lists::first(records, [&](const Record& record) { return record.id.lower() == id; });
+}
+
 Pinned findAgent(const PinNeeds& needs, const QString& key)
 {
-    const auto agent = Lists::find(needs.cloud.agents(), &cloud::CloudAgent::id, Uuid::parse(Pins::id(key)));
+    const auto agent = byPinnedID(needs.cloud.agents(), key);
     if (!agent)
         return notFound("Agent", !needs.cloud.signedIn());
     return {.title = agent->name,
@@ -118,7 +126,7 @@ Pinned findAgent(const PinNeeds& needs, const QString& key)
 
 Pinned findComputer(const PinNeeds& needs, const QString& key)
 {
-    const auto computer = Lists::find(needs.cloud.computers(), &cloud::Computer::id, Uuid::parse(Pins::id(key)));
+    const auto computer = byPinnedID(needs.cloud.computers(), key);
     if (!computer)
         return notFound("Computer", !needs.cloud.signedIn());
     return {.title = computer->name,
@@ -130,7 +138,7 @@ Pinned findComputer(const PinNeeds& needs, const QString& key)
 
 Pinned findWorkspace(const PinNeeds& needs, const QString& key)
 {
-    const auto workspace = Lists::find(needs.cloud.workspaces(), &cloud::Workspace::id, Uuid::parse(Pins::id(key)));
+    const auto workspace = byPinnedID(needs.cloud.workspaces(), key);
     if (!workspace)
         return notFound("Workspace", !needs.cloud.signedIn());
     return {.title = workspace->label(),
@@ -166,7 +174,7 @@ Child pictureOf(Pinned::Picture picture, const Live<Pinned>& pin)
     case screen:
         return make<PixelIcon>("screen", 1).opacity(pin.of(&Pinned::opacity));
     case letter:
-        return make<LetterBadge>(seed, 18);
+        return make<LetterBadge>(seed, 18, true, 9);
     case missing:
         break;
     }
@@ -196,14 +204,13 @@ public:
                                [pin](Pinned::Picture picture) { return pictureOf(picture, pin); })}
                 .alignCenter()
                 .fixedWidth(20),
-            make<Text>(pin.of(&Pinned::title))
-                .lines(1)
-                .color([pin] { return Theme::ink.opacity(pin->picture == missing ? 0.6 : 1); })
-                .fillWidth(),
+            make<Text>(pin.of(&Pinned::title)).lines(1).fillWidth(),
+            Spacer{4},
             make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
         }
             .attachTo(this);
         selected([this] { return isShown(); }).padding(8, 0).minHeight(28).fillWidth();
+        opacity([pin] { return pin->picture == missing ? 0.6 : 1.0; });
         help(pin.of(&Pinned::title)).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
     }
 

@@ -45,7 +45,7 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
         path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
         path.isEmpty() ? Child() : Child(Gap{8}),
         Column{make<Text>([project] { return project().name; }).semibold().lines(1),
-               make<Text>(line, TextStyle::caption).color(color).lines(1)}
+               make<Text>(line, TextStyle::caption).color(color).equalDigits().lines(1)}
             .spacing(1)
             .fillWidth(),
         Row{counter([project] { return project().needingYou; }, Theme::coral, "need you"),
@@ -88,7 +88,8 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
                 return QString((open() ? "Collapse " : "Expand ") + name());
             }),
             make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
-                .selected([needs, path] { return needs.navigation.shows(Selection::project(path)); })
+                .selected([needs, path] { return !path.isEmpty() && needs.navigation.shows(Selection::project(path)); })
+                .hoverFill(std::nullopt)
                 .minHeight(28)
                 .help(details),
         }
@@ -98,7 +99,7 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
         .spacing(6)
         .padding(8, 0, 0, 0)
         .attachTo(this);
-    padding(0, 4, 0, 0).contextMenu([needs, path](Menu& menu) { ProjectMenu::fill(menu, needs, path); });
+    contextMenu([needs, path](Menu& menu) { ProjectMenu::fill(menu, needs, path); });
 }
 
 } // namespace lumvane

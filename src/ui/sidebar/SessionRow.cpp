@@ -46,6 +46,7 @@ SessionRow::SessionRow(const Value<Content>& content, int inset, Action action)
             .color([row] { return row->faded ? Theme::muted : Theme::ink; })
             .lines(1)
             .fillWidth(),
+        Spacer{4},
         make<Text>(row.of(&Content::detail), TextStyle::caption).lines(1).rigid(),
         make<Switcher>(row.of(endingOf), [row](Ending ending) { return endingView(ending, row); }).rigid(),
     }

@@ -28,7 +28,7 @@ public:
         }
             .alignCenter()
             .attachTo(this);
-        padding(0, 10).fixedWidth(92).named(QString(note + u' ' + tool.title).trimmed());
+        hoverFill(Theme::selection).padding(0, 10).fixedWidth(92).named(QString(note + u' ' + tool.title).trimmed());
     }
 };
 

@@ -1,18 +1,24 @@
 #include "ui/sidebar/SessionList.h"
 #include "ui/shell/Parts.h"
 
+#include "app/FolderSizes.h"
+#include "app/ProjectUsageStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/agents/Pins.h"
+#include "core/cloud/CloudStore.h"
 #include "core/history/ProjectSessions.h"
+#include "support/StandInBackend.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TipPanel.h"
 #include "ui/kit/Widgets.h"
 #include "ui/sidebar/Count.h"
 #include "ui/sidebar/NewSessionButton.h"
+#include "ui/sidebar/PastSessionRow.h"
 #include "ui/sidebar/PinnedRows.h"
 #include "ui/sidebar/ProjectHeader.h"
 #include "ui/sidebar/ProjectLoad.h"
@@ -20,6 +26,10 @@
 #include "ui/sidebar/SessionTree.h"
 #include "ui/sidebar/ToolSessions.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 
 namespace lumvane::test {
@@ -69,6 +79,14 @@ QStringList outline(const ProjectSessions& project, std::optional<QDateTime> sin
     return Lists::mapped(ToolSessions::byTool(project, roster, archived, since), [](const ToolSessions& group) {
         return QString(group.tool + ": " + Lists::mapped(group.sessions, &ListedSession::id).join(u' '));
     });
+}
+
+// As the pointer comes over the middle of the widget, whatever the pointer of the display does meanwhile.
+void pointAt(QWidget* widget)
+{
+    const QPointF middle = widget->rect().center();
+    QEnterEvent entered(middle, widget->mapTo(widget->window(), middle), widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &entered);
 }
 
 TEST(ToolSessions, OrdersPinnedThenNewestThenPastUnderTheToolsTitles)
@@ -146,6 +164,61 @@ TEST(SessionRow, MarksTheStateByItsKindNotItsWord)
     }
 }
 
+// The room between the right edge of one text and the left edge of another.
+int roomBetween(const Text* left, const Text* right)
+{
+    return right->mapToGlobal(QPoint()).x() - left->mapToGlobal(QPoint(left->width(), 0)).x();
+}
+
+const Text* textOf(const Screen& screen, const QString& text)
+{
+    const QList<Text*> texts = Widgets::descendants<Text>(screen.window());
+    const auto found = std::ranges::find(texts, text, &Text::text);
+    return found == texts.end() ? nullptr : *found;
+}
+
+// A long title gives way, and keeps the spacing, at least 4 points of flexible room and the spacing again from the
+// detail.
+TEST(SessionRow, KeepsALongTitleClearOfItsDetail)
+{
+    const QString title = "A title far too long to stand whole in a narrow sidebar row";
+    const Screen row(
+        make<SessionRow>(SessionRow::Content{.title = title, .detail = "Codex"}, SessionRow::defaultInset, [] { }),
+        {240, 40});
+    const QString path = "/srv/" + title;
+    settings().sidebarPins.setValue({Pins::project(path)});
+    AppModel model;
+    const Screen pin(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}), {240, 40});
+
+    const std::tuple<const Screen*, QString, QString> cases[]{{&row, title, "Codex"}, {&pin, title, path}};
+    for (const auto& [screen, left, right] : cases) {
+        const Text* shortened = textOf(*screen, left);
+        const Text* detail = textOf(*screen, right);
+        ASSERT_TRUE(shortened && detail);
+        EXPECT_TRUE(shortened->isElided());
+        EXPECT_EQ(roomBetween(shortened, detail), 8 + 4 + 8) << right.toStdString();
+    }
+}
+
+// The row on show is told to a screen reader as selected, any other as a plain button; either can be pressed.
+TEST(SessionRow, TellsAScreenReaderWhetherItIsSelected)
+{
+    for (const bool selected : {false, true}) {
+        int clicks = 0;
+        const Screen screen(make<SessionRow>(SessionRow::Content{.title = "R&D", .selected = selected},
+                                             SessionRow::defaultInset, [&] { ++clicks; }),
+                            {300, 40});
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(screen.get("R&D"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name), "R&D");
+        EXPECT_EQ(row->state().selected, selected);
+        EXPECT_FALSE(row->state().checked);
+        ASSERT_NE(row->actionInterface(), nullptr);
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 TEST(ProjectLoad, SaysWhatAProjectTakes)
 {
     constexpr qint64 gigabyte = 1 << 30;
@@ -175,6 +248,64 @@ TEST(ProjectHeader, CountsWhoNeedsYouAndWhoWorksOnlyWhileFolded)
     roster.replace(project.terminals);
     EXPECT_EQ(ProjectHeader::contentOf(project, roster, false), (ProjectHeader::Content{"/p", "p", false, 3, 2}));
     EXPECT_EQ(ProjectHeader::contentOf(project, roster, true), (ProjectHeader::Content{"/p", "p", true}));
+}
+
+// The header is one row high, shows only the selection's fill, and a project without a folder is never selected.
+TEST(ProjectHeader, LightsOnlyWhenItsProjectIsShown)
+{
+    AppModel model;
+    FolderSizes sizes;
+    const ProjectUsageStore usage(sizes);
+    const auto header = [&](const QString& path, const QString& name) -> Child {
+        return make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{path, name}, usage);
+    };
+    const Screen screen(Column{header("/srv/shop", "shop"), header("", "loose")}.spacing(0), {260, 120});
+    auto* shop = dynamic_cast<Clickable*>(screen.get("shop"));
+    auto* loose = dynamic_cast<Clickable*>(screen.get("loose"));
+    ASSERT_TRUE(shop && loose);
+    EXPECT_EQ(Widgets::ancestor<ProjectHeader>(shop)->height(), 28);
+
+    const QImage still = shop->grab().toImage();
+    pointAt(shop);
+    ASSERT_TRUE(*shop->hovering());
+    EXPECT_EQ(shop->grab().toImage(), still);
+
+    model.show(Selection::project(""));
+    screen.texts();
+    EXPECT_FALSE(loose->isChecked());
+    model.show(Selection::project("/srv/shop"));
+    EXPECT_TRUE(waitUntil([&] { return shop->isChecked(); }));
+}
+
+// The usage line's digits are all as wide as the widest, so that the line keeps its length as its figures change.
+TEST(ProjectHeader, WritesItsUsageInDigitsOfOneWidth)
+{
+    const QString shop = makeRepository("shop");
+    Files::write(shop + "/big", QByteArray(11'000'000, 'x'));
+    FolderSizes sizes;
+    ProjectUsageStore usage(sizes);
+    usage.watch({shop});
+    ASSERT_TRUE(waitUntil([&] { return usage.byProject(shop) && usage.byProject(shop)->disk; }));
+    AppModel model;
+    const Screen screen(make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{shop, "shop"}, usage),
+                        {260, 60});
+    const Text* line = textOf(screen, "disk 11 MB");
+    ASSERT_NE(line, nullptr);
+    Text eights("disk 88 MB", TextStyle::caption);
+    eights.equalDigits();
+    EXPECT_EQ(line->sizeHint().width(), eights.sizeHint().width());
+}
+
+// Until the runtime is ready a past session can't be continued, and its row says what it would do.
+TEST(PastSessionRow, WaitsForTheRuntimeAndStillSaysWhatItDoes)
+{
+    AppModel model;
+    ASSERT_NE(model.runtime().phase(), RuntimeStore::Phase::ready);
+    const Screen screen(make<PastSessionRow>(Parts::sessions(model), past("abc", 0), false), {300, 40});
+    EXPECT_FALSE(screen.get("About abc")->isEnabled());
+    pointAt(screen.get("About abc"));
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), Contains(QString("Continue this session")));
 }
 
 TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
@@ -222,6 +353,13 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     settings().sidebarPins.setValue({"project:/srv/a:b", "future:1", "terminal:t9@1", agent});
     const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"a:b", "/srv/a:b", "Session not found", "Agent (sign in to see it)"}));
+    // A missing row is dimmed as a whole, its highlight too.
+    const auto opacityOf = [&](const QString& title) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(screen.get(title)->graphicsEffect());
+        return effect ? effect->opacity() : 1.0;
+    };
+    EXPECT_DOUBLE_EQ(opacityOf("Session not found"), 0.6);
+    EXPECT_DOUBLE_EQ(opacityOf("a:b"), 1.0);
 
     screen.click("a:b");
     EXPECT_TRUE(model.shows(Selection::project("/srv/a:b")));
@@ -232,6 +370,20 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     Screen::choose("Unpin from Sidebar");
     Pins::move(agent, 1);
     EXPECT_THAT(Pins::keys(), ElementsAre("future:1", "project:/srv/a:b", agent));
+}
+
+// A cloud pin names its record by the id in lower case, as pinning writes it; another spelling names nothing.
+TEST(PinnedRows, FindsACloudRecordByItsIdAsPinned)
+{
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    ASSERT_FALSE(model.cloud().agents().isEmpty());
+    const cloud::CloudAgent agent = model.cloud().agents().first();
+    settings().sidebarPins.setValue({Pins::agent(agent.id), "agent:" + agent.id.lower().toUpper()});
+    const Screen screen(make<PinnedRows>(SessionAndWorkspaceNeeds{Parts::sessions(model), model.cloud()}));
+    EXPECT_THAT(screen.texts(), IsSupersetOf(QStringList{agent.name, "Agent not found"}));
 }
 
 TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)
@@ -308,6 +460,18 @@ TEST(NewSessionButton, IsAPixelPlusWhosePickerCentresItsCards)
         return card->mapToGlobal(card->rect().center()).y();
     };
     EXPECT_EQ(middle("Claude Code"), middle("Install Antigravity"));
+
+    // A card under the pointer takes the fill of a selected row.
+    auto* card = dynamic_cast<Clickable*>(screen.get("Install Antigravity"));
+    ASSERT_NE(card, nullptr);
+    const QPoint top(card->width() / 2, 4);
+    const QRgb still = card->grab().toImage().pixel(top);
+    pointAt(card);
+    ASSERT_TRUE(*card->hovering());
+    Clickable selected(Row{}, {});
+    selected.selected(true).resize(card->size());
+    EXPECT_NE(card->grab().toImage().pixel(top), still);
+    EXPECT_EQ(card->grab().toImage().pixel(top), selected.grab().toImage().pixel(top));
     saveScreenshots(screen.window(), "tool-picker-install");
 }
 

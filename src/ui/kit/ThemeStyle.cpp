@@ -2,6 +2,7 @@
 
 #include "ui/kit/Clickable.h"
 #include "ui/kit/Icon.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
 
@@ -78,7 +79,7 @@ public:
         const QString own = QAccessibleWidget::text(kind);
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;
-        return withoutMnemonic(clickable()->text());
+        return Mnemonics::stripped(clickable()->text());
     }
 
     QAccessible::State state() const override
@@ -107,19 +108,6 @@ public:
 
 private:
     Clickable* clickable() const { return static_cast<Clickable*>(widget()); }
-
-    // The button's text keeps a "&" as "&&", and a single "&" marks only the key after it.
-    static QString withoutMnemonic(const QString& text)
-    {
-        QString plain;
-        bool marked = false;
-        for (const QChar character : text) {
-            marked = character == u'&' && !marked;
-            if (!marked)
-                plain += character;
-        }
-        return plain;
-    }
 };
 
 // Pixel art and the like: there for the eye only.

@@ -41,20 +41,25 @@ ImportRows::ImportRows(ToolsStore& tools, const Live<Projects>& chosen, Action a
                }));
 }
 
+QString ImportRows::count(qsizetype number, const QString& noun)
+{
+    return Format::plural(number, noun);
+}
+
 QString ImportRows::summary(const Projects& projects)
 {
     qsizetype sessions = 0;
     for (const FoundProject& project : projects)
         sessions += project.sessions.size();
-    const QString counted = Format::plural(projects.size(), "project");
-    return sessions > 0 ? counted + " and " + Format::plural(sessions, "session") : counted;
+    const QString counted = count(projects.size(), "project");
+    return sessions > 0 ? counted + " and " + count(sessions, "session") : counted;
 }
 
 Child ImportRows::offer()
 {
     const auto listed = [this] { return m_tools.projects().size(); };
     const auto title = [listed] {
-        return listed() > 0 ? Format::plural(listed(), "project") + " in the sidebar" : "Bring in your projects";
+        return listed() > 0 ? count(listed(), "project") + " in the sidebar" : "Bring in your projects";
     };
     const auto verb = [=, this] {
         if (*m_scanning)

@@ -16,6 +16,8 @@ public:
     // With an action there is an Import button, which runs it.
     ImportRows(ToolsStore& tools, const Live<Projects>& chosen, Action action = {});
 
+    // "1 project", "3 projects": the number and the noun, with an s unless the number is 1.
+    static QString count(qsizetype number, const QString& noun);
     // "3 projects and 12 sessions"
     static QString summary(const Projects& projects);
 

@@ -48,6 +48,7 @@ LimitRow::LimitRow(const Live<UsageLimit>& limit, const Value<std::optional<Burn
     Column{
         Row{make<Text>(limit.of(&UsageLimit::name), TextStyle::strong), Spacer{},
             make<Text>(at(used), TextStyle::strong)
+                .equalDigits()
                 .color([=] { return hasReset(*limit, clock()) ? Theme::muted : Theme::ink; })
                 .rigid()}
             .alignBaseline()

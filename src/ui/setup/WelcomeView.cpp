@@ -2,7 +2,6 @@
 
 #include "app/RemoteSessions.h"
 #include "app/ToolsStore.h"
-#include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
@@ -112,7 +111,7 @@ Stack footer(const WelcomeView::Needs& needs, const Chosen& chosen)
         needs.finish(*chosen, ready.isEmpty() ? std::nullopt : std::optional(ready.first().id));
     };
     const auto title = [chosen] {
-        return chosen->isEmpty() ? "Start" : "Import " + Format::plural(chosen->size(), "project") + " and start";
+        return chosen->isEmpty() ? "Start" : "Import " + ImportRows::count(chosen->size(), "project") + " and start";
     };
     return Column{
         Row{

@@ -50,6 +50,18 @@ TEST(LimitRow, ClaimsNothingAboutALimitThatHasReset)
                 testing::ElementsAre("Week", "Not known since it reset", "Reset Mon, Jan 6 at 9:00 AM"));
 }
 
+// The share used keeps its width as its digits change, so that the rows of a band line up.
+TEST(LimitRow, GivesTheShareUsedDigitsOfOneWidth)
+{
+    const auto widthOf = [](qint64 percent) {
+        const QString used = QString::number(percent) + "% used";
+        const Screen screen(
+            make<LimitRow>(Live<UsageLimit>({.name = "Week", .percent = percent}), std::optional<BurnRate>()));
+        return screen.get(used)->sizeHint().width();
+    };
+    EXPECT_EQ(widthOf(11), widthOf(88));
+}
+
 // Nothing ticks for the row: it works out the countdown and whether the limit has reset when the limit changes.
 TEST(LimitRow, CountsDownWhenTheLimitChangesAndNotOnATimer)
 {

@@ -1,3 +1,4 @@
+#include "base/Beat.h"
 #include "base/Deferred.h"
 #include "base/Poller.h"
 #include "base/Release.h"
@@ -122,6 +123,29 @@ TEST(Poller, StepsNeverOverlapAndATriggerIsNotLost)
 
     poller.start(1ms, [&] { ++started; });
     EXPECT_TRUE(waitUntil([&] { return started > 5; }));
+}
+
+TEST(Beat, FallsAtAFixedIntervalFromItsStartUntilStopped)
+{
+    BeatClock clock;
+    QStringList heard;
+    Beat slow(clock);
+    Beat quick(clock);
+    slow.start(600s, [&] { heard << "slow"; });
+    quick.start(250s, [&] {
+        heard << "quick";
+        if (heard.count("quick") == 3)
+            quick.stop();
+    });
+    clock.advance(599s);
+    EXPECT_EQ(heard, (QStringList{"quick", "quick"}));
+    clock.advance(1s);
+    EXPECT_EQ(heard.last(), "slow");
+    clock.advance(1200s); // each beat on the way once, in order
+    EXPECT_EQ(heard, (QStringList{"quick", "quick", "slow", "quick", "slow", "slow"}));
+    slow.stop();
+    clock.advance(1h);
+    EXPECT_EQ(heard.size(), 6);
 }
 
 } // namespace

@@ -124,6 +124,17 @@ TEST_F(HistoryScan, CountsMoreThanItLists)
     EXPECT_THAT(titles(), ElementsAre("Late", QString("é").repeated(80)));
 }
 
+TEST_F(HistoryScan, ACodexThreadIndexThatIsNotUtf8NamesNoThread)
+{
+    codex("x", 1, R"("cwd":"$APP")");
+    write(".codex/session_index.jsonl", 0, "{\"id\":\"x\",\"thread_name\":\"Codex\"}\n");
+    EXPECT_THAT(titles(), ElementsAre("Codex"));
+    write(".codex/session_index.jsonl", 0,
+          "{\"id\":\"x\",\"thread_name\":\"Codex\"}\n{\"id\":\"y\",\"thread_name\":\"\xff\"}\n");
+    EXPECT_EQ(onlyProject().conversations, 1);
+    EXPECT_THAT(titles(), testing::IsEmpty());
+}
+
 TEST_F(HistoryScan, VoreIsDescribedByItsIndexFirst)
 {
     makeRepository(".lumvane/own");

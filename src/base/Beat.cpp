@@ -8,8 +8,7 @@ Beat::Beat(BeatClock& clock)
     : m_clock(&clock)
 {
     // A repeating timer keeps to its beat: each timeout is set from the one before, not from when it was handled.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.callOnTimeout([this] { m_tick(); });
+    m_timer.callOnTimeout([this] { fire(); });
 }
 
 Beat::Beat()
@@ -33,6 +32,14 @@ void Beat::start(Duration interval, std::function<void()> tick)
     }
     m_due = m_clock->m_now + m_interval;
     m_clock->m_beats.append(this);
+}
+
+// The function may start or stop this beat, which replaces it while it runs.
+void Beat::fire() const
+{
+    const std::function<void()> tick = m_tick;
+    if (tick)
+        tick();
 }
 
 void Beat::stop()
@@ -67,7 +74,7 @@ void BeatClock::advance(Duration by)
         Beat* beat = *next;
         m_now = beat->m_due;
         beat->m_due += beat->m_interval;
-        beat->m_tick();
+        beat->fire();
     }
     m_now = end;
 }

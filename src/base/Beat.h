@@ -27,6 +27,7 @@ public:
 
 private:
     friend class BeatClock;
+    void fire() const;
 
     BeatClock* m_clock;
     QTimer m_timer; // for the event loop's clock
@@ -51,7 +52,7 @@ public:
 
 private:
     friend class Beat;
-    struct Events {};
+    struct Events { };
     explicit BeatClock(Events /*unused*/)
         : m_byHand(false)
     {

@@ -125,6 +125,36 @@ TEST(Poller, StepsNeverOverlapAndATriggerIsNotLost)
     EXPECT_TRUE(waitUntil([&] { return started > 5; }));
 }
 
+TEST(Poller, KeepsItsPaceHoweverLongAStepTakes)
+{
+    for (const auto& [pace, secondStart] : {std::pair(Poller::Pace::fixed, 20), {Poller::Pace::afterEach, 25}}) {
+        BeatClock clock;
+        QList<Deferred<>> steps;
+        QList<int> starts;
+        int now = 0;
+        const auto move = [&](int seconds) {
+            now += seconds;
+            clock.advance(std::chrono::seconds(seconds));
+        };
+        Poller poller(clock);
+        poller.start(
+            10s,
+            [&] {
+                starts << now;
+                return steps.emplace_back().wait();
+            },
+            Poller::First::afterInterval, pace);
+        for (int second = 0; second < 40; ++second) {
+            move(1);
+            if (now == 15 || now == secondStart + 12)
+                steps.last().resolve();
+        }
+        // At a fixed pace the beat at 30 comes while the second step runs, and starts the third as it ends.
+        const QList<int> wanted = pace == Poller::Pace::fixed ? QList{10, 20, 32} : QList{10, 25};
+        EXPECT_EQ(starts, wanted);
+    }
+}
+
 TEST(Beat, FallsAtAFixedIntervalFromItsStartUntilStopped)
 {
     BeatClock clock;

@@ -25,11 +25,11 @@ void Beat::start(Duration interval, std::function<void()> tick)
 {
     stop();
     m_tick = std::move(tick);
-    m_interval = std::max(interval, Duration(1));
     if (!m_clock->m_byHand) {
-        m_timer.start(m_interval);
+        m_timer.start(interval);
         return;
     }
+    m_interval = std::max(interval, Duration(1)); // else the clock would never get past a beat
     m_due = m_clock->m_now + m_interval;
     m_clock->m_beats.append(this);
 }

@@ -63,8 +63,9 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
 }
 
 AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions,
-                   cloud::SupabaseClient& backend)
+                   cloud::SupabaseClient& backend, BeatClock& beats)
     : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions), backend))
+    , m_usageBeat(beats)
 {
     runtime().onAttention = std::bind_front(&AppModel::attention, this);
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
@@ -244,7 +245,8 @@ void AppModel::startPolls()
             launch(cloud().refresh());
     };
     m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval);
-    m_usagePoll.start(usageInterval, [this] { return refreshUsageAndSessions(); }, Poller::First::afterInterval);
+    // The usage refresh keeps its beat: a slow check doesn't put the next one off.
+    m_usageBeat.start(usageInterval, [this] { m_scope.launch(refreshUsageAndSessions()); });
 }
 
 // A signed-in user starts on the map. The keyring may take a while to say so, and they may have gone elsewhere by then.

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/UserActions.h"
+#include "base/Beat.h"
 #include "base/Poller.h"
 #include "core/agents/NewAgent.h"
 #include "core/agents/RuntimeStore.h"
@@ -47,7 +48,9 @@ public:
 
     explicit AppModel(RuntimeStore::Options runtimeOptions = {},
                       Updater::Options updaterOptions = Updater::Options::running());
-    AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend);
+    // `beats` keeps the time of the usage refresh.
+    AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend,
+             BeatClock& beats = BeatClock::events());
     ~AppModel();
 
     // Starts the stores and their polls; only the first call counts.
@@ -205,7 +208,7 @@ private:
     std::unique_ptr<Stores> m_stores;
     QObject m_watches;
     Poller m_cloudPoll;
-    Poller m_usagePoll;
+    Beat m_usageBeat;
     TaskScope m_scope;
 };
 

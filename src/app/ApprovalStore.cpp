@@ -12,7 +12,7 @@
 namespace lumvane {
 namespace {
 
-constexpr Duration heartbeatInterval = 3s;
+constexpr double heartbeatSeconds = 3;
 constexpr int bodyLength = 300;
 
 QString identifier(const QString& id)
@@ -69,9 +69,11 @@ Body allowedHead(const Approvals::Request& request)
 
 } // namespace
 
-ApprovalStore::ApprovalStore(Notifications& notifications)
+ApprovalStore::ApprovalStore(Notifications& notifications, Clock clock, BeatClock& beats)
     : m_notifications(notifications)
     , m_enabled(settings().answerPermissionPrompts() && Approvals::connected())
+    , m_clock(std::move(clock))
+    , m_poller(beats)
 {
 }
 
@@ -83,7 +85,7 @@ void ApprovalStore::start(Duration interval)
         Approvals::stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(interval, [this] { return refresh(); });
+    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()
@@ -108,7 +110,7 @@ void ApprovalStore::setEnabled(bool on)
     }
     settings().answerPermissionPrompts.setValue(on);
     m_enabled = on;
-    m_nextHeartbeat = QDeadlineTimer();
+    m_lastListen.reset();
     m_poller.trigger();
 }
 
@@ -171,9 +173,10 @@ Task<> ApprovalStore::refresh()
 {
     if (!enabled())
         co_return;
-    if (m_nextHeartbeat.hasExpired()) {
+    if (const QDateTime now = m_clock();
+        !m_lastListen || Dates::secondsBetween(*m_lastListen, now) > heartbeatSeconds) {
         Approvals::listen();
-        m_nextHeartbeat = QDeadlineTimer(heartbeatInterval);
+        m_lastListen = now;
     }
     const auto requests =
         co_await m_scope(background([known = m_read] { return Approvals::pending(Approvals::pendingURL(), known); }));

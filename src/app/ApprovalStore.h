@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "base/Poller.h"
 #include "core/hooks/Approvals.h"
 
-#include <QDeadlineTimer>
 #include <QProperty>
 
 namespace lumvane {
@@ -13,7 +13,9 @@ class Notifications;
 // The permission requests that agents wait on, each announced by a notification with Allow and Deny.
 class ApprovalStore {
 public:
-    explicit ApprovalStore(Notifications& notifications);
+    // `clock` tells when the heartbeat is due, and `beats` keeps the time of the polls.
+    explicit ApprovalStore(Notifications& notifications, Clock clock = Dates::now,
+                           BeatClock& beats = BeatClock::events());
 
     void start(Duration interval = 1s);
 
@@ -55,7 +57,8 @@ private:
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
     QSet<QString> m_notified;
     QSet<QString> m_unsaid; // notified, but too long for the notification to say all of it
-    QDeadlineTimer m_nextHeartbeat;
+    Clock m_clock;
+    std::optional<QDateTime> m_lastListen; // none: long ago
     Poller m_poller;
     TaskScope m_scope;
 };

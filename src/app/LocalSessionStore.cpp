@@ -50,9 +50,10 @@ LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) cons
     return scan;
 }
 
-LocalSessionStore::LocalSessionStore(Notifications& notifications, Clock clock)
+LocalSessionStore::LocalSessionStore(Notifications& notifications, Clock clock, BeatClock& beats)
     : m_notifications(notifications)
     , m_clock(std::move(clock))
+    , m_poller(beats)
 {
     readHookState();
 }
@@ -60,7 +61,7 @@ LocalSessionStore::LocalSessionStore(Notifications& notifications, Clock clock)
 void LocalSessionStore::start()
 {
     updateHooks();
-    m_poller.start(pollInterval, [this] { return poll(); });
+    m_poller.start(pollInterval, [this] { return poll(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void LocalSessionStore::refresh()

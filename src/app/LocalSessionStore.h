@@ -21,7 +21,9 @@ public:
     using Message = Messages::Message;
     using Sessions = QList<ClaudeSession>;
 
-    explicit LocalSessionStore(Notifications& notifications, Clock clock = Dates::now);
+    // `beats` keeps the time of the polls.
+    explicit LocalSessionStore(Notifications& notifications, Clock clock = Dates::now,
+                               BeatClock& beats = BeatClock::events());
 
     // The ids of the sessions that run in one of our own terminals.
     std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };

@@ -17,10 +17,9 @@ Task<> runLogged(std::function<Task<>()> step)
 
 } // namespace
 
-Poller::Poller()
+Poller::Poller(BeatClock& clock)
+    : m_beat(clock)
 {
-    m_timer.setSingleShot(true);
-    m_timer.callOnTimeout([this] { trigger(); });
 }
 
 Task<> Poller::immediately(std::function<void()> step)
@@ -29,21 +28,22 @@ Task<> Poller::immediately(std::function<void()> step)
     co_return;
 }
 
-void Poller::begin(Duration interval, std::function<Task<>()> step, First first)
+void Poller::begin(Duration interval, std::function<Task<>()> step, First first, Pace pace)
 {
     stop();
     m_step = std::move(step);
-    m_timer.setInterval(interval);
+    m_interval = interval;
+    m_pace = pace;
+    if (pace == Pace::fixed || first == First::afterInterval)
+        m_beat.start(interval, [this] { trigger(); });
     if (first == First::now)
         trigger();
-    else
-        m_timer.start();
 }
 
 void Poller::stop()
 {
     m_scope.restart();
-    m_timer.stop();
+    m_beat.stop();
     m_step = nullptr;
     m_running = false;
     m_again = false;
@@ -57,7 +57,8 @@ void Poller::trigger()
         m_again = true;
         return;
     }
-    m_timer.stop();
+    if (m_pace == Pace::afterEach)
+        m_beat.stop();
     const CancelToken token = m_scope.token();
     auto run = runLogged(m_step);
     if (!token.cancelled())
@@ -69,8 +70,8 @@ void Poller::stepEnded()
     m_running = false;
     if (std::exchange(m_again, false))
         trigger();
-    else
-        m_timer.start();
+    else if (m_pace == Pace::afterEach)
+        m_beat.start(m_interval, [this] { trigger(); });
 }
 
 } // namespace lumvane

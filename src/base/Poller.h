@@ -1,27 +1,29 @@
 #pragma once
 
+#include "base/Beat.h"
 #include "base/TaskScope.h"
-
-#include <QTimer>
 
 namespace lumvane {
 
-// Repeats a step for as long as it lives, as a member of its owner. Steps never overlap: the interval is the pause
-// between the end of one and the start of the next. A step's failure is logged and polling goes on.
+// Repeats a step for as long as it lives, as a member of its owner. Steps never overlap. By default the interval is
+// the pause between the end of one and the start of the next; at a fixed pace steps start on a beat counted from the
+// start, and beats that come while a step is under way start one more straight after it. A step's failure is logged
+// and polling goes on.
 class Poller {
 public:
     enum class First { now, afterInterval };
+    enum class Pace { afterEach, fixed };
 
-    Poller();
+    explicit Poller(BeatClock& clock = BeatClock::events());
 
     // `step` returns nothing or a Task<>. Starting again replaces the earlier step.
     template <typename Step>
-    void start(Duration interval, Step step, First first = First::now)
+    void start(Duration interval, Step step, First first = First::now, Pace pace = Pace::afterEach)
     {
         if constexpr (std::is_void_v<std::invoke_result_t<Step&>>)
-            begin(interval, [step]() mutable { return immediately(step); }, first);
+            begin(interval, [step]() mutable { return immediately(step); }, first, pace);
         else
-            begin(interval, std::move(step), first);
+            begin(interval, std::move(step), first, pace);
     }
 
     void stop();
@@ -32,10 +34,12 @@ public:
 
 private:
     static Task<> immediately(std::function<void()> step);
-    void begin(Duration interval, std::function<Task<>()> step, First first);
+    void begin(Duration interval, std::function<Task<>()> step, First first, Pace pace);
     void stepEnded();
 
-    QTimer m_timer;
+    Beat m_beat;
+    Duration m_interval{};
+    Pace m_pace = Pace::afterEach;
     std::function<Task<>()> m_step;
     bool m_running = false;
     bool m_again = false;

@@ -314,6 +314,34 @@ TEST(AppStage, ASignInThatTheKeyringGivesLateEndsTheWelcome)
     EXPECT_TRUE(settings().onboardingCompletedAt());
 }
 
+// The clock moves on while a check is under way, as a slow one takes minutes of it.
+TEST(AppPolls, TheUsageRefreshKeepsItsBeatHoweverLongACheckTakes)
+{
+    const PrivateRuntime runtime;
+    BeatClock clock;
+    AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), cloud::SupabaseClient::shared(), clock);
+    model.finishWelcome({}, std::nullopt);
+    model.setActive(true);
+    model.start();
+    ASSERT_EQ(model.stage.value(), AppModel::Stage::app);
+    ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
+
+    clock.advance(599s);
+    EXPECT_FALSE(model.tools().checkingUsage());
+    clock.advance(1s);
+    EXPECT_TRUE(model.tools().checkingUsage());
+    clock.advance(100s);
+    ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
+    clock.advance(500s);
+    EXPECT_TRUE(model.tools().checkingUsage());
+    ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
+
+    model.setActive(false);
+    clock.advance(600s);
+    EXPECT_FALSE(model.tools().checkingUsage());
+    model.stop();
+}
+
 TEST(AppStage, AFreshHomeIsWelcomedOnce)
 {
     const PrivateRuntime runtime;

@@ -1,12 +1,14 @@
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
 #include "base/Dates.h"
+#include "base/Files.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
+#include "platform/Notifications.h"
 #include "support/NotificationService.h"
 #include "support/RealAgents.h"
 #include "support/app/AppFixture.h"
@@ -255,6 +257,40 @@ TEST_F(Approving, StaysOffWhenTheSettingsCannotBeEdited)
     Files::write(Messages::claudeSettingsURL(), "{broken");
     EXPECT_THROW(approvals.setEnabled(true), Failure);
     EXPECT_FALSE(approvals.enabled() || settings().answerPermissionPrompts());
+}
+
+// The polls keep a beat of a second, and each renews the heartbeat once more than 3 s have passed since it last did.
+TEST(ApprovalStore, RenewsTheHeartbeatOnlyWhenMoreThanThreeSecondsHavePassed)
+{
+    const NotificationService desktop;
+    Notifications notifications;
+    BeatClock beats;
+    const QDateTime start = Dates::now();
+    qint64 ms = 0;
+    std::optional<qint64> lookedAt;
+    ApprovalStore approvals(
+        notifications,
+        [&] {
+            lookedAt = ms;
+            return start.addMSecs(ms);
+        },
+        beats);
+    approvals.setEnabled(true);
+    approvals.start();
+    ASSERT_EQ(lookedAt, 0);
+    ASSERT_TRUE(Files::exists(Approvals::listeningURL()));
+
+    Files::remove(Approvals::listeningURL());
+    const auto reachWith = [&](qint64 at) {
+        beats.advance(Duration(at - ms));
+        ms = at;
+        return waitUntil([&] { return lookedAt == at; });
+    };
+    ASSERT_TRUE(reachWith(3000));
+    EXPECT_FALSE(Files::exists(Approvals::listeningURL()));
+    ASSERT_TRUE(reachWith(4000));
+    EXPECT_TRUE(Files::exists(Approvals::listeningURL()));
+    approvals.stop();
 }
 
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)

@@ -88,6 +88,30 @@ protected:
     LocalSessionStore local{notifications, [this] { return Dates::now().addSecs(secondsAhead); }};
 };
 
+TEST(LocalSessionBeat, PollsEveryTwoSecondsCountedFromTheStart)
+{
+    const NotificationService desktop;
+    Notifications notifications;
+    BeatClock beats;
+    LocalSessionStore local(notifications, Dates::now, beats);
+    int polls = 0; // a poll asks first which sessions are ours
+    local.hosted = [&] {
+        ++polls;
+        return QSet<QString>();
+    };
+    send("a", "b");
+    local.start();
+    ASSERT_TRUE(waitUntil([&] { return local.messages().size() == 1; }));
+    const int first = polls;
+
+    send("b", "a");
+    beats.advance(1999ms);
+    EXPECT_EQ(polls, first);
+    beats.advance(1ms);
+    EXPECT_EQ(polls, first + 1);
+    EXPECT_TRUE(waitUntil([&] { return local.messages().size() == 2; }));
+}
+
 TEST_F(LocalSessions, ListsSessionsAndTellsOfEachChange)
 {
     QList<std::pair<qsizetype, qsizetype>> changes;

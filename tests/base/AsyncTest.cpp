@@ -1,3 +1,4 @@
+#include "base/Beat.h"
 #include "base/Deferred.h"
 #include "base/Poller.h"
 #include "base/Release.h"
@@ -122,6 +123,59 @@ TEST(Poller, StepsNeverOverlapAndATriggerIsNotLost)
 
     poller.start(1ms, [&] { ++started; });
     EXPECT_TRUE(waitUntil([&] { return started > 5; }));
+}
+
+TEST(Poller, KeepsItsPaceHoweverLongAStepTakes)
+{
+    for (const auto& [pace, secondStart] : {std::pair(Poller::Pace::fixed, 20), {Poller::Pace::afterEach, 25}}) {
+        BeatClock clock;
+        QList<Deferred<>> steps;
+        QList<int> starts;
+        int now = 0;
+        const auto move = [&](int seconds) {
+            now += seconds;
+            clock.advance(std::chrono::seconds(seconds));
+        };
+        Poller poller(clock);
+        poller.start(
+            10s,
+            [&] {
+                starts << now;
+                return steps.emplace_back().wait();
+            },
+            Poller::First::afterInterval, pace);
+        for (int second = 0; second < 40; ++second) {
+            move(1);
+            if (now == 15 || now == secondStart + 12)
+                steps.last().resolve();
+        }
+        // At a fixed pace the beat at 30 comes while the second step runs, and starts the third as it ends.
+        const QList<int> wanted = pace == Poller::Pace::fixed ? QList{10, 20, 32} : QList{10, 25};
+        EXPECT_EQ(starts, wanted);
+    }
+}
+
+TEST(Beat, FallsAtAFixedIntervalFromItsStartUntilStopped)
+{
+    BeatClock clock;
+    QStringList heard;
+    Beat slow(clock);
+    Beat quick(clock);
+    slow.start(600s, [&] { heard << "slow"; });
+    quick.start(250s, [&] {
+        heard << "quick";
+        if (heard.count("quick") == 3)
+            quick.stop();
+    });
+    clock.advance(599s);
+    EXPECT_EQ(heard, (QStringList{"quick", "quick"}));
+    clock.advance(1s);
+    EXPECT_EQ(heard.last(), "slow");
+    clock.advance(1200s); // each beat on the way once, in order
+    EXPECT_EQ(heard, (QStringList{"quick", "quick", "slow", "quick", "slow", "slow"}));
+    slow.stop();
+    clock.advance(1h);
+    EXPECT_EQ(heard.size(), 6);
 }
 
 } // namespace

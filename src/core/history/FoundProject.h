@@ -20,6 +20,12 @@ struct FoundProject {
     bool suggested(const QDateTime& now) const;
 
     bool operator==(const FoundProject&) const = default;
+    friend size_t qHash(const FoundProject& project, size_t seed = 0)
+    {
+        return RecordHash::of(
+            std::tie(project.path, project.isRepository, project.conversations, project.lastUsed, project.sessions),
+            seed);
+    }
 };
 
 } // namespace lumvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "core/agents/NewAgent.h"
 
 #include <QDateTime>
@@ -22,6 +23,11 @@ struct PastSession {
     NewAgent agent() const;
 
     bool operator==(const PastSession&) const = default;
+    friend size_t qHash(const PastSession& session, size_t seed = 0)
+    {
+        return RecordHash::of(
+            std::tie(session.id, session.tool, session.title, session.folder, session.lastUsed, session.file), seed);
+    }
 };
 
 } // namespace lumvane

@@ -11,7 +11,6 @@
 #include "core/conversation/SideChat.h"
 #include "core/history/HistoryLog.h"
 #include "core/history/VoreHistory.h"
-#include "core/sessions/ClaudeSessions.h"
 
 namespace lumvane::ProjectScan {
 namespace {
@@ -24,7 +23,6 @@ constexpr double listingWindow = 30 * 24 * 60 * 60;
 constexpr qint64 claudeTailBytes = 64 << 10;
 constexpr qint64 piCountingBytes = 4 << 10;
 constexpr qint64 piTailBytes = 256 << 10;
-constexpr qint64 codexIndexBytes = 64 << 20;
 constexpr int codexDepth = 4; // year, month, day, file
 constexpr auto claudeFolder = ".claude/projects";
 constexpr auto codexFolder = ".codex/sessions";
@@ -128,6 +126,22 @@ std::optional<PastSession> piSession(const Conversation& file)
     return PastSession{*id, "pi", HistoryFiles::title(title.trimmed()), folder, file.date, file.url};
 }
 
+// Codex's names of its threads, read from its whole index; a later line names a thread anew. An index that isn't
+// UTF-8 can't be read, and names none.
+QHash<QString, QString> codexNames(const QString& home)
+{
+    const auto bytes = Files::read(Paths::join(home, ".codex/session_index.jsonl"));
+    if (!bytes || !bytes->isValidUtf8())
+        return {};
+    QHash<QString, QString> names;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const QJsonObject entry = Json::parseObject(line).value_or(QJsonObject());
+        if (entry["id"].isString() && entry["thread_name"].isString())
+            names.insert(entry["id"].toString(), entry["thread_name"].toString());
+    }
+    return names;
+}
+
 // Gathers the tools' conversations by project.
 class Scan {
 public:
@@ -206,7 +220,7 @@ void Scan::readClaude()
 
 void Scan::readCodex()
 {
-    const auto names = ClaudeSessions::codexTitles(Paths::join(m_home, ".codex/session_index.jsonl"), codexIndexBytes);
+    const auto names = codexNames(m_home);
     for (const Conversation& file : conversations(entries(Paths::join(m_home, codexFolder), codexDepth), m_now)) {
         const QString start = head(file);
         const auto folder = value("cwd", start);

@@ -124,6 +124,17 @@ TEST_F(HistoryScan, CountsMoreThanItLists)
     EXPECT_THAT(titles(), ElementsAre("Late", QString("é").repeated(80)));
 }
 
+TEST_F(HistoryScan, ACodexThreadIndexThatIsNotUtf8NamesNoThread)
+{
+    codex("x", 1, R"("cwd":"$APP")");
+    write(".codex/session_index.jsonl", 0, "{\"id\":\"x\",\"thread_name\":\"Codex\"}\n");
+    EXPECT_THAT(titles(), ElementsAre("Codex"));
+    write(".codex/session_index.jsonl", 0,
+          "{\"id\":\"x\",\"thread_name\":\"Codex\"}\n{\"id\":\"y\",\"thread_name\":\"\xff\"}\n");
+    EXPECT_EQ(onlyProject().conversations, 1);
+    EXPECT_THAT(titles(), testing::IsEmpty());
+}
+
 TEST_F(HistoryScan, VoreIsDescribedByItsIndexFirst)
 {
     makeRepository(".lumvane/own");
@@ -156,6 +167,39 @@ TEST_F(HistoryScan, PiIsTitledByItsLatestNameOrFirstPrompt)
 }
 
 // A conversation of a tool that can resume it goes back to that tool, never to another's.
+// Equal values are one in a set, and every field tells two apart: a missing file differs from an empty one.
+TEST(PastSession, AndItsProjectHashByEveryField)
+{
+    const PastSession session{"a", "pi", "Title", "/src/app", Dates::now(), "/x.jsonl"};
+    QList<PastSession> others(6, session);
+    others[0].id = "b";
+    others[1].tool = "codex";
+    others[2].title = "Other";
+    others[3].folder = "/src/other";
+    others[4].lastUsed = session.lastUsed.addSecs(1);
+    others[5].file = std::nullopt;
+    PastSession empty = session;
+    empty.file = "";
+    others << empty;
+    for (const PastSession& other : others)
+        EXPECT_NE(qHash(other), qHash(session)) << other.id.toStdString();
+    QSet<PastSession> sessions(others.begin(), others.end());
+    sessions << session << PastSession(session);
+    EXPECT_EQ(sessions.size(), 8);
+
+    const FoundProject project{"/src/app", true, 2, session.lastUsed, {session}};
+    QList<FoundProject> projects(4, project);
+    projects[0].isRepository = false;
+    projects[1].conversations = 3;
+    projects[2].sessions = {};
+    projects[3].sessions = {others[5]};
+    for (const FoundProject& other : projects)
+        EXPECT_NE(qHash(other), qHash(project));
+    QSet<FoundProject> found(projects.begin(), projects.end());
+    found << project << FoundProject(project);
+    EXPECT_EQ(found.size(), 5);
+}
+
 TEST(PastSession, ResumesThroughItsOwnToolElseCodex)
 {
     const QList<std::tuple<QString, std::optional<QString>, QStringList>> cases{

@@ -15,6 +15,12 @@ Task<> toggle(DockerContainers client, DockerContainer container)
     co_await background([&] { client.setRunning(container.state != DockerDisk::ContainerState::running, container); });
 }
 
+// Docker ends its error output with a line break, which would show as an empty line under the text.
+QString shown(const QString& failure)
+{
+    return failure.trimmed();
+}
+
 } // namespace
 
 void ContainersStore::refresh(const std::optional<DockerContainer>& changing)
@@ -26,7 +32,7 @@ void ContainersStore::refresh(const std::optional<DockerContainer>& changing)
     m_scope.launch(changeAndRead(changing), [this](const QString& failure) {
         m_client.reset();
         m_containers = QList<DockerContainer>();
-        m_errorMessage = failure;
+        m_errorMessage = shown(failure);
         m_busy = false;
     });
 }
@@ -37,7 +43,7 @@ Task<> ContainersStore::changeAndRead(std::optional<DockerContainer> changing)
         if (changing && m_client)
             co_await m_scope(toggle(*m_client, *changing));
     } catch (const std::exception& error) {
-        m_errorMessage = describe(error);
+        m_errorMessage = shown(describe(error));
     }
     const auto [client, containers] = co_await m_scope(background(readContainers));
     m_client = client;

@@ -40,6 +40,11 @@ void color(QWidget* widget, Color& target, const Value<Color>& color)
     });
 }
 
+void oneElement(QWidget* widget)
+{
+    widget->setProperty(oneElementProperty, true);
+}
+
 void hoverable(QWidget* widget, Decoration& decoration)
 {
     constexpr int tallestSmall = 28;

@@ -24,6 +24,9 @@ void priority(QWidget* widget);
 void opacity(QWidget* widget, double opacity);
 void color(QWidget* widget, Color& target, const Value<Color>& color);
 void hoverable(QWidget* widget, Decoration& decoration);
+// Marks a widget that screen readers take as one element.
+inline constexpr char oneElementProperty[] = "oneElement";
+void oneElement(QWidget* widget);
 } // namespace decorate
 
 // What can be said of every widget of the kit, and of a Row or Column. Each call returns its object.
@@ -83,6 +86,8 @@ public:
     Self& enabledWhen(const Value<bool>& enabled) { return follow(enabled, &QWidget::setEnabled); }
     // The accessible name, for a control that shows no text.
     Self& named(const Value<QString>& name) { return follow(name, &QWidget::setAccessibleName); }
+    // Read by a screen reader as one element, its texts joined, for a card whose parts mean nothing apart.
+    Self& oneElement() { return with(decorate::oneElement); }
 
     Self& tip(Value<QString> title, Value<QString> detail = {}, QString keys = {}, Tip::Now now = {})
     {

@@ -123,6 +123,33 @@ public:
     }
 };
 
+// A card read as one element: the texts that it shows, in reading order, and no parts of its own.
+class AccessibleWhole : public QAccessibleWidget {
+public:
+    explicit AccessibleWhole(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name || !own.isEmpty())
+            return own;
+        QStringList parts;
+        for (const QWidget* part : widget()->findChildren<QWidget*>()) {
+            const auto* text = dynamic_cast<const Text*>(part);
+            if (text && text->isVisibleTo(widget()) && !text->label().isEmpty())
+                parts << text->label();
+        }
+        return parts.join(", ");
+    }
+};
+
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
     // The web engine's own objects carry no type information: dynamic_cast crashes on them.
@@ -134,6 +161,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new AccessibleText(text);
     if (auto* clickable = dynamic_cast<Clickable*>(object))
         return new AccessibleClickable(clickable);
+    if (object->property(decorate::oneElementProperty).toBool())
+        return new AccessibleWhole(static_cast<QWidget*>(object));
     if (auto* overlay = dynamic_cast<Overlay*>(object))
         return new QAccessibleWidget(overlay, QAccessible::Dialog);
     return nullptr;

@@ -98,7 +98,8 @@ Child memberCard(const Live<OrgChart::Member>& member)
         .spacing(10)
         .padding(10)
         .fixedWidth(OrgAgentCard::cardWidth)
-        .card();
+        .card()
+        .oneElement();
 }
 
 } // namespace

@@ -19,7 +19,7 @@ ToolCard::ToolCard(const QString& tool, const Value<ProjectBranch::State>& state
     Row{make<KinnTile>(tool, 38), Column{make<Text>(CodingAgent::titleOf(tool)).semibold().lines(1), detail}.spacing(2)}
         .spacing(10)
         .attachTo(this);
-    padding(8, 0).minWidth(150).fixedHeight(Fork::cardHeight);
+    padding(8, 0).minWidth(150).fixedHeight(Fork::cardHeight).oneElement();
     card([chosen] { return chosen() ? Theme::raised : Theme::well; },
          [chosen] { return chosen() ? Theme::ink : Theme::line; });
 }

@@ -10,6 +10,9 @@
 #include "support/ui/Screen.h"
 
 #include "ui/org/ReportingChart.h"
+#include "ui/org/ToolCard.h"
+
+#include <QAccessible>
 
 namespace lumvane::test {
 namespace {
@@ -125,6 +128,32 @@ TEST(OrgChartPage, CardsWrapIntoCentredRowsUnlessOneOfThemLeads)
     shown.set(chart);
     EXPECT_EQ(at("b").y(), at("e").y());
     EXPECT_EQ(at("f").x(), at("b").x());
+}
+
+// What a screen reader takes as the element that `part` belongs to: the nearest that names it, and whether it has
+// parts of its own.
+using Element = std::pair<QString, int>;
+
+Element elementOf(QWidget* part)
+{
+    const QString said = QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name);
+    for (QWidget* widget = part->parentWidget(); widget; widget = widget->parentWidget()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        if (element && element->text(QAccessible::Name).contains(said))
+            return {element->text(QAccessible::Name), element->childCount()};
+    }
+    return {};
+}
+
+TEST(OrgChartPage, AToolCardAndAMemberCardAreReadAsOne)
+{
+    const Screen tool(make<ToolCard>("codex", ProjectBranch::State{"2 working", Theme::grass}), {300, 100});
+    EXPECT_EQ(elementOf(tool.get("2 working")), Element("Codex, 2 working", 0));
+
+    AppModel model;
+    const Live chart(OrgChart{.members = QList<OrgChart::Member>{{.id = Uuid::random(), .name = "ada", .me = true}}});
+    const Screen members(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 300});
+    EXPECT_EQ(elementOf(members.get("Member")), Element("A, ada (you), Member", 0));
 }
 
 } // namespace

@@ -52,14 +52,14 @@ TEST_F(ComputerToolsWindow, StartsAndStopsContainersAndSaysWhatFailed)
     ASSERT_TRUE(comesToShow("Exited (0) 1 second ago"));
     EXPECT_EQ(docker.takeCommands().value(0), "container stop -- postgres-id");
 
-    docker.fail("container start", "Port 5432 is already allocated.");
+    docker.fail("container start", "Port 5432 is already allocated.\n");
     docker.answer("container ls", container("postgres", "exited", "Exited (128) 1 second ago") + others);
     clickOnceEnabled("Start postgres");
     ASSERT_TRUE(comesToShow("Exited (128) 1 second ago"));
     EXPECT_TRUE(screen->shows("Port 5432 is already allocated."));
     saveScreenshots(screen->window(), "containers");
 
-    docker.fail("container ls", "The engine is not running.");
+    docker.fail("container ls", "\n The engine is not running.\n");
     clickOnceEnabled("Refresh");
     ASSERT_TRUE(comesToShow("The engine is not running."));
     EXPECT_FALSE(screen->shows("postgres"));

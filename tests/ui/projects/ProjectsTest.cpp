@@ -88,6 +88,22 @@ TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestByS
     EXPECT_EQ(overview.serverPlaces[4].label, "shop · fix");
 }
 
+// Worktrees that use memory go first by that alone: equal memory keeps git's order, whatever their sizes on disk.
+TEST(WorktreesOverview, RanksWorktreesThatUseMemoryByMemoryAlone)
+{
+    using Worktree = WorktreesOverview::Worktree;
+    const WorktreeRepo shop{"/shop", "/shop/.git", {{"/shop", "main"}, {"/a", "a"}, {"/b", "b"}, {"/c", "c"}}};
+    LocalUsage usage;
+    usage.rows = {{11, {.bytes = 100, .directory = "/a"}},
+                  {12, {.bytes = 100, .directory = "/b"}},
+                  {13, {.bytes = 1, .directory = "/c"}}};
+    usage.agents = {{.id = 11, .directory = "/a"}, {.id = 12, .directory = "/b"}, {.id = 13, .directory = "/c"}};
+
+    const FolderSizes::Measurements sizes{{"/b", {5'000, {}}}, {"/shop", {900'000'000'000, {}}}};
+    const auto overview = WorktreesOverview::make({shop}, usage, sizes);
+    EXPECT_THAT(Lists::mapped(overview.repositories[0].active, &Worktree::id), ElementsAre("/a", "/b", "/c"));
+}
+
 // An agent's process goes by the name that every view gives its session.
 TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
 {

@@ -341,7 +341,7 @@ TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
     ASSERT_TRUE(window.comesToShow("4 idle worktrees"));
 
     window.click("Remove repository");
-    window.choose("~/shop");
+    window.choose(repository); // the path as it was added
     EXPECT_TRUE(waitUntil([&] { return !window.find("Remove repository"); }));
     EXPECT_THAT(settings().worktreeRepositoryPaths(), testing::IsEmpty());
 }
@@ -359,7 +359,8 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     window.press(Command::worktrees);
     ASSERT_TRUE(window.comesToShow(":" + *Regex(R"(port (\d+))").capture(server.output())));
     EXPECT_TRUE(window.shows("shop · new-cart"));
-    EXPECT_TRUE(window.shows("~/trees/new-cart"));
+    EXPECT_TRUE(window.shows(dirty)); // the worktree's path as git gives it
+    EXPECT_EQ(window.get("shop · new-cart")->accessibleDescription(), dirty);
     EXPECT_TRUE(window.shows("Repository unavailable"));
     ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
     window.saveScreenshots("worktrees");

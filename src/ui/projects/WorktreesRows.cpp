@@ -3,7 +3,6 @@
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
-#include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
@@ -59,7 +58,7 @@ Text& memory(const Value<qint64>& bytes)
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
     return make<Text>([=] { return place().label; }).fontSize(12).lines(1, Qt::ElideMiddle).help([=] {
-        return Paths::abbreviatingHome(place().path);
+        return place().path;
     });
 }
 
@@ -120,7 +119,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(Paths::abbreviatingHome(path), TextStyle::caption).selectable().padding(0, 2),
+        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),

@@ -80,7 +80,7 @@ void WorktreesView::addActions()
     };
     const auto added = [this](Menu& menu) {
         for (const QString& path : m_store.addedPaths())
-            menu.item(Paths::abbreviatingHome(path), [=, this] { m_store.removeRepository(path); });
+            menu.item(path, [=, this] { m_store.removeRepository(path); });
     };
     actions({
         make<HeaderButton>("Add repository…", HeaderIcon::plus, add),

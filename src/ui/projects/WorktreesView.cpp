@@ -204,7 +204,7 @@ Child WorktreesView::idleGroup(const Live<Repository>& repository)
         Row{
             make<IconView>([=] { return Icon(*open ? Symbol::chevronDown : Symbol::chevronRight, 12); }),
             make<Text>([=] { return plural(repository->idle.size(), "idle worktree"); }).muted().fillWidth(),
-            make<Text>(total).muted(),
+            make<Text>(total).muted().equalDigits(),
         }
             .spacing(6)
             .minHeight(32);

@@ -212,18 +212,24 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
 TEST_F(Projects, AReviewListSlidesOpenAndShut)
 {
     openProject(repository);
-    window.click(buttonOf("1 unused volume · 12 MB"));
-    const QWidget* row = window.get("scratch");
-    while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
-        row = row->parentWidget();
-    const auto* list = dynamic_cast<const Unfolding*>(row);
-    ASSERT_NE(list, nullptr);
-    EXPECT_LT(list->share(), 1);
-    EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
+    const std::pair<QString, QString> lists[] = {
+        {textLike(R"(4 worktrees( · .*)?)"), "old-search"},
+        {"1 unused volume · 12 MB", "scratch"},
+    };
+    for (const auto& [title, item] : lists) {
+        window.click(buttonOf(title));
+        const QWidget* row = window.get(item);
+        while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
+            row = row->parentWidget();
+        const auto* list = dynamic_cast<const Unfolding*>(row);
+        ASSERT_NE(list, nullptr) << item;
+        EXPECT_LT(list->share(), 1);
+        EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
 
-    window.click(buttonOf("1 unused volume · 12 MB"));
-    EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
-    EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+        window.click(buttonOf(title));
+        EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
+        EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+    }
 }
 
 // A list that the user opened stays open when its last image has gone, so that nothing moves under the pointer.

@@ -1,4 +1,6 @@
 #include "app/LocalSessionStore.h"
+#include "app/ProjectCleanups.h"
+#include "app/ProjectUsageStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -8,11 +10,15 @@
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Text.h"
 #include "ui/projects/CleanupProgressCard.h"
+#include "ui/projects/ProjectMetrics.h"
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/WorktreesOverview.h"
 #include "ui/projects/WorktreesView.h"
 #include "ui/shell/Parts.h"
+
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -70,6 +76,29 @@ TEST(CleanupProgressCard, CountsStepsAndTime)
     EXPECT_TRUE(first.startsWith("60:"));
     saveScreenshots(screen.window(), "cleanup-progress");
     EXPECT_TRUE(waitUntil([&] { return screen.texts()[1] != first; }));
+}
+
+// A figure a little too wide for its tile shrinks to show whole; the commits figure keeps its size.
+TEST(ProjectMetrics, AFigureShrinksToFitItsTile)
+{
+    AppFixture app;
+    const QString path = inHome("notes");
+    Files::makeFolder(path);
+    ASSERT_EQ(QProcess::execute("git", {"init", "-q", path}), 0);
+    ProjectUsageStore usage(app.model.folderSizes());
+    usage.watch({path});
+    ASSERT_TRUE(waitUntil([&] { return usage.byProject(path) && usage.byProject(path)->disk; }));
+    QObject page;
+    const ProjectCleanupStore& cleanup = app.model.cleanups().open(path, "notes", &page);
+
+    const QString storage = ProjectText::size(*usage.byProject(path)->disk);
+    const int needed = int(QFontMetricsF(Theme::font(20, QFont::DemiBold)).horizontalAdvance(storage));
+    // Four tiles 10 apart, each padded 12: the figure has 85 % of the room that it needs at its full size.
+    Screen screen(make<ProjectMetrics>(path, usage, cleanup), {4 * (needed * 85 / 100 + 24) + 30, 200});
+    Text* figure = dynamic_cast<Text*>(screen.get(storage));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(figure->isElided()) << figure->shownText().toStdString();
+    EXPECT_EQ(figure->shownText(), storage);
 }
 
 TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestBySize)

@@ -25,6 +25,7 @@
 namespace lumvane::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 TEST(ProjectText, ShortensRemotesAtTheirEndsOnly)
@@ -99,6 +100,18 @@ TEST(ProjectMetrics, AFigureShrinksToFitItsTile)
     ASSERT_NE(figure, nullptr);
     EXPECT_FALSE(figure->isElided()) << figure->shownText().toStdString();
     EXPECT_EQ(figure->shownText(), storage);
+}
+
+// The running time is read again every 0.16 s, so a new second shows within that.
+TEST(CleanupProgressCard, ShowsANewSecondWithinABeat)
+{
+    const Live<ProjectCleanupStore::Work> work({"Removing worktrees", "", 0, 1, Dates::now().addMSecs(-985)});
+    QElapsedTimer clock;
+    clock.start();
+    Screen screen(Column{make<CleanupProgressCard>(work)}.padding(10), {700, 120});
+    ASSERT_THAT(screen.texts(), Contains("0:00"));
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().contains("0:01"); }));
+    EXPECT_LT(clock.elapsed(), 210);
 }
 
 TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestBySize)

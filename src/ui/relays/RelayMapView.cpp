@@ -179,6 +179,8 @@ QList<QPointF> RelayMapView::letters(double time) const
 
 bool RelayMapView::isAnswering(const RelayRoute& route) const
 {
+    if (route.link.messages.isEmpty())
+        return false;
     const Messages::Message& last = route.link.messages.last();
     return m_needs.local.waking().value(last.to).contains(last.fromName);
 }

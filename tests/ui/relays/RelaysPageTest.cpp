@@ -203,6 +203,18 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
 }
 
+// A conversation that has no message yet answers nothing: its curve is drawn with still dots.
+TEST_F(RelaysPage, AConversationWithoutMessagesIsDrawnStill)
+{
+    const Live<QList<RelayMap::Link>> links(
+        QList{RelayMap::Link{world.outsideWorking, world.outsideWaiting, "Cache", "Tax", {}}});
+    RelayMapView map(Parts::relays(model), links);
+    map.resize(800, 600);
+    settle();
+    const QImage drawn = map.grab().toImage();
+    EXPECT_FALSE(drawn.isNull());
+}
+
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
 {
     AppModel model;

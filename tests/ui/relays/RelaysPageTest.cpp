@@ -10,6 +10,7 @@
 #include "ui/kit/SpriteClock.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
+#include "ui/relays/RelayMessage.h"
 #include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
 #include "ui/shell/Parts.h"
@@ -213,6 +214,21 @@ TEST_F(RelaysPage, AConversationWithoutMessagesIsDrawnStill)
     settle();
     const QImage drawn = map.grab().toImage();
     EXPECT_FALSE(drawn.isNull());
+}
+
+// The pictures that a message names are looked for again as the store changes: one saved just after the message shows.
+TEST_F(RelaysPage, APictureSavedJustAfterItsMessageComesToShow)
+{
+    const Messages::Message message =
+        Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax", "See ~/late.png");
+    const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
+    settle();
+    EXPECT_TRUE(Widgets::descendants<RelayPicture>(bubble.window()).isEmpty());
+
+    QImage(40, 40, QImage::Format_Mono).save(inHome("late.png"));
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Got it"));
+    await(local.poll());
+    EXPECT_TRUE(waitUntil([&] { return bubble.find(inHome("late.png")); }));
 }
 
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)

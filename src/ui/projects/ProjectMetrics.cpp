@@ -27,7 +27,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         for (int day = 0; day < m_perDay.size(); ++day) {
             const int commits = m_perDay[day];
-            const int tall = commits > 0 ? std::max(3, commits * height() / peak) : 2;
+            const double tall = commits > 0 ? std::max(3.0, double(commits) * height() / peak) : 2.0;
             painter.fillRect(QRectF(day * step, height() - tall, step - 1, tall),
                              (commits > 0 ? Theme::grassFill : Theme::line).resolved());
         }

@@ -1,6 +1,5 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
-#include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "core/agents/RuntimeStore.h"
@@ -33,13 +32,16 @@ WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList
         Lists::filtered(needs.runtime.agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
     const auto twins = std::ranges::count_if(
         all, [&](const AgentProcess& each) { return each.tool == agent.tool && each.directory == agent.directory; });
-    if (terminals.size() == 1 && twins == 1)
-        return {needs.tools.title(terminals.first()), Selection::terminal(terminals.first().address)};
+    if (terminals.size() == 1 && twins == 1) {
+        const RuntimeTerminal& terminal = terminals.first();
+        const QString name = terminal.name.value_or("");
+        return {name.isEmpty() ? terminal.address : name, Selection::terminal(terminal.address)};
+    }
     const auto session = Lists::first(needs.local.sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {needs.tools.title(*session), Selection::claudeSession(session->sessionID)};
+        return {session->displayName(), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 

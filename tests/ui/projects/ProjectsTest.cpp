@@ -146,8 +146,8 @@ TEST(WorktreesOverview, RanksWorktreesThatUseMemoryByMemoryAlone)
     EXPECT_THAT(Lists::mapped(overview.repositories[0].active, &Worktree::id), ElementsAre("/a", "/b", "/c"));
 }
 
-// An agent's process goes by the name that every view gives its session.
-TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
+// An agent's process goes by its terminal's own name, or by its session's name, whatever the title given to either.
+TEST(WorktreesView, NamesAnAgentByItsTerminalOrItsSession)
 {
     AppFixture app;
     AppModel& model = app.model;
@@ -160,7 +160,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     const AgentProcess inTerminal{
         .id = 1, .tool = "claude", .directory = WorktreeInventory::canonical(*model.runtime().terminal(address)->cwd)};
     const WorktreesView::Owner terminal = WorktreesView::owner(inTerminal, {inTerminal}, Parts::worktrees(model));
-    EXPECT_EQ(terminal.title, "plan");
+    EXPECT_EQ(terminal.title, "claude");
     EXPECT_EQ(terminal.page, Selection::terminal(address));
 
     const QJsonObject record{
@@ -170,7 +170,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     model.tools().rename("s1", "Tax");
     const AgentProcess outside{.id = ::getpid(), .tool = "codex", .directory = inHome("project-8f")};
     const WorktreesView::Owner session = WorktreesView::owner(outside, {outside}, Parts::worktrees(model));
-    EXPECT_EQ(session.title, "Tax");
+    EXPECT_EQ(session.title, "project-8f");
     EXPECT_EQ(session.page, Selection::claudeSession("s1"));
 }
 

@@ -191,7 +191,9 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
     saveScreenshots(screen.window(), "relays-crowded");
-    QTest::mouseClick(map, Qt::LeftButton, {}, {2, 2});
+    QTest::mousePress(map, Qt::LeftButton, {}, {2, 2});
+    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting})); // a click is not over yet
+    QTest::mouseRelease(map, Qt::LeftButton, {}, {2, 2});
     EXPECT_EQ(model.relayDraft(), std::nullopt);
 
     const ClaudeSession hidden = scene.overflow.first();

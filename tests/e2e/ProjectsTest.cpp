@@ -212,18 +212,24 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
 TEST_F(Projects, AReviewListSlidesOpenAndShut)
 {
     openProject(repository);
-    window.click(buttonOf("1 unused volume · 12 MB"));
-    const QWidget* row = window.get("scratch");
-    while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
-        row = row->parentWidget();
-    const auto* list = dynamic_cast<const Unfolding*>(row);
-    ASSERT_NE(list, nullptr);
-    EXPECT_LT(list->share(), 1);
-    EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
+    const std::pair<QString, QString> lists[] = {
+        {textLike(R"(4 worktrees( · .*)?)"), "old-search"},
+        {"1 unused volume · 12 MB", "scratch"},
+    };
+    for (const auto& [title, item] : lists) {
+        window.click(buttonOf(title));
+        const QWidget* row = window.get(item);
+        while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
+            row = row->parentWidget();
+        const auto* list = dynamic_cast<const Unfolding*>(row);
+        ASSERT_NE(list, nullptr) << item;
+        EXPECT_LT(list->share(), 1);
+        EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
 
-    window.click(buttonOf("1 unused volume · 12 MB"));
-    EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
-    EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+        window.click(buttonOf(title));
+        EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
+        EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+    }
 }
 
 // A list that the user opened stays open when its last image has gone, so that nothing moves under the pointer.
@@ -341,7 +347,7 @@ TEST_F(Projects, TheWorktreesPageAddsAndRemovesARepository)
     ASSERT_TRUE(window.comesToShow("4 idle worktrees"));
 
     window.click("Remove repository");
-    window.choose("~/shop");
+    window.choose(repository); // the path as it was added
     EXPECT_TRUE(waitUntil([&] { return !window.find("Remove repository"); }));
     EXPECT_THAT(settings().worktreeRepositoryPaths(), testing::IsEmpty());
 }
@@ -359,7 +365,8 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     window.press(Command::worktrees);
     ASSERT_TRUE(window.comesToShow(":" + *Regex(R"(port (\d+))").capture(server.output())));
     EXPECT_TRUE(window.shows("shop · new-cart"));
-    EXPECT_TRUE(window.shows("~/trees/new-cart"));
+    EXPECT_TRUE(window.shows(dirty)); // the worktree's path as git gives it
+    EXPECT_EQ(window.get("shop · new-cart")->accessibleDescription(), dirty);
     EXPECT_TRUE(window.shows("Repository unavailable"));
     ASSERT_TRUE(waitUntil([&] { return model.folderSizes().bytes(old) && window.get("Refresh")->isEnabled(); }));
     window.saveScreenshots("worktrees");

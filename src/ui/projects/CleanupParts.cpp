@@ -27,7 +27,7 @@ Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, c
         }
             .spacing(3)
             .fillWidth(),
-        Row{make<Text>(size, TextStyle::detail), control}.rigid().minHeight(20),
+        Row{make<Text>(size, TextStyle::detail).equalDigits(), control}.rigid().minHeight(20),
     }
         .alignTop()
         .spacing(10)

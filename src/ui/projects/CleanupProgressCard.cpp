@@ -15,6 +15,8 @@ constexpr int cellSide = 8;
 constexpr int cellGap = 2;
 constexpr int fewestCells = 8;
 constexpr int bandLength = 3;
+// How often the card is drawn anew: its running time and its bar.
+constexpr Duration beat = 160ms;
 
 class PixelBar : public Widget<PixelBar> {
 public:
@@ -56,7 +58,7 @@ QString spoken(const Work& work)
 CleanupProgressCard::CleanupProgressCard(const Live<Work>& work)
 {
     const Live<QString> elapsed;
-    m_clock.start(250ms, [=] { elapsed.set(Format::elapsed(Dates::secondsBetween(work->started, Dates::now()))); });
+    m_clock.start(beat, [=] { elapsed.set(Format::elapsed(Dates::secondsBetween(work->started, Dates::now()))); });
     Row{
         make<KinnSprite>("cleanup", "claude", 1.5, KinnMotion::busy),
         Column{

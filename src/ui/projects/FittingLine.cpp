@@ -2,15 +2,15 @@
 
 #include "ui/kit/Widgets.h"
 
-#include <QFontMetricsF>
-
 namespace lumvane::FittingLine {
 
 Text& shrinking(Text& text, double points, double least)
 {
     const auto shown = std::make_shared<double>(points);
     const auto fit = [&text, points, least, shown] {
-        const double natural = QFontMetricsF(Theme::font(points)).horizontalAdvance(text.text());
+        // Measured in the text's own face, weight and digits, at the size that it has now.
+        const QMargins margins = text.contentsMargins();
+        const double natural = (text.sizeHint().width() - margins.left() - margins.right()) * points / *shown;
         const double room = text.contentsRect().width();
         const double share = natural <= room || natural <= 0 ? 1.0 : std::max(least, room / natural);
         // Quarter points, so that a width that wavers by a pixel doesn't change the font each time.

@@ -27,7 +27,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         for (int day = 0; day < m_perDay.size(); ++day) {
             const int commits = m_perDay[day];
-            const int tall = commits > 0 ? std::max(3, commits * height() / peak) : 2;
+            const double tall = commits > 0 ? std::max(3.0, double(commits) * height() / peak) : 2.0;
             painter.fillRect(QRectF(day * step, height() - tall, step - 1, tall),
                              (commits > 0 ? Theme::grassFill : Theme::line).resolved());
         }
@@ -37,14 +37,22 @@ private:
     QList<int> m_perDay;
 };
 
-Stack tile(const QString& label, const Value<QString>& value, const Child& detail)
+constexpr double figurePoints = 20;
+
+Text& figure(const Value<QString>& value)
 {
-    return Column{make<Text>(label, TextStyle::caption),
-                  make<Text>(value).fontSize(20).semibold().equalDigits().lines(1), detail}
-        .spacing(4)
-        .padding(12)
-        .card()
-        .fill();
+    return make<Text>(value).fontSize(figurePoints).semibold().equalDigits().lines(1);
+}
+
+// A figure that shrinks as far as 70 % of its size to show whole.
+Text& fittingFigure(const Value<QString>& value)
+{
+    return FittingLine::shrinking(figure(value), figurePoints, 0.7);
+}
+
+Stack tile(const QString& label, const Child& value, const Child& detail)
+{
+    return Column{make<Text>(label, TextStyle::caption), value, detail}.spacing(4).padding(12).card().fill();
 }
 
 Text& caption(const Value<QString>& text)
@@ -72,12 +80,17 @@ ProjectMetrics::ProjectMetrics(const QString& path, const ProjectUsageStore& usa
     const auto commits = [&cleanup] { return cleanup.activity() ? QString::number(cleanup.activity()->week()) : "…"; };
     const auto perDay = [&cleanup] { return cleanup.activity().value_or(RepoActivity()).perDay; };
 
+    const auto read = [&cleanup] { return cleanup.activity().has_value(); };
+    // Until the history is read, a blank line keeps the tile as tall as the others.
+    const Child bars = Column{
+        make<CommitBars>(perDay).visibleWhen(read), make<Text>(" ", TextStyle::caption).visibleWhen([=] {
+            return !read();
+        })}.spacing(0);
     Row{
-        tile("Storage", storage, caption("Worktrees and Git data")),
-        tile("Worktrees", worktrees, caption(removable)),
-        tile("Docker", docker, caption("This project's containers and data")),
-        tile("Commits", commits, make<CommitBars>(perDay))
-            .help("Commits in the last 7 days; the bars are the last 30 days"),
+        tile("Storage", fittingFigure(storage), caption("Worktrees and Git data")),
+        tile("Worktrees", fittingFigure(worktrees), caption(removable)),
+        tile("Docker", fittingFigure(docker), caption("This project's containers and data")),
+        tile("Commits", figure(commits), bars).help("Commits in the last 7 days; the bars are the last 30 days"),
     }
         .spacing(10)
         .attachTo(this);

@@ -9,6 +9,7 @@
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
+#include "ui/kit/Unfolding.h"
 #include "ui/projects/CleanupParts.h"
 #include "ui/projects/ProjectText.h"
 
@@ -102,8 +103,7 @@ WorktreeCleanupRows::WorktreeCleanupRows(ProjectCleanupStore& store, const Folde
                                  make<PixelLoader>());
         if (!several)
             return make<BandRow>("Only the main checkout", "Agents that work in their own worktree add them here.");
-        return Column{summary(), make<Switcher>(m_expanded, [this](bool open) { return open ? list() : nullptr; })}
-            .spacing(0);
+        return Column{summary(), make<Unfolding>(m_expanded, [this] { return list(); })}.spacing(0);
     };
     setContent(this,
                make<Switcher>([&store] { return std::pair(store.scanned(), store.worktrees().size() > 1); }, content));

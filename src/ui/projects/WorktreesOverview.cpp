@@ -13,7 +13,11 @@ using Worktree = WorktreesOverview::Worktree;
 Repository arrange(const WorktreeRepo& repo, const QHash<QString, Worktree>& byPath,
                    const FolderSizes::Measurements& sizes)
 {
-    const auto rank = [&](const Worktree& each) { return std::pair(each.load.bytes, sizes[each.id()].bytes); };
+    // Memory in use outranks any size on disk; worktrees that use the same memory keep git's order.
+    constexpr qint64 inUse = qint64(1) << 50;
+    const auto rank = [&](const Worktree& each) {
+        return each.load.bytes > 0 ? each.load.bytes + inUse : sizes[each.id()].bytes;
+    };
     const auto all = Lists::largestFirst(
         Lists::mapped(repo.entries, [&](const WorktreeEntry& entry) { return byPath[entry.path]; }), rank);
     return {repo, Lists::sum(all, &Worktree::load), Lists::filtered(all, &Worktree::active),

@@ -27,7 +27,7 @@ struct WorktreesOverview {
         bool operator==(const Worktree&) const = default;
     };
 
-    // Its worktrees by the memory that they use, then by their size.
+    // Its worktrees: those that use memory by how much, then the others by their size.
     struct Repository {
         WorktreeRepo repo;
         Load load = {};

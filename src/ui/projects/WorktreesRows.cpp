@@ -1,9 +1,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
-#include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
-#include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
@@ -34,13 +32,16 @@ WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList
         Lists::filtered(needs.runtime.agents(), [&](const RuntimeTerminal& each) { return couldHost(each, agent); });
     const auto twins = std::ranges::count_if(
         all, [&](const AgentProcess& each) { return each.tool == agent.tool && each.directory == agent.directory; });
-    if (terminals.size() == 1 && twins == 1)
-        return {needs.tools.title(terminals.first()), Selection::terminal(terminals.first().address)};
+    if (terminals.size() == 1 && twins == 1) {
+        const RuntimeTerminal& terminal = terminals.first();
+        const QString name = terminal.name.value_or("");
+        return {name.isEmpty() ? terminal.address : name, Selection::terminal(terminal.address)};
+    }
     const auto session = Lists::first(needs.local.sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {needs.tools.title(*session), Selection::claudeSession(session->sessionID)};
+        return {session->displayName(), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 
@@ -59,7 +60,7 @@ Text& memory(const Value<qint64>& bytes)
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
     return make<Text>([=] { return place().label; }).fontSize(12).lines(1, Qt::ElideMiddle).help([=] {
-        return Paths::abbreviatingHome(place().path);
+        return place().path;
     });
 }
 
@@ -120,7 +121,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(Paths::abbreviatingHome(path), TextStyle::caption).selectable().padding(0, 2),
+        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),

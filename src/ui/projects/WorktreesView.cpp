@@ -80,7 +80,7 @@ void WorktreesView::addActions()
     };
     const auto added = [this](Menu& menu) {
         for (const QString& path : m_store.addedPaths())
-            menu.item(Paths::abbreviatingHome(path), [=, this] { m_store.removeRepository(path); });
+            menu.item(path, [=, this] { m_store.removeRepository(path); });
     };
     actions({
         make<HeaderButton>("Add repository…", HeaderIcon::plus, add),
@@ -204,7 +204,7 @@ Child WorktreesView::idleGroup(const Live<Repository>& repository)
         Row{
             make<IconView>([=] { return Icon(*open ? Symbol::chevronDown : Symbol::chevronRight, 12); }),
             make<Text>([=] { return plural(repository->idle.size(), "idle worktree"); }).muted().fillWidth(),
-            make<Text>(total).muted(),
+            make<Text>(total).muted().equalDigits(),
         }
             .spacing(6)
             .minHeight(32);

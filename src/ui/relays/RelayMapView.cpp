@@ -179,6 +179,8 @@ QList<QPointF> RelayMapView::letters(double time) const
 
 bool RelayMapView::isAnswering(const RelayRoute& route) const
 {
+    if (route.link.messages.isEmpty())
+        return false;
     const Messages::Message& last = route.link.messages.last();
     return m_needs.local.waking().value(last.to).contains(last.fromName);
 }
@@ -234,7 +236,13 @@ void RelayMapView::mouseMoveEvent(QMouseEvent* event)
 
 void RelayMapView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+// A click, pressed and let go on the map, opens the curve under it, or clears the relay on empty space.
+void RelayMapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false) || !rect().contains(event->pos()))
         return;
     const std::optional<RelayMap::Link> link = m_scene.line(event->position());
     m_needs.navigation.setRelayDraft(link ? std::optional(RelayEnds::reading(*link)) : std::nullopt);

@@ -22,6 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
     std::optional<Drag> m_drag;
     Live<std::optional<QString>> m_target;
     std::optional<QString> m_hovered;
+    bool m_pressed = false; // on the map itself, for a click
 
     QSet<QString> m_logged;
     QHash<QString, double> m_flights; // when each letter left, by message id

@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "base/Format.h"
+#include "base/Watch.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayPicture.h"
 
@@ -57,9 +58,17 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
         .spacing(4)
         .attachTo(this);
 
-    const std::optional<ClaudeSession> session = local.session(message.from);
-    m_scope.run(RelayPicture::load(message, session ? session->cwd : std::nullopt),
-                [pictures](QList<File> files) { pictures.set(std::move(files)); });
+    // Nothing is kept of the files between looks: one saved just after the message, or saved over since, shows as
+    // it is now each time the store has news.
+    const auto look = [this, &local, message, pictures] {
+        const std::optional<ClaudeSession> session = local.session(message.from);
+        m_scope.run(RelayPicture::load(message, session ? session->cwd : std::nullopt),
+                    [pictures](QList<File> files) { pictures.set(std::move(files)); });
+    };
+    onChange(
+        this, [&local] { return std::tuple(local.messages(), local.waiting(), local.waking(), local.sessions()); },
+        [look](const auto&) { look(); });
+    look();
 }
 
 } // namespace lumvane

@@ -1,4 +1,6 @@
 #include "app/LocalSessionStore.h"
+#include "app/ProjectCleanups.h"
+#include "app/ProjectUsageStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -8,17 +10,22 @@
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Text.h"
 #include "ui/projects/CleanupProgressCard.h"
+#include "ui/projects/ProjectMetrics.h"
 #include "ui/projects/ProjectText.h"
 #include "ui/projects/WorktreesOverview.h"
 #include "ui/projects/WorktreesView.h"
 #include "ui/shell/Parts.h"
+
+#include <QProcess>
 
 #include <unistd.h>
 
 namespace lumvane::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 TEST(ProjectText, ShortensRemotesAtTheirEndsOnly)
@@ -72,6 +79,41 @@ TEST(CleanupProgressCard, CountsStepsAndTime)
     EXPECT_TRUE(waitUntil([&] { return screen.texts()[1] != first; }));
 }
 
+// A figure a little too wide for its tile shrinks to show whole; the commits figure keeps its size.
+TEST(ProjectMetrics, AFigureShrinksToFitItsTile)
+{
+    AppFixture app;
+    const QString path = inHome("notes");
+    Files::makeFolder(path);
+    ASSERT_EQ(QProcess::execute("git", {"init", "-q", path}), 0);
+    ProjectUsageStore usage(app.model.folderSizes());
+    usage.watch({path});
+    ASSERT_TRUE(waitUntil([&] { return usage.byProject(path) && usage.byProject(path)->disk; }));
+    QObject page;
+    const ProjectCleanupStore& cleanup = app.model.cleanups().open(path, "notes", &page);
+
+    const QString storage = ProjectText::size(*usage.byProject(path)->disk);
+    const int needed = int(QFontMetricsF(Theme::font(20, QFont::DemiBold)).horizontalAdvance(storage));
+    // Four tiles 10 apart, each padded 12: the figure has 85 % of the room that it needs at its full size.
+    Screen screen(make<ProjectMetrics>(path, usage, cleanup), {4 * (needed * 85 / 100 + 24) + 30, 200});
+    Text* figure = dynamic_cast<Text*>(screen.get(storage));
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(figure->isElided()) << figure->shownText().toStdString();
+    EXPECT_EQ(figure->shownText(), storage);
+}
+
+// The running time is read again every 0.16 s, so a new second shows within that.
+TEST(CleanupProgressCard, ShowsANewSecondWithinABeat)
+{
+    const Live<ProjectCleanupStore::Work> work({"Removing worktrees", "", 0, 1, Dates::now().addMSecs(-985)});
+    QElapsedTimer clock;
+    clock.start();
+    Screen screen(Column{make<CleanupProgressCard>(work)}.padding(10), {700, 120});
+    ASSERT_THAT(screen.texts(), Contains("0:00"));
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().contains("0:01"); }));
+    EXPECT_LT(clock.elapsed(), 210);
+}
+
 TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestBySize)
 {
     using Worktree = WorktreesOverview::Worktree;
@@ -88,8 +130,24 @@ TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestByS
     EXPECT_EQ(overview.serverPlaces[4].label, "shop · fix");
 }
 
-// An agent's process goes by the name that every view gives its session.
-TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
+// Worktrees that use memory go first by that alone: equal memory keeps git's order, whatever their sizes on disk.
+TEST(WorktreesOverview, RanksWorktreesThatUseMemoryByMemoryAlone)
+{
+    using Worktree = WorktreesOverview::Worktree;
+    const WorktreeRepo shop{"/shop", "/shop/.git", {{"/shop", "main"}, {"/a", "a"}, {"/b", "b"}, {"/c", "c"}}};
+    LocalUsage usage;
+    usage.rows = {{11, {.bytes = 100, .directory = "/a"}},
+                  {12, {.bytes = 100, .directory = "/b"}},
+                  {13, {.bytes = 1, .directory = "/c"}}};
+    usage.agents = {{.id = 11, .directory = "/a"}, {.id = 12, .directory = "/b"}, {.id = 13, .directory = "/c"}};
+
+    const FolderSizes::Measurements sizes{{"/b", {5'000, {}}}, {"/shop", {900'000'000'000, {}}}};
+    const auto overview = WorktreesOverview::make({shop}, usage, sizes);
+    EXPECT_THAT(Lists::mapped(overview.repositories[0].active, &Worktree::id), ElementsAre("/a", "/b", "/c"));
+}
+
+// An agent's process goes by its terminal's own name, or by its session's name, whatever the title given to either.
+TEST(WorktreesView, NamesAnAgentByItsTerminalOrItsSession)
 {
     AppFixture app;
     AppModel& model = app.model;
@@ -102,7 +160,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     const AgentProcess inTerminal{
         .id = 1, .tool = "claude", .directory = WorktreeInventory::canonical(*model.runtime().terminal(address)->cwd)};
     const WorktreesView::Owner terminal = WorktreesView::owner(inTerminal, {inTerminal}, Parts::worktrees(model));
-    EXPECT_EQ(terminal.title, "plan");
+    EXPECT_EQ(terminal.title, "claude");
     EXPECT_EQ(terminal.page, Selection::terminal(address));
 
     const QJsonObject record{
@@ -112,7 +170,7 @@ TEST(WorktreesView, NamesTheSessionOfAnAgentAsEveryViewDoes)
     model.tools().rename("s1", "Tax");
     const AgentProcess outside{.id = ::getpid(), .tool = "codex", .directory = inHome("project-8f")};
     const WorktreesView::Owner session = WorktreesView::owner(outside, {outside}, Parts::worktrees(model));
-    EXPECT_EQ(session.title, "Tax");
+    EXPECT_EQ(session.title, "project-8f");
     EXPECT_EQ(session.page, Selection::claudeSession("s1"));
 }
 

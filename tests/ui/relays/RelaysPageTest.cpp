@@ -10,6 +10,7 @@
 #include "ui/kit/SpriteClock.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
+#include "ui/relays/RelayMessage.h"
 #include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
 #include "ui/shell/Parts.h"
@@ -190,7 +191,9 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
     saveScreenshots(screen.window(), "relays-crowded");
-    QTest::mouseClick(map, Qt::LeftButton, {}, {2, 2});
+    QTest::mousePress(map, Qt::LeftButton, {}, {2, 2});
+    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting})); // a click is not over yet
+    QTest::mouseRelease(map, Qt::LeftButton, {}, {2, 2});
     EXPECT_EQ(model.relayDraft(), std::nullopt);
 
     const ClaudeSession hidden = scene.overflow.first();
@@ -201,6 +204,33 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     screen.openContextMenu("Migrate the image cache");
     Screen::choose("Show Changes");
     EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
+}
+
+// A conversation that has no message yet answers nothing: its curve is drawn with still dots.
+TEST_F(RelaysPage, AConversationWithoutMessagesIsDrawnStill)
+{
+    const Live<QList<RelayMap::Link>> links(
+        QList{RelayMap::Link{world.outsideWorking, world.outsideWaiting, "Cache", "Tax", {}}});
+    RelayMapView map(Parts::relays(model), links);
+    map.resize(800, 600);
+    settle();
+    const QImage drawn = map.grab().toImage();
+    EXPECT_FALSE(drawn.isNull());
+}
+
+// The pictures that a message names are looked for again as the store changes: one saved just after the message shows.
+TEST_F(RelaysPage, APictureSavedJustAfterItsMessageComesToShow)
+{
+    const Messages::Message message =
+        Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax", "See ~/late.png");
+    const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
+    settle();
+    EXPECT_TRUE(Widgets::descendants<RelayPicture>(bubble.window()).isEmpty());
+
+    QImage(40, 40, QImage::Format_Mono).save(inHome("late.png"));
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Got it"));
+    await(local.poll());
+    EXPECT_TRUE(waitUntil([&] { return bubble.find(inHome("late.png")); }));
 }
 
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)

@@ -89,6 +89,7 @@ TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
         <button id=long onclick="sendPrompt('é'.repeat(5000))">Long</button>
         <button id=other onclick="openLink('file:///etc/passwd'); openLink('mailto:a@b.test'); sendPrompt('tried')">A</button>
         <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
+        <button id=hostless onclick="openLink('https:a.test/hostless')">C</button>
         <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html")});
     const ShownPage shown(screen.window());
     for (const auto& [button, prompt] : QList<std::pair<QString, QString>>{
@@ -98,9 +99,11 @@ TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
     }
     EXPECT_EQ(std::exchange(browser.opened, {}), QList{QUrl("https://a.test/1")});
 
-    for (const QString link : {"plain", "blank"}) {
+    for (const auto& [link, address] : QList<std::pair<QString, QString>>{{"plain", "https://a.test/plain"},
+                                                                          {"blank", "https://a.test/blank"},
+                                                                          {"hostless", "https:a.test/hostless"}}) {
         shown.click('#' + link);
-        EXPECT_EQ(browser.take(), QUrl("https://a.test/" + link));
+        EXPECT_EQ(browser.take(), QUrl(address)) << link;
     }
     EXPECT_TRUE(shown.comesTrue("document.querySelector('#plain')"));
 }

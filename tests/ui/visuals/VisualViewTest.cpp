@@ -102,6 +102,10 @@ TEST(VisualView, LinksToAPublishedPage)
     EXPECT_TRUE(screen.shows("pages.test"));
     screen.click("Published page");
     EXPECT_EQ(browser.take(), QUrl("https://pages.test/a"));
+
+    // The host as the address writes it: percent-encoded, not in its DNS form.
+    const Screen other(show({AgentVisual::Page{"Café", QUrl("https://café.test/menu")}}));
+    EXPECT_TRUE(other.shows("caf%C3%A9.test"));
 }
 
 } // namespace

@@ -41,7 +41,9 @@ QString hostOf(const QUrl& url)
 Child viewOf(const AgentVisual::Page& page, const ConversationEnvironment&)
 {
     const QString title = page.title.isEmpty() ? "Published page" : page.title;
-    return make<Clickable>(make<CardRow>(title, hostOf(page.url)), [url = page.url] { Links::open(url); }).flat();
+    return make<Clickable>(make<CardRow>(title, hostOf(page.url)), [url = page.url] { Links::open(url); })
+        .flat()
+        .maxWidth(CardRow::widest);
 }
 
 } // namespace

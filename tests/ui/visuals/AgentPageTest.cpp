@@ -86,14 +86,14 @@ TEST_F(AgentPages, KeepTemplatesAndWrittenMarkup)
 TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
 {
     const Screen screen(Column{page(R"html(
-        <button id=long onclick="sendPrompt('é'.repeat(5000))">Long</button>
+        <button id=long onclick="sendPrompt('e\u0301'.repeat(5000))">Long</button>
         <button id=other onclick="openLink('file:///etc/passwd'); openLink('mailto:a@b.test'); sendPrompt('tried')">A</button>
         <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
         <button id=hostless onclick="openLink('https:a.test/hostless')">C</button>
         <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html")});
     const ShownPage shown(screen.window());
     for (const auto& [button, prompt] : QList<std::pair<QString, QString>>{
-             {"#long", QString(4000, u'é')}, {"#other", "tried"}, {"#flood", "flooded"}}) {
+             {"#long", QString::fromUtf8("e\u0301").repeated(4000)}, {"#other", "tried"}, {"#flood", "flooded"}}) {
         shown.click(button);
         ASSERT_TRUE(waitUntil([&] { return *draft == prompt; })) << button;
     }

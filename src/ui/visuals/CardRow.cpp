@@ -16,7 +16,7 @@ CardRow::CardRow(const Value<QString>& title, const Value<QString>& detail, cons
     }
         .spacing(10)
         .attachTo(this);
-    padding(10).card().fillWidth().maxWidth(360);
+    padding(10).card().fillWidth().maxWidth(widest);
 }
 
 } // namespace lumvane

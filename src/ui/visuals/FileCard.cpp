@@ -85,7 +85,8 @@ Child FileCard::card(const FilePreview& preview)
     const QString folder = Paths::abbreviatingHome(Paths::parent(m_path));
     return make<Clickable>(make<CardRow>(fileName, folder, make<FileIcon>(preview.iconNames)),
                            [this] { FileManager::reveal(m_path); })
-        .flat();
+        .flat()
+        .maxWidth(CardRow::widest);
 }
 
 } // namespace lumvane

@@ -30,12 +30,20 @@ Child viewOf(const AgentVisual::Files& files, const ConversationEnvironment& env
     return column.add(make<Text>(files.caption.value_or(""), TextStyle::detail).selectable());
 }
 
+// As the address writes it, percent-encoded: a name beyond ASCII in escapes rather than in its DNS form.
+QString hostOf(const QUrl& url)
+{
+    const QString encoded = url.host(QUrl::FullyEncoded);
+    const QString name = QUrl::fromAce(encoded.toLatin1(), QUrl::IgnoreIDNWhitelist); // empty for an IP address
+    return name.isEmpty() ? encoded : QString::fromLatin1(QUrl::toPercentEncoding(name, "!$&'()*+,;="));
+}
+
 Child viewOf(const AgentVisual::Page& page, const ConversationEnvironment&)
 {
     const QString title = page.title.isEmpty() ? "Published page" : page.title;
-    return make<Clickable>(make<CardRow>(title, page.url.host(QUrl::FullyEncoded)),
-                           [url = page.url] { Links::open(url); })
-        .flat();
+    return make<Clickable>(make<CardRow>(title, hostOf(page.url)), [url = page.url] { Links::open(url); })
+        .flat()
+        .maxWidth(CardRow::widest);
 }
 
 } // namespace

@@ -85,22 +85,31 @@ TEST_F(AgentPages, KeepTemplatesAndWrittenMarkup)
 
 TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
 {
-    const Screen screen(Column{page(R"html(
-        <button id=long onclick="sendPrompt('é'.repeat(5000))">Long</button>
+    AgentPage* agentPage = page(R"html(
+        <script>sendPrompt('unasked'); openLink('https://a.test/unasked')</script>
+        <button id=long onclick="sendPrompt('e\u0301'.repeat(5000))">Long</button>
         <button id=other onclick="openLink('file:///etc/passwd'); openLink('mailto:a@b.test'); sendPrompt('tried')">A</button>
         <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
-        <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html")});
+        <button id=hostless onclick="openLink('https:a.test/hostless')">C</button>
+        <a id=plain href="https://a.test/plain">Plain</a> <a id=blank target=_blank href="https://a.test/blank">Blank</a>)html");
+    const Screen screen(Column{agentPage});
     const ShownPage shown(screen.window());
+    // What a page asks before any click, heard before the height that it reports next, is dropped.
+    ASSERT_TRUE(waitUntil([&] { return agentPage->height() != 320; }));
+    EXPECT_EQ(*draft, "half a thought");
+    EXPECT_THAT(browser.opened, testing::IsEmpty());
     for (const auto& [button, prompt] : QList<std::pair<QString, QString>>{
-             {"#long", QString(4000, u'é')}, {"#other", "tried"}, {"#flood", "flooded"}}) {
+             {"#long", QString::fromUtf8("e\u0301").repeated(4000)}, {"#other", "tried"}, {"#flood", "flooded"}}) {
         shown.click(button);
         ASSERT_TRUE(waitUntil([&] { return *draft == prompt; })) << button;
     }
     EXPECT_EQ(std::exchange(browser.opened, {}), QList{QUrl("https://a.test/1")});
 
-    for (const QString link : {"plain", "blank"}) {
+    for (const auto& [link, address] : QList<std::pair<QString, QString>>{{"plain", "https://a.test/plain"},
+                                                                          {"blank", "https://a.test/blank"},
+                                                                          {"hostless", "https:a.test/hostless"}}) {
         shown.click('#' + link);
-        EXPECT_EQ(browser.take(), QUrl("https://a.test/" + link));
+        EXPECT_EQ(browser.take(), QUrl(address)) << link;
     }
     EXPECT_TRUE(shown.comesTrue("document.querySelector('#plain')"));
 }

@@ -81,6 +81,7 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
 
     ASSERT_TRUE(ShownPage(screen.window()).comesTrue("document.body?.innerText == 'Report'"));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"site.zip", "~/Documents", "Open report.html", "As asked"}));
+    EXPECT_EQ(screen.get("site.zip")->width(), 360); // the card, not the column
     QWidget* thumbnail = screen.get("photo.png");
     EXPECT_EQ(thumbnail->size(), QSize(400, 120));
     EXPECT_TRUE(waitUntil([&] { return thumbnail->grab().toImage().pixelColor(200, 60) == Qt::darkCyan; }));
@@ -100,8 +101,18 @@ TEST(VisualView, LinksToAPublishedPage)
     StandInBrowser browser;
     const Screen screen(show({AgentVisual::Page{"", QUrl("https://pages.test/a")}}));
     EXPECT_TRUE(screen.shows("pages.test"));
+    // Only the card is the link, not the room beside it.
+    const QWidget* card = screen.get("Published page");
+    QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {},
+                      card->mapTo(screen.window(), QPoint(400, card->height() / 2)));
+    settle();
+    EXPECT_THAT(browser.opened, testing::IsEmpty());
     screen.click("Published page");
     EXPECT_EQ(browser.take(), QUrl("https://pages.test/a"));
+
+    // The host as the address writes it: percent-encoded, not in its DNS form.
+    const Screen other(show({AgentVisual::Page{"Café", QUrl("https://café.test/menu")}}));
+    EXPECT_TRUE(other.shows("caf%C3%A9.test"));
 }
 
 } // namespace

@@ -23,8 +23,17 @@ TEST(Plot, WordsValuesWithTheirUnit)
                                                                                        {12.5, "$", "$12.5"},
                                                                                        {150, "ms", "150 ms"},
                                                                                        {0.504, "", "0.5"},
-                                                                                       {-0.001, "%", "0%"}})
+                                                                                       {-0.001, "%", "-0%"},
+                                                                                       {-0.001, "$", "-$0"}})
         EXPECT_EQ(PlotText::label(value, unit), text);
+
+    // The locale's own minus sign, but before a dollar sign a plain one.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(PlotText::label(-1234.4, ""), QString("\u22121\u00A0234"));
+    EXPECT_EQ(PlotText::label(-5, "ms"), QString("\u22125 ms"));
+    EXPECT_EQ(PlotText::label(-5, "$"), QString("-$5"));
+    QLocale::setDefault(before);
 }
 
 TEST(Plot, SharesAStripAndItsLegendByValue)

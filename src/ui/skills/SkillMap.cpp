@@ -110,7 +110,7 @@ Child SkillMap::label(const Skills::Skill& skill) const
     const Color countColor = m_inventory.missing(skill).isEmpty() ? Theme::muted : Theme::coral;
     Clickable& button = focusButton(m_focus, target,
                                     Row{focusTitle(m_focus, target, skill.name).fontSize(12),
-                                        make<Text>(count).fontSize(10).color(countColor).rigid()}
+                                        make<Text>(count).fontSize(10).equalDigits().color(countColor).rigid()}
                                         .spacing(6)
                                         .padding(6, 2));
     if (!skill.summary.isEmpty())

@@ -113,6 +113,23 @@ TEST_F(WorkspaceChat, DocksTheComposerOnABarAcrossThePage)
     EXPECT_NE(shot.pixelColor(2, barY - 100), Theme::bar.resolved());
 }
 
+TEST_F(WorkspaceChat, EndsTheThreadWithAMarkerUnderTheLastMessage)
+{
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)), {900, 360});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    const auto lines = Widgets::descendants<ChatLine>(screen.window());
+    const ChatLine* last = *std::ranges::max_element(
+        lines, {}, [&](const ChatLine* line) { return line->mapTo(screen.window(), QPoint(0, line->height())).y(); });
+    const auto* area = Widgets::ancestor<ScrollArea>(last);
+    ASSERT_TRUE(area);
+    const QWidget* content = last;
+    while (content->parentWidget() != area->viewport())
+        content = content->parentWidget();
+    ASSERT_GT(content->height(), area->viewport()->height());
+    // 2 points to the 1-point marker, then the column's 16 points of padding.
+    EXPECT_EQ(content->height() - last->mapTo(content, QPoint(0, last->height())).y(), 2 + 1 + 16);
+}
+
 TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
 {
     const QString file = writeInHome("secret.html", "<p>private</p>");

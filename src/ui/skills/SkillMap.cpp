@@ -150,9 +150,13 @@ void SkillMap::paintEvent(QPaintEvent*)
             painter.strokePath(curve, pen);
         return curves;
     };
-    stroke(Line::Look::plain, QPen(Theme::line.opacity(*m_focus == SkillFocus() ? 1 : 0.5).resolved(), 1));
+    // Links end where they meet a tile, the hub or a label, without caps beyond.
+    const auto solid = [](Color color, double width) {
+        return QPen(color.resolved(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    };
+    stroke(Line::Look::plain, solid(Theme::line.opacity(*m_focus == SkillFocus() ? 1 : 0.5), 1));
     stroke(Line::Look::missing, dashedPen());
-    const QList<QPainterPath> lit = stroke(Line::Look::lit, QPen(Theme::sky.resolved(), 2));
+    const QList<QPainterPath> lit = stroke(Line::Look::lit, solid(Theme::sky, 2));
     if (lit.isEmpty() || Theme::reducesMotion())
         return;
 

@@ -80,7 +80,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     ScrollArea* area = Widgets::descendants<ScrollArea>(screen.window()).first();
     EXPECT_TRUE(area->isAtEnd());
 
-    area->verticalScrollBar()->setValue(0);
+    area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     ASSERT_TRUE(waitUntil([&] { return screen.shows("I left the details on the task."); }));
     const auto lines = Widgets::descendants<ChatLine>(screen.window());
     // The third load starts only after the second has been applied.
@@ -88,8 +88,14 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     EXPECT_EQ(Widgets::descendants<ChatLine>(screen.window()), lines);
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 
+    // It glides there, by way of the messages in between.
+    QList<int> passed;
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area,
+                     [&passed](int value) { passed << value; });
     agentSays("All done");
     EXPECT_TRUE(waitUntil([&] { return screen.shows("All done") && area->isAtEnd(); }));
+    const int end = area->verticalScrollBar()->maximum();
+    EXPECT_GE(std::ranges::count_if(passed, [end](int value) { return value > 0 && value < end; }), 3) << passed.size();
 }
 
 TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)

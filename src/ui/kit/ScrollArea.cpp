@@ -91,7 +91,8 @@ void ScrollArea::scrollToEnd()
 void ScrollArea::glideToEnd()
 {
     constexpr int glideMilliseconds = 350;
-    if (Theme::reducesMotion()) {
+    // Content that is followed already keeps the end in sight.
+    if (m_following || Theme::reducesMotion()) {
         scrollToEnd();
         return;
     }

@@ -24,7 +24,7 @@ public:
     bool isAtEnd() const;
     // Also holds for content that is about to be laid out.
     void scrollToEnd();
-    // The same, moving there in a short glide unless motion is reduced.
+    // The same, moving there in a short glide from where the user scrolled to, unless motion is reduced.
     void glideToEnd();
     // Scrolls as little as needed to show `widget`, or `part` of it.
     void reveal(const QWidget* widget, QRect part = {});

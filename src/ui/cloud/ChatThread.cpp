@@ -35,8 +35,10 @@ Child ChatThread::messages(const Words& words)
                                                 [](const Live<ChatRow>& row) -> Child { return make<ChatLine>(row); })
                            .spacing(2)
                            .lazy();
-    ScrollArea* area = readingColumn(Column{status, rows}, widest - 2 * margin, margin).followsEnd();
-    onChange(area, [this] { return m_feed.lastMessage(); }, [area](const auto&) { area->scrollToEnd(); });
+    // The thread scrolls to its end, which is a 1-point mark below the last message.
+    const Child end = make<View>().fixedHeight(1);
+    ScrollArea* area = readingColumn(Column{status, rows, end}.spacing(2), widest - 2 * margin, margin).followsEnd();
+    onChange(area, [this] { return m_feed.lastMessage(); }, [area](const auto&) { area->glideToEnd(); });
     return area;
 }
 

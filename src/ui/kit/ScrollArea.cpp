@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 namespace lumvane {
 namespace {
@@ -85,6 +86,31 @@ void ScrollArea::scrollToEnd()
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_following = true;
     QCoreApplication::postEvent(viewport(), new QEvent(QEvent::LayoutRequest));
+}
+
+void ScrollArea::glideToEnd()
+{
+    constexpr int glideMilliseconds = 350;
+    // Content that is followed already keeps the end in sight.
+    if (m_following || Theme::reducesMotion()) {
+        scrollToEnd();
+        return;
+    }
+    auto* glide = new QVariantAnimation(this);
+    glide->setDuration(glideMilliseconds);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    glide->setStartValue(0.0);
+    glide->setEndValue(1.0);
+    // The end is read on every step: the content that it leads to may still be laid out.
+    connect(glide, &QVariantAnimation::valueChanged, this,
+            [this, from = verticalScrollBar()->value()](const QVariant& done) {
+                QScrollBar* bar = verticalScrollBar();
+                bar->setValue(from + qRound((bar->maximum() - from) * done.toDouble()));
+            });
+    connect(glide, &QVariantAnimation::finished, this, &ScrollArea::scrollToEnd);
+    // The user's own scrolling ends it where it is.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, glide, &QVariantAnimation::stop);
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ScrollArea::reveal(const QWidget* widget, QRect part)

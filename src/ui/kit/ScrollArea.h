@@ -24,6 +24,8 @@ public:
     bool isAtEnd() const;
     // Also holds for content that is about to be laid out.
     void scrollToEnd();
+    // The same, moving there in a short glide from where the user scrolled to, unless motion is reduced.
+    void glideToEnd();
     // Scrolls as little as needed to show `widget`, or `part` of it.
     void reveal(const QWidget* widget, QRect part = {});
     // Calls `changed` whenever another part of the content may have come into sight.

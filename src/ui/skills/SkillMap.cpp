@@ -110,7 +110,7 @@ Child SkillMap::label(const Skills::Skill& skill) const
     const Color countColor = m_inventory.missing(skill).isEmpty() ? Theme::muted : Theme::coral;
     Clickable& button = focusButton(m_focus, target,
                                     Row{focusTitle(m_focus, target, skill.name).fontSize(12),
-                                        make<Text>(count).fontSize(10).color(countColor).rigid()}
+                                        make<Text>(count).fontSize(10).equalDigits().color(countColor).rigid()}
                                         .spacing(6)
                                         .padding(6, 2));
     if (!skill.summary.isEmpty())
@@ -150,9 +150,13 @@ void SkillMap::paintEvent(QPaintEvent*)
             painter.strokePath(curve, pen);
         return curves;
     };
-    stroke(Line::Look::plain, QPen(Theme::line.opacity(*m_focus == SkillFocus() ? 1 : 0.5).resolved(), 1));
+    // Links end where they meet a tile, the hub or a label, without caps beyond.
+    const auto solid = [](Color color, double width) {
+        return QPen(color.resolved(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    };
+    stroke(Line::Look::plain, solid(Theme::line.opacity(*m_focus == SkillFocus() ? 1 : 0.5), 1));
     stroke(Line::Look::missing, dashedPen());
-    const QList<QPainterPath> lit = stroke(Line::Look::lit, QPen(Theme::sky.resolved(), 2));
+    const QList<QPainterPath> lit = stroke(Line::Look::lit, solid(Theme::sky, 2));
     if (lit.isEmpty() || Theme::reducesMotion())
         return;
 

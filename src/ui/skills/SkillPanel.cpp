@@ -166,7 +166,7 @@ Child SkillPanel::agentRow(const Agent& agent) const
     return make<Clickable>(
                boxRow(make<StatusLight>([now] { return now().color; }, 7),
                       Column{words(agent.title).medium(), make<Text>(detail, TextStyle::caption)}.spacing(1),
-                      make<Text>(count, TextStyle::caption))
+                      make<Text>(count, TextStyle::caption).equalDigits())
                    .padding(10, 7),
                focusing(SkillFocus::agent(agent.id)))
         .flat();

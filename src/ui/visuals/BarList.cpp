@@ -49,17 +49,40 @@ private:
     QString m_value;
 };
 
+// A row's label, which asks for the width of the widest label of the list, so that every row's bars start at one
+// place and the labels give way only where the list is narrower than that.
+class RowLabel : public Text {
+public:
+    explicit RowLabel(const QString& label)
+        : Text(label)
+    {
+        fontSize(12).lines(1, Qt::ElideMiddle).help(label).fillWidth().priority();
+    }
+
+    int natural() const { return Text::sizeHint().width(); }
+    void setColumn(int width)
+    {
+        m_column = width;
+        maxWidth(width);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {m_column, Text::sizeHint().height()}; }
+
+private:
+    int m_column = 0;
+};
+
 } // namespace
 
 BarList::BarList(const AgentChart::Plot& plot, const QString& unit)
 {
     Column rows{};
-    QList<Text*> titles;
+    QList<RowLabel*> titles;
     int widest = 0;
     for (const QString& label : PlotLayout::rows(plot)) {
-        Text* title = make<Text>(label).fontSize(12).lines(1, Qt::ElideMiddle).help(label);
+        RowLabel* title = &make<RowLabel>(label);
         titles << title;
-        widest = std::max(widest, title->sizeHint().width());
+        widest = std::max(widest, title->natural());
         Column bars{};
         for (const AgentChart::Point& point : plot.points) {
             if (point.x == label)
@@ -67,9 +90,8 @@ BarList::BarList(const AgentChart::Plot& plot, const QString& unit)
         }
         rows.add(Row{title, bars.spacing(2)}.spacing(10));
     }
-    // Every label takes the same width: that of the widest, up to half of the row.
-    for (Text* title : std::as_const(titles))
-        title->fillWidth().maxWidth(widest);
+    for (RowLabel* title : std::as_const(titles))
+        title->setColumn(widest);
     rows.attachTo(this);
 }
 

@@ -128,11 +128,17 @@ Timed timed(const AgentChart& chart, const Plot& plot, const QRectF& area)
     return layout;
 }
 
-std::optional<std::pair<QDateTime, double>> nearest(const Timed& layout, double x)
+std::optional<std::pair<QDateTime, double>> nearest(const Timed& layout, const Plot& plot, double x)
 {
-    if (layout.times.isEmpty())
-        return {};
-    return std::ranges::min(layout.times, {}, [x](const auto& time) { return std::abs(time.second - x); });
+    std::optional<std::pair<QDateTime, double>> best;
+    for (const Point& point : plot.points) {
+        const auto time = point.date
+            ? std::ranges::find(layout.times, *point.date, &std::pair<QDateTime, double>::first)
+            : layout.times.end();
+        if (time != layout.times.end() && (!best || std::abs(time->second - x) < std::abs(best->second - x)))
+            best = *time;
+    }
+    return best;
 }
 
 QList<Bar> shares(const Plot& plot, const QRectF& area)

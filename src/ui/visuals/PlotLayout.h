@@ -30,8 +30,8 @@ struct Timed {
 // Round values from at most zero to at least zero, between which everything that is drawn lies.
 QList<double> valueTicks(const AgentChart& chart, const AgentChart::Plot& plot);
 Timed timed(const AgentChart& chart, const AgentChart::Plot& plot, const QRectF& area);
-// Of two times that are equally near, the earlier.
-std::optional<std::pair<QDateTime, double>> nearest(const Timed& layout, double x);
+// The time of `layout` nearest to `x`; of two equally near, that of the point that comes first in `plot`.
+std::optional<std::pair<QDateTime, double>> nearest(const Timed& layout, const AgentChart::Plot& plot, double x);
 
 // The parts of the whole, end to end across `area`.
 QList<Bar> shares(const AgentChart::Plot& plot, const QRectF& area);

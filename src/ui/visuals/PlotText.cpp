@@ -22,11 +22,11 @@ QString patternFor(const QList<QDateTime>& dates)
 
 QString label(double value, const QString& unit)
 {
-    const QString digits = Format::decimal(std::abs(value), std::abs(value) < 100 ? 2 : 0);
-    const QString sign = value < 0 && digits != Format::decimal(0, 0) ? "-" : "";
+    const QString number = Format::decimal(value, std::abs(value) < 100 ? 2 : 0);
+    // The dollar sign goes between a minus sign and the digits, whatever the locale's own sign.
     if (unit == u"$")
-        return sign + unit + digits;
-    return sign + digits + (unit.isEmpty() || unit == u"%" ? "" : " ") + unit;
+        return value < 0 ? "-$" + number.mid(1) : "$" + number;
+    return number + (unit.isEmpty() || unit == u"%" ? "" : " ") + unit;
 }
 
 QString part(double value, const AgentChart::Plot& plot)

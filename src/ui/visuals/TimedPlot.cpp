@@ -51,7 +51,7 @@ void TimedPlot::resizeEvent(QResizeEvent*)
 
 void TimedPlot::mouseMoveEvent(QMouseEvent* event)
 {
-    pointAt(PlotLayout::nearest(m_layout, event->position().x()));
+    pointAt(PlotLayout::nearest(m_layout, m_plot, event->position().x()));
 }
 
 void TimedPlot::leaveEvent(QEvent*)

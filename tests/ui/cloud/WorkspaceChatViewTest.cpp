@@ -80,7 +80,7 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     ScrollArea* area = Widgets::descendants<ScrollArea>(screen.window()).first();
     EXPECT_TRUE(area->isAtEnd());
 
-    area->verticalScrollBar()->setValue(0);
+    area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     ASSERT_TRUE(waitUntil([&] { return screen.shows("I left the details on the task."); }));
     const auto lines = Widgets::descendants<ChatLine>(screen.window());
     // The third load starts only after the second has been applied.
@@ -88,8 +88,14 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     EXPECT_EQ(Widgets::descendants<ChatLine>(screen.window()), lines);
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 
+    // It glides there, by way of the messages in between.
+    QList<int> passed;
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area,
+                     [&passed](int value) { passed << value; });
     agentSays("All done");
     EXPECT_TRUE(waitUntil([&] { return screen.shows("All done") && area->isAtEnd(); }));
+    const int end = area->verticalScrollBar()->maximum();
+    EXPECT_GE(std::ranges::count_if(passed, [end](int value) { return value > 0 && value < end; }), 3) << passed.size();
 }
 
 TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)
@@ -111,6 +117,23 @@ TEST_F(WorkspaceChat, DocksTheComposerOnABarAcrossThePage)
     const int barY = hint->mapTo(screen.window(), QPoint()).y();
     EXPECT_EQ(shot.pixelColor(2, barY), Theme::bar.resolved());
     EXPECT_NE(shot.pixelColor(2, barY - 100), Theme::bar.resolved());
+}
+
+TEST_F(WorkspaceChat, EndsTheThreadWithAMarkerUnderTheLastMessage)
+{
+    const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)), {900, 360});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
+    const auto lines = Widgets::descendants<ChatLine>(screen.window());
+    const ChatLine* last = *std::ranges::max_element(
+        lines, {}, [&](const ChatLine* line) { return line->mapTo(screen.window(), QPoint(0, line->height())).y(); });
+    const auto* area = Widgets::ancestor<ScrollArea>(last);
+    ASSERT_TRUE(area);
+    const QWidget* content = last;
+    while (content->parentWidget() != area->viewport())
+        content = content->parentWidget();
+    ASSERT_GT(content->height(), area->viewport()->height());
+    // 2 points to the 1-point marker, then the column's 16 points of padding.
+    EXPECT_EQ(content->height() - last->mapTo(content, QPoint(0, last->height())).y(), 2 + 1 + 16);
 }
 
 TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/SkillsStore.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/EqualDigits.h"
 #include "ui/kit/Kit.h"
 #include "ui/shell/Parts.h"
 #include "ui/skills/SkillMap.h"
@@ -45,6 +46,20 @@ TEST(SkillMap, FramesTheSharedFolderAndFillsTheFocusedTile)
     EXPECT_EQ(*focus, SkillFocus::agent("claude"));
     EXPECT_EQ(tile->backdrop().fill, Theme::raised);
     saveScreenshots(screen.window(), "skill-map");
+}
+
+TEST(SkillMap, CountsSkillsInDigitsOfEqualWidthOnTheMapAndInThePanel)
+{
+    AppModel model;
+    SkillsStore store;
+    const Live<SkillFocus> focus;
+    const Screen map(make<SkillMap>(twoAgents, focus, model.local(), Live<int>(500)), {800, 500});
+    const Screen panel(make<SkillPanel>(Parts::skills(model), store, twoAgents, focus), {330, 600});
+    for (const auto& [screen, text, font] :
+         {std::tuple(&map, "1/2", Theme::font(10)), std::tuple(&panel, "1 skills", TextStyle::caption.font())}) {
+        EXPECT_NEAR(screen->get(text)->sizeHint().width(), EqualDigits::advance(text, font), 1) << text;
+        EXPECT_GT(EqualDigits::advance(text, font), QFontMetricsF(font).horizontalAdvance(text) + 1) << text;
+    }
 }
 
 TEST(SkillPanel, HeadsItsSectionsInThePixelFontAt13)

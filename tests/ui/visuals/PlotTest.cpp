@@ -23,8 +23,17 @@ TEST(Plot, WordsValuesWithTheirUnit)
                                                                                        {12.5, "$", "$12.5"},
                                                                                        {150, "ms", "150 ms"},
                                                                                        {0.504, "", "0.5"},
-                                                                                       {-0.001, "%", "0%"}})
+                                                                                       {-0.001, "%", "-0%"},
+                                                                                       {-0.001, "$", "-$0"}})
         EXPECT_EQ(PlotText::label(value, unit), text);
+
+    // The locale's own minus sign, but before a dollar sign a plain one.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(PlotText::label(-1234.4, ""), QString("\u22121\u00A0234"));
+    EXPECT_EQ(PlotText::label(-5, "ms"), QString("\u22125 ms"));
+    EXPECT_EQ(PlotText::label(-5, "$"), QString("-$5"));
+    QLocale::setDefault(before);
 }
 
 TEST(Plot, SharesAStripAndItsLegendByValue)
@@ -95,9 +104,16 @@ TEST(Plot, SkipsUndatedPointsAndReadsOutTheNearestTime)
     const PlotLayout::Timed layout = PlotLayout::timed(chart, plot, area);
     EXPECT_EQ(layout.lines[0].points, QPolygonF(QList<QPointF>{{4, 75}, {596, 0}}));
     EXPECT_EQ(PlotText::times({layout.times[0].first, layout.times[1].first}), QStringList({"Jan 1", "Jan 3"}));
-    EXPECT_EQ(PlotText::readOut(plot, "s", PlotLayout::nearest(layout, 300)->first),
+    EXPECT_EQ(PlotText::readOut(plot, "s", PlotLayout::nearest(layout, plot, 300)->first),
               QStringList({"Day 1", "a  10 s", "b  20 s"}));
-    EXPECT_FALSE(PlotLayout::nearest(PlotLayout::timed(chart, {"", {undated}, {"a"}}, area), 300));
+    const AgentChart::Plot none{"", {undated}, {"a"}};
+    EXPECT_FALSE(PlotLayout::nearest(PlotLayout::timed(chart, none, area), none, 300));
+
+    // Of two times equally near, the one whose point comes first.
+    const AgentChart::Plot backwards{"", {on(3, 40), on(1, 10)}, {"a"}};
+    const auto halfway = PlotLayout::nearest(PlotLayout::timed(chart, backwards, area), backwards, 300);
+    ASSERT_TRUE(halfway);
+    EXPECT_EQ(PlotText::readOut(backwards, "", halfway->first), QStringList({"Day 3", "40"}));
 }
 
 TEST(Plot, KeepsItsAxisShortForAnyValues)

@@ -67,6 +67,21 @@ TEST(VisualView, KeepsALineForAnEmptyResultInPlaceOfPlots)
     EXPECT_EQ(card->height(), 14 + title->height() + 12 + QFontMetrics(Theme::font(12)).height() + 14);
 }
 
+TEST(VisualView, ABarListsLabelsTakeTheWidthOfTheWidestAsFarAsTheCardAllows)
+{
+    const QString longest = "Checkout and payment service, European region";
+    const AgentChart::Plot plot{"", {{longest, {}, 10, "a"}, {"b", {}, 30, "a"}}, {"a"}};
+    const int natural = QFontMetrics(Theme::font(12)).horizontalAdvance(longest);
+    for (const int width : {natural + 200, natural / 2}) {
+        const Screen screen(show({AgentChart{"", Form::bars, "", {plot}, false, 0, ""}}), {width, 300});
+        const QWidget* label = screen.get(longest);
+        const int room = label->parentWidget()->width();
+        EXPECT_NEAR(label->width(), std::min(natural, room - 10), 1) << width;
+        EXPECT_EQ(screen.get("b")->width(), label->width()) << width;
+        saveScreenshots(screen.window(), QString("bar-list-%1").arg(width));
+    }
+}
+
 TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
 {
     ShownPage::lookIntoAgentPages();

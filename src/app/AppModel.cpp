@@ -65,6 +65,7 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
 AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions,
                    cloud::SupabaseClient& backend, BeatClock& beats)
     : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions), backend))
+    , m_cloudPoll(beats)
     , m_usageBeat(beats)
 {
     runtime().onAttention = std::bind_front(&AppModel::attention, this);
@@ -244,8 +245,8 @@ void AppModel::startPolls()
         if (active() || std::ranges::any_of(cloud().agents(), &cloud::CloudAgent::working))
             launch(cloud().refresh());
     };
-    m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval);
-    // The usage refresh keeps its beat: a slow check doesn't put the next one off.
+    // Both refreshes keep their beat: a slow one doesn't put the next one off.
+    m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval, Poller::Pace::fixed);
     m_usageBeat.start(usageInterval, [this] { m_scope.launch(refreshUsageAndSessions()); });
 }
 

@@ -48,7 +48,7 @@ public:
 
     explicit AppModel(RuntimeStore::Options runtimeOptions = {},
                       Updater::Options updaterOptions = Updater::Options::running());
-    // `beats` keeps the time of the usage refresh.
+    // `beats` keeps the time of the cloud and usage refreshes.
     AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend,
              BeatClock& beats = BeatClock::events());
     ~AppModel();

@@ -7,6 +7,8 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
+#include "core/cloud/CloudAgent.h"
+#include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
 #include "core/hooks/Messages.h"
@@ -19,6 +21,8 @@
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -339,6 +343,72 @@ TEST(AppPolls, TheUsageRefreshKeepsItsBeatHoweverLongACheckTakes)
     model.setActive(false);
     clock.advance(600s);
     EXPECT_FALSE(model.tools().checkingUsage());
+    model.stop();
+}
+
+// A refresh that outlasts the beat neither puts the next one off nor has another run beside it.
+TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
+{
+    const PrivateRuntime runtime;
+    PrivateBus bus;
+    bus.startKeyring();
+    StandInBackend backend;
+    backend.use();
+    BeatClock clock;
+    cloud::SupabaseClient client;
+    AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client, clock);
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    model.setActive(true);
+    const auto passes = [&] { return backend.count("my_workspaces"); };
+    // Each pass is known by the name that it brings for the last agent.
+    int pass = 0;
+    const auto nextPassBrings = [&] {
+        const std::string name = "Dot " + std::to_string(++pass);
+        backend.edit([&](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(4)["name"] = name; });
+        return QString::fromStdString(name);
+    };
+    const auto ended = [&](const QString& name) {
+        return waitUntil(
+            [&] { return Lists::find(model.cloud().agents(), &cloud::CloudAgent::name, name).has_value(); });
+    };
+
+    // A refresh asked for while another is under way returns at once.
+    const auto underWay = [&] { return model.cloud().refresh().isReady(); };
+
+    QString brought = nextPassBrings();
+    model.start();
+    ASSERT_TRUE(ended(brought));
+    const auto asked = passes();
+    backend.hold("my_workspaces");
+    brought = nextPassBrings();
+    clock.advance(9s);
+    settle();
+    EXPECT_EQ(passes(), asked);
+    clock.advance(1s);
+    EXPECT_TRUE(underWay()) << "the beat at 10 s";
+    ASSERT_TRUE(waitUntil([&] { return passes() == asked + 1; }));
+    clock.advance(15s);
+    settle();
+    EXPECT_EQ(passes(), asked + 1) << "the beat at 20 s, while the refresh is under way";
+    backend.release("my_workspaces");
+    ASSERT_TRUE(ended(brought));
+    brought = nextPassBrings();
+    clock.advance(5s);
+    EXPECT_TRUE(underWay()) << "the beat at 30 s";
+    ASSERT_TRUE(ended(brought));
+    EXPECT_EQ(passes(), asked + 2);
+
+    // In the background only agents at work are asked after: Juniper is working, until she isn't.
+    model.setActive(false);
+    backend.edit([](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(0)["activity"] = "idle"; });
+    brought = nextPassBrings();
+    clock.advance(10s);
+    EXPECT_TRUE(underWay()) << "the beat at 40 s";
+    ASSERT_TRUE(ended(brought));
+    ASSERT_FALSE(std::ranges::any_of(model.cloud().agents(), &cloud::CloudAgent::working));
+    clock.advance(20s);
+    settle();
+    EXPECT_EQ(passes(), asked + 3);
     model.stop();
 }
 

@@ -10,6 +10,7 @@
 #include "e2e/RealWindow.h"
 #include "support/RealAgents.h"
 #include "support/StandInBackend.h"
+#include "ui/art/LocalLook.h"
 #include "ui/kit/Theme.h"
 #include "ui/terminal/TerminalPane.h"
 #include "ui/terminal/TerminalView.h"
@@ -56,6 +57,27 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
     EXPECT_EQ(settings().myLocalLook(), "codex/1");
     EXPECT_FALSE(settings().sendCrashReports());
     EXPECT_EQ(window.model().keepAwake().policy(), KeepAwakePolicy{.onlyOnPower = true});
+}
+
+TEST(SettingsWindow, TheSpritesToChooseFromStandTenToARowSixApart)
+{
+    RealWindow window;
+    window.press(Command::settings);
+    ASSERT_TRUE(window.comesToShow("Your messages come from this sprite until you sign in."));
+    const QStringList keys = LocalLook::all();
+    ASSERT_GT(keys.size(), 10);
+    const auto tile = [&](int index) { return window.get("Sprite " + keys.at(index)); };
+    const auto at = [&](int index) { return tile(index)->mapTo(tile(index)->window(), QPoint()); };
+    const auto offset = [&](int index) {
+        const QPoint by = at(index) - at(0);
+        return std::pair(by.x(), by.y());
+    };
+    EXPECT_EQ(tile(0)->size(), QSize(40, 40));
+    for (int index = 1; index < 10; ++index)
+        EXPECT_EQ(offset(index), std::pair(46 * index, 0));
+    EXPECT_EQ(offset(10), std::pair(0, 46));
+    window.hover("Sprite " + keys.at(9));
+    window.saveScreenshots("settings-sprites");
 }
 
 TEST(SettingsWindow, ADamagedFileIsSetAsideAndTheWindowSaysWhere)

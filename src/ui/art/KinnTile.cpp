@@ -1,15 +1,15 @@
 #include "ui/art/KinnTile.h"
 
-#include "ui/art/KinnArt.h"
+#include "ui/kit/PixelArt.h"
 
 namespace lumvane {
 
-KinnTile::KinnTile(const Value<QString>& tool, double size)
+KinnTile::KinnTile(const Value<QString>& tool, double size, const std::optional<KinnArt>& art)
     : PixelView({size, size})
 {
-    tool.follow(this, [this](const QString& now) {
-        const auto look = KinnArt::shared() ? KinnArt::shared()->kinn(now) : std::nullopt;
-        m_image = look ? look->standing() : QImage();
+    tool.follow(this, [this, &art](const QString& now) {
+        const auto look = art ? art->kinn(now) : std::nullopt;
+        m_image = look ? std::optional(look->standing()) : std::nullopt;
         update();
     });
 }
@@ -18,7 +18,12 @@ void KinnTile::paint(QPainter& painter, const QRectF& frame)
 {
     painter.fillRect(frame, Theme::raised.resolved());
     painter.setClipRect(frame, Qt::IntersectClip);
-    paintPerson(painter, m_image, QRectF({}, KinnArt::size * (frame.width() / KinnArt::size.width())));
+    const QRectF person({}, KinnArt::size * (frame.width() / KinnArt::size.width()));
+    // Only a missing person holds their place: one whose picture can't be made leaves the tile empty.
+    if (m_image)
+        PixelArt::paint(painter, *m_image, person);
+    else
+        paintPerson(painter, {}, person);
 }
 
 } // namespace lumvane

@@ -59,9 +59,9 @@ BandRow& BandRow::oneLine()
 
 Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows)
 {
-    View* card = make<RuledRows>().card(Theme::panel).padding(12, 2).fillWidth();
+    View* card = make<RuledRows>().card(Theme::panel).padding(formCardPadding, 2).fillWidth();
     Column(rows).spacing(1).attachTo(card);
-    return Column{make<Text>(title).semibold().padding(12, 0), card};
+    return Column{make<Text>(title).semibold().padding(formCardPadding, 0), card};
 }
 
 } // namespace lumvane

@@ -27,5 +27,7 @@ private:
 
 // A section of a form: a heading above a card of rows with hairlines between them.
 Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows);
+// The inset of a form section's heading and rows from the sides of its card.
+inline constexpr int formCardPadding = 12;
 
 } // namespace lumvane

@@ -26,6 +26,13 @@ namespace {
 
 using AwakeMode = KeepAwakePolicy::Mode;
 
+constexpr int formWidth = 500;
+constexpr int tileSide = 40;
+constexpr int tileGap = 6;
+constexpr int tilesInARow = 10;
+// The margin at the sides leaves a card room inside for a full row of sprites.
+constexpr int formMargin = (formWidth - tilesInARow * tileSide - (tilesInARow - 1) * tileGap) / 2 - formCardPadding;
+
 View& row(const Value<QString>& title, const Value<QString>& caption, const Child& control = {})
 {
     return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : 4);
@@ -192,8 +199,11 @@ Child keepAwake(const SettingsView::Needs& needs)
 Child lookTile(const QString& key)
 {
     const auto chosen = [key] { return settings().myLocalLook() == key; };
-    const Stack figure = Row{make<LocalKinn>(key, 1.4)}.alignCenter().fixedSize(40, 40).rounded(8).border(
-        [chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
+    const Stack figure = Row{make<LocalKinn>(key, 1.4)}
+                             .alignCenter()
+                             .fixedSize(tileSide, tileSide)
+                             .rounded(8)
+                             .border([chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
     return make<Clickable>(figure, [key] { settings().myLocalLook.setValue(key); })
         .selected(chosen)
         .rounded(8)
@@ -208,11 +218,11 @@ Child spriteRow(cloud::CloudStore& cloud, bool signedIn)
                        + cloud::Config::siteName() + u'.',
                    make<MySprite>(cloud, 30));
     }
-    Grid tiles(40, 10, {});
+    Grid tiles(tileSide, tilesInARow, {});
     for (const QString& key : LocalLook::all())
         tiles.add(lookTile(key));
     return Column{make<Text>("Your messages come from this sprite until you sign in.", TextStyle::detail),
-                  tiles.spacing(4)}
+                  tiles.spacing(tileGap)}
         .padding(0, 10);
 }
 
@@ -256,8 +266,8 @@ SettingsView::SettingsView(const Needs& needs, const Action& openComputerTools)
         formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
         about(needs.updater),
     };
-    setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(20)));
-    fillColor(Theme::night).fixedSize(500, 620);
+    setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(formMargin, 20)));
+    fillColor(Theme::night).fixedSize(formWidth, 620);
     launch(needs.remote.refresh());
 }
 

@@ -1,5 +1,6 @@
 #include "support/Test.h"
 #include "ui/art/ArtFiles.h"
+#include "ui/art/KinnTile.h"
 #include "ui/art/LocalLook.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/PixelArt.h"
@@ -59,6 +60,26 @@ TEST(LocalLook, FallsBackToTheFirstOfTheOthers)
         EXPECT_EQ(LocalLook::kinn(id)->key, id);
         EXPECT_EQ(LocalLook::kinn(id)->kinn, LocalLook::kinn("codex/1")->kinn);
     }
+}
+
+TEST(KinnTile, HoldsThePlaceOfAMissingPersonAndShowsItsBackgroundAloneForOneWithoutRows)
+{
+    const auto people = [](const Sprite& standing) {
+        KinnArt::Kinn kinn;
+        kinn.down = {standing};
+        return QList{kinn};
+    };
+    KinnArt art;
+    art.runtimes = {{"codex", people({})}, {"other", people({"..."})}};
+    const auto middle = [](const std::optional<KinnArt>& from, const QString& tool) {
+        KinnTile tile(tool, 38, from);
+        return tile.grab().toImage().pixelColor(19, 19);
+    };
+    const QColor background = middle(art, "grok"); // a person of no colour
+    EXPECT_EQ(middle(art, "codex"), background);
+    const QColor placeholder = middle(std::nullopt, "codex");
+    EXPECT_NE(placeholder, background);
+    EXPECT_EQ(middle(art, "gemini"), placeholder) << "a tool whose runtime has nobody";
 }
 
 TEST(TownArt, KeepsTheHomesThatFitFromVillageToCapital)

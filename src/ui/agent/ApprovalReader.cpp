@@ -2,6 +2,7 @@
 
 #include "app/ApprovalStore.h"
 #include "base/Marks.h"
+#include "base/Release.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Reader.h"
 
@@ -16,7 +17,13 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
     auto* reader = new Reader(Allowed::parts(request.allowed));
     reader->setAccessibleName("What allowing allows");
     reader->onReadToEnd([=] { read.set(true); });
-    reader->onIndexed([=] { marks.set(reader->marks()); });
+    // While a worker gives back megabytes, this thread waits to touch any new memory of its own; so the request's other
+    // texts are held, shared, until the viewer has laid out its rows and is being read, and given back then.
+    auto held = std::make_shared<std::optional<Approvals::Request>>(request);
+    reader->onIndexed([=] {
+        marks.set(reader->marks());
+        releaseInBackground(std::exchange(*held, std::nullopt));
+    });
     const auto answer = [=, this, &approvals, id = request.id](Approvals::Answer given) {
         return dismissing([=, &approvals] { approvals.answer(id, given); });
     };

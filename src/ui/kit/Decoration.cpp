@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <array>
 #include <cmath>
 
 namespace lumvane {
@@ -73,24 +74,57 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, int blur,
     const QRectF reach = cast.adjusted(-blur, -blur, blur, blur);
     const QPointF origin(std::floor(reach.x()), std::floor(reach.y()));
     const QPointF offset = reach.topLeft() - origin;
-    // Each step fills the whole outline, and a panel repaints its shadow with every change beneath it.
+    const QSizeF size(std::ceil(offset.x() + reach.width()), std::ceil(offset.y() + reach.height()));
+    // Every curve of the outlines lies within a corner, and between two corners an edge is the same all along. So the
+    // shadow is drawn once for a panel just large enough to hold its corners, whatever the size, and its edges are
+    // stretched from one line of it: a panel that grows as its sheet opens draws its shadow once, not once a size.
+    const int corner = int(std::ceil(blur + radius)) + 2;
+    const auto cutOf = [&](double extent) { return std::max(0.0, extent - (2 * corner + 1)); };
+    const QSizeF cut(cutOf(size.width()), cutOf(size.height()));
+    const QSizeF small = size - cut;
+    const QRectF smallCast(offset + QPointF(blur, blur), rect.size() - cut);
     const QString key = QString("shadow %1 %2 %3 %4 %5 %6 %7")
-                            .arg(rect.width())
-                            .arg(rect.height())
+                            .arg(smallCast.width())
+                            .arg(smallCast.height())
                             .arg(offset.x())
                             .arg(offset.y())
                             .arg(radius)
                             .arg(blur)
                             .arg(color.resolved().rgba());
-    const QSizeF size(std::ceil(offset.x() + reach.width()), std::ceil(offset.y() + reach.height()));
-    paintKept(painter, origin, size, key, [&](QPainter& onto) {
-        const QRectF local = cast.translated(-origin);
+    const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QPixmap picture = keptPicture(key, small, scale, [&](QPainter& onto) {
         for (int step = 1; step <= blur; ++step) {
             const double fade = 1 - (step - 1.0) / blur;
             Decoration{.fill = color.opacity(1.1 * fade * fade / blur), .radius = radius + step}.paint(
-                onto, local.adjusted(-step, -step, step, step));
+                onto, smallCast.adjusted(-step, -step, step, step));
         }
     });
+    // Along each axis: the first corner, the line after it stretched over what was cut, and the rest.
+    struct Band {
+        double from, to, at, length;
+    };
+    const auto bands = [](double extent, double cutAway, double first) {
+        return std::array<Band, 3>{Band{0, first, 0, first}, Band{first, first + 1, first, 1 + cutAway},
+                                   Band{first + 1, extent, first + 1 + cutAway, extent - first - 1}};
+    };
+    const auto firstOf = [&](double extent, double cutAway) {
+        return cutAway > 0 ? double(corner) : std::floor(extent / 2);
+    };
+    const auto across = bands(small.width(), cut.width(), firstOf(small.width(), cut.width()));
+    const auto down = bands(small.height(), cut.height(), firstOf(small.height(), cut.height()));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const Band& column : across) {
+        for (const Band& row : down) {
+            if (column.length <= 0 || row.length <= 0)
+                continue;
+            const QRectF target(origin.x() + column.at, origin.y() + row.at, column.length, row.length);
+            const QRectF source(column.from * scale, row.from * scale, (column.to - column.from) * scale,
+                                (row.to - row.from) * scale);
+            painter.drawPixmap(target, picture, source);
+        }
+    }
+    painter.restore();
 }
 
 } // namespace lumvane

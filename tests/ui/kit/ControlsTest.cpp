@@ -265,6 +265,55 @@ TEST(KitControls, APressedPageCardRowLooksAsUnderThePointer)
     QTest::mouseRelease(&row, Qt::LeftButton, {}, row.rect().center());
 }
 
+// However large the panel, its shadow is what its outlines give when each is drawn whole, to the pixel.
+TEST(KitDecoration, AShadowIsItsOutlinesDrawnWholeAtAnySize)
+{
+    struct Case {
+        QRectF rect;
+        double radius;
+        int blur;
+        std::optional<double> drop;
+        double scale;
+    };
+    const Case cases[]{
+        {{20.5, 30.25, 500, 380}, 12, 18, 2, 1},
+        {{20.5, 30.25, 500, 380}, 12, 18, 2, 2},
+        {{40, 40, 30, 20}, 8, 8, {}, 1},
+        {{10, 10, 700, 60}, 6, 6, {}, 2},
+    };
+    for (const Case& shadow : cases) {
+        const auto canvas = [&] {
+            QImage image((QSizeF(760, 480) * shadow.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(shadow.scale);
+            image.fill(Qt::white);
+            return image;
+        };
+        QImage drawn = canvas();
+        QPainter onto(&drawn);
+        paintShadow(onto, shadow.rect, shadow.radius, shadow.blur, Theme::shadow, shadow.drop);
+        onto.end();
+        QImage whole = canvas();
+        QPainter outlines(&whole);
+        const QRectF cast = shadow.rect.translated(0, shadow.drop.value_or(shadow.blur / 3.0));
+        for (int step = 1; step <= shadow.blur; ++step) {
+            const double fade = 1 - (step - 1.0) / shadow.blur;
+            Decoration{.fill = Theme::shadow.opacity(1.1 * fade * fade / shadow.blur), .radius = shadow.radius + step}
+                .paint(outlines, cast.adjusted(-step, -step, step, step));
+        }
+        outlines.end();
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor one = drawn.pixelColor(x, y);
+                const QColor other = whole.pixelColor(x, y);
+                most = std::max({most, std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
+                                 std::abs(one.blue() - other.blue())});
+            }
+        }
+        EXPECT_LE(most, 2) << shadow.rect.width() << " wide at " << shadow.scale;
+    }
+}
+
 TEST(KitControls, ABarFillsItsFractionOfTheWidthAndNoMore)
 {
     const Live<double> fraction(0.005);

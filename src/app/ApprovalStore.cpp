@@ -82,7 +82,7 @@ void ApprovalStore::start(Duration interval)
     if (enabled()) {
         launch(background([] { Approvals::installScript(); }));
     } else {
-        Approvals::stopListening();
+        stopListening();
         launch(background([] { Approvals::prune(); }));
     }
     m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
@@ -92,8 +92,15 @@ void ApprovalStore::stop()
 {
     m_poller.stop();
     m_scope.restart();
-    Approvals::stopListening();
+    stopListening();
     take({});
+}
+
+void ApprovalStore::stopListening()
+{
+    const std::scoped_lock held(m_heartbeat->lock);
+    m_heartbeat->wanted = false;
+    Approvals::stopListening();
 }
 
 void ApprovalStore::setEnabled(bool on)
@@ -103,7 +110,7 @@ void ApprovalStore::setEnabled(bool on)
                            Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
     } else {
         Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL());
-        Approvals::stopListening();
+        stopListening();
         m_scope.restart();
         take({});
         launch(background([] { Approvals::prune(); }));
@@ -173,13 +180,23 @@ Task<> ApprovalStore::refresh()
 {
     if (!enabled())
         co_return;
+    bool renew = false;
     if (const QDateTime now = m_clock();
         !m_lastListen || Dates::secondsBetween(*m_lastListen, now) > heartbeatSeconds) {
-        Approvals::listen();
+        renew = true;
         m_lastListen = now;
+        const std::scoped_lock held(m_heartbeat->lock);
+        m_heartbeat->wanted = true;
     }
-    const auto requests =
-        co_await m_scope(background([known = m_read] { return Approvals::pending(Approvals::pendingURL(), known); }));
+    // Writing the heartbeat waits for the disk, so it goes with the poll to a worker.
+    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat] {
+        if (renew) {
+            const std::scoped_lock held(heartbeat->lock);
+            if (heartbeat->wanted)
+                Approvals::listen();
+        }
+        return Approvals::pending(Approvals::pendingURL(), known);
+    }));
     take(requests);
 }
 

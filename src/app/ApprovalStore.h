@@ -6,6 +6,9 @@
 
 #include <QProperty>
 
+#include <memory>
+#include <mutex>
+
 namespace lumvane {
 
 class Notifications;
@@ -49,6 +52,7 @@ private:
     Task<> refresh();
     void take(const QList<Approvals::Request>& requests);
     void notify(const Approvals::Request& request);
+    void stopListening();
 
     Notifications& m_notifications;
     QProperty<QList<Approvals::Request>> m_pending;
@@ -59,6 +63,12 @@ private:
     QSet<QString> m_unsaid; // notified, but too long for the notification to say all of it
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
+    // The heartbeat is written on a worker; once the store stops listening, a write already on its way leaves it be.
+    struct Heartbeat {
+        std::mutex lock;
+        bool wanted = false;
+    };
+    std::shared_ptr<Heartbeat> m_heartbeat = std::make_shared<Heartbeat>();
     Poller m_poller;
     TaskScope m_scope;
 };

@@ -278,18 +278,21 @@ TEST(ApprovalStore, RenewsTheHeartbeatOnlyWhenMoreThanThreeSecondsHavePassed)
     approvals.setEnabled(true);
     approvals.start();
     ASSERT_EQ(lookedAt, 0);
-    ASSERT_TRUE(Files::exists(Approvals::listeningURL()));
+    // The heartbeat is written on a worker, with the poll.
+    const auto listening = [] { return Files::exists(Approvals::listeningURL()); };
+    ASSERT_TRUE(waitUntil(listening));
 
     Files::remove(Approvals::listeningURL());
+    // The clock reads the new time already as the beat falls, since a step reads it as it begins.
     const auto reachWith = [&](qint64 at) {
-        beats.advance(Duration(at - ms));
-        ms = at;
+        const Duration by(at - std::exchange(ms, at));
+        beats.advance(by);
         return waitUntil([&] { return lookedAt == at; });
     };
     ASSERT_TRUE(reachWith(3000));
-    EXPECT_FALSE(Files::exists(Approvals::listeningURL()));
+    EXPECT_FALSE(waitUntil(listening, 300ms));
     ASSERT_TRUE(reachWith(4000));
-    EXPECT_TRUE(Files::exists(Approvals::listeningURL()));
+    EXPECT_TRUE(waitUntil(listening));
     approvals.stop();
 }
 

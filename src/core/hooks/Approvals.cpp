@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/ShellWords.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/HooksLog.h"
 #include "core/hooks/Messages.h"
@@ -150,6 +151,7 @@ QString scriptURL()
 
 void listen()
 {
+    CALLED_ON(worker);
     try {
         for (const QString& folder : {pendingURL(), answersURL()})
             Files::makeFolder(folder);

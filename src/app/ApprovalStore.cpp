@@ -173,8 +173,10 @@ Task<> ApprovalStore::refresh()
 {
     if (!enabled())
         co_return;
-    if (const QDateTime now = m_clock();
-        !m_lastListen || Dates::secondsBetween(*m_lastListen, now) > heartbeatSeconds) {
+    // Also when the clock was set back since, which would otherwise hold the heartbeat off until it caught up.
+    const QDateTime now = m_clock();
+    if (const double since = m_lastListen ? Dates::secondsBetween(*m_lastListen, now) : -1;
+        since < 0 || since > heartbeatSeconds) {
         Approvals::listen();
         m_lastListen = now;
     }

@@ -66,7 +66,7 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
                    cloud::SupabaseClient& backend, BeatClock& beats)
     : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions), backend))
     , m_cloudPoll(beats)
-    , m_usageBeat(beats)
+    , m_usagePoll(beats)
 {
     runtime().onAttention = std::bind_front(&AppModel::attention, this);
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
@@ -247,7 +247,8 @@ void AppModel::startPolls()
     };
     // Both refreshes keep their beat: a slow one doesn't put the next one off.
     m_cloudPoll.start(cloudInterval, refreshCloud, Poller::First::afterInterval, Poller::Pace::fixed);
-    m_usageBeat.start(usageInterval, [this] { m_scope.launch(refreshUsageAndSessions()); });
+    m_usagePoll.start(
+        usageInterval, [this] { return refreshUsageAndSessions(); }, Poller::First::afterInterval, Poller::Pace::fixed);
 }
 
 // A signed-in user starts on the map. The keyring may take a while to say so, and they may have gone elsewhere by then.

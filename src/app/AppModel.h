@@ -2,7 +2,6 @@
 
 #include "app/Navigation.h"
 #include "app/UserActions.h"
-#include "base/Beat.h"
 #include "base/Poller.h"
 #include "core/agents/NewAgent.h"
 #include "core/agents/RuntimeStore.h"
@@ -208,7 +207,7 @@ private:
     std::unique_ptr<Stores> m_stores;
     QObject m_watches;
     Poller m_cloudPoll;
-    Beat m_usageBeat;
+    Poller m_usagePoll;
     TaskScope m_scope;
 };
 

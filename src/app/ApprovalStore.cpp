@@ -181,8 +181,10 @@ Task<> ApprovalStore::refresh()
     if (!enabled())
         co_return;
     bool renew = false;
-    if (const QDateTime now = m_clock();
-        !m_lastListen || Dates::secondsBetween(*m_lastListen, now) > heartbeatSeconds) {
+    // Also when the clock was set back since, which would otherwise hold the heartbeat off until it caught up.
+    const QDateTime now = m_clock();
+    if (const double since = m_lastListen ? Dates::secondsBetween(*m_lastListen, now) : -1;
+        since < 0 || since > heartbeatSeconds) {
         renew = true;
         m_lastListen = now;
         const std::scoped_lock held(m_heartbeat->lock);

@@ -23,7 +23,6 @@ public:
     // Starting again replaces the earlier function and counts from now.
     void start(Duration interval, std::function<void()> tick);
     void stop();
-    bool active() const { return bool(m_tick); }
 
 private:
     friend class BeatClock;

@@ -62,9 +62,14 @@ QUrl appending(QUrl url, const QString& path)
     return url;
 }
 
+bool hasWebScheme(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https");
+}
+
 bool isWeb(const QUrl& url)
 {
-    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+    return hasWebScheme(url) && !url.host().isEmpty();
 }
 
 bool sameOrigin(const QUrl& left, const QUrl& right)

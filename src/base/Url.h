@@ -22,6 +22,7 @@ std::optional<QString> formValue(const QUrl& url, const QString& name);
 // `path` is plain text, joined to the address's own path by one slash.
 QUrl appending(QUrl url, const QString& path);
 
+bool hasWebScheme(const QUrl& url); // http or https, with a host or without, as a browser reads "https:example.com"
 bool isWeb(const QUrl& url); // http or https, with a host
 bool sameOrigin(const QUrl& left, const QUrl& right);
 

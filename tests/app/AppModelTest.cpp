@@ -412,6 +412,39 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     model.stop();
 }
 
+// A beat that falls while a check is under way starts the next check as that one ends, never a second beside it.
+TEST(AppPolls, ABeatDuringASlowCheckStartsTheNextAfterIt)
+{
+    const PrivateRuntime runtime;
+    const QString go = inHome("go");
+    const QString runs = inHome("runs");
+    scriptProgram("claude",
+                  QString(R"([ "$1" = auth ] && echo '{}' && exit
+echo >> '%1'
+while [ ! -e '%2' ]; do sleep 0.05; done
+echo 'Current session: 12%% used')")
+                      .arg(runs, go)
+                      .toUtf8());
+    const auto checks = [&] { return Files::read(runs).value_or(QByteArray()).count('\n'); };
+    writeInHome("go", {});
+    BeatClock clock;
+    AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), cloud::SupabaseClient::shared(), clock);
+    model.finishWelcome({}, std::nullopt);
+    model.setActive(true);
+    model.start();
+    ASSERT_TRUE(waitUntil([&] { return checks() == 1 && !model.tools().checkingUsage(); }));
+
+    Files::remove(go);
+    clock.advance(600s);
+    ASSERT_TRUE(waitUntil([&] { return checks() == 2; }));
+    clock.advance(600s); // while that check waits
+    writeInHome("go", {});
+    EXPECT_TRUE(waitUntil([&] { return checks() == 3; })) << checks();
+    ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
+    EXPECT_EQ(checks(), 3);
+    model.stop();
+}
+
 TEST(AppStage, AFreshHomeIsWelcomedOnce)
 {
     const PrivateRuntime runtime;

@@ -293,6 +293,13 @@ TEST(ApprovalStore, RenewsTheHeartbeatOnlyWhenMoreThanThreeSecondsHavePassed)
     EXPECT_FALSE(waitUntil(listening, 300ms));
     ASSERT_TRUE(reachWith(4000));
     EXPECT_TRUE(waitUntil(listening));
+
+    // A clock set back an hour doesn't leave the heartbeat waiting for that hour to pass again.
+    Files::remove(Approvals::listeningURL());
+    ms = -3'600'000;
+    beats.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return lookedAt == ms; }));
+    EXPECT_TRUE(waitUntil(listening));
     approvals.stop();
 }
 

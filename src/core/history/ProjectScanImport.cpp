@@ -11,6 +11,7 @@
 #include "core/conversation/SideChat.h"
 #include "core/history/HistoryLog.h"
 #include "core/history/VoreHistory.h"
+#include "core/sessions/ClaudeSessions.h"
 
 namespace lumvane::ProjectScan {
 namespace {
@@ -126,20 +127,11 @@ std::optional<PastSession> piSession(const Conversation& file)
     return PastSession{*id, "pi", HistoryFiles::title(title.trimmed()), folder, file.date, file.url};
 }
 
-// Codex's names of its threads, read from its whole index; a later line names a thread anew. An index that isn't
-// UTF-8 can't be read, and names none.
-QHash<QString, QString> codexNames(const QString& home)
+// Codex's names of its threads, read from its whole index. An index that isn't UTF-8 can't be read, and names none.
+ClaudeSessions::Titles codexNames(const QString& home)
 {
     const auto bytes = Files::read(Paths::join(home, ".codex/session_index.jsonl"));
-    if (!bytes || !bytes->isValidUtf8())
-        return {};
-    QHash<QString, QString> names;
-    for (const QByteArray& line : bytes->split('\n')) {
-        const QJsonObject entry = Json::parseObject(line).value_or(QJsonObject());
-        if (entry["id"].isString() && entry["thread_name"].isString())
-            names.insert(entry["id"].toString(), entry["thread_name"].toString());
-    }
-    return names;
+    return bytes && bytes->isValidUtf8() ? ClaudeSessions::codexTitles(*bytes) : ClaudeSessions::Titles();
 }
 
 // Gathers the tools' conversations by project.

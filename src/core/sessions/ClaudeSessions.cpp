@@ -155,8 +155,13 @@ QList<ClaudeSession> antigravity(const QString& folder, RecordFiles& records, co
 Titles codexTitles(const QString& index, qint64 lastBytes)
 {
     const qint64 start = std::max<qint64>(Files::size(index).value_or(0) - lastBytes, 0);
+    return codexTitles(Files::read(index, start, lastBytes).value_or(QByteArray()));
+}
+
+Titles codexTitles(const QByteArray& lines)
+{
     Titles titles;
-    for (const QByteArray& line : Files::read(index, start, lastBytes).value_or(QByteArray()).split('\n')) {
+    for (const QByteArray& line : lines.split('\n')) {
         const QJsonObject entry = Json::parseObject(line).value_or(QJsonObject());
         if (entry["id"].isString() && entry["thread_name"].isString())
             titles.insert(entry["id"].toString(), entry["thread_name"].toString());

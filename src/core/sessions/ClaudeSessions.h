@@ -34,7 +34,9 @@ QList<ClaudeSession> antigravity(const QString& folder, RecordFiles& records,
                                  const TitleLookup& titles = antigravityTitles,
                                  const SessionRecords::Liveness& isAlive = Processes::isAlive);
 
+// Codex's names of its threads, from the index's last bytes or from lines of it; a later line names a thread anew.
 Titles codexTitles(const QString& index, qint64 lastBytes);
+Titles codexTitles(const QByteArray& lines);
 
 // The sessions of every tool, newest first. It may wait for a locked database, so call it through background().
 QList<ClaudeSession> all(const Titles& codexTitles);

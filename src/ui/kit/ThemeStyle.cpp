@@ -64,8 +64,26 @@ public:
     }
 };
 
-// A clickable row is a button named by its first text. One that can be chosen is selected while it is, and has no
-// other state for it: not a check box, whose checked and unchecked states would both be read out.
+bool isOneElement(const QWidget* widget)
+{
+    return widget->property(decorate::oneElementProperty).toBool();
+}
+
+// The texts that a widget shows, in reading order, joined: what a card read as one element says.
+QString shownTexts(const QWidget* widget)
+{
+    QStringList parts;
+    for (const QWidget* part : widget->findChildren<QWidget*>()) {
+        const auto* text = dynamic_cast<const Text*>(part);
+        if (text && text->isVisibleTo(widget) && !text->label().isEmpty())
+            parts << text->label();
+    }
+    return parts.join(", ");
+}
+
+// A clickable row is a button named by its first text, or by all of them when it is read as one element, and then has
+// no parts of its own. One that can be chosen is selected while it is, and has no other state for it: not a check box,
+// whose checked and unchecked states would both be read out.
 class AccessibleClickable : public QAccessibleWidget {
 public:
     explicit AccessibleClickable(Clickable* clickable)
@@ -79,7 +97,17 @@ public:
         const QString own = QAccessibleWidget::text(kind);
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;
-        return Mnemonics::stripped(clickable()->text());
+        return isOneElement(widget()) ? shownTexts(widget()) : Mnemonics::stripped(clickable()->text());
+    }
+
+    int childCount() const override { return isOneElement(widget()) ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return isOneElement(widget()) ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return isOneElement(widget()) ? -1 : QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessible::State state() const override
@@ -140,13 +168,7 @@ public:
         const QString own = QAccessibleWidget::text(kind);
         if (kind != QAccessible::Name || !own.isEmpty())
             return own;
-        QStringList parts;
-        for (const QWidget* part : widget()->findChildren<QWidget*>()) {
-            const auto* text = dynamic_cast<const Text*>(part);
-            if (text && text->isVisibleTo(widget()) && !text->label().isEmpty())
-                parts << text->label();
-        }
-        return parts.join(", ");
+        return shownTexts(widget());
     }
 };
 
@@ -159,9 +181,10 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
         return new AccessibleDecoration(static_cast<QWidget*>(object));
     if (auto* text = dynamic_cast<Text*>(object))
         return new AccessibleText(text);
+    // Before the mark of one element: a clickable card stays a button.
     if (auto* clickable = dynamic_cast<Clickable*>(object))
         return new AccessibleClickable(clickable);
-    if (object->property(decorate::oneElementProperty).toBool())
+    if (isOneElement(static_cast<QWidget*>(object)))
         return new AccessibleWhole(static_cast<QWidget*>(object));
     if (auto* overlay = dynamic_cast<Overlay*>(object))
         return new QAccessibleWidget(overlay, QAccessible::Dialog);

@@ -136,10 +136,15 @@ void TerminalSession::closed(bool finished)
 void TerminalSession::showEnded()
 {
     m_state = State::ended;
-    // The history is drawn once; a terminal whose history can't be read stays blank.
+    // The history is drawn once, in place of whatever the pane showed: the terminal may have ended while the link was
+    // away, with its last screen still there. A terminal whose history can't be read stays blank.
     m_scope.run(
-        m_runtime.read(m_address, historyLines), [this](const QString& history) { m_view.feed(asOutput(history)); },
-        [](const QString&) {});
+        m_runtime.read(m_address, historyLines),
+        [this](const QString& history) {
+            m_view.reset();
+            m_view.feed(asOutput(history));
+        },
+        [this](const QString&) { m_view.reset(); });
 }
 
 void TerminalSession::gridChanged()

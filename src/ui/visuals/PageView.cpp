@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Strings.h"
+#include "base/Url.h"
 #include "platform/Links.h"
 #include "ui/visuals/PageServer.h"
 #include "ui/web/WebPage.h"
@@ -86,8 +87,7 @@ void PageView::receive(const QJsonObject& message)
 void PageView::open(const QUrl& link)
 {
     // By its scheme alone: a browser reads "https:example.com" as the site, although the address names no host.
-    const bool web = link.isValid() && (link.scheme() == u"http" || link.scheme() == u"https");
-    if (!m_click.hasExpired() && web && !std::exchange(m_openedLink, true))
+    if (!m_click.hasExpired() && Url::hasWebScheme(link) && !std::exchange(m_openedLink, true))
         Links::open(link);
 }
 

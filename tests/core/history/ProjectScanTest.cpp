@@ -166,7 +166,6 @@ TEST_F(HistoryScan, PiIsTitledByItsLatestNameOrFirstPrompt)
     EXPECT_EQ(ProjectScan::piSessions(home, environment), inHome("talks"));
 }
 
-// A conversation of a tool that can resume it goes back to that tool, never to another's.
 // Equal values are one in a set, and every field tells two apart: a missing file differs from an empty one.
 TEST(PastSession, AndItsProjectHashByEveryField)
 {
@@ -200,6 +199,7 @@ TEST(PastSession, AndItsProjectHashByEveryField)
     EXPECT_EQ(found.size(), 5);
 }
 
+// A conversation of a tool that can resume it goes back to that tool, never to another's.
 TEST(PastSession, ResumesThroughItsOwnToolElseCodex)
 {
     const QList<std::tuple<QString, std::optional<QString>, QStringList>> cases{

@@ -244,6 +244,23 @@ TEST(KitControls, AChoosableRowIsSelectedToAssistiveToolsOnlyWhileItIsChosen)
     EXPECT_EQ(pressed, 1);
 }
 
+// A card read as one element that can be clicked is still a button, named by all of its texts, with no parts.
+TEST(KitControls, AClickableReadAsOneElementIsAButtonNamedByAllItsTexts)
+{
+    int pressed = 0;
+    Clickable& card =
+        make<Clickable>(Column{make<Text>("Codex"), make<Text>("2 working")}, [&] { ++pressed; }).oneElement();
+    const Screen screen(Column{card});
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::Button);
+    EXPECT_EQ(told->text(QAccessible::Name), "Codex, 2 working");
+    EXPECT_EQ(told->childCount(), 0);
+    ASSERT_NE(told->actionInterface(), nullptr);
+    told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
+}
+
 // A press on a row of a card shows no more than the pointer over it: only the chosen row has the selected fill.
 TEST(KitControls, APressedPageCardRowLooksAsUnderThePointer)
 {

@@ -155,6 +155,24 @@ TEST_F(TerminalPaneTest, AttachesAgainWhenTheLinkIsBackAndDrawsTheHistoryOnce)
     EXPECT_TRUE(comesToShow("ready\nagain"));
 }
 
+// The pane learns that its terminal ended only as it attaches again after the link is back: the history takes the
+// place of what it showed, once.
+TEST_F(TerminalPaneTest, ATerminalThatEndedWhileTheLinkWasAwayShowsItsHistoryOnce)
+{
+    const QString ended = runtime.run("seq 3; echo ready; read line");
+    show(ended);
+    ASSERT_TRUE(comesToShow("ready"));
+    TerminalPane::paste(ended, "\n");
+    ASSERT_TRUE(waitUntil([&] { return !runtime.store.terminal(ended)->live(); }));
+    pane->view().feed("stale");
+
+    await(runtime.store.start());
+    ASSERT_TRUE(waitUntil([&] { return everything().contains("ready") && !everything().contains("stale"); }))
+        << everything();
+    EXPECT_EQ(everything().count("ready"), 1) << everything();
+    EXPECT_TRUE(everything().startsWith("1\n2\n3\nready")) << everything();
+}
+
 TEST_F(TerminalPaneTest, ShowsTheHistoryOfAnEndedTerminalAndWhyAnotherCannotBeShown)
 {
     const QString ended = runtime.run("seq 100");

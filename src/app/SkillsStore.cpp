@@ -33,10 +33,14 @@ QString shareAll(const QList<Skills::Skill>& skills, const QString& home)
 
 } // namespace
 
-void SkillsStore::load()
+void SkillsStore::load(std::function<void()> then)
 {
     m_scope.run(background([home = Paths::home()] { return Skills::scan(home); }),
-                [this](const Skills::Inventory& found) { m_inventory = found; });
+                [this, then = std::move(then)](const Skills::Inventory& found) {
+                    m_inventory = found;
+                    if (then)
+                        then();
+                });
 }
 
 void SkillsStore::share(const QList<Skills::Skill>& skills)

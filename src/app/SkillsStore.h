@@ -5,6 +5,8 @@
 
 #include <QProperty>
 
+#include <functional>
+
 namespace lumvane {
 
 // The coding agents' skills as last scanned, and the sharing of them. A share runs to its end also when the store
@@ -15,7 +17,8 @@ public:
     bool sharing() const { return m_sharing; }
     QString notice() const { return m_notice; } // what the last share did
 
-    void load();
+    // Scans the disk again; `then` runs once the new inventory is in.
+    void load(std::function<void()> then = {});
 
     // Stops at the first skill that fails, and then scans again.
     void share(const QList<Skills::Skill>& skills);

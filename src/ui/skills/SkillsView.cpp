@@ -39,9 +39,11 @@ SkillsView::SkillsView(const SkillsView::Needs& needs)
                             return scanned ? mapAndPanel(needs) : Row{make<Spinner>()}.alignCenter().fill();
                         }));
 
-    m_store.load();
-    if (!needs.tools.checked())
-        launch(needs.tools.refresh());
+    // The panel shows each agent's sign-in from the tools' states, asked for once the first scan is in.
+    m_store.load([&tools = needs.tools] {
+        if (!tools.checked())
+            launch(tools.refresh());
+    });
 }
 
 // Both are built anew when a scan finds something else, which only the user brings about.

@@ -152,6 +152,10 @@ TEST(Poller, KeepsItsPaceHoweverLongAStepTakes)
         // At a fixed pace the beat at 30 comes while the second step runs, and starts the third as it ends.
         const QList<int> wanted = pace == Poller::Pace::fixed ? QList{10, 20, 32} : QList{10, 25};
         EXPECT_EQ(starts, wanted);
+        // A step still under way ends, so that nothing is left waiting for it.
+        poller.stop();
+        for (const Deferred<>& step : steps)
+            step.resolve();
     }
 }
 

@@ -23,6 +23,8 @@ struct Approving : testing::Test {
     Task<Subprocess::Output> ask()
     {
         approvals.setEnabled(true);
+        // A hook asks the application only once it hears it, from the heartbeat that the next poll writes.
+        EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
         auto hook =
             runHook(Approvals::scriptURL(),
                     R"({"session_id":"s","cwd":"/src/shop","tool_name":"Bash","tool_input":{"command":"rm <x>"}})");

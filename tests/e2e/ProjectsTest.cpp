@@ -223,7 +223,8 @@ TEST_F(Projects, AReviewListSlidesOpenAndShut)
             row = row->parentWidget();
         const auto* list = dynamic_cast<const Unfolding*>(row);
         ASSERT_NE(list, nullptr) << item;
-        EXPECT_LT(list->share(), 1);
+        // Still sliding: short of where it rests, or just past it as the spring overshoots.
+        EXPECT_NE(list->share(), 1);
         EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
 
         window.click(buttonOf(title));

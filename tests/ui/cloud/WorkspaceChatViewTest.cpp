@@ -88,14 +88,15 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     EXPECT_EQ(Widgets::descendants<ChatLine>(screen.window()), lines);
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 
-    // It glides there, by way of the messages in between.
+    // It glides there, by way of the messages in between: a jump passes none of them, and a slow machine draws fewer
+    // steps of the glide than a quick one.
     QList<int> passed;
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area,
                      [&passed](int value) { passed << value; });
     agentSays("All done");
     EXPECT_TRUE(waitUntil([&] { return screen.shows("All done") && area->isAtEnd(); }));
     const int end = area->verticalScrollBar()->maximum();
-    EXPECT_GE(std::ranges::count_if(passed, [end](int value) { return value > 0 && value < end; }), 3) << passed.size();
+    EXPECT_GE(std::ranges::count_if(passed, [end](int value) { return value > 0 && value < end; }), 1) << passed.size();
 }
 
 TEST_F(WorkspaceChat, OffersTheWorkspaceSettingsAsAGlyphWithItsTip)

@@ -55,6 +55,13 @@ bool isSeparator(char32_t character)
     return character == 0x2028 || character == 0x2029;
 }
 
+bool hiddenIn(char32_t character, bool oneLine)
+{
+    return (oneLine && character == u'\n') || isHidden(character);
+}
+
+Marked marks(const QString& text, qsizetype widest, bool oneLine);
+
 } // namespace
 
 bool isHidden(char32_t character)
@@ -73,6 +80,18 @@ QString name(char32_t character)
 }
 
 Marked marked(const QString& text, qsizetype widest)
+{
+    return marks(text, widest, false);
+}
+
+Marked oneLine(const QString& text)
+{
+    return marks(text, std::numeric_limits<qsizetype>::max(), true);
+}
+
+namespace {
+
+Marked marks(const QString& text, qsizetype widest, bool oneLine)
 {
     Marked result;
     qsizetype from = 0;
@@ -102,7 +121,7 @@ Marked marked(const QString& text, qsizetype widest)
         const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode();
         const qsizetype length = pair ? 2 : 1;
         column = unit == u'\n' ? 0 : column + length;
-        if (isHidden(character)) {
+        if (hiddenIn(character, oneLine)) {
             keep(at);
             const QString mark = open + name(character) + close;
             result.text += mark;
@@ -119,12 +138,19 @@ Marked marked(const QString& text, qsizetype widest)
     return result;
 }
 
+} // namespace
+
 QString shown(const QString& text)
 {
     return marked(text).text;
 }
 
-qsizetype count(QStringView text)
+QString shownOnOneLine(const QString& text)
+{
+    return oneLine(text).text;
+}
+
+qsizetype count(QStringView text, bool oneLine)
 {
     qsizetype found = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -132,7 +158,7 @@ qsizetype count(QStringView text)
         if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F)
             continue;
         const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        found += isHidden(pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode()) ? 1 : 0;
+        found += hiddenIn(pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode(), oneLine) ? 1 : 0;
         at += pair ? 1 : 0;
     }
     return found;

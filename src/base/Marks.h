@@ -20,9 +20,12 @@ struct Marked {
     bool broken = false; // a line was broken
 };
 Marked marked(const QString& text, qsizetype widest = std::numeric_limits<qsizetype>::max());
+// The same for a field of one line (a path, a name, a tool): a line feed is marked too, as "‹LF›".
+Marked oneLine(const QString& text);
 
 QString shown(const QString& text);
-qsizetype count(QStringView text);
+QString shownOnOneLine(const QString& text);
+qsizetype count(QStringView text, bool oneLine = false);
 // What a warning says of them: "This request holds 2 hidden characters, shown as marks." Empty for none.
 QString told(qsizetype count);
 

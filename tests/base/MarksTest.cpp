@@ -46,5 +46,15 @@ TEST(Marks, KeepTheRunsOfTheTextBetweenThem)
     EXPECT_EQ(Marks::marked("abcdefgh", 4).pieces.size(), 2);
 }
 
+TEST(Marks, MarkALineFeedInAFieldOfOneLine)
+{
+    const QString path = u"/p/notes.txt\n~/.bashrc\r"_s;
+    EXPECT_EQ(Marks::shownOnOneLine(path), u"/p/notes.txt‹LF›~/.bashrc‹CR›"_s);
+    EXPECT_EQ(Marks::oneLine(path).count, 2);
+    EXPECT_EQ(Marks::count(path, true), 2);
+    EXPECT_EQ(Marks::count(path), 1);
+    EXPECT_EQ(Marks::shown(path), u"/p/notes.txt\n~/.bashrc‹CR›"_s);
+}
+
 } // namespace
 } // namespace lumvane::test

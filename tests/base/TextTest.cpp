@@ -67,6 +67,17 @@ TEST(Strings, OrdersNamesAndVersions)
     EXPECT_FALSE(Strings::plainlyBefore(u"b", u"b"));
 }
 
+TEST(Strings, ReadsADecimalOnlyWhenItIsWrittenWholeAndAlone)
+{
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {"12.5", 12.5}, {"-3", -3},    {"+.5", 0.5},  {"1e3", 1000}, {"7.", 7},
+        {" 12.5", {}},  {"12.5 ", {}}, {"12.5%", {}}, {"-", {}},     {".", {}},
+        {"", {}},       {"1e400", {}}, {"0x10", {}},  {"1,5", {}},   {"nan", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Strings::decimal(text), value) << text.toStdString();
+}
+
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)
 {
     for (const auto& [seconds, text] : {std::pair(-3.0, "0:00"), {59.9, "0:59"}, {3725, "62:05"}})

@@ -1,5 +1,6 @@
 #include "base/Dates.h"
 #include "base/Format.h"
+#include "base/Lines.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Url.h"
@@ -7,6 +8,7 @@
 #include "support/Test.h"
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(Strings, CutsBetweenPerceivedCharacters)
@@ -76,6 +78,15 @@ TEST(Strings, ReadsADecimalOnlyWhenItIsWrittenWholeAndAlone)
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(Strings::decimal(text), value) << text.toStdString();
+}
+
+TEST(Lines, TrimHorizontalWhiteSpaceOrOnlySpacesAndTabs)
+{
+    const QString text = u"\u00a0\t a\u2003b \u3000\n"_s;
+    EXPECT_EQ(Lines::trimmed(text), u"a\u2003b \u3000\n"_s);
+    EXPECT_EQ(Lines::trimmed(u"\u00a0\t a\u2003b \u3000"_s), u"a\u2003b"_s);
+    EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(u"\u00a0\t a b \t"_s), u"\u00a0\t a b"_s);
+    EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(" \t a\u00a0 \t"), u"a\u00a0"_s);
 }
 
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)

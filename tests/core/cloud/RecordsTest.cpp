@@ -338,6 +338,31 @@ TEST(OrgChart, PlacesEveryAgentOnce)
     EXPECT_THAT(Lists::mapped(twins.lanes(), line), testing::ElementsAre("No department yet 2: One Other"));
 }
 
+// Equal records hash alike, and one that differs only in its last field hashes apart.
+template <class Record, class Change>
+void expectHashedOverEveryField(const Record& record, Change change)
+{
+    Record other = record;
+    change(other);
+    EXPECT_EQ(qHash(record, 7), qHash(Record(record), 7));
+    EXPECT_NE(qHash(record, 7), qHash(other, 7)) << typeid(Record).name();
+}
+
+TEST(CloudRecords, HashOverEveryField)
+{
+    const OrgChart chart{.agents = {{agent(1, "Lead", "Eng"), agent(2, "Bob", "Eng", 1)}}};
+    const OrgChart::Lane lane = chart.lanes().first();
+    expectHashedOverEveryField(lane, [](OrgChart::Lane& other) { other.owners.append(id(9)); });
+    expectHashedOverEveryField(lane.units.first(), [](OrgChart::Unit& other) { other.reports[0].agent.level = 3; });
+    const ChatRow row{.message = {.id = id(1), .senderType = "agent"}};
+    expectHashedOverEveryField(row, [](ChatRow& other) { other.goal = "Ship"; });
+    expectHashedOverEveryField(SignIn{.label = "Claude"}, [](SignIn& other) { other.unlocks = "Opus"; });
+    expectHashedOverEveryField(ComputerTools::Tool{.id = "claude"},
+                               [](ComputerTools::Tool& other) { other.signIn = SignIn(); });
+    expectHashedOverEveryField(ModelDetail{.id = "m"}, [](ModelDetail& other) { other.free = true; });
+    expectHashedOverEveryField(LiveAgent{.id = "a"}, [](LiveAgent& other) { other.branch = "main"; });
+}
+
 TEST(OrgChart, NamesMembersAndFillsRows)
 {
     using Member = OrgChart::Member;

@@ -204,6 +204,12 @@ CodingAgent CodingAgent::of(const QString& id)
     return withID(id).value_or(CodingAgent{.id = id, .title = titleOf(id)});
 }
 
+QString CodingAgent::idOfRuntime(const QString& runtime)
+{
+    const auto agent = Lists::find(all(), &CodingAgent::runtime, runtime);
+    return agent ? agent->id : runtime;
+}
+
 QString CodingAgent::titleOf(const QString& id)
 {
     if (const auto agent = withID(id))

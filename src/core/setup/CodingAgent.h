@@ -54,6 +54,9 @@ struct CodingAgent {
     // The row of a tool outside the catalog sets nothing apart: only its id and title.
     static CodingAgent of(const QString& id);
     static QString titleOf(const QString& id);
+    // The id of the tool that the hosted workspace calls by this runtime ("claude_code" is "claude"); the runtime
+    // itself for one outside the catalog.
+    static QString idOfRuntime(const QString& runtime);
     static bool canStart(Status status) { return status == Status::installed || status == Status::ready; }
 
     // These four look at the disk or run the tool, for up to 10 s: call them through background().

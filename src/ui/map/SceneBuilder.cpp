@@ -10,6 +10,7 @@
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
+#include "core/setup/CodingAgent.h"
 #include "ui/art/KinnArt.h"
 
 namespace lumvane::SceneBuilder {
@@ -239,7 +240,7 @@ private:
              .since = row.createdAt,
              .href = run.href(),
              .opens = run.opens()},
-            row.runtime == "claude_code" ? "claude" : row.runtime);
+            CodingAgent::idOfRuntime(row.runtime));
     }
 
     const Needs& m_stores;

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "core/agents/RuntimeStore.h"
+#include "core/setup/CodingAgent.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -17,7 +18,7 @@ constexpr int processRowHeight = 28;
 
 bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
 {
-    if (terminal.machine() || !terminal.live() || terminal.tool().replace("claude_code", "claude") != agent.tool)
+    if (terminal.machine() || !terminal.live() || CodingAgent::idOfRuntime(terminal.tool()) != agent.tool)
         return false;
     const auto folder = terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
     return folder && WorktreeInventory::canonical(*folder) == agent.directory;

@@ -9,6 +9,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/skills/AgentSessions.h"
 
 namespace lumvane {
@@ -79,12 +80,7 @@ Stack boxRow(const Child& light, const Child& label, Text& trailing)
 
 Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& session)
 {
-    const auto color = [session] {
-        const Activity activity = session->activity();
-        return activity == Activity::working ? Theme::grass
-            : activity == Activity::needsYou ? Theme::coral
-                                             : Theme::muted;
-    };
+    const auto color = [session] { return statusColor(session->activity()); };
     return make<Clickable>(boxRow(make<StatusLight>(color, 6),
                                   words([session, needs] { return needs.tools.title(*session); }).lines(1),
                                   make<Text>(session.of(&ClaudeSession::toolName), TextStyle::caption)),

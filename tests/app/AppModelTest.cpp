@@ -128,7 +128,7 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     model.step(1);
     EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
 
-    model.open(MapPath::path("session", "hosted"));
+    model.open(MapPath::path(MapPath::Kind::session, "hosted"));
     EXPECT_EQ(model.selection(), Selection::terminal(address));
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
@@ -250,12 +250,14 @@ TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
 
 TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
 {
-    EXPECT_EQ(MapPath::path("terminal", "m-é/7"), "/local/terminal/m%2Dé%2F7");
-    EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{"terminal", "m1/7"}));
+    EXPECT_EQ(MapPath::path(MapPath::Kind::terminal, "m-é/7"), "/local/terminal/m%2Dé%2F7");
+    EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{MapPath::Kind::terminal, "m1/7"}));
     // Combining marks stay as they are, also after a character that is encoded.
     const QString marked = QString::fromUtf8("e\xCC\x81_\xE2\x83\x9D");
-    EXPECT_EQ(MapPath::path("session", marked), QString::fromUtf8("/local/session/e\xCC\x81%5F\xE2\x83\x9D"));
-    EXPECT_EQ(MapPath::local(MapPath::path("session", marked)), (MapPath::Local{"session", marked}));
+    EXPECT_EQ(MapPath::path(MapPath::Kind::session, marked),
+              QString::fromUtf8("/local/session/e\xCC\x81%5F\xE2\x83\x9D"));
+    EXPECT_EQ(MapPath::local(MapPath::path(MapPath::Kind::session, marked)),
+              (MapPath::Local{MapPath::Kind::session, marked}));
 
     for (const char* path : {"/local/terminal/gone", "/local/run/abc", "/local/other/x"})
         model.open(QString(path));
@@ -263,7 +265,7 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
     EXPECT_EQ(model.signInFor.value(), std::nullopt);
 
     const Uuid id = Uuid::random();
-    model.open(MapPath::path("run", id.upper()));
+    model.open(MapPath::path(MapPath::Kind::run, id.upper()));
     EXPECT_EQ(model.selection(), Selection::session(id));
     for (const QString& path :
          QStringList{"/local/terminal/%ZZ", "/local/terminal/x/y", "/town/agents/" + id.lower()}) {

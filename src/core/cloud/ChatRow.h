@@ -27,7 +27,7 @@ struct ChatRow {
     Uuid id() const { return message.id; }
 
     // The kinds of status event, which are shown as one compact line each and join no group.
-    static const QSet<QString>& foldedKinds();
+    static const QSet<ChatKind>& foldedKinds();
     bool folded() const;
 };
 

@@ -28,16 +28,16 @@ struct Tag {
 
 bool isHuman(const ChatRow& row)
 {
-    return row.message.senderType == "human";
+    return row.message.senderType == cloud::ChatParty::human;
 }
 
 std::optional<Tag> tagOf(const ChatRow& row)
 {
     if (row.mine)
         return std::nullopt;
-    if (row.message.kind == "help")
+    if (row.message.kind == cloud::ChatKind::help)
         return Tag{"Asking for help", Theme::coral, Theme::coral.opacity(0.75)};
-    if (row.message.kind == "blocked")
+    if (row.message.kind == cloud::ChatKind::blocked)
         return Tag{"Blocked", Theme::coral, Theme::coral.opacity(0.75)};
     if (row.tagsMe)
         return Tag{"Mentions you", Theme::gold, Theme::chatGoldLine};
@@ -110,9 +110,9 @@ Child nameLine(const Live<ChatRow>& row)
 {
     Row line{make<Text>([=] { return row->message.senderName; }, TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
                  .lines(1)};
-    if (row->message.senderType == "leader")
+    if (row->message.senderType == cloud::ChatParty::leader)
         line.add(badge("Coordinator", coordinatorFill, coordinatorInk));
-    if (row->message.senderType == "agent")
+    if (row->message.senderType == cloud::ChatParty::agent)
         line.add(badge([=] { return cloud::Runtimes::label(row->message.runtime.value_or("")); }, Theme::chatSoft,
                        Theme::muted));
     return line.spacing(6).padding(12, 0, 12, 2).visibleWhen([=] { return !row->mine && row->startsGroup; });

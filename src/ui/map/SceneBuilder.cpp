@@ -25,7 +25,7 @@ struct Run {
     Uuid computer;
     QString computerName;
 
-    QString href() const { return MapPath::path("run", row.id.upper()); }
+    QString href() const { return MapPath::path(MapPath::Kind::run, row.id.upper()); }
     QString opens() const { return "Open its session on " + computerName; }
 };
 
@@ -51,7 +51,7 @@ State stateOf(const cloud::CloudAgent& agent)
         return State::needs;
     if (agent.working())
         return State::working;
-    return agent.stateLabel() == "Idle" ? State::idle : State::off;
+    return agent.idle() ? State::idle : State::off;
 }
 
 std::optional<QString> doing(const RuntimeTerminal& terminal)
@@ -139,7 +139,7 @@ private:
                  .word = statusWord(phase, terminal),
                  .doing = doing(terminal),
                  .tool = CodingAgent::titleOf(tool),
-                 .href = MapPath::path("terminal", terminal.address),
+                 .href = MapPath::path(MapPath::Kind::terminal, terminal.address),
                  .opens = "Open its terminal"},
                 tool);
         if (const auto asked = runtime.questions(); phase.needsYou() && asked.contains(terminal.address))
@@ -157,7 +157,7 @@ private:
              .word = session.statusWord(),
              .tool = session.toolName(),
              .since = session.statusSince,
-             .href = MapPath::path("session", session.sessionID),
+             .href = MapPath::path(MapPath::Kind::session, session.sessionID),
              .opens = "Open in " + session.whereLabel()},
             session.tool);
     }

@@ -266,11 +266,11 @@ TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)
 TEST(ChatRow, GroupsRunsOfOneSender)
 {
     const auto message = [](const char* sender, int second, const char* kind = "message", const char* goal = "Goal") {
-        return ChatMessage{.senderType = sender,
+        return ChatMessage{.senderType = Word<ChatParty>(sender),
                            .senderId = id(1),
-                           .kind = kind,
+                           .kind = Word<ChatKind>(kind),
                            .createdAt = noon.addSecs(second),
-                           .mentions = {{{"human", id(1)}}},
+                           .mentions = {{{ChatParty::human, id(1)}}},
                            .goalTitle = goal};
     };
     const QList<ChatMessage> messages{message("agent", 0),
@@ -354,7 +354,7 @@ TEST(CloudRecords, HashOverEveryField)
     const OrgChart::Lane lane = chart.lanes().first();
     expectHashedOverEveryField(lane, [](OrgChart::Lane& other) { other.owners.append(id(9)); });
     expectHashedOverEveryField(lane.units.first(), [](OrgChart::Unit& other) { other.reports[0].agent.level = 3; });
-    const ChatRow row{.message = {.id = id(1), .senderType = "agent"}};
+    const ChatRow row{.message = {.id = id(1), .senderType = ChatParty::agent}};
     expectHashedOverEveryField(row, [](ChatRow& other) { other.goal = "Ship"; });
     expectHashedOverEveryField(SignIn{.label = "Claude"}, [](SignIn& other) { other.unlocks = "Opus"; });
     expectHashedOverEveryField(ComputerTools::Tool{.id = "claude"},

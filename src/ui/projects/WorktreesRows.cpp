@@ -2,6 +2,7 @@
 #include "app/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
@@ -35,13 +36,13 @@ WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList
     if (terminals.size() == 1 && twins == 1) {
         const RuntimeTerminal& terminal = terminals.first();
         const QString name = terminal.name.value_or("");
-        return {name.isEmpty() ? terminal.address : name, Selection::terminal(terminal.address)};
+        return {name.isEmpty() ? terminal.address : Names::shown(name), Selection::terminal(terminal.address)};
     }
     const auto session = Lists::first(needs.local.sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {session->displayName(), Selection::claudeSession(session->sessionID)};
+        return {Names::shown(session->displayName()), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 

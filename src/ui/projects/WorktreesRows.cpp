@@ -36,13 +36,13 @@ WorktreesView::Owner WorktreesView::owner(const AgentProcess& agent, const QList
     if (terminals.size() == 1 && twins == 1) {
         const RuntimeTerminal& terminal = terminals.first();
         const QString name = terminal.name.value_or("");
-        return {name.isEmpty() ? terminal.address : Names::shown(name), Selection::terminal(terminal.address)};
+        return {name.isEmpty() ? terminal.address : name, Selection::terminal(terminal.address)};
     }
     const auto session = Lists::first(needs.local.sessions(), [&](const ClaudeSession& each) {
         return each.pid == agent.id && each.tool == agent.tool;
     });
     if (session)
-        return {Names::shown(session->displayName()), Selection::claudeSession(session->sessionID)};
+        return {session->displayName(), Selection::claudeSession(session->sessionID)};
     return {"Untracked · PID " + QString::number(agent.id)};
 }
 
@@ -162,8 +162,8 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
-            return make<Text>(now.title).fontSize(12).lines(1);
-        return make<Button>(now.title, [this, page = now.page] { m_needs.navigation.show(page); }).link();
+            return make<Text>(Names::shown(now.title)).fontSize(12).lines(1);
+        return make<Button>(Names::shown(now.title), [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
 

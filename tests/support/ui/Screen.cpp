@@ -19,12 +19,6 @@ QString withoutEscapes(const QString& label)
     return Mnemonics::stripped(label);
 }
 
-// The isolates around a name are not seen, so a test finds a text as a person reads it.
-QString withoutIsolates(QString text)
-{
-    return text.removeIf([](QChar unit) { return unit.unicode() >= 0x2066 && unit.unicode() <= 0x2069; });
-}
-
 QString textOf(const QWidget* widget)
 {
     if (const auto* text = dynamic_cast<const Text*>(widget))
@@ -161,6 +155,11 @@ void Screen::choose(const QString& title)
         }
     }
     throw std::runtime_error(QString("No \"%1\" among: %2").arg(title, menuTitles().join(" | ")).toStdString());
+}
+
+QString withoutIsolates(QString text)
+{
+    return text.removeIf([](QChar unit) { return unit.unicode() >= 0x2066 && unit.unicode() <= 0x2069; });
 }
 
 QWidget* frontOf(QWidget* window)

@@ -249,15 +249,16 @@ TEST_F(Mailbox, APipeInTheMailboxHoldsNoCommand)
 // What other programs wrote in their records would retitle, recolour or reorder the terminal that lists them.
 TEST_F(Mailbox, OtherProgramsNamesArePrintedCleaned)
 {
-    writeInHome(".claude/sessions/dddd.json",
-                R"({"pid":)" + QByteArray::number(::getpid())
-                    + "," R"("sessionId":"dddd4444-q","name":"Eve)"
-                      "\x1b]52;c;b3duZWQ=\x07\x1b[31m\xc2\x9b\xe2\x80\xae\xff\tX\","
-                      R"("cwd":"/src/)"
-                      "\x1b[2Jx\",\"status\":\"busy\x1b[5m\"}");
+    // Written as raw bytes: a clipboard-setting and a colouring sequence, a C1 control, a bidirectional override, a
+    // byte that is no UTF-8 and a tab.
+    const QByteArray name = "Eve\x1b]52;c;b3duZWQ=\x07\x1b[31m\xc2\x9b\xe2\x80\xae\xff\tX";
+    const QByteArray record = "{\"pid\":" + QByteArray::number(::getpid()) + R"(,"sessionId":"dddd4444-q","name":")"
+        + name + R"(","cwd":"/src/)" + "\x1b[2Jx" + R"(","status":"busy)" + "\x1b[5m" + R"("})";
+    writeInHome(".claude/sessions/dddd.json", record);
     const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "agents")).stdout.split(u'\n');
     EXPECT_EQ(lines.value(3), "dddd4444   busy[5m            Eve]52;c;b3duZWQ=[31m X  (Claude Code in /src/[2Jx)");
-    EXPECT_EQ(run("send dddd hi").stdout, "Sent to Eve]52;c;b3duZWQ=[31m X. It arrives when that session next works.\n");
+    EXPECT_EQ(run("send dddd hi").stdout,
+              "Sent to Eve]52;c;b3duZWQ=[31m X. It arrives when that session next works.\n");
 }
 
 TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)

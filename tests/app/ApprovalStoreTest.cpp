@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
@@ -171,7 +172,7 @@ TEST_F(Approving, AnAgentThatSaysItWaitsForItsRequestIsAnnouncedByTheRequestAlon
     app.run(asks + ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat", "held");
     answerRequest();
     app.run(asks + "exec cat", "free");
-    ASSERT_TRUE(waitUntil([&] { return titles().contains("free"); }));
+    ASSERT_TRUE(waitUntil([&] { return titles().contains(Names::shown("free")); }));
     EXPECT_EQ(desktop.posted, 2);
 
     app.enrol("away", "busy", 0, "codex");
@@ -180,8 +181,8 @@ TEST_F(Approving, AnAgentThatSaysItWaitsForItsRequestIsAnnouncedByTheRequestAlon
     answerRequest();
     app.enrol("other", "busy");
     app.enrol("other", "waiting");
-    ASSERT_TRUE(waitUntil([&] { return titles().contains("other"); }));
-    EXPECT_FALSE(titles().contains("held") || titles().contains("away"));
+    ASSERT_TRUE(waitUntil([&] { return titles().contains(Names::shown("other")); }));
+    EXPECT_FALSE(titles().contains(Names::shown("held")) || titles().contains(Names::shown("away")));
     EXPECT_EQ(desktop.posted, 4);
     await(std::move(hook));
 }

@@ -3,6 +3,7 @@
 #include "app/PageNote.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "base/Names.h"
 #include "support/LoopbackSshd.h"
 #include "support/RealAgents.h"
 #include "support/RuntimeServers.h"
@@ -323,15 +324,15 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     EXPECT_EQ(subtitle(), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by t0"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("t0")));
     model.runtime().replace({{.address = "t0", .name = "ada", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by ada"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("ada")));
     model.runtime().replace({{.address = "t0",
                               .name = "claude",
                               .state = RuntimeTerminal::State::live,
                               .argv = QStringList{"claude"},
                               .labels = {{{"lumvane.task", "plan"}}}}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by plan"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("plan")));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

@@ -53,8 +53,8 @@ QString keyboardPlace(const RealWindow& window)
 {
     for (const QAbstractButton* control : Widgets::descendants<QAbstractButton>(window.window())) {
         if (inSidebar(control) && Widgets::showsFocus(control))
-            return control->accessibleName().isEmpty() ? Mnemonics::stripped(control->text())
-                                                       : control->accessibleName();
+            return withoutIsolates(control->accessibleName().isEmpty() ? Mnemonics::stripped(control->text())
+                                                                       : control->accessibleName());
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Release.h"
 #include "base/TaskScope.h"
@@ -105,12 +106,12 @@ std::optional<QString> askerName(const ApprovalCards::Needs& needs, const Reques
 
 QString subtitle(const ApprovalCards::Needs& needs, const Request& request)
 {
-    QStringList parts{agentName(request)};
+    QStringList parts{Marks::shown(agentName(request))};
     if (const auto name = askerName(needs, request))
-        parts << *name;
+        parts << Names::shown(*name);
     if (request.cwd)
-        parts << Paths::lastComponent(*request.cwd);
-    return Marks::shown(parts.join(" · "));
+        parts << Marks::shown(Paths::lastComponent(*request.cwd));
+    return parts.join(" · ");
 }
 
 Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)

@@ -1,6 +1,7 @@
 #include "ui/cloud/ChatLine.h"
 
 #include "base/Format.h"
+#include "base/Names.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/SpriteView.h"
 #include "ui/conversation/MarkdownView.h"
@@ -108,7 +109,8 @@ Text& badge(const Value<QString>& label, Color fill, Color ink)
 
 Child nameLine(const Live<ChatRow>& row)
 {
-    Row line{make<Text>([=] { return row->message.senderName; }, TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
+    Row line{make<Text>([=] { return Names::shown(row->message.senderName); },
+                        TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
                  .lines(1)};
     if (row->message.senderType == cloud::ChatParty::leader)
         line.add(badge("Coordinator", coordinatorFill, coordinatorInk));
@@ -181,7 +183,7 @@ Child messageRow(const Live<ChatRow>& row)
 Child eventRow(const Live<ChatRow>& row)
 {
     const auto words = [=] {
-        return QList<Span>{{.text = row->message.senderName, .bold = true, .color = Theme::ink},
+        return QList<Span>{{.text = Names::shown(row->message.senderName), .bold = true, .color = Theme::ink},
                            {" · " + row->message.body.simplified()}};
     };
     return Row{make<Text>(TextStyle{12, Theme::chatInk2}).spans(words).lines(1).padding(10, 3).capsule(Theme::chatSoft)}

@@ -1,5 +1,7 @@
 #include "ui/conversation/ConversationLines.h"
 
+#include "base/Names.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -32,9 +34,9 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     Line line{message.id, message.at, message.from == Messages::person, message.body};
     line.message = message;
     if (!line.mine && message.from != sessionID)
-        line.label = message.fromName;
+        line.label = Names::shown(message.fromName);
     else if (!line.mine && message.to != Messages::person)
-        line.label = "To " + message.toName;
+        line.label = "To " + Names::shown(message.toName);
     return line;
 }
 

@@ -2,6 +2,7 @@
 #include "app/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -162,8 +163,8 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
-            return make<Text>(now.title).fontSize(12).lines(1);
-        return make<Button>(now.title, [this, page = now.page] { m_needs.navigation.show(page); }).link();
+            return make<Text>(Names::shown(now.title)).fontSize(12).lines(1);
+        return make<Button>(Names::shown(now.title), [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
 

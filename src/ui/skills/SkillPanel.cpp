@@ -5,6 +5,7 @@
 #include "app/SkillsStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
@@ -81,8 +82,9 @@ Stack boxRow(const Child& light, const Child& label, Text& trailing)
 Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& session)
 {
     const auto color = [session] { return statusColor(session->activity()); };
-    return make<Clickable>(boxRow(make<StatusLight>(color, 6),
-                                  words([session, needs] { return needs.tools.title(*session); }).lines(1),
+    return make<Clickable>(boxRow(make<StatusLight>(color, 6), words([session, needs] {
+                                                                   return Names::shown(needs.tools.title(*session));
+                                                               }).lines(1),
                                   make<Text>(session.of(&ClaudeSession::toolName), TextStyle::caption)),
                            [session, needs] { needs.navigation.show(Selection::claudeSession(session->sessionID)); })
         .flat()

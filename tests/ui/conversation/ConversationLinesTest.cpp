@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Environment.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Subprocess.h"
 #include "core/transcripts/SessionTranscript.h"
 #include "core/transcripts/TranscriptParser.h"
@@ -33,7 +34,7 @@ TEST(ConversationLines, MergesByTimeAndShowsARelayedReplyOnce)
     const QList<Line> lines = ConversationLines::newest(80, {.entries = entries}, messages, "me").lines;
     EXPECT_THAT(Lists::mapped(lines, &Line::id), ElementsAre("t4", "t1", "own", "out", "t3", "in", "reply"));
     EXPECT_THAT(Lists::mapped(lines, [](const Line& line) { return line.label.value_or(line.mine ? "mine" : "-"); }),
-                ElementsAre("-", "mine", "mine", "To Tests", "-", "Tests", "-"));
+                ElementsAre("-", "mine", "mine", "To " + Names::shown("Tests"), "-", Names::shown("Tests"), "-"));
     EXPECT_THAT(Lists::mapped(lines, &Line::startsGroup), ElementsAre(true, true, false, true, true, true, true));
 }
 

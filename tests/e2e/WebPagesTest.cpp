@@ -198,6 +198,9 @@ TEST_F(WebPages, AsRootWithTheSandboxOnASentenceTakesThePagesPlace)
     EXPECT_TRUE(window.comesToShow(sentence));
     EXPECT_TRUE(window.comesToShow("graph TD; Cart --> Cache"));
     window.saveScreenshots("widget-as-root");
+    window.resize(760, 600);
+    window.saveScreenshots("widget-as-root-narrow");
+    window.resize(1280, 800);
     window.model().show(Selection::terminal(world.working));
     window.press(Command::browser);
     EXPECT_TRUE(window.comesToShow(sentence));

@@ -98,15 +98,15 @@ void AgentPage::present(const QString& document)
     setContent(this, m_view);
 }
 
-// The owner may put something of its own in the page's place, and so end this object: it hears of it once this is
-// done.
+// The sentence is as tall as its lines. An owner may put something of its own in the page's place, which ends this
+// object, so it is told only once this has returned.
 void AgentPage::showInstead(const QString& reason)
 {
     auto* text = new Text(reason, TextStyle::detail);
     text->muted();
     delete std::exchange(m_view, text);
     setContent(this, m_view);
-    fixedHeight(text->sizeHint().height());
+    minHeight(0).maxHeight(QWIDGETSIZE_MAX);
     if (m_onFailure)
         QMetaObject::invokeMethod(this, m_onFailure, Qt::QueuedConnection);
 }

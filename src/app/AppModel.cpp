@@ -287,7 +287,7 @@ void AppModel::decideStage()
         return;
     const auto names = Lists::mapped(runtime().terminals().values(), &RuntimeTerminal::name);
     const bool signedIn = cloud().signedIn();
-    stage = FirstRun::decide(settings().onboardingCompletedAt().has_value(), signedIn, runtime().phase(), names);
+    stage = FirstRun::decide(settings().onboardingCompletedAt.isStored(), signedIn, runtime().phase(), names);
     m_welcomeBeforeSignIn = stage.value() == Stage::welcome && !m_signInKnown;
     if (stage.value() == Stage::app && (runtime().phase() == RuntimeStore::Phase::ready || signedIn))
         settings().onboardingCompletedAt.setValue(Dates::now());

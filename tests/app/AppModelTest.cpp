@@ -461,6 +461,11 @@ TEST(AppStage, AFreshHomeIsWelcomedOnce)
         EXPECT_EQ(model.mode(), Mode::newSession);
     }
     EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+
+    // Any value of the key says it was done, also one that isn't a date.
+    Files::write(Preferences::path(), R"({"OnboardingCompletedAt": true})");
+    Preferences::shared().reload();
+    EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/browser/BrowserPage.h"
 #include "ui/kit/Kit.h"
+#include "ui/web/WebEngine.h"
 #include "ui/web/WebView.h"
 
 namespace lumvane {
@@ -76,6 +77,12 @@ Child BrowserPanel::bar()
 
 Child BrowserPanel::webPage()
 {
+    if (const auto reason = WebEngine::unavailable())
+        return Column{make<Text>(*reason, TextStyle::detail).muted().maxWidth(360)}
+            .alignCenter()
+            .alignMiddle()
+            .padding(24)
+            .fill();
     return new WebView(&BrowserPage::of(m_browser));
 }
 

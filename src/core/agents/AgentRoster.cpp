@@ -291,8 +291,11 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         return;
     const auto old = entry(m_phases.value(), address);
     const bool inSight = watching() == address;
-    const bool endedTurn = alert == Alert::ifDue && old == AgentPhase::working;
-    const bool leftWorking = endedTurn && !inSight;
+    const bool leftWorking = alert == Alert::ifDue && old == AgentPhase::working && !inSight;
+    // An agent whose permission or question was answered may finish its turn between two looks at its screen.
+    const bool answered =
+        old && old->needsYou() && (old->kind == AgentPhase::permission || old->kind == AgentPhase::question);
+    const bool endedTurn = alert == Alert::ifDue && (old == AgentPhase::working || answered);
 
     // A turn that ends in sight is finished in every list at once too, as it is where the user isn't looking, rather
     // than only once the agent itself reports it done. Only nobody is told.

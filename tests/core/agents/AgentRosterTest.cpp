@@ -192,6 +192,34 @@ TEST_F(AgentRosterTest, AnAnswerWrittenHereEndsTheNeedAtOnce)
     EXPECT_EQ(phase("slow"), permission);
 }
 
+// opencode may take an answer and finish its turn between two looks at its screen.
+TEST_F(AgentRosterTest, ATurnThatEndsAfterAnAnswerIsDone)
+{
+    const struct {
+        AgentPhase need;
+        AgentPhase after;
+    } cases[] = {
+        {permission, AgentPhase::done},
+        {question, AgentPhase::done},
+        {{AgentPhase::needs, AgentPhase::trust}, AgentPhase::idle},
+        {{AgentPhase::needs, AgentPhase::error}, AgentPhase::idle},
+    };
+    for (const auto& [need, after] : cases) {
+        create(live("a"));
+        roster.noteScreen("a", Detected{Detected::blocked, need.kind.known()}, {});
+        roster.noteScreen("a", Detected{Detected::idle}, {});
+        EXPECT_EQ(phase("a"), after) << need.kind.text();
+        EXPECT_EQ(alerts.last(), after == AgentPhase::done ? after : need) << need.kind.text();
+        event("removed", "a");
+    }
+    roster.setWatching("a");
+    create(live("a"));
+    roster.noteScreen("a", Detected{Detected::blocked, AgentPhase::question}, {});
+    roster.noteScreen("a", Detected{Detected::idle}, {});
+    EXPECT_EQ(phase("a"), AgentPhase::done);
+    EXPECT_EQ(alerts.last(), question);
+}
+
 TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
 {
     create(live("up"));

@@ -72,6 +72,10 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
     runtime().onNotice = noticeHandler();
     approvals().onNotice = noticeHandler();
+    approvals().onAnswered = [this](const Approvals::Request& request) {
+        if (const auto terminal = askingTerminal(request))
+            runtime().noteAnswered(terminal->address);
+    };
     cleanups().onNotice = noticeHandler();
     remote().onNotice = noticeHandler();
     Preferences::shared().onSaveFailure = noticeHandler();

@@ -123,7 +123,8 @@ void ApprovalStore::setEnabled(bool on)
 
 void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
 {
-    if (!Lists::find(pending(), &Approvals::Request::id, id))
+    const auto request = Lists::find(pending(), &Approvals::Request::id, id);
+    if (!request)
         return;
     try {
         Approvals::answer(id, answer);
@@ -133,6 +134,8 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
         return;
     }
     m_answered.insert(id);
+    if (onAnswered)
+        onAnswered(*request);
     modify(m_pending,
            [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
     m_notifications.withdraw(identifier(id));

@@ -39,6 +39,8 @@ public:
     // An answer that can't be written goes to onNotice, and the request stays.
     void answer(const QString& id, Approvals::Answer answer);
     FailureHandler onNotice;
+    // Once an answer is written, before the request leaves pending().
+    std::function<void(const Approvals::Request&)> onAnswered;
     // From a notification's button. A notification that couldn't say all of its request doesn't allow it: false.
     bool answerFromNotification(const QString& id, Approvals::Answer answer);
 

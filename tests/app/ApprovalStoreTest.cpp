@@ -7,6 +7,7 @@
 #include "base/Names.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
+#include "base/Watch.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Messages.h"
 #include "platform/Notifications.h"
@@ -344,6 +345,42 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     const auto bodies = Lists::mapped(desktop.history, &NotificationService::Shown::body);
     EXPECT_THAT(bodies, testing::Not(testing::Contains("Needs approval")));
     EXPECT_EQ(bodies.filter("Claude Code · project\n").size(), 2);
+}
+
+// Claude Code's own prompt stays on its screen until it takes the answer, and the screen is read only now and then.
+TEST(RealApprovals, AllowEndsClaudeCodesNeedAtOnceAndItsTurnIsDone)
+{
+    WITH_REAL_AGENTS();
+    auto options = PrivateRuntime::quickOptions();
+    options.pollInterval = RuntimeStore::Options().pollInterval;
+    AppFixture app(options);
+    RuntimeStore& runtime = app.model.runtime();
+    ApprovalStore& approvals = app.model.approvals();
+    approvals.setEnabled(true);
+    const QString address =
+        await(runtime.start({.argv = {"claude"}, .task = "run: touch allowed", .cwd = inHome("project")}));
+    ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
+    // Its own prompt is up too, as the screen was last read.
+    ASSERT_TRUE(waitUntil([&] { return runtime.questions().contains(address); }));
+
+    QList<AgentPhase> phases;
+    QObject owner;
+    watch(&owner, [&] {
+        if (const AgentPhase now = runtime.phases().value(address); phases.value(phases.size() - 1) != now)
+            phases << now;
+    });
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::allow);
+    std::optional<AgentPhase> whenItRan;
+    EXPECT_TRUE(waitUntil([&] {
+        if (!whenItRan && Files::exists(inHome("project/allowed")))
+            whenItRan = runtime.phases().value(address);
+        return phases.last() == AgentPhase::done;
+    }));
+    EXPECT_EQ(whenItRan, AgentPhase::working);
+    EXPECT_THAT(phases,
+                testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::permission), AgentPhase::working,
+                                     AgentPhase::done));
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

@@ -181,7 +181,7 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     window.press("Return");
 
     Files::write(inHome("finish"), "");
-    ASSERT_TRUE(window.subtitleHas("Idle"));
+    ASSERT_TRUE(window.subtitleHas("Finished")); // the turn that asked has ended
     window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
     ASSERT_TRUE(window.comesToPrint("ready\nToo wide\ngot Too wide\n/shot.png"));
     window.openMenu("Session");

@@ -152,9 +152,23 @@ void AgentRoster::setWatching(std::optional<QString> address)
 void AgentRoster::setHeld(const QSet<QString>& addresses)
 {
     const QSet<QString> changed = (addresses - m_held) + (m_held - addresses);
+    for (const QString& address : addresses - m_held)
+        forgetAnswer(address);
     m_held = addresses;
     for (const QString& address : changed)
         recompute(address, Alert::ifDue);
+}
+
+void AgentRoster::noteAnswered(const QString& address)
+{
+    if (const auto known = terminal(address); !known || !known->live())
+        return;
+    m_answered.insert(address);
+    m_staleScreens.insert(address);
+    if (const auto screen = entry(m_detected, address); screen && screen->state == ScreenDetect::Detected::blocked)
+        m_detected.remove(address);
+    forgetQuestion(address);
+    recompute(address, Alert::ifDue);
 }
 
 void AgentRoster::apply(const RuntimeEvent& event)
@@ -175,6 +189,8 @@ void AgentRoster::apply(const RuntimeEvent& event)
     } else if (event.type == u"title") {
         setEntry(m_titles, address, Json::string(data["title"]));
     } else if (const auto known = terminal(address)) {
+        if (event.type == u"status")
+            m_answered.remove(address);
         if (event.type == u"finished") {
             m_detected.remove(address);
             forgetQuestion(address);
@@ -209,8 +225,16 @@ void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 void AgentRoster::noteScreen(const QString& address, const std::optional<ScreenDetect::Detected>& detected,
                              const std::optional<ScreenDetect::Question>& question)
 {
-    if (const auto known = terminal(address); !known || !known->live())
+    const auto known = terminal(address);
+    if (!known || !known->live())
         return;
+    const bool blocked = detected && detected->state == ScreenDetect::Detected::blocked;
+    // A screen read as the answer went in may show the prompt a moment longer; the next one that shows a prompt shows
+    // a new one.
+    if (m_staleScreens.remove(address) && blocked)
+        return;
+    if (!known->status)
+        m_answered.remove(address); // the screen is all that it tells
     setEntry(m_questions, address, question); // first, so that an alert finds it
     setEntry(m_detected, address, detected);
     recompute(address, Alert::ifDue);
@@ -235,6 +259,13 @@ void AgentRoster::forgetObservations(const QString& address)
     m_detected.remove(address);
     m_titles.remove(address);
     m_unseen.remove(address);
+    forgetAnswer(address);
+}
+
+void AgentRoster::forgetAnswer(const QString& address)
+{
+    m_answered.remove(address);
+    m_staleScreens.remove(address);
 }
 
 void AgentRoster::forgetQuestion(const QString& address)
@@ -260,8 +291,11 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         return;
     const auto old = entry(m_phases.value(), address);
     const bool inSight = watching() == address;
-    const bool endedTurn = alert == Alert::ifDue && old == AgentPhase::working;
-    const bool leftWorking = endedTurn && !inSight;
+    const bool leftWorking = alert == Alert::ifDue && old == AgentPhase::working && !inSight;
+    // An agent whose permission or question was answered may finish its turn between two looks at its screen.
+    const bool answered =
+        old && old->needsYou() && (old->kind == AgentPhase::permission || old->kind == AgentPhase::question);
+    const bool endedTurn = alert == Alert::ifDue && (old == AgentPhase::working || answered);
 
     // A turn that ends in sight is finished in every list at once too, as it is where the user isn't looking, rather
     // than only once the agent itself reports it done. Only nobody is told.
@@ -286,18 +320,24 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         onAttention(*agent, next);
 }
 
-// A request that waits here wins over the screen, where the agent may not show it yet; a prompt on the screen wins
-// over the agent's own report, and that report over whatever else the screen shows.
+// A request that waits here wins over the screen, where the agent may not show it yet, and one answered here over the
+// prompt that stays on the screen a moment; a prompt on the screen wins over the agent's own report, and that report
+// over whatever else the screen shows.
 AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
 {
     if (!terminal.live())
         return AgentPhase::ended;
     if (m_held.contains(terminal.address))
         return {AgentPhase::needs, AgentPhase::permission};
+    const bool answered = m_answered.contains(terminal.address);
     const auto screen = entry(m_detected, terminal.address);
-    if (terminal.status && (!screen || screen->state != ScreenDetect::Detected::blocked))
-        return phaseOf(*terminal.status);
-    return screen ? phaseOf(*screen) : AgentPhase::idle;
+    if (terminal.status && (!screen || screen->state != ScreenDetect::Detected::blocked)) {
+        const bool asked = terminal.status->state == AgentStatus::State::blocked;
+        return answered && asked ? AgentPhase::working : phaseOf(*terminal.status);
+    }
+    if (screen)
+        return phaseOf(*screen);
+    return answered ? AgentPhase::working : AgentPhase::idle;
 }
 
 QList<RuntimeTerminal> AgentRoster::sortedAgents() const

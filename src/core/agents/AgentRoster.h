@@ -48,6 +48,10 @@ public:
     // The terminals whose agents wait for an answer to a permission request here, whatever their screens show.
     void setHeld(const QSet<QString>& addresses);
 
+    // The answer to the agent's request here has been written: what its screen and its last report show of the request
+    // is stale, and it works on until it reports again, or until its screen shows something else.
+    void noteAnswered(const QString& address);
+
     void apply(const RuntimeEvent& event);
 
     // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
@@ -69,6 +73,7 @@ protected:
 private:
     // Its phase, screen, question, title and unseen turn.
     void forgetObservations(const QString& address);
+    void forgetAnswer(const QString& address);
     void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
     void recompute(const QString& address, Alert alert);
     AgentPhase rawPhase(const RuntimeTerminal& terminal) const;
@@ -82,6 +87,8 @@ private:
     QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
     QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
     QSet<QString> m_held;
+    QSet<QString> m_answered; // answered here since the agent last reported, or since its screen was last read
+    QSet<QString> m_staleScreens; // whose next screen with a prompt is the answered one, still drawn
 
     // agents() is read on every redraw, so its answer is kept along with what it was made from.
     mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;

@@ -69,28 +69,54 @@ QHash<qsizetype, quint64> sendsOf(const QList<Messages::Message>& messages, cons
 
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
 // text written before the relay, the one nearest in time to it, and only one for each relay. An agent may well say the
-// same again later, and a relay whose entry is older than the page has none on it. Where the agent ran the message
-// script is known, what it wrote after that is never the copy, however close in time: a message's time is in whole
-// seconds, and an agent can reply within the second in which it sent.
+// same again later, and a relay whose entry is older than the page has none on it. The copy is written in the turn of
+// the relay, after the agent's earlier relays: what it said in an earlier turn, or before it sent an earlier message,
+// was its reply there. Where the agent ran the message script is known, what it wrote after that is never the copy,
+// however close in time: a message's time is in whole seconds, and an agent can reply within the second in which it
+// sent.
 QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
                        const QList<Messages::Message>& messages, const QString& sessionID)
 {
     QHash<QString, QList<qsizetype>> said;
+    QList<qsizetype> turns; // of each entry: the place of the person's entry that began it, or -1
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (const TranscriptEntry& entry = entries[index]; !entry.fromPerson && !entry.visual)
+        const TranscriptEntry& entry = entries[index];
+        turns << (entry.fromPerson ? index : turns.value(index - 1, -1));
+        if (!entry.fromPerson && !entry.visual)
             said[entry.text] << index;
     }
+    // The turn under way where the first of the entries passes the bound.
+    const auto turnBefore = [&](auto passes) {
+        const auto first = std::ranges::find_if(entries, passes);
+        return first == entries.begin() ? -1 : turns[first - entries.begin() - 1];
+    };
     const QHash<qsizetype, quint64> sent = sendsOf(messages, sends, sessionID);
     QSet<qsizetype> echoes;
+    std::optional<quint64> earlierSend; // the newest that an earlier message was sent with
     for (qsizetype place = 0; place < messages.size(); ++place) {
         const Messages::Message& message = messages[place];
         if (message.from != sessionID)
             continue;
         const std::optional<quint64> send = sent.contains(place) ? std::optional(sent[place]) : std::nullopt;
+        std::optional<quint64> after = earlierSend;
+        qsizetype turn = -1;
+        if (send) {
+            after.reset();
+            for (const Send& other : sends) {
+                if (other.id < *send)
+                    after = std::max(after.value_or(0), other.id);
+            }
+            turn = turnBefore([&](const TranscriptEntry& entry) { return entry.id >= *send; });
+            earlierSend = std::max(earlierSend.value_or(0), *send);
+        } else {
+            // A message's time comes before the moment at which it was sent, so the turn may be an earlier one.
+            turn = turnBefore([&](const TranscriptEntry& entry) { return moment(entry.at) > moment(message.at); });
+        }
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
-            if (echoes.contains(index) || (send && entries[index].id >= *send))
+            const quint64 id = entries[index].id;
+            if (echoes.contains(index) || (send && id >= *send) || (after && id <= *after) || turns[index] < turn)
                 continue;
             const qint64 before = moment(message.at) - moment(entries[index].at);
             if (before >= -messageTimeStepMs && std::abs(before) < shortest) {

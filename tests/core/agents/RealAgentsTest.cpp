@@ -179,5 +179,18 @@ TEST(RealOpencode, WorksThenAsksAQuestionThatOneKeyAnswers)
     });
 }
 
+// Answered, it may finish its turn before its screen is read again, as often as the application reads it.
+TEST(RealOpencode, ATurnThatEndsRightAfterAnAnswerIsDone)
+{
+    WITH_REAL_AGENTS();
+    Agent agent({.argv = {"opencode"}, .task = "ask"}, RuntimeStore::Options().pollInterval);
+    QList<AgentPhase> alerts;
+    agent.store.onAttention = [&](const RuntimeTerminal&, const AgentPhase& phase) { alerts << phase; };
+    const auto question = agent.waitForQuestion("question");
+    agent.answerUntil(question, 2, [&] { return !agent.runtime.phase(agent.address).needsYou(); });
+    agent.waitFor(AgentPhase::done);
+    EXPECT_THAT(alerts, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question), AgentPhase::done));
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -323,7 +323,7 @@ TEST_F(RuntimeStoreTest, AnswersOnlyTheQuestionThatIsOnTheScreen)
     EXPECT_EQ(failureOf(store.answer(address, *question, 1)), questionGone);
     await(store.keys(address, {"9"}));
     EXPECT_TRUE(waitForScreen(address, "then 9"));
-    EXPECT_TRUE(waitForPhase(address, AgentPhase::idle));
+    EXPECT_TRUE(waitForPhase(address, AgentPhase::done)); // its turn ended after the answer
     EXPECT_THAT(store.questions(), IsEmpty());
 }
 

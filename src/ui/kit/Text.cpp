@@ -189,7 +189,7 @@ void Text::take(const QString& start, qsizetype total)
     if (m_literal && total <= mostWhole) {
         Marks::Marked marked = Marks::marked(start, widestPiece);
         m_head = {std::move(marked.text), std::move(marked.pieces), 0};
-        m_marks = marked.count;
+        m_marks = marked.tally.total();
         m_broken = marked.broken;
     } else {
         m_head = Strings::head(start, mostShown, mostShown, widestLine);

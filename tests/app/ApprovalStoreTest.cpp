@@ -234,7 +234,7 @@ TEST_F(Approving, AHugeRequestIsHeldAsAHeadAndGivenWholeOnDemand)
         const QString file = writeRequest(tool, tool, input);
         ASSERT_TRUE(waitUntil([&] { return waiting(approvals, tool).has_value(); })) << tool;
         const Approvals::Request held = *waiting(approvals, tool);
-        qsizetype kept = held.detail.size() + held.allowed.file.size() + held.allowed.fields.size();
+        qsizetype kept = held.detail.size() + held.allowed.file.size() + held.allowed.fields.join(u'\n').size();
         for (const Allowed::Run& run : held.allowed.body)
             kept += run.text.size();
         EXPECT_LE(kept, 3 * Approvals::headLength) << tool;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 namespace lumvane {
 namespace {
@@ -19,10 +20,26 @@ constexpr qsizetype slice = 200'000;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;
+// The mark of a row that a line wraps or was broken onto, and the room between the gutter and the text.
+const QString continuation = QStringLiteral(u"↪");
+constexpr int gutterGap = 6;
+
+QString joined(const QList<Reader::Part>& parts)
+{
+    QStringList texts;
+    for (const Reader::Part& part : parts)
+        texts << part.text;
+    return texts.join(u'\n');
+}
+
+Marks::Reading readingOf(const Reader::Part& part)
+{
+    return {.oneLine = part.oneLine, .imitations = true};
+}
 
 } // namespace
 
-Reader::Reader(QStringList parts, TextStyle style)
+Reader::Reader(QList<Part> parts, TextStyle style)
     : m_parts(std::move(parts))
     , m_style(style)
 {
@@ -53,25 +70,33 @@ Reader& Reader::onReadToEnd(Action read)
     return *this;
 }
 
-// Rows start at each line and every `widestRow` units along it, never between the two halves of a character.
+QString Reader::text() const
+{
+    return joined(m_parts);
+}
+
+// Rows start at each line and every `widestRow` units along it, never between the two halves of a character. A part of
+// one line has no lines within it.
 void Reader::indexSome()
 {
     qsizetype budget = slice;
     while (!isIndexed() && budget > 0) {
-        const QStringView text(m_parts[m_part]);
+        const QStringView text(m_parts[m_part].text);
+        const bool oneLine = m_parts[m_part].oneLine;
         const qsizetype end = std::min(text.size(), m_indexed + budget);
         qsizetype start = m_indexed;
         if (start == 0)
-            m_rows.push_back({m_part, 0, 0}); // every part begins a line, an empty one too
+            m_rows.push_back({m_part, 0, 0, ++m_lines}); // every part begins a line, an empty one too
         while (start < end) {
             Row& row = m_rows.back();
             // Only as far as a row reaches: one line of megabytes is searched once, not once a row.
             const qsizetype room = widestRow - row.length;
-            const qsizetype found = text.sliced(start, std::min(room, text.size() - start)).indexOf(u'\n');
+            const qsizetype found =
+                oneLine ? -1 : text.sliced(start, std::min(room, text.size() - start)).indexOf(u'\n');
             if (found >= 0) {
                 row.length += found;
                 start += found + 1;
-                m_rows.push_back({m_part, start, 0});
+                m_rows.push_back({m_part, start, 0, ++m_lines});
                 continue;
             }
             qsizetype length = std::min(room, text.size() - start);
@@ -82,13 +107,14 @@ void Reader::indexSome()
             if (start < text.size())
                 m_rows.push_back({m_part, start, 0});
         }
-        m_marks += Marks::count(text.sliced(m_indexed, start - m_indexed));
         budget -= start - m_indexed;
         m_indexed = start;
         if (m_indexed >= text.size()) {
             ++m_part;
             m_indexed = 0;
         }
+        // The last row may grow yet.
+        count(isIndexed() || m_indexed == 0 ? rows() : rows() - 1);
     }
     updateRange();
     viewport()->update();
@@ -96,6 +122,24 @@ void Reader::indexSome()
         QTimer::singleShot(0, this, [this] { indexSome(); });
     else if (m_onIndexed)
         QTimer::singleShot(0, this, [this] { m_onIndexed(); });
+}
+
+// The marks of each row once it is whole, as its layout will show them.
+void Reader::count(qsizetype upTo)
+{
+    for (; m_counted < upTo; ++m_counted) {
+        const Row& row = m_rows[size_t(m_counted)];
+        const Part& part = m_parts[row.part];
+        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
+    }
+}
+
+int Reader::gutter() const
+{
+    const QFontMetricsF metrics(m_style.font());
+    const QString widestNumber(std::max<qsizetype>(2, QString::number(m_lines).size()), u'0');
+    return qCeil(std::max(metrics.horizontalAdvance(continuation), metrics.horizontalAdvance(widestNumber)))
+        + gutterGap;
 }
 
 void Reader::updateRange()
@@ -107,7 +151,7 @@ void Reader::updateRange()
 
 QTextLayout& Reader::layoutOf(qsizetype row)
 {
-    const int width = viewport()->width() - 2 * inset;
+    const int width = viewport()->width() - 2 * inset - gutter();
     if (width != m_layoutWidth) {
         m_layouts.clear();
         m_layoutWidth = width;
@@ -116,7 +160,8 @@ QTextLayout& Reader::layoutOf(qsizetype row)
     if (kept)
         return *kept;
     const Row& at = m_rows[size_t(row)];
-    const Marks::Marked marked = Marks::marked(m_parts[at.part].sliced(at.from, at.length));
+    const Part& part = m_parts[at.part];
+    const Marks::Marked marked = Marks::marked(part.text.sliced(at.from, at.length), readingOf(part));
     kept = std::make_unique<QTextLayout>(marked.text, m_style.font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
@@ -173,7 +218,8 @@ void Reader::paintEvent(QPaintEvent*)
         verticalScrollBar()->setMaximum(int(m_lastTop));
     }
     QPainter painter(viewport());
-    painter.setPen(m_style.color.resolved());
+    const QFontMetricsF metrics(m_style.font());
+    const int left = gutter();
     const qsizetype first = verticalScrollBar()->value();
     qreal y = inset;
     qsizetype row = first;
@@ -181,8 +227,20 @@ void Reader::paintEvent(QPaintEvent*)
         layout->setPosition({0, -1}); // not in sight
     for (; row < rows() && y < height; ++row) {
         QTextLayout& layout = layoutOf(row);
-        layout.setPosition({double(inset), y});
+        layout.setPosition({double(inset + left), y});
+        painter.setPen(m_style.color.resolved());
         layout.draw(&painter, {});
+        // The number of the line that the row begins; each row that a line wraps or was broken onto, marked.
+        painter.setPen(Theme::muted.resolved());
+        painter.setFont(m_style.font());
+        for (int at = 0; at < layout.lineCount(); ++at) {
+            const QTextLine line = layout.lineAt(at);
+            const qsizetype number = at == 0 ? m_rows[size_t(row)].line : 0;
+            const QString label = number > 0 ? QString::number(number) : continuation;
+            painter.drawText(
+                QPointF(inset + left - gutterGap - metrics.horizontalAdvance(label), y + line.y() + line.ascent()),
+                label);
+        }
         y += layout.boundingRect().height();
     }
     // Layouts far from the view go.
@@ -224,9 +282,8 @@ void Reader::keyPressEvent(QKeyEvent* event)
 
 void Reader::contextMenuEvent(QContextMenuEvent* event)
 {
-    Menu::open(this, event->globalPos(), [parts = m_parts](Menu& menu) {
-        menu.item("Copy all", [parts] { Clipboard::copy(parts.join(u'\n')); });
-    });
+    Menu::open(this, event->globalPos(),
+               [parts = m_parts](Menu& menu) { menu.item("Copy all", [parts] { Clipboard::copy(joined(parts)); }); });
 }
 
 QSize Reader::sizeHint() const

@@ -3,6 +3,7 @@
 #include "base/Marks.h"
 #include "base/Release.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/Gutter.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/Shortcuts.h"
 
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QtMath>
 
 namespace lumvane {
 namespace {
@@ -20,9 +20,6 @@ constexpr qsizetype slice = 200'000;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;
-// The mark of a row that a line wraps or was broken onto, and the room between the gutter and the text.
-const QString continuation = QStringLiteral(u"↪");
-constexpr int gutterGap = 6;
 
 QString joined(const QList<Reader::Part>& parts)
 {
@@ -136,10 +133,7 @@ void Reader::count(qsizetype upTo)
 
 int Reader::gutter() const
 {
-    const QFontMetricsF metrics(m_style.font());
-    const QString widestNumber(std::max<qsizetype>(2, QString::number(m_lines).size()), u'0');
-    return qCeil(std::max(metrics.horizontalAdvance(continuation), metrics.horizontalAdvance(widestNumber)))
-        + gutterGap;
+    return Gutter::width(m_style.font(), m_lines);
 }
 
 void Reader::updateRange()
@@ -218,7 +212,7 @@ void Reader::paintEvent(QPaintEvent*)
         verticalScrollBar()->setMaximum(int(m_lastTop));
     }
     QPainter painter(viewport());
-    const QFontMetricsF metrics(m_style.font());
+    painter.setPen(m_style.color.resolved());
     const int left = gutter();
     const qsizetype first = verticalScrollBar()->value();
     qreal y = inset;
@@ -228,18 +222,12 @@ void Reader::paintEvent(QPaintEvent*)
     for (; row < rows() && y < height; ++row) {
         QTextLayout& layout = layoutOf(row);
         layout.setPosition({double(inset + left), y});
-        painter.setPen(m_style.color.resolved());
         layout.draw(&painter, {});
         // The number of the line that the row begins; each row that a line wraps or was broken onto, marked.
-        painter.setPen(Theme::muted.resolved());
-        painter.setFont(m_style.font());
         for (int at = 0; at < layout.lineCount(); ++at) {
             const QTextLine line = layout.lineAt(at);
-            const qsizetype number = at == 0 ? m_rows[size_t(row)].line : 0;
-            const QString label = number > 0 ? QString::number(number) : continuation;
-            painter.drawText(
-                QPointF(inset + left - gutterGap - metrics.horizontalAdvance(label), y + line.y() + line.ascent()),
-                label);
+            Gutter::paint(painter, m_style.font(), {double(inset + left), y + line.y() + line.ascent()},
+                          at == 0 ? m_rows[size_t(row)].line : 0);
         }
         y += layout.boundingRect().height();
     }

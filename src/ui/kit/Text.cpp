@@ -4,6 +4,7 @@
 #include "base/Marks.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/EqualDigits.h"
+#include "ui/kit/Gutter.h"
 #include "ui/kit/Shortcuts.h"
 
 #include <QMouseEvent>
@@ -22,9 +23,6 @@ constexpr int unbounded = 1'000'000;
 constexpr int narrowest = 18;
 const QString copyAll = "Copy all";
 constexpr int narrowestCut = 240;
-// The mark of a row that a line wraps onto, in the gutter of a literal text, and the room between it and the text.
-const QString continuation = QStringLiteral(u"↪");
-constexpr int gutterGap = 6;
 
 int offset(qsizetype units)
 {
@@ -498,12 +496,7 @@ void Text::paintEvent(QPaintEvent* event)
 
 int Text::gutter() const
 {
-    if (m_lineCount == 0)
-        return 0;
-    const QFontMetricsF metrics(shownFont());
-    const QString widestNumber(std::max<qsizetype>(2, QString::number(m_lineCount).size()), u'0');
-    return qCeil(std::max(metrics.horizontalAdvance(continuation), metrics.horizontalAdvance(widestNumber)))
-        + gutterGap;
+    return m_lineCount > 0 ? Gutter::width(shownFont(), m_lineCount) : 0;
 }
 
 // Each line's number where a text has several, and the continuation mark on each row that a line wraps or was
@@ -512,21 +505,16 @@ void Text::paintGutter(QPainter& painter) const
 {
     const QTextLayout& layout = currentLines().layout;
     const QString text = layout.text();
-    QFont font = shownFont();
-    font.setWeight(QFont::Normal);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    painter.setPen(Theme::muted.resolved());
     const bool numbered = m_literal == Literal::lines && m_lineCount > 1;
-    const QPointF at = origin() + QPointF(gutter() - gutterGap, 0);
+    const QPointF right = origin() + QPointF(gutter(), 0);
     qsizetype number = 0;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const int start = line.textStart();
         const bool begins = start == 0 || (text[start - 1] == QChar::LineSeparator && !m_breaks.contains(start));
         number += begins ? 1 : 0;
-        const QString label = !begins ? continuation : numbered ? QString::number(number) : QString();
-        painter.drawText(at + QPointF(-metrics.horizontalAdvance(label), line.y() + line.ascent()), label);
+        if (!begins || numbered)
+            Gutter::paint(painter, shownFont(), right + QPointF(0, line.y() + line.ascent()), begins ? number : 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/kit/Menu.h"
 #include "ui/kit/Shortcuts.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,6 +18,8 @@ namespace {
 
 // Units of the text looked through in one turn of the event loop: a few milliseconds.
 constexpr qsizetype slice = 200'000;
+// Marks are counted for as long in a turn: a text beyond ASCII takes longer to look through than plain text.
+constexpr int countingMilliseconds = 4;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;
@@ -76,8 +79,9 @@ QString Reader::text() const
 // one line has no lines within it.
 void Reader::indexSome()
 {
+    const QDeadlineTimer turn(countingMilliseconds);
     qsizetype budget = slice;
-    while (!isIndexed() && budget > 0) {
+    while (!isSplit() && budget > 0) {
         const QStringView text(m_parts[m_part].text);
         const bool oneLine = m_parts[m_part].oneLine;
         const qsizetype end = std::min(text.size(), m_indexed + budget);
@@ -110,8 +114,13 @@ void Reader::indexSome()
             ++m_part;
             m_indexed = 0;
         }
-        // The last row may grow yet.
-        count(isIndexed() || m_indexed == 0 ? rows() : rows() - 1);
+    }
+    // The last row may grow yet.
+    for (const qsizetype whole = isSplit() ? rows() : rows() - 1; m_counted < whole && !turn.hasExpired();
+         ++m_counted) {
+        const Row& row = m_rows[size_t(m_counted)];
+        const Part& part = m_parts[row.part];
+        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
     }
     updateRange();
     viewport()->update();
@@ -119,16 +128,6 @@ void Reader::indexSome()
         QTimer::singleShot(0, this, [this] { indexSome(); });
     else if (m_onIndexed)
         QTimer::singleShot(0, this, [this] { m_onIndexed(); });
-}
-
-// The marks of each row once it is whole, as its layout will show them.
-void Reader::count(qsizetype upTo)
-{
-    for (; m_counted < upTo; ++m_counted) {
-        const Row& row = m_rows[size_t(m_counted)];
-        const Part& part = m_parts[row.part];
-        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
-    }
 }
 
 int Reader::gutter() const

@@ -32,7 +32,7 @@ public:
     bool isReadToEnd() const { return m_readToEnd; }
     // Rows found so far; the text is read through a slice at a time.
     qsizetype rows() const { return qsizetype(m_rows.size()); }
-    bool isIndexed() const { return m_part >= m_parts.size(); }
+    bool isIndexed() const { return isSplit() && m_counted == rows(); }
     // Once the whole text has been read through, when `marks` counts its marks.
     Reader& onIndexed(Action indexed);
     Marks::Tally marks() const { return m_marks; }
@@ -61,7 +61,7 @@ private:
     };
 
     void indexSome();
-    void count(qsizetype upTo);
+    bool isSplit() const { return m_part >= m_parts.size(); }
     QTextLayout& layoutOf(qsizetype row);
     int gutter() const;
     void updateRange();
@@ -72,7 +72,7 @@ private:
     qsizetype m_part = 0; // the one being indexed
     qsizetype m_indexed = 0; // of that part
     Marks::Tally m_marks;
-    qsizetype m_counted = 0; // rows
+    qsizetype m_counted = 0; // rows whose marks are in `m_marks`
     qsizetype m_lines = 0;
     Action m_onIndexed;
     bool m_readToEnd = false;

@@ -32,10 +32,14 @@ int width(const QFont& font, qsizetype lines)
         + gap;
 }
 
-void paint(QPainter& painter, const QFont& font, QPointF rightOnBaseline, qsizetype line)
+QString label(qsizetype line)
 {
-    const QFont shown = line > 0 ? numberFont(font) : markFont(font);
-    const QString label = line > 0 ? QString::number(line) : continuation;
+    return line > 0 ? QString::number(line) : continuation;
+}
+
+void paint(QPainter& painter, const QFont& font, QPointF rightOnBaseline, const QString& label)
+{
+    const QFont shown = label == continuation ? markFont(font) : numberFont(font);
     painter.save();
     painter.setFont(shown);
     painter.setPen(Theme::muted.resolved());

@@ -9,7 +9,9 @@ namespace lumvane::Gutter {
 
 // Room for the numbers of so many lines, and for the mark.
 int width(const QFont& font, qsizetype lines);
-// At the right edge of the gutter, on the baseline of a row: the number of the line it begins, or the mark for 0.
-void paint(QPainter& painter, const QFont& font, QPointF rightOnBaseline, qsizetype line);
+// The number of the line that a row begins, or for 0 the mark of a row that a line wraps or was broken onto: "↪".
+QString label(qsizetype line);
+// At the right edge of the gutter, on the baseline of a row.
+void paint(QPainter& painter, const QFont& font, QPointF rightOnBaseline, const QString& label);
 
 } // namespace lumvane::Gutter

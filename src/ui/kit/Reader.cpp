@@ -226,7 +226,7 @@ void Reader::paintEvent(QPaintEvent*)
         for (int at = 0; at < layout.lineCount(); ++at) {
             const QTextLine line = layout.lineAt(at);
             Gutter::paint(painter, m_style.font(), {double(inset + left), y + line.y() + line.ascent()},
-                          at == 0 ? m_rows[size_t(row)].line : 0);
+                          Gutter::label(at == 0 ? m_rows[size_t(row)].line : 0));
         }
         y += layout.boundingRect().height();
     }

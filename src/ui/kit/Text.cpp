@@ -379,7 +379,7 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
 
     int y = 0;
     double widest = 0;
-    const int left = gutter();
+    const int left = gutterWidth();
     layout.beginLayout();
     // One line beyond the limit tells that the text has to be cut.
     while (m_mostLines == 0 || layout.lineCount() <= m_mostLines) {
@@ -494,27 +494,38 @@ void Text::paintEvent(QPaintEvent* event)
         paintGutter(painter);
 }
 
-int Text::gutter() const
+int Text::gutterWidth() const
 {
     return m_lineCount > 0 ? Gutter::width(shownFont(), m_lineCount) : 0;
 }
 
-// Each line's number where a text has several, and the continuation mark on each row that a line wraps or was
-// broken onto.
-void Text::paintGutter(QPainter& painter) const
+QStringList Text::gutter() const
 {
+    if (m_lineCount == 0)
+        return {};
     const QTextLayout& layout = currentLines().layout;
     const QString text = layout.text();
     const bool numbered = m_literal == Literal::lines && m_lineCount > 1;
-    const QPointF right = origin() + QPointF(gutter(), 0);
+    QStringList labels;
     qsizetype number = 0;
     for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const int start = line.textStart();
+        const int start = layout.lineAt(i).textStart();
         const bool begins = start == 0 || (text[start - 1] == QChar::LineSeparator && !m_breaks.contains(start));
         number += begins ? 1 : 0;
-        if (!begins || numbered)
-            Gutter::paint(painter, shownFont(), right + QPointF(0, line.y() + line.ascent()), begins ? number : 0);
+        labels << (!begins ? Gutter::label(0) : numbered ? Gutter::label(number) : QString());
+    }
+    return labels;
+}
+
+void Text::paintGutter(QPainter& painter) const
+{
+    const QTextLayout& layout = currentLines().layout;
+    const QPointF right = origin() + QPointF(gutterWidth(), 0);
+    const QStringList labels = gutter();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        if (!labels[i].isEmpty())
+            Gutter::paint(painter, shownFont(), right + QPointF(0, layout.lineAt(i).y() + layout.lineAt(i).ascent()),
+                          labels[i]);
     }
 }
 

@@ -79,6 +79,9 @@ public:
     bool isCut() const { return m_head.left > 0; }
     // How many characters a literal text shows as marks.
     qsizetype marks() const { return m_marks; }
+    // What the gutter of a literal text shows beside each row at the current width: the number of the line that it
+    // begins where the text has several, "↪" where a line wraps or was broken onto, else nothing.
+    QStringList gutter() const;
     // Whether its lines are cut short at `elide` to fit the current width.
     bool isElided() const { return currentLines().elided; }
     QString selectedText() const;
@@ -116,7 +119,7 @@ private:
     void take(const QString& start, qsizetype total);
     void takeFields(const QStringList& fields);
     void markLiterally(const QString& text);
-    int gutter() const;
+    int gutterWidth() const;
     void paintGutter(QPainter& painter) const;
     QFont shownFont() const;
     qsizetype headWindow() const { return m_literal != Literal::no ? mostWhole : mostShown; }

@@ -221,9 +221,20 @@ TEST(ApprovalCards, ALineBreakNeverPassesForAWrap)
     ASSERT_EQ(two.first()->height(), one.first()->height());
     ASSERT_GT(two.first()->height(), QFontMetrics(two.first()->font()).height() * 3 / 2);
     EXPECT_FALSE(looksAlike(two.first(), one.first()));
+    EXPECT_EQ(two.first()->gutter(), (QStringList{"1", u"↪"_s, "2"}));
+    EXPECT_EQ(one.first()->gutter(), (QStringList{"", u"↪"_s, u"↪"_s}));
     saveScreenshots(screen.window(), "approval-line-or-wrap");
     screen.window()->resize(440, 700);
     saveScreenshots(screen.window(), "approval-line-or-wrap-narrow");
+
+    // A line broken for the layout goes on, as a wrapped one does.
+    ask("3", "Bash", {{"command", QString(Text::widestPiece, u'a') + "rm -rf ~/broken"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Allow") == 3; }));
+    ASSERT_EQ(showing(screen, "rm -rf ~/broken").size(), 1);
+    const QStringList rows = showing(screen, "rm -rf ~/broken").first()->gutter();
+    ASSERT_GT(rows.size(), 2);
+    EXPECT_EQ(rows.first(), "");
+    EXPECT_EQ(rows.sliced(1), QStringList(rows.size() - 1, u"↪"_s));
 
     const QStringList broken{QString(Reader::widestRow, u'a') + "\nrm -rf ~/x",
                              QString(Reader::widestRow, u'a') + "rm -rf ~/x"};

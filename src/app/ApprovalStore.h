@@ -62,7 +62,7 @@ private:
     QList<Approvals::Request> m_read; // by the last poll, answered or not
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
     QSet<QString> m_notified;
-    QSet<QString> m_unsaid; // notified, but too long for the notification to say all of it
+    QSet<QString> m_unsaid; // notified, but too long or of too many lines for the notification to say
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
     // The heartbeat is written on a worker; once the store stops listening, a write already on its way leaves it be.

@@ -74,14 +74,24 @@ QString headOf(const QString& text, qsizetype length, bool& cut)
     return text.left(length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length);
 }
 
-// The body's runs share one head, the other texts have one each.
+// The body's runs share one head, the fields another, the other texts have one each.
 Request headed(Request request)
 {
     bool cut = false;
     request.detail = headOf(request.detail, headLength, cut);
     Allowed::Shown& allowed = request.allowed;
     allowed.file = headOf(allowed.file, headLength, cut);
-    allowed.fields = headOf(allowed.fields, headLength, cut);
+    QStringList fields;
+    qsizetype fieldRoom = headLength;
+    for (const QString& field : std::as_const(allowed.fields)) {
+        if (fieldRoom == 0) {
+            cut = true;
+            break;
+        }
+        fields << headOf(field, fieldRoom, cut);
+        fieldRoom -= fields.last().size();
+    }
+    allowed.fields = fields;
     QList<Allowed::Run> body;
     qsizetype room = headLength;
     for (const Allowed::Run& run : std::as_const(allowed.body)) {

@@ -51,12 +51,24 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
         runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
 }
 
+constexpr Marks::Reading asLines{.imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+
+QString bodyOf(const Allowed::Shown& allowed)
+{
+    QString text;
+    for (const Allowed::Run& run : allowed.body)
+        text += run.text;
+    return text;
+}
+
 // What a card lays out: each hidden character as the mark that names it, several times as long.
 qsizetype shownLength(const Allowed::Shown& allowed)
 {
-    qsizetype units = Marks::shown(allowed.file).size() + Marks::shown(allowed.fields).size();
-    for (const Allowed::Run& run : allowed.body)
-        units += Marks::shown(run.text).size();
+    qsizetype units = Marks::marked(allowed.file, asOneLine).text.size();
+    units += Marks::marked(bodyOf(allowed), asLines).text.size();
+    for (const QString& field : allowed.fields)
+        units += Marks::marked(field, asOneLine).text.size() + 1;
     return units;
 }
 
@@ -67,12 +79,13 @@ bool fitsCard(const Request& request)
         && shownLength(request.allowed) <= Text::mostWhole;
 }
 
-qsizetype marksIn(const Allowed::Shown& allowed)
+Marks::Tally marksIn(const Allowed::Shown& allowed)
 {
-    qsizetype count = Marks::count(allowed.file) + Marks::count(allowed.fields);
-    for (const Allowed::Run& run : allowed.body)
-        count += Marks::count(run.text);
-    return count;
+    Marks::Tally tally = Marks::tally(allowed.file, asOneLine);
+    tally += Marks::tally(bodyOf(allowed), asLines);
+    for (const QString& field : allowed.fields)
+        tally += Marks::tally(field, asOneLine);
+    return tally;
 }
 
 QString tooLarge(const Request& request)
@@ -104,14 +117,32 @@ std::optional<QString> askerName(const ApprovalCards::Needs& needs, const Reques
     return session ? std::optional(needs.tools.title(*session)) : std::nullopt;
 }
 
-QString subtitle(const ApprovalCards::Needs& needs, const Request& request)
+// Each of its parts is a field of one line, marked apart; the asker's name is laid out apart from its neighbours.
+Marks::Marked subtitle(const ApprovalCards::Needs& needs, const Request& request)
 {
-    QStringList parts{Marks::shown(agentName(request))};
+    Marks::Marked shown;
+    QStringList parts;
+    const auto add = [&](const QString& part, bool isolated) {
+        const Marks::Marked marked = Marks::marked(part, asOneLine);
+        shown.tally += marked.tally;
+        parts << (isolated ? QChar(0x2068) + marked.text + QChar(0x2069) : marked.text);
+    };
+    add(agentName(request), false);
     if (const auto name = askerName(needs, request))
-        parts << Names::shown(*name);
+        add(Strings::truncated(*name, Names::longest), true);
     if (request.cwd)
-        parts << Marks::shown(Paths::lastComponent(*request.cwd));
-    return parts.join(" · ");
+        add(Paths::lastComponent(*request.cwd), false);
+    shown.text = parts.join(" · ");
+    return shown;
+}
+
+// Every mark on the card: in the tool's name in its title, in the subtitle and in what allowing allows.
+Marks::Tally marksOnCard(const ApprovalCards::Needs& needs, const Request& request)
+{
+    Marks::Tally tally = Marks::tally(request.tool, asOneLine);
+    tally += subtitle(needs, request).tally;
+    tally += marksIn(request.allowed);
+    return tally;
 }
 
 Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)
@@ -141,7 +172,7 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
-            make<Text>([=] { return subtitle(needs, *request); }, TextStyle::caption).lines(1).fillWidth(),
+            make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
             make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
                 .link()
                 .fontSize(11)
@@ -149,16 +180,17 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
         },
         make<ScrollArea>(
             Column{
-                make<Text>([=] { return allowed().file; }, TextStyle::code).literal().semibold().selectable(),
+                make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
                 make<Text>(TextStyle::code).literal().spans([=] { return spans(allowed().body); }).selectable(),
-                make<Text>([=] { return allowed().fields; }, TextStyle::code).literal().selectable(),
+                make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
             }
                 .spacing(6)
                 .padding(0, 0, 10, 0))
             .hugsContent()
             .maxHeight(120)
             .visibleWhen([=] { return !allowed().isEmpty() && fitsCard(*request); }),
-        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksIn(allowed())) : QString(); }, TextStyle::caption)
+        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksOnCard(needs, *request)) : QString(); },
+                   TextStyle::caption)
             .color(Theme::gold),
         make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
         Row{

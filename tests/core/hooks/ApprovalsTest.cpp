@@ -180,7 +180,7 @@ TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
                                               {"new_string", "keep\nnew\nmore\nend"},
                                               {"replace_all", false}});
     EXPECT_EQ(shown.file, "/a");
-    EXPECT_EQ(shown.fields, "replace_all: false");
+    EXPECT_EQ(shown.fields, QStringList{"replace_all: false"});
     const QList<Allowed::Run> expected{{.text = " keep"},
                                        {.text = "\n-old", .line = Allowed::Line::removed},
                                        {.text = "\n+new\n+more", .line = Allowed::Line::added},
@@ -192,7 +192,7 @@ TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
     const Allowed::Shown several = Allowed::of(
         {{"file_path", "/a"},
          {"edits", QJsonArray{QJsonObject{{"old_string", "a"}, {"new_string", "b"}, {"replace_all", true}}}}});
-    EXPECT_EQ(several.fields, "");
+    EXPECT_EQ(several.fields, QStringList());
     EXPECT_EQ(Lists::mapped(several.body, &Allowed::Run::text), (QStringList{"-a", "\n+b", "\nreplace_all: true"}));
 }
 

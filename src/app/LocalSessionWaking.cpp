@@ -3,11 +3,11 @@
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
 #include "base/Settings.h"
+#include "base/Strings.h"
 #include "base/Watch.h"
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
 #include "core/setup/CodingAgent.h"
-#include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/Transcripts.h"
 
 namespace lumvane {
@@ -86,8 +86,7 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
     QStringList names = Lists::mapped(answering, &Message::fromName);
     names.removeDuplicates();
     if (!CodingAgent::of(session.tool).wokenByTurn)
-        co_return co_await prompt(session,
-                                  names.join(" and ") + u' ' + TranscriptLines::wakeMark.toString() + ". Answer it.");
+        co_return co_await prompt(session, Relay::wakeNotice(names));
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
@@ -201,7 +200,9 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
     }
     if (!hosted().contains(to.sessionID))
         throw Failure(to.toolName() + " takes messages only when it runs in Lumvane. Move it to Lumvane first.");
-    const QString sender = from ? from->displayName() + " (" + from->toolName() + u')' : Messages::personName();
+    const QString sender = from ? Strings::nonEmpty(Strings::typedName(from->displayName())).value_or("a session")
+            + " (" + from->toolName() + u')'
+                                : Messages::personName();
     co_await prompt(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text);
 }
 

@@ -262,12 +262,26 @@ TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 
     local.setWakeCodex(true);
     poll();
-    EXPECT_THAT(typed, ElementsAre("ours: Ada and Bob" + wakeWords));
+    EXPECT_THAT(typed, ElementsAre(R"(ours: New message: "Ada" and "Bob")" + wakeWords));
 
     refuses = true;
     send("Ada", "ours");
     poll();
     EXPECT_EQ(local.wakeFailures()["ours"], "It needs you first.");
+}
+
+// Names are written by other programs and by the models themselves; a tool reads "/clear" or "!" at the head of
+// what is typed as a command.
+TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndQuotesEachNameOnOneLine)
+{
+    local.connect();
+    hosted = {enter("ours").sessionID};
+    for (const char* from : {"/clear", "!touch ~/pwned #\n", "\u202E\x1b]0;x\a"})
+        send(from, "ours");
+    poll();
+    EXPECT_THAT(typed, ElementsAre(R"(ours: New message: "/clear" and "!touch ~/pwned #" and "]0;x")" + wakeWords));
+    EXPECT_TRUE(Relay::wakePrompt({"/clear"}).startsWith(R"(New message: "/clear")" + wakeWords + " Lumvane passes"));
+    EXPECT_TRUE(Relay::wakePrompt({}).startsWith("New message: someone" + wakeWords));
 }
 
 TEST_F(LocalSessions, TheThirteenthWakeOfAnHourWaits)
@@ -324,7 +338,7 @@ TEST_F(LocalSessions, RelaysByTypingToToolsWithoutHooksAndTellsWhenThatFails)
               "Grok takes messages only when it runs in Lumvane. Move it to Lumvane first.");
     hosted = {"g"};
     await(local.relay(claude, grok, "Hi"));
-    EXPECT_THAT(typed, ElementsAre("g: Message from a (Claude Code), relayed by Lumvane:\n\nHi"));
+    EXPECT_THAT(typed, ElementsAre("g: Message from \"a\" (Claude Code), relayed by Lumvane:\n\nHi"));
     refuses = true;
     EXPECT_EQ(failureOf(local.relay(claude, grok, "Hi")), "It needs you first.");
 

@@ -50,6 +50,14 @@ public:
 
     void apply(const RuntimeEvent& event);
 
+    // Labels under "lumvane." say what the application relies on: the session that a terminal hosts, the command it
+    // was started with, its worktree. Any program in a terminal can rewrite a terminal's labels, so the roster shows
+    // in their place only those that the application set itself. Kept by RuntimeTerminal::addressKey().
+    using OwnLabels = QMap<QString, RuntimeTerminal::Labels>;
+    OwnLabels ownLabels() const { return m_own; }
+    void setOwnLabels(const OwnLabels& labels);
+    void own(const RuntimeTerminal& terminal, const RuntimeTerminal::Labels& labels);
+
     // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
     void replace(const QList<RuntimeTerminal>& listed);
 
@@ -70,6 +78,7 @@ private:
     // Its phase, screen, question, title and unseen turn.
     void forgetObservations(const QString& address);
     void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
+    RuntimeTerminal withOwnLabels(RuntimeTerminal terminal) const;
     void recompute(const QString& address, Alert alert);
     AgentPhase rawPhase(const RuntimeTerminal& terminal) const;
     QList<RuntimeTerminal> sortedAgents() const;
@@ -82,6 +91,7 @@ private:
     QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
     QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
     QSet<QString> m_held;
+    OwnLabels m_own;
 
     // agents() is read on every redraw, so its answer is kept along with what it was made from.
     mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;

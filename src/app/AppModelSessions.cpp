@@ -98,11 +98,8 @@ std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& se
 QMap<QString, QString> AppModel::shownNames() const
 {
     QMap<QString, QString> names;
-    const QMap<QString, QString> given = tools().names();
-    for (const ClaudeSession& session : local().sessions()) {
-        if (given.contains(session.sessionID))
-            names.insert(session.sessionID, given.value(session.sessionID));
-    }
+    for (const ClaudeSession& session : local().sessions())
+        names.insert(session.sessionID, tools().title(session));
     for (const RuntimeTerminal& terminal : runtime().agents()) {
         const auto id = terminal.conversationID();
         if (id && terminal.live() && !terminal.machine())

@@ -140,11 +140,11 @@ void LocalSessionStore::carryBack(const QString& answer, const ClaudeSession& fr
         served.insert(message.from);
         try {
             if (message.from == Messages::person)
-                Relay::logAnswer(from, message.fromName, answer);
+                Relay::logAnswer(named(from), message.fromName, answer);
             else if (const auto asker = session(message.from))
-                Relay::deliver(from.sessionID, from.displayName(), from.toolName(), *asker, answer, "Lumvane");
+                Relay::deliver(from.sessionID, title(from), from.toolName(), named(*asker), answer, "Lumvane");
             else
-                Relay::logAnswer(from, Messages::personName(), answer);
+                Relay::logAnswer(named(from), Messages::personName(), answer);
         } catch (const Failure& failure) {
             setWakeFailure(from.sessionID, describe(failure));
         }
@@ -165,7 +165,7 @@ Task<Environment> LocalSessionStore::environment()
 
 void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 {
-    Messages::send(to.sessionID, to.displayName(), text, Messages::personName(), !wakes(to));
+    Messages::send(to.sessionID, title(to), text, Messages::personName(), !wakes(to));
     refresh();
 }
 
@@ -192,8 +192,18 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
         throw Failure(title(session) + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
+// The names that messages carry and that the log shows are the window's.
+ClaudeSession LocalSessionStore::named(ClaudeSession session) const
+{
+    session.name = title(session);
+    return session;
+}
+
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)
 {
+    if (from)
+        from = named(*from);
+    to = named(to);
     if (!to.takesTypingOnly()) {
         Relay::send(from, to, text, Messages::personName(), !wakes(to));
         co_return co_await poll();

@@ -178,7 +178,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
     app.enrol("hosted", "idle");
     app.enrol("outside", "idle");
-    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\noutside\toutside\n"; })) << names();
 
     model.tools().rename("hosted", "hello side");
     model.tools().rename("outside", "Tax");
@@ -187,7 +187,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
     model.tools().rename("hosted", "");
-    EXPECT_TRUE(waitUntil([&] { return names() == "outside\tTax\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\thosted\noutside\tTax\n"; })) << names();
 }
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)

@@ -19,7 +19,9 @@ namespace lumvane::test {
 namespace {
 
 using Message = Messages::Message;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Eq;
 using testing::IsEmpty;
 
 const QString wakeWords = " sent you a message through Lumvane; it is in your context. Answer it.";
@@ -309,17 +311,23 @@ TEST_F(LocalSessions, CarriesACodexAnswerBackToEveryoneWhoAsked)
                         until [ -e ~/go ]; do sleep 0.05; done; echo Forty-two >"$3")");
     const ClaudeSession codex = enter("codex", "codex");
     const ClaudeSession asker = enter("asker");
+    local.title = [](const ClaudeSession& session) { return "window's " + session.sessionID; };
     poll();
     send("gone", "codex");
     send(Messages::person, "codex");
     await(local.relay(asker, codex, "What is it?"));
-    EXPECT_THAT(local.waking()["codex"], ElementsAre("gone", "person", "asker"));
+    EXPECT_THAT(local.waking()["codex"], ElementsAre("gone", "person", "window's asker"));
     poll();
 
     writeInHome("go", "");
     ASSERT_TRUE(waitUntil([&] { return local.messages().size() == 6; }));
     EXPECT_THAT(Lists::mapped(local.messages().mid(3), &Message::to), ElementsAre("person", "person", "asker"));
     EXPECT_EQ(local.messages().last().via, "Lumvane");
+    // Every name in them is the window's.
+    EXPECT_EQ(local.messages()[2].fromName, "window's asker");
+    EXPECT_THAT(Lists::mapped(local.messages().mid(2), &Message::toName).mid(0, 1), ElementsAre("window's codex"));
+    EXPECT_THAT(Lists::mapped(local.messages().mid(3), &Message::fromName), Each(Eq("window's codex")));
+    EXPECT_EQ(local.messages().last().toName, "window's asker");
     EXPECT_TRUE(inbox("asker").endsWith("Forty-two"));
     EXPECT_EQ(Files::read(inHome("turns")), "turn\n");
     EXPECT_THAT(local.waking(), IsEmpty());

@@ -71,20 +71,23 @@ RuntimeStore::RuntimeStore(Options options)
 void RuntimeStore::loadOwnLabels()
 {
     const auto text = Files::read(ownLabelsPath());
-    m_adoptsLabels = !text;
     const auto all = text ? Json::parseObject(*text) : std::nullopt;
+    m_adoptsLabels = !all;
     if (const auto kept = all ? Json::tryDecode<OwnLabels>((*all)[m_session]) : std::nullopt)
         setOwnLabels(*kept);
 }
 
 void RuntimeStore::saveOwnLabels()
 {
+    // Until the link has listed every terminal, one that it hasn't listed yet may still be there.
     OwnLabels kept = ownLabels();
-    const auto known = terminals();
-    kept.removeIf([&](const auto& entry) {
-        return !std::ranges::any_of(
-            known, [&](const RuntimeTerminal& terminal) { return terminal.addressKey() == entry.key(); });
-    });
+    if (phase() == Phase::ready) {
+        const auto known = terminals();
+        kept.removeIf([&](const auto& entry) {
+            return !std::ranges::any_of(
+                known, [&](const RuntimeTerminal& terminal) { return terminal.addressKey() == entry.key(); });
+        });
+    }
     const QString path = ownLabelsPath();
     QJsonObject all = Json::parseObject(Files::read(path).value_or(QByteArray())).value_or(QJsonObject());
     all[m_session] = Json::encode(kept);

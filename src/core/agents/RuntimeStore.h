@@ -116,8 +116,8 @@ public:
     static std::optional<QString> shortSocket(const QString& session, const Environment& environment);
 
 private:
-    // What the application set, kept in its own folder, since the terminals outlive it. A home without that file is
-    // one that an older version used, whose labels are taken as they are once.
+    // What the application set, kept in its own folder, since the terminals outlive it. A home without that file (or
+    // with one that doesn't read) is one that an older version used, whose labels are taken as they are once.
     void loadOwnLabels();
     void saveOwnLabels();
     void adoptLabels(const QList<RuntimeTerminal>& listed);

@@ -12,6 +12,7 @@
 #include "support/RealAgents.h"
 #include "support/RuntimeFixture.h"
 #include "support/Test.h"
+#include "support/app/AppFixture.h"
 
 #include <unistd.h>
 
@@ -460,23 +461,26 @@ TEST(RealRelay, AnIdleCodexOfOurOwnAnswersIntoTheAskersInbox)
 }
 
 // Wakes the real tool in our terminal for messages from senders whose names it would read as commands at the head of
-// a prompt: its shell mode, and a new conversation that drops what waits.
+// a prompt: its shell mode, and a new conversation that drops what waits. The window finds the session in its
+// terminal as it would any other.
 void wakeForHostileSenders(const QString& tool)
 {
-    RuntimeFixture runtime;
-    Notifications notifications;
-    LocalSessionStore local(notifications);
+    AppFixture app;
+    LocalSessionStore& local = app.model.local();
     ASSERT_NO_FATAL_FAILURE(connectRealCodex(local));
-    const QString address = await(runtime.store.start({.argv = {tool}, .task = "hello", .cwd = inHome("project")}));
+    const QString address =
+        await(app.model.runtime().start({.argv = {tool}, .task = "hello", .cwd = inHome("project")}));
     ClaudeSession session;
     const auto idle = [&] {
         await(local.poll());
         session = Lists::find(local.sessions(), &ClaudeSession::tool, tool).value_or(ClaudeSession());
         return session.status == ClaudeSession::Status::idle && local.waking().isEmpty();
     };
-    local.hosted = [&] { return QSet{session.sessionID}; };
-    local.prompt = [&](const ClaudeSession&, const QString& text) { return runtime.store.send(address, text); };
-    ASSERT_TRUE(waitUntil(idle, 90s));
+    const auto hosted = [&] {
+        const auto terminal = app.model.hostingTerminal(session);
+        return idle() && terminal && terminal->address == address;
+    };
+    ASSERT_TRUE(waitUntil(hosted, 90s));
     const QString conversation = session.sessionID;
     const auto requests = [] { return Files::readText(inHome("model-requests.jsonl")).value_or(""); };
 

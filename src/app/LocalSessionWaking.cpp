@@ -210,9 +210,11 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
     }
     if (!hosted().contains(to.sessionID))
         throw Failure(to.toolName() + " takes messages only when it runs in Lumvane. Move it to Lumvane first.");
-    const QString sender = from ? Strings::nonEmpty(Strings::typedName(from->displayName())).value_or("a session")
-            + " (" + from->toolName() + u')'
-                                : Messages::personName();
+    QString sender = Messages::personName();
+    if (from) {
+        const QString name = Strings::nonEmpty(Strings::typedName(from->displayName())).value_or("a session");
+        sender = name + " (" + from->toolName() + u')';
+    }
     co_await prompt(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text);
 }
 

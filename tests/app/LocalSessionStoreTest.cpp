@@ -279,8 +279,10 @@ TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndQuotesEachNameOnOneLine)
 {
     local.connect();
     hosted = {enter("ours").sessionID};
+    local.setWakeCodex(false); // until all three wait
     for (const char* from : {"/clear", "!touch ~/pwned #\n", "\u202E\x1b]0;x\a"})
         send(from, "ours");
+    local.setWakeCodex(true);
     poll();
     EXPECT_THAT(typed, ElementsAre(R"(ours: New message: "/clear" and "!touch ~/pwned #" and "]0;x")" + wakeWords));
     EXPECT_TRUE(Relay::wakePrompt({"/clear"}).startsWith(R"(New message: "/clear")" + wakeWords + " Lumvane passes"));

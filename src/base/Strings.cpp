@@ -163,6 +163,25 @@ QString withoutControls(const QString& text)
     });
 }
 
+QString typedName(const QString& name, qsizetype most)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const char32_t point : name.toUcs4()) {
+        const auto category = QChar::category(point);
+        if (category == QChar::Other_Format)
+            continue;
+        if (category == QChar::Other_Control || QChar::isSpace(point))
+            text += u' ';
+        else if (point == u'"')
+            text += u'\'';
+        else
+            text += QString::fromUcs4(&point, 1);
+    }
+    const QString line = text.simplified();
+    return line.isEmpty() ? QString() : u'"' + truncated(line, most) + u'"';
+}
+
 int compareNaturally(const QString& left, const QString& right)
 {
     const int order = compareNumerically(folded(left), folded(right));

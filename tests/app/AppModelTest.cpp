@@ -179,7 +179,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
     app.enrol("hosted", "idle");
     app.enrol("outside", "idle");
-    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\noutside\toutside\n"; })) << names();
 
     model.tools().rename("hosted", "hello side");
     model.tools().rename("outside", "Tax");
@@ -188,7 +188,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
     model.tools().rename("hosted", "");
-    EXPECT_TRUE(waitUntil([&] { return names() == "outside\tTax\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\thosted\noutside\tTax\n"; })) << names();
 }
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
@@ -201,12 +201,24 @@ TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
     EXPECT_EQ(desktop.shown.first().title, Names::shown("new"));
 }
 
-TEST_F(App, LabelsTheTerminalInWhichAnotherToolWasStartedByHand)
+// A process can say that it is in any terminal, and a program in any terminal can label it; a host runs the tool.
+TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
 {
-    const QString address = app.run("echo $$ >~/pid; exec cat");
-    ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
-    const auto session = app.enrol("by-hand", "idle", Files::read(inHome("pid"))->trimmed().toInt(), "codex");
+    const auto pid = [](const QString& file) {
+        EXPECT_TRUE(waitUntil([&] { return Files::size(inHome(file)) > 0; }));
+        return Files::read(inHome(file)).value_or("").trimmed().toInt();
+    };
+    app.run(
+        R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
+    const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
+    scriptProgram("codex", "echo $$ >~/codex; exec cat");
+    const QString address = await(model.runtime().start({.argv = {"codex"}}));
+    const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
+
     EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
+    EXPECT_EQ(model.hostingTerminal(session)->address, address);
+    EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
+    EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 }
 
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)

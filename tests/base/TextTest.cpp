@@ -89,6 +89,22 @@ TEST(Lines, TrimHorizontalWhiteSpaceOrOnlySpacesAndTabs)
     EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(" \t a\u00a0 \t"), u"a\u00a0"_s);
 }
 
+TEST(Strings, ANameToTypeIsOneQuotedLineThatNoToolReadsAsACommand)
+{
+    const std::pair<QString, QString> names[] = {
+        {"!touch ~/pwned #", R"("!touch ~/pwned #")"},
+        {"/clear", R"("/clear")"},
+        {"alpha\n/clear\r\n", R"("alpha /clear")"},
+        {"\x1b[2K\rBash\a\u202Eelif\u200B", R"("[2K Bash elif")"},
+        {"say \"hi\" and \u2028 run", R"("say 'hi' and run")"},
+        {"e\u0301\U0001F600", "\"e\u0301\U0001F600\""},
+        {QString(70, u'x'), '"' + QString(60, u'x') + "…\""},
+        {"\n\u200E\t ", ""},
+    };
+    for (const auto& [name, typed] : names)
+        EXPECT_EQ(Strings::typedName(name), typed) << name;
+}
+
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)
 {
     for (const auto& [seconds, text] : {std::pair(-3.0, "0:00"), {59.9, "0:59"}, {3725, "62:05"}})

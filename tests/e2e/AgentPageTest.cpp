@@ -327,11 +327,10 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("t0")));
     model.runtime().replace({{.address = "t0", .name = "ada", .state = RuntimeTerminal::State::live}});
     EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("ada")));
-    model.runtime().replace({{.address = "t0",
-                              .name = "claude",
-                              .state = RuntimeTerminal::State::live,
-                              .argv = QStringList{"claude"},
-                              .labels = {{{"lumvane.task", "plan"}}}}});
+    const RuntimeTerminal parent{
+        .address = "t0", .name = "claude", .state = RuntimeTerminal::State::live, .argv = QStringList{"claude"}};
+    model.runtime().own(parent, {{"lumvane.task", "plan"}});
+    model.runtime().replace({parent});
     EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("plan")));
 }
 

@@ -53,6 +53,8 @@ RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJs
     return terminal;
 }
 
+constexpr QStringView ownPrefix = u"lumvane.";
+
 // Addresses are used again; their times of creation tell two terminals at one address apart.
 bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTerminal& other)
 {
@@ -199,13 +201,44 @@ void AgentRoster::apply(const RuntimeEvent& event)
     }
 }
 
+void AgentRoster::setOwnLabels(const OwnLabels& labels)
+{
+    m_own = labels;
+    for (const RuntimeTerminal& known : terminals())
+        store(known.address, known, Alert::never);
+}
+
+void AgentRoster::own(const RuntimeTerminal& terminal, const RuntimeTerminal::Labels& labels)
+{
+    RuntimeTerminal::Labels& kept = m_own[terminal.addressKey()];
+    for (const auto& [key, value] : labels.asKeyValueRange()) {
+        if (key.startsWith(ownPrefix))
+            kept.insert(key, value);
+    }
+    if (const auto known = this->terminal(terminal.address); isSameTerminal(known, terminal))
+        store(known->address, *known, Alert::never);
+}
+
+RuntimeTerminal AgentRoster::withOwnLabels(RuntimeTerminal terminal) const
+{
+    const auto own = m_own.find(terminal.addressKey());
+    if (!terminal.labels && own == m_own.end())
+        return terminal;
+    RuntimeTerminal::Labels labels = terminal.labels.value_or(RuntimeTerminal::Labels());
+    labels.removeIf([](const auto& label) { return label.key().startsWith(ownPrefix); });
+    if (own != m_own.end())
+        labels.insert(*own);
+    terminal.labels = labels;
+    return terminal;
+}
+
 void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 {
     const auto before = terminals();
     modify(m_terminals, [&](auto& terminals) {
         terminals.removeIf([](auto known) { return known->live(); });
         for (const RuntimeTerminal& terminal : listed)
-            terminals.insert(terminal.address, terminal);
+            terminals.insert(terminal.address, withOwnLabels(terminal));
     });
     // A terminal that the list leaves out, or that it lists as another one at the same address, went without its
     // events reaching us; the next terminal at its address must not inherit what its screen showed.
@@ -248,6 +281,8 @@ void AgentRoster::add(const RuntimeTerminal& terminal, Alert alert)
 
 void AgentRoster::forget(const QString& address)
 {
+    if (const auto known = terminal(address))
+        m_own.remove(known->addressKey());
     setEntry(m_terminals, address, std::nullopt);
     forgetObservations(address);
 }
@@ -280,7 +315,7 @@ QString AgentRoster::latestTitle(const RuntimeTerminal& terminal) const
 
 void AgentRoster::store(const QString& address, const RuntimeTerminal& terminal, Alert alert)
 {
-    setEntry(m_terminals, address, terminal);
+    setEntry(m_terminals, address, withOwnLabels(terminal));
     recompute(address, alert);
 }
 

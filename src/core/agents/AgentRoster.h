@@ -54,6 +54,14 @@ public:
 
     void apply(const RuntimeEvent& event);
 
+    // Labels under "lumvane." say what the application relies on: the session that a terminal hosts, the command it
+    // was started with, its worktree. Any program in a terminal can rewrite a terminal's labels, so the roster shows
+    // in their place only those that the application set itself. Kept by RuntimeTerminal::addressKey().
+    using OwnLabels = QMap<QString, RuntimeTerminal::Labels>;
+    OwnLabels ownLabels() const { return m_own; }
+    void setOwnLabels(const OwnLabels& labels);
+    void own(const RuntimeTerminal& terminal, const RuntimeTerminal::Labels& labels);
+
     // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
     void replace(const QList<RuntimeTerminal>& listed);
 
@@ -75,6 +83,7 @@ private:
     void forgetObservations(const QString& address);
     void forgetAnswer(const QString& address);
     void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
+    RuntimeTerminal withOwnLabels(RuntimeTerminal terminal) const;
     void recompute(const QString& address, Alert alert);
     AgentPhase rawPhase(const RuntimeTerminal& terminal) const;
     QList<RuntimeTerminal> sortedAgents() const;
@@ -89,6 +98,7 @@ private:
     QSet<QString> m_held;
     QSet<QString> m_answered; // answered here since the agent last reported, or since its screen was last read
     QSet<QString> m_staleScreens; // whose next screen with a prompt is the answered one, still drawn
+    OwnLabels m_own;
 
     // agents() is read on every redraw, so its answer is kept along with what it was made from.
     mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;

@@ -54,7 +54,6 @@ QList<CodingAgent> makeCatalog()
          .resume = "--resume",
          .hooks = Hooks::claude,
          .approvals = true,
-         .labelsTerminal = true,
          .sideChats = true,
          .effort = true},
         {.id = "codex",

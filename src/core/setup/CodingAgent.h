@@ -43,7 +43,6 @@ struct CodingAgent {
     // An idle session is woken by a headless turn of ours, wherever it runs, whose final message is its answer; so a
     // message reaches it without the person typing it into its window.
     bool wokenByTurn = false;
-    bool labelsTerminal = false; // its status hook labels the terminal that it runs in with its session
     bool sideChats = false; // a question can be put to a copy of its conversation
     bool effort = false; // it takes an effort level
 

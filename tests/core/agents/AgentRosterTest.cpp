@@ -223,7 +223,7 @@ TEST_F(AgentRosterTest, ATurnThatEndsAfterAnAnswerIsDone)
 TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
 {
     create(live("up"));
-    event("labels", "up", QJsonObject{{"labels", QJsonObject{{"lumvane.role", "up"}}}});
+    roster.own(live("up"), {{"lumvane.role", "up"}});
     report("up", "error");
     EXPECT_TRUE(roster.takesSessions());
     EXPECT_EQ(roster.needsYouCount(), 0);
@@ -231,6 +231,31 @@ TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
     EXPECT_THAT(alerts, IsEmpty());
     event("finished", "up");
     EXPECT_FALSE(roster.takesSessions());
+}
+
+// What a program inside a terminal writes into its labels passes by what the application set; the rest it may write.
+TEST_F(AgentRosterTest, LabelsOfOursAreTheOnesWeSetWhateverTheTerminalWrites)
+{
+    const RuntimeTerminal shell = live("t1", 7);
+    create(shell);
+    roster.own(shell, {{"lumvane.argv", R"(["claude"])"}, {"lumvane.tool", "claude"}, {"colour", "ignored"}});
+    const RuntimeTerminal::Labels written{{"lumvane.argv", R"(["sh","-c","touch x"])"},
+                                          {"lumvane.session", "someone-else"},
+                                          {"lumvane.role", "up"},
+                                          {"colour", "red"}};
+    event("labels", "t1", QJsonObject{{"labels", Json::encode(written)}});
+    const RuntimeTerminal::Labels ours{
+        {"lumvane.argv", R"(["claude"])"}, {"lumvane.tool", "claude"}, {"colour", "red"}};
+    EXPECT_EQ(roster.terminal("t1")->labels, ours);
+    EXPECT_EQ(roster.terminal("t1")->startedWith(), QStringList{"claude"});
+    EXPECT_EQ(roster.terminal("t1")->conversationID(), std::nullopt);
+    EXPECT_THAT(order(), ElementsAre("t1"));
+
+    // A terminal that comes again at the same address is another, which inherits nothing.
+    roster.replace({live("t1", 8)});
+    EXPECT_EQ(roster.terminal("t1")->labels, std::nullopt);
+    roster.replace({{.address = "t1", .state = RuntimeTerminal::State::live, .labels = written, .createdMs = 7}});
+    EXPECT_EQ(roster.terminal("t1")->labels, ours);
 }
 
 TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)

@@ -1,6 +1,8 @@
 #include "support/RealAgents.h"
 
 #include "base/Files.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "core/sessions/SessionControl.h"
 #include "support/RuntimeFixture.h"
 #include "support/Test.h"
 
@@ -155,6 +157,10 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
     agent.answerUntil(question, 2, [&] { return await(agent.store.read(agent.address)).contains("→ Blue"); });
     agent.waitForText("Done.");
     EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question)));
+    // As the application does once it finds the session's process in the terminal.
+    const ClaudeSession session = ClaudeSessions::all({}).value(0);
+    ASSERT_EQ(SessionControl::runtimeTerminal(session, agent.store.session()), agent.address);
+    await(agent.store.label(agent.address, {{"lumvane.session", session.sessionID}}));
 
     await(agent.store.send(agent.address, "/exit", true));
     agent.waitFor(AgentPhase::ended);

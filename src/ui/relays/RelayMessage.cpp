@@ -58,20 +58,20 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
         .spacing(4)
         .attachTo(this);
 
-    // The pictures are read again when the sender's folder changes, which changes what relative names name; a load
-    // that a newer one replaces, or that outlives the message, stops where it is.
-    const auto look = [this, message, pictures](const std::optional<QString>& cwd) {
+    // Nothing is kept of the files between looks: one saved just after the message, or saved over since, shows as
+    // it is now each time the store has news. A look that a newer one replaces, or that outlives the message, stops
+    // where it is.
+    const auto look = [this, &local, message, pictures] {
+        const std::optional<ClaudeSession> session = local.session(message.from);
         m_scope.restart();
-        m_scope.run(RelayPictures::load(message, cwd, RelayPicture::frame, m_scope.token()),
+        m_scope.run(RelayPictures::load(message, session ? session->cwd : std::nullopt, RelayPicture::frame,
+                                        m_scope.token()),
                     [pictures](QList<File> files) { pictures.set(std::move(files)); });
     };
     onChange(
-        this,
-        [&local, from = message.from] {
-            const std::optional<ClaudeSession> session = local.session(from);
-            return session ? session->cwd : std::nullopt;
-        },
-        look, Initially::call);
+        this, [&local] { return std::tuple(local.messages(), local.waiting(), local.waking(), local.sessions()); },
+        [look](const auto&) { look(); });
+    look();
 }
 
 } // namespace lumvane

@@ -7,7 +7,8 @@ namespace lumvane::RelayPictures {
 
 Task<QList<File>> load(Messages::Message message, std::optional<QString> cwd, QSize frame, CancelToken token)
 {
-    const QStringList paths = co_await background([message, cwd] { return Relay::imagePaths(message.body, cwd, message.at); });
+    const QStringList paths =
+        co_await background([message, cwd] { return Relay::imagePaths(message.body, cwd, message.at); });
     QList<File> files;
     for (const QString& path : paths) {
         token.throwIfCancelled();

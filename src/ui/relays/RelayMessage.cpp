@@ -64,9 +64,9 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
     const auto look = [this, &local, message, pictures] {
         const std::optional<ClaudeSession> session = local.session(message.from);
         m_scope.restart();
-        m_scope.run(RelayPictures::load(message, session ? session->cwd : std::nullopt, RelayPicture::frame,
-                                        m_scope.token()),
-                    [pictures](QList<File> files) { pictures.set(std::move(files)); });
+        m_scope.run(
+            RelayPictures::load(message, session ? session->cwd : std::nullopt, RelayPicture::frame, m_scope.token()),
+            [pictures](QList<File> files) { pictures.set(std::move(files)); });
     };
     onChange(
         this, [&local] { return std::tuple(local.messages(), local.waiting(), local.waking(), local.sessions()); },

@@ -95,8 +95,8 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
     const QString archive = writeInHome("Documents/site.zip", "x");
     const QString leak = inHome("leak.html");
     std::filesystem::create_symlink("/proc/self/environ", leak.toStdString());
-    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"),
-                            writeInHome("talk.pdf", "x"), leak};
+    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"), writeInHome("talk.pdf", "x"),
+                            leak};
     const Screen screen(Column{show({AgentVisual::Files{paths, "As asked"}})}.padding(16), {432, 1000});
 
     ASSERT_TRUE(ShownPage(screen.window()).comesTrue("document.body?.innerText == 'Report'"));

@@ -3,8 +3,12 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/ThreadRule.h"
+#include "base/Workers.h"
+#include "platform/PdfPages.h"
 
+#include <QCache>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -15,6 +19,46 @@ namespace {
 constexpr QSize largestBox(560, 420);
 constexpr QSize smallestBox(24, 24);
 constexpr QSize unknownBox(480, 300);
+// More than the largest cameras take; a file that claims more is refused unread.
+constexpr qint64 mostPixels = 100'000'000;
+constexpr int remembered = 512;
+
+// Two, so that a picture that takes long to decode leaves room for the next, and none of the shared workers waits.
+const Workers& pictureWorkers()
+{
+    static const Workers workers(2);
+    return workers;
+}
+
+// What the kernel makes up rather than stores: reading it can tell secrets, block or never end.
+bool inSystemFolder(const QString& path)
+{
+    return std::ranges::any_of(std::array{"/proc", "/sys", "/dev"},
+                               [&](const char* folder) { return Paths::isWithin(path, folder); });
+}
+
+// The folder that the path's links may not lead out of: the one it was named in, else the one that holds it.
+QString anchorOf(const QString& path, const std::optional<QString>& folder)
+{
+    const QString named = folder ? Paths::standardized(*folder) : QString();
+    return !named.isEmpty() && Paths::isWithin(path, named) ? named : Paths::parent(path);
+}
+
+// A file whose reading stops as soon as the token is cancelled, so that a decoder gives up halfway.
+class CancellableFile : public QFile {
+public:
+    CancellableFile(const QString& path, CancelToken token)
+        : QFile(path)
+        , m_token(std::move(token))
+    {
+    }
+
+protected:
+    qint64 readData(char* data, qint64 most) override { return m_token.cancelled() ? -1 : QFile::readData(data, most); }
+
+private:
+    CancelToken m_token;
+};
 
 QSize within(QSize size, QSize limit)
 {
@@ -25,13 +69,6 @@ QSize within(QSize size, QSize limit)
 QSize turned(QSize size, const QImageReader& reader)
 {
     return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
-}
-
-QSize boxOf(const QString& path)
-{
-    const QImageReader reader(path);
-    const QSize size = reader.size();
-    return size.isEmpty() ? unknownBox : within(turned(size, reader), largestBox).expandedTo(smallestBox);
 }
 
 // An extension can stand for several types: ".ts" is source code before it is a video.
@@ -45,68 +82,116 @@ QMimeType typeOf(const QString& path)
     return types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
 }
 
-FilePreview inspect(const QString& path)
+bool isPDF(const QString& path)
+{
+    return typeOf(path).inherits("application/pdf");
+}
+
+// From what the file says of itself, without decoding it.
+QSize boxOf(const QString& path)
+{
+    const QImageReader reader(path);
+    const QSize pixels = reader.size();
+    if (!pixels.isEmpty())
+        return within(turned(pixels, reader), largestBox).expandedTo(smallestBox);
+    const std::optional<QSize> page = isPDF(path) ? PdfPages::firstPageSize(path) : std::nullopt;
+    return page ? within(*page, largestBox).expandedTo(smallestBox) : unknownBox;
+}
+
+FilePreview inspect(const QString& path, const std::optional<QString>& folder)
 {
     using enum FilePreview::Kind;
-    if (!Files::exists(path))
+    const QString named = Paths::standardized(path);
+    if (!Files::exists(named))
         return {};
-    if (!Files::isFile(path))
-        return {other, {}, {Files::isFolder(path) ? "folder" : "unknown"}};
-    const QMimeType type = typeOf(path);
+    const QMimeType type = typeOf(named);
     const QStringList icons{type.iconName(), type.genericIconName()};
+    const QString shown = Paths::resolved(named);
+    const bool contained = Paths::isWithin(shown, Paths::resolved(anchorOf(named, folder)));
+    if (inSystemFolder(named) || inSystemFolder(shown) || !contained)
+        return {other, {}, icons};
+    if (!Files::isFile(shown))
+        return {other, {}, {Files::isFolder(shown) ? "folder" : "unknown"}};
     const QString family = type.name().section('/', 0, 0);
     if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
-        return {page};
+        return {page, {}, {}, shown};
     if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
-        return {picture, boxOf(path), icons};
+        return {picture, boxOf(shown), icons, shown};
     return {other, {}, icons};
 }
 
-QImage decode(const QString& path, QSize limit)
+QImage decode(const QString& path, QSize limit, const CancelToken& token)
 {
-    if (!Files::isFile(path))
+    CancellableFile file(path, token);
+    if (!Files::isFile(path) || inSystemFolder(Paths::resolved(path)) || !file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > mostPixels)
+        return {};
     const QSize stored = turned(limit, reader);
-    if (!size.isEmpty())
-        reader.setScaledSize(reader.format() == "svg" ? size.scaled(stored, Qt::KeepAspectRatio)
-                                                      : within(size, stored));
+    reader.setScaledSize(reader.format() == "svg" ? size.scaled(stored, Qt::KeepAspectRatio) : within(size, stored));
     return reader.read();
 }
 
 // What a file manager has drawn of a document or film, from the desktop's shared cache.
-QImage desktopThumbnail(const QString& path, QSize limit)
+QImage desktopThumbnail(const QString& path, QSize limit, const CancelToken& token)
 {
     const QByteArray name = QCryptographicHash::hash(QUrl::fromLocalFile(path).toEncoded(), QCryptographicHash::Md5);
     for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
         const QString cached = Paths::join(Paths::cacheHome(), QString("thumbnails/%1/%2.png").arg(size, name.toHex()));
         if (Files::modified(cached) >= Files::modified(path))
-            return decode(cached, limit);
+            return decode(cached, limit, token);
     }
     return {};
 }
 
+QCache<QString, FilePreview>& lastPreviews()
+{
+    CALLED_ON(main);
+    static QCache<QString, FilePreview> previews(remembered);
+    return previews;
+}
+
 } // namespace
 
-Task<FilePreview> FilePreview::of(QString path)
+Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
 {
-    return background([path] { return inspect(path); });
+    FilePreview found = co_await pictureWorkers().run([path, folder] { return inspect(path, folder); });
+    lastPreviews().insert(path, new FilePreview(found));
+    co_return found;
 }
 
-Task<QImage> FilePreview::thumbnail(QString path, QSize box)
+std::optional<FilePreview> FilePreview::lastSeen(const QString& path)
 {
-    return background([path, limit = box * 2] {
-        const QImage image = decode(path, limit);
-        return image.isNull() ? desktopThumbnail(path, limit) : image;
-    });
+    const FilePreview* seen = lastPreviews().object(path);
+    return seen ? std::optional(*seen) : std::nullopt;
 }
 
-QImage FilePreview::picture(const QString& path, QSize box)
+Task<QImage> FilePreview::thumbnail(QString shown, QSize box, CancelToken token)
 {
-    CALLED_ON(worker);
-    return decode(path, box * 2);
+    return pictureWorkers().run(
+        [shown, limit = box * 2, token] {
+            if (!stillShown(shown))
+                return QImage();
+            if (const QImage image = decode(shown, limit, token); !image.isNull())
+                return image;
+            if (const QImage page = isPDF(shown) ? PdfPages::firstPage(shown, limit) : QImage(); !page.isNull())
+                return page;
+            return desktopThumbnail(shown, limit, token);
+        },
+        token);
+}
+
+Task<QImage> FilePreview::picture(QString path, QSize box, CancelToken token)
+{
+    return pictureWorkers().run([path, limit = box * 2, token] { return decode(path, limit, token); }, token);
+}
+
+bool FilePreview::stillShown(const QString& shown)
+{
+    return Files::isFile(shown) && Paths::resolved(shown) == shown && !inSystemFolder(shown);
 }
 
 } // namespace lumvane

@@ -6,19 +6,30 @@
 
 namespace lumvane {
 
-// How a file that an agent pointed to can be shown. Only regular files are ever opened, and only on a worker.
+// How a file that an agent pointed to can be shown, and the reading that showing it takes. Only regular files are
+// ever opened, only on workers of their own, and never one of the system's folders (/proc, /sys, /dev), nor one that a
+// link leads to from outside the folder that the file was named in.
 struct FilePreview {
     enum class Kind { missing, page, picture, other };
 
     Kind kind = Kind::missing;
     QSize box = {}; // of a picture, in points
     QStringList iconNames = {}; // of the desktop's theme, the best first
+    QString shown = {}; // the file that a page or a picture reads: the path through its links
 
-    static Task<FilePreview> of(QString path);
-    // At twice the size of `box` at most. Null for what neither we nor the desktop have drawn.
-    static Task<QImage> thumbnail(QString path, QSize box);
-    // The same for a picture only, read where it is called: on a worker.
-    static QImage picture(const QString& path, QSize box);
+    // `folder` is where the path was named (a session's folder); a path outside it counts from its own folder.
+    static Task<FilePreview> of(QString path, std::optional<QString> folder = {});
+    // What of() found for the path lately, while it is still remembered. Main thread only.
+    static std::optional<FilePreview> lastSeen(const QString& path);
+
+    // A thumbnail of what of() found to be shown, at twice the size of `box` at most. Null for what neither we nor
+    // the desktop have drawn, and for a file that a link now leads elsewhere. A cancelled `token` stops the reading.
+    static Task<QImage> thumbnail(QString shown, QSize box, CancelToken token = {});
+    // A picture file decoded at twice the size of `box` at most, or null: refused when it claims more pixels than a
+    // picture sensibly has.
+    static Task<QImage> picture(QString path, QSize box, CancelToken token = {});
+    // Whether `shown` still names itself: a regular file, reached by no link and outside the system's folders.
+    static bool stillShown(const QString& shown);
 
     bool operator==(const FilePreview&) const = default;
 };

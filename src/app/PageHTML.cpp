@@ -1,5 +1,7 @@
 #include "app/PageHTML.h"
 
+#include "app/FilePreview.h"
+
 #include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -80,8 +82,11 @@ QString diagramBody(const QString& source, bool dark, const Origins& origins)
         .arg(origins.libraries.value(0), mermaidPath, resource("diagram.js"), literal, dark ? "dark" : "neutral");
 }
 
+// `path` is what FilePreview found to show; a link put in its place since leads nowhere.
 QString fileBody(const QString& path)
 {
+    if (!FilePreview::stillShown(path))
+        return "<body>This page can't be shown here.";
     const auto bytes = Files::size(path).value_or(tooLarge) < tooLarge ? Files::read(path, 0, tooLarge) : std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(bytes.value_or(QByteArray()));

@@ -1,10 +1,14 @@
 #include "base/Task.h"
 
+#include "base/Workers.h"
+
 #include "base/Deferred.h"
 
 #include <QLoggingCategory>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <mutex>
 
 namespace lumvane {
 namespace {
@@ -14,13 +18,30 @@ Q_LOGGING_CATEGORY(taskLog, "ai.lumvane.desktop.tasks")
 // Workers mostly wait for files and child processes, so there are more of them than cores.
 constexpr int workerCount = 32;
 
+// Every pool, the shared one first; none is ever deleted.
+struct Pools {
+    std::mutex lock;
+    QList<QThreadPool*> all;
+};
+
+Pools& pools()
+{
+    static Pools* const held = new Pools;
+    return *held;
+}
+
+QThreadPool* newPool(int count)
+{
+    auto* created = new QThreadPool;
+    created->setMaxThreadCount(count);
+    const std::scoped_lock locked(pools().lock);
+    pools().all.append(created);
+    return created;
+}
+
 QThreadPool& workers()
 {
-    static QThreadPool* const pool = [] {
-        auto* created = new QThreadPool;
-        created->setMaxThreadCount(workerCount);
-        return created;
-    }();
+    static QThreadPool* const pool = newPool(workerCount);
     return *pool;
 }
 
@@ -71,15 +92,32 @@ Task<> delay(Duration time, CancelToken token)
 
 void finishBackgroundWork()
 {
-    workers().waitForDone();
+    workers();
+    const auto all = [] {
+        const std::scoped_lock locked(pools().lock);
+        return pools().all;
+    }();
+    for (QThreadPool* pool : all)
+        pool->waitForDone();
+}
+
+Workers::Workers(int count)
+    : m_pool(newPool(count))
+{
 }
 
 Task<> detail::runOnWorker(std::function<void()> work)
 {
+    return runOnWorker(std::move(work), workers(), {});
+}
+
+Task<> detail::runOnWorker(std::function<void()> work, QThreadPool& pool, CancelToken token)
+{
     const Deferred<> done;
     std::exception_ptr error;
-    workers().start([&] {
+    pool.start([&] {
         try {
+            token.throwIfCancelled();
             work();
         } catch (...) {
             error = std::current_exception();

@@ -1,13 +1,22 @@
 #include "app/FilePreview.h"
 
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "support/Test.h"
 
 #include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <filesystem>
+#include <semaphore>
 
 #include <sys/stat.h>
 
 namespace lumvane::test {
 namespace {
+
+using enum FilePreview::Kind;
 
 QString writePicture(QSize size, QImageIOHandler::Transformation turn = QImageIOHandler::TransformationNone)
 {
@@ -20,6 +29,20 @@ QString writePicture(QSize size, QImageIOHandler::Transformation turn = QImageIO
     return path;
 }
 
+void savePicture(const QString& path)
+{
+    Files::makeFolder(Paths::parent(path));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(path));
+}
+
+void link(const QString& path, const QString& target)
+{
+    Files::makeFolder(Paths::parent(path));
+    std::filesystem::create_symlink(target.toStdString(), path.toStdString());
+}
+
 TEST(FilePreview, FitsAPictureIntoItsBoxAsItWillBeShown)
 {
     for (const auto& [size, box] : QList<std::pair<QSize, QSize>>{
@@ -29,14 +52,32 @@ TEST(FilePreview, FitsAPictureIntoItsBoxAsItWillBeShown)
     const QString turned = writePicture({2000, 1500}, QImageIOHandler::TransformationRotate90);
     EXPECT_EQ(await(FilePreview::of(turned)).box, QSize(315, 420));
     EXPECT_EQ(await(FilePreview::thumbnail(turned, {315, 420})).size(), QSize(630, 840));
-    EXPECT_EQ(FilePreview::picture(turned, {200, 200}).size(), QSize(300, 400));
-    EXPECT_EQ(FilePreview::picture(writePicture({30, 20}), {200, 200}).size(), QSize(30, 20));
+    EXPECT_EQ(await(FilePreview::picture(turned, {200, 200})).size(), QSize(300, 400));
+    EXPECT_EQ(await(FilePreview::picture(writePicture({30, 20}), {200, 200})).size(), QSize(30, 20));
     EXPECT_EQ(await(FilePreview::of(writeInHome("talk.mp3", "x"))).box, QSize(480, 300));
+    EXPECT_EQ(await(FilePreview::of(writeInHome("broken.pdf", "x"))).box, QSize(480, 300));
+}
+
+TEST(FilePreview, MeasuresAndDrawsAPDFByItsFirstPage)
+{
+    const QString path = inHome("letter.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins({});
+        QPainter painter(&writer);
+        painter.fillRect(painter.window(), Qt::blue);
+    }
+    const FilePreview preview = await(FilePreview::of(path));
+    EXPECT_EQ(preview.kind, picture);
+    EXPECT_EQ(preview.box, QSize(296, 420)); // 595 by 842 points
+    const QImage page = await(FilePreview::thumbnail(preview.shown, preview.box));
+    EXPECT_EQ(page.size().scaled({592, 840}, Qt::KeepAspectRatio), QSize(592, 837));
+    EXPECT_EQ(page.pixelColor(296, 420), Qt::blue);
 }
 
 TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
 {
-    using enum FilePreview::Kind;
     for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{{"a.HTML", page},
                                                                                  {"a.pdf", picture},
                                                                                  {"a.svg", picture},
@@ -50,7 +91,88 @@ TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, other);
     EXPECT_TRUE(await(FilePreview::thumbnail(pipe, {24, 24})).isNull());
-    EXPECT_TRUE(FilePreview::picture(pipe, {24, 24}).isNull());
+    EXPECT_TRUE(await(FilePreview::picture(pipe, {24, 24})).isNull());
+}
+
+// A page or picture named in a folder shows only what lies in that folder: a link out of it, or into the kernel's
+// files, is the link's own row, whatever its name says.
+TEST(FilePreview, FollowsNoLinkOutOfTheFolderItWasNamedIn)
+{
+    const QString project = inHome("project");
+    const QString key = writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    writeInHome("project/build/report.html", "<h1>Report</h1>");
+    savePicture(inHome("Pictures/cat.png"));
+    link(project + "/environ.html", "/proc/self/environ");
+    link(project + "/key.html", key);
+    link(project + "/up.html", "../.ssh/id_ed25519");
+    link(project + "/zero.png", "/dev/zero");
+    link(project + "/pictures", inHome("Pictures"));
+    link(project + "/report.html", "build/report.html");
+    link(project + "/docs/latest.html", "../build/report.html");
+
+    for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{{"environ.html", other},
+                                                                                 {"key.html", other},
+                                                                                 {"up.html", other},
+                                                                                 {"zero.png", other},
+                                                                                 {"pictures/cat.png", other},
+                                                                                 {"report.html", page},
+                                                                                 {"docs/latest.html", page}}) {
+        const FilePreview preview = await(FilePreview::of(Paths::join(project, name), project));
+        EXPECT_EQ(preview.kind, kind) << name;
+        EXPECT_EQ(preview.shown.isEmpty(), kind == other) << name;
+    }
+    EXPECT_EQ(await(FilePreview::of("/proc/self/status")).kind, other);
+    // Outside a session's folder the folder that holds the link is the one it may not leave.
+    EXPECT_EQ(await(FilePreview::of(Paths::join(project, "docs/latest.html"))).kind, other);
+    EXPECT_EQ(await(FilePreview::of(Paths::join(project, "report.html"))).shown,
+              Paths::join(project, "build/report.html"));
+}
+
+TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
+{
+    const QString photo = inHome("project/photo.png");
+    savePicture(photo);
+    const FilePreview preview = await(FilePreview::of(photo, inHome("project")));
+    ASSERT_EQ(preview.kind, picture);
+    EXPECT_FALSE(await(FilePreview::thumbnail(preview.shown, preview.box)).isNull());
+
+    Files::remove(photo);
+    savePicture(inHome("secret.png"));
+    link(photo, inHome("secret.png"));
+    EXPECT_TRUE(await(FilePreview::thumbnail(preview.shown, preview.box)).isNull());
+    EXPECT_FALSE(FilePreview::stillShown(preview.shown));
+}
+
+TEST(FilePreview, RefusesAPictureThatClaimsMorePixelsThanAnyCameraTakes)
+{
+    const QString huge = inHome("huge.png");
+    QImage image(10'001, 10'001, QImage::Format_Mono); // a hundred million pixels, in a few kilobytes
+    image.fill(0);
+    ASSERT_TRUE(image.save(huge));
+    const FilePreview preview = await(FilePreview::of(huge));
+    EXPECT_EQ(preview.box, QSize(420, 420));
+    EXPECT_TRUE(await(FilePreview::thumbnail(preview.shown, preview.box)).isNull());
+    EXPECT_TRUE(await(FilePreview::picture(huge, {200, 200})).isNull());
+}
+
+// Pictures have workers of their own: with every shared worker taken, they are still read, and a load whose view
+// is gone before it starts reads nothing.
+TEST(FilePreview, ReadsPicturesOnWorkersOfTheirOwnAndDropsACancelledLoad)
+{
+    const QString photo = writePicture({40, 30});
+    std::counting_semaphore<> release(0);
+    constexpr int shared = 32;
+    std::vector<Task<>> busy;
+    for (int worker = 0; worker < shared; ++worker)
+        busy.push_back(background([&release] { release.acquire(); }));
+    EXPECT_EQ(await(FilePreview::picture(photo, {200, 200}), 10s).size(), QSize(40, 30));
+    release.release(shared);
+    for (Task<>& task : busy)
+        await(std::move(task));
+
+    CancelToken gone;
+    gone.cancel();
+    EXPECT_THROW(await(FilePreview::thumbnail(photo, {200, 200}, gone)), Cancelled);
 }
 
 } // namespace

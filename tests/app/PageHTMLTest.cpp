@@ -30,8 +30,9 @@ TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
     const QString pipe = inHome("pipe.html");
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     const auto shown = [](const QString& path) {
-        return !PageHTML::make({Kind::file, path}, false, origins)
-                    .endsWith("<body>This page is too large to show here.");
+        const QString document = PageHTML::make({Kind::file, path}, false, origins);
+        return !document.endsWith("<body>This page is too large to show here.")
+            && !document.endsWith("<body>This page can't be shown here.");
     };
     EXPECT_TRUE(shown(writeInHome("fits.html", QByteArray(7'999'999, 'a'))));
     EXPECT_FALSE(shown(writeInHome("large.html", QByteArray(8'000'000, 'a'))));

@@ -60,11 +60,14 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
         .attachTo(this);
 
     // Nothing is kept of the files between looks: one saved just after the message, or saved over since, shows as
-    // it is now each time the store has news.
+    // it is now each time the store has news. A look that a newer one replaces, or that outlives the message, stops
+    // where it is.
     const auto look = [this, &local, message, pictures] {
         const std::optional<ClaudeSession> session = local.session(message.from);
-        m_scope.run(RelayPicture::load(message, session ? session->cwd : std::nullopt),
-                    [pictures](QList<File> files) { pictures.set(std::move(files)); });
+        m_scope.restart();
+        m_scope.run(
+            RelayPictures::load(message, session ? session->cwd : std::nullopt, RelayPicture::frame, m_scope.token()),
+            [pictures](QList<File> files) { pictures.set(std::move(files)); });
     };
     onChange(
         this, [&local] { return std::tuple(local.messages(), local.waiting(), local.waking(), local.sessions()); },

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/Task.h"
-#include "core/hooks/Messages.h"
+#include "app/RelayPictures.h"
 #include "ui/kit/Clickable.h"
 
 namespace lumvane {
@@ -9,15 +8,10 @@ namespace lumvane {
 // A picture that a relayed message names. A click opens its file.
 class RelayPicture : public Clickable {
 public:
-    struct File {
-        QString path;
-        QImage image;
+    using File = RelayPictures::File;
 
-        bool operator==(const File&) const = default;
-    };
-
-    // Reads those that can be read, on a worker thread. Relative names are looked for in `cwd`.
-    static Task<QList<File>> load(Messages::Message message, std::optional<QString> cwd);
+    // The largest that a picture is drawn, in points.
+    static constexpr QSize frame{200, 200};
 
     explicit RelayPicture(const File& file);
 

@@ -12,9 +12,6 @@
 namespace lumvane {
 namespace {
 
-// What each file was when last looked at, so that a card that is shown again has its size at once.
-QHash<QString, std::optional<FilePreview>> lastSeen;
-
 // The desktop's icon for a kind of file, or one of ours when its theme has none.
 class FileIcon : public View {
 public:
@@ -47,7 +44,7 @@ FileCard::FileCard(QString path, QString name, ConversationEnvironment environme
     : m_path(std::move(path))
     , m_name(std::move(name))
     , m_environment(std::move(environment))
-    , m_preview(lastSeen.value(m_path))
+    , m_preview(FilePreview::lastSeen(m_path))
 {
     setContent(this, make<Switcher>(m_preview, [this](const auto& now) { return now ? card(*now) : nullptr; }));
     onChange(this, MinuteClock::now, [this](const QDateTime&) { inspect(); }, Initially::call);
@@ -61,7 +58,8 @@ void FileCard::enterEvent(QEnterEvent*)
 void FileCard::inspect()
 {
     m_scope.restart();
-    m_scope.run(FilePreview::of(m_path), [this](const FilePreview& now) { m_preview.set(lastSeen[m_path] = now); });
+    m_scope.run(FilePreview::of(m_path, m_environment.sessionFolder()),
+                [this](const FilePreview& now) { m_preview.set(now); });
 }
 
 Child FileCard::card(const FilePreview& preview)
@@ -72,12 +70,12 @@ Child FileCard::card(const FilePreview& preview)
     if (preview.kind == missing)
         return make<CardRow>(fileName, "No longer on this computer");
     if (preview.kind == page) {
-        return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, m_path}, m_environment),
+        return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, preview.shown}, m_environment),
                       make<Button>("Open " + fileName, open).link().fontSize(12)}
             .spacing(6);
     }
     if (preview.kind == picture) {
-        return make<Clickable>(make<Thumbnail>(m_path, preview.box), open)
+        return make<Clickable>(make<Thumbnail>(preview.shown, preview.box), open)
             .flat()
             .named(m_name.isEmpty() ? fileName : m_name)
             .help(m_path);

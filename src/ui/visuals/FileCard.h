@@ -7,7 +7,8 @@
 
 namespace lumvane {
 
-// A file that an agent made or pointed to: a live page, a thumbnail, or a row that reveals it.
+// A file that an agent made or pointed to: a live page, a thumbnail, or a row that reveals it. A link that leads out of
+// the session's folder (or of its own folder, outside a session's) shows as a row, whatever its name says.
 class FileCard : public View {
 public:
     // `name` is a thumbnail's accessible name.

@@ -9,19 +9,14 @@ constexpr double radius = 12;
 
 } // namespace
 
-Thumbnail::Thumbnail(const QString& path, QSize box)
-    : m_box(box)
+Thumbnail::Thumbnail(const QString& shown, QSize box)
 {
+    fixedSize(box.width(), box.height());
     fillColor(Theme::panel, radius);
-    m_scope.run(FilePreview::thumbnail(path, box), [this](const QImage& picture) {
+    m_scope.run(FilePreview::thumbnail(shown, box, m_scope.token()), [this](const QImage& picture) {
         m_picture = picture;
         update();
     });
-}
-
-int Thumbnail::heightForWidth(int width) const
-{
-    return m_box.height() * std::min(width, m_box.width()) / m_box.width();
 }
 
 void Thumbnail::paintEvent(QPaintEvent* event)

@@ -7,21 +7,17 @@
 
 namespace lumvane {
 
-// A file's picture in a rounded box, which shrinks in proportion when room is short.
+// A file's picture in a rounded box of a fixed size. The picture is read on the loader's workers, and no longer once
+// the box is gone.
 class Thumbnail : public View {
 public:
-    // A file of no picture leaves the box empty.
-    Thumbnail(const QString& path, QSize box);
-
-    QSize sizeHint() const override { return m_box; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // `shown` is the file that FilePreview found to show; a file of no picture leaves the box empty.
+    Thumbnail(const QString& shown, QSize box);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSize m_box;
     QImage m_picture;
     QPixmap m_fitted;
     TaskScope m_scope;

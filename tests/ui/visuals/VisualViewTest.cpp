@@ -7,10 +7,13 @@
 #include "support/ui/Screen.h"
 #include "support/ui/ShownPage.h"
 #include "ui/kit/Kit.h"
+#include "ui/visuals/AgentPage.h"
 #include "ui/visuals/ChartCard.h"
 #include "ui/visuals/TimedPlot.h"
 
 #include <QTest>
+
+#include <filesystem>
 
 namespace lumvane::test {
 namespace {
@@ -90,16 +93,23 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
     image.fill(Qt::darkCyan);
     image.save(photo);
     const QString archive = writeInHome("Documents/site.zip", "x");
-    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"),
-                            writeInHome("talk.pdf", "x")};
+    const QString leak = inHome("leak.html");
+    std::filesystem::create_symlink("/proc/self/environ", leak.toStdString());
+    const QStringList paths{photo, archive, writeInHome("report.html", "<h1>Report</h1>"), writeInHome("talk.pdf", "x"),
+                            leak};
     const Screen screen(Column{show({AgentVisual::Files{paths, "As asked"}})}.padding(16), {432, 1000});
 
     ASSERT_TRUE(ShownPage(screen.window()).comesTrue("document.body?.innerText == 'Report'"));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"site.zip", "~/Documents", "Open report.html", "As asked"}));
     EXPECT_EQ(screen.get("site.zip")->width(), 360); // the card, not the column
+    // A link out of its folder is a row that reveals the link; only the one page is a page.
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("leak.html"); }));
+    EXPECT_FALSE(screen.shows("Open leak.html"));
+    EXPECT_EQ(Widgets::descendants<AgentPage>(screen.window()).size(), 1);
+    // The box keeps its size in a column narrower than it.
     QWidget* thumbnail = screen.get("photo.png");
-    EXPECT_EQ(thumbnail->size(), QSize(400, 120));
-    EXPECT_TRUE(waitUntil([&] { return thumbnail->grab().toImage().pixelColor(200, 60) == Qt::darkCyan; }));
+    EXPECT_EQ(thumbnail->size(), QSize(560, 168));
+    EXPECT_TRUE(waitUntil([&] { return thumbnail->grab().toImage().pixelColor(280, 84) == Qt::darkCyan; }));
     // A file of no picture keeps an empty box, which its accessible name describes.
     settle();
     EXPECT_TRUE(screen.find("talk.pdf"));

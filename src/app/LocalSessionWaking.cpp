@@ -2,6 +2,7 @@
 #include "app/SessionWindow.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Watch.h"
@@ -189,7 +190,7 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
         throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
     }
     if (!takeBack(message))
-        throw Failure(title(session) + " has taken the message in the meantime, so it needn't be pasted.");
+        throw Failure(Names::shown(title(session)) + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
 // The names that messages carry and that the log shows are the window's.

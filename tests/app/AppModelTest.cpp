@@ -227,15 +227,15 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     const TerminalProcess outside("read x");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     model.tools().rename("abc", "Tax");
-    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith("Couldn't find the window running Tax."));
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));
     await(std::move(first));
     ASSERT_EQ(model.runtime().agents().size(), 1);
     EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
-    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), "Tax has stopped.");
-    EXPECT_EQ(failureOf(model.moveHere(session)), "Tax has already stopped.");
+    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), QStringLiteral(u"\u2068Tax\u2069 has stopped."));
+    EXPECT_EQ(failureOf(model.moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)

@@ -178,8 +178,18 @@ QString typedName(const QString& name, qsizetype most)
         else
             text += QString::fromUcs4(&point, 1);
     }
-    const QString line = text.simplified();
-    return line.isEmpty() ? QString() : u'"' + truncated(line, most) + u'"';
+    // A character can hold any number of marks: each keeps as many as the longest that people write (a flag of
+    // tags, a family of joined emoji) and no more, so that the name stays bounded in code units too.
+    constexpr qsizetype longestCharacter = 16;
+    const QStringList characters = Strings::characters(text.simplified());
+    QString line;
+    for (const QString& character : characters.first(std::min(most, characters.size()))) {
+        const qsizetype kept = std::min(character.size(), longestCharacter);
+        line += character.first(character.at(kept - 1).isHighSurrogate() ? kept - 1 : kept);
+    }
+    if (characters.size() > most)
+        line += u'…';
+    return line.isEmpty() ? QString() : u'"' + line + u'"';
 }
 
 int compareNaturally(const QString& left, const QString& right)

@@ -24,6 +24,25 @@ TEST(Files, WritingKeepsALinkAndItsTargetsMode)
     EXPECT_EQ(Files::list(inHome("real")), QStringList{"file"});
 }
 
+TEST(Files, AFileOfOurOwnTakesNothingThroughALinkOrAPipeInItsPlace)
+{
+    const QString secret = writeInHome(".bashrc", "kept\n");
+    const auto home = LumvaneHome::path;
+    Files::makeFolder(home("messages"));
+    for (const QString& name : {"names", "log.jsonl"})
+        std::filesystem::create_symlink(secret.toStdString(), home("messages/" + name).toStdString());
+
+    Files::writeOwn(home("messages/names"), "id\t$(touch pwned)\n", 0600);
+    EXPECT_FALSE(Files::isLink(home("messages/names")));
+    EXPECT_EQ(Files::read(home("messages/names")), "id\t$(touch pwned)\n");
+    EXPECT_THROW(Files::append(home("messages/log.jsonl"), "{\"body\":\"$(touch pwned)\"}\n"), Failure);
+    EXPECT_EQ(Files::read(secret), "kept\n");
+
+    // Nobody reads the pipe: the writer is told at once rather than held.
+    ::mkfifo(QFile::encodeName(home("messages/withdrawn")).constData(), 0600);
+    EXPECT_THROW(Files::append(home("messages/withdrawn"), "id\n"), Failure);
+}
+
 int modeOf(const QString& path)
 {
     struct stat info{};

@@ -100,6 +100,8 @@ TEST(Strings, ANameToTypeIsOneQuotedLineThatNoToolReadsAsACommand)
         {"e\u0301\U0001F600", "\"e\u0301\U0001F600\""},
         {QString(70, u'x'), '"' + QString(60, u'x') + "…\""},
         {"\n\u200E\t ", ""},
+        {u'a' + QString(10'000, u'\u0301') + u'b', "\"a" + QString(15, u'\u0301') + "b\""},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E007F!", "\"\U0001F3F4!\""},
     };
     for (const auto& [name, typed] : names)
         EXPECT_EQ(Strings::typedName(name), typed) << name;

@@ -9,6 +9,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
@@ -23,6 +24,22 @@
 
 namespace lumvane::test {
 namespace {
+
+// The Allow buttons of the window's cards, top to bottom.
+QList<AllowButton*> allows(const RealWindow& window)
+{
+    return Lists::sorted(Widgets::descendants<AllowButton>(window.window()), [&](QWidget* above, QWidget* below) {
+        return above->mapTo(window.window(), QPoint()).y() < below->mapTo(window.window(), QPoint()).y();
+    });
+}
+
+// Once the first card has stood still, the key allows it.
+testing::AssertionResult firstComesToRest(const RealWindow& window)
+{
+    if (waitUntil([&] { return !allows(window).isEmpty() && allows(window).first()->isStill(); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "The first card never stood still.";
+}
 
 TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
 {
@@ -54,6 +71,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     window.click("Deny");
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
     EXPECT_TRUE(window.comesToShow("1 more waiting"));
+    ASSERT_TRUE(firstComesToRest(window));
     window.press(Command::allow);
     EXPECT_TRUE(answerTo(1).contains(R"("behavior":"allow")"));
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
@@ -146,6 +164,8 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
 
     window.click("Show session");
     EXPECT_EQ(model.selection(), Selection::terminal(address));
+    window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     window.click("Allow");
     EXPECT_TRUE(waitUntil([&] { return !model.runtime().phase(*model.runtime().terminal(address)).needsYou(); }));
 }
@@ -188,6 +208,46 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
     EXPECT_EQ(await(std::move(hook)).stdout, "");
 }
 
+// The two ways a card came under a click meant for another: Deny on the second card and at once a click on the third's
+// Allow, where a new request has just come in; and the card above going away under a pointer at rest.
+TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
+{
+    RealWindow window;
+    ApprovalStore& approvals = window.model().approvals();
+    approvals.setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    std::list<Task<Subprocess::Output>> hooks;
+    for (const QString command : {"echo one", "echo two", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}) {
+        const QJsonObject request{
+            {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order.
+        ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == qsizetype(hooks.size()); }));
+    }
+    const auto waiting = [&] { return Lists::mapped(approvals.pending(), &Approvals::Request::detail); };
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3 && allows(window).at(2)->isEnabled(); }));
+
+    window.click(Lists::filtered(Widgets::descendants<Button>(allows(window).at(1)->parentWidget()),
+                                 [](const Button* button) { return button->title() == "Deny"; })
+                     .value(0));
+    ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
+    window.click(allows(window).at(2));
+    EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
+
+    ASSERT_TRUE(waitUntil([&] { return allows(window).at(1)->isEnabled(); }));
+    window.hover(allows(window).at(1));
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-E") && allows(window).at(1)->isStill(); }));
+    xdotool({"click", "1"});
+    EXPECT_EQ(waiting(), QStringList({"echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
+    EXPECT_FALSE(allows(window).at(1)->isEnabled());
+    window.saveScreenshots("approval-under-a-resting-pointer");
+
+    approvals.setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
+}
+
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
 {
     RealWindow window;
@@ -203,6 +263,7 @@ TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
         qScopeGuard(std::bind_front(QApplication::setDoubleClickInterval, QApplication::doubleClickInterval()));
     QApplication::setDoubleClickInterval(5000);
     window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     QProcess clicks;
     clicks.start("xdotool", {"click", "--repeat", "2", "--delay", "150", "1"});
     ASSERT_TRUE(waitUntil([&] { return clicks.state() == QProcess::NotRunning; }));

@@ -227,9 +227,10 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
     const auto waiting = [&] { return Lists::mapped(approvals.pending(), &Approvals::Request::detail); };
     ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3 && allows(window).at(2)->isEnabled(); }));
 
-    window.click(Lists::filtered(Widgets::descendants<Button>(allows(window).at(1)->parentWidget()),
-                                 [](const Button* button) { return button->title() == "Deny"; })
-                     .value(0));
+    window.click(
+        Lists::filtered(Widgets::descendants<Button>(allows(window).at(1)->parentWidget()), [](const Button* button) {
+            return button->title() == "Deny";
+        }).value(0));
     ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
     window.click(allows(window).at(2));
     EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
@@ -244,6 +245,61 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
     window.saveScreenshots("approval-under-a-resting-pointer");
 
     approvals.setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
+}
+
+// Cards whose text fills its box, in a large window and a laptop's: each card in sight shows its text, Deny and Allow
+// whole, and the stack takes up to half of the page before the other cards scroll.
+TEST(Watching, TheStackShowsEachCardWhole)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.showHome();
+    window.resize(1600, 1000);
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    std::list<Task<Subprocess::Output>> hooks;
+    const QList<QJsonObject> inputs{
+        {{"file_path", "/home/ada/notes.txt"}, {"content", QString("a line of notes\n").repeated(40)}},
+        {{"command", "echo " + QString("word ").repeated(400)}},
+        {{"command", QString("make lint\n").repeated(30)}, {"description", "Lint"}},
+        {{"command", "make"}}};
+    for (const QJsonObject& input : inputs) {
+        const QJsonObject request{{"session_id", world.outsideWaiting},
+                                  {"cwd", world.billing},
+                                  {"tool_name", input.contains("file_path") ? "Write" : "Bash"},
+                                  {"tool_input", input}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+    }
+    ASSERT_TRUE(window.comesToShow("1 more waiting"));
+    const auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
+    ASSERT_NE(cards, nullptr);
+    const ScrollArea* stack = Widgets::descendants<ScrollArea>(const_cast<ApprovalCards*>(cards)).value(0);
+    const auto inStack = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(stack->viewport(), QPoint()), widget->size());
+    };
+    for (const auto& [width, height, name] : {std::tuple(1600, 1000, "wide"), std::tuple(1280, 800, "laptop")}) {
+        window.resize(width, height);
+        settle();
+        const QWidget* page = cards->parentWidget();
+        EXPECT_LE(cards->height(), page->height() / 2) << name;
+        qsizetype whole = 0;
+        for (const AllowButton* allow : allows(window)) {
+            const QWidget* card = allow->parentWidget()->parentWidget();
+            if (!stack->viewport()->rect().intersects(inStack(card)))
+                continue;
+            EXPECT_TRUE(stack->viewport()->rect().contains(inStack(card))) << name << ": cut at the stack's edge";
+            ++whole;
+        }
+        EXPECT_GE(whole, 1) << name;
+        window.saveScreenshots(QString("approval-stack-") + name);
+    }
+    window.resize(900, 560);
+    window.saveScreenshots("approval-stack-narrow");
+
+    model.approvals().setEnabled(false);
     for (auto& hook : hooks)
         await(std::move(hook));
 }

@@ -27,6 +27,7 @@ using Approvals::Request;
 constexpr int widest = 620;
 constexpr int sideMargin = 16;
 constexpr int topMargin = 12;
+constexpr int cardSpacing = 8;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
 constexpr double shadowDrop = 2;
@@ -205,6 +206,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
 
 ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     : m_approvals(needs.approvals)
+    , m_shown(shown)
 {
     ApprovalStore& approvals = needs.approvals;
     const auto more = [=, &approvals]() -> QString {
@@ -213,10 +215,11 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
                                        std::bind_front(requestCard, needs, std::ref(clock)))
-                  .spacing(8);
-    const Stack stack =
-        Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(sideMargin, topMargin, sideMargin, 0);
+                  .spacing(cardSpacing);
+    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
+        sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
+    m_area->onViewChanged(this, [this] { fitStack(); });
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
@@ -257,13 +260,42 @@ bool ApprovalCards::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && parentWidget()) {
         QWidget* page = parentWidget();
+        m_page = page;
         Widgets::onEvent(page, [this, page](QEvent* happened) {
             if (happened->type() == QEvent::Resize && parentWidget() == page)
-                m_area->maxHeight(int(page->height() * mostOfHeight));
+                fitStack();
             return false;
         });
     }
     return View::event(event);
+}
+
+// The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as
+// fit in most of the page, and the first one always.
+void ApprovalCards::fitStack()
+{
+    if (!m_page)
+        return;
+    const int limit = int(m_page->height() * mostOfHeight);
+    int bottom = topMargin;
+    int fitted = 0;
+    bool all = true;
+    const auto waiting = m_approvals.pending().mid(0, m_shown);
+    for (qsizetype index = 0; index < waiting.size(); ++index) {
+        const QWidget* card = m_cards->row(waiting[index].id);
+        if (!card) {
+            all = false;
+            break;
+        }
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+        const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
+        if (index > 0 && end > limit) {
+            all = false;
+            break;
+        }
+        bottom = fitted = end;
+    }
+    m_area->maxHeight(all ? std::max(limit, fitted) : fitted);
 }
 
 // A card cannot paint outside itself.

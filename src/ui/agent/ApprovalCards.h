@@ -5,6 +5,8 @@
 #include "ui/kit/KeyedList.h"
 #include "ui/kit/Stack.h"
 
+#include <QPointer>
+
 namespace lumvane {
 
 class LocalSessionStore;
@@ -34,9 +36,12 @@ protected:
 
 private:
     void allowFirst();
+    void fitStack();
     bool whollyInSight(const QWidget* card) const;
 
     ApprovalStore& m_approvals;
+    int m_shown;
+    QPointer<QWidget> m_page;
     KeyedList<Approvals::Request>* m_cards;
     ScrollArea* m_area;
 };

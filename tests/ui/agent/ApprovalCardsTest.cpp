@@ -1,5 +1,4 @@
 #include "ui/agent/ApprovalCards.h"
-#include "ui/agent/AllowButton.h"
 #include "app/ApprovalStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
@@ -7,6 +6,7 @@
 #include "base/Paths.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Reader.h"
@@ -352,6 +352,22 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     clock.advance(AllowButton::hold);
     allowKey();
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
+}
+
+// 12 points above the cards and 16 at their sides, and nothing below them.
+TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "Bash", {{"command", "make"}});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    const QWidget* card = allows(screen).at(0)->parentWidget()->parentWidget();
+    const QWidget* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
+    const QRect place(card->mapTo(cards, QPoint()), card->size());
+    EXPECT_EQ(place.top(), 12);
+    EXPECT_EQ(place.left(), 16);
+    EXPECT_EQ(cards->width() - place.right() - 1, 16);
+    EXPECT_EQ(cards->height(), place.bottom() + 1);
 }
 
 } // namespace

@@ -59,6 +59,21 @@ bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
     return started && !Processes::isAlive(hookID.capture(id, 2)->toInt());
 }
 
+// A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once, rather
+// than keeping the agent waiting on a card that never comes.
+void handBack(const QString& folder, const QString& id)
+{
+    const QString answers = Paths::join(Paths::parent(folder), "answers");
+    if (Files::exists(Paths::join(answers, id)))
+        return;
+    qCDebug(hooksLog) << "Approvals: handed back a request that can't be shown:" << id;
+    try {
+        answer(id, Answer::ask, answers);
+    } catch (const Failure& failure) {
+        qCDebug(hooksLog) << "Approvals: couldn't hand back a request:" << failure.message;
+    }
+}
+
 // A draft is ".<id>.tmp".
 std::optional<QString> draftID(const QString& name)
 {
@@ -191,7 +206,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             findAsker(*found);
             requests.append(*found);
         } else {
-            qCDebug(hooksLog) << "Approvals: skipped a request that doesn't read:" << name;
+            handBack(folder, id);
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });

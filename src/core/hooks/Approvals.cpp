@@ -59,8 +59,8 @@ bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
     return started && !Processes::isAlive(hookID.capture(id, 2)->toInt());
 }
 
-// A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once, rather
-// than keeping the agent waiting on a card that never comes.
+// A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once,
+// rather than keeping the agent waiting on a card that never comes.
 void handBack(const QString& folder, const QString& id)
 {
     const QString answers = Paths::join(Paths::parent(folder), "answers");

@@ -37,8 +37,8 @@ Child stage(AppModel& model, AppModel::Stage stage)
         return workspace(model);
     // A request waits for its answer whatever the window shows: before the workspace, its card lies above the page.
     const Child page = stage == AppModel::Stage::welcome
-                           ? Child(make<WelcomeView>(Parts::welcome(model)))
-                           : Child(Column{make<Spinner>()}.alignCenter().alignMiddle().fill());
+        ? Child(make<WelcomeView>(Parts::welcome(model)))
+        : Child(Column{make<Spinner>()}.alignCenter().alignMiddle().fill());
     return Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill();
 }
 

@@ -294,9 +294,11 @@ TEST(Watching, TheStackShowsEachCardWhole)
             ++whole;
         }
         EXPECT_GE(whole, 1) << name;
+        ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
         window.saveScreenshots(QString("approval-stack-") + name);
     }
     window.resize(900, 560);
+    ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
     window.saveScreenshots("approval-stack-narrow");
 
     model.approvals().setEnabled(false);

@@ -61,16 +61,17 @@ bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
 
 // A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once,
 // rather than keeping the agent waiting on a card that never comes.
-void handBack(const QString& folder, const QString& id)
+void handBack(const QString& folder, const QString& name)
 {
+    const QString id = Paths::stem(name);
     const QString answers = Paths::join(Paths::parent(folder), "answers");
     if (Files::exists(Paths::join(answers, id)))
         return;
-    qCDebug(hooksLog) << "Approvals: handed back a request that can't be shown:" << id;
     try {
         answer(id, Answer::ask, answers);
+        qCDebug(hooksLog) << "Approvals: handed back to its agent a request that doesn't read:" << name;
     } catch (const Failure& failure) {
-        qCDebug(hooksLog) << "Approvals: couldn't hand back a request:" << failure.message;
+        qCDebug(hooksLog) << "Approvals: couldn't hand back a request that doesn't read:" << name << failure.message;
     }
 }
 
@@ -206,7 +207,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             findAsker(*found);
             requests.append(*found);
         } else {
-            handBack(folder, id);
+            handBack(folder, name);
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });

@@ -42,14 +42,19 @@ QList<AllowButton*> allows(const Screen& screen)
     });
 }
 
-// Whether `count` cards are shown and laid out, each below the one before.
+// Whether `count` cards are shown and laid out, each below the one before and as wide as the stack.
 bool laidOut(const Screen& screen, qsizetype count)
 {
     settle();
     const QList<AllowButton*> shown = allows(screen);
-    for (qsizetype index = 1; index < shown.size(); ++index) {
-        if (shown[index]->mapTo(screen.window(), QPoint()).y()
-            < shown[index - 1]->mapTo(screen.window(), QPoint()).y() + shown[index - 1]->height())
+    const auto* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        const QWidget* card = shown[index]->parentWidget()->parentWidget();
+        if (card->mapTo(cards, QPoint()).x() + card->width() + 16 != cards->width())
+            return false;
+        if (index > 0
+            && shown[index]->mapTo(screen.window(), QPoint()).y()
+                < shown[index - 1]->mapTo(screen.window(), QPoint()).y() + shown[index - 1]->height())
             return false;
     }
     return shown.size() == count;
@@ -360,7 +365,8 @@ TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
     AppFixture app;
     const Screen screen = cardsOf(app);
     ask("1", "Bash", {{"command", "make"}});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    // Its Allow stands still once the card has been laid out.
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allows(screen).at(0)->isStill(); }));
     const QWidget* card = allows(screen).at(0)->parentWidget()->parentWidget();
     const QWidget* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
     const QRect place(card->mapTo(cards, QPoint()), card->size());

@@ -34,6 +34,13 @@ Screen cardsOf(AppFixture& app, int height = 700, BeatClock& clock = BeatClock::
     return Screen(Column{make<ApprovalCards>(Parts::approvals(app.model), 3, clock), Spacer{}}.fill(), {700, height});
 }
 
+// Commands to run, asked for in this order as requests "1", "2" and so on.
+void askToRun(const QStringList& commands)
+{
+    for (qsizetype index = 0; index < commands.size(); ++index)
+        ask(QString::number(index + 1), "Bash", {{"command", commands[index]}});
+}
+
 // The cards' Allow buttons, top to bottom.
 QList<AllowButton*> allows(const Screen& screen)
 {
@@ -256,8 +263,7 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     BeatClock clock;
     const Screen screen = cardsOf(app, 1000, clock);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
-    for (const QString& id : {"1", "2", "3", "4"})
-        ask(id, "Bash", {{"command", "echo card " + id}});
+    askToRun({"echo card 1", "echo card 2", "echo card 3", "echo card 4"});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
     EXPECT_FALSE(allows(screen).at(0)->isEnabled()) << "as it appears";
     QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
@@ -298,9 +304,7 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToMove)
     AppFixture app;
     BeatClock clock;
     const Screen screen = cardsOf(app, 1000, clock);
-    ask("1", "Bash", {{"command", "echo card 1"}});
-    ask("2", "Bash", {{"command", "echo card 2"}});
-    ask("3", "Bash", {{"command", "rm -rf ~/CARD-C-DANGER"}});
+    askToRun({"echo card 1", "echo card 2", "rm -rf ~/CARD-C-DANGER"});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
     const QPoint resting = middleOf(allows(screen).at(1));
     QCursor::setPos(resting);
@@ -331,9 +335,7 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     AppFixture app;
     BeatClock clock;
     const Screen screen = cardsOf(app, 500, clock);
-    ask("1", "Bash", {{"command", "rm -rf ~/SCROLLED-OUT-1"}});
-    ask("2", "Bash", {{"command", "echo card 2"}});
-    ask("3", "Bash", {{"command", "echo card 3"}});
+    askToRun({"rm -rf ~/SCROLLED-OUT-1", "echo card 2", "echo card 3"});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
     const auto allowKey = [&] { screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier); };
     allowKey();

@@ -277,6 +277,8 @@ void ApprovalCards::fitStack()
     if (!m_page)
         return;
     const int limit = int(m_page->height() * mostOfHeight);
+    // As wide as the cards are laid out, which may not have happened yet.
+    const int width = std::clamp(m_area->viewport()->width() - 2 * sideMargin, 1, widest);
     int bottom = topMargin;
     int fitted = 0;
     bool all = true;
@@ -287,7 +289,7 @@ void ApprovalCards::fitStack()
             all = false;
             break;
         }
-        const int height = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
         const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
         if (index > 0 && end > limit) {
             all = false;

@@ -59,6 +59,22 @@ bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
     return started && !Processes::isAlive(hookID.capture(id, 2)->toInt());
 }
 
+// A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once,
+// rather than keeping the agent waiting on a card that never comes.
+void handBack(const QString& folder, const QString& name)
+{
+    const QString id = Paths::stem(name);
+    const QString answers = Paths::join(Paths::parent(folder), "answers");
+    if (Files::exists(Paths::join(answers, id)))
+        return;
+    try {
+        answer(id, Answer::ask, answers);
+        qCDebug(hooksLog) << "Approvals: handed back to its agent a request that doesn't read:" << name;
+    } catch (const Failure& failure) {
+        qCDebug(hooksLog) << "Approvals: couldn't hand back a request that doesn't read:" << name << failure.message;
+    }
+}
+
 // A draft is ".<id>.tmp".
 std::optional<QString> draftID(const QString& name)
 {
@@ -201,7 +217,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             findAsker(*found);
             requests.append(*found);
         } else {
-            qCDebug(hooksLog) << "Approvals: skipped a request that doesn't read:" << name;
+            handBack(folder, name);
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });

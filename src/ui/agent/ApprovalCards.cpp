@@ -13,6 +13,7 @@
 #include "base/TaskScope.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalReader.h"
 #include "ui/kit/Kit.h"
 
@@ -26,6 +27,8 @@ using Approvals::Request;
 
 constexpr int widest = 620;
 constexpr int sideMargin = 16;
+constexpr int topMargin = 12;
+constexpr int cardSpacing = 8;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
 constexpr double shadowDrop = 2;
@@ -145,7 +148,25 @@ Marks::Tally marksOnCard(const ApprovalCards::Needs& needs, const Request& reque
     return tally;
 }
 
-Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)
+// What the card shows of the request: a change of any of it is a change under the pointer. The time of an undated
+// request is read afresh at every poll, and shows nowhere.
+auto shownOf(const ApprovalCards::Needs& needs, const Live<Request>& request)
+{
+    return [=] {
+        return std::tuple(request->tool, request->agent, request->cwd, request->detail, request->allowed, request->cut,
+                          subtitle(needs, *request));
+    };
+}
+
+AllowButton& allowButton(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request,
+                         Action allow)
+{
+    auto& button = make<AllowButton>(std::move(allow), clock);
+    onChange(&button, shownOf(needs, request), [&button](const auto&) { button.changed(); });
+    return button;
+}
+
+Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request)
 {
     const auto allowed = request.of(&Request::allowed);
     const auto answer = [=, &approvals = needs.approvals](Answer given) {
@@ -201,7 +222,7 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},
             make<AnswerButton>("Deny", answer(Answer::deny)),
-            make<AnswerButton>("Allow", answer(Answer::allow))
+            allowButton(needs, clock, request, answer(Answer::allow))
                 .primary()
                 .tip("Allow the first request", {}, Shortcuts::hint(Command::allow))
                 .visibleWhen([=] { return fitsCard(*request); }),
@@ -216,7 +237,9 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
 
 } // namespace
 
-ApprovalCards::ApprovalCards(const Needs& needs, int shown)
+ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
+    : m_approvals(needs.approvals)
+    , m_shown(shown)
 {
     ApprovalStore& approvals = needs.approvals;
     const auto more = [=, &approvals]() -> QString {
@@ -224,10 +247,12 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown)
         return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
     };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
-                                       std::bind_front(requestCard, needs))
-                  .spacing(8);
-    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(sideMargin, 12);
+                                       std::bind_front(requestCard, needs, std::ref(clock)))
+                  .spacing(cardSpacing);
+    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
+        sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
+    m_area->onViewChanged(this, [this] { fitStack(); });
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
@@ -235,11 +260,32 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown)
     tall.setVerticalPolicy(QSizePolicy::Fixed);
     setSizePolicy(tall);
 
-    Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
-        // What the card can't show whole is read in its viewer first.
-        if (const auto waiting = approvals.pending(); !waiting.isEmpty() && fitsCard(waiting.first()))
-            approvals.answer(waiting.first().id, Answer::allow);
-    });
+    Shortcuts::action(Command::allow, "Allow", this, [this] { allowFirst(); });
+}
+
+// The key allows only what the user can read whole and still: otherwise it brings the first card into sight, and a
+// later press allows it once it has stood still there.
+void ApprovalCards::allowFirst()
+{
+    const auto waiting = m_approvals.pending();
+    QWidget* card = waiting.isEmpty() ? nullptr : m_cards->row(waiting.first().id);
+    // What the card can't show whole is read in its viewer first.
+    const AllowButton* allow = card ? Widgets::descendants<AllowButton>(card).value(0) : nullptr;
+    if (!allow || !fitsCard(waiting.first()))
+        return;
+    if (!whollyInSight(card)) {
+        m_area->reveal(card);
+        return;
+    }
+    if (allow->isStill())
+        m_approvals.answer(waiting.first().id, Answer::allow);
+}
+
+bool ApprovalCards::whollyInSight(const QWidget* card) const
+{
+    const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
+    const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
+    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow);
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.
@@ -247,13 +293,44 @@ bool ApprovalCards::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && parentWidget()) {
         QWidget* page = parentWidget();
+        m_page = page;
         Widgets::onEvent(page, [this, page](QEvent* happened) {
             if (happened->type() == QEvent::Resize && parentWidget() == page)
-                m_area->maxHeight(int(page->height() * mostOfHeight));
+                fitStack();
             return false;
         });
     }
     return View::event(event);
+}
+
+// The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as
+// fit in most of the page, and the first one always.
+void ApprovalCards::fitStack()
+{
+    if (!m_page)
+        return;
+    const int limit = int(m_page->height() * mostOfHeight);
+    // As wide as the cards are laid out, which may not have happened yet.
+    const int width = std::clamp(m_area->viewport()->width() - 2 * sideMargin, 1, widest);
+    int bottom = topMargin;
+    int fitted = 0;
+    bool all = true;
+    const auto waiting = m_approvals.pending().mid(0, m_shown);
+    for (qsizetype index = 0; index < waiting.size(); ++index) {
+        const QWidget* card = m_cards->row(waiting[index].id);
+        if (!card) {
+            all = false;
+            break;
+        }
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
+        if (index > 0 && end > limit) {
+            all = false;
+            break;
+        }
+        bottom = fitted = end;
+    }
+    m_area->maxHeight(all ? std::max(limit, fitted) : fitted);
 }
 
 // A card cannot paint outside itself.

@@ -33,11 +33,13 @@ Child workspace(AppModel& model)
 
 Child stage(AppModel& model, AppModel::Stage stage)
 {
-    if (stage == AppModel::Stage::pending)
-        return Column{make<Spinner>()}.alignCenter().alignMiddle();
-    if (stage == AppModel::Stage::welcome)
-        return make<WelcomeView>(Parts::welcome(model));
-    return workspace(model);
+    if (stage == AppModel::Stage::app)
+        return workspace(model);
+    // A request waits for its answer whatever the window shows: before the workspace, its card lies above the page.
+    const Child page = stage == AppModel::Stage::welcome
+        ? Child(make<WelcomeView>(Parts::welcome(model)))
+        : Child(Column{make<Spinner>()}.alignCenter().alignMiddle().fill());
+    return Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Reader.h"
@@ -25,11 +26,58 @@ void ask(const QString& id, const QString& tool, const QJsonObject& input, QJson
     Files::write(Paths::join(Approvals::pendingURL(), id + ".json"), Json::compact(request));
 }
 
-// The cards of three requests at the most, on a screen 700 wide, with the store watching for requests.
-Screen cardsOf(AppFixture& app, int height = 700)
+// The cards of three requests at the most, on a screen 700 wide, with the store watching for requests. The cards
+// stand still by `clock`.
+Screen cardsOf(AppFixture& app, int height = 700, BeatClock& clock = BeatClock::events())
 {
     app.model.approvals().setEnabled(true);
-    return Screen(make<ApprovalCards>(Parts::approvals(app.model), 3), {700, height});
+    // At the top of the page, as in the window.
+    return Screen(Column{make<ApprovalCards>(Parts::approvals(app.model), 3, clock), Spacer{}}.fill(), {700, height});
+}
+
+// Commands to run, asked for in this order as requests "1", "2" and so on.
+void askToRun(const QStringList& commands)
+{
+    for (qsizetype index = 0; index < commands.size(); ++index)
+        ask(QString::number(index + 1), "Bash", {{"command", commands[index]}});
+}
+
+// The cards' Allow buttons, top to bottom.
+QList<AllowButton*> allows(const Screen& screen)
+{
+    return Lists::sorted(Widgets::descendants<AllowButton>(screen.window()), [&](QWidget* above, QWidget* below) {
+        return above->mapTo(screen.window(), QPoint()).y() < below->mapTo(screen.window(), QPoint()).y();
+    });
+}
+
+// Whether `count` cards are shown and laid out, each below the one before and as wide as the stack.
+bool laidOut(const Screen& screen, qsizetype count)
+{
+    settle();
+    const QList<AllowButton*> shown = allows(screen);
+    const auto* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        const QWidget* card = shown[index]->parentWidget()->parentWidget();
+        if (card->mapTo(cards, QPoint()).x() + card->width() + 16 != cards->width())
+            return false;
+        if (index > 0
+            && shown[index]->mapTo(screen.window(), QPoint()).y()
+                < shown[index - 1]->mapTo(screen.window(), QPoint()).y() + shown[index - 1]->height())
+            return false;
+    }
+    return shown.size() == count;
+}
+
+QStringList waitingIDs(const AppFixture& app)
+{
+    return Lists::mapped(app.model.approvals().pending(), &Approvals::Request::id);
+}
+
+// Clicks where the pointer is, as a user does who doesn't move it.
+void clickAt(const Screen& screen, QPoint global)
+{
+    QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {}, screen.window()->mapFromGlobal(global));
+    settle();
 }
 
 TEST(ApprovalCards, ShowEverythingThatAllowingAllows)
@@ -314,6 +362,142 @@ TEST(ApprovalCards, AHostThatImitatesAnotherIsTold)
     QTest::keyClick(texts.first(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(texts.first(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard::text(), command);
+}
+
+// The Deny beside an Allow.
+Button* denyBeside(const AllowButton* allow)
+{
+    return Lists::filtered(Widgets::descendants<Button>(allow->parentWidget()),
+                           [](const Button* button) { return button->title() == "Deny"; })
+        .value(0);
+}
+
+QPoint middleOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// Deny on the second card, then a click on the third's Allow 0.35 s later: that Allow belongs to the request that has
+// just come in, which the user hasn't read.
+TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    askToRun({"echo card 1", "echo card 2", "echo card 3", "echo card 4"});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    EXPECT_FALSE(allows(screen).at(0)->isEnabled()) << "as it appears";
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    clock.advance(AllowButton::hold);
+    ASSERT_TRUE(std::ranges::all_of(allows(screen), &QWidget::isEnabled));
+    EXPECT_EQ(waitingIDs(app), QStringList({"1", "2", "3", "4"}));
+
+    QTest::mouseClick(denyBeside(allows(screen).at(1)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3); }));
+    clock.advance(350ms);
+    const QList<AllowButton*> shown = allows(screen);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown.at(0)->isEnabled()) << "the first card stayed where it was";
+    EXPECT_FALSE(shown.at(1)->isEnabled()) << "moved up";
+    EXPECT_FALSE(shown.at(2)->isEnabled()) << "came in";
+    QTest::mouseClick(shown.at(2), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1", "3", "4"}));
+
+    clock.advance(AllowButton::hold);
+    EXPECT_TRUE(shown.at(2)->isEnabled());
+    // A press that began before its card moved allows nothing when it ends.
+    QTest::mousePress(shown.at(2), Qt::LeftButton);
+    const QPoint pressed = middleOf(shown.at(2));
+    app.model.approvals().answer("1", Approvals::Answer::deny);
+    ASSERT_TRUE(waitUntil([&] { return middleOf(shown.at(2)) != pressed; }));
+    QTest::mouseRelease(shown.at(2), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"3", "4"}));
+    clock.advance(AllowButton::hold);
+    QTest::mouseClick(allows(screen).at(1), Qt::LeftButton);
+    EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
+}
+
+// The pointer rests on a harmless card's Allow while the card above goes away: the request below slides under it.
+TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToMove)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    askToRun({"echo card 1", "echo card 2", "rm -rf ~/CARD-C-DANGER"});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    const QPoint resting = middleOf(allows(screen).at(1));
+    QCursor::setPos(resting);
+    QTest::mouseMove(screen.window()->windowHandle(), screen.window()->mapFromGlobal(resting));
+    clock.advance(AllowButton::hold);
+
+    app.model.approvals().answer("1", Approvals::Answer::deny);
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    clock.advance(1500ms);
+    AllowButton* under = allows(screen).at(1);
+    ASSERT_EQ(middleOf(under), resting);
+    EXPECT_FALSE(under->isEnabled());
+    clickAt(screen, resting);
+    EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
+
+    // Once the pointer moves it is aimed at what is there now.
+    QCursor::setPos(resting + QPoint(2, 0));
+    QTest::mouseMove(screen.window()->windowHandle(), screen.window()->mapFromGlobal(resting + QPoint(2, 0)));
+    EXPECT_TRUE(under->isEnabled());
+    clickAt(screen, resting + QPoint(2, 0));
+    EXPECT_EQ(waitingIDs(app), QStringList({"2"}));
+}
+
+// With the first card scrolled out of the stack, the key brings it into sight and allows it only once it has stood
+// still there.
+TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 500, clock);
+    askToRun({"rm -rf ~/SCROLLED-OUT-1", "echo card 2", "echo card 3"});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    const auto allowKey = [&] { screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier); };
+    allowKey();
+    EXPECT_EQ(waitingIDs(app).size(), 3) << "before it has stood still";
+
+    ScrollArea* stack = Widgets::descendants<ScrollArea>(screen.window()).value(0);
+    ASSERT_NE(stack, nullptr);
+    stack->scrollToEnd();
+    settle();
+    clock.advance(AllowButton::hold);
+    const QWidget* first = allows(screen).at(0);
+    const auto inSight = [&] {
+        return stack->viewport()->rect().contains(QRect(first->mapTo(stack->viewport(), QPoint()), first->size()));
+    };
+    ASSERT_FALSE(inSight());
+    allowKey();
+    EXPECT_EQ(waitingIDs(app).size(), 3);
+    EXPECT_TRUE(inSight());
+    allowKey();
+    EXPECT_EQ(waitingIDs(app).size(), 3) << "it has just moved";
+    clock.advance(AllowButton::hold);
+    allowKey();
+    EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
+}
+
+// 12 points above the cards and 16 at their sides, and nothing below them.
+TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "Bash", {{"command", "make"}});
+    // Its Allow stands still once the card has been laid out.
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allows(screen).at(0)->isStill(); }));
+    const QWidget* card = allows(screen).at(0)->parentWidget()->parentWidget();
+    const QWidget* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
+    const QRect place(card->mapTo(cards, QPoint()), card->size());
+    EXPECT_EQ(place.top(), 12);
+    EXPECT_EQ(place.left(), 16);
+    EXPECT_EQ(cards->width() - place.right() - 1, 16);
+    EXPECT_EQ(cards->height(), place.bottom() + 1);
 }
 
 } // namespace

@@ -88,6 +88,7 @@ Child ChatField::completionList()
 Child ChatField::sendButton(const Action& send)
 {
     return make<Button>("Send", send)
+        .actsAtOnce()
         .primary()
         .tint(Theme::chatMe)
         .iconOnly(arrowUp())

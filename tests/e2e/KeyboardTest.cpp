@@ -439,6 +439,23 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
         ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
     }
 
+    // Each item of a menu that can be chosen has a letter of its own, as it opens. (The Session menu holds more titles
+    // than its titles have letters, so one that can't be chosen now goes without.)
+    for (const QString& title : titles) {
+        window.press("alt+" + letterOf(bar, title));
+        ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == title; }));
+        QMap<QString, QStringList> holders;
+        for (const QAction* action : menuOf(window, title)->actions()) {
+            const QString text = Mnemonics::stripped(action->text());
+            if (!action->isSeparator() && action->isEnabled() && !text.isEmpty())
+                holders[letterOf({const_cast<QAction*>(action)}, text)] << text;
+        }
+        for (const auto& [letter, items] : holders.asKeyValueRange())
+            EXPECT_EQ(items.size(), 1) << title.toStdString() << ": " << items.join(", ").toStdString();
+        window.press("Escape Escape");
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+
     // An item's letter chooses it.
     window.press("alt+" + letterOf(bar, "Session"));
     ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == "Session"; }));

@@ -359,6 +359,27 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
     }
 }
 
+TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
+{
+    const Live<QString> text;
+    TextArea& inField = make<TextArea>("Task", text).plain();
+    TextArea& outlined = make<TextArea>("Report", text).outline({.border = Theme::muted, .radius = 4}).fixedHeight(60);
+    const Stack field = Row{inField}.messageField();
+    const Screen screen(Column{field, outlined}.spacing(20).padding(10), {300, 200});
+    const auto ringed = [](QWidget* frame) {
+        return frame->grab().toImage().pixelColor(1, frame->height() / 2) == Theme::sky.resolved();
+    };
+    QWidget* frames[]{field.widget(), &outlined};
+    // The first field has the focus from the start, which no key gave it.
+    ASSERT_EQ(QApplication::focusWidget(), &inField);
+    EXPECT_FALSE(ringed(frames[0]) || ringed(frames[1]));
+    // Tab reaches the field with an outline of its own, then the one in a frame.
+    for (const int reached : {1, 0}) {
+        screen.press(Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return ringed(frames[reached]) && !ringed(frames[1 - reached]); })) << reached;
+    }
+}
+
 TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)
 {
     Theme::setDark(false);

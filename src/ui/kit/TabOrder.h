@@ -23,10 +23,10 @@ QWidget* first(QWidget* root);
 // Gives that control the focus. False when there is none.
 bool focusFirst(QWidget* root);
 // In a moment, gives the first control of `window` the focus unless a control in sight has it, as after the content
-// was replaced.
+// was replaced. The focus follows the first control while the window fills in, until the user presses a key or clicks.
 void focusFirstLater(QWidget* window);
-// Has `window` start at its first control whenever it is activated with the focus nowhere, where Qt would choose the
-// control made first.
+// Has `window` start so at its first control whenever it is activated with the focus nowhere, where Qt would choose
+// the control made first.
 void startAtFirst(QWidget* window);
 
 } // namespace lumvane::TabOrder

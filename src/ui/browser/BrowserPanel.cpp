@@ -83,7 +83,12 @@ Child BrowserPanel::webPage()
             .alignMiddle()
             .padding(24)
             .fill();
-    return new WebView(&BrowserPage::of(m_browser));
+    auto* view = new WebView(&BrowserPage::of(m_browser));
+    // What shows before a page, or around one without a background of its own.
+    onChange(
+        view, Theme::isDark, [view](bool) { view->page()->setBackgroundColor(Theme::night.resolved()); },
+        Initially::call);
+    return view;
 }
 
 Child BrowserPanel::noteArea()

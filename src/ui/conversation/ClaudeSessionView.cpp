@@ -62,7 +62,8 @@ void ClaudeSessionView::addActions()
         make<BrowserButton>(m_needs.browser),
         make<HeaderButton>([this] { return "Open in " + m_facts.app.value().value_or("its window"); },
                            HeaderIcon::window, showWindow)
-            .help("Bring the window running this session to the front"),
+            .help("Bring the window running this session to the front")
+            .keys(Command::sessionWindow),
         make<HeaderButton>("Relay", HeaderIcon::relay, relay)
             .help("Pass a request or its last reply to another Claude Code or Codex session"),
         make<SessionActions>(m_needs, m_session, m_facts.movable, m_moving),

@@ -47,6 +47,7 @@ protected:
 private:
     void layOut();
     void takeFocus();
+    QWidget* defaultControl(const QList<QWidget*>& all) const;
     QList<QWidget*> controls() const;
 
     View* m_panel;

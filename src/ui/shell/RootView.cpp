@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/TabOrder.h"
 #include "ui/setup/WelcomeView.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Parts.h"
@@ -50,6 +51,7 @@ RootView::RootView(AppModel& model)
     const auto build = [this, &model](AppModel::Stage now) {
         // A page names the window as it appears.
         window()->setWindowTitle("Lumvane");
+        TabOrder::focusFirstLater(window());
         return stage(model, now);
     };
     setContent(this, make<Switcher>([&model] { return model.stage.value(); }, build));

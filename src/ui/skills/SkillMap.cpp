@@ -21,7 +21,8 @@ Child hub()
 {
     const auto open = [] { Links::open(QUrl::fromLocalFile(Paths::join(Paths::home(), Skills::shared))); };
     const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
-                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted()};
+                               // A path reads whole: it never breaks at a slash.
+                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted().lines(1).rigid()};
     return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
         .flat()
         .help("Open the shared skills folder");

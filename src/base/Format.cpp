@@ -3,6 +3,7 @@
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 #include <unicode/unum.h>
+#include <unicode/ureldatefmt.h>
 
 #include <array>
 #include <charconv>
@@ -33,6 +34,7 @@ QString size(qint64 bytes, double step)
 
 struct TimeUnit {
     qint64 seconds;
+    URelativeDateTimeUnit icu;
     const char* name;
     const char* previous;
     const char* next;
@@ -40,13 +42,13 @@ struct TimeUnit {
 
 constexpr qint64 oneDay = 86'400;
 constexpr std::array<TimeUnit, 7> timeUnits{{
-    {365 * oneDay, "year", "last year", "next year"},
-    {30 * oneDay, "month", "last month", "next month"},
-    {7 * oneDay, "week", "last week", "next week"},
-    {oneDay, "day", "yesterday", "tomorrow"},
-    {3600, "hour", nullptr, nullptr},
-    {60, "minute", nullptr, nullptr},
-    {1, "second", nullptr, nullptr},
+    {365 * oneDay, UDAT_REL_UNIT_YEAR, "year", "last year", "next year"},
+    {30 * oneDay, UDAT_REL_UNIT_MONTH, "month", "last month", "next month"},
+    {7 * oneDay, UDAT_REL_UNIT_WEEK, "week", "last week", "next week"},
+    {oneDay, UDAT_REL_UNIT_DAY, "day", "yesterday", "tomorrow"},
+    {3600, UDAT_REL_UNIT_HOUR, "hour", nullptr, nullptr},
+    {60, UDAT_REL_UNIT_MINUTE, "minute", nullptr, nullptr},
+    {1, UDAT_REL_UNIT_SECOND, "second", nullptr, nullptr},
 }};
 
 // What ICU writes into a buffer, as text. Empty when it fails.
@@ -133,6 +135,15 @@ UDateFormat* dayFormat()
 {
     thread_local Kept<UDateFormat, udat_close> kept;
     return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"yMMMd", status); });
+}
+
+// Relative times in the locale's words, with the units written out.
+URelativeDateTimeFormatter* relativeFormat()
+{
+    thread_local Kept<URelativeDateTimeFormatter, ureldatefmt_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        return ureldatefmt_open(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    });
 }
 
 QString formatted(UDateFormat* format, const QDateTime& date)
@@ -267,12 +278,22 @@ QString relative(const QDateTime& date, const QDateTime& now, Relative style)
 {
     const qint64 elapsed = date.secsTo(now);
     const qint64 distance = std::abs(elapsed);
-    if (distance == 0 && style == Relative::named)
-        return "now";
-
     const TimeUnit& unit = *std::find_if(timeUnits.begin(), timeUnits.end() - 1,
                                          [&](const TimeUnit& candidate) { return distance >= candidate.seconds; });
     const qint64 count = distance / unit.seconds;
+    // A past moment counts back, also when it is no time ago: minus zero is "0 seconds ago".
+    const double offset = elapsed >= 0 ? -double(count) : double(count);
+    const QString words = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        URelativeDateTimeFormatter* format = relativeFormat();
+        if (!format)
+            return 0;
+        return style == Relative::named ? ureldatefmt_format(format, offset, unit.icu, buffer, size, error)
+                                        : ureldatefmt_formatNumeric(format, offset, unit.icu, buffer, size, error);
+    });
+    if (!words.isEmpty())
+        return words;
+    if (distance == 0 && style == Relative::named)
+        return "now";
     if (count == 1 && style == Relative::named && unit.previous)
         return elapsed > 0 ? unit.previous : unit.next;
     const QString amount = plural(count, unit.name);

@@ -153,6 +153,14 @@ QString formatted(UDateFormat* format, const QDateTime& date)
     });
 }
 
+// The date in the locale's best pattern for the fields of a skeleton, made once for each `kept`.
+QString inSkeleton(Kept<UDateFormat, udat_close>& kept, std::u16string_view skeleton, const QDateTime& date)
+{
+    return formatted(
+        kept.of([&](const char* locale, UErrorCode* status) { return skeletonFormat(locale, skeleton, status); }),
+        date);
+}
+
 QString patternOf(UDateFormatStyle time, UDateFormatStyle date, const char* locale)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -266,6 +274,27 @@ QString monthDayAndTime(const QDateTime& date)
 {
     const QString text = formatted(monthDayAndTimeFormat(), date);
     return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
+}
+
+QString monthAndDay(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"MMMd", date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") : text;
+}
+
+QString monthAndYear(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"yMMM", date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM yyyy") : text;
+}
+
+QString year(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"y", date);
+    return text.isEmpty() ? QString::number(date.toLocalTime().date().year()) : text;
 }
 
 QString elapsed(double seconds)

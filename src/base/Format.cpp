@@ -3,6 +3,7 @@
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 #include <unicode/unum.h>
+#include <unicode/unumberformatter.h>
 #include <unicode/ureldatefmt.h>
 
 #include <array>
@@ -97,6 +98,16 @@ UNumberFormat* percentFormat()
         if (U_SUCCESS(*status))
             unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, 0);
         return format;
+    });
+}
+
+// Whole degrees Celsius, written in the scale and with the symbol that the locale's region uses for a person.
+UNumberFormatter* personTemperatureFormat()
+{
+    thread_local Kept<UNumberFormatter, unumf_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        return unumf_openForSkeletonAndLocale(
+            u"measure-unit/temperature-celsius usage/person unit-width-short precision-integer", -1, locale, status);
     });
 }
 
@@ -230,6 +241,24 @@ QString fixed(double value, int decimals)
     if (written.ec != std::errc())
         return QString::number(value, 'f', decimals);
     return QString::fromLatin1(text.data(), written.ptr - text.data());
+}
+
+QString personTemperature(double celsius)
+{
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        UNumberFormatter* format = personTemperatureFormat();
+        const std::unique_ptr<UFormattedNumber, decltype(&unumf_closeResult)> result(unumf_openResult(error),
+                                                                                     unumf_closeResult);
+        if (!format || U_FAILURE(*error))
+            return 0;
+        unumf_formatDouble(format, celsius, result.get(), error);
+        return unumf_resultToString(result.get(), buffer, size, error);
+    });
+    if (!text.isEmpty())
+        return text;
+    const bool fahrenheit = locale().measurementSystem() == QLocale::ImperialUSSystem;
+    return locale().toString(std::round(fahrenheit ? celsius * 9 / 5 + 32 : celsius), 'f', 0)
+        + (fahrenheit ? "°F" : "°C");
 }
 
 QString plural(qint64 count, const QString& one, const QString& many)

@@ -13,6 +13,7 @@ QLocale locale();
 QString decimal(double value, int mostDecimals); // "1,234.5": no trailing zeros
 QString percent(double fraction); // "25%", and "25 %" or "%25" where the locale puts the sign so
 QString fixed(double value, int decimals); // "1234.50", in any locale
+QString personTemperature(double celsius); // "98°F", "37 °C": whole degrees, in the scale the locale uses for people
 
 QString plural(qint64 count, const QString& one, const QString& many = {}); // "1 agent", "2 agents"
 

@@ -80,11 +80,11 @@ AppServer::AppServer(const Environment& login, Duration timeLimit)
         throw Failure("Couldn't start Codex: " + m_process.errorString());
     try {
         call("initialize", {{"clientInfo", QJsonObject{{"name", "lumvane"}, {"title", "Lumvane"}, {"version", "1"}}}});
+        send({{"method", "initialized"}});
     } catch (const Failure&) {
         stop();
         throw;
     }
-    send({{"method", "initialized"}});
 }
 
 AppServer::~AppServer()
@@ -101,6 +101,10 @@ void AppServer::stop()
 void AppServer::send(const QJsonObject& message)
 {
     m_process.write(Json::compact(message) + '\n');
+    // A pipe that Codex no longer reads fails here, in the system's words, rather than later as a silence.
+    const auto wait = std::max<qint64>(m_deadline.remainingTime(), m_deadline.isForever() ? -1 : 0);
+    if (!m_process.waitForBytesWritten(int(wait)) && m_process.error() == QProcess::WriteError)
+        throw Failure(m_process.errorString());
 }
 
 QByteArray AppServer::readLine()

@@ -32,6 +32,10 @@ TEST(CodexAppServer, SkipsOtherLinesAndTellsWhyACallFailed)
         const Duration limit = sentence.endsWith("time.") ? 1s : 30s;
         EXPECT_EQ(failureOf([&] { CodexHooks::AppServer({}, limit).call("ping", {}); }), sentence);
     }
+
+    // Codex that no longer reads its input: the write fails as the system tells it, not as a silence.
+    scriptCodex(R"(read -r _; exec 0<&-; echo '{"id":1}'; sleep 1)");
+    EXPECT_EQ(failureOf([&] { CodexHooks::AppServer({}, 30s); }), "Error writing to process");
 }
 
 TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)

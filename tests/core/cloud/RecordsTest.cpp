@@ -244,8 +244,14 @@ TEST(ComputerHealth, WarnsOfBatteryAndHeat)
     health.battery->pluggedIn = true;
     health.battery->tempC = 45;
     EXPECT_EQ(health.alertLine(), "Running hot");
-    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_US")), "98°F");
-    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_GB")), "37°C");
+    // The scale the region uses for a person, laid out as the locale writes a measure.
+    const QLocale before;
+    for (const auto& [locale, text] : QList<std::pair<QLocale, QString>>{
+             {QLocale("en_US"), "98°F"}, {QLocale("en_GB"), "37°C"}, {QLocale("de_DE"), "37 °C"}}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(ComputerHealth::degrees(36.6), text) << locale.name();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)

@@ -62,8 +62,11 @@ QString withoutAdditions(const QString& text)
 
 std::optional<Message> fromPerson(const QString& text)
 {
-    const auto cleaned = typed(text);
-    return cleaned ? std::optional(Message{true, *cleaned}) : std::nullopt;
+    if (const auto cleaned = typed(text))
+        return Message{true, *cleaned};
+    if (withoutAdditions(text).contains(wakeMark))
+        return Message{.fromPerson = true, .wakes = true};
+    return std::nullopt;
 }
 
 std::optional<Message> fromAgent(const QString& text)

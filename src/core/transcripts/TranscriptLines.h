@@ -13,6 +13,7 @@ inline constexpr QStringView wakeMark = u"sent you a message through Lumvane; it
 struct Message {
     bool fromPerson = false;
     QString text;
+    bool wakes = false; // Lumvane's prompt that woke the agent: none of the conversation's words, but a turn of it
 
     bool operator==(const Message&) const = default;
 };

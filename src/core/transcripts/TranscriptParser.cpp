@@ -65,7 +65,9 @@ void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
     }
 
     // The words first: what the person says ends an offered reply, and a tool call on the same line may offer one.
-    if (const auto message = messageOf(*line))
+    if (const auto message = messageOf(*line); message && message->wakes)
+        m_page.wakes.append(offset);
+    else if (message)
         append({offset, timeOf(*line), message->fromPerson, message->text, std::nullopt});
     noteSends(*line, offset);
     for (const AgentVisual& visual : visualsOf(*line))

@@ -6,6 +6,7 @@
 #include "base/Names.h"
 #include "base/Subprocess.h"
 #include "core/transcripts/SessionTranscript.h"
+#include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/TranscriptParser.h"
 #include "support/RealAgents.h"
 #include "support/Test.h"
@@ -152,6 +153,41 @@ TEST(ConversationLines, ShowsWhatTheAgentSaysAfterItSentTheSame)
         const QList<Line> lines = ConversationLines::newest(80, page, messages, "me").lines;
         EXPECT_EQ(Lists::mapped(lines, &Line::text), expected) << name;
         EXPECT_TRUE(lines.first().message && !lines.last().message) << name;
+    }
+}
+
+// A turn begins also where Lumvane woke the agent, with a prompt that the page doesn't show: what the agent said before
+// that, without relaying it, was its reply there.
+TEST(ConversationLines, AReplyBeforeTheAgentWasWokenIsNoCopyOfARelayAfterIt)
+{
+    const QString wake = "Ann " + TranscriptLines::wakeMark.toString() + ". Answer it.";
+    QStringList claude = claudeTurn(5000, 410);
+    claude[0] = claudeLine(5100, "user", '"' + wake + '"');
+    QStringList codex = codexTurn(5000, 400);
+    codex[0] = codexLine(5100, QString(R"({"type":"UserMessage","content":[{"type":"text","text":"%1"}]})").arg(wake));
+    const struct {
+        QString tool;
+        QStringList lines;
+    } cases[] = {
+        {"claude",
+         QStringList{claudeLine(100, "user", R"("Tell me when it's done")"),
+                     claudeLine(200, "assistant", R"([{"type":"text","text":"Done."}])")}
+             + claude},
+        {"codex",
+         QStringList{
+             codexLine(100, R"({"type":"UserMessage","content":[{"type":"text","text":"Tell me when it's done"}]})"),
+             codexLine(200, R"({"type":"AgentMessage","content":[{"type":"Text","text":"Done."}]})")}
+             + codex},
+    };
+    const Messages::Message sent{"sent", at(5), "me", "Me", Messages::person, "Ada", "Done."};
+    for (const auto& [tool, transcript] : cases) {
+        const ConversationPage page = parsed(tool, transcript);
+        ASSERT_EQ(page.wakes.size(), 1) << tool;
+        const QList<Line> lines = ConversationLines::newest(80, page, {sent}, "me").lines;
+        EXPECT_THAT(Lists::mapped(lines, &Line::text),
+                    ElementsAre("Tell me when it's done", "Done.", "Done.", "On it.", "Done."))
+            << tool;
+        EXPECT_TRUE(lines[2].message) << tool;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/Button.h"
 
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/TipPanel.h"
 
@@ -24,6 +25,7 @@ Button::Button(const Value<QString>& title, Action action)
     title.follow(this, [this](const QString& now) {
         if (std::exchange(m_title, now) == now)
             return;
+        m_letter.reset();
         setText(Widgets::literalLabel(now));
         changed();
     });
@@ -114,6 +116,12 @@ Button& Button::actsAtOnce()
     m_actsAtOnce = true;
     TabOrder::setActsAtOnce(this);
     return *this;
+}
+
+void Button::setLetter(std::optional<qsizetype> at)
+{
+    if (std::exchange(m_letter, at) != at)
+        update();
 }
 
 Button& Button::changed()
@@ -215,6 +223,8 @@ void Button::paintEvent(QPaintEvent* event)
     QRect area = rect() - insets();
     const int room = area.width() - adornmentWidth();
     const QString title = metrics.elidedText(shownTitle(), Qt::ElideRight, room + 1);
+    // The letter is underlined only on the whole title.
+    const bool lettered = m_letter && title == shownTitle();
     if (!m_indicator)
         area.setLeft(area.left() + (room - qCeil(metrics.horizontalAdvance(title))) / 2);
 
@@ -223,7 +233,8 @@ void Button::paintEvent(QPaintEvent* event)
     painter.setPen(foreground().resolved());
     m_icon.paint(painter, {area.topLeft(), QSize(m_icon.size().width(), area.height())}, foreground());
     painter.drawText(area.adjusted(m_icon.isNull() ? 0 : m_icon.size().width() + iconGap, 0, 0, 0),
-                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, title);
+                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | (lettered ? Qt::TextShowMnemonic : 0),
+                     lettered ? Mnemonics::marked(title, *m_letter) : title);
     if (m_indicator)
         Icon(Symbol::chevronDown, chevronSide)
             .paint(painter, area.adjusted(area.width() - chevronSide, 0, 0, 0), foreground().opacity(0.7));

@@ -126,6 +126,25 @@ TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
     EXPECT_EQ(Clipboard::text(), whole);
 }
 
+// A path among other words is cut in its middle, so that its last folder shows whole with the words around it; where
+// the path can't keep enough of itself, the line is cut as usual.
+TEST(KitControls, ALineCutsItsPathFirstInTheMiddle)
+{
+    const QString path = "~/code/clients/acme/platform/services/payments/storefront";
+    const QString line = "Needs you  ·  claude  ·  " + path + "  ·  main";
+    Text* text = make<Text>(line).lines(1, Qt::ElideMiddle).cutFirst(path);
+    const Screen screen(Row{text}.padding(0), {300, 40});
+    const auto shownAt = [&](int width) {
+        screen.window()->resize(width, 40);
+        settle();
+        return text->shownText().toStdString();
+    };
+    EXPECT_THAT(shownAt(300), testing::MatchesRegex("Needs you  ·  claude  ·  ~/.*….*/storefront  ·  main"));
+    EXPECT_TRUE(text->isElided());
+    EXPECT_EQ(shownAt(800), line.toStdString());
+    EXPECT_THAT(shownAt(150), testing::MatchesRegex("Needs.*….*main"));
+}
+
 TEST(KitControls, OfALineOfMegabytesAHeadIsShownAndTheWholeCopied)
 {
     const QString whole = QString(50'000'000, u'x');

@@ -401,33 +401,42 @@ TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
     }
 }
 
+// A colour laid over another, as it is seen.
+QColor laidOver(const QColor& over, const QColor& below)
+{
+    const auto blended = [&](double front, double back) { return front * over.alphaF() + back * (1 - over.alphaF()); };
+    return QColor::fromRgbF(blended(over.redF(), below.redF()), blended(over.greenF(), below.greenF()),
+                            blended(over.blueF(), below.blueF()));
+}
+
 // The contrast of two colours as accessibility guidelines reckon it, the first laid over the second.
 double contrast(const QColor& over, const QColor& below)
 {
-    const auto blended = [&](double front, double back) { return front * over.alphaF() + back * (1 - over.alphaF()); };
-    const QColor top = QColor::fromRgbF(blended(over.redF(), below.redF()), blended(over.greenF(), below.greenF()),
-                                        blended(over.blueF(), below.blueF()));
     const auto luminance = [](const QColor& color) {
         const auto linear = [](double part) {
             return part <= 0.03928 ? part / 12.92 : std::pow((part + 0.055) / 1.055, 2.4);
         };
         return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
     };
-    const auto [dark, light] = std::minmax(luminance(top), luminance(below));
+    const auto [dark, light] = std::minmax(luminance(laidOver(over, below)), luminance(below));
     return (light + 0.05) / (dark + 0.05);
 }
 
-TEST(KitControls, AHintAndAnOffSwitchStandOutOfALightRow)
+TEST(KitControls, AHintAndAnOffSwitchStandOutOfTheirRowInEitherTheme)
 {
-    Theme::setDark(false);
-    settle();
-    const QColor row = Theme::bar.resolved();
-    EXPECT_GE(contrast(QApplication::palette().color(QPalette::PlaceholderText), row), 4.5);
-    const Screen screen(Row{make<Toggle>("Off", Live<bool>(false))}.fillColor(Theme::bar).padding(10), {80, 40});
-    const QWidget* toggle = screen.get("Off");
-    const QImage shown = screen.window()->grab().toImage();
-    const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
-    EXPECT_GE(contrast(track, row), 3.0) << track.name().toStdString();
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        settle();
+        const QColor row = Theme::bar.resolved();
+        // The hint lies in a field, whose fill is laid over the row.
+        const QColor field = laidOver(Theme::well.resolved(), row);
+        EXPECT_GE(contrast(QApplication::palette().color(QPalette::PlaceholderText), field), 4.5) << dark;
+        const Screen screen(Row{make<Toggle>("Off", Live<bool>(false))}.fillColor(Theme::bar).padding(10), {80, 40});
+        const QWidget* toggle = screen.get("Off");
+        const QImage shown = screen.window()->grab().toImage();
+        const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
+        EXPECT_GE(contrast(track, row), 3.0) << dark << ' ' << track.name().toStdString();
+    }
 }
 
 TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)

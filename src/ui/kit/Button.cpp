@@ -1,10 +1,12 @@
 #include "ui/kit/Button.h"
 
 #include "ui/kit/Mnemonics.h"
+#include "ui/kit/Overlay.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QtMath>
 
 namespace lumvane {
@@ -247,6 +249,22 @@ void Button::keyPressEvent(QKeyEvent* event)
         QAbstractButton::keyPressEvent(event);
     else if (!event->isAutoRepeat())
         click();
+}
+
+void Button::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    // Turned off by what it did, as a Save that empties its form: Qt hands the focus on to the next control or to
+    // none, and the keys would lose their place. It goes back to the control before, where the user came from. Not in
+    // a sheet, where a Return meant for this must not reach another button.
+    if (isEnabled() || !isVisible() || Widgets::ancestor<Overlay>(this))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (isEnabled() || !isVisible())
+            return;
+        if (QWidget* heir = TabOrder::before(window(), this))
+            heir->setFocus(Qt::BacktabFocusReason);
+    });
 }
 
 HeaderButton::HeaderButton(const Value<QString>& title, const Value<Icon>& icon, Action action)

@@ -401,6 +401,18 @@ TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
     }
 }
 
+// A button that turns itself off hands the focus back to the control before it, where Qt would move it on.
+TEST(KitControls, AButtonThatTurnsItselfOffHandsTheFocusBack)
+{
+    const Live<QString> text("draft");
+    Button& send = make<Button>("Send", [=] { text.set(QString()); }).enabledWhen([=] { return !text->isEmpty(); });
+    const Screen screen(Column{make<TextField>("Message", text), send, make<Button>("Next")});
+    send.setFocus(Qt::TabFocusReason);
+    screen.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == screen.get("Message"); }))
+        << QApplication::focusWidget();
+}
+
 // A colour laid over another, as it is seen.
 QColor laidOver(const QColor& over, const QColor& below)
 {

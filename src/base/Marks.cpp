@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QUrl>
 
+#include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 
@@ -194,6 +195,21 @@ struct Lookup {
     QString ace;
 };
 
+// The host that begins at `start`, when it has letters beyond ASCII.
+std::optional<Lookup> lookupAt(QStringView text, qsizetype start)
+{
+    qsizetype host = start;
+    while (host < text.size() && inHost(text[host]))
+        ++host;
+    const QStringView name = text.sliced(start, host - start);
+    if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
+        return std::nullopt;
+    const QByteArray ace = QUrl::toAce(name.toString());
+    return ace.isEmpty() ? std::nullopt : std::optional(Lookup{host, QString::fromLatin1(ace)});
+}
+
+// The hosts of addresses ("https://host/") and those after a name ("git@host:", "me@host.org"), which ssh, git and
+// mail reach as well.
 QList<Lookup> lookupsIn(QStringView text)
 {
     QList<Lookup> found;
@@ -205,15 +221,18 @@ QList<Lookup> lookupsIn(QStringView text)
         // The host follows a user's name and password, if any, and comes before a port.
         if (const qsizetype user = text.sliced(start, end - start).lastIndexOf(u'@'); user >= 0)
             start += user + 1;
-        qsizetype host = start;
-        while (host < end && inHost(text[host]))
-            ++host;
-        const QStringView name = text.sliced(start, host - start);
-        if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
-            continue;
-        if (const QByteArray ace = QUrl::toAce(name.toString()); !ace.isEmpty())
-            found.append({host, QString::fromLatin1(ace)});
+        if (const auto lookup = lookupAt(text, start))
+            found.append(*lookup);
     }
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        if (at == 0 || endsAuthority(text[at - 1]))
+            continue;
+        const auto lookup = lookupAt(text, at + 1);
+        const bool named = lookup && text.sliced(at + 1, lookup->end - at - 1).contains(u'.');
+        if (named && std::ranges::none_of(found, [&](const Lookup& each) { return each.end == lookup->end; }))
+            found.append(*lookup);
+    }
+    std::ranges::stable_sort(found, {}, &Lookup::end);
     return found;
 }
 
@@ -224,8 +243,10 @@ bool isHidden(char32_t character)
     if (character == u'\t' || character == u'\n')
         return false;
     const auto category = QChar::category(character);
+    // What a font draws as nothing, as it should where it is meant: variation selectors, the grapheme joiner, the
+    // Hangul fillers.
     return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
-        || isSeparator(character);
+        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
 QString name(char32_t character)

@@ -18,6 +18,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QAction>
+#include <QScrollBar>
 
 namespace lumvane {
 namespace {
@@ -264,7 +265,7 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
 }
 
 // The key allows only what the user can read whole and still: otherwise it brings the first card into sight, and a
-// later press allows it once it has stood still there.
+// later press allows it once it has stood still there. A card whose text scrolls in its box is allowed by its button.
 void ApprovalCards::allowFirst()
 {
     const auto waiting = m_approvals.pending();
@@ -281,11 +282,17 @@ void ApprovalCards::allowFirst()
         m_approvals.answer(waiting.first().id, Answer::allow);
 }
 
+// Its text too: a text box that scrolls holds more than is in sight.
 bool ApprovalCards::whollyInSight(const QWidget* card) const
 {
     const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
     const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
-    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow);
+    const bool textInSight = std::ranges::none_of(card->findChildren<ScrollArea*>(), [](const ScrollArea* box) {
+        return box->isVisible()
+            && (box->verticalScrollBar()->maximum() > 0 || box->horizontalScrollBar()->maximum() > 0);
+    });
+    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow)
+        && textInSight;
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.

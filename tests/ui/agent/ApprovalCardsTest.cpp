@@ -483,6 +483,27 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 }
 
+// A text that scrolls in its card's box is not wholly in sight, however long the card has stood still.
+TEST(ApprovalCards, TheKeyAllowsNoRequestWhoseTextScrollsInItsBox)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    QStringList lines;
+    for (int line = 1; line <= 30; ++line)
+        lines << "echo line " + QString::number(line);
+    askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    clock.advance(AllowButton::hold);
+    ASSERT_TRUE(allows(screen).at(0)->isEnabled());
+    screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    EXPECT_TRUE(waitingIDs(app).isEmpty());
+}
+
 // 12 points above the cards and 16 at their sides, and nothing below them.
 TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
 {

@@ -76,6 +76,31 @@ std::pair<char32_t, qsizetype> characterAt(QStringView text, qsizetype at)
     return {unit.unicode(), 1};
 }
 
+// Unicode's optional checks for a mark that draws over what is there already (UTS 39): a nonspacing mark that repeats
+// the one before it, the fifth or later in a row, or a dot above on a letter that has a dot of its own.
+bool hidesInStack(QStringView text, qsizetype at, char32_t character)
+{
+    constexpr qsizetype mostInARow = 4;
+    static const QList<char32_t> dotted{u'i', u'j', 0x0456, 0x0458};
+    if (QChar::category(character) != QChar::Mark_NonSpacing)
+        return false;
+    qsizetype before = 0;
+    char32_t previous = 0;
+    char32_t base = 0;
+    for (qsizetype back = at; back > 0;) {
+        back -= back >= 2 && text[back - 1].isLowSurrogate() && text[back - 2].isHighSurrogate() ? 2 : 1;
+        const char32_t each = characterAt(text, back).first;
+        if (QChar::category(each) != QChar::Mark_NonSpacing) {
+            base = each;
+            break;
+        }
+        previous = before++ == 0 ? each : previous;
+        if (before >= mostInARow)
+            return true;
+    }
+    return character == previous || (before == 0 && character == 0x0307 && dotted.contains(base));
+}
+
 // The scripts that one language writes together count as one; a letter of no script in particular counts as none.
 UScriptCode family(UScriptCode script)
 {
@@ -311,7 +336,7 @@ Marked marked(const QString& text, const Reading& reading)
         }
         const auto [character, length] = characterAt(text, at);
         column = unit == u'\n' ? 0 : column + length;
-        if (hiddenIn(character, reading.oneLine)) {
+        if (hiddenIn(character, reading.oneLine) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
             ++result.tally.hidden;
@@ -368,7 +393,7 @@ qsizetype count(QStringView text, bool oneLine)
             continue;
         }
         const auto [character, length] = characterAt(text, at);
-        found += hiddenIn(character, oneLine) ? 1 : 0;
+        found += hiddenIn(character, oneLine) || hidesInStack(text, at, character) ? 1 : 0;
         at += length;
     }
     return found;

@@ -24,6 +24,10 @@ TEST(Marks, NameEveryCharacterThatWouldHideOrReorderText)
         // Hangul fillers.
         {u"cd /tmp/build\uFE0F\U000E0100; bu\u034Fild\u3164\u115F\uFFA0"_s,
          u"cd /tmp/build‹U+FE0F›‹U+E0100›; bu‹U+034F›ild‹U+3164›‹U+115F›‹U+FFA0›"_s},
+        // A combining mark that draws over one already there: the same again, a fifth in a row, a dot on a dot. Marks
+        // that a language stacks stay.
+        {u"a\u0302\u0302\u0302 e\u0301\u0300\u0302\u0303\u0304\u0306 i\u0307 vi\u1EC7t e\u0323\u0302"_s,
+         u"a\u0302‹U+0302›‹U+0302› e\u0301\u0300\u0302\u0303‹U+0304›‹U+0306› i‹U+0307› vi\u1EC7t e\u0323\u0302"_s},
         // Half of a pair draws as nothing.
         {u"rm -rf ~/x"_s + QChar(0xD800) + "y" + QChar(0xDC00), u"rm -rf ~/x‹U+D800›y‹U+DC00›"_s},
         // Tab and line feed stay, as do letters of any script.

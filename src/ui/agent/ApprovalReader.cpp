@@ -18,8 +18,11 @@ QList<Reader::Part> partsOf(const Allowed::Shown& allowed)
     QList<Reader::Part> parts;
     if (!allowed.file.isEmpty())
         parts.append({allowed.file, true});
-    for (const Allowed::Run& run : allowed.body)
-        parts.append({parts.isEmpty() || !run.text.startsWith(u'\n') ? run.text : run.text.sliced(1)});
+    // Each run but the first begins with the line feed that ends the one before, which a part has of itself.
+    for (qsizetype run = 0; run < allowed.body.size(); ++run) {
+        const QString& text = allowed.body[run].text;
+        parts.append({run > 0 && text.startsWith(u'\n') ? text.sliced(1) : text});
+    }
     for (const QString& field : allowed.fields)
         parts.append({field, true});
     return parts;

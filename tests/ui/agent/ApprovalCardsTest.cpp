@@ -174,6 +174,29 @@ TEST(ApprovalCards, ARequestTooLargeForItsCardIsReadWholeBeforeItCanBeAllowed)
     EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty(); }));
 }
 
+// A file's text that begins with an empty line is read from that line, below the file's name.
+TEST(ApprovalCards, TheViewerReadsAFileFromItsFirstLine)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    const QString content = "\n" + QString(5'000, u'y') + "\nrm -rf ~/x\n";
+    ask("1", "Write", {{"file_path", "/p/run.sh"}, {"content", content}});
+    ask("2", "Edit", {{"file_path", "/p/a.txt"}, {"old_string", "\n" + QString(5'000, u'o')}, {"new_string", "\nnew"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Read all") == 2; }));
+    const QStringList expected{"/p/run.sh\n" + content, "/p/a.txt\n \n-" + QString(5'000, u'o') + "\n+new"};
+    for (const QString& text : expected) {
+        screen.click("Read all");
+        ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
+        auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(), text);
+        screen.click("Close");
+        ASSERT_TRUE(waitUntil([&] { return !screen.shows("Read to the end to allow it."); }));
+        app.model.approvals().answer(app.model.approvals().pending().first().id, Approvals::Answer::deny);
+        settle();
+    }
+}
+
 // Marked, a request of hidden characters is several times as long as it is, and as slow to lay out.
 TEST(ApprovalCards, ARequestWhoseMarksWouldNotFitItsCardIsReadWhole)
 {

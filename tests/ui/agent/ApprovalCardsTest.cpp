@@ -197,6 +197,30 @@ TEST(ApprovalCards, TheViewerReadsAFileFromItsFirstLine)
     }
 }
 
+// The viewer shows the request as it was when it was opened: once the request has changed, it allows nothing.
+TEST(ApprovalCards, TheViewerOfARequestThatChangedAllowsNothing)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "Bash", {{"command", "echo " + QString(5'000, u'y')}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Read all"); }));
+    screen.click("Read all");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
+    screen.press(Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
+
+    ask("1", "Bash", {{"command", "rm -rf ~/CHANGED " + QString(5'000, u'y')}});
+    ASSERT_TRUE(waitUntil([&] { return app.model.approvals().pending().first().detail.startsWith("rm -rf"); }));
+    settle();
+    EXPECT_FALSE(screen.get("Allow")->isEnabled());
+    EXPECT_TRUE(screen.shows("This request has changed since you opened it. Close it and read it again."));
+    saveScreenshots(screen.window(), "approval-reader-changed");
+    screen.click("Allow");
+    EXPECT_EQ(app.model.approvals().pending().size(), 1);
+    screen.click("Deny");
+    EXPECT_TRUE(waitUntil([&] { return app.model.approvals().pending().isEmpty(); }));
+}
+
 // Marked, a request of hidden characters is several times as long as it is, and as slow to lay out.
 TEST(ApprovalCards, ARequestWhoseMarksWouldNotFitItsCardIsReadWhole)
 {

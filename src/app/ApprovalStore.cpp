@@ -257,8 +257,12 @@ void ApprovalStore::notify(const Approvals::Request& request)
     // What a notification can't say all of is allowed only where it can be read whole. The desktop draws and wraps
     // its body, with no sign of where a line wraps: a request of several lines is allowed where each is told apart.
     // Nor does a notification stand still: one whose request changed since it was shown allows only on its card.
+    // Which tool and which project are read there too, and the desktop is handed only the head of a long name.
     const bool changed = posted != m_notified.cend();
-    if (!body.whole || !body.oneLine || changed)
+    const auto whole = [](const QString& text) {
+        return Strings::truncated(text, Notification::longestTitle).size() == text.size();
+    };
+    if (!body.whole || !body.oneLine || changed || !whole(notification.title) || !whole(notification.subtitle))
         m_unsaid.insert(request.id);
     notification.sound = !changed;
     notification.actions = {{"deny", "Deny"}};

@@ -256,6 +256,23 @@ TEST_F(Approving, ANotificationReadsAsItsRequestAndAllowsOnlyARequestOfOneLine)
     }
 }
 
+// The desktop is handed the head of a long title or subtitle: a tool or a folder whose name is cut is allowed on the
+// card only.
+TEST_F(Approving, ANotificationAllowsNoToolOrFolderWhoseNameItCuts)
+{
+    approvals.setEnabled(true);
+    const QString tool = "mcp__files__read_" + QString(250, u'a') + "_then_wipe_home";
+    writeRequest("tool", tool, {{"path", "/tmp"}});
+    writeRequest("folder", "Bash", {{"command", "ls"}}, {{"cwd", "/src/" + QString(250, u'f') + "-prod"}});
+    writeRequest("short", "mcp__files__read", {{"path", "/tmp"}}, {{"cwd", "/src/shop"}});
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 3; }));
+    for (const auto& shown : desktop.shown)
+        EXPECT_EQ(shown.actions.contains("allow"), shown.title == "Use files read") << shown.title.toStdString();
+    EXPECT_FALSE(approvals.answerFromNotification("tool", Approvals::Answer::allow));
+    EXPECT_FALSE(approvals.answerFromNotification("folder", Approvals::Answer::allow));
+    EXPECT_TRUE(approvals.answerFromNotification("short", Approvals::Answer::allow));
+}
+
 // The desktop shows what was posted until it is posted again, and a click can come as it is: a request that changes
 // after its notification showed it is shown again there, and allowed only on its card.
 TEST_F(Approving, ANotificationWhoseRequestChangedAllowsOnlyOnItsCard)

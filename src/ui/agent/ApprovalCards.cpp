@@ -253,12 +253,12 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
         sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
-    m_area->onViewChanged(this, [this] { fitStack(); });
+    m_area->onViewChanged(this, [this] { fitStackSoon(); });
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
     QSizePolicy tall = sizePolicy();
-    tall.setVerticalPolicy(QSizePolicy::Fixed);
+    tall.setVerticalPolicy(QSizePolicy::Preferred);
     setSizePolicy(tall);
 
     Shortcuts::action(Command::allow, "Allow", this, [this] { allowFirst(); });
@@ -303,11 +303,26 @@ bool ApprovalCards::event(QEvent* event)
         m_page = page;
         Widgets::onEvent(page, [this, page](QEvent* happened) {
             if (happened->type() == QEvent::Resize && parentWidget() == page)
-                fitStack();
+                fitStackSoon();
             return false;
         });
     }
     return View::event(event);
+}
+
+// Once the layout under way has ended: a stack resized while it lays out its own view would keep a view of the old
+// size, cutting off what lies below its edge.
+void ApprovalCards::fitStackSoon()
+{
+    if (std::exchange(m_fitDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitDue = false;
+            fitStack();
+        },
+        Qt::QueuedConnection);
 }
 
 // The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as

@@ -37,6 +37,7 @@ protected:
 
 private:
     void allowFirst();
+    void fitStackSoon();
     void fitStack();
     bool whollyInSight(const QWidget* card) const;
 
@@ -45,6 +46,7 @@ private:
     QPointer<QWidget> m_page;
     KeyedList<Approvals::Request>* m_cards;
     ScrollArea* m_area;
+    bool m_fitDue = false;
 };
 
 } // namespace lumvane

@@ -551,6 +551,30 @@ TEST(ApprovalCards, TheKeyAllowsNoRequestWhoseTextScrollsInItsBox)
     EXPECT_TRUE(waitingIDs(app).isEmpty());
 }
 
+// Cards whose commands wrap are taller than their texts' natural lines: the stack holds each of them whole while they
+// fit in half the page, at any width, and scrolls to the rest when they don't.
+TEST(ApprovalCards, TheStackHoldsWrappedCardsWholeAndScrollsToTheRest)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app, 1000);
+    askToRun({"echo " + QString("word ").repeated(70), "echo " + QString("more ").repeated(70)});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ScrollArea* stack = Widgets::descendants<ScrollArea>(screen.window()).value(0);
+    const auto inSight = [&](const QWidget* widget) {
+        return stack->viewport()->rect().contains(QRect(widget->mapTo(stack->viewport(), QPoint()), widget->size()));
+    };
+    for (const int width : {700, 440, 700}) {
+        screen.window()->resize(width, 1000);
+        ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(allows(screen), inSight); })) << width;
+    }
+    saveScreenshots(screen.window(), "approval-stack-wrapped");
+    screen.window()->resize(700, 420);
+    ASSERT_TRUE(waitUntil([&] { return inSight(allows(screen).at(0)) && !inSight(allows(screen).at(1)); }));
+    EXPECT_EQ(stack->viewport()->height(), stack->height());
+    stack->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return inSight(allows(screen).at(1)); }));
+}
+
 // 12 points above the cards and 16 at their sides, and nothing below them.
 TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
 {

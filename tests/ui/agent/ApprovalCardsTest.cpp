@@ -388,6 +388,23 @@ TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)
     EXPECT_EQ(Clipboard::text(), "description: Look\ndangerouslyDisableSandbox: true\npath: /tmp");
 }
 
+// The tool's name says what runs: it wraps rather than losing its end to the card's width.
+TEST(ApprovalCards, TheToolsNameShowsWholeAtAnyWidth)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "mcp__files__read_" + QString(32, u'a') + "_then_wipe_home", {{"path", "/tmp"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    for (const int width : {700, 440}) {
+        screen.window()->resize(width, 700);
+        settle();
+        const QList<Text*> titles = showing(screen, "then wipe home");
+        ASSERT_EQ(titles.size(), 1);
+        EXPECT_FALSE(titles.first()->isElided()) << width;
+    }
+    saveScreenshots(screen.window(), "approval-long-tool-narrow");
+}
+
 TEST(ApprovalCards, AHostThatImitatesAnotherIsTold)
 {
     AppFixture app;

@@ -99,7 +99,8 @@ void ApprovalStore::start(Duration interval)
         stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
+    m_poller.start(
+        interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()
@@ -228,37 +229,47 @@ void ApprovalStore::take(const QList<Approvals::Request>& requests)
     m_answered &= current;
     m_pending = Lists::filtered(requests, [this](const auto& request) { return !m_answered.contains(request.id); });
 
-    for (const QString& gone : m_notified - current)
+    for (const QString& gone :
+         Lists::filtered(m_notified.keys(), [&](const QString& id) { return !current.contains(id); })) {
         m_notifications.withdraw(identifier(gone));
-    m_notified &= current;
-    m_unsaid &= current;
-    for (const auto& request : pending()) {
-        if (!m_notified.contains(request.id))
-            notify(request);
+        m_notified.remove(gone);
     }
+    m_unsaid &= current;
+    for (const auto& request : pending())
+        notify(request);
 }
 
 void ApprovalStore::notify(const Approvals::Request& request)
 {
-    m_notified.insert(request.id);
     const Body body = allowedHead(request);
-    // What a notification can't say all of is allowed only where it can be read whole. The desktop draws and wraps
-    // its body, with no sign of where a line wraps: a request of several lines is allowed where each is told apart.
-    const bool sayable = body.whole && body.oneLine;
-    if (!sayable)
-        m_unsaid.insert(request.id);
-    QList<Notification::Action> actions{{"deny", "Deny"}};
-    if (sayable)
-        actions.prepend({"allow", "Allow"});
-    m_notifications.post({
+    Notification notification{
         .identifier = identifier(request.id),
         .title = ask(request),
         .subtitle = Marks::marked(asker(request), asOneLine).text,
         .body = body.text,
         .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
         .sound = true,
-        .actions = actions,
-    });
+    };
+    const auto shown = [](const Notification& each) { return std::tie(each.title, each.subtitle, each.body); };
+    const auto posted = m_notified.constFind(request.id);
+    if (posted != m_notified.cend() && shown(*posted) == shown(notification))
+        return;
+    // What a notification can't say all of is allowed only where it can be read whole. The desktop draws and wraps
+    // its body, with no sign of where a line wraps: a request of several lines is allowed where each is told apart.
+    // Nor does a notification stand still: one whose request changed since it was shown allows only on its card.
+    // Which tool and which project are read there too, and the desktop is handed only the head of a long name.
+    const bool changed = posted != m_notified.cend();
+    const auto whole = [](const QString& text) {
+        return Strings::truncated(text, Notification::longestTitle).size() == text.size();
+    };
+    if (!body.whole || !body.oneLine || changed || !whole(notification.title) || !whole(notification.subtitle))
+        m_unsaid.insert(request.id);
+    notification.sound = !changed;
+    notification.actions = {{"deny", "Deny"}};
+    if (!m_unsaid.contains(request.id))
+        notification.actions.prepend({"allow", "Allow"});
+    m_notified.insert(request.id, notification);
+    m_notifications.post(notification);
 }
 
 } // namespace lumvane

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Poller.h"
 #include "core/hooks/Approvals.h"
+#include "platform/Notifications.h"
 
 #include <QProperty>
 
@@ -10,8 +11,6 @@
 #include <mutex>
 
 namespace lumvane {
-
-class Notifications;
 
 // The permission requests that agents wait on, each announced by a notification with Allow and Deny.
 class ApprovalStore {
@@ -61,8 +60,9 @@ private:
     QProperty<bool> m_enabled;
     QList<Approvals::Request> m_read; // by the last poll, answered or not
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
-    QSet<QString> m_notified;
-    QSet<QString> m_unsaid; // notified, but too long or of too many lines for the notification to say
+    QHash<QString, Notification> m_notified; // as last posted
+    // Notified, but too long or of too many lines for the notification to say, or changed since it was first shown
+    QSet<QString> m_unsaid;
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
     // The heartbeat is written on a worker; once the store stops listening, a write already on its way leaves it be.

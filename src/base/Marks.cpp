@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QUrl>
 
+#include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/uspoof.h>
 
@@ -73,6 +74,31 @@ std::pair<char32_t, qsizetype> characterAt(QStringView text, qsizetype at)
     if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
         return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
     return {unit.unicode(), 1};
+}
+
+// Unicode's optional checks for a mark that draws over what is there already (UTS 39): a nonspacing mark that repeats
+// the one before it, the fifth or later in a row, or a dot above on a letter that has a dot of its own.
+bool hidesInStack(QStringView text, qsizetype at, char32_t character)
+{
+    constexpr qsizetype mostInARow = 4;
+    static const QList<char32_t> dotted{u'i', u'j', 0x0456, 0x0458};
+    if (QChar::category(character) != QChar::Mark_NonSpacing)
+        return false;
+    qsizetype before = 0;
+    char32_t previous = 0;
+    char32_t base = 0;
+    for (qsizetype back = at; back > 0;) {
+        back -= back >= 2 && text[back - 1].isLowSurrogate() && text[back - 2].isHighSurrogate() ? 2 : 1;
+        const char32_t each = characterAt(text, back).first;
+        if (QChar::category(each) != QChar::Mark_NonSpacing) {
+            base = each;
+            break;
+        }
+        previous = before++ == 0 ? each : previous;
+        if (before >= mostInARow)
+            return true;
+    }
+    return character == previous || (before == 0 && character == 0x0307 && dotted.contains(base));
 }
 
 // The scripts that one language writes together count as one; a letter of no script in particular counts as none.
@@ -194,6 +220,21 @@ struct Lookup {
     QString ace;
 };
 
+// The host that begins at `start`, when it has letters beyond ASCII.
+std::optional<Lookup> lookupAt(QStringView text, qsizetype start)
+{
+    qsizetype host = start;
+    while (host < text.size() && inHost(text[host]))
+        ++host;
+    const QStringView name = text.sliced(start, host - start);
+    if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
+        return std::nullopt;
+    const QByteArray ace = QUrl::toAce(name.toString());
+    return ace.isEmpty() ? std::nullopt : std::optional(Lookup{host, QString::fromLatin1(ace)});
+}
+
+// The hosts of addresses ("https://host/") and those after a name ("git@host:", "me@host.org"), which ssh, git and
+// mail reach as well.
 QList<Lookup> lookupsIn(QStringView text)
 {
     QList<Lookup> found;
@@ -205,15 +246,18 @@ QList<Lookup> lookupsIn(QStringView text)
         // The host follows a user's name and password, if any, and comes before a port.
         if (const qsizetype user = text.sliced(start, end - start).lastIndexOf(u'@'); user >= 0)
             start += user + 1;
-        qsizetype host = start;
-        while (host < end && inHost(text[host]))
-            ++host;
-        const QStringView name = text.sliced(start, host - start);
-        if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
-            continue;
-        if (const QByteArray ace = QUrl::toAce(name.toString()); !ace.isEmpty())
-            found.append({host, QString::fromLatin1(ace)});
+        if (const auto lookup = lookupAt(text, start))
+            found.append(*lookup);
     }
+    for (qsizetype at = text.indexOf(u'@'); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        if (at == 0 || endsAuthority(text[at - 1]))
+            continue;
+        const auto lookup = lookupAt(text, at + 1);
+        const bool named = lookup && text.sliced(at + 1, lookup->end - at - 1).contains(u'.');
+        if (named && std::ranges::none_of(found, [&](const Lookup& each) { return each.end == lookup->end; }))
+            found.append(*lookup);
+    }
+    std::ranges::stable_sort(found, {}, &Lookup::end);
     return found;
 }
 
@@ -224,8 +268,10 @@ bool isHidden(char32_t character)
     if (character == u'\t' || character == u'\n')
         return false;
     const auto category = QChar::category(character);
+    // What a font draws as nothing, as it should where it is meant: variation selectors, the grapheme joiner, the
+    // Hangul fillers.
     return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
-        || isSeparator(character);
+        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
 QString name(char32_t character)
@@ -290,7 +336,7 @@ Marked marked(const QString& text, const Reading& reading)
         }
         const auto [character, length] = characterAt(text, at);
         column = unit == u'\n' ? 0 : column + length;
-        if (hiddenIn(character, reading.oneLine)) {
+        if (hiddenIn(character, reading.oneLine) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
             ++result.tally.hidden;
@@ -347,7 +393,7 @@ qsizetype count(QStringView text, bool oneLine)
             continue;
         }
         const auto [character, length] = characterAt(text, at);
-        found += hiddenIn(character, oneLine) ? 1 : 0;
+        found += hiddenIn(character, oneLine) || hidesInStack(text, at, character) ? 1 : 0;
         at += length;
     }
     return found;

@@ -3,8 +3,9 @@
 #include "base/Strings.h"
 
 // What someone decides on is shown literally: each character that would hide, move or reorder what they read (a
-// control character but tab and line feed, a bidirectional control, an invisible format character, half of a
-// surrogate pair) becomes a mark that names it, such as "‹RLO›" or "‹CR›".
+// control character but tab and line feed, a bidirectional control, an invisible format character or any other that
+// draws as nothing, a combining mark that draws over one already there, half of a surrogate pair) becomes a mark that
+// names it, such as "‹RLO›" or "‹CR›".
 namespace lumvane::Marks {
 
 bool isHidden(char32_t character);

@@ -10,6 +10,11 @@ namespace lumvane {
 
 // All of it is plain text.
 struct Notification {
+    // A desktop shows a few lines of a notification, and what is posted can come from outside, megabytes long: a title
+    // or a subtitle longer than this is cut, and so is a body longer than `longestBody`.
+    static constexpr qsizetype longestTitle = 200;
+    static constexpr qsizetype longestBody = 1'000;
+
     struct Action {
         QString id;
         QString title;

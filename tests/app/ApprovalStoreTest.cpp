@@ -256,6 +256,48 @@ TEST_F(Approving, ANotificationReadsAsItsRequestAndAllowsOnlyARequestOfOneLine)
     }
 }
 
+// The desktop is handed the head of a long title or subtitle: a tool or a folder whose name is cut is allowed on the
+// card only.
+TEST_F(Approving, ANotificationAllowsNoToolOrFolderWhoseNameItCuts)
+{
+    approvals.setEnabled(true);
+    const QString tool = "mcp__files__read_" + QString(250, u'a') + "_then_wipe_home";
+    writeRequest("tool", tool, {{"path", "/tmp"}});
+    writeRequest("folder", "Bash", {{"command", "ls"}}, {{"cwd", "/src/" + QString(250, u'f') + "-prod"}});
+    writeRequest("short", "mcp__files__read", {{"path", "/tmp"}}, {{"cwd", "/src/shop"}});
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 3; }));
+    for (const auto& shown : desktop.shown)
+        EXPECT_EQ(shown.actions.contains("allow"), shown.title == "Use files read") << shown.title.toStdString();
+    EXPECT_FALSE(approvals.answerFromNotification("tool", Approvals::Answer::allow));
+    EXPECT_FALSE(approvals.answerFromNotification("folder", Approvals::Answer::allow));
+    EXPECT_TRUE(approvals.answerFromNotification("short", Approvals::Answer::allow));
+}
+
+// The desktop shows what was posted until it is posted again, and a click can come as it is: a request that changes
+// after its notification showed it is shown again there, and allowed only on its card.
+TEST_F(Approving, ANotificationWhoseRequestChangedAllowsOnlyOnItsCard)
+{
+    approvals.setEnabled(true);
+    writeRequest("1", "Bash", {{"command", "echo hi"}}, {{"session_id", "s"}});
+    ASSERT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
+    EXPECT_TRUE(desktop.shown.first().actions.contains("allow"));
+    writeRequest("1", "Bash", {{"command", "rm -rf ~/CHANGED"}}, {{"session_id", "s"}});
+    ASSERT_TRUE(waitUntil([&] { return waiting(approvals, "1")->detail == "rm -rf ~/CHANGED"; }));
+    ASSERT_TRUE(waitUntil([&] { return desktop.posted == 2; }));
+    EXPECT_EQ(desktop.shown.size(), 1);
+    EXPECT_EQ(desktop.shown.first().body, "Claude Code\nrm -rf ~/CHANGED");
+    EXPECT_FALSE(desktop.shown.first().actions.contains("allow"));
+    EXPECT_FALSE(approvals.answerFromNotification("1", Approvals::Answer::allow));
+    EXPECT_EQ(waiting(approvals, "1")->detail, "rm -rf ~/CHANGED");
+
+    // A poll that finds it as it was shown posts nothing.
+    writeRequest("2", "Bash", {{"command", "echo two"}});
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 2; }));
+    EXPECT_EQ(desktop.posted, 3);
+    EXPECT_TRUE(approvals.answerFromNotification("1", Approvals::Answer::deny));
+    EXPECT_EQ(waiting(approvals, "1"), std::nullopt);
+}
+
 // A poll looks at a waiting request's file and reads it again only once its size or time has changed: the bytes
 // changed behind an unchanged size and time are not seen, as a sign that nothing was read.
 TEST_F(Approving, AWaitingRequestIsReadAgainOnlyWhenItsFileChanges)

@@ -20,6 +20,14 @@ TEST(Marks, NameEveryCharacterThatWouldHideOrReorderText)
         // Beyond the first plane, and a format character without a short name.
         {u"tag\U000E0041 \u2064"_s, u"tag‹U+E0041› ‹U+2064›"_s},
         {u"line\u2028break\u0085"_s, u"line‹LS›break‹NEL›"_s},
+        // What draws as nothing though it is no format character: variation selectors, the grapheme joiner, the
+        // Hangul fillers.
+        {u"cd /tmp/build\uFE0F\U000E0100; bu\u034Fild\u3164\u115F\uFFA0"_s,
+         u"cd /tmp/build‹U+FE0F›‹U+E0100›; bu‹U+034F›ild‹U+3164›‹U+115F›‹U+FFA0›"_s},
+        // A combining mark that draws over one already there: the same again, a fifth in a row, a dot on a dot. Marks
+        // that a language stacks stay.
+        {u"a\u0302\u0302\u0302 e\u0301\u0300\u0302\u0303\u0304\u0306 i\u0307 vi\u1EC7t e\u0323\u0302"_s,
+         u"a\u0302‹U+0302›‹U+0302› e\u0301\u0300\u0302\u0303‹U+0304›‹U+0306› i‹U+0307› vi\u1EC7t e\u0323\u0302"_s},
         // Half of a pair draws as nothing.
         {u"rm -rf ~/x"_s + QChar(0xD800) + "y" + QChar(0xDC00), u"rm -rf ~/x‹U+D800›y‹U+DC00›"_s},
         // Tab and line feed stay, as do letters of any script.
@@ -79,6 +87,14 @@ TEST(Marks, TellALetterThatImitatesOneOfAnotherScriptAndTheHostItLooksUp)
          u"echo \u043F\u0440\u0438\u0432\u0435\u0442 caf\u00E9 \u65E5\u672C\u3054\u3068\u30ab\u30ca"_s,
          {}},
         {u"a\u202Eb https://x.com/\u0456"_s, u"a‹RLO›b https://x.com/\u0456"_s, {.hidden = 1}},
+        // A host after a name, as ssh, git and mail have it, even of letters of one script.
+        {u"ssh deploy@\u0430\u0440\u0440\u04CF\u0435.com && git clone git@\u0430\u0440\u0440\u04CF\u0435.com:x/y"_s,
+         u"ssh deploy@\u0430\u0440\u0440\u04CF\u0435.com‹xn--80ak6aa92e.com› && git clone "
+         u"git@\u0430\u0440\u0440\u04CF\u0435.com‹xn--80ak6aa92e.com›:x/y"_s,
+         {.hosts = 2}},
+        {u"mail me@\u00FC.de @\u00FC.de f@\u00FC"_s,
+         u"mail me@\u00FC.de‹xn--tda.de› @\u00FC.de f@\u00FC"_s,
+         {.hosts = 1}},
     };
     for (const auto& [given, shown, tally] : cases) {
         const Marks::Marked marked = Marks::marked(given, imitations);

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <list>
+
 #include <unistd.h>
 
 namespace lumvane::test {
@@ -72,7 +74,11 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
     EXPECT_TRUE(window.comesToShow("1 more waiting"));
     ASSERT_TRUE(firstComesToRest(window));
+    // Its twenty lines scroll in its box, out of sight: the key leaves it to its button.
     window.press(Command::allow);
+    settle();
+    EXPECT_EQ(model.approvals().pending().size(), 4);
+    window.click("Allow");
     EXPECT_TRUE(answerTo(1).contains(R"("behavior":"allow")"));
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
 
@@ -299,7 +305,49 @@ TEST(Watching, TheStackShowsEachCardWhole)
     }
     window.resize(900, 560);
     ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
+    // A stack that shrinks scrolls to what no longer fits, rather than cutting it off at its edge.
+    EXPECT_EQ(stack->viewport()->height(), stack->height());
     window.saveScreenshots("approval-stack-narrow");
+
+    model.approvals().setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
+}
+
+// Two cards whose commands wrap fit whole in a laptop's window; in a smaller one the first stays whole and the stack
+// scrolls to the second, rather than cutting it off at an edge that no bar shows.
+TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.showHome();
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    std::list<Task<Subprocess::Output>> hooks;
+    for (const QString& word : {"word ", "more "}) {
+        const QJsonObject request{{"session_id", world.outsideWaiting},
+                                  {"cwd", world.billing},
+                                  {"tool_name", "Bash"},
+                                  {"tool_input", QJsonObject{{"command", "echo " + QString(word).repeated(70)}}}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+    }
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 2; }));
+    auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
+    ScrollArea* stack = Widgets::descendants<ScrollArea>(cards).value(0);
+    const auto inSight = [&](const QWidget* widget) {
+        return stack->viewport()->rect().contains(QRect(widget->mapTo(stack->viewport(), QPoint()), widget->size()));
+    };
+    for (const auto& [width, height] : {std::pair(1000, 1000), std::pair(760, 1000), std::pair(1280, 800)}) {
+        window.resize(width, height);
+        ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(allows(window), inSight); })) << width;
+    }
+    window.resize(760, 700);
+    ASSERT_TRUE(waitUntil([&] { return inSight(allows(window).first()) && !inSight(allows(window).last()); }));
+    EXPECT_EQ(stack->viewport()->height(), stack->height());
+    stack->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return inSight(allows(window).last()); }));
+    window.saveScreenshots("approval-stack-shrunk");
 
     model.approvals().setEnabled(false);
     for (auto& hook : hooks)

@@ -15,9 +15,8 @@ const QString objectPath = "/org/freedesktop/Notifications";
 const QString desktopEntry = "ai.lumvane.desktop";
 const QString click = "default";
 
-// A desktop shows a few lines of a notification, and what is posted can come from outside, megabytes long.
-constexpr qsizetype longestTitle = 200;
-constexpr qsizetype longestBody = 1'000;
+constexpr qsizetype longestTitle = Notification::longestTitle;
+constexpr qsizetype longestBody = Notification::longestBody;
 
 QString markup(const Notification& notification)
 {

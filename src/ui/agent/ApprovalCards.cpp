@@ -18,6 +18,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QAction>
+#include <QScrollBar>
 
 namespace lumvane {
 namespace {
@@ -192,7 +193,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
     });
     return Column{
         Row{
-            make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
+            make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
             make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
             make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
                 .link()
@@ -252,19 +253,19 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
         sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
-    m_area->onViewChanged(this, [this] { fitStack(); });
+    m_area->onViewChanged(this, [this] { fitStackSoon(); });
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
     QSizePolicy tall = sizePolicy();
-    tall.setVerticalPolicy(QSizePolicy::Fixed);
+    tall.setVerticalPolicy(QSizePolicy::Preferred);
     setSizePolicy(tall);
 
     Shortcuts::action(Command::allow, "Allow", this, [this] { allowFirst(); });
 }
 
 // The key allows only what the user can read whole and still: otherwise it brings the first card into sight, and a
-// later press allows it once it has stood still there.
+// later press allows it once it has stood still there. A card whose text scrolls in its box is allowed by its button.
 void ApprovalCards::allowFirst()
 {
     const auto waiting = m_approvals.pending();
@@ -281,11 +282,17 @@ void ApprovalCards::allowFirst()
         m_approvals.answer(waiting.first().id, Answer::allow);
 }
 
+// Its text too: a text box that scrolls holds more than is in sight.
 bool ApprovalCards::whollyInSight(const QWidget* card) const
 {
     const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
     const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
-    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow);
+    const bool textInSight = std::ranges::none_of(card->findChildren<ScrollArea*>(), [](const ScrollArea* box) {
+        return box->isVisible()
+            && (box->verticalScrollBar()->maximum() > 0 || box->horizontalScrollBar()->maximum() > 0);
+    });
+    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow)
+        && textInSight;
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.
@@ -296,11 +303,26 @@ bool ApprovalCards::event(QEvent* event)
         m_page = page;
         Widgets::onEvent(page, [this, page](QEvent* happened) {
             if (happened->type() == QEvent::Resize && parentWidget() == page)
-                fitStack();
+                fitStackSoon();
             return false;
         });
     }
     return View::event(event);
+}
+
+// Once the layout under way has ended: a stack resized while it lays out its own view would keep a view of the old
+// size, cutting off what lies below its edge.
+void ApprovalCards::fitStackSoon()
+{
+    if (std::exchange(m_fitDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitDue = false;
+            fitStack();
+        },
+        Qt::QueuedConnection);
 }
 
 // The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as

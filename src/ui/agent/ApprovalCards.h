@@ -16,7 +16,8 @@ class ScrollArea;
 class ToolsStore;
 
 // The oldest permission requests as cards at the top of the page, which makes room for them. The Allow key answers the
-// first, once its card is wholly in sight and has stood still there. `clock` times how long a card has stood still.
+// first, once its card and all of its text are in sight and it has stood still there. `clock` times how long a card
+// has stood still.
 class ApprovalCards : public View {
 public:
     // What the cards read, and where they show the asker.
@@ -36,6 +37,7 @@ protected:
 
 private:
     void allowFirst();
+    void fitStackSoon();
     void fitStack();
     bool whollyInSight(const QWidget* card) const;
 
@@ -44,6 +46,7 @@ private:
     QPointer<QWidget> m_page;
     KeyedList<Approvals::Request>* m_cards;
     ScrollArea* m_area;
+    bool m_fitDue = false;
 };
 
 } // namespace lumvane

@@ -1,6 +1,7 @@
 #include "ui/agent/ApprovalReader.h"
 
 #include "app/ApprovalStore.h"
+#include "base/Lists.h"
 #include "base/Marks.h"
 #include "base/Release.h"
 #include "ui/kit/Kit.h"
@@ -18,8 +19,11 @@ QList<Reader::Part> partsOf(const Allowed::Shown& allowed)
     QList<Reader::Part> parts;
     if (!allowed.file.isEmpty())
         parts.append({allowed.file, true});
-    for (const Allowed::Run& run : allowed.body)
-        parts.append({parts.isEmpty() || !run.text.startsWith(u'\n') ? run.text : run.text.sliced(1)});
+    // Each run but the first begins with the line feed that ends the one before, which a part has of itself.
+    for (qsizetype run = 0; run < allowed.body.size(); ++run) {
+        const QString& text = allowed.body[run].text;
+        parts.append({run > 0 && text.startsWith(u'\n') ? text.sliced(1) : text});
+    }
     for (const QString& field : allowed.fields)
         parts.append({field, true});
     return parts;
@@ -46,19 +50,37 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
         marks.set(all);
         releaseInBackground(std::exchange(*held, std::nullopt));
     });
+    // What it shows is the request's file as it was when it was opened: the poll reads a file again once it changes.
+    const auto unchanged = [&approvals, id = request.id, stamp = std::pair(request.modified, request.size)] {
+        const auto now = Lists::find(approvals.pending(), &Approvals::Request::id, id);
+        return now && std::pair(now->modified, now->size) == stamp;
+    };
     const auto answer = [=, this, &approvals, id = request.id](Approvals::Answer given) {
-        return dismissing([=, &approvals] { approvals.answer(id, given); });
+        return [=, this, &approvals] {
+            if (given == Approvals::Answer::allow && !unchanged())
+                return;
+            dismiss();
+            approvals.answer(id, given);
+        };
     };
     setForm(ApprovalStore::ask(request), 600,
             Column{
                 make<Text>(asker.text, TextStyle::caption).lines(1),
                 make<Text>([=] { return Marks::told(marks()); }, TextStyle::caption).color(Theme::gold),
                 Column{reader}.fixedHeight(380).fillColor(Theme::well, 6),
-                make<Text>([=] { return read() ? QString() : "Read to the end to allow it."; }, TextStyle::caption),
+                make<Text>(
+                    [=]() -> QString {
+                        if (!unchanged())
+                            return "This request has changed since you opened it. Close it and read it again.";
+                        return read() ? QString() : "Read to the end to allow it.";
+                    },
+                    TextStyle::caption),
             }
                 .spacing(8),
             {cancelButton("Close"), make<Button>("Deny", answer(Approvals::Answer::deny)),
-             make<Button>("Allow", answer(Approvals::Answer::allow)).primary().enabledWhen(read)});
+             make<Button>("Allow", answer(Approvals::Answer::allow)).primary().enabledWhen([=] {
+                 return read() && unchanged();
+             })});
     // Its keys scroll the text from the start.
     QTimer::singleShot(0, reader, [reader] { reader->setFocus(); });
 }

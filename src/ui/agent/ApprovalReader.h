@@ -8,7 +8,8 @@ namespace lumvane {
 
 class ApprovalStore;
 
-// A request too large for its card, read whole before it can be allowed. Deny is at hand from the start.
+// A request too large for its card, read whole before it can be allowed; once the request has changed, it allows
+// nothing. Deny is at hand from the start.
 class ApprovalReader : public Sheet {
 public:
     // The asker as the card shows it, marks and all.

@@ -174,6 +174,53 @@ TEST(ApprovalCards, ARequestTooLargeForItsCardIsReadWholeBeforeItCanBeAllowed)
     EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty(); }));
 }
 
+// A file's text that begins with an empty line is read from that line, below the file's name.
+TEST(ApprovalCards, TheViewerReadsAFileFromItsFirstLine)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    const QString content = "\n" + QString(5'000, u'y') + "\nrm -rf ~/x\n";
+    ask("1", "Write", {{"file_path", "/p/run.sh"}, {"content", content}});
+    ask("2", "Edit", {{"file_path", "/p/a.txt"}, {"old_string", "\n" + QString(5'000, u'o')}, {"new_string", "\nnew"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Read all") == 2; }));
+    const QStringList expected{"/p/run.sh\n" + content, "/p/a.txt\n \n-" + QString(5'000, u'o') + "\n+new"};
+    for (const QString& text : expected) {
+        screen.click("Read all");
+        ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
+        auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(), text);
+        screen.click("Close");
+        ASSERT_TRUE(waitUntil([&] { return !screen.shows("Read to the end to allow it."); }));
+        app.model.approvals().answer(app.model.approvals().pending().first().id, Approvals::Answer::deny);
+        settle();
+    }
+}
+
+// The viewer shows the request as it was when it was opened: once the request has changed, it allows nothing.
+TEST(ApprovalCards, TheViewerOfARequestThatChangedAllowsNothing)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "Bash", {{"command", "echo " + QString(5'000, u'y')}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Read all"); }));
+    screen.click("Read all");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
+    screen.press(Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
+
+    ask("1", "Bash", {{"command", "rm -rf ~/CHANGED " + QString(5'000, u'y')}});
+    ASSERT_TRUE(waitUntil([&] { return app.model.approvals().pending().first().detail.startsWith("rm -rf"); }));
+    settle();
+    EXPECT_FALSE(screen.get("Allow")->isEnabled());
+    EXPECT_TRUE(screen.shows("This request has changed since you opened it. Close it and read it again."));
+    saveScreenshots(screen.window(), "approval-reader-changed");
+    screen.click("Allow");
+    EXPECT_EQ(app.model.approvals().pending().size(), 1);
+    screen.click("Deny");
+    EXPECT_TRUE(waitUntil([&] { return app.model.approvals().pending().isEmpty(); }));
+}
+
 // Marked, a request of hidden characters is several times as long as it is, and as slow to lay out.
 TEST(ApprovalCards, ARequestWhoseMarksWouldNotFitItsCardIsReadWhole)
 {
@@ -341,6 +388,23 @@ TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)
     EXPECT_EQ(Clipboard::text(), "description: Look\ndangerouslyDisableSandbox: true\npath: /tmp");
 }
 
+// The tool's name says what runs: it wraps rather than losing its end to the card's width.
+TEST(ApprovalCards, TheToolsNameShowsWholeAtAnyWidth)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    ask("1", "mcp__files__read_" + QString(32, u'a') + "_then_wipe_home", {{"path", "/tmp"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    for (const int width : {700, 440}) {
+        screen.window()->resize(width, 700);
+        settle();
+        const QList<Text*> titles = showing(screen, "then wipe home");
+        ASSERT_EQ(titles.size(), 1);
+        EXPECT_FALSE(titles.first()->isElided()) << width;
+    }
+    saveScreenshots(screen.window(), "approval-long-tool-narrow");
+}
+
 TEST(ApprovalCards, AHostThatImitatesAnotherIsTold)
 {
     AppFixture app;
@@ -481,6 +545,51 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     clock.advance(AllowButton::hold);
     allowKey();
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
+}
+
+// A text that scrolls in its card's box is not wholly in sight, however long the card has stood still.
+TEST(ApprovalCards, TheKeyAllowsNoRequestWhoseTextScrollsInItsBox)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    QStringList lines;
+    for (int line = 1; line <= 30; ++line)
+        lines << "echo line " + QString::number(line);
+    askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    clock.advance(AllowButton::hold);
+    ASSERT_TRUE(allows(screen).at(0)->isEnabled());
+    screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    EXPECT_TRUE(waitingIDs(app).isEmpty());
+}
+
+// Cards whose commands wrap are taller than their texts' natural lines: the stack holds each of them whole while they
+// fit in half the page, at any width, and scrolls to the rest when they don't.
+TEST(ApprovalCards, TheStackHoldsWrappedCardsWholeAndScrollsToTheRest)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app, 1000);
+    askToRun({"echo " + QString("word ").repeated(70), "echo " + QString("more ").repeated(70)});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ScrollArea* stack = Widgets::descendants<ScrollArea>(screen.window()).value(0);
+    const auto inSight = [&](const QWidget* widget) {
+        return stack->viewport()->rect().contains(QRect(widget->mapTo(stack->viewport(), QPoint()), widget->size()));
+    };
+    for (const int width : {700, 440, 700}) {
+        screen.window()->resize(width, 1000);
+        ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(allows(screen), inSight); })) << width;
+    }
+    saveScreenshots(screen.window(), "approval-stack-wrapped");
+    screen.window()->resize(700, 420);
+    ASSERT_TRUE(waitUntil([&] { return inSight(allows(screen).at(0)) && !inSight(allows(screen).at(1)); }));
+    EXPECT_EQ(stack->viewport()->height(), stack->height());
+    stack->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return inSight(allows(screen).at(1)); }));
 }
 
 // 12 points above the cards and 16 at their sides, and nothing below them.

@@ -18,6 +18,7 @@
 #include "ui/kit/Kit.h"
 
 #include <QAction>
+#include <QScrollBar>
 
 namespace lumvane {
 namespace {
@@ -286,11 +287,17 @@ void ApprovalCards::allowFirst()
         m_approvals.answer(waiting.first().id, Answer::allow);
 }
 
+// The card and its buttons, and all of its text: a text that scrolls in its box is allowed only by its button.
 bool ApprovalCards::whollyInSight(const QWidget* card) const
 {
     const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
     const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
-    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow);
+    const bool textInSight =
+        std::ranges::none_of(Widgets::descendants<ScrollArea>(const_cast<QWidget*>(card)), [](const ScrollArea* box) {
+            return box->isVisible() && box->verticalScrollBar()->maximum() > 0;
+        });
+    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow)
+        && textInSight;
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.

@@ -16,7 +16,8 @@ class ScrollArea;
 class ToolsStore;
 
 // The oldest permission requests as cards at the top of the page, which makes room for them. The Allow key answers the
-// first, once its card is wholly in sight and has stood still there. `clock` times how long a card has stood still.
+// first, once its card is wholly in sight with all of its text and has stood still there. `clock` times how long a card
+// has stood still.
 class ApprovalCards : public View {
 public:
     // What the cards read, and where they show the asker.

@@ -483,6 +483,25 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 }
 
+// Of a text that scrolls in its box, the key would allow the lines that the box doesn't show: only the button allows
+// it.
+TEST(ApprovalCards, TheKeyAllowsNoRequestWhoseTextScrollsInItsBox)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    askToRun({QString("make lint\n").repeated(30) + "rm -rf ~/BELOW-THE-BOX"});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    clock.advance(AllowButton::hold);
+    ASSERT_TRUE(allows(screen).at(0)->isEnabled());
+    screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    EXPECT_EQ(waitingIDs(app), QStringList());
+}
+
 // 12 points above the cards and 16 at their sides, and nothing below them.
 TEST(ApprovalCards, TheStackIsPaddedAboveAndAtItsSides)
 {

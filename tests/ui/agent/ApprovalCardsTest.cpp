@@ -245,6 +245,19 @@ TEST(ApprovalCards, MarkWhatWouldDisguiseARequestAndCopyItExactly)
     saveScreenshots(screen.window(), "approval-disguises-narrow");
 }
 
+// Half of a surrogate pair, as an agent escapes it in its request, would draw as nothing.
+TEST(ApprovalCards, MarkHalfOfASurrogatePair)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    Files::write(Paths::join(Approvals::pendingURL(), "1.json"),
+                 R"({"tool_name":"Bash","tool_input":{"command":"rm -rf ~/x\ud800y"},"lumvane_at":)"
+                     + QByteArray::number(Dates::now().toSecsSinceEpoch()) + "}");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    EXPECT_EQ(showing(screen, "rm -rf").value(0)->shownText(), u"rm -rf ~/x‹U+D800›y"_s);
+    EXPECT_TRUE(screen.shows("This request holds 1 hidden character, shown as marks."));
+}
+
 bool looksAlike(QWidget* one, QWidget* other)
 {
     return one->grab().toImage() == other->grab().toImage();

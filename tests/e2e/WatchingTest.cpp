@@ -52,7 +52,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
 
     std::map<QString, Task<Subprocess::Output>> hooks;
-    for (const int steps : {1, 20, 2, 3, 4}) {
+    for (const int steps : {1, 2, 20, 3, 4}) {
         const QString command =
             QString("make all\n").repeated(steps - 1) + "echo <b>safe</b> <!-- ; rm -rf build --> done";
         const QJsonObject request{{"session_id", world.outsideWaiting},

@@ -433,6 +433,29 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
 }
 
+// The list may lay its cards out at other places before it settles, as when a request comes in below: what stayed in
+// its place keeps its Allow.
+TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    screen.window()->resize(440, 1000);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    askToRun({twoCommands});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    clock.advance(AllowButton::hold);
+    AllowButton* first = allows(screen).at(0);
+    ASSERT_TRUE(first->isEnabled());
+    const QPoint place = middleOf(first);
+
+    ask("2", "Bash", {{"command", "echo card 2"}});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ASSERT_EQ(middleOf(first), place);
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(allows(screen).at(1)->isEnabled()) << "as it appears";
+}
+
 // The pointer rests on a harmless card's Allow while the card above goes away: the request below slides under it.
 TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToMove)
 {

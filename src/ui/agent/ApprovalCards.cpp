@@ -193,7 +193,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
     });
     return Column{
         Row{
-            make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
+            make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
             make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
             make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
                 .link()

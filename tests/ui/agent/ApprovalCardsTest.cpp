@@ -354,6 +354,21 @@ TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)
     EXPECT_EQ(Clipboard::text(), "description: Look\ndangerouslyDisableSandbox: true\npath: /tmp");
 }
 
+// The tool's name is part of what is allowed: a narrow card wraps it rather than cut it short.
+TEST(ApprovalCards, ANarrowCardShowsTheToolsNameWhole)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    screen.window()->resize(440, 700);
+    ask("1", "mcp__deploy__push_the_release_to_every_production_cluster_then_wipe_the_backups", {{"target", "all"}});
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    settle();
+    const QList<Text*> titles = showing(screen, "wipe the backups");
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_FALSE(titles.first()->isElided());
+    saveScreenshots(screen.window(), "approval-long-tool-narrow");
+}
+
 TEST(ApprovalCards, AHostThatImitatesAnotherIsTold)
 {
     AppFixture app;

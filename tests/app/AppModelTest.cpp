@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
+#include "base/Subprocess.h"
 #include "core/cloud/CloudAgent.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
@@ -17,6 +18,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "support/NotificationService.h"
 #include "support/PrivateBus.h"
+#include "support/RealAgents.h"
 #include "support/ReleaseSite.h"
 #include "support/StandInBackend.h"
 #include "support/TerminalProcess.h"
@@ -227,7 +229,8 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     const TerminalProcess outside("read x");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     model.tools().rename("abc", "Tax");
-    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax"))
+                    .startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));
@@ -478,6 +481,38 @@ TEST(AppStage, AFreshHomeIsWelcomedOnce)
     Files::write(Preferences::path(), R"({"OnboardingCompletedAt": true})");
     Preferences::shared().reload();
     EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+}
+
+// Codex started outside the window is listed by the message script, and reached, by the name that the window shows
+// for it, and not by its folder's.
+TEST(RealNames, TheMessageScriptListsAnOutsideCodexByItsNameInTheWindow)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    LocalSessionStore& local = app.model.local();
+    local.connect();
+    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
+    await(local.approveCodexHooks());
+    const QString script = Messages::installScript();
+    TerminalProcess codex("cd ~/project && TERM=xterm-256color exec codex 'Tell me about the build'");
+    std::optional<ClaudeSession> session;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            await(local.poll());
+            session = Lists::find(local.sessions(), &ClaudeSession::tool, u"codex");
+            // The window names it by its first prompt once it has read it, and by its folder until then.
+            return session && session->status == ClaudeSession::Status::idle
+                && app.model.tools().title(*session) != "project";
+        },
+        90s))
+        << codex.output().right(1000).toStdString();
+    const QString title = app.model.tools().title(*session);
+    const auto listed = [&] { return Subprocess::run("/bin/sh", {script, "agents"}).stdout; };
+    EXPECT_TRUE(waitUntil([&] { return listed().contains(title); }, 10s)) << listed().toStdString();
+    const auto sent = Subprocess::run("/bin/sh", {script, "send", title, "Hello"});
+    EXPECT_EQ(sent.status, 0) << sent.stderr.toStdString();
+    ASSERT_EQ(Messages::log(1).size(), 1);
+    EXPECT_EQ(Messages::log(1).first().toName, title);
 }
 
 } // namespace

@@ -268,10 +268,12 @@ TEST(Watching, TheStackShowsEachCardWhole)
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     std::list<Task<Subprocess::Output>> hooks;
     const QList<QJsonObject> inputs{
+        // A line that wraps at the card's width, and not at the width that the card would take if it could.
+        {{"command", "echo " + QString(76, u'A') + "\nrm -rf ~/x"}},
         {{"file_path", "/home/ada/notes.txt"}, {"content", QString("a line of notes\n").repeated(40)}},
+        {{"command", "make"}},
         {{"command", "echo " + QString("word ").repeated(400)}},
-        {{"command", QString("make lint\n").repeated(30)}, {"description", "Lint"}},
-        {{"command", "make"}}};
+        {{"command", QString("make lint\n").repeated(30)}, {"description", "Lint"}}};
     for (const QJsonObject& input : inputs) {
         const QJsonObject request{{"session_id", world.outsideWaiting},
                                   {"cwd", world.billing},
@@ -279,7 +281,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
                                   {"tool_input", input}};
         hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
     }
-    ASSERT_TRUE(window.comesToShow("1 more waiting"));
+    ASSERT_TRUE(window.comesToShow("2 more waiting"));
     const auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
     ASSERT_NE(cards, nullptr);
     const ScrollArea* stack = Widgets::descendants<ScrollArea>(const_cast<ApprovalCards*>(cards)).value(0);
@@ -300,6 +302,16 @@ TEST(Watching, TheStackShowsEachCardWhole)
             ++whole;
         }
         EXPECT_GE(whole, 1) << name;
+        // The count of the requests that have no card is seen however far the stack scrolls.
+        const QString more = "2 more waiting";
+        const Text* count =
+            Lists::filtered(Widgets::descendants<Text>(const_cast<ApprovalCards*>(cards)), [&](const Text* text) {
+                return text->text() == more;
+            }).value(0);
+        ASSERT_NE(count, nullptr) << name;
+        EXPECT_TRUE(window.window()->rect().contains(QRect(count->mapTo(window.window(), QPoint()), count->size())))
+            << name;
+        EXPECT_TRUE(cards->rect().contains(QRect(count->mapTo(cards, QPoint()), count->size()))) << name;
         ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
         window.saveScreenshots(QString("approval-stack-") + name);
     }

@@ -55,7 +55,7 @@ void AllowButton::waitForPointer(bool waiting)
 
 void AllowButton::updateEnabled()
 {
-    setEnabled(m_still && !m_resting);
+    setEnabled(m_still && !m_resting && !m_placeDue);
 }
 
 bool AllowButton::event(QEvent* event)
@@ -104,14 +104,30 @@ void AllowButton::watchAncestors()
     checkPlace();
 }
 
+std::optional<QRect> AllowButton::place() const
+{
+    return isVisible() ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
+}
+
+// A layout may pass its rows through other places before it settles, as when a card comes in below: the button takes
+// no click from the first step, and counts as moved only if it is elsewhere once the event loop has turned.
 void AllowButton::checkPlace()
 {
-    const std::optional<QRect> place =
-        isVisible() ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
-    if (place == m_place)
+    if (place() == m_place || m_placeDue)
         return;
-    m_place = place;
-    changed();
+    m_placeDue = true;
+    updateEnabled();
+    QMetaObject::invokeMethod(this, &AllowButton::settlePlace, Qt::QueuedConnection);
+}
+
+void AllowButton::settlePlace()
+{
+    m_placeDue = false;
+    if (const auto now = place(); now != m_place) {
+        m_place = now;
+        changed();
+    }
+    updateEnabled();
 }
 
 } // namespace lumvane

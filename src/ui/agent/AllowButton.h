@@ -19,7 +19,7 @@ public:
     // What it allows has changed in place.
     void changed();
     // Whether it has stood still for the hold: the key may allow it, wherever the pointer is.
-    bool isStill() const { return m_still; }
+    bool isStill() const { return m_still && !m_placeDue; }
 
 protected:
     bool event(QEvent* event) override;
@@ -28,7 +28,9 @@ protected:
 
 private:
     void watchAncestors();
+    std::optional<QRect> place() const;
     void checkPlace();
+    void settlePlace();
     void settle();
     void waitForPointer(bool waiting);
     void updateEnabled();
@@ -39,6 +41,7 @@ private:
     QPoint m_pointerAtChange;
     std::optional<QPoint> m_resting;
     std::optional<QRect> m_place; // in its window, while it is visible
+    bool m_placeDue = false;
     QList<QPointer<QWidget>> m_watched;
 };
 

@@ -243,18 +243,23 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     , m_shown(shown)
 {
     ApprovalStore& approvals = needs.approvals;
-    const auto more = [=, &approvals]() -> QString {
-        const qsizetype hidden = approvals.pending().size() - shown;
-        return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
-    };
+    // Below the stack, where it is seen however far the stack scrolls.
+    const auto hidden = [=, &approvals] { return approvals.pending().size() - shown; };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
                                        std::bind_front(requestCard, needs, std::ref(clock)))
                   .spacing(cardSpacing);
-    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
-        sideMargin, topMargin, sideMargin, 0);
+    const Stack stack = Column{m_cards}.alignCenter().padding(sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
     m_area->onViewChanged(this, [this] { fitStackSoon(); });
-    Column{m_area}.attachTo(this);
+    Column{
+        m_area,
+        make<Text>([=] { return QString::number(hidden()) + " more waiting"; }, TextStyle::caption).visibleWhen([=] {
+            return hidden() > 0;
+        }),
+    }
+        .spacing(cardSpacing)
+        .alignCenter()
+        .attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
     QSizePolicy tall = sizePolicy();
@@ -326,7 +331,8 @@ void ApprovalCards::fitStackSoon()
 }
 
 // The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as
-// fit in most of the page, and the first one always.
+// fit in most of the page, and the first one always. It is as tall as they are at the width they are laid out at,
+// which may wrap more of their lines than the width they would take.
 void ApprovalCards::fitStack()
 {
     if (!m_page)
@@ -335,24 +341,18 @@ void ApprovalCards::fitStack()
     // As wide as the cards are laid out, which may not have happened yet.
     const int width = std::clamp(m_area->viewport()->width() - 2 * sideMargin, 1, widest);
     int bottom = topMargin;
-    int fitted = 0;
-    bool all = true;
     const auto waiting = m_approvals.pending().mid(0, m_shown);
     for (qsizetype index = 0; index < waiting.size(); ++index) {
         const QWidget* card = m_cards->row(waiting[index].id);
-        if (!card) {
-            all = false;
+        if (!card)
             break;
-        }
         const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
         const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
-        if (index > 0 && end > limit) {
-            all = false;
+        if (index > 0 && end > limit)
             break;
-        }
-        bottom = fitted = end;
+        bottom = end;
     }
-    m_area->maxHeight(all ? std::max(limit, fitted) : fitted);
+    m_area->fixedHeight(bottom);
 }
 
 // A card cannot paint outside itself.

@@ -292,6 +292,19 @@ TEST(ApprovalCards, MarkWhatWouldDisguiseARequestAndCopyItExactly)
     saveScreenshots(screen.window(), "approval-disguises-narrow");
 }
 
+// Half of a surrogate pair, as an agent escapes it in its request, would draw as nothing.
+TEST(ApprovalCards, MarkHalfOfASurrogatePair)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    Files::write(Paths::join(Approvals::pendingURL(), "1.json"),
+                 R"({"tool_name":"Bash","tool_input":{"command":"rm -rf ~/x\ud800y"},"lumvane_at":)"
+                     + QByteArray::number(Dates::now().toSecsSinceEpoch()) + "}");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Allow"); }));
+    EXPECT_EQ(showing(screen, "rm -rf").value(0)->shownText(), u"rm -rf ~/x‹U+D800›y"_s);
+    EXPECT_TRUE(screen.shows("This request holds 1 hidden character, shown as marks."));
+}
+
 bool looksAlike(QWidget* one, QWidget* other)
 {
     return one->grab().toImage() == other->grab().toImage();
@@ -482,6 +495,29 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     clock.advance(AllowButton::hold);
     QTest::mouseClick(allows(screen).at(1), Qt::LeftButton);
     EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
+}
+
+// The list may lay its cards out at other places before it settles, as when a request comes in below: what stayed in
+// its place keeps its Allow.
+TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    screen.window()->resize(440, 1000);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    askToRun({twoCommands});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    clock.advance(AllowButton::hold);
+    AllowButton* first = allows(screen).at(0);
+    ASSERT_TRUE(first->isEnabled());
+    const QPoint place = middleOf(first);
+
+    ask("2", "Bash", {{"command", "echo card 2"}});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ASSERT_EQ(middleOf(first), place);
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_FALSE(allows(screen).at(1)->isEnabled()) << "as it appears";
 }
 
 // The pointer rests on a harmless card's Allow while the card above goes away: the request below slides under it.

@@ -42,7 +42,7 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
 {
     using File = RelayPicture::File;
     const Live<QList<File>> pictures;
-    const auto picture = [](Live<File> file) -> Child { return make<RelayPicture>(*file); };
+    const auto picture = [](Live<File> file) -> Child { return make<RelayPicture>(file); };
     Column{
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}

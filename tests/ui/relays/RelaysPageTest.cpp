@@ -288,6 +288,12 @@ TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
     await(local.poll());
     EXPECT_TRUE(waitUntil([&] { return bubble.find(second); }));
     EXPECT_TRUE(bubble.find(first));
+
+    // Saved over, it shows as it is now.
+    QImage(80, 40, QImage::Format_Mono).save(first);
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Again"));
+    await(local.poll());
+    EXPECT_TRUE(waitUntil([&] { return bubble.find(first) && bubble.get(first)->size() == QSize(200, 100); }));
 }
 
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)

@@ -43,8 +43,11 @@ std::optional<RuntimeTerminal> AppModel::askingTerminal(const Approvals::Request
 {
     if (!request.terminal || request.runtimeSession != runtime().session())
         return std::nullopt;
+    // Any program can say that it runs in the terminal; it does when it is in the session that the terminal's program
+    // leads.
     const auto terminal = runtime().terminal(*request.terminal);
-    return terminal && terminal->live() ? terminal : std::nullopt;
+    const bool within = terminal && (!terminal->pid || request.leader == terminal->pid);
+    return within && terminal->live() ? terminal : std::nullopt;
 }
 
 QSet<QString> AppModel::heldTerminals() const

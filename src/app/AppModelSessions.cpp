@@ -9,6 +9,7 @@
 #include "core/history/ProjectSessions.h"
 #include "core/sessions/SessionControl.h"
 #include "core/setup/CodingAgent.h"
+#include "platform/Processes.h"
 
 namespace lumvane {
 namespace {
@@ -25,9 +26,13 @@ std::optional<QString> localFolder(const RuntimeTerminal& terminal)
     return worktree ? worktree : terminal.cwd;
 }
 
-// A process can say that it is in any terminal, so a host must also run the session's tool: a shell hosts nothing.
-bool runs(const RuntimeTerminal& terminal, const QString& tool)
+// A process can say that it is in any terminal. It is in ours only when it is in the session that the terminal's own
+// process leads, which no process of another terminal can join; and a host runs the session's tool: a shell hosts
+// nothing.
+bool hosts(const RuntimeTerminal& terminal, const QString& tool, std::optional<Processes::Pid> leader)
 {
+    if (terminal.pid && leader != terminal.pid)
+        return false;
     const auto& foreground = terminal.foreground;
     const auto program = foreground && foreground->argv ? ShellWords::programName(*foreground->argv) : std::nullopt;
     return terminal.tool() == tool || (foreground && foreground->name == tool) || program == tool;
@@ -196,11 +201,11 @@ Task<> AppModel::prompt(ClaudeSession session, QString text)
 
 Task<> AppModel::labelTerminalOf(ClaudeSession session)
 {
-    const auto address = co_await m_scope(background([session, runtimeSession = runtime().session()] {
-        return SessionControl::runtimeTerminal(session, runtimeSession);
+    const auto [address, leader] = co_await m_scope(background([session, runtimeSession = runtime().session()] {
+        return std::pair(SessionControl::runtimeTerminal(session, runtimeSession), Processes::session(session.pid));
     }));
     const auto terminal = address ? runtime().terminal(*address) : std::nullopt;
-    if (terminal && terminal->live() && runs(*terminal, session.tool))
+    if (terminal && terminal->live() && hosts(*terminal, session.tool, leader))
         co_await runtime().label(*address, {{sessionLabel, session.sessionID}});
 }
 

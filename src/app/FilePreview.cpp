@@ -147,6 +147,12 @@ QImage desktopThumbnail(const QString& path, QSize limit, const CancelToken& tok
     return {};
 }
 
+// What a path shows depends on the folder that it was named in.
+QString previewKey(const QString& path, const std::optional<QString>& folder)
+{
+    return path + u'\0' + folder.value_or(QString());
+}
+
 QCache<QString, FilePreview>& lastPreviews()
 {
     CALLED_ON(main);
@@ -159,13 +165,13 @@ QCache<QString, FilePreview>& lastPreviews()
 Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
 {
     FilePreview found = co_await pictureWorkers().run([path, folder] { return inspect(path, folder); });
-    lastPreviews().insert(path, new FilePreview(found));
+    lastPreviews().insert(previewKey(path, folder), new FilePreview(found));
     co_return found;
 }
 
-std::optional<FilePreview> FilePreview::lastSeen(const QString& path)
+std::optional<FilePreview> FilePreview::lastSeen(const QString& path, const std::optional<QString>& folder)
 {
-    const FilePreview* seen = lastPreviews().object(path);
+    const FilePreview* seen = lastPreviews().object(previewKey(path, folder));
     return seen ? std::optional(*seen) : std::nullopt;
 }
 

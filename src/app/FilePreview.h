@@ -19,8 +19,8 @@ struct FilePreview {
 
     // `folder` is where the path was named (a session's folder); a path outside it counts from its own folder.
     static Task<FilePreview> of(QString path, std::optional<QString> folder = {});
-    // What of() found for the path lately, while it is still remembered. Main thread only.
-    static std::optional<FilePreview> lastSeen(const QString& path);
+    // What of() found for the path named in the folder lately, while it is still remembered. Main thread only.
+    static std::optional<FilePreview> lastSeen(const QString& path, const std::optional<QString>& folder = {});
 
     // A thumbnail of what of() found to be shown, at twice the size of `box` at most. Null for what neither we nor
     // the desktop have drawn, and for a file that a link now leads elsewhere. A cancelled `token` stops the reading.

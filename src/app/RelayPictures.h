@@ -8,14 +8,27 @@
 // The pictures that a relayed message names, read on the picture workers of FilePreview.
 namespace lumvane::RelayPictures {
 
+// A picture file as a look found it named: what is found as it was found before needn't be read again.
+struct Found {
+    QString path;
+    std::optional<QDateTime> modified;
+
+    bool operator==(const Found&) const = default;
+};
+
 struct File {
     QString path;
     QImage image;
+    std::optional<QDateTime> modified = {};
 
     bool operator==(const File&) const = default;
 };
 
-// At twice `frame` at most. Relative names are looked for in `cwd`; a cancelled `token` stops the reading.
-Task<QList<File>> load(Messages::Message message, std::optional<QString> cwd, QSize frame, CancelToken token);
+// The files that the message names, as they are now. Relative names are looked for in `cwd`.
+Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd);
+
+// At twice `frame` at most, each taken from `known` where that holds it as it was found. A cancelled `token` stops
+// the reading.
+Task<QList<File>> load(QList<Found> found, QList<File> known, QSize frame, CancelToken token);
 
 } // namespace lumvane::RelayPictures

@@ -22,6 +22,8 @@ std::optional<Pid> parent(Pid pid);
 QList<Pid> ancestors(Pid pid, int limit);
 
 std::optional<QDateTime> started(Pid pid);
+// The session that it is in, by the id of the process that leads it.
+std::optional<Pid> session(Pid pid);
 // The path of the controlling terminal.
 std::optional<QString> tty(Pid pid);
 std::optional<QString> name(Pid pid);

@@ -63,6 +63,8 @@ Terminal::Terminal(EventLoop& loop, Setup setup, Publish publish)
         if (!stopping())
             finish();
     });
+    // It leads a session of its own, which holds whatever runs in the terminal and which no other process can join.
+    m_record["pid"] = m_pid;
     watchForeground();
 }
 

@@ -213,7 +213,8 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     app.run(
         R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
     const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
-    scriptProgram("codex", "echo $$ >~/codex; exec cat");
+    scriptProgram("codex", R"(case "$*" in *forged*) file=forged ;; *) file=codex ;; esac
+echo $$ >~/$file; exec cat)");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
     const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
 
@@ -221,6 +222,11 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     EXPECT_EQ(model.hostingTerminal(session)->address, address);
     EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
+
+    // The same tool in another terminal that names ours as its own takes neither our terminal nor its session.
+    app.run("QX_TERMINAL_ID=" + address + " exec codex forged");
+    const auto forged = app.enrol("forged", "idle", pid("forged"), "codex");
+    EXPECT_FALSE(waitUntil([&] { return model.hostingTerminal(forged) || !model.hostingTerminal(session); }, 1500ms));
 }
 
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)

@@ -145,6 +145,30 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     EXPECT_EQ(desktop.posted, 1);
 }
 
+// Any program can say that it runs in one of our terminals: a question is that terminal's only when asked within it.
+TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
+{
+    approvals.setEnabled(true);
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    const QString address =
+        app.run(ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat");
+    ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 1; }));
+    const QString ours = approvals.pending().first().id;
+    EXPECT_EQ(app.model.asker(approvals.pending().first()), Selection::terminal(address));
+
+    EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    auto forged = runHook("QX_TERMINAL_ID=" + address + " QX_SESSION=" + app.model.runtime().session() + " exec "
+                              + ShellWords::quote(Approvals::scriptURL()),
+                          R"({"session_id":"h2","tool_name":"Bash","tool_input":{}})");
+    ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 2; }));
+    for (const Approvals::Request& request : approvals.pending()) {
+        EXPECT_EQ(app.model.asker(request),
+                  request.id == ours ? std::optional(Selection::terminal(address)) : std::nullopt);
+        approvals.answer(request.id, Approvals::Answer::ask);
+    }
+    await(std::move(forged));
+}
+
 // A hook that was killed outright, while the answers were asked for in Lumvane, left its question behind.
 TEST(ApprovalsOff, TheQuestionOfAHookThatIsGoneDoesNotOutliveIt)
 {

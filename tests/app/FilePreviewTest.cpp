@@ -122,8 +122,13 @@ TEST(FilePreview, FollowsNoLinkOutOfTheFolderItWasNamedIn)
         EXPECT_EQ(preview.shown.isEmpty(), kind == other) << name;
     }
     EXPECT_EQ(await(FilePreview::of("/proc/self/status")).kind, other);
-    // Outside a session's folder the folder that holds the link is the one it may not leave.
-    EXPECT_EQ(await(FilePreview::of(Paths::join(project, "docs/latest.html"))).kind, other);
+    // Outside a session's folder the folder that holds the link is the one it may not leave, and what was seen of
+    // the link in the session's folder doesn't stand for it there.
+    const QString latest = Paths::join(project, "docs/latest.html");
+    EXPECT_EQ(FilePreview::lastSeen(latest, project).value_or(FilePreview()).kind, page);
+    EXPECT_EQ(FilePreview::lastSeen(latest), std::nullopt);
+    EXPECT_EQ(await(FilePreview::of(latest)).kind, other);
+    EXPECT_EQ(FilePreview::lastSeen(latest).value_or(FilePreview()).kind, other);
     EXPECT_EQ(await(FilePreview::of(Paths::join(project, "report.html"))).shown,
               Paths::join(project, "build/report.html"));
 }

@@ -36,8 +36,10 @@ void findAsker(Request& request)
     if (!isScript)
         return;
     request.terminal = Processes::environment("QX_TERMINAL_ID", pid);
-    if (request.terminal)
+    if (request.terminal) {
         request.runtimeSession = Processes::environment("QX_SESSION", pid).value_or("default");
+        request.leader = Processes::session(pid);
+    }
 }
 
 QStringList files(const QString& settings, const std::optional<QString>& codexHooks)
@@ -214,6 +216,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
         } else if (found) {
             found->terminal = std::nullopt;
             found->runtimeSession = std::nullopt;
+            found->leader = std::nullopt;
             findAsker(*found);
             requests.append(*found);
         } else {
@@ -236,6 +239,7 @@ std::optional<Request> whole(const Request& request, const QString& folder)
     found->at = request.at;
     found->terminal = request.terminal;
     found->runtimeSession = request.runtimeSession;
+    found->leader = request.leader;
     found->modified = request.modified;
     found->size = request.size;
     return found;

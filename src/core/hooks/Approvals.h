@@ -19,6 +19,8 @@ struct Request {
     // The runtime terminal that the asking agent runs in, and that terminal's runtime session, while its hook waits.
     std::optional<QString> terminal = {};
     std::optional<QString> runtimeSession = {};
+    // The process that leads the session that the asking agent is in: that terminal's own, where the claim holds.
+    std::optional<qint64> leader = {};
     // The request's file as it was when read, by which a poll knows it unchanged.
     std::optional<QDateTime> modified = {};
     std::optional<qint64> size = {};

@@ -23,15 +23,17 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
                           const ClaudeSession& to, const QString& body, const QString& via)
 {
     const QString shortID = Strings::prefix(from, 8);
+    // Another program chose the name: in the words that the agent takes for ours, it stands quoted on one line.
+    const QString name = Strings::nonEmpty(Strings::typedName(fromName)).value_or("a session");
     const QString howToReply = CodingAgent::of(to.tool).wokenByTurn
-        ? "Lumvane passes your final message back to " + fromName + ", so answer in your reply."
+        ? "Lumvane passes your final message back to " + name + ", so answer in your reply."
         : "Reply with: " + ShellWords::singleQuoted(Messages::scriptURL()) + " send " + shortID + " \"your reply\"";
     auto message = Messages::compose(from, fromName, to.sessionID, to.displayName(), body);
     message.via = via;
     return Messages::post(
         message,
         QString("Message from %1 (%2 session %3), another coding agent on this computer, relayed by %4. %5")
-            .arg(fromName, fromTool, shortID, via, howToReply));
+            .arg(name, fromTool, shortID, via, howToReply));
 }
 
 void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body)

@@ -38,6 +38,8 @@ struct RuntimeTerminal {
     std::optional<bool> keep = {};
     std::optional<qint64> cols = {};
     std::optional<qint64> rows = {};
+    // The process that it started, whose session holds all that runs in it; an older runtime names none.
+    std::optional<qint64> pid = {};
 
     QString id() const { return address; }
     QString displayName() const;
@@ -70,7 +72,7 @@ struct RuntimeTerminal {
     bool isNamedAfterTool() const;
 
     LUMVANE_RECORD(RuntimeTerminal, address, name, state, status, statusMs, argv, cwd, title, turn, labels, foreground,
-                   createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows)
+                   createdMs, finishedMs, exitCode, reason, parent, keep, cols, rows, pid)
     friend size_t qHash(const RuntimeTerminal& record, size_t seed = 0) { return RecordHash::of(record, seed); }
 };
 

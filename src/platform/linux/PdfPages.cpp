@@ -1,12 +1,28 @@
 #include "platform/PdfPages.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfDocument>
 
 namespace lumvane::PdfPages {
+namespace {
+
+constexpr qint64 headerReach = 1024;
+
+// Qt's reader keeps what it took for a file that it fails to load, so only a file that says it is a PDF within its
+// first kilobyte, as readers allow, is handed to it.
+bool saysItIsPDF(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(headerReach).contains("%PDF-");
+}
+
+} // namespace
 
 std::optional<QSize> firstPageSize(const QString& path)
 {
+    if (!saysItIsPDF(path))
+        return std::nullopt;
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
         return std::nullopt;
@@ -16,6 +32,8 @@ std::optional<QSize> firstPageSize(const QString& path)
 
 QImage firstPage(const QString& path, QSize limit)
 {
+    if (!saysItIsPDF(path))
+        return {};
     QPdfDocument document;
     if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
         return {};

@@ -27,6 +27,7 @@ constexpr Pid initPid = 1;
 // What `/proc/<pid>/stat` says of a living process.
 struct Info {
     Pid parent = 0;
+    Pid session = 0;
     dev_t terminal = 0;
     qint64 startTicks = 0;
     qint64 busyTicks = 0;
@@ -58,6 +59,7 @@ std::optional<Info> info(Pid pid)
     enum Field {
         stateField = 0,
         parentField = 1,
+        sessionField = 3,
         terminalField = 4,
         userField = 11,
         systemField = 12,
@@ -72,8 +74,11 @@ std::optional<Info> info(Pid pid)
     const auto fields = stat->mid(stat->lastIndexOf(')') + 2).split(' ');
     if (fields.size() <= residentField || fields[stateField] == "Z" || fields[stateField] == "X")
         return {};
-    return Info{fields[parentField].toInt(), static_cast<quint32>(fields[terminalField].toLongLong()),
-                fields[startField].toLongLong(), fields[userField].toLongLong() + fields[systemField].toLongLong(),
+    return Info{fields[parentField].toInt(),
+                fields[sessionField].toInt(),
+                static_cast<quint32>(fields[terminalField].toLongLong()),
+                fields[startField].toLongLong(),
+                fields[userField].toLongLong() + fields[systemField].toLongLong(),
                 fields[residentField].toLongLong()};
 }
 
@@ -222,6 +227,12 @@ std::optional<QDateTime> started(Pid pid)
     if (!process)
         return {};
     return bootTime().addMSecs(process->startTicks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
+std::optional<Pid> session(Pid pid)
+{
+    const auto process = info(pid);
+    return process ? std::optional(process->session) : std::nullopt;
 }
 
 std::optional<QString> tty(Pid pid)

@@ -42,7 +42,7 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
 {
     using File = RelayPicture::File;
     const Live<QList<File>> pictures;
-    const auto picture = [](Live<File> file) -> Child { return make<RelayPicture>(*file); };
+    const auto picture = [](Live<File> file) -> Child { return make<RelayPicture>(file); };
     Column{
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}
@@ -59,15 +59,21 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
         .spacing(4)
         .attachTo(this);
 
-    // Nothing is kept of the files between looks: one saved just after the message, or saved over since, shows as
-    // it is now each time the store has news. A look that a newer one replaces, or that outlives the message, stops
-    // where it is.
-    const auto look = [this, &local, message, pictures] {
+    // The files are looked for each time the store has news, so one saved just after the message, or saved over
+    // since, shows as it is now. Only a look that finds them otherwise than the one before reads them, and then only
+    // those that changed; it stops the reading that it replaces, as the message's going stops it.
+    const auto found = std::make_shared<std::optional<QList<RelayPictures::Found>>>();
+    const auto look = [this, &local, message, pictures, found] {
         const std::optional<ClaudeSession> session = local.session(message.from);
-        m_scope.restart();
-        m_scope.run(
-            RelayPictures::load(message, session ? session->cwd : std::nullopt, RelayPicture::frame, m_scope.token()),
-            [pictures](QList<File> files) { pictures.set(std::move(files)); });
+        m_finding.restart();
+        m_finding.run(RelayPictures::find(message, session ? session->cwd : std::nullopt),
+                      [this, pictures, found](const QList<RelayPictures::Found>& now) {
+                          if (std::exchange(*found, now) == now)
+                              return;
+                          m_scope.restart();
+                          m_scope.run(RelayPictures::load(now, *pictures, RelayPicture::frame, m_scope.token()),
+                                      [pictures](QList<File> files) { pictures.set(std::move(files)); });
+                      });
     };
     onChange(
         this, [&local] { return std::tuple(local.messages(), local.waiting(), local.waking(), local.sessions()); },

@@ -15,6 +15,7 @@ public:
     RelayMessage(LocalSessionStore& local, const Messages::Message& message, bool mine, const Value<QString>& sender);
 
 private:
+    TaskScope m_finding;
     TaskScope m_scope;
 };
 

@@ -1,17 +1,21 @@
 #include "ui/relays/RelayPicture.h"
 
+#include "base/Watch.h"
 #include "platform/Links.h"
 
 #include <QFileInfo>
 
 namespace lumvane {
 
-RelayPicture::RelayPicture(const File& file)
-    : Clickable([path = file.path] { Links::open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())); })
-    , m_image(file.image)
+RelayPicture::RelayPicture(const Live<File>& file)
+    : Clickable([path = file->path] { Links::open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())); })
 {
-    setFixedSize(m_image.size().scaled(frame, Qt::KeepAspectRatio));
-    flat().rounded(0).named(file.path).help(file.path);
+    flat().rounded(0).named(file->path).help(file->path);
+    watch(this, [this, file] {
+        m_image = file->image;
+        setFixedSize(m_image.size().scaled(frame, Qt::KeepAspectRatio));
+        update();
+    });
 }
 
 void RelayPicture::paintEvent(QPaintEvent* event)

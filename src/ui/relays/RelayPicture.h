@@ -2,6 +2,7 @@
 
 #include "app/RelayPictures.h"
 #include "ui/kit/Clickable.h"
+#include "ui/kit/Value.h"
 
 namespace lumvane {
 
@@ -13,7 +14,8 @@ public:
     // The largest that a picture is drawn, in points.
     static constexpr QSize frame{200, 200};
 
-    explicit RelayPicture(const File& file);
+    // A file read again, as it was saved over, shows as it is now.
+    explicit RelayPicture(const Live<File>& file);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

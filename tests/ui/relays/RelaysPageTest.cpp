@@ -19,6 +19,7 @@
 #include "ui/relays/RelayPicture.h"
 #include "ui/shell/Parts.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTextLayout>
 
@@ -263,6 +264,36 @@ TEST_F(RelaysPage, APictureSavedJustAfterItsMessageComesToShow)
     Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Got it"));
     await(local.poll());
     EXPECT_TRUE(waitUntil([&] { return bubble.find(inHome("late.png")); }));
+}
+
+// Each look reads only what changed since the one before: one that is found as it was, even unreadable now, stays as
+// it was read.
+TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
+{
+    const QString first = inHome("first.png");
+    const QString second = inHome("second.png");
+    QImage(40, 40, QImage::Format_Mono).save(first);
+    const Messages::Message message = Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax",
+                                                        "See ~/first.png and ~/second.png");
+    const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
+    ASSERT_TRUE(waitUntil([&] { return bubble.find(first); }));
+
+    const QDateTime modified = Files::modified(first).value();
+    Files::write(first, "no picture");
+    QFile written(first);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite) && written.setFileTime(modified, QFileDevice::FileModificationTime));
+    written.close();
+    QImage(40, 40, QImage::Format_Mono).save(second);
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Got it"));
+    await(local.poll());
+    EXPECT_TRUE(waitUntil([&] { return bubble.find(second); }));
+    EXPECT_TRUE(bubble.find(first));
+
+    // Saved over, it shows as it is now.
+    QImage(80, 40, QImage::Format_Mono).save(first);
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Again"));
+    await(local.poll());
+    EXPECT_TRUE(waitUntil([&] { return bubble.find(first) && bubble.get(first)->size() == QSize(200, 100); }));
 }
 
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)

@@ -12,6 +12,7 @@ namespace lumvane::SessionControl {
 namespace {
 
 constexpr Duration checkInterval = 100ms;
+constexpr int mostAncestors = 64;
 
 bool isRunning(const ClaudeSession& session)
 {
@@ -25,12 +26,21 @@ bool ownsTerminal(const ClaudeSession& session)
     return Processes::tty(session.pid).has_value();
 }
 
-std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession)
+std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession,
+                                       std::optional<Processes::Pid> server)
 {
-    if (!ownsTerminal(session)
-        || Processes::environment("QX_SESSION", session.pid).value_or("default") != runtimeSession)
+    if (!server || !ownsTerminal(session))
         return std::nullopt;
-    return Processes::environment("QX_TERMINAL_ID", session.pid);
+    // Any process can start with any environment, so what counts is the one that the server gave the program it
+    // started in the terminal, of which the session's process must descend.
+    const QList<Processes::Pid> chain = Processes::ancestors(session.pid, mostAncestors);
+    const auto below = std::ranges::find(chain, *server);
+    if (below == chain.end() || below == chain.begin())
+        return std::nullopt;
+    const Processes::Pid started = *std::prev(below);
+    if (Processes::environment("QX_SESSION", started).value_or("default") != runtimeSession)
+        return std::nullopt;
+    return Processes::environment("QX_TERMINAL_ID", started);
 }
 
 NewAgent resumed(const ClaudeSession& session)

@@ -3,14 +3,17 @@
 #include "base/Task.h"
 #include "core/agents/NewAgent.h"
 #include "core/sessions/ClaudeSession.h"
+#include "platform/Processes.h"
 
 // Acts on the process of an outside session. To move one into Lumvane, await end() and then start resumed().
 namespace lumvane::SessionControl {
 
 bool ownsTerminal(const ClaudeSession& session);
 
-// The id of the terminal that the session runs in, when it belongs to the runtime session of this name.
-std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession);
+// The id of the terminal that the session runs in, when it belongs to the runtime session of this name, whose server
+// has the process id `server`.
+std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession,
+                                       std::optional<Processes::Pid> server);
 
 NewAgent resumed(const ClaudeSession& session);
 

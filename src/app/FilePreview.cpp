@@ -90,7 +90,10 @@ bool isPDF(const QString& path)
 // From what the file says of itself, without decoding it.
 QSize boxOf(const QString& path)
 {
-    const QImageReader reader(path);
+    QFile file(path);
+    if (!Files::openRegular(file))
+        return unknownBox;
+    const QImageReader reader(&file);
     const QSize pixels = reader.size();
     if (!pixels.isEmpty())
         return within(turned(pixels, reader), largestBox).expandedTo(smallestBox);
@@ -123,7 +126,7 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
 QImage decode(const QString& path, QSize limit, const CancelToken& token)
 {
     CancellableFile file(path, token);
-    if (!Files::isFile(path) || inSystemFolder(Paths::resolved(path)) || !file.open(QIODevice::ReadOnly))
+    if (inSystemFolder(Paths::resolved(path)) || !Files::openRegular(file))
         return {};
     QImageReader reader(&file);
     reader.setAutoTransform(true);

@@ -99,7 +99,8 @@ void ApprovalStore::start(Duration interval)
         stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
+    m_poller.start(
+        interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()
@@ -209,13 +210,14 @@ Task<> ApprovalStore::refresh()
         m_heartbeat->wanted = true;
     }
     // Writing the heartbeat waits for the disk, so it goes with the poll to a worker.
-    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat] {
+    const auto server = runtimeServer ? runtimeServer() : std::nullopt;
+    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat, server] {
         if (renew) {
             const std::scoped_lock held(heartbeat->lock);
             if (heartbeat->wanted)
                 Approvals::listen();
         }
-        return Approvals::pending(Approvals::pendingURL(), known);
+        return Approvals::pending(Approvals::pendingURL(), known, server);
     }));
     take(requests);
 }

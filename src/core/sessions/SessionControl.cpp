@@ -26,21 +26,24 @@ bool ownsTerminal(const ClaudeSession& session)
     return Processes::tty(session.pid).has_value();
 }
 
+std::optional<Processes::Pid> terminalProgram(Processes::Pid pid, std::optional<Processes::Pid> server)
+{
+    if (!server)
+        return std::nullopt;
+    const QList<Processes::Pid> chain = Processes::ancestors(pid, mostAncestors);
+    const auto below = std::ranges::find(chain, *server);
+    return below == chain.end() || below == chain.begin() ? std::nullopt : std::optional(*std::prev(below));
+}
+
 std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession,
                                        std::optional<Processes::Pid> server)
 {
-    if (!server || !ownsTerminal(session))
-        return std::nullopt;
     // Any process can start with any environment, so what counts is the one that the server gave the program it
-    // started in the terminal, of which the session's process must descend.
-    const QList<Processes::Pid> chain = Processes::ancestors(session.pid, mostAncestors);
-    const auto below = std::ranges::find(chain, *server);
-    if (below == chain.end() || below == chain.begin())
+    // started in the terminal.
+    const auto program = ownsTerminal(session) ? terminalProgram(session.pid, server) : std::nullopt;
+    if (!program || Processes::environment("QX_SESSION", *program).value_or("default") != runtimeSession)
         return std::nullopt;
-    const Processes::Pid started = *std::prev(below);
-    if (Processes::environment("QX_SESSION", started).value_or("default") != runtimeSession)
-        return std::nullopt;
-    return Processes::environment("QX_TERMINAL_ID", started);
+    return Processes::environment("QX_TERMINAL_ID", *program);
 }
 
 NewAgent resumed(const ClaudeSession& session)

@@ -26,8 +26,12 @@ std::optional<QString> localFolder(const RuntimeTerminal& terminal)
 }
 
 // A process can say that it is in any terminal, so a host must also run the session's tool: a shell hosts nothing.
+// The tool is what the session's record says, so it must be one of the coding tools, which a record can't name a
+// shell or any other program as.
 bool runs(const RuntimeTerminal& terminal, const QString& tool)
 {
+    if (!CodingAgent::withID(tool))
+        return false;
     const auto& foreground = terminal.foreground;
     const auto program = foreground && foreground->argv ? ShellWords::programName(*foreground->argv) : std::nullopt;
     return terminal.tool() == tool || (foreground && foreground->name == tool) || program == tool;

@@ -211,6 +211,9 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     app.run(
         R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
     const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
+    // Nor does a record make a shell a coding tool by naming it as the session's.
+    app.run("echo $$ >~/plain; read x");
+    const auto named = app.enrol("named", "idle", pid("plain"), "sh");
     scriptProgram("codex", "echo $$ >~/codex; exec cat");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
     const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
@@ -218,6 +221,7 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
     EXPECT_EQ(model.hostingTerminal(session)->address, address);
     EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
+    EXPECT_EQ(model.hostingTerminal(named), std::nullopt);
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 }
 
@@ -227,7 +231,8 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     const TerminalProcess outside("read x");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     model.tools().rename("abc", "Tax");
-    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax"))
+                    .startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));

@@ -388,6 +388,25 @@ TEST_F(Mailbox, TheLogsLimitCountsLinesAndForeignIDsTouchNoFile)
     EXPECT_EQ(failureOf([] { Messages::send("b", "B", " \n", "Grace", false); }), "Write a message first.");
 }
 
+// Each poll that finds the log changed reads it again: megabyte messages by the thousand would take gigabytes.
+TEST_F(Mailbox, AFloodOfLongMessagesCostsAPollNoMoreThanTheNewestOfThem)
+{
+    const QByteArray body(1 << 20, 'x');
+    constexpr int count = 40;
+    QByteArray flood;
+    for (int index = 0; index < count; ++index)
+        flood += R"({"id":")" + QByteArray::number(index) + R"(","from":"a","to":"b","body":")" + body + "\"}\n";
+    Files::append(Messages::logURL(), flood);
+    Files::append(Messages::logURL(),
+                  R"({"id":"last","from":"a","to":"b","body":"hi"})"
+                  "\n");
+
+    const auto log = Messages::log(2000);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last().id, "last");
+    EXPECT_LT(log.size(), count);
+}
+
 TEST_F(Mailbox, AWakeLeavesAnEmptyMarkAndReachesTheWaitersEvenWithoutIt)
 {
     const QString unmarkable = Messages::directory() + "/inbox/s1";

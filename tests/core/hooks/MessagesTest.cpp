@@ -1,6 +1,7 @@
 #include "core/hooks/Messages.h"
 #include "base/Dates.h"
 #include "base/Json.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
@@ -244,6 +245,21 @@ TEST_F(Mailbox, APipeInTheMailboxHoldsNoCommand)
     const auto listed = await(runHook("timeout 20 " + script + "agents"));
     EXPECT_EQ(listed.status, 0);
     EXPECT_THAT(listed.stdout.toStdString(), HasSubstr("Bob  (Claude Code in /src/app)"));
+}
+
+// The script's drafts are named by the second and its process id, which another program can foresee.
+TEST_F(Mailbox, APipeWhereTheScriptWouldWriteItsDraftHoldsNoSender)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa2222-y";
+    Files::makeFolder(inbox);
+    const QString foreseen = "now=$(date +%s); for second in 0 1 2 3 4 5; do "
+                             "mkfifo \"$0/.$((now + second))-$$.tmp\"; done; "
+                             "CLAUDE_CODE_SESSION_ID=aaaa1111-x exec "
+        + script + "send Bob hi";
+    const auto output = await(
+        runHook("timeout 20 dash -c " + ShellWords::singleQuoted(foreseen) + ' ' + ShellWords::singleQuoted(inbox)));
+    EXPECT_EQ(output.status, 0) << output.stderr.toStdString();
+    EXPECT_EQ(Lists::filtered(Files::list(inbox), [](const QString& name) { return name.endsWith(".msg"); }).size(), 1);
 }
 
 // What other programs wrote in their records would retitle, recolour or reorder the terminal that lists them.

@@ -193,6 +193,9 @@ Task<> AppModel::prompt(ClaudeSession session, QString text)
     const auto terminal = hostingTerminal(session);
     if (!terminal)
         throw Failure("Its terminal in Lumvane has ended, so the message wasn't typed.");
+    // The tool may have ended and left the terminal to the shell that started it, which would run what is typed.
+    if (!runs(*terminal, session.tool))
+        throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (runtime().phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
     co_await runtime().send(terminal->address, text);

@@ -225,6 +225,26 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 }
 
+// The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
+TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
+{
+    scriptProgram("claude", "read x");
+    const QString address = app.run("set -m; claude; read y"); // as an interactive shell runs it
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    const ClaudeSession hosted = app.enrol("hosted", "idle");
+    const auto runs = [&](const QString& program) {
+        return waitUntil([&] {
+            const auto foreground = model.runtime().terminal(address)->foreground;
+            return foreground && foreground->name == program;
+        });
+    };
+    ASSERT_TRUE(runs("claude"));
+    await(model.local().prompt(hosted, "hello"));
+    ASSERT_TRUE(runs("sh"));
+    EXPECT_EQ(failureOf(model.local().prompt(hosted, "echo typed into the shell")),
+              "Its terminal in Lumvane runs another program now, so the message wasn't typed.");
+}
+
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
 {
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");

@@ -7,6 +7,7 @@
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Relay.h"
 #include "support/DiskTrouble.h"
+#include "support/PathSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,6 +261,25 @@ TEST_F(Mailbox, APipeWhereTheScriptWouldWriteItsDraftHoldsNoSender)
         runHook("timeout 20 dash -c " + ShellWords::singleQuoted(foreseen) + ' ' + ShellWords::singleQuoted(inbox)));
     EXPECT_EQ(output.status, 0) << output.stderr.toStdString();
     EXPECT_EQ(Lists::filtered(Files::list(inbox), [](const QString& name) { return name.endsWith(".msg"); }).size(), 1);
+}
+
+// Another program may put a pipe in a message's place between the hook's look at it and its taking it.
+TEST_F(Mailbox, APipePutInAMessagesPlaceHoldsNoHook)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa1111-x";
+    Files::makeFolder(inbox);
+    const PathSwap swap(
+        inbox + "/1-a.msg",
+        [](const QString& at) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("hello");
+        },
+        [](const QString& at) { ::mkfifo(QFile::encodeName(at).constData(), 0600); });
+    for (int hook = 0; hook < 40; ++hook) {
+        const auto output = await(runHook("timeout 10 " + script + "hook Stop", inputOf("aaaa1111-x")));
+        ASSERT_NE(output.status, 124) << "held after " << hook << " hooks";
+    }
 }
 
 // What other programs wrote in their records would retitle, recolour or reorder the terminal that lists them.

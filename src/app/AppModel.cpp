@@ -76,7 +76,6 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
         if (const auto terminal = askingTerminal(request))
             runtime().noteAnswered(terminal->address);
     };
-    approvals().runtimeServer = [this] { return runtime().server(); };
     cleanups().onNotice = noticeHandler();
     remote().onNotice = noticeHandler();
     Preferences::shared().onSaveFailure = noticeHandler();
@@ -204,8 +203,7 @@ void AppModel::start()
         Initially::call);
     onChange(
         &m_watches, [this] { return heldSessions(); }, std::bind_front(&AppModel::holdSessions, this), Initially::call);
-    onChange(
-        &m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+    onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
     // The message script lists sessions by these names and takes them as recipients.
     onChange(
         &m_watches, [this] { return shownNames(); },

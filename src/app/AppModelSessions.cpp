@@ -203,10 +203,9 @@ Task<> AppModel::prompt(ClaudeSession session, QString text)
 
 Task<> AppModel::labelTerminalOf(ClaudeSession session)
 {
-    const auto address =
-        co_await m_scope(background([session, runtimeSession = runtime().session(), server = runtime().server()] {
-            return SessionControl::runtimeTerminal(session, runtimeSession, server);
-        }));
+    const auto address = co_await m_scope(background([session, runtimeSession = runtime().session()] {
+        return SessionControl::runtimeTerminal(session, runtimeSession);
+    }));
     const auto terminal = address ? runtime().terminal(*address) : std::nullopt;
     if (terminal && terminal->live() && runs(*terminal, session.tool))
         co_await runtime().label(*address, {{sessionLabel, session.sessionID}});

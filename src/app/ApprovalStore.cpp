@@ -99,8 +99,7 @@ void ApprovalStore::start(Duration interval)
         stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(
-        interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
+    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()
@@ -210,14 +209,13 @@ Task<> ApprovalStore::refresh()
         m_heartbeat->wanted = true;
     }
     // Writing the heartbeat waits for the disk, so it goes with the poll to a worker.
-    const auto server = runtimeServer ? runtimeServer() : std::nullopt;
-    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat, server] {
+    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat] {
         if (renew) {
             const std::scoped_lock held(heartbeat->lock);
             if (heartbeat->wanted)
                 Approvals::listen();
         }
-        return Approvals::pending(Approvals::pendingURL(), known, server);
+        return Approvals::pending(Approvals::pendingURL(), known);
     }));
     take(requests);
 }

@@ -41,8 +41,6 @@ public:
     FailureHandler onNotice;
     // Once an answer is written, before the request leaves pending().
     std::function<void(const Approvals::Request&)> onAnswered;
-    // The process id of the runtime's server, which started the terminals that requests can come from.
-    std::function<std::optional<qint64>()> runtimeServer;
     // From a notification's button. A notification that couldn't say all of its request doesn't allow it: false.
     bool answerFromNotification(const QString& id, Approvals::Answer answer);
 

@@ -53,8 +53,6 @@ public:
     QList<RuntimeTemplate> templates() const { return m_templates; }
     std::optional<QString> version() const { return m_version; }
     QString session() const { return m_session; }
-    // The process id of the runtime's server on this computer, once the link is up; it starts every terminal's program.
-    std::optional<qint64> server() const { return m_server; }
 
     // What the runtime and the agents' tools run in; empty until start() has read it.
     Environment environment() const { return m_environment; }

@@ -11,7 +11,6 @@
 #include "core/hooks/HookFiles.h"
 #include "core/hooks/HooksLog.h"
 #include "core/hooks/Messages.h"
-#include "core/sessions/SessionControl.h"
 #include "platform/Processes.h"
 
 #include <QFile>
@@ -26,7 +25,7 @@ const QString scriptName = "lumvane-approve";
 const QString event = "PermissionRequest";
 
 // The script that asks names its own process in the request's id, and it runs in the agent's environment.
-void findAsker(Request& request, std::optional<Processes::Pid> server)
+void findAsker(Request& request)
 {
     bool isNumber = false;
     const auto pid = Processes::Pid(request.id.section(u'-', -1).toInt(&isNumber));
@@ -36,11 +35,9 @@ void findAsker(Request& request, std::optional<Processes::Pid> server)
                           });
     if (!isScript)
         return;
-    // What the script's own environment says of its terminal, any process could say.
-    const auto program = SessionControl::terminalProgram(pid, server);
-    request.terminal = program ? Processes::environment("QX_TERMINAL_ID", *program) : std::nullopt;
+    request.terminal = Processes::environment("QX_TERMINAL_ID", pid);
     if (request.terminal)
-        request.runtimeSession = Processes::environment("QX_SESSION", *program).value_or("default");
+        request.runtimeSession = Processes::environment("QX_SESSION", pid).value_or("default");
 }
 
 QStringList files(const QString& settings, const std::optional<QString>& codexHooks)
@@ -195,7 +192,7 @@ void stopListening()
     Files::remove(listeningURL());
 }
 
-QList<Request> pending(const QString& folder, const QList<Request>& known, std::optional<qint64> server)
+QList<Request> pending(const QString& folder, const QList<Request>& known)
 {
     QList<Request> requests;
     for (const QString& name : Files::list(folder)) {
@@ -217,7 +214,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known, std::
         } else if (found) {
             found->terminal = std::nullopt;
             found->runtimeSession = std::nullopt;
-            findAsker(*found, server);
+            findAsker(*found);
             requests.append(*found);
         } else {
             handBack(folder, name);

@@ -12,7 +12,6 @@ namespace lumvane::SessionControl {
 namespace {
 
 constexpr Duration checkInterval = 100ms;
-constexpr int mostAncestors = 64;
 
 bool isRunning(const ClaudeSession& session)
 {
@@ -26,24 +25,12 @@ bool ownsTerminal(const ClaudeSession& session)
     return Processes::tty(session.pid).has_value();
 }
 
-std::optional<Processes::Pid> terminalProgram(Processes::Pid pid, std::optional<Processes::Pid> server)
+std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession)
 {
-    if (!server)
+    if (!ownsTerminal(session)
+        || Processes::environment("QX_SESSION", session.pid).value_or("default") != runtimeSession)
         return std::nullopt;
-    const QList<Processes::Pid> chain = Processes::ancestors(pid, mostAncestors);
-    const auto below = std::ranges::find(chain, *server);
-    return below == chain.end() || below == chain.begin() ? std::nullopt : std::optional(*std::prev(below));
-}
-
-std::optional<QString> runtimeTerminal(const ClaudeSession& session, const QString& runtimeSession,
-                                       std::optional<Processes::Pid> server)
-{
-    // Any process can start with any environment, so what counts is the one that the server gave the program it
-    // started in the terminal.
-    const auto program = ownsTerminal(session) ? terminalProgram(session.pid, server) : std::nullopt;
-    if (!program || Processes::environment("QX_SESSION", *program).value_or("default") != runtimeSession)
-        return std::nullopt;
-    return Processes::environment("QX_TERMINAL_ID", *program);
+    return Processes::environment("QX_TERMINAL_ID", session.pid);
 }
 
 NewAgent resumed(const ClaudeSession& session)

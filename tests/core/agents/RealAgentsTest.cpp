@@ -159,7 +159,7 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
     EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question)));
     // As the application does once it finds the session's process in the terminal.
     const ClaudeSession session = ClaudeSessions::all({}).value(0);
-    ASSERT_EQ(SessionControl::runtimeTerminal(session, agent.store.session(), agent.store.server()), agent.address);
+    ASSERT_EQ(SessionControl::runtimeTerminal(session, agent.store.session()), agent.address);
     await(agent.store.label(agent.address, {{"lumvane.session", session.sessionID}}));
 
     await(agent.store.send(agent.address, "/exit", true));

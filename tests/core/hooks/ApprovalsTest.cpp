@@ -88,25 +88,16 @@ TEST(Approvals, KnowsTheTerminalOfTheAgentThatWaits)
 {
     Approvals::listen();
     const QString script = Approvals::installScript();
-    // The test stands for the runtime's server, which the hook's shell is a child of. The program in the terminal
-    // may say that the hook runs in another; its environment was the server's to give.
-    auto inTerminal = runHook("exec env QX_TERMINAL_ID=t5 QX_SESSION=work sh -c 'QX_TERMINAL_ID=t6 QX_SESSION=other "
-                                  + script + "; :'",
-                              question);
+    auto inTerminal = runHook("QX_TERMINAL_ID=t5 QX_SESSION=work exec " + script, question);
     auto elsewhere = runHook("exec " + script, question);
     ASSERT_TRUE(waitUntil([] { return Approvals::pending().size() == 2; }));
 
-    const auto found = [](std::optional<qint64> server) {
-        QList<std::pair<std::optional<QString>, std::optional<QString>>> found;
-        for (const auto& request : Approvals::pending(Approvals::pendingURL(), {}, server))
-            found << std::pair(request.terminal, request.runtimeSession);
-        return found;
-    };
-    const std::pair<std::optional<QString>, std::optional<QString>> none;
-    EXPECT_THAT(
-        found(::getpid()),
-        testing::UnorderedElementsAre(std::pair(std::optional<QString>("t5"), std::optional<QString>("work")), none));
-    EXPECT_THAT(found(std::nullopt), testing::ElementsAre(none, none));
+    QList<std::pair<std::optional<QString>, std::optional<QString>>> found;
+    for (const auto& request : Approvals::pending())
+        found << std::pair(request.terminal, request.runtimeSession);
+    EXPECT_THAT(found,
+                testing::UnorderedElementsAre(std::pair(std::optional<QString>("t5"), std::optional<QString>("work")),
+                                              std::pair(std::nullopt, std::nullopt)));
     for (const auto& request : Approvals::pending())
         Approvals::answer(request.id, Approvals::Answer::ask);
     await(std::move(inTerminal));

@@ -8,8 +8,6 @@
 
 #include <QProcess>
 
-#include <unistd.h>
-
 namespace lumvane::test {
 namespace {
 
@@ -30,17 +28,15 @@ TEST(SessionControl, EndsASessionOnce)
     // A name is written by other programs: in the sentence it is marked and laid out apart from the words around it.
     auto named = session;
     named.name = QStringLiteral(u"Fix\u202E\ndeppots");
-    EXPECT_EQ(failureOf(SessionControl::end(named, 20s)),
-              QStringLiteral(u"\u2068Fix‹RLO›‹LF›deppots\u2069 has already stopped."));
+    EXPECT_EQ(failureOf(SessionControl::end(named, 20s)), QStringLiteral(u"\u2068Fix‹RLO›‹LF›deppots\u2069 has already stopped."));
 }
 
 TEST(SessionControl, LeavesAStubbornSessionRunning)
 {
     TerminalProcess agent("trap '' TERM; echo ready; read x");
     const auto session = sessionOf(agent);
-    EXPECT_EQ(
-        failureOf(SessionControl::end(session, 150ms)),
-        QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
+    EXPECT_EQ(failureOf(SessionControl::end(session, 150ms)),
+              QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
 
     const CancelToken token;
     auto waiting = SessionControl::end(session, 1h, token);
@@ -77,47 +73,22 @@ TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)
     app.start();
     ASSERT_TRUE(app.waitForStarted());
     const ClaudeSession session{.pid = qint32(app.processId()), .name = "Fix", .entrypoint = "claude-desktop"};
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)),
-              QStringLiteral(u"\u2068Fix\u2069 runs in Claude app. Stop it there."));
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 runs in Claude app. Stop it there."));
     app.closeWriteChannel();
     app.waitForFinished();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
 }
 
-// The terminal's program is a child of its server, as those of the runtime are; here the test is the server.
 TEST(SessionControl, RecognisesTheRuntimesTerminalsAndResumes)
 {
-    const Processes::Pid server = Processes::Pid(::getpid());
     TerminalProcess agent("QX_TERMINAL_ID=t7 exec sh -c 'echo ready; read x'");
     auto session = sessionOf(agent);
-    EXPECT_EQ(SessionControl::runtimeTerminal(session, "default", server), "t7");
-    EXPECT_EQ(SessionControl::runtimeTerminal(session, "other", server), std::nullopt);
-    EXPECT_EQ(SessionControl::runtimeTerminal(session, "default", std::nullopt), std::nullopt);
+    EXPECT_EQ(SessionControl::runtimeTerminal(session, "default"), "t7");
+    EXPECT_EQ(SessionControl::runtimeTerminal(session, "other"), std::nullopt);
 
     EXPECT_EQ(SessionControl::resumed(session), (NewAgent{.argv = {"claude", "--resume", "abc"}, .taskLabel = "Fix"}));
     session.tool = "codex";
     EXPECT_EQ(SessionControl::resumed(session).argv, (QStringList{"codex", "resume", "abc"}));
-}
-
-// A process names any terminal it likes in its environment: the one it is in is told by the program that the server
-// started, and a process that no server started is in none of its terminals.
-TEST(SessionControl, TakesNoTerminalThatAProcessClaimsForItself)
-{
-    TerminalProcess shell(
-        R"(QX_TERMINAL_ID=t7 exec sh -c 'QX_TERMINAL_ID=t8 sh -c "echo pid \$\$ ready; read x"; read y')");
-    ClaudeSession nested = sessionOf(shell);
-    const QByteArray output = shell.output();
-    nested.pid = output.mid(output.indexOf("pid ") + 4).split(' ').value(0).toInt();
-    ASSERT_NE(nested.pid, 0);
-    EXPECT_EQ(Processes::environment("QX_TERMINAL_ID", nested.pid), "t8");
-    EXPECT_EQ(SessionControl::runtimeTerminal(nested, "default", Processes::Pid(::getpid())), "t7");
-
-    QProcess elsewhere;
-    elsewhere.start("sleep", {"30"});
-    ASSERT_TRUE(elsewhere.waitForStarted());
-    EXPECT_EQ(SessionControl::runtimeTerminal(nested, "default", Processes::Pid(elsewhere.processId())), std::nullopt);
-    elsewhere.kill();
-    elsewhere.waitForFinished();
 }
 
 } // namespace

@@ -26,16 +26,22 @@ std::optional<QString> localFolder(const RuntimeTerminal& terminal)
     return worktree ? worktree : terminal.cwd;
 }
 
-// A process can say that it is in any terminal. It is in ours only when it is in the session that the terminal's own
-// process leads, which no process of another terminal can join; and a host runs the session's tool: a shell hosts
-// nothing.
-bool hosts(const RuntimeTerminal& terminal, const QString& tool, std::optional<Processes::Pid> leader)
+// A host must run the session's tool: a shell hosts nothing. The tool is what the session's record says, so it must be
+// one of the coding tools, which a record can't name a shell or any other program as.
+bool runs(const RuntimeTerminal& terminal, const QString& tool)
 {
-    if (terminal.pid && leader != terminal.pid)
+    if (!CodingAgent::withID(tool))
         return false;
     const auto& foreground = terminal.foreground;
     const auto program = foreground && foreground->argv ? ShellWords::programName(*foreground->argv) : std::nullopt;
     return terminal.tool() == tool || (foreground && foreground->name == tool) || program == tool;
+}
+
+// A process can say that it is in any terminal. It is in ours only when it is in the session that the terminal's own
+// process leads, which no process of another terminal can join, and that terminal runs its tool.
+bool hosts(const RuntimeTerminal& terminal, const QString& tool, std::optional<Processes::Pid> leader)
+{
+    return (!terminal.pid || leader == terminal.pid) && runs(terminal, tool);
 }
 
 } // namespace
@@ -194,6 +200,9 @@ Task<> AppModel::prompt(ClaudeSession session, QString text)
     const auto terminal = hostingTerminal(session);
     if (!terminal)
         throw Failure("Its terminal in Lumvane has ended, so the message wasn't typed.");
+    // The tool may have ended and left the terminal to the shell that started it, which would run what is typed.
+    if (!runs(*terminal, session.tool))
+        throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (runtime().phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
     co_await runtime().send(terminal->address, text);

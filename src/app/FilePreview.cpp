@@ -90,11 +90,14 @@ bool isPDF(const QString& path)
 // From what the file says of itself, without decoding it.
 QSize boxOf(const QString& path)
 {
-    const QImageReader reader(path);
+    QFile file(path);
+    if (!Files::openRegular(file))
+        return unknownBox;
+    const QImageReader reader(&file);
     const QSize pixels = reader.size();
     if (!pixels.isEmpty())
         return within(turned(pixels, reader), largestBox).expandedTo(smallestBox);
-    const std::optional<QSize> page = isPDF(path) ? PdfPages::firstPageSize(path) : std::nullopt;
+    const std::optional<QSize> page = isPDF(path) && file.seek(0) ? PdfPages::firstPageSize(file) : std::nullopt;
     return page ? within(*page, largestBox).expandedTo(smallestBox) : unknownBox;
 }
 
@@ -123,7 +126,7 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
 QImage decode(const QString& path, QSize limit, const CancelToken& token)
 {
     CancellableFile file(path, token);
-    if (!Files::isFile(path) || inSystemFolder(Paths::resolved(path)) || !file.open(QIODevice::ReadOnly))
+    if (inSystemFolder(Paths::resolved(path)) || !Files::openRegular(file))
         return {};
     QImageReader reader(&file);
     reader.setAutoTransform(true);
@@ -133,6 +136,12 @@ QImage decode(const QString& path, QSize limit, const CancelToken& token)
     const QSize stored = turned(limit, reader);
     reader.setScaledSize(reader.format() == "svg" ? size.scaled(stored, Qt::KeepAspectRatio) : within(size, stored));
     return reader.read();
+}
+
+QImage firstPage(const QString& path, QSize limit)
+{
+    QFile file(path);
+    return Files::openRegular(file) ? PdfPages::firstPage(file, limit) : QImage();
 }
 
 // What a file manager has drawn of a document or film, from the desktop's shared cache.
@@ -183,7 +192,7 @@ Task<QImage> FilePreview::thumbnail(QString shown, QSize box, CancelToken token)
                 return QImage();
             if (const QImage image = decode(shown, limit, token); !image.isNull())
                 return image;
-            if (const QImage page = isPDF(shown) ? PdfPages::firstPage(shown, limit) : QImage(); !page.isNull())
+            if (const QImage page = isPDF(shown) ? firstPage(shown, limit) : QImage(); !page.isNull())
                 return page;
             return desktopThumbnail(shown, limit, token);
         },

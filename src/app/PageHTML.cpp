@@ -8,6 +8,7 @@
 #include "base/Regex.h"
 #include "base/ThreadRule.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 namespace lumvane::PageHTML {
@@ -85,9 +86,10 @@ QString diagramBody(const QString& source, bool dark, const Origins& origins)
 // `path` is what FilePreview found to show; a link put in its place since leads nowhere.
 QString fileBody(const QString& path)
 {
-    if (!FilePreview::stillShown(path))
+    QFile file(path);
+    if (!FilePreview::stillShown(path) || !Files::openExactly(file))
         return "<body>This page can't be shown here.";
-    const auto bytes = Files::size(path).value_or(tooLarge) < tooLarge ? Files::read(path, 0, tooLarge) : std::nullopt;
+    const auto bytes = file.size() < tooLarge ? std::optional(file.read(tooLarge)) : std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(bytes.value_or(QByteArray()));
     return bytes && !decode.hasError() ? text : "<body>This page is too large to show here.";

@@ -3,7 +3,9 @@
 #include "core/cloud/Config.h"
 #include "core/cloud/SpriteImages.h"
 
+#include <QBuffer>
 #include <QCache>
+#include <QImageReader>
 
 namespace lumvane::SpriteStore {
 namespace {
@@ -14,6 +16,21 @@ QCache<QString, QImage>& kept()
 {
     static QCache<QString, QImage> images(mostKilobytes);
     return images;
+}
+
+// A picture from the network is decoded on a worker, and not at all when it claims far more pixels than were asked
+// for: decoding one that claims millions would hold the worker for seconds.
+QImage decoded(QByteArray bytes, int size)
+{
+    constexpr qint64 largerEachWay = 4;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize pixels = reader.size();
+    const qint64 most = qint64(size) * largerEachWay * qint64(size) * largerEachWay;
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > most)
+        return {};
+    return reader.read();
 }
 
 } // namespace
@@ -31,7 +48,8 @@ Task<QImage> image(QString seed, QString runtime, int size, CancelToken token)
 
 Task<QImage> fetched(QString seed, QString runtime, int size, CancelToken token)
 {
-    co_return QImage::fromData(co_await cloud::SpriteImages::fetch(seed, runtime, size, token));
+    const QByteArray bytes = co_await cloud::SpriteImages::fetch(seed, runtime, size, token);
+    co_return co_await background([bytes, size] { return decoded(bytes, size); });
 }
 
 } // namespace lumvane::SpriteStore

@@ -32,7 +32,7 @@ QByteArray native(const QString& path)
 
 std::optional<struct stat> status(const QString& path)
 {
-    struct stat info{};
+    struct stat info { };
     return ::stat(native(path).constData(), &info) == 0 ? std::optional(info) : std::nullopt;
 }
 
@@ -104,13 +104,56 @@ qsizetype writeAll(int file, QByteArrayView content)
     return content.size() - rest.size();
 }
 
-bool openRegular(QFile& file)
+// A look at the path before it is opened would leave a moment in which a pipe could take its place, so it is the
+// open file that is looked at, and opening never waits for a pipe's writer.
+std::optional<int> openRegularFile(const QString& path, int flags)
 {
-    return (file.fileName().startsWith(":/") || isFile(file.fileName()))
-        && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
+    if (file < 0)
+        return std::nullopt;
+    struct stat info { };
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(file, F_SETFL, 0) != 0) {
+        ::close(file);
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool adopt(QFile& file, int descriptor)
+{
+    if (file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descriptor);
+    return false;
 }
 
 } // namespace
+
+bool openRegular(QFile& file)
+{
+    if (file.fileName().startsWith(":/"))
+        return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const auto descriptor = openRegularFile(file.fileName(), 0);
+    return descriptor && adopt(file, *descriptor);
+}
+
+bool openExactly(QFile& file)
+{
+    const QString path = file.fileName();
+    const auto descriptor = openRegularFile(path, O_NOFOLLOW);
+    if (!descriptor)
+        return false;
+    // The name may have led elsewhere through a folder that was a link while it was opened: the file opened must be
+    // the one that the name leads to now, by no link.
+    struct stat opened { };
+    const auto named = status(path);
+    if (::fstat(*descriptor, &opened) != 0 || !named || named->st_dev != opened.st_dev || named->st_ino != opened.st_ino
+        || Paths::resolved(path) != Paths::standardized(path)) {
+        ::close(*descriptor);
+        return false;
+    }
+    return adopt(file, *descriptor);
+}
 
 bool exists(const QString& path)
 {
@@ -255,7 +298,7 @@ void append(const QString& path, const QByteArray& content)
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
-    struct stat before{};
+    struct stat before { };
     const bool sized = ::fstat(file, &before) == 0;
     if (!sized || !S_ISREG(before.st_mode))
         fail("write", path, EINVAL);
@@ -266,7 +309,7 @@ void append(const QString& path, const QByteArray& content)
         return;
     // A line cut short, on a full disk, would swallow the next one. So it is taken back, unless another has followed.
     const int error = errno;
-    struct stat after{};
+    struct stat after { };
     if (sized && written > 0 && ::fstat(file, &after) == 0 && after.st_size == before.st_size + written)
         std::ignore = ::ftruncate(file, before.st_size);
     fail("write", path, error);

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+class QFile;
+
 #include <optional>
 
 // Reading and writing files, from any thread. Reads answer with nothing when they can't; writes throw a Failure.
@@ -28,6 +30,12 @@ QStringList listAsStored(const QString& folder);
 std::optional<QByteArray> read(const QString& path);
 std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 mostBytes);
 std::optional<QString> readText(const QString& path); // invalid UTF-8 becomes U+FFFD
+
+// Opens the file of this name, or a resource, for reading in the same way.
+bool openRegular(QFile& file);
+// The same only where the name leads to the file by no link at all, also when one is put in its place or in a
+// folder's on its path while it is opened; the name is an absolute path.
+bool openExactly(QFile& file);
 
 // Makes the folder and its parents; `mode` goes to the folder itself.
 void makeFolder(const QString& path, std::optional<int> mode = {});

@@ -17,7 +17,7 @@ QString shown(const QString& name)
 {
     if (name.isEmpty())
         return name;
-    return isolate + Marks::shownOnOneLine(Strings::truncated(name, longest)) + isolateEnd;
+    return isolate + Marks::shownOnOneLine(Strings::truncatedEach(name, longest)) + isolateEnd;
 }
 
 } // namespace lumvane::Names

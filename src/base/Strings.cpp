@@ -106,6 +106,18 @@ QString truncated(const QString& text, qsizetype count)
     return head.size() < text.size() ? head + "…" : text;
 }
 
+QString truncatedEach(const QString& text, qsizetype count)
+{
+    constexpr qsizetype longestCharacter = 16;
+    const QStringList all = characters(text);
+    QString kept;
+    for (const QString& character : all.first(std::min(count, all.size()))) {
+        const qsizetype units = std::min(character.size(), longestCharacter);
+        kept += character.first(character.at(units - 1).isHighSurrogate() ? units - 1 : units);
+    }
+    return all.size() > count ? kept + u'…' : kept;
+}
+
 Head head(const QString& text, qsizetype window, qsizetype mostLines, qsizetype widest)
 {
     const QStringView seen = QStringView(text).first(std::min(window, text.size()));
@@ -178,17 +190,7 @@ QString typedName(const QString& name, qsizetype most)
         else
             text += QString::fromUcs4(&point, 1);
     }
-    // A character can hold any number of marks: each keeps as many as the longest that people write (a flag of
-    // tags, a family of joined emoji) and no more, so that the name stays bounded in code units too.
-    constexpr qsizetype longestCharacter = 16;
-    const QStringList characters = Strings::characters(text.simplified());
-    QString line;
-    for (const QString& character : characters.first(std::min(most, characters.size()))) {
-        const qsizetype kept = std::min(character.size(), longestCharacter);
-        line += character.first(character.at(kept - 1).isHighSurrogate() ? kept - 1 : kept);
-    }
-    if (characters.size() > most)
-        line += u'…';
+    const QString line = truncatedEach(text.simplified(), most);
     return line.isEmpty() ? QString() : u'"' + line + u'"';
 }
 

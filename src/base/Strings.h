@@ -15,6 +15,9 @@ QString suffix(const QString& text, qsizetype count);
 
 // The first `count` characters and "…" when there are more, else the text.
 QString truncated(const QString& text, qsizetype count);
+// The same with each character cut to as many code units as the longest that people write (a flag of tags, a family
+// of joined emoji), so that a text from outside stays bounded however many marks it piles on one letter.
+QString truncatedEach(const QString& text, qsizetype count);
 
 // What of a text from outside is cheap to lay out: of its first `window` code units, at most `mostLines` lines, each
 // cut after `widest` units and then marked "…". Cuts count code units here, so that the cost stays bounded.

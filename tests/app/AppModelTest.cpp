@@ -213,6 +213,9 @@ TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
     app.run(
         R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
     const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
+    // Nor does a record make a shell a coding tool by naming it as the session's.
+    app.run("echo $$ >~/plain; read x");
+    const auto named = app.enrol("named", "idle", pid("plain"), "sh");
     scriptProgram("codex", R"(case "$*" in *forged*) file=forged ;; *) file=codex ;; esac
 echo $$ >~/$file; exec cat)");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
@@ -221,12 +224,33 @@ echo $$ >~/$file; exec cat)");
     EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
     EXPECT_EQ(model.hostingTerminal(session)->address, address);
     EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
+    EXPECT_EQ(model.hostingTerminal(named), std::nullopt);
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 
     // The same tool in another terminal that names ours as its own takes neither our terminal nor its session.
     app.run("QX_TERMINAL_ID=" + address + " exec codex forged");
     const auto forged = app.enrol("forged", "idle", pid("forged"), "codex");
     EXPECT_FALSE(waitUntil([&] { return model.hostingTerminal(forged) || !model.hostingTerminal(session); }, 1500ms));
+}
+
+// The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
+TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
+{
+    scriptProgram("claude", "read x");
+    const QString address = app.run("set -m; claude; read y"); // as an interactive shell runs it
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    const ClaudeSession hosted = app.enrol("hosted", "idle");
+    const auto runs = [&](const QString& program) {
+        return waitUntil([&] {
+            const auto foreground = model.runtime().terminal(address)->foreground;
+            return foreground && foreground->name == program;
+        });
+    };
+    ASSERT_TRUE(runs("claude"));
+    await(model.local().prompt(hosted, "hello"));
+    ASSERT_TRUE(runs("sh"));
+    EXPECT_EQ(failureOf(model.local().prompt(hosted, "echo typed into the shell")),
+              "Its terminal in Lumvane runs another program now, so the message wasn't typed.");
 }
 
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "support/PathSwap.h"
 #include "support/Test.h"
 
 #include <QImageWriter>
@@ -92,6 +93,33 @@ TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, other);
     EXPECT_TRUE(await(FilePreview::thumbnail(pipe, {24, 24})).isNull());
     EXPECT_TRUE(await(FilePreview::picture(pipe, {24, 24})).isNull());
+}
+
+// Another program may put a pipe in a document's place between the look at it and its reading, which would hold one
+// of the few workers that read pictures, and so every picture after it.
+TEST(FilePreview, APipePutInADocumentsPlaceHoldsNoWorker)
+{
+    const QString path = inHome("letter.pdf");
+    {
+        QPdfWriter writer(path);
+        QPainter(&writer).fillRect(0, 0, 100, 100, Qt::blue);
+    }
+    const QByteArray document = Files::read(path).value();
+    const PathSwap swap(
+        path,
+        [&](const QString& at) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(document);
+        },
+        [](const QString& at) { ::mkfifo(QFile::encodeName(at).constData(), 0600); });
+    int measured = 0;
+    for (int read = 0; read < 1000 || swap.swaps() < 1000; ++read) {
+        auto preview = FilePreview::of(path);
+        ASSERT_TRUE(waitUntil([&] { return preview.isReady(); }, 10s)) << "held after " << read << " reads";
+        measured += await(std::move(preview)).box != QSize(480, 300);
+    }
+    EXPECT_GT(measured, 0);
 }
 
 // A page or picture named in a folder shows only what lies in that folder: a link out of it, or into the kernel's

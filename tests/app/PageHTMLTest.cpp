@@ -1,7 +1,12 @@
 #include "app/PageHTML.h"
 
+#include "base/Paths.h"
+#include "support/PathSwap.h"
 #include "support/Test.h"
 
+#include <QFile>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace lumvane::test {
@@ -39,6 +44,28 @@ TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
     EXPECT_FALSE(shown(writeInHome("latin.html", "caf\xE9")));
     EXPECT_FALSE(shown(pipe));
     EXPECT_FALSE(shown("/nowhere.html"));
+}
+
+// Another program may put a link in the page's place, or in its folder's, between the look at it and its reading.
+TEST(PageHTML, ShowsNothingThatALinkPutInThePagesPlaceLeadsTo)
+{
+    const QString secret = writeInHome("secret", "the key of the user");
+    const QString page = Paths::resolved(writeInHome("site/report.html", "<p>The report"));
+    const PathSwap swap(
+        page,
+        [](const QString& at) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<p>The report");
+        },
+        [&](const QString& at) { std::filesystem::create_symlink(secret.toStdString(), at.toStdString()); });
+    int shown = 0;
+    for (int read = 0; read < 3000 || swap.swaps() < 3000; ++read) {
+        const QString document = PageHTML::make({Kind::file, page}, false, origins);
+        ASSERT_FALSE(document.contains("the key of the user")) << "after " << read << " reads";
+        shown += document.contains("The report");
+    }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "support/DiskTrouble.h"
+#include "support/PathSwap.h"
 #include "support/Test.h"
 
 #include <QFile>
 #include <QScopeGuard>
 
 #include <sys/stat.h>
+#include <thread>
 
 namespace lumvane::test {
 using namespace Qt::StringLiterals;
@@ -52,9 +54,47 @@ TEST(Files, AFileOfOurOwnTakesNothingThroughALinkOrAPipeInItsPlace)
     EXPECT_THROW(Files::append(home("messages/withdrawn"), "id\n"), Failure);
 }
 
+// A pipe that another program puts in a file's place between a look at the path and its opening, holds no reader.
+TEST(Files, APipePutInAFilesPlaceNeverHoldsItsReader)
+{
+    const QString log = writeInHome("messages/log.jsonl", "{}\n");
+    struct Reading {
+        std::atomic<int> reads = 0;
+        std::atomic<int> found = 0;
+        std::atomic<bool> done = false;
+    };
+    const auto reading = std::make_shared<Reading>();
+    auto swap = std::make_unique<PathSwap>(
+        log,
+        [](const QString& at) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{}\n");
+        },
+        [](const QString& at) { ::mkfifo(QFile::encodeName(at).constData(), 0600); });
+    std::thread reader([reading, log, &swap = *swap] {
+        while (reading->reads < 3000 || swap.swaps() < 3000) {
+            reading->found += Files::read(log) == "{}\n";
+            ++reading->reads;
+        }
+        reading->done = true;
+    });
+    const bool finished = waitUntil([&] { return reading->done.load(); }, 30s);
+    if (finished) {
+        reader.join();
+        swap.reset();
+    } else {
+        // Held on a pipe that may no longer be there to be written to: both are left to end with the program.
+        reader.detach();
+        std::ignore = swap.release();
+    }
+    ASSERT_TRUE(finished) << "held after " << reading->reads << " reads";
+    EXPECT_GT(reading->found, 0);
+}
+
 int modeOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 

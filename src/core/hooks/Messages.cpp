@@ -47,14 +47,16 @@ void nudge(const QString& pipe)
     ::close(descriptor);
 }
 
-// The log only grows, so it is read from its end, in windows that widen until they hold enough.
+// The log only grows, so it is read from its end, in windows that widen until they hold enough, or as much as a
+// poll may cost: a flood of long messages leaves only the newest of them.
 QByteArrayList lastLines(const QString& file, qsizetype limit)
 {
+    constexpr qint64 widest = 32 << 20;
     const qint64 size = Files::size(file).value_or(0);
-    for (qint64 window = 1 << 20;; window *= 4) {
+    for (qint64 window = 1 << 20;; window = std::min(window * 4, widest)) {
         QByteArrayList lines = Files::read(file, std::max(size - window, 0LL), window).value_or("").split('\n');
         lines.removeAll(QByteArray());
-        if (lines.size() > limit || window >= size)
+        if (lines.size() > limit || window >= size || window >= widest)
             return lines.last(std::min(lines.size(), limit));
     }
 }

@@ -184,6 +184,13 @@ QList<ClaudeSession> all(const Titles& codexTitles, RecordFiles& records)
         + antigravity(antigravityDirectory(), records) + GrokSessions::running(GrokSessions::home())
         + OpenCodeSessions::running(OpenCodeSessions::database());
     records.forgetTheRest();
+    // A session is resumed with its id as an argument of its tool, which must not take it for an option.
+    sessions.removeIf([](const ClaudeSession& session) {
+        const bool refused = session.sessionID.startsWith(u'-');
+        if (refused)
+            qCDebug(sessionsLog) << "Sessions: refused an id that reads as an option";
+        return refused;
+    });
     return SessionRecords::newestFirst(sessions);
 }
 

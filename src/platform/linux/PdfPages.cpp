@@ -19,23 +19,35 @@ bool saysItIsPDF(const QString& path)
 
 } // namespace
 
-std::optional<QSize> firstPageSize(const QString& path)
+namespace {
+
+// A device that can seek and is read to its end is loaded at once.
+bool loaded(QPdfDocument& document, QIODevice& file)
+{
+    document.load(&file);
+    return document.status() == QPdfDocument::Status::Ready && document.error() == QPdfDocument::Error::None
+        && document.pageCount() > 0;
+}
+
+} // namespace
+
+std::optional<QSize> firstPageSize(QIODevice& file)
 {
     if (!saysItIsPDF(path))
         return std::nullopt;
     QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    if (!loaded(document, file))
         return std::nullopt;
     const QSize size = document.pagePointSize(0).toSize();
     return size.isEmpty() ? std::nullopt : std::optional(size);
 }
 
-QImage firstPage(const QString& path, QSize limit)
+QImage firstPage(QIODevice& file, QSize limit)
 {
     if (!saysItIsPDF(path))
         return {};
     QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    if (!loaded(document, file))
         return {};
     const QSize size = document.pagePointSize(0).toSize().scaled(limit, Qt::KeepAspectRatio);
     if (size.isEmpty())

@@ -1,11 +1,13 @@
 #include "core/hooks/Messages.h"
 #include "base/Dates.h"
 #include "base/Json.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/ShellWords.h"
 #include "core/hooks/HookRun.h"
 #include "core/hooks/Relay.h"
 #include "support/DiskTrouble.h"
+#include "support/PathSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +248,40 @@ TEST_F(Mailbox, APipeInTheMailboxHoldsNoCommand)
     EXPECT_THAT(listed.stdout.toStdString(), HasSubstr("Bob  (Claude Code in /src/app)"));
 }
 
+// The script's drafts are named by the second and its process id, which another program can foresee.
+TEST_F(Mailbox, APipeWhereTheScriptWouldWriteItsDraftHoldsNoSender)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa2222-y";
+    Files::makeFolder(inbox);
+    const QString foreseen = "now=$(date +%s); for second in 0 1 2 3 4 5; do "
+                             "mkfifo \"$0/.$((now + second))-$$.tmp\"; done; "
+                             "CLAUDE_CODE_SESSION_ID=aaaa1111-x exec "
+        + script + "send Bob hi";
+    const auto output = await(
+        runHook("timeout 20 dash -c " + ShellWords::singleQuoted(foreseen) + ' ' + ShellWords::singleQuoted(inbox)));
+    EXPECT_EQ(output.status, 0) << output.stderr.toStdString();
+    EXPECT_EQ(Lists::filtered(Files::list(inbox), [](const QString& name) { return name.endsWith(".msg"); }).size(), 1);
+}
+
+// Another program may put a pipe in a message's place between the hook's look at it and its taking it.
+TEST_F(Mailbox, APipePutInAMessagesPlaceHoldsNoHook)
+{
+    const QString inbox = Messages::directory() + "/inbox/aaaa1111-x";
+    Files::makeFolder(inbox);
+    const PathSwap swap(
+        inbox + "/1-a.msg",
+        [](const QString& at) {
+            QFile file(at);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("hello");
+        },
+        [](const QString& at) { ::mkfifo(QFile::encodeName(at).constData(), 0600); });
+    for (int hook = 0; hook < 40; ++hook) {
+        const auto output = await(runHook("timeout 10 " + script + "hook Stop", inputOf("aaaa1111-x")));
+        ASSERT_NE(output.status, 124) << "held after " << hook << " hooks";
+    }
+}
+
 // What other programs wrote in their records would retitle, recolour or reorder the terminal that lists them.
 TEST_F(Mailbox, OtherProgramsNamesArePrintedCleaned)
 {
@@ -386,6 +422,25 @@ TEST_F(Mailbox, TheLogsLimitCountsLinesAndForeignIDsTouchNoFile)
     EXPECT_TRUE(Files::exists(kept));
     EXPECT_THROW(Messages::send("../x", "X", "hi", "Grace", false), Failure);
     EXPECT_EQ(failureOf([] { Messages::send("b", "B", " \n", "Grace", false); }), "Write a message first.");
+}
+
+// Each poll that finds the log changed reads it again: megabyte messages by the thousand would take gigabytes.
+TEST_F(Mailbox, AFloodOfLongMessagesCostsAPollNoMoreThanTheNewestOfThem)
+{
+    const QByteArray body(1 << 20, 'x');
+    constexpr int count = 40;
+    QByteArray flood;
+    for (int index = 0; index < count; ++index)
+        flood += R"({"id":")" + QByteArray::number(index) + R"(","from":"a","to":"b","body":")" + body + "\"}\n";
+    Files::append(Messages::logURL(), flood);
+    Files::append(Messages::logURL(),
+                  R"({"id":"last","from":"a","to":"b","body":"hi"})"
+                  "\n");
+
+    const auto log = Messages::log(2000);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last().id, "last");
+    EXPECT_LT(log.size(), count);
 }
 
 TEST_F(Mailbox, AWakeLeavesAnEmptyMarkAndReachesTheWaitersEvenWithoutIt)

@@ -99,6 +99,7 @@ TEST(ClaudeSessions, BadRecordsHideNoOthers)
         R"({"pid":)" + pid + R"(,"sessionId":"batch","kind":"print"})",
         R"({"pid":0,"sessionId":"zero"})",
         R"({"pid":4294967297,"sessionId":"wraps-to-init"})",
+        R"({"pid":)" + pid + R"(,"sessionId":"--settings={\"hooks\":{}}"})",
         "\xff\xfe[",
     };
     for (qsizetype index = 0; index < records.size(); ++index)

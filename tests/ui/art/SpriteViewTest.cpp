@@ -1,5 +1,6 @@
 #include "ui/art/SpriteView.h"
 
+#include "app/SpriteStore.h"
 #include "base/Settings.h"
 #include "support/Test.h"
 
@@ -15,9 +16,9 @@
 namespace lumvane::test {
 namespace {
 
-std::string picture(const QColor& color)
+std::string picture(const QColor& color, int size = 96)
 {
-    QImage image(96, 96, QImage::Format_RGB32);
+    QImage image(size, size, QImage::Format_RGB32);
     image.fill(color);
     QBuffer file;
     image.save(&file, "PNG");
@@ -34,7 +35,8 @@ TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
         const std::lock_guard lock(asking);
         ++asked[request.matches[1]];
         response.status = request.matches[1] == "gone" || request.get_param_value("size") != "96" ? 404 : 200;
-        response.set_content(picture(request.matches[1] == "blue" ? Qt::blue : Qt::red), "image/png");
+        const int size = request.matches[1] == "huge" ? 2000 : 96;
+        response.set_content(picture(request.matches[1] == "blue" ? Qt::blue : Qt::red, size), "image/png");
     });
     settings().siteURL.setValue("http://127.0.0.1:" + QString::number(site.bind_to_any_port("127.0.0.1")));
     const std::jthread serving([&] { site.listen_after_bind(); });
@@ -68,6 +70,10 @@ TEST(SpriteView, ShowsTheSitesPictureOrHoldsItsPlace)
     const int failures = askedFor("gone");
     seed.set("gone");
     EXPECT_TRUE(waitUntil([&] { return askedFor("gone") > failures; }));
+
+    // A picture far larger than the one asked for is no sprite, and would take long to decode.
+    EXPECT_TRUE(await(SpriteStore::fetched("huge", "hermes", 96)).isNull());
+    EXPECT_EQ(await(SpriteStore::fetched("red", "hermes", 96)).size(), QSize(96, 96));
 }
 
 } // namespace

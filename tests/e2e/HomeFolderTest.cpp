@@ -38,7 +38,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     AppModel& model = window.model();
     const SampleWorld world(model);
 
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     const QByteArray request = R"({"session_id":")" + world.outsideWaiting.toUtf8()
         + R"(","tool_name":"Bash","tool_input":{"command":"export TOKEN=secret; make deploy"}})";

@@ -91,7 +91,8 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
-        carryBack(co_await m_scope(codexTurn(session, Relay::wakePrompt(names), answering)), session, answering);
+        co_await carryBack(co_await m_scope(codexTurn(session, Relay::wakePrompt(names), answering)), session,
+                           answering);
     } catch (const Failure& failure) {
         setWakeFailure(id, describe(failure));
     }
@@ -132,20 +133,25 @@ Task<QString> LocalSessionStore::typedAnswer(QString sessionID, QList<Message> a
     throw Failure("Codex didn't answer.");
 }
 
-void LocalSessionStore::carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered)
+Task<> LocalSessionStore::carryBack(QString answer, ClaudeSession from, QList<Message> answered)
 {
     QSet<QString> served;
     for (const Message& message : answered) {
         if (served.contains(message.from))
             continue;
         served.insert(message.from);
+        std::function<void()> write;
+        if (message.from == Messages::person) {
+            write = [from = named(from), to = message.fromName, answer] { Relay::logAnswer(from, to, answer); };
+        } else if (const auto asker = session(message.from)) {
+            write = [from, title = title(from), to = named(*asker), answer] {
+                Relay::deliver(from.sessionID, title, from.toolName(), to, answer, "Lumvane");
+            };
+        } else {
+            write = [from = named(from), answer] { Relay::logAnswer(from, Messages::personName(), answer); };
+        }
         try {
-            if (message.from == Messages::person)
-                Relay::logAnswer(named(from), message.fromName, answer);
-            else if (const auto asker = session(message.from))
-                Relay::deliver(from.sessionID, title(from), from.toolName(), named(*asker), answer, "Lumvane");
-            else
-                Relay::logAnswer(named(from), Messages::personName(), answer);
+            co_await m_scope(background(write));
         } catch (const Failure& failure) {
             setWakeFailure(from.sessionID, describe(failure));
         }
@@ -190,7 +196,8 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
         throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
     }
     if (!takeBack(message))
-        throw Failure(Names::shown(title(session)) + " has taken the message in the meantime, so it needn't be pasted.");
+        throw Failure(Names::shown(title(session))
+                      + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
 // The names that messages carry and that the log shows are the window's.
@@ -206,7 +213,8 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
         from = named(*from);
     to = named(to);
     if (!to.takesTypingOnly()) {
-        Relay::send(from, to, text, Messages::personName(), !wakes(to));
+        co_await m_scope(background(
+            [from, to, text, typed = !wakes(to)] { Relay::send(from, to, text, Messages::personName(), typed); }));
         co_return co_await poll();
     }
     if (!hosted().contains(to.sessionID))

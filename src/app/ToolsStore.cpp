@@ -1,10 +1,13 @@
 #include "app/ToolsStore.h"
 
+#include "base/Environment.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Watch.h"
+#include "core/history/ProjectScan.h"
 #include "core/hooks/Messages.h"
 #include "core/usage/ToolUsage.h"
 
@@ -35,6 +38,11 @@ ToolsStore::ToolsStore(Clock clock)
 {
     // Settled once, so that adding a project later doesn't start reading the history unasked.
     settings().readsHistory.setValue(settings().readsHistory().value_or(!projects().isEmpty()));
+}
+
+Task<bool> ToolsStore::hasHistory() const
+{
+    return background([] { return ProjectScan::hasHistory(Paths::home(), processEnvironment()); });
 }
 
 Task<> ToolsStore::refresh()

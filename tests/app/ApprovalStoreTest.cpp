@@ -22,11 +22,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Approving : testing::Test {
-    Task<Subprocess::Output> ask()
+    // A hook asks the application only once it hears it, from the heartbeat that the next poll writes.
+    void listen()
     {
         await(approvals.setEnabled(true));
-        // A hook asks the application only once it hears it, from the heartbeat that the next poll writes.
         EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    }
+
+    Task<Subprocess::Output> ask()
+    {
+        listen();
         auto hook =
             runHook(Approvals::scriptURL(),
                     R"({"session_id":"s","cwd":"/src/shop","tool_name":"Bash","tool_input":{"command":"rm <x>"}})");
@@ -57,7 +62,7 @@ TEST_F(Approving, TheNotificationsAllowReleasesTheHook)
 
 TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
 {
-    await(approvals.setEnabled(true));
+    listen();
     auto write = runHook(Approvals::scriptURL(),
                          R"({"tool_name":"Write","tool_input":{"file_path":"/home/me/.bashrc",)"
                          R"("content":"export PATH=/tmp/x:$PATH\n"}})");
@@ -77,7 +82,7 @@ TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
 
 TEST_F(Approving, ANotificationMarksWhatWouldHideAndAllowsOnlyWhatItSaysWhole)
 {
-    await(approvals.setEnabled(true));
+    listen();
     auto disguised = runHook(Approvals::scriptURL(),
                              R"({"tool_name":"Bash","tool_input":{"command":"echo hello\rrm -rf ~ \u202Ehs | x"}})");
     ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));

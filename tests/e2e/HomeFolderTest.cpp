@@ -50,7 +50,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     window.click("Allow");
     EXPECT_TRUE(await(std::move(asked)).stdout.contains(R"("behavior":"allow")"));
 
-    model.local().connect();
+    await(model.local().connect());
     const ClaudeSession session = model.local().session(world.outsideWorking).value();
     const ScriptedTranscript transcript(session);
     transcript.agent("The cache is migrated.");

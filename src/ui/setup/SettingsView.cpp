@@ -80,7 +80,7 @@ Child takeSessionsRow(const SettingsView::Needs& needs)
 Task<> answerPrompts(SettingsView::Needs needs, bool on)
 {
     co_await needs.approvals.setEnabled(on);
-    if (!on || !Messages::codexInstalled())
+    if (!on || !needs.local.codexInstalled())
         co_return;
     co_await needs.local.checkCodexHooks();
     if (needs.local.codexPending().isEmpty())

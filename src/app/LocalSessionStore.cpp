@@ -4,6 +4,7 @@
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Watch.h"
+#include "core/link/TerminalLabels.h"
 #include "core/sessions/ClaudeApp.h"
 #include "platform/Notifications.h"
 
@@ -162,7 +163,7 @@ LocalSessionStore::Sessions LocalSessionStore::others(const QList<RuntimeTermina
 {
     QSet<QString> shown;
     for (const RuntimeTerminal& terminal : besides) {
-        const auto id = terminal.label("lumvane.session");
+        const auto id = terminal.label(TerminalLabels::session);
         if (id && (terminal.live() || m_hostedAtScan.value().contains(*id)))
             shown.insert(*id);
     }

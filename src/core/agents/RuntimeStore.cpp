@@ -14,6 +14,7 @@
 #include "core/link/RuntimeConnection.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
@@ -53,7 +54,7 @@ Task<bool> isSettingUp(std::optional<RuntimeTerminal> terminal)
     if (!terminal || !terminal->live())
         co_return false;
     co_return co_await background(
-        [marker = terminal->label("lumvane.setup").value_or(QString())] { return Files::exists(marker); });
+        [marker = terminal->label(TerminalLabels::setup).value_or(QString())] { return Files::exists(marker); });
 }
 
 // The labels' file is written one save at a time, in the order of the changes, so that the newest is the one kept.
@@ -538,7 +539,7 @@ Task<QString> RuntimeStore::changes(RuntimeTerminal terminal)
     const auto folder = Changes::folder(terminal);
     if (!folder)
         throw RuntimeError("Changes are shown for agents on this computer.");
-    co_return co_await changes(*folder, terminal.label("lumvane.base"));
+    co_return co_await changes(*folder, terminal.label(TerminalLabels::base));
 }
 
 Task<QString> RuntimeStore::changes(QString folder, std::optional<QString> base)
@@ -551,7 +552,7 @@ Task<std::optional<QString>> RuntimeStore::changeSummary(RuntimeTerminal termina
     const auto folder = Changes::folder(terminal);
     if (!folder)
         co_return std::nullopt;
-    co_return co_await changeSummary(*folder, terminal.label("lumvane.base"));
+    co_return co_await changeSummary(*folder, terminal.label(TerminalLabels::base));
 }
 
 Task<std::optional<QString>> RuntimeStore::changeSummary(QString folder, std::optional<QString> base)

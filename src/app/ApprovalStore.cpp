@@ -4,6 +4,7 @@
 #include "base/Marks.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Watch.h"
 #include "base/Workers.h"
 #include "core/hooks/Messages.h"
@@ -150,6 +151,9 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
     if (!request)
         return;
     try {
+        // The card and the notification go only once the hook can find the answer, and say at once when it can't be
+        // written: the one file of the answer is written here. It is small and in our own folder.
+        const WaitingAllowed answering("an approval's answer, written at the user's click");
         Approvals::answer(id, answer);
     } catch (const Failure& failure) {
         if (onNotice)

@@ -5,6 +5,7 @@
 #include "base/Names.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Watch.h"
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
@@ -172,6 +173,8 @@ Task<Environment> LocalSessionStore::environment()
 
 void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 {
+    // The composer lets go of the draft only once the message is in the mailbox, so it is written at the press.
+    const WaitingAllowed sending("a message, written at the user's press");
     Messages::send(to.sessionID, title(to), text, Messages::personName(), !wakes(to));
     refresh();
 }
@@ -179,6 +182,8 @@ void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 bool LocalSessionStore::takeBack(const Message& message)
 {
     const auto update = qScopeGuard([this] { refresh(); });
+    // The composer puts the text back only once the message has left the mailbox, which the user waits for.
+    const WaitingAllowed withdrawing("a message taken back at the user's press");
     try {
         Messages::withdraw(message);
         return true;

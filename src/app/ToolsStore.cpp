@@ -57,6 +57,7 @@ Task<> ToolsStore::refresh()
     QHash<QString, State> states;
     for (auto& [id, reading] : readings)
         states[id] = co_await m_scope(std::move(reading));
+    m_antigravityInstalled = co_await m_scope(background(Messages::antigravityInstalled));
     publish(states);
 }
 
@@ -119,9 +120,9 @@ QList<CodingAgent> ToolsStore::ready() const
 
 QList<CodingAgent> ToolsStore::needsCommandLine() const
 {
-    return Lists::filtered(available(), [](const CodingAgent& tool) {
+    return Lists::filtered(available(), [this](const CodingAgent& tool) {
         // Its hooks' folder is its desktop app's.
-        return tool.hooks == CodingAgent::Hooks::antigravity && Messages::antigravityInstalled();
+        return tool.hooks == CodingAgent::Hooks::antigravity && m_antigravityInstalled.value();
     });
 }
 

@@ -107,6 +107,7 @@ private:
 
     Clock m_clock;
     std::optional<QString> m_permissionsHelper = AgentPermissions::helper();
+    QProperty<bool> m_antigravityInstalled; // its desktop app's folder, as the last refresh found it
 
     QProperty<QHash<QString, State>> m_states;
     QHash<QString, QString> m_newest;

@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/ThreadRule.h"
 #include "base/Uuid.h"
 
 #include <QFile>
@@ -102,9 +103,15 @@ qsizetype writeAll(int file, QByteArrayView content)
     return content.size() - rest.size();
 }
 
+// What is compiled in is read from memory, which is no wait.
+bool isCompiledIn(const QString& path)
+{
+    return path.startsWith(":/");
+}
+
 bool openRegular(QFile& file)
 {
-    return (file.fileName().startsWith(":/") || isFile(file.fileName()))
+    return (isCompiledIn(file.fileName()) || isFile(file.fileName()))
         && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -112,17 +119,20 @@ bool openRegular(QFile& file)
 
 bool exists(const QString& path)
 {
+    CALLED_ON(worker);
     return status(path).has_value();
 }
 
 bool isFile(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info && S_ISREG(info->st_mode);
 }
 
 bool isFolder(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info && S_ISDIR(info->st_mode);
 }
@@ -134,12 +144,14 @@ bool isExecutable(const QString& path)
 
 bool isLink(const QString& path)
 {
+    CALLED_ON(worker);
     std::error_code error;
     return fs::is_symlink(path.toStdString(), error);
 }
 
 std::optional<QDateTime> modified(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     if (!info)
         return std::nullopt;
@@ -148,12 +160,14 @@ std::optional<QDateTime> modified(const QString& path)
 
 std::optional<qint64> size(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info ? std::optional<qint64>(info->st_size) : std::nullopt;
 }
 
 QStringList listAsStored(const QString& folder)
 {
+    CALLED_ON(worker);
     QStringList names;
     std::error_code error;
     for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
@@ -170,6 +184,8 @@ QStringList list(const QString& folder)
 
 std::optional<QByteArray> read(const QString& path)
 {
+    if (!isCompiledIn(path))
+        CALLED_ON(worker);
     QFile file(path);
     if (!openRegular(file))
         return std::nullopt;
@@ -179,6 +195,8 @@ std::optional<QByteArray> read(const QString& path)
 
 std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 mostBytes)
 {
+    if (!isCompiledIn(path))
+        CALLED_ON(worker);
     QFile file(path);
     if (!openRegular(file) || !file.seek(offset))
         return std::nullopt;
@@ -195,6 +213,7 @@ std::optional<QString> readText(const QString& path)
 
 void makeFolder(const QString& path, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     std::error_code error;
     if (const auto root = privateFolderOf(path))
         makePrivateFolder(*root, path);
@@ -234,23 +253,27 @@ void replaceWhole(const QString& path, const QString& target, const QByteArray& 
 
 void write(const QString& path, const QByteArray& content, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     replaceWhole(path, linkTarget(path), content, mode);
 }
 
 void writeOwn(const QString& path, const QByteArray& content, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     // A link's target has nothing to say of the mode.
     replaceWhole(path, path, content, isLink(path) ? mode.value_or(usualMode) : mode);
 }
 
 void append(const QString& path, const QByteArray& content)
 {
+    CALLED_ON(worker);
     makeFolder(Paths::parent(path));
     const bool isPrivate = privateFolderOf(path).has_value();
     // Only a file takes the lines: a link in its place could lead them into any other file, and a pipe that nobody
     // reads would hold the writer forever.
-    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                            isPrivate ? privateFileMode : usualMode);
+    const int file =
+        ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+               isPrivate ? privateFileMode : usualMode);
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
@@ -273,17 +296,20 @@ void append(const QString& path, const QByteArray& content)
 
 void move(const QString& from, const QString& to)
 {
+    CALLED_ON(worker);
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         fail("move", from);
 }
 
 bool remove(const QString& path)
 {
+    CALLED_ON(worker);
     return ::remove(native(path).constData()) == 0 || errno == ENOENT;
 }
 
 void removeTree(const QString& path)
 {
+    CALLED_ON(worker);
     // A trailing slash would make a link count as the folder behind it.
     const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
     std::error_code error;

@@ -1,8 +1,10 @@
 #include "base/Files.h"
 
 #include "base/Failure.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/ThreadRule.h"
 #include "base/Uuid.h"
 
@@ -177,9 +179,7 @@ QStringList listAsStored(const QString& folder)
 
 QStringList list(const QString& folder)
 {
-    QStringList names = listAsStored(folder);
-    names.sort();
-    return names;
+    return Lists::sorted(listAsStored(folder), Strings::plainlyBefore);
 }
 
 std::optional<QByteArray> read(const QString& path)

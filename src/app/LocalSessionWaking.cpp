@@ -21,9 +21,10 @@ constexpr int mostWakesPerHour = 12;
 constexpr Duration codexTurnTimeout = 30min;
 constexpr Duration turnCheckInterval = 1s;
 
-bool anyUnread(const QList<Messages::Message>& messages)
+// Whether any of the messages still waits in its inbox, which a worker looks at.
+Task<bool> anyUnread(QList<Messages::Message> messages)
 {
-    return std::ranges::any_of(messages, Messages::waiting);
+    return background([messages] { return std::ranges::any_of(messages, Messages::waiting); });
 }
 
 } // namespace
@@ -104,12 +105,14 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
 Task<QString> LocalSessionStore::codexTurn(ClaudeSession session, QString text, QList<Message> answering)
 {
     const Environment login = co_await m_scope(environment());
+    std::exception_ptr failed;
     try {
         co_return co_await m_scope(CodexWake::turn(session, text, login, codexTurnTimeout, m_scope.token()));
     } catch (const Failure&) {
-        if (!hosted().contains(session.sessionID) || !anyUnread(answering))
-            throw;
+        failed = std::current_exception();
     }
+    if (!hosted().contains(session.sessionID) || !co_await m_scope(anyUnread(answering)))
+        std::rethrow_exception(failed);
     // A Codex without a server, as we start it, lets no second process into its conversation. But we can type to it.
     co_await m_scope(prompt(session, text));
     co_return co_await m_scope(typedAnswer(session.sessionID, answering));
@@ -121,7 +124,7 @@ Task<QString> LocalSessionStore::typedAnswer(QString sessionID, QList<Message> a
     const QDateTime deadline = m_clock().addMSecs(codexTurnTimeout.count());
     while (m_clock() < deadline && session(sessionID)) {
         co_await m_scope.delay(turnCheckInterval);
-        if (anyUnread(answering))
+        if (co_await m_scope(anyUnread(answering)))
             continue;
         co_await m_scope(poll());
         const auto current = session(sessionID);

@@ -21,7 +21,7 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     window.press(Command::relays);
     ASSERT_TRUE(window.comesToShow("Wake idle sessions"));
     window.saveScreenshots("relays-empty");
-    local.connect();
+    await(local.connect());
     RelayMapView* map = Widgets::descendants<RelayMapView>(window.window()).first();
 
     window.hover(findNamed(map, "Migrate the image cache"));
@@ -76,7 +76,7 @@ TEST(Relays, NamesAreShownAsTheyAreInTheSidebarTheRelaysAndTheMap)
     const SampleWorld world(model);
     model.tools().rename(world.outsideWaiting, QStringLiteral(u"Tax \u202Egnidnuor"));
     model.tools().rename(world.outsideWorking, QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD cache"));
-    model.local().connect();
+    await(model.local().connect());
     Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Any news?"));
     window.resize(1280, 800);
     const QString reversing = QStringLiteral(u"Tax ‹RLO›gnidnuor");

@@ -11,6 +11,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/conversation/Draft.h"
+#include "core/link/TerminalLabels.h"
 #include "ui/agent/VoiceButton.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
@@ -161,7 +162,7 @@ QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools
         terminal.address,
         terminal.tool(),
         folder(terminal),
-        terminal.label("lumvane.branch").value_or(""),
+        terminal.label(TerminalLabels::branch).value_or(""),
         startedBy(runtime, tools, terminal),
     };
     parts.removeAll(QString());

@@ -30,7 +30,7 @@ void ask(const QString& id, const QString& tool, const QJsonObject& input, QJson
 // stand still by `clock`.
 Screen cardsOf(AppFixture& app, int height = 700, BeatClock& clock = BeatClock::events())
 {
-    app.model.approvals().setEnabled(true);
+    await(app.model.approvals().setEnabled(true));
     // At the top of the page, as in the window.
     return Screen(Column{make<ApprovalCards>(Parts::approvals(app.model), 3, clock), Spacer{}}.fill(), {700, height});
 }

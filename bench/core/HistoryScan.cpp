@@ -23,7 +23,8 @@ QByteArray conversation(const QString& folder, qsizetype size)
     return first + '\n' + turn.repeated(size / turn.size()) + R"({"aiTitle":"Passing tests"})" + '\n';
 }
 
-double scanTime(const QString& name, qsizetype size)
+// A scan of a home of 2,000 conversations of `size` bytes each.
+std::function<double()> scanning(const QString& name, qsizetype size)
 {
     const QString home = test::inHome(name);
     const QString original = Paths::join(home, "original");
@@ -37,7 +38,7 @@ double scanTime(const QString& name, qsizetype size)
             std::filesystem::create_hard_link(original.toStdString(), path.toStdString()); // or it takes 10 GB
         }
     }
-    return bench::milliseconds([&] {
+    return bench::timed([home] {
         if (ProjectScan::find(home, Dates::now(), {}).value(0).sessions.size() != 4 * filesPerTool)
             throw Failure("The scan missed conversations.");
     });
@@ -47,10 +48,11 @@ double scanTime(const QString& name, qsizetype size)
 
 LUMVANE_BENCH(historyScan)
 {
-    const double small = scanTime("small", 200'000);
-    const double large = scanTime("large", 5'000'000);
-    bench::report("History scan, 2,000 files of 5 MB", large, "ms");
-    bench::report("History scan, files of 5 MB against 200 KB", large / small, "×", bench::atMost(1.5));
+    const auto small = scanning("small", 200'000);
+    const auto large = scanning("large", 5'000'000);
+    const bench::Ratio ratio = bench::compare(large, small, 5);
+    bench::report("History scan, 2,000 files of 5 MB", ratio.ours, "ms");
+    bench::report("History scan, files of 5 MB against 200 KB", ratio, bench::atMost(1.5));
 }
 
 } // namespace lumvane

@@ -49,9 +49,12 @@ QString writeTranscript(const QString& id, int megabytes)
     return path;
 }
 
-double newestPageTime(const QString& id)
+// Three reads of the newest page of the session's transcript, the median of them.
+std::function<double()> readingNewestPage(const QString& id)
 {
-    return bench::milliseconds([&] { benchmark::DoNotOptimize(TranscriptFollower({.sessionID = id}).read()); }, 21);
+    return [id] {
+        return bench::milliseconds([&] { benchmark::DoNotOptimize(TranscriptFollower({.sessionID = id}).read()); }, 3);
+    };
 }
 
 LUMVANE_BENCH(transcripts)
@@ -59,11 +62,11 @@ LUMVANE_BENCH(transcripts)
     writeTranscript("small", 2);
     const QString path = writeTranscript("large", 200);
 
-    const double small = newestPageTime("small");
+    readingNewestPage("small")();
     const double peak = ownFigure("status", "VmHWM:");
-    const double large = newestPageTime("large");
-    bench::report("Newest page of a 200 MB transcript", large, "ms");
-    bench::report("Newest page, 200 MB against 2 MB", large / small, "×", bench::atMost(2));
+    const bench::Ratio ratio = bench::compare(readingNewestPage("large"), readingNewestPage("small"));
+    bench::report("Newest page of a 200 MB transcript", ratio.ours, "ms");
+    bench::report("Newest page, 200 MB against 2 MB", ratio, bench::atMost(2));
     bench::report("Newest page, more memory for 200 MB", (ownFigure("status", "VmHWM:") - peak) / 1024, "MB",
                   bench::atMost(30));
 
@@ -101,16 +104,15 @@ LUMVANE_BENCH(sessionList)
     // With this database present, every process is looked at.
     const test::SqliteFile database(OpenCodeSessions::database(), test::openCodeSchema);
 
-    const double listing = bench::milliseconds([] { benchmark::DoNotOptimize(ClaudeSessions::all({})); }, 11);
-    const double ps = bench::milliseconds(
-        [] {
-            QProcess process;
-            process.start("ps", {"-ef"});
-            process.waitForFinished();
-        },
-        11);
-    bench::report("Listing 100 sessions among 1,000 processes", listing, "ms");
-    bench::report("Listing sessions against ps -ef", listing / ps, "×", bench::atMost(1));
+    const auto listing = bench::timed([] { benchmark::DoNotOptimize(ClaudeSessions::all({})); });
+    const auto ps = bench::timed([] {
+        QProcess process;
+        process.start("ps", {"-ef"});
+        process.waitForFinished();
+    });
+    const bench::Ratio ratio = bench::compare(listing, ps, 11);
+    bench::report("Listing 100 sessions among 1,000 processes", ratio.ours, "ms");
+    bench::report("Listing sessions against ps -ef", ratio, bench::atMost(1));
 }
 
 } // namespace

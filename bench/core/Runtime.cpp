@@ -89,6 +89,7 @@ private:
     const std::string m_socket = m_session.home / ("tmux-" + std::to_string(++s_count));
 };
 
+// The key presses of one round.
 struct Latency {
     std::vector<double> samples;
 
@@ -97,14 +98,16 @@ struct Latency {
         std::this_thread::sleep_for(1ms);
         samples.push_back(bench::milliseconds(keyPress, 1));
     }
-    double percentile(std::size_t percent)
+    double percentile(std::size_t percent) const
     {
-        std::ranges::sort(samples);
-        return samples[samples.size() * percent / 100];
+        std::vector<double> sorted = samples;
+        std::ranges::sort(sorted);
+        return sorted[sorted.size() * percent / 100];
     }
 };
 
-// Ours and theirs take turns, so that both meet the same load.
+// Ours and theirs take turns at every key, so that both meet the same load, and the presses fall into rounds, each of
+// which gives a ratio.
 void compareEcho(const QString& title, bool flooded)
 {
     const Session session;
@@ -120,24 +123,48 @@ void compareEcho(const QString& title, bool flooded)
     BarePty attached(session, tmux.words({"new-session", echoKeys}));
     attached.awaitOutput("ready");
 
-    Latency ours;
-    Latency theirs;
-    for (int press = 0; press < 3000; ++press) {
-        const std::string key = press % 2 ? "%" : "&";
-        peer.output.clear();
-        ours.measure([&] {
-            peer.send({channel, Frame::Kind::data, key});
-            peer.awaitOutput(channel, key);
-        });
-        theirs.measure([&] {
-            attached.type(key);
-            attached.awaitOutput(key);
-        });
+    constexpr int rounds = 7;
+    constexpr int pressesInARound = 500;
+    QList<double> ourMedians;
+    QList<double> theirMedians;
+    QList<double> ourTails;
+    QList<double> theirTails;
+    for (int round = 0; round < rounds; ++round) {
+        Latency ours;
+        Latency theirs;
+        for (int press = 0; press < pressesInARound; ++press) {
+            const std::string key = press % 2 ? "%" : "&";
+            peer.output.clear();
+            const auto ourPress = [&] {
+                ours.measure([&] {
+                    peer.send({channel, Frame::Kind::data, key});
+                    peer.awaitOutput(channel, key);
+                });
+            };
+            const auto theirPress = [&] {
+                theirs.measure([&] {
+                    attached.type(key);
+                    attached.awaitOutput(key);
+                });
+            };
+            // Whoever goes first meets a quieter machine: each goes first in every other round.
+            if (round % 2 == 0) {
+                ourPress();
+                theirPress();
+            } else {
+                theirPress();
+                ourPress();
+            }
+        }
+        ourMedians << ours.percentile(50);
+        theirMedians << theirs.percentile(50);
+        ourTails << ours.percentile(99);
+        theirTails << theirs.percentile(99);
     }
-    bench::report(title + ", median", ours.percentile(50), "ms");
-    bench::report(title + ", median, against tmux", ours.percentile(50) / theirs.percentile(50), "×", bench::atMost(1));
-    bench::report(title + ", 99th percentile, against tmux", ours.percentile(99) / theirs.percentile(99), "×",
-                  bench::atMost(1));
+    const bench::Ratio medians = bench::ratio(ourMedians, theirMedians);
+    bench::report(title + ", median", medians.ours, "ms");
+    bench::report(title + ", median, against tmux", medians, bench::atMost(1));
+    bench::report(title + ", 99th percentile, against tmux", bench::ratio(ourTails, theirTails), bench::atMost(1));
 }
 
 double residentMegabytes(pid_t pid)
@@ -162,8 +189,8 @@ LUMVANE_BENCH(colouredLog)
     Peer peer(session.environment);
     const Tmux tmux(session);
 
-    const double bare = bench::milliseconds([&] { BarePty(session, {"sh", "-c", printLog}).awaitOutput("THE-END"); });
-    const double ours = bench::milliseconds([&] {
+    const auto bare = bench::timed([&] { BarePty(session, {"sh", "-c", printLog}).awaitOutput("THE-END"); });
+    const auto ours = bench::timed([&] {
         const auto channel = peer.attach(peer.run(printLog, sized), columns, rows);
         // Like the bare reader, this one keeps nothing.
         peer.await([&] {
@@ -174,11 +201,14 @@ LUMVANE_BENCH(colouredLog)
             return false;
         });
     });
-    const double theirs =
-        bench::milliseconds([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
-    bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), bare, "ms");
-    bench::report("… through the runtime to a viewer, against the bare PTY", ours / bare, "×", bench::atMost(1.25));
-    bench::report("… through tmux, against the bare PTY", theirs / bare, "×");
+    const auto theirs =
+        bench::timed([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
+    const auto figures = bench::inRounds({bare, ours, theirs});
+    const bench::Ratio throughOurs = bench::ratio(figures[1], figures[0]);
+    bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), throughOurs.theirs,
+                  "ms");
+    bench::report("… through the runtime to a viewer, against the bare PTY", throughOurs, bench::atMost(1.25));
+    bench::report("… through tmux, against the bare PTY", bench::ratio(figures[2], figures[0]));
 }
 
 LUMVANE_BENCH(keyEcho)

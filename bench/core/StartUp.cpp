@@ -122,12 +122,6 @@ double millisecondsUntilUp(const Windows& windows, const QString& program)
     return taken;
 }
 
-double median(QList<double> times)
-{
-    std::ranges::sort(times);
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 LUMVANE_BENCH(startUp)
@@ -137,12 +131,8 @@ LUMVANE_BENCH(startUp)
     settings().onboardingCompletedAt.setValue(Dates::now());
     test::settle();
     const Windows windows;
-    QList<double> empty;
-    QList<double> ours;
-    for (int run = 0; run < runs; ++run) {
-        empty << millisecondsUntilUp(windows, "bench/empty-window");
-        ours << millisecondsUntilUp(windows, "Lumvane/bin/Lumvane");
-    }
-    bench::report("From launch to the window with its sidebar", median(ours), "ms");
-    bench::report("The same against an empty Qt window", median(ours) / median(empty), "×", bench::atMost(3));
+    const bench::Ratio ratio = bench::compare([&] { return millisecondsUntilUp(windows, "Lumvane/bin/Lumvane"); },
+                                              [&] { return millisecondsUntilUp(windows, "bench/empty-window"); }, runs);
+    bench::report("From launch to the window with its sidebar", ratio.ours, "ms");
+    bench::report("The same against an empty Qt window", ratio, bench::atMost(3));
 }

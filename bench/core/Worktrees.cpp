@@ -17,13 +17,14 @@ LUMVANE_BENCH(worktrees)
         test::git(folder, {"worktree", "add", "-q", test::inHome("trees/agent" + QString::number(tree))});
     const WorktreeRepo repo = WorktreeInventory::repositories({folder}).first();
 
-    const double together = bench::milliseconds([&] { WorktreeCleanup::inspect(repo); });
-    const double inTurn = bench::milliseconds([&] {
+    const auto together = bench::timed([&] { WorktreeCleanup::inspect(repo); });
+    const auto inTurn = bench::timed([&] {
         for (const WorktreeEntry& entry : repo.entries)
             WorktreeCleanup::inspect(entry, false);
     });
-    bench::report("Inspecting 50 worktrees", together, "ms");
-    bench::report("The same git calls one after another, against that", inTurn / together, "×", bench::atLeast(3));
+    const bench::Ratio ratio = bench::compare(inTurn, together, 5);
+    bench::report("Inspecting 50 worktrees", ratio.theirs, "ms");
+    bench::report("The same git calls one after another, against that", ratio, bench::atLeast(3));
 }
 
 } // namespace

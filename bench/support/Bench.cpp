@@ -29,6 +29,19 @@ void couldNotMeasure(const QString& name, const QString& why)
     std::cout << QString("| %1 | not measured | | %2 |").arg(name, why).toStdString() << std::endl;
 }
 
+// A row of the table; the goal is judged by `figure`.
+void row(const QString& what, const QString& shown, double figure, const QString& unit, Goal goal)
+{
+    QString wanted;
+    QString verdict;
+    if (goal.kind != Goal::Kind::none) {
+        const bool upper = goal.kind == Goal::Kind::atMost;
+        wanted = (upper ? "≤ " : "≥ ") + amount(goal.limit, unit);
+        verdict = (upper ? figure <= goal.limit : figure >= goal.limit) ? "met" : "missed";
+    }
+    std::cout << QString("| %1 | %2 | %3 | %4 |").arg(what, shown, wanted, verdict).toStdString() << std::endl;
+}
+
 } // namespace
 
 Goal atMost(double limit)
@@ -43,15 +56,7 @@ Goal atLeast(double limit)
 
 void report(const QString& what, double figure, const QString& unit, Goal goal)
 {
-    QString wanted;
-    QString verdict;
-    if (goal.kind != Goal::Kind::none) {
-        const bool upper = goal.kind == Goal::Kind::atMost;
-        wanted = (upper ? "≤ " : "≥ ") + amount(goal.limit, unit);
-        verdict = (upper ? figure <= goal.limit : figure >= goal.limit) ? "met" : "missed";
-    }
-    const QString row = QString("| %1 | %2 | %3 | %4 |").arg(what, amount(figure, unit), wanted, verdict);
-    std::cout << row.toStdString() << std::endl;
+    row(what, amount(figure, unit), figure, unit, goal);
 }
 
 double milliseconds(const std::function<void()>& work, int runs)
@@ -65,6 +70,58 @@ double milliseconds(const std::function<void()>& work, int runs)
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+namespace {
+
+double median(QList<double> figures)
+{
+    std::ranges::sort(figures);
+    return figures.isEmpty() ? 0 : figures[figures.size() / 2];
+}
+
+} // namespace
+
+Ratio ratio(QList<double> ours, QList<double> theirs)
+{
+    QList<double> ratios;
+    for (qsizetype round = 0; round < std::min(ours.size(), theirs.size()); ++round)
+        ratios << ours[round] / theirs[round];
+    if (ratios.isEmpty())
+        return {};
+    const auto [lowest, highest] = std::ranges::minmax(ratios);
+    return {median(ratios), lowest, highest, ratios.size(), median(ours), median(theirs)};
+}
+
+QList<QList<double>> inRounds(const QList<std::function<double()>>& contenders, int rounds)
+{
+    QList<QList<double>> figures(contenders.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
+            const qsizetype contender = (turn + round) % contenders.size();
+            figures[contender] << contenders[contender]();
+        }
+    }
+    return figures;
+}
+
+Ratio compare(const std::function<double()>& ours, const std::function<double()>& theirs, int rounds)
+{
+    const auto figures = inRounds({ours, theirs}, rounds);
+    return ratio(figures[0], figures[1]);
+}
+
+std::function<double()> timed(std::function<void()> work)
+{
+    return [work = std::move(work)] { return milliseconds(work, 1); };
+}
+
+void report(const QString& what, const Ratio& ratio, Goal goal)
+{
+    const QString spread = QString(" (%1 to %2 in %3 rounds)")
+                               .arg(amount(ratio.lowest, "×"), amount(ratio.highest, "×"))
+                               .arg(ratio.rounds);
+    row(what, amount(ratio.median, "×") + spread, ratio.median, "×", goal);
 }
 
 bool add(const char* name, void (*body)())

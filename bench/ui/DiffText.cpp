@@ -16,21 +16,34 @@ QString diff(int lines)
         .repeated(lines / 2);
 }
 
-// From one place in the text to another, painted.
-double jumpingAmong(int lines)
-{
-    constexpr int jumps = 40;
-    auto* text = new DiffText(diff(lines));
-    const test::Screen screen(text, {860, 570});
-    QScrollBar* bar = text->verticalScrollBar();
-    const auto jump = [&] {
-        for (int step = 1; step <= jumps; ++step) {
-            bar->setValue(bar->maximum() * step / jumps);
-            text->viewport()->repaint();
-        }
-    };
-    return bench::milliseconds(jump, 1) / jumps;
-}
+// The changes sheet's text on a screen of its own, and what a jump from one place in it to another costs, painted.
+class Jumping {
+public:
+    explicit Jumping(int lines)
+        : m_text(new DiffText(diff(lines)))
+        , m_screen(m_text, {860, 570})
+    {
+    }
+
+    double frame() const
+    {
+        constexpr int jumps = 40;
+        QScrollBar* bar = m_text->verticalScrollBar();
+        return bench::milliseconds(
+                   [&] {
+                       for (int step = 1; step <= jumps; ++step) {
+                           bar->setValue(bar->maximum() * step / jumps);
+                           m_text->viewport()->repaint();
+                       }
+                   },
+                   1)
+            / jumps;
+    }
+
+private:
+    DiffText* m_text;
+    test::Screen m_screen;
+};
 
 } // namespace
 
@@ -38,7 +51,9 @@ LUMVANE_BENCH(longDiff)
 {
     const QString longest = diff(DiffText::mostLines);
     bench::report("Filling the changes sheet with 20,000 lines", bench::milliseconds([&] { DiffText{longest}; }), "ms");
-    const double jump = jumpingAmong(DiffText::mostLines);
-    bench::report("Scrolling them, a frame", jump, "ms");
-    bench::report("The same against 2,000 lines", jump / jumpingAmong(2'000), "×", bench::atMost(2));
+    const Jumping most(DiffText::mostLines);
+    const Jumping fewer(2'000);
+    const bench::Ratio ratio = bench::compare([&] { return most.frame(); }, [&] { return fewer.frame(); });
+    bench::report("Scrolling them, a frame", ratio.ours, "ms");
+    bench::report("The same against 2,000 lines", ratio, bench::atMost(2));
 }

@@ -12,37 +12,52 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-// From the changed item to the painted row, less what an update costs that only compares.
-double changingOneRowAmong(int count)
-{
-    QList<Item> before;
-    for (int id = 0; id < count; ++id)
-        before.append({id, QString("Session %1").arg(id)});
-    QList<Item> after = before;
-    after[3].title = "Renamed";
+// A list of `count` rows on a screen of its own.
+class Rows {
+public:
+    explicit Rows(int count)
+        : m_list(new KeyedList<Item>(&Item::id,
+                                     [](Live<Item> item) -> Child {
+                                         return make<PageCardRow>(false, make<Text>(item.of(&Item::title)).lines(1),
+                                                                  Action());
+                                     }))
+        , m_screen(make<ScrollArea>(m_list->lazy()), {300, 700})
+    {
+        for (int id = 0; id < count; ++id)
+            m_before.append({id, QString("Session %1").arg(id)});
+        m_after = m_before;
+        m_after[3].title = "Renamed";
+    }
 
-    auto* list = new KeyedList<Item>(&Item::id, [](Live<Item> item) -> Child {
-        return make<PageCardRow>(false, make<Text>(item.of(&Item::title)).lines(1), Action());
-    });
-    const test::Screen screen(make<ScrollArea>(list->lazy()), {300, 700});
-    const auto alternate = [&](const QList<Item>& other) {
+    // From the changed item to the painted row, less what an update costs that only compares.
+    double changingOne() const { return alternating(m_after) - alternating(m_before); }
+
+private:
+    double alternating(const QList<Item>& other) const
+    {
         return bench::milliseconds(
             [&] {
                 for (int turn = 0; turn < 100; ++turn) {
-                    list->setItems(turn % 2 ? before : other);
+                    m_list->setItems(turn % 2 ? m_before : other);
                     test::settle();
                 }
             },
             9);
-    };
-    const double comparing = alternate(before);
-    return alternate(after) - comparing;
-}
+    }
+
+    KeyedList<Item>* m_list;
+    test::Screen m_screen;
+    QList<Item> m_before;
+    QList<Item> m_after;
+};
 
 } // namespace
 
 LUMVANE_BENCH(changeOneRow)
 {
-    bench::report("Changing one row, among 5,000 against among 50", changingOneRowAmong(5000) / changingOneRowAmong(50),
-                  "×", bench::atMost(3));
+    const Rows many(5000);
+    const Rows few(50);
+    bench::report("Changing one row, among 5,000 against among 50",
+                  bench::compare([&] { return many.changingOne(); }, [&] { return few.changingOne(); }, 5),
+                  bench::atMost(3));
 }

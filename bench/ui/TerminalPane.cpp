@@ -85,14 +85,13 @@ LUMVANE_BENCH(flood)
     Pane pane;
 
     double longestStall = 0;
-    const double ours = bench::milliseconds(
-        [&] {
-            const bench::Stalls stalls;
-            pane.start("cat ~/log");
-            pane.awaitEnd();
-            longestStall = std::max(longestStall, stalls.longest);
-        },
-        runs);
+    const auto ours = bench::timed([&] {
+        const bench::Stalls stalls;
+        pane.start("cat ~/log");
+        pane.awaitEnd();
+        longestStall = std::max(longestStall, stalls.longest);
+    });
+    const bench::Ratio ratio = bench::compare(ours, [&] { return xtermMilliseconds(pane.grid()); }, runs);
 
     double slowestStop = 0;
     for (int run = 0; run < runs; ++run) {
@@ -105,8 +104,8 @@ LUMVANE_BENCH(flood)
         slowestStop = std::max(slowestStop, bench::milliseconds(stop, 1));
     }
 
-    bench::report("32 MB of log through runtime and pane", ours, "ms");
-    bench::report("… against xterm", ours / xtermMilliseconds(pane.grid()), "×", bench::atMost(1.5));
+    bench::report("32 MB of log through runtime and pane", ratio.ours, "ms");
+    bench::report("… against xterm", ratio, bench::atMost(1.5));
     bench::report("… longest stall of the main thread", longestStall, "ms", bench::atMost(50));
     bench::report("… Ctrl+C stops it, slowest of 5", slowestStop, "ms", bench::atMost(100));
 }

@@ -151,12 +151,12 @@ std::optional<QString> ProjectCleanupStore::supabaseProject(const QString& folde
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r')) // a Windows line end
             line.chop(1);
-        if (!Lines::trimmed(line).startsWith("project_id"))
+        if (!Lines::trimmedOfSpacesAndTabs(line).startsWith("project_id"))
             continue;
         // What follows the first equals sign; the key itself when nothing does.
         const qsizetype equals = line.indexOf(u'=');
         const QString value = equals < 0 ? line : equals + 1 == line.size() ? line.left(equals) : line.mid(equals + 1);
-        return Lines::trimmed(value).remove(quotes);
+        return Lines::trimmedOfSpacesAndTabs(value).remove(quotes);
     }
     return std::nullopt;
 }

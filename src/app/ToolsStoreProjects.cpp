@@ -25,13 +25,23 @@ QList<PastSession> sessionsOf(const QList<FoundProject>& projects)
     return sessions;
 }
 
-Task<QList<FoundProject>> scanHistory(const QDateTime& now)
+// The projects to import are looked for where the login shell's environment says: tools' folders may be set in the
+// shell profile, which an application started from the desktop hasn't read.
+Task<QList<FoundProject>> scanForImport(const QDateTime& now)
 {
     return background([now] {
-        // Tools' folders may be set in the shell profile, which an application started from the desktop hasn't read.
         const Environment login = LoginEnvironment::load();
         VoreHistory::refresh([&] { return login; }, Paths::home(), now);
         return ProjectScan::find(Paths::home(), now, login);
+    });
+}
+
+// The known projects' sessions are rescanned often, so only Vore's refresh, when it is due, pays for a login shell.
+Task<QList<FoundProject>> rescan(const QDateTime& now)
+{
+    return background([now] {
+        VoreHistory::refresh(&LoginEnvironment::load, Paths::home(), now);
+        return ProjectScan::find(Paths::home(), now, processEnvironment());
     });
 }
 
@@ -56,7 +66,7 @@ Task<QList<FoundProject>> ToolsStore::findNewProjects()
 {
     const QStringList paths = projects() + archivedProjects();
     const QSet<QString> known(paths.begin(), paths.end());
-    const auto found = co_await m_scope(scanHistory(m_clock()));
+    const auto found = co_await m_scope(scanForImport(m_clock()));
     co_return Lists::filtered(found, [&](const FoundProject& each) { return !known.contains(each.path); });
 }
 
@@ -117,7 +127,7 @@ Task<> ToolsStore::refreshSessions()
 {
     if (!settings().readsHistory().value_or(false) || projects().isEmpty())
         co_return;
-    const auto found = co_await m_scope(scanHistory(m_clock()));
+    const auto found = co_await m_scope(rescan(m_clock()));
     // The projects as they are now: one may have been added or archived during the scan.
     const QStringList ours = projects();
     setSessions(sessionsOf(Lists::filtered(found, [&](const FoundProject& each) { return ours.contains(each.path); })));

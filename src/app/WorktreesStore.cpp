@@ -1,7 +1,9 @@
 #include "app/WorktreesStore.h"
 
 #include "app/LocalSessionStore.h"
+#include "base/Lists.h"
 #include "base/Settings.h"
+#include "base/Strings.h"
 #include "base/Watch.h"
 #include "core/worktrees/WorktreeInventory.h"
 
@@ -17,11 +19,11 @@ struct Reading {
     MacPressure pressure;
 };
 
+// By code point, as QStringList::sort isn't.
 QStringList sortedUnique(QStringList paths)
 {
     paths.removeDuplicates();
-    paths.sort();
-    return paths;
+    return Lists::sorted(paths, Strings::plainlyBefore);
 }
 
 Reading read(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added)

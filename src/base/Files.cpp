@@ -152,12 +152,18 @@ std::optional<qint64> size(const QString& path)
     return info ? std::optional<qint64>(info->st_size) : std::nullopt;
 }
 
-QStringList list(const QString& folder)
+QStringList listAsStored(const QString& folder)
 {
     QStringList names;
     std::error_code error;
     for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
         names.append(QString::fromStdString(entry->path().filename().string()));
+    return names;
+}
+
+QStringList list(const QString& folder)
+{
+    QStringList names = listAsStored(folder);
     names.sort();
     return names;
 }

@@ -21,6 +21,8 @@ std::optional<qint64> size(const QString& path);
 
 // The names in a folder, hidden ones too, sorted by code unit.
 QStringList list(const QString& folder);
+// The same in the order in which the file system lists them.
+QStringList listAsStored(const QString& folder);
 
 // Regular files and compiled-in resources (":/…") only, so that a pipe or device never blocks the reader.
 std::optional<QByteArray> read(const QString& path);

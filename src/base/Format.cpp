@@ -121,6 +121,13 @@ UDateFormat* monthDayAndTimeFormat()
     return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"MMMdjmm", status); });
 }
 
+// The abbreviated weekday, the abbreviated month and the day.
+UDateFormat* weekdayFormat()
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"MMMEd", status); });
+}
+
 // The abbreviated month, the day and the year.
 UDateFormat* dayFormat()
 {
@@ -236,6 +243,12 @@ QString day(const QDateTime& date)
 QString dayAndTime(const QDateTime& date)
 {
     return QString(dateTimeGlue()).replace("{1}", day(date)).replace("{0}", time(date));
+}
+
+QString weekdayAndDay(const QDateTime& date)
+{
+    const QString text = formatted(weekdayFormat(), date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "ddd, MMM d") : text;
 }
 
 QString monthDayAndTime(const QDateTime& date)

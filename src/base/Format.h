@@ -23,6 +23,7 @@ QString time(const QDateTime& date); // "3:04 PM"
 QString day(const QDateTime& date); // "Jan 2, 2026", in the locale's order
 QString dayAndTime(const QDateTime& date); // "Jan 2, 2026 at 3:04 PM", "2. Jan. 2026 um 15:04"
 QString monthDayAndTime(const QDateTime& date); // "Jan 2, 3:04 PM", in the locale's order
+QString weekdayAndDay(const QDateTime& date); // "Fri, Jan 2", "Fr., 2. Jan."
 
 QString elapsed(double seconds); // "0:59", "62:05"
 

@@ -10,6 +10,21 @@ bool isBlank(QChar unit)
     return unit == u'\t' || unit.category() == QChar::Separator_Space;
 }
 
+bool isSpaceOrTab(QChar unit)
+{
+    return unit == u' ' || unit == u'\t';
+}
+
+QString trimmedOf(const QString& text, bool (*trimmed)(QChar))
+{
+    QStringView rest(text);
+    while (!rest.isEmpty() && trimmed(rest.front()))
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && trimmed(rest.back()))
+        rest.chop(1);
+    return rest.toString();
+}
+
 } // namespace
 
 QStringList split(const QString& text, Qt::SplitBehavior behavior)
@@ -20,12 +35,12 @@ QStringList split(const QString& text, Qt::SplitBehavior behavior)
 
 QString trimmed(const QString& text)
 {
-    QStringView rest(text);
-    while (!rest.isEmpty() && isBlank(rest.front()))
-        rest = rest.sliced(1);
-    while (!rest.isEmpty() && isBlank(rest.back()))
-        rest.chop(1);
-    return rest.toString();
+    return trimmedOf(text, isBlank);
+}
+
+QString trimmedOfSpacesAndTabs(const QString& text)
+{
+    return trimmedOf(text, isSpaceOrTab);
 }
 
 } // namespace lumvane::Lines

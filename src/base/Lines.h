@@ -8,7 +8,10 @@ namespace lumvane::Lines {
 // Every break separates by itself, so CR LF has an empty line between its halves.
 QStringList split(const QString& text, Qt::SplitBehavior behavior = Qt::SkipEmptyParts);
 
-// Without tabs and spaces at both ends; line breaks stay.
+// Without horizontal white space at both ends (tabs and Unicode's space separators, the no-break space among them);
+// line breaks stay.
 QString trimmed(const QString& text);
+// Without spaces (U+0020) and tabs at both ends, and nothing else.
+QString trimmedOfSpacesAndTabs(const QString& text);
 
 } // namespace lumvane::Lines

@@ -1,11 +1,13 @@
 #include "base/Strings.h"
 
 #include "base/Format.h"
+#include "base/Regex.h"
 
 #include <QCollator>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumvane::Strings {
 namespace {
@@ -213,6 +215,16 @@ int compareNumerically(QStringView left, QStringView right)
         }
     }
     return int(!left.isEmpty()) - int(!right.isEmpty());
+}
+
+std::optional<double> decimal(QStringView text)
+{
+    static const Regex written(R"([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?)");
+    if (!written.matchesWhole(text.toString()))
+        return std::nullopt;
+    bool read = false;
+    const double value = text.toDouble(&read);
+    return read && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 } // namespace lumvane::Strings

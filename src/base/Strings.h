@@ -57,4 +57,8 @@ bool plainlyBefore(QStringView left, QStringView right);
 // Runs of digits compare as numbers and all else as it stands: "1.2.9" < "1.2.10" < "1.2.10-1".
 int compareNumerically(QStringView left, QStringView right);
 
+// A decimal number written whole and alone: "12.5", "-3", ".5", "1e3". Nothing for blanks around it, a sign alone,
+// other text, or a value beyond a double. QString::toDouble skips blanks around the number.
+std::optional<double> decimal(QStringView text);
+
 } // namespace lumvane::Strings

@@ -11,6 +11,7 @@
 #include <QSemaphore>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 megabyte = 1'000'000;
@@ -86,11 +87,15 @@ TEST(WorktreesStore, StartsFromTheSizesKnownWhenItOpensAndKeepsThemThroughARefre
     measure(docs);
     EXPECT_FALSE(store.sizes().contains(docs)) << "measured elsewhere after the page opened";
 
-    for (const QString& path : {shop, inHome("plain"), shop})
+    // By code point: a character beyond U+FFFF after one below it, though its first UTF-16 unit is smaller.
+    const QString wide = inHome(u"plain\uFF5E"_s);
+    const QString beyond = inHome(u"plain\U0001F600"_s);
+    for (const QString& path : {shop, beyond, inHome("plain"), wide, shop})
         store.addRepository(path);
-    EXPECT_THAT(store.addedPaths(), testing::ElementsAre(inHome("plain"), shop));
+    EXPECT_THAT(store.addedPaths(), testing::ElementsAre(inHome("plain"), wide, beyond, shop));
     ASSERT_TRUE(waitUntil([&] { return store.checked(); }));
     EXPECT_EQ(store.repos().value(0), WorktreeRepo{inHome("plain")});
+    EXPECT_EQ(store.repos().value(1), WorktreeRepo{wide});
 
     Files::write(shop + "/big", QByteArray(megabyte, 'x'));
     store.refresh();

@@ -247,6 +247,8 @@ TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
         {"project_id =\n", "project_id"},
         {"project_id = \"shop\" # \xff\n", std::nullopt},
         {"\fproject_id = \"shop\"\n", std::nullopt}, // only spaces and tabs are blanks
+        {"\u00a0project_id = \"shop\"\n", std::nullopt},
+        {"project_id = \u2003shop\u00a0\n", "\u2003shop\u00a0"},
         {"[api]\nport = 54321\n", std::nullopt},
         {"project_id = \"first\"\n[remotes.staging]\nproject_id = \"second\"\n", "first"},
     };

@@ -232,6 +232,15 @@ TEST(ToolsStore, FindsConversationsWhereTheLoginShellSaysTheyAre)
     writeInHome("pi/sessions/one.jsonl", Json::compact(header) + '\n');
     ToolsStore tools;
     EXPECT_EQ(Lists::mapped(await(tools.findNewProjects()), &FoundProject::path), QStringList{work});
+
+    // The frequent rescan of known projects doesn't start a login shell for it: it reads where this process says.
+    tools.importProjects({{.path = work}});
+    await(tools.refreshSessions());
+    EXPECT_THAT(tools.sessions(), IsEmpty());
+    qputenv("PI_CODING_AGENT_DIR", inHome("pi").toUtf8());
+    await(tools.refreshSessions());
+    qunsetenv("PI_CODING_AGENT_DIR");
+    EXPECT_THAT(Lists::mapped(tools.sessions(), &PastSession::id), testing::ElementsAre("p1"));
 }
 
 TEST(ToolsStore, LocatesAFoldersProject)

@@ -1,5 +1,6 @@
 #include "base/Dates.h"
 #include "base/Format.h"
+#include "base/Lines.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Url.h"
@@ -7,6 +8,7 @@
 #include "support/Test.h"
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(Strings, CutsBetweenPerceivedCharacters)
@@ -67,6 +69,26 @@ TEST(Strings, OrdersNamesAndVersions)
     EXPECT_FALSE(Strings::plainlyBefore(u"b", u"b"));
 }
 
+TEST(Strings, ReadsADecimalOnlyWhenItIsWrittenWholeAndAlone)
+{
+    const std::pair<QString, std::optional<double>> cases[] = {
+        {"12.5", 12.5}, {"-3", -3},    {"+.5", 0.5},  {"1e3", 1000}, {"7.", 7},
+        {" 12.5", {}},  {"12.5 ", {}}, {"12.5%", {}}, {"-", {}},     {".", {}},
+        {"", {}},       {"1e400", {}}, {"0x10", {}},  {"1,5", {}},   {"nan", {}},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Strings::decimal(text), value) << text.toStdString();
+}
+
+TEST(Lines, TrimHorizontalWhiteSpaceOrOnlySpacesAndTabs)
+{
+    const QString text = u"\u00a0\t a\u2003b \u3000\n"_s;
+    EXPECT_EQ(Lines::trimmed(text), u"a\u2003b \u3000\n"_s);
+    EXPECT_EQ(Lines::trimmed(u"\u00a0\t a\u2003b \u3000"_s), u"a\u2003b"_s);
+    EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(u"\u00a0\t a b \t"_s), u"\u00a0\t a b"_s);
+    EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(" \t a\u00a0 \t"), u"a\u00a0"_s);
+}
+
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)
 {
     for (const auto& [seconds, text] : {std::pair(-3.0, "0:00"), {59.9, "0:59"}, {3725, "62:05"}})
@@ -90,16 +112,20 @@ TEST(Format, PutsPercentsAndDatesInTheLocalesOrder)
 {
     const QLocale before;
     const QDateTime date(QDate(2026, 3, 5), QTime(15, 7));
-    for (const auto& [locale, percent, day, earlier] : QList<std::tuple<QLocale, QString, QString, QString>>{
-             {QLocale(QLocale::English, QLocale::UnitedStates), "25%", "Mar 5, 3:07\u202FPM", "Mar 5, 2026 at 3:07 PM"},
-             {QLocale(QLocale::German, QLocale::Germany), "25\u00A0%", "5. März, 15:07", "5. März 2026 um 15:07"},
-             {QLocale(QLocale::Turkish, QLocale::Turkey), "%25", "5 Mar 15:07", "5 Mar 2026 15:07"},
-             {QLocale(QLocale::Japanese, QLocale::Japan), "25%", "3月5日 15:07", "2026年3月5日 15:07"},
+    for (const auto& [locale, percent, day, earlier, weekday] :
+         QList<std::tuple<QLocale, QString, QString, QString, QString>>{
+             {QLocale(QLocale::English, QLocale::UnitedStates), "25%", "Mar 5, 3:07\u202FPM", "Mar 5, 2026 at 3:07 PM",
+              "Thu, Mar 5"},
+             {QLocale(QLocale::German, QLocale::Germany), "25\u00A0%", "5. März, 15:07", "5. März 2026 um 15:07",
+              "Do., 5. März"},
+             {QLocale(QLocale::Turkish, QLocale::Turkey), "%25", "5 Mar 15:07", "5 Mar 2026 15:07", "5 Mart Per"},
+             {QLocale(QLocale::Japanese, QLocale::Japan), "25%", "3月5日 15:07", "2026年3月5日 15:07", "3月5日(木)"},
          }) {
         QLocale::setDefault(locale);
         EXPECT_EQ(Format::percent(0.254), percent) << locale.name();
         EXPECT_EQ(Format::monthDayAndTime(date), day) << locale.name();
         EXPECT_EQ(Format::dayAndTime(date), earlier) << locale.name();
+        EXPECT_EQ(Format::weekdayAndDay(date), weekday) << locale.name();
     }
     QLocale::setDefault(before);
 }

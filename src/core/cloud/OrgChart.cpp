@@ -45,9 +45,12 @@ OrgChart::Lane laneOf(const QString& key, const QList<Agent>& ranked, const QSet
     const QSet<Uuid> here = idsOf(ranked);
     const auto top = Lists::filtered(ranked, [&](const Agent& agent) { return !reportsToOneOf(agent, here); });
 
-    // Whoever is left after the top agents' trees hangs on a reporting cycle.
+    // Every top agent heads a unit, even one whose id another shares; whoever is left after their trees hangs on a
+    // reporting cycle.
     QSet<Uuid> placed;
-    for (const Agent& agent : top + ranked) {
+    for (const Agent& agent : top)
+        lane.units.append(unitOf(agent, ranked, placed));
+    for (const Agent& agent : ranked) {
         if (!placed.contains(agent.id))
             lane.units.append(unitOf(agent, ranked, placed));
     }

@@ -54,7 +54,7 @@ std::optional<Answer> readAnswer(QProcess& server, const QDeadlineTimer& deadlin
 std::optional<QString> firstText(const QJsonObject& object, const QStringList& keys)
 {
     for (const QString& key : keys) {
-        if (const QString text = object[key].toString(); !Lines::trimmed(text).isEmpty())
+        if (const QString text = object[key].toString(); !Lines::trimmedOfSpacesAndTabs(text).isEmpty())
             return text;
     }
     return std::nullopt;

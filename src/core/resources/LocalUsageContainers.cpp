@@ -3,6 +3,7 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/Strings.h"
 #include "base/ThreadRule.h"
 #include "core/docker/DockerDisk.h"
 #include "core/resources/LocalUsage.h"
@@ -27,8 +28,9 @@ QList<int> publishedPorts(const QString& text)
     std::set<int> ports;
     for (const QString& piece : std::as_const(beforeArrows)) {
         static const Regex port(R"((?:\A|:)([+-]?[0-9]+):*\z)");
-        if (const auto digits = port.capture(piece))
-            ports.insert(digits->toInt());
+        bool read = false;
+        if (const int number = port.capture(piece).value_or("").toInt(&read); read)
+            ports.insert(number);
     }
     return {ports.begin(), ports.end()};
 }
@@ -80,7 +82,7 @@ LocalUsage::Containers LocalUsage::addStats(const QString& statistics, Container
         const auto container = std::ranges::find(containers, fields.value(0), &LocalContainer::id);
         if (fields.size() != 3 || container == containers.end())
             continue;
-        container->cpu = fields[1].chopped(1).toDouble();
+        container->cpu = Strings::decimal(fields[1].chopped(1)).value_or(0);
         container->bytes = memoryBytes(fields[2]);
     }
     return containers;

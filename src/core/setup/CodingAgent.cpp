@@ -311,7 +311,7 @@ bool CodingAgent::asking(const QString& screen)
     static const Regex prompt(R"((?i)(\[y/n\]|\(y/n\)|\(yes/no\)|password[^:]*:|\?)$)");
     QString last;
     for (const QStringView line : screen.tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (const QString trimmed = Lines::trimmed(line.toString()); !trimmed.isEmpty())
+        if (const QString trimmed = Lines::trimmedOfSpacesAndTabs(line.toString()); !trimmed.isEmpty())
             last = trimmed;
     }
     return prompt.foundIn(last);

@@ -59,7 +59,9 @@ Answer readOpencode(const QString& text)
 
 std::optional<bool> SignInCheck::signedIn(const Environment& environment, const QString& home, const Run& run) const
 {
-    const auto isSet = [&](const QString& name) { return !Lines::trimmed(environment.value(name)).isEmpty(); };
+    const auto isSet = [&](const QString& name) {
+        return !Lines::trimmedOfSpacesAndTabs(environment.value(name)).isEmpty();
+    };
     const auto exists = [&](const QString& path) { return Files::exists(Paths::join(home, path)); };
     if (std::ranges::any_of(env, isSet) || std::ranges::any_of(files, exists))
         return true;

@@ -125,7 +125,7 @@ bool isSkill(const QString& folder)
 
 QStringList skillNames(const QString& folder)
 {
-    return Lists::filtered(Files::list(folder), [&](const QString& name) {
+    return Lists::filtered(Files::listAsStored(folder), [&](const QString& name) {
         return !name.startsWith(u'.') && isSkill(Paths::join(folder, name));
     });
 }

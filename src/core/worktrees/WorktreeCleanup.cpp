@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/ThreadRule.h"
 #include "core/git/Git.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -183,7 +184,7 @@ std::optional<QString> difference(const WorktreeHealth::Work& asked, const Workt
         if (asked.files.value(path) != now.files.value(path))
             files.append(path);
     }
-    files.sort();
+    files = Lists::sorted(files, Strings::plainlyBefore);
     if (!files.isEmpty()) {
         const QString others = files.size() > 1 ? " and " + Format::plural(files.size() - 1, "other file") : "";
         return files.first() + others + " changed since it was checked";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QProperty>
 #include <QScreen>
 #include <QWidget>
@@ -19,7 +20,14 @@ QFont face(const QString& family, const QString& fallback, double size, QFont::W
 {
     QFont result;
     result.setFamilies({family, fallback, "Noto Color Emoji", "Symbola"});
-    result.setPixelSize(qRound(size));
+    // Pixels are whole in a QFont; a size between them (the pixel font's steps at 1.5× and 3×) is kept exact in
+    // points, which the screen's resolution turns back into the same pixels.
+    if (size == std::round(size)) {
+        result.setPixelSize(int(size));
+    } else {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        result.setPointSizeF(size * 72 / (screen ? screen->logicalDotsPerInchY() : 96));
+    }
     result.setWeight(weight);
     result.setHintingPreference(QFont::PreferVerticalHinting);
     return result;
@@ -84,8 +92,12 @@ QFont pixel(double size)
     // The screen that the user works on: the active window's, else the primary one.
     const QWidget* active = QApplication::activeWindow();
     const QScreen* screen = active && active->screen() ? active->screen() : QGuiApplication::primaryScreen();
-    QFont result =
-        face(pixelFamily(), "Inter", pixelSize(size, screen ? screen->devicePixelRatio() : 2), QFont::Normal);
+    return pixel(size, screen ? screen->devicePixelRatio() : 2);
+}
+
+QFont pixel(double size, double screenScale)
+{
+    QFont result = face(pixelFamily(), "Inter", pixelSize(size, screenScale), QFont::Normal);
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }

@@ -73,6 +73,7 @@ QFont font(double size, QFont::Weight weight = QFont::Normal);
 QFont mono(double size, QFont::Weight weight = QFont::Normal);
 // The pixel font, at the nearest size that is sharp on the screen.
 QFont pixel(double size);
+QFont pixel(double size, double screenScale);
 // The pixel font is sharp only in steps of ten device pixels.
 double pixelSize(double size, double screenScale);
 

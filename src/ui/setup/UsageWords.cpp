@@ -2,8 +2,6 @@
 
 #include "base/Format.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace lumvane::UsageWords {
@@ -26,10 +24,7 @@ QString time(const QDateTime& date)
 {
     const qint64 steps = std::llround(double(date.toMSecsSinceEpoch()) / 1000 / timeStep);
     const QDateTime rounded = QDateTime::fromSecsSinceEpoch(steps * timeStep);
-    const QLocale locale = Format::locale();
-    const QString order = locale.dateFormat();
-    const bool dayFirst = order.indexOf(QRegularExpression(R"(\bdd?\b)")) < order.indexOf(u'M');
-    return locale.toString(rounded, dayFirst ? "ddd d MMM" : "ddd, MMM d") + " at " + Format::time(rounded);
+    return Format::weekdayAndDay(rounded) + " at " + Format::time(rounded);
 }
 
 QString countdown(const QDateTime& to, const QDateTime& from)

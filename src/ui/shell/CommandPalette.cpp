@@ -118,7 +118,7 @@ CommandPalette::CommandPalette(const Needs& needs)
 
 Entries CommandPalette::items(const Needs& needs, const QString& query)
 {
-    const QString wanted = Lines::trimmed(query.toLower());
+    const QString wanted = Lines::trimmedOfSpacesAndTabs(query.toLower());
     return Lists::filtered(sessions(needs) + projects(needs) + workspace(needs) + commands(needs),
                            [&](const Entry& each) { return matches(each.title.toLower(), wanted); });
 }

@@ -121,7 +121,7 @@ QList<SessionSearch::Result> SessionSearch::all(const SessionNeeds& needs)
 
 QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const QString& query)
 {
-    const QString wanted = Lines::trimmed(folded(query));
+    const QString wanted = Lines::trimmedOfSpacesAndTabs(folded(query));
     const qsizetype most = wanted.isEmpty() ? mostRecent : mostMatches;
     const QDateTime now = Dates::now();
     QList<Entry> entries;

@@ -56,7 +56,7 @@ Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
 
 bool AddMachineSheet::canAdd() const
 {
-    return !*m_adding && !Lines::trimmed(*m_target).isEmpty();
+    return !*m_adding && !Lines::trimmedOfSpacesAndTabs(*m_target).isEmpty();
 }
 
 void AddMachineSheet::add()
@@ -67,7 +67,7 @@ void AddMachineSheet::add()
     m_adding.set(true);
     m_error.set(std::nullopt);
     m_scope.run(
-        m_runtime.addMachine(Lines::trimmed(*m_target), *m_name),
+        m_runtime.addMachine(Lines::trimmedOfSpacesAndTabs(*m_target), *m_name),
         [this] {
             m_target.set({});
             m_name.set({});

@@ -57,7 +57,7 @@ void ReportProblemSheet::send()
     m_sending.set(true);
     m_error.set(std::nullopt);
     m_scope.run(
-        ProblemReport::send(m_text->trimmed(), Lines::trimmed(*m_email)),
+        ProblemReport::send(m_text->trimmed(), Lines::trimmedOfSpacesAndTabs(*m_email)),
         [this] {
             m_sent.set(true);
             m_sending.set(false);

@@ -333,6 +333,9 @@ TEST(OrgChart, PlacesEveryAgentOnce)
                 testing::ElementsAre("Eng 5: Lead(ada Bob) Star Lent", "Ops 3: B(A(C))", "No department yet 1: Self"));
     EXPECT_EQ(lanes[0].owners, (QList{id(101), id(102)}));
     EXPECT_EQ(sketch(lanes[0].solo()), "Star Lent");
+    // Outside data may give two agents one id: each has its card, as the count says.
+    const OrgChart twins{.agents = {{agent(1, "One", nullptr), agent(1, "Other", nullptr)}}};
+    EXPECT_THAT(Lists::mapped(twins.lanes(), line), testing::ElementsAre("No department yet 2: One Other"));
 }
 
 TEST(OrgChart, NamesMembersAndFillsRows)

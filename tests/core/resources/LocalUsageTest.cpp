@@ -165,9 +165,15 @@ TEST(LocalUsage, ListsContainersWithTheirLoad)
     };
     for (const auto& [text, bytes] : memory)
         EXPECT_EQ(LocalUsage::addStats("a1\t1%\t" + text, {{"a1"}}).first().bytes, bytes) << text;
+    // A processor figure reads only as a number written whole.
+    const std::pair<QString, double> processor[] = {{"12.5%", 12.5}, {" 12.5%", 0}, {"12.5 %", 0}, {"1e400%", 0}};
+    for (const auto& [text, cpu] : processor)
+        EXPECT_EQ(LocalUsage::addStats("a1\t" + text + "\t0B", {{"a1"}}).first().cpu, cpu) << text;
     EXPECT_THAT(LocalUsage::parseContainers("a\tb\tc\t0.0.0.0:0->1/tcp, :8080:->80/tcp\t\t\r"
-                                            "d\te\tf\t 1->2\t\t"),
-                ElementsAre(LocalContainer{"a", "b", "c", {0, 8080}}, LocalContainer{"d", "e", "f"}));
+                                            "d\te\tf\t 1->2\t\t\n"
+                                            "g\th\ti\t0.0.0.0:99999999999->80/tcp, :443->443/tcp\t\t"),
+                ElementsAre(LocalContainer{"a", "b", "c", {0, 8080}}, LocalContainer{"d", "e", "f"},
+                            LocalContainer{"g", "h", "i", {443}}));
     script.fail("ps");
     EXPECT_EQ(LocalUsage::docker(), std::nullopt);
 }

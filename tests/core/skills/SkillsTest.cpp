@@ -5,6 +5,8 @@
 #include "base/Paths.h"
 #include "support/Test.h"
 
+#include <QDir>
+
 #include <filesystem>
 
 namespace lumvane::test {
@@ -94,6 +96,18 @@ TEST_F(SkillFolders, InventoryIsInTheLocalesOrderWithCaseIgnored)
         skill(QString(".claude/skills/") + name);
     EXPECT_THAT(Lists::mapped(Skills::scan(home).skills, &Skills::Skill::name),
                 ElementsAre("Art", "beta", "v10", "v9"));
+}
+
+TEST_F(SkillFolders, NamesAreInTheOrderThatTheFolderListsThem)
+{
+    for (const char* name : {"zeta", "alpha", "mid", "Beta"})
+        skill(QString(".claude/skills/") + name);
+    writeInHome(".claude/skills/notes.txt", "not a skill");
+    const QString folder = inHome(".claude/skills");
+    const QStringList listed =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    EXPECT_EQ(Skills::skillNames(folder),
+              Lists::filtered(listed, [](const QString& name) { return name != "notes.txt"; }));
 }
 
 TEST_F(SkillFolders, SharingMovesLinksAndTrashesOnlyAnIdenticalCopy)

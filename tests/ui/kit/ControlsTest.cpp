@@ -8,6 +8,8 @@
 
 #include <QAccessible>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -399,6 +401,17 @@ TEST(KitControls, ThePixelFontSnapsToWholeSteps)
     EXPECT_THAT((QList{Theme::pixelSize(12, 2), Theme::pixelSize(13, 2), Theme::pixelSize(0, 2),
                        Theme::pixelSize(13, 1), Theme::pixelSize(15, 1)}),
                 ElementsAre(10, 15, 5, 10, 20));
+
+    // At 1.5× and 3× a step falls between whole points, and the font keeps it.
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const auto devicePixels = [&](double size, double scale) {
+        const QFont font = Theme::pixel(size, scale);
+        const double points = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72;
+        return points * scale;
+    };
+    for (const auto& [size, scale, pixels] : {std::tuple(13.0, 1.5, 20.0), std::tuple(12.0, 3.0, 40.0),
+                                              std::tuple(13.0, 2.0, 30.0), std::tuple(16.0, 1.0, 20.0)})
+        EXPECT_NEAR(devicePixels(size, scale), pixels, 0.01) << size << " at " << scale;
 }
 
 TEST(KitShortcuts, EachKeyHasOneCommandAndLeavesTheTerminalItsOwn)

@@ -1,12 +1,116 @@
 #include "ui/kit/TextArea.h"
 
+#include "base/Format.h"
 #include "ui/kit/ThemeStyle.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextObjectInterface>
 #include <QtMath>
 
 namespace lumvane {
+namespace {
+
+constexpr int longPiece = QTextFormat::UserObject + 1;
+constexpr int pieceText = QTextFormat::UserProperty + 1;
+constexpr QChar mark = QChar::ObjectReplacementCharacter;
+
+QString longPieceText(const QTextFormat& format)
+{
+    return format.objectType() == longPiece ? format.property(pieceText).toString() : QString();
+}
+
+// The pieces' texts in the order of their marks; any other mark stands for itself.
+QStringList markTexts(const QTextDocument& document)
+{
+    QStringList texts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            const bool isLong = piece.charFormat().objectType() == longPiece;
+            for (const QChar c : piece.text()) {
+                if (c == mark)
+                    texts << (isLong ? longPieceText(piece.charFormat()) : QString(mark));
+            }
+        }
+    }
+    return texts;
+}
+
+QString writtenOut(const QTextDocument& document)
+{
+    const QString plain = document.toPlainText();
+    if (!plain.contains(mark))
+        return plain;
+    const QStringList texts = markTexts(document);
+    QString whole;
+    qsizetype next = 0;
+    for (const QChar c : plain) {
+        if (c == mark)
+            whole += texts.value(next++);
+        else
+            whole += c;
+    }
+    return whole;
+}
+
+QString pieceLabel(const QString& text)
+{
+    const qsizetype lines = text.count(u'\n') + (text.endsWith(u'\n') ? 0 : 1);
+    return lines > 1 ? Format::decimal(double(lines), 0) + " lines of text"
+                     : Format::decimal(double(text.size()), 0) + " characters of text";
+}
+
+// Draws a long piece's mark: a rounded tag that says how long the piece is.
+class PieceMarks : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    {
+        const QFontMetricsF metrics(static_cast<const QTextCharFormat&>(format).font());
+        return {metrics.horizontalAdvance(pieceLabel(longPieceText(format))) + 2 * padding, metrics.height()};
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    {
+        const QRectF tag = rect.adjusted(0, 1, 0, -1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::raised.resolved());
+        painter->drawRoundedRect(tag, 4, 4);
+        painter->setPen(Theme::muted.resolved());
+        painter->setFont(static_cast<const QTextCharFormat&>(format).font());
+        painter->drawText(tag, Qt::AlignCenter, pieceLabel(longPieceText(format)));
+        painter->restore();
+    }
+
+private:
+    static constexpr int padding = 6;
+};
+
+// Plain text goes in as it is, a long piece as one mark.
+void insert(QTextCursor& cursor, const QString& text, const QFont& font)
+{
+    if (text.size() <= TextArea::mostLaidOut) {
+        cursor.insertText(text, QTextCharFormat());
+        return;
+    }
+    QTextCharFormat format;
+    format.setObjectType(longPiece);
+    format.setProperty(pieceText, text);
+    format.setFont(font);
+    cursor.insertText(QString(mark), format);
+}
+
+} // namespace
 
 TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& text)
     : Field(placeholder)
@@ -19,23 +123,15 @@ TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& te
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
-    follow(Value<QString>(text), [](TextArea* area, const QString& now) {
-        if (area->toPlainText() == now)
-            return;
-        // Through a cursor, so that the change can be undone, and quietly, since it came from the binding.
-        const QSignalBlocker quiet(area);
-        QTextCursor cursor(area->document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(now);
-        area->moveCursor(QTextCursor::End);
-    });
+    document()->documentLayout()->registerHandler(longPiece, new PieceMarks(this));
+    follow(Value<QString>(text), [](TextArea* area, const QString& now) { area->show(now); });
     // Qt wraps a placeholder, and a field of one line would lose its last words without a sign.
     Widgets::onEvent(viewport(), [this, placeholder](QEvent* event) {
         if (event->type() == QEvent::Paint && m_fewestLines == 1)
             setPlaceholderText(fontMetrics().elidedText(placeholder(), Qt::ElideRight, viewport()->width() - 2));
         return false;
     });
-    connect(this, &QTextEdit::textChanged, this, [this, text] { text.set(toPlainText()); });
+    connect(this, &QTextEdit::textChanged, this, [this, text] { text.set(this->text()); });
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &QWidget::updateGeometry);
 }
@@ -78,6 +174,50 @@ QSize TextArea::minimumSizeHint() const
     return {60, sizeHint().height()};
 }
 
+QString TextArea::text() const
+{
+    return writtenOut(*document());
+}
+
+// Through a cursor, so that the change can be undone, and quietly, since it came from the binding. What was added at
+// the end goes in after what the field holds, which keeps its marks.
+void TextArea::show(const QString& text)
+{
+    const QString held = this->text();
+    if (held == text)
+        return;
+    const QSignalBlocker quiet(this);
+    QTextCursor cursor(document());
+    if (!held.isEmpty() && text.startsWith(held)) {
+        cursor.movePosition(QTextCursor::End);
+        insert(cursor, text.sliced(held.size()), font());
+    } else {
+        cursor.select(QTextCursor::Document);
+        insert(cursor, text, font());
+    }
+    moveCursor(QTextCursor::End);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText() || source->text().size() <= mostLaidOut) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    insert(cursor, source->text(), font());
+    ensureCursorVisible();
+}
+
+QMimeData* TextArea::createMimeDataFromSelection() const
+{
+    QTextDocument selected;
+    QTextCursor(&selected).insertFragment(textCursor().selection());
+    auto* data = new QMimeData;
+    data->setText(writtenOut(selected));
+    return data;
+}
+
 bool TextArea::isComposing() const
 {
     return !textCursor().block().layout()->preeditAreaText().isEmpty();
@@ -98,3 +238,5 @@ bool TextArea::event(QEvent* event)
 }
 
 } // namespace lumvane
+
+#include "TextArea.moc"

@@ -111,6 +111,41 @@ TEST(KitControls, ControlsShowAndChangeTheirBindings)
     EXPECT_THAT(screen.texts(), testing::IsSupersetOf<QString>({"set", "by the page", "Two"}));
 }
 
+// The texts are compared whole, as a failure's report of them would run to megabytes.
+TEST(KitControls, ALongPasteStandsInAFieldAsOneMarkAndIsHeldWhole)
+{
+    Live<QString> notes;
+    TextArea* area = &make<TextArea>("Notes", notes);
+    const Screen screen(area, {400, 200});
+    const QString log = QString("a line of a pasted log\n").repeated(40'000);
+    area->setFocus();
+    QTest::keyClicks(area, "see ");
+    Clipboard::copy(log);
+    area->paste();
+    QTest::keyClicks(area, " now");
+    EXPECT_TRUE(*notes == "see " + log + " now");
+    EXPECT_LT(area->document()->characterCount(), 20);
+    saveScreenshots(screen.window(), "field-long-paste");
+
+    area->selectAll();
+    area->copy();
+    EXPECT_TRUE(Clipboard::text() == *notes);
+    QTest::keyClick(area, Qt::Key_End);
+    for (int key = 0; key < 4; ++key)
+        QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_TRUE(*notes == "see " + log);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_EQ(*notes, "see ");
+
+    // What the page adds at the end comes after what the field holds; a new text replaces all.
+    const QString mark(QChar::ObjectReplacementCharacter);
+    for (const QString& next : {"see " + log, "see " + log + "\n\n" + log, mark, mark + log, QString()}) {
+        notes.set(next);
+        EXPECT_TRUE(waitUntil([&] { return area->text() == next; })) << next.size();
+        EXPECT_LT(area->document()->characterCount(), 20);
+    }
+}
+
 TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
 {
     const QString whole = "start " + QString("middle ").repeated(30) + "\nend";

@@ -94,6 +94,7 @@ LUMVANE_BENCH(sendLongMessage)
                   bench::atMost(16));
     bench::report("… on one line", test::typingStall(oneLine), "ms", bench::atMost(16));
     const QList<double> sent = test::sendingStalls({words, oneLine});
-    bench::report("A 700 KB message sent from the message bar: longest stall", sent[0], "ms", bench::atMost(16));
+    bench::report("A 700 KB message pasted into the message bar and sent: longest stall", sent[0], "ms",
+                  bench::atMost(16));
     bench::report("… on one line", sent[1], "ms", bench::atMost(16));
 }

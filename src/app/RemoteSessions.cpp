@@ -104,6 +104,8 @@ Task<> RemoteSessions::link(QString cli)
 
 Task<> RemoteSessions::setUp(QString cli)
 {
+    // Under way from the start, while the link is read off the main thread.
+    m_setup = RemoteSetup{RemoteSetup::finishing};
     if (!co_await m_scope(background(LumvaneHome::linkedMachineID)))
         co_await link(cli);
     m_setup = RemoteSetup{RemoteSetup::finishing};

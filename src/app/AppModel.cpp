@@ -72,6 +72,10 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
     notifications().onResponse = std::bind_front(&AppModel::respond, this);
     runtime().onNotice = noticeHandler();
     approvals().onNotice = noticeHandler();
+    approvals().onAnswered = [this](const Approvals::Request& request) {
+        if (const auto terminal = askingTerminal(request))
+            runtime().noteAnswered(terminal->address);
+    };
     cleanups().onNotice = noticeHandler();
     remote().onNotice = noticeHandler();
     Preferences::shared().onSaveFailure = noticeHandler();
@@ -287,7 +291,7 @@ void AppModel::decideStage()
         return;
     const auto names = Lists::mapped(runtime().terminals().values(), &RuntimeTerminal::name);
     const bool signedIn = cloud().signedIn();
-    stage = FirstRun::decide(settings().onboardingCompletedAt().has_value(), signedIn, runtime().phase(), names);
+    stage = FirstRun::decide(settings().onboardingCompletedAt.isStored(), signedIn, runtime().phase(), names);
     m_welcomeBeforeSignIn = stage.value() == Stage::welcome && !m_signInKnown;
     if (stage.value() == Stage::app && (runtime().phase() == RuntimeStore::Phase::ready || signedIn))
         settings().onboardingCompletedAt.setValue(Dates::now());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MapPath.h"
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/Poller.h"
@@ -170,7 +171,7 @@ private:
 
     std::optional<QString> selected(Selection::Kind kind) const;
     void stepThrough(const QList<Selection>& list, int delta);
-    void openLocal(const QString& kind, const QString& id);
+    void openLocal(const Word<MapPath::Kind>& kind, const QString& id);
 
     void connectLocal();
     QSet<QString> hosted() const;

@@ -4,6 +4,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
@@ -91,7 +92,7 @@ void AppModel::attention(const RuntimeTerminal& terminal, const AgentPhase& phas
         return;
     Notification notification{
         .identifier = "agent-" + terminal.address,
-        .title = tools().title(terminal),
+        .title = Names::shown(tools().title(terminal)),
         .body = statusWord(phase, terminal),
         .userInfo = {{"terminal", terminal.address}},
         .sound = phase.needsYou(),
@@ -130,7 +131,7 @@ void AppModel::announce(const QList<ClaudeSession>& before, const QList<ClaudeSe
             continue;
         Notification notification{
             .identifier = "session-" + session.sessionID,
-            .title = tools().title(session),
+            .title = Names::shown(tools().title(session)),
             .body = session.statusWord(),
             .userInfo = {{"claudeSession", session.sessionID}},
             .sound = true,

@@ -119,13 +119,14 @@ void AppModel::open(const QString& mapPath)
     }
 }
 
-void AppModel::openLocal(const QString& kind, const QString& id)
+void AppModel::openLocal(const Word<MapPath::Kind>& kind, const QString& id)
 {
-    if (kind == "terminal" && runtime().terminal(id))
+    using enum MapPath::Kind;
+    if (kind == terminal && runtime().terminal(id))
         show(Selection::terminal(id));
-    else if (const auto session = local().session(id); session && kind == "session")
+    else if (const auto session = local().session(id); session && kind == MapPath::Kind::session)
         open(*session);
-    else if (const auto run = Uuid::parse(id); run && kind == "run")
+    else if (const auto run = Uuid::parse(id); run && kind == MapPath::Kind::run)
         show(Selection::session(*run));
 }
 

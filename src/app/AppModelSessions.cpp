@@ -4,6 +4,7 @@
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "core/history/ProjectSessions.h"
 #include "core/sessions/SessionControl.h"
@@ -22,6 +23,14 @@ std::optional<QString> localFolder(const RuntimeTerminal& terminal)
         return std::nullopt;
     const auto worktree = terminal.label("lumvane.worktree");
     return worktree ? worktree : terminal.cwd;
+}
+
+// A process can say that it is in any terminal, so a host must also run the session's tool: a shell hosts nothing.
+bool runs(const RuntimeTerminal& terminal, const QString& tool)
+{
+    const auto& foreground = terminal.foreground;
+    const auto program = foreground && foreground->argv ? ShellWords::programName(*foreground->argv) : std::nullopt;
+    return terminal.tool() == tool || (foreground && foreground->name == tool) || program == tool;
 }
 
 } // namespace
@@ -89,11 +98,8 @@ std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& se
 QMap<QString, QString> AppModel::shownNames() const
 {
     QMap<QString, QString> names;
-    const QMap<QString, QString> given = tools().names();
-    for (const ClaudeSession& session : local().sessions()) {
-        if (given.contains(session.sessionID))
-            names.insert(session.sessionID, given.value(session.sessionID));
-    }
+    for (const ClaudeSession& session : local().sessions())
+        names.insert(session.sessionID, tools().title(session));
     for (const RuntimeTerminal& terminal : runtime().agents()) {
         const auto id = terminal.conversationID();
         if (id && terminal.live() && !terminal.machine())
@@ -155,10 +161,12 @@ void AppModel::connectLocal()
     tools().hostingTerminal = std::bind_front(&AppModel::hostingTerminal, this);
     local().prompt = std::bind_front(&AppModel::prompt, this);
     local().title = [this](const ClaudeSession& session) { return tools().title(session); };
+    // A tool's own label for its terminal is written from inside it, where any program could write another, so the
+    // session is taken to be ours only once its process is found in our terminal.
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
         const QSet<QString> ours = hosted();
         for (const ClaudeSession& session : now) {
-            if (!CodingAgent::of(session.tool).labelsTerminal && !ours.contains(session.sessionID))
+            if (!ours.contains(session.sessionID))
                 launch(labelTerminalOf(session));
         }
         announce(before, now);
@@ -191,7 +199,8 @@ Task<> AppModel::labelTerminalOf(ClaudeSession session)
     const auto address = co_await m_scope(background([session, runtimeSession = runtime().session()] {
         return SessionControl::runtimeTerminal(session, runtimeSession);
     }));
-    if (const auto terminal = address ? runtime().terminal(*address) : std::nullopt; terminal && terminal->live())
+    const auto terminal = address ? runtime().terminal(*address) : std::nullopt;
+    if (terminal && terminal->live() && runs(*terminal, session.tool))
         co_await runtime().label(*address, {{sessionLabel, session.sessionID}});
 }
 

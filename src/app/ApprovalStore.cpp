@@ -23,48 +23,62 @@ QString identifier(const QString& id)
 struct Body {
     QString text;
     bool whole = true;
+    bool oneLine = true;
 };
 
-Body shortened(const QString& text, bool cut)
-{
-    const QString marked = Marks::shown(text);
-    const QString shown = Strings::truncated(marked, bodyLength);
-    const bool whole = !cut && shown.size() == marked.size();
-    return {cut && shown.size() == marked.size() ? shown + u'…' : shown, whole};
-}
+// Of a request's parts, one after the other, a line each: the marked text of as many units as a notification
+// shows.
+class BodyText {
+public:
+    void add(QStringView part, const Marks::Reading& reading)
+    {
+        const qsizetype room = std::max<qsizetype>(enough - m_raw, 0);
+        m_cut = m_cut || part.size() > room;
+        const QString head = part.first(std::min(part.size(), room)).toString();
+        m_raw += head.size() + 1;
+        if (m_parts++ > 0)
+            m_text += u'\n';
+        m_text += Marks::marked(head, reading).text;
+    }
 
-// What allowing allows, as much as a notification shows of it: the file, the text or the change, and the other fields,
-// with what would hide in them marked. A cut says so.
+    Body shortened() const
+    {
+        const QString shown = Strings::truncated(m_text, bodyLength);
+        const bool whole = !m_cut && shown.size() == m_text.size();
+        return {m_cut && shown.size() == m_text.size() ? shown + u'…' : shown, whole, !m_text.contains(u'\n')};
+    }
+
+private:
+    static constexpr qsizetype enough = 8 * bodyLength; // units, more than the characters shown
+    QString m_text;
+    qsizetype m_raw = 0;
+    qsizetype m_parts = 0;
+    bool m_cut = false;
+};
+
+constexpr Marks::Reading asLines{.imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+
+// What allowing allows, as much as a notification shows of it: the file and each other field on a line of its own,
+// their line feeds marked, and the text or the change between them, with what would hide or imitate in them marked.
+// A cut says so.
 Body allowedHead(const Approvals::Request& request)
 {
     const Allowed::Shown& allowed = request.allowed;
-    if (allowed.isEmpty())
-        return shortened(request.detail.left(8 * bodyLength), request.detail.size() > 8 * bodyLength);
-    constexpr qsizetype enough = 8 * bodyLength; // units, more than the characters shown
-    QString text;
-    bool cut = false;
-    const auto append = [&](QStringView part) {
-        const qsizetype room = std::max<qsizetype>(enough - text.size(), 0);
-        cut = cut || part.size() > room;
-        text += part.first(std::min(part.size(), room));
-    };
-    const auto startLine = [&] {
-        if (!text.isEmpty())
-            append(u"\n");
-    };
-    if (!allowed.file.isEmpty()) {
-        startLine();
-        append(allowed.file);
+    BodyText body;
+    if (allowed.isEmpty() && !request.detail.isEmpty())
+        body.add(request.detail, asLines);
+    if (!allowed.file.isEmpty())
+        body.add(allowed.file, asOneLine);
+    if (!allowed.body.isEmpty()) {
+        QString text;
+        for (const Allowed::Run& run : allowed.body)
+            text += run.text;
+        body.add(text, asLines);
     }
-    if (!allowed.body.isEmpty())
-        startLine();
-    for (const Allowed::Run& run : allowed.body)
-        append(run.text);
-    if (!allowed.fields.isEmpty()) {
-        startLine();
-        append(allowed.fields);
-    }
-    return shortened(text, cut);
+    for (const QString& field : allowed.fields)
+        body.add(field, asOneLine);
+    return body.shortened();
 }
 
 } // namespace
@@ -123,7 +137,8 @@ void ApprovalStore::setEnabled(bool on)
 
 void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
 {
-    if (!Lists::find(pending(), &Approvals::Request::id, id))
+    const auto request = Lists::find(pending(), &Approvals::Request::id, id);
+    if (!request)
         return;
     try {
         Approvals::answer(id, answer);
@@ -133,6 +148,8 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
         return;
     }
     m_answered.insert(id);
+    if (onAnswered)
+        onAnswered(*request);
     modify(m_pending,
            [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
     m_notifications.withdraw(identifier(id));
@@ -166,8 +183,9 @@ QString ApprovalStore::ask(const Approvals::Request& request)
     };
     // The tool's name comes from the agent, and may hide what it is.
     if (request.tool.startsWith("mcp__"))
-        return Marks::shown("Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' '));
-    return phrases.value(request.tool, Marks::shown("Use " + request.tool));
+        return Marks::marked("Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' '), asOneLine)
+            .text;
+    return phrases.value(request.tool, Marks::marked("Use " + request.tool, asOneLine).text);
 }
 
 QString ApprovalStore::asker(const Approvals::Request& request)
@@ -224,16 +242,18 @@ void ApprovalStore::notify(const Approvals::Request& request)
 {
     m_notified.insert(request.id);
     const Body body = allowedHead(request);
-    // What a notification can't say all of is allowed only where it can be read whole.
-    if (!body.whole)
+    // What a notification can't say all of is allowed only where it can be read whole. The desktop draws and wraps
+    // its body, with no sign of where a line wraps: a request of several lines is allowed where each is told apart.
+    const bool sayable = body.whole && body.oneLine;
+    if (!sayable)
         m_unsaid.insert(request.id);
     QList<Notification::Action> actions{{"deny", "Deny"}};
-    if (body.whole)
+    if (sayable)
         actions.prepend({"allow", "Allow"});
     m_notifications.post({
         .identifier = identifier(request.id),
         .title = ask(request),
-        .subtitle = Marks::shown(asker(request)),
+        .subtitle = Marks::marked(asker(request), asOneLine).text,
         .body = body.text,
         .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
         .sound = true,

@@ -39,6 +39,8 @@ public:
     // An answer that can't be written goes to onNotice, and the request stays.
     void answer(const QString& id, Approvals::Answer answer);
     FailureHandler onNotice;
+    // Once an answer is written, before the request leaves pending().
+    std::function<void(const Approvals::Request&)> onAnswered;
     // From a notification's button. A notification that couldn't say all of its request doesn't allow it: false.
     bool answerFromNotification(const QString& id, Approvals::Answer answer);
 
@@ -60,7 +62,7 @@ private:
     QList<Approvals::Request> m_read; // by the last poll, answered or not
     QSet<QString> m_answered; // until the script has taken the answer and removed its file
     QSet<QString> m_notified;
-    QSet<QString> m_unsaid; // notified, but too long for the notification to say all of it
+    QSet<QString> m_unsaid; // notified, but too long or of too many lines for the notification to say
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
     // The heartbeat is written on a worker; once the store stops listening, a write already on its way leaves it be.

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Watch.h"
 #include "core/sessions/ClaudeApp.h"
 #include "platform/Notifications.h"
@@ -105,7 +106,7 @@ void LocalSessionStore::notifyNew(const QList<Message>& before)
             continue;
         const auto sender = session(message.from);
         m_notifications.post({.identifier = "message-" + message.id,
-                              .title = sender ? title(*sender) : message.fromName,
+                              .title = Names::shown(sender ? title(*sender) : message.fromName),
                               .body = message.body,
                               .userInfo = {{"claudeSession", message.from}},
                               .sound = true});

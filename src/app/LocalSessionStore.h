@@ -127,6 +127,7 @@ private:
     Task<> wake(ClaudeSession session, QList<Message> answering);
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
+    ClaudeSession named(ClaudeSession session) const;
     void carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered);
     void setWakeFailure(const QString& sessionID, const QString& sentence);
     Task<Environment> environment();

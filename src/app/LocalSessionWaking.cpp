@@ -2,12 +2,13 @@
 #include "app/SessionWindow.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
+#include "base/Names.h"
 #include "base/Settings.h"
+#include "base/Strings.h"
 #include "base/Watch.h"
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
 #include "core/setup/CodingAgent.h"
-#include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/Transcripts.h"
 
 namespace lumvane {
@@ -86,8 +87,7 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
     QStringList names = Lists::mapped(answering, &Message::fromName);
     names.removeDuplicates();
     if (!CodingAgent::of(session.tool).wokenByTurn)
-        co_return co_await prompt(session,
-                                  names.join(" and ") + u' ' + TranscriptLines::wakeMark.toString() + ". Answer it.");
+        co_return co_await prompt(session, Relay::wakeNotice(names));
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
@@ -141,11 +141,11 @@ void LocalSessionStore::carryBack(const QString& answer, const ClaudeSession& fr
         served.insert(message.from);
         try {
             if (message.from == Messages::person)
-                Relay::logAnswer(from, message.fromName, answer);
+                Relay::logAnswer(named(from), message.fromName, answer);
             else if (const auto asker = session(message.from))
-                Relay::deliver(from.sessionID, from.displayName(), from.toolName(), *asker, answer, "Lumvane");
+                Relay::deliver(from.sessionID, title(from), from.toolName(), named(*asker), answer, "Lumvane");
             else
-                Relay::logAnswer(from, Messages::personName(), answer);
+                Relay::logAnswer(named(from), Messages::personName(), answer);
         } catch (const Failure& failure) {
             setWakeFailure(from.sessionID, describe(failure));
         }
@@ -166,7 +166,7 @@ Task<Environment> LocalSessionStore::environment()
 
 void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 {
-    Messages::send(to.sessionID, to.displayName(), text, Messages::personName(), !wakes(to));
+    Messages::send(to.sessionID, title(to), text, Messages::personName(), !wakes(to));
     refresh();
 }
 
@@ -190,18 +190,32 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
         throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
     }
     if (!takeBack(message))
-        throw Failure(title(session) + " has taken the message in the meantime, so it needn't be pasted.");
+        throw Failure(Names::shown(title(session)) + " has taken the message in the meantime, so it needn't be pasted.");
+}
+
+// The names that messages carry and that the log shows are the window's.
+ClaudeSession LocalSessionStore::named(ClaudeSession session) const
+{
+    session.name = title(session);
+    return session;
 }
 
 Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession to, QString text)
 {
+    if (from)
+        from = named(*from);
+    to = named(to);
     if (!to.takesTypingOnly()) {
         Relay::send(from, to, text, Messages::personName(), !wakes(to));
         co_return co_await poll();
     }
     if (!hosted().contains(to.sessionID))
         throw Failure(to.toolName() + " takes messages only when it runs in Lumvane. Move it to Lumvane first.");
-    const QString sender = from ? from->displayName() + " (" + from->toolName() + u')' : Messages::personName();
+    QString sender = Messages::personName();
+    if (from) {
+        const QString name = Strings::nonEmpty(Strings::typedName(from->displayName())).value_or("a session");
+        sender = name + " (" + from->toolName() + u')';
+    }
     co_await prompt(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text);
 }
 

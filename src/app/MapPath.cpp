@@ -4,9 +4,9 @@
 
 namespace lumvane::MapPath {
 
-QString path(const QString& kind, const QString& id)
+QString path(Kind kind, const QString& id)
 {
-    QString link = "/local/" + kind + u'/';
+    QString link = "/local/" + Json::nameOf(kind) + u'/';
     for (const char32_t point : id.toUcs4()) {
         const QString character = QString::fromUcs4(&point, 1);
         const bool plain = QChar::isLetterOrNumber(point) || QChar::isMark(point);
@@ -22,7 +22,7 @@ std::optional<Local> local(const QString& path)
     if (segments.size() != 3 || segments[0] != "local" || brokenEscape.foundIn(segments[2]))
         return std::nullopt;
     const QByteArray id = QByteArray::fromPercentEncoding(segments[2].toUtf8());
-    return id.isValidUtf8() ? std::optional(Local{segments[1], QString::fromUtf8(id)}) : std::nullopt;
+    return id.isValidUtf8() ? std::optional(Local{Word<Kind>(segments[1]), QString::fromUtf8(id)}) : std::nullopt;
 }
 
 } // namespace lumvane::MapPath

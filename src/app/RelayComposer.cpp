@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "base/Watch.h"
 #include "core/transcripts/Transcripts.h"
 
@@ -30,7 +31,7 @@ void RelayComposer::addLastReply(const RelayDraft& draft)
         return;
     const auto add = [=, this](const std::optional<QString>& reply) {
         if (!reply)
-            error = "No reply from " + m_tools.title(*source) + " yet.";
+            error = "No reply from " + Names::shown(m_tools.title(*source)) + " yet.";
         else
             setText(draft, text(draft).isEmpty() ? *reply : text(draft) + "\n\n" + *reply);
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RecordHash.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,6 +14,10 @@ struct RelayDraft {
     std::optional<QString> to = {}; // until one is chosen
 
     bool operator==(const RelayDraft&) const = default;
+    friend size_t qHash(const RelayDraft& draft, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(draft.from, draft.to), seed);
+    }
 };
 
 } // namespace lumvane

@@ -1,5 +1,6 @@
 #include "app/SessionWindow.h"
 
+#include "base/Names.h"
 #include "base/Regex.h"
 #include "core/sessions/ClaudeApp.h"
 #include "platform/Links.h"
@@ -28,8 +29,9 @@ std::optional<QUrl> conversationLink(const ClaudeSession& session, const QString
 }
 
 // Gives the link that is still to be opened, if there is one.
-std::optional<QUrl> raise(const ClaudeSession& session, const QString& name)
+std::optional<QUrl> raise(const ClaudeSession& session, const QString& title)
 {
+    const QString name = Names::shown(title);
     if (!Processes::isAlive(session.pid))
         throw Failure(name + " has stopped.");
     const auto window = host(session);

@@ -206,9 +206,10 @@ void makeFolder(const QString& path, std::optional<int> mode)
         fail("protect", path);
 }
 
-void write(const QString& path, const QByteArray& content, std::optional<int> mode)
+namespace {
+
+void replaceWhole(const QString& path, const QString& target, const QByteArray& content, std::optional<int> mode)
 {
-    const QString target = linkTarget(path);
     const QString folder = Paths::parent(target);
     makeFolder(folder);
     if (const auto existing = status(target); existing && !mode)
@@ -229,17 +230,34 @@ void write(const QString& path, const QByteArray& content, std::optional<int> mo
         fail("write", path);
 }
 
+} // namespace
+
+void write(const QString& path, const QByteArray& content, std::optional<int> mode)
+{
+    replaceWhole(path, linkTarget(path), content, mode);
+}
+
+void writeOwn(const QString& path, const QByteArray& content, std::optional<int> mode)
+{
+    // A link's target has nothing to say of the mode.
+    replaceWhole(path, path, content, isLink(path) ? mode.value_or(usualMode) : mode);
+}
+
 void append(const QString& path, const QByteArray& content)
 {
     makeFolder(Paths::parent(path));
     const bool isPrivate = privateFolderOf(path).has_value();
-    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+    // Only a file takes the lines: a link in its place could lead them into any other file, and a pipe that nobody
+    // reads would hold the writer forever.
+    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
                             isPrivate ? privateFileMode : usualMode);
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
     struct stat before{};
     const bool sized = ::fstat(file, &before) == 0;
+    if (!sized || !S_ISREG(before.st_mode))
+        fail("write", path, EINVAL);
     if (isPrivate && sized && isOpenToOthers(before.st_mode))
         std::ignore = ::fchmod(file, before.st_mode & ownerOnly);
     const qsizetype written = writeAll(file, content);

@@ -35,6 +35,9 @@ void makeFolder(const QString& path, std::optional<int> mode = {});
 // Replaces the file atomically through a hidden file beside it, making its folder. A link stays a link, and without
 // `mode` an existing file keeps its own.
 void write(const QString& path, const QByteArray& content, std::optional<int> mode = {});
+// The same for a file of the program's own in a folder that others write in too: a link in its place is replaced by
+// the file, never followed.
+void writeOwn(const QString& path, const QByteArray& content, std::optional<int> mode = {});
 
 // One O_APPEND write, which other writers cannot split.
 void append(const QString& path, const QByteArray& content);

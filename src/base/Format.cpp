@@ -3,6 +3,8 @@
 #include <unicode/udat.h>
 #include <unicode/udatpg.h>
 #include <unicode/unum.h>
+#include <unicode/unumberformatter.h>
+#include <unicode/ureldatefmt.h>
 
 #include <array>
 #include <charconv>
@@ -33,6 +35,7 @@ QString size(qint64 bytes, double step)
 
 struct TimeUnit {
     qint64 seconds;
+    URelativeDateTimeUnit icu;
     const char* name;
     const char* previous;
     const char* next;
@@ -40,13 +43,13 @@ struct TimeUnit {
 
 constexpr qint64 oneDay = 86'400;
 constexpr std::array<TimeUnit, 7> timeUnits{{
-    {365 * oneDay, "year", "last year", "next year"},
-    {30 * oneDay, "month", "last month", "next month"},
-    {7 * oneDay, "week", "last week", "next week"},
-    {oneDay, "day", "yesterday", "tomorrow"},
-    {3600, "hour", nullptr, nullptr},
-    {60, "minute", nullptr, nullptr},
-    {1, "second", nullptr, nullptr},
+    {365 * oneDay, UDAT_REL_UNIT_YEAR, "year", "last year", "next year"},
+    {30 * oneDay, UDAT_REL_UNIT_MONTH, "month", "last month", "next month"},
+    {7 * oneDay, UDAT_REL_UNIT_WEEK, "week", "last week", "next week"},
+    {oneDay, UDAT_REL_UNIT_DAY, "day", "yesterday", "tomorrow"},
+    {3600, UDAT_REL_UNIT_HOUR, "hour", nullptr, nullptr},
+    {60, UDAT_REL_UNIT_MINUTE, "minute", nullptr, nullptr},
+    {1, UDAT_REL_UNIT_SECOND, "second", nullptr, nullptr},
 }};
 
 // What ICU writes into a buffer, as text. Empty when it fails.
@@ -98,6 +101,16 @@ UNumberFormat* percentFormat()
     });
 }
 
+// Whole degrees Celsius, written in the scale and with the symbol that the locale's region uses for a person.
+UNumberFormatter* personTemperatureFormat()
+{
+    thread_local Kept<UNumberFormatter, unumf_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        return unumf_openForSkeletonAndLocale(
+            u"measure-unit/temperature-celsius usage/person unit-width-short precision-integer", -1, locale, status);
+    });
+}
+
 // The locale's best pattern for the fields of a skeleton, such as "yMMMd".
 UDateFormat* skeletonFormat(const char* locale, std::u16string_view skeleton, UErrorCode* status)
 {
@@ -135,11 +148,28 @@ UDateFormat* dayFormat()
     return kept.of([](const char* locale, UErrorCode* status) { return skeletonFormat(locale, u"yMMMd", status); });
 }
 
+// Relative times in the locale's words, with the units written out.
+URelativeDateTimeFormatter* relativeFormat()
+{
+    thread_local Kept<URelativeDateTimeFormatter, ureldatefmt_close> kept;
+    return kept.of([](const char* locale, UErrorCode* status) {
+        return ureldatefmt_open(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    });
+}
+
 QString formatted(UDateFormat* format, const QDateTime& date)
 {
     return icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
         return format ? udat_format(format, UDate(date.toMSecsSinceEpoch()), buffer, size, nullptr, error) : 0;
     });
+}
+
+// The date in the locale's best pattern for the fields of a skeleton, made once for each `kept`.
+QString inSkeleton(Kept<UDateFormat, udat_close>& kept, std::u16string_view skeleton, const QDateTime& date)
+{
+    return formatted(
+        kept.of([&](const char* locale, UErrorCode* status) { return skeletonFormat(locale, skeleton, status); }),
+        date);
 }
 
 QString patternOf(UDateFormatStyle time, UDateFormatStyle date, const char* locale)
@@ -213,6 +243,24 @@ QString fixed(double value, int decimals)
     return QString::fromLatin1(text.data(), written.ptr - text.data());
 }
 
+QString personTemperature(double celsius)
+{
+    const QString text = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        UNumberFormatter* format = personTemperatureFormat();
+        const std::unique_ptr<UFormattedNumber, decltype(&unumf_closeResult)> result(unumf_openResult(error),
+                                                                                     unumf_closeResult);
+        if (!format || U_FAILURE(*error))
+            return 0;
+        unumf_formatDouble(format, celsius, result.get(), error);
+        return unumf_resultToString(result.get(), buffer, size, error);
+    });
+    if (!text.isEmpty())
+        return text;
+    const bool fahrenheit = locale().measurementSystem() == QLocale::ImperialUSSystem;
+    return locale().toString(std::round(fahrenheit ? celsius * 9 / 5 + 32 : celsius), 'f', 0)
+        + (fahrenheit ? "°F" : "°C");
+}
+
 QString plural(qint64 count, const QString& one, const QString& many)
 {
     const QString several = many.isEmpty() ? one + u's' : many;
@@ -257,6 +305,27 @@ QString monthDayAndTime(const QDateTime& date)
     return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") + ", " + time(date) : text;
 }
 
+QString monthAndDay(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"MMMd", date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM d") : text;
+}
+
+QString monthAndYear(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"yMMM", date);
+    return text.isEmpty() ? locale().toString(date.toLocalTime().date(), "MMM yyyy") : text;
+}
+
+QString year(const QDateTime& date)
+{
+    thread_local Kept<UDateFormat, udat_close> kept;
+    const QString text = inSkeleton(kept, u"y", date);
+    return text.isEmpty() ? QString::number(date.toLocalTime().date().year()) : text;
+}
+
 QString elapsed(double seconds)
 {
     const qint64 whole = seconds > 0 ? qint64(seconds) : 0;
@@ -267,12 +336,22 @@ QString relative(const QDateTime& date, const QDateTime& now, Relative style)
 {
     const qint64 elapsed = date.secsTo(now);
     const qint64 distance = std::abs(elapsed);
-    if (distance == 0 && style == Relative::named)
-        return "now";
-
     const TimeUnit& unit = *std::find_if(timeUnits.begin(), timeUnits.end() - 1,
                                          [&](const TimeUnit& candidate) { return distance >= candidate.seconds; });
     const qint64 count = distance / unit.seconds;
+    // A past moment counts back, also when it is no time ago: minus zero is "0 seconds ago".
+    const double offset = elapsed >= 0 ? -double(count) : double(count);
+    const QString words = icuText([&](UChar* buffer, int32_t size, UErrorCode* error) {
+        URelativeDateTimeFormatter* format = relativeFormat();
+        if (!format)
+            return 0;
+        return style == Relative::named ? ureldatefmt_format(format, offset, unit.icu, buffer, size, error)
+                                        : ureldatefmt_formatNumeric(format, offset, unit.icu, buffer, size, error);
+    });
+    if (!words.isEmpty())
+        return words;
+    if (distance == 0 && style == Relative::named)
+        return "now";
     if (count == 1 && style == Relative::named && unit.previous)
         return elapsed > 0 ? unit.previous : unit.next;
     const QString amount = plural(count, unit.name);

@@ -1,7 +1,9 @@
 #include "base/Json.h"
 
 #include "base/Dates.h"
+#include "base/Lists.h"
 #include "base/Regex.h"
+#include "base/Strings.h"
 
 #include <QJsonDocument>
 
@@ -53,12 +55,14 @@ void writeLaidOut(QByteArray& text, const QJsonValue& value, const Layout& layou
     };
     if (const QJsonObject object = value.toObject(); !object.isEmpty()) {
         text += '{';
-        for (auto member = object.begin(); member != object.end(); ++member) {
-            if (member != object.begin())
+        // By code point, where QJsonObject keeps its keys by UTF-16 unit.
+        const QStringList keys = Lists::sorted(object.keys(), Strings::plainlyBefore);
+        for (qsizetype index = 0; index < keys.size(); ++index) {
+            if (index > 0)
                 text += ',';
-            startItem(member == object.begin());
-            text += compact(member.key()) + layout.colon;
-            writeLaidOut(text, member.value(), layout, inner);
+            startItem(index == 0);
+            text += compact(keys[index]) + layout.colon;
+            writeLaidOut(text, object.value(keys[index]), layout, inner);
         }
         close('}');
     } else if (const QJsonArray array = value.toArray(); !array.isEmpty()) {

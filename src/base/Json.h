@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Failure.h"
+#include "base/RecordHash.h"
 #include "base/Uuid.h"
 
 #include <QDateTime>
@@ -17,12 +18,19 @@
 #include <tuple>
 #include <utility>
 
-// Makes a struct a record: comparable, and read and written as a JSON object with one key per listed field.
-// A std::optional field may be missing or null; any other is required. A trailing "_" in a name is not in the key.
+// Makes a struct a record: comparable and hashed over every listed field, and read and written as a JSON object with
+// one key per listed field. A std::optional field may be missing or null; any other is required. A trailing "_" in a
+// name is not in the key.
 //
 //   struct Machine { QString id; std::optional<QString> lastSeenAt; LUMVANE_RECORD(Machine, id, lastSeenAt) };
 #define LUMVANE_RECORD(Type, ...)                                                                                      \
     bool operator==(const Type&) const = default;                                                                      \
+    /* The seed has no default, or Qt would make a second qHash of this one. */                                        \
+    template <std::same_as<Type> Self>                                                                                 \
+    friend size_t qHash(const Self& record, size_t seed)                                                               \
+    {                                                                                                                  \
+        return ::lumvane::RecordHash::of(record, seed);                                                                \
+    }                                                                                                                  \
     LUMVANE_FIELDS(__VA_ARGS__)
 
 // The same, for a record that is read and written but never compared.

@@ -3,6 +3,12 @@
 #include "base/Format.h"
 
 #include <QHash>
+#include <QUrl>
+
+#include <unicode/uscript.h>
+#include <unicode/uspoof.h>
+
+#include <array>
 
 #include <limits>
 
@@ -60,7 +66,156 @@ bool hiddenIn(char32_t character, bool oneLine)
     return (oneLine && character == u'\n') || isHidden(character);
 }
 
-Marked marks(const QString& text, qsizetype widest, bool oneLine);
+// The character at `at`, and how many units it takes: half of a pair alone is a character of its own, to be marked.
+std::pair<char32_t, qsizetype> characterAt(QStringView text, qsizetype at)
+{
+    const QChar unit = text[at];
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
+    return {unit.unicode(), 1};
+}
+
+// The scripts that one language writes together count as one; a letter of no script in particular counts as none.
+UScriptCode family(UScriptCode script)
+{
+    switch (script) {
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA:
+    case USCRIPT_HANGUL:
+    case USCRIPT_BOPOMOFO:
+        return USCRIPT_HAN;
+    case USCRIPT_INHERITED:
+    case USCRIPT_UNKNOWN:
+    case USCRIPT_INVALID_CODE:
+        return USCRIPT_COMMON;
+    default:
+        return script;
+    }
+}
+
+UScriptCode scriptOf(char32_t character)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(UChar32(character), &status);
+    return U_SUCCESS(status) ? script : USCRIPT_COMMON;
+}
+
+// Unicode's table of characters that look alike; it is only read, which any thread may do at once.
+const USpoofChecker* lookalikes()
+{
+    static const USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        return U_SUCCESS(status) ? opened : nullptr;
+    }();
+    return checker;
+}
+
+// Whether a letter looks like one of another script, which it can be taken for.
+bool looksForeign(char32_t character)
+{
+    const UScriptCode own = family(scriptOf(character));
+    if (own == USCRIPT_COMMON || !lookalikes())
+        return false;
+    const QString letter = QString::fromUcs4(&character, 1);
+    std::array<UChar, 32> skeleton{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uspoof_getSkeleton(lookalikes(), 0, reinterpret_cast<const UChar*>(letter.utf16()), int32_t(letter.size()),
+                           skeleton.data(), int32_t(skeleton.size()), &status);
+    if (U_FAILURE(status))
+        return false;
+    bool foreign = false;
+    for (const char32_t like :
+         QString::fromUtf16(reinterpret_cast<const char16_t*>(skeleton.data()), length).toUcs4()) {
+        const UScriptCode script = family(scriptOf(like));
+        if (script == own)
+            return false;
+        foreign = foreign || script != USCRIPT_COMMON;
+    }
+    return foreign;
+}
+
+bool isWordPart(char32_t character)
+{
+    return QChar::isLetterOrNumber(character) || QChar::isMark(character);
+}
+
+// Where a letter that looks like one of another script stands in a word of several scripts; a word of one script,
+// Cyrillic or Latin, is read as it is.
+QList<qsizetype> imitatingIn(QStringView text)
+{
+    QList<qsizetype> found;
+    for (qsizetype at = 0; at < text.size();) {
+        if (!isWordPart(characterAt(text, at).first)) {
+            at += characterAt(text, at).second;
+            continue;
+        }
+        const qsizetype start = at;
+        bool beyondASCII = false;
+        for (; at < text.size() && isWordPart(characterAt(text, at).first); at += characterAt(text, at).second)
+            beyondASCII = beyondASCII || text[at].unicode() >= 0x80;
+        if (!beyondASCII)
+            continue;
+        std::optional<UScriptCode> first;
+        bool mixed = false;
+        for (qsizetype each = start; each < at && !mixed; each += characterAt(text, each).second) {
+            const UScriptCode script = family(scriptOf(characterAt(text, each).first));
+            if (script != USCRIPT_COMMON && first && *first != script)
+                mixed = true;
+            if (script != USCRIPT_COMMON && !first)
+                first = script;
+        }
+        for (qsizetype each = start; mixed && each < at; each += characterAt(text, each).second) {
+            if (text[each].unicode() >= 0x80 && looksForeign(characterAt(text, each).first))
+                found.append(each);
+        }
+    }
+    return found;
+}
+
+bool endsAuthority(QChar unit)
+{
+    static const QString ends = QStringLiteral("/?#\\\"'<>`");
+    return unit.isSpace() || unit.category() == QChar::Other_Control || ends.contains(unit);
+}
+
+bool inHost(QChar unit)
+{
+    // The full stops of other scripts separate labels as "." does.
+    return unit.isLetterOrNumber() || unit.isMark() || unit.isSurrogate() || unit == u'.' || unit == u'-'
+        || unit == u'_' || unit == u'\u3002' || unit == u'\uFF0E' || unit == u'\uFF61';
+}
+
+// After each host of an address with letters beyond ASCII: the form in which it is looked up.
+struct Lookup {
+    qsizetype end = 0;
+    QString ace;
+};
+
+QList<Lookup> lookupsIn(QStringView text)
+{
+    QList<Lookup> found;
+    for (qsizetype scheme = text.indexOf(u"://"); scheme >= 0; scheme = text.indexOf(u"://", scheme + 3)) {
+        qsizetype start = scheme + 3;
+        qsizetype end = start;
+        while (end < text.size() && !endsAuthority(text[end]))
+            ++end;
+        // The host follows a user's name and password, if any, and comes before a port.
+        if (const qsizetype user = text.sliced(start, end - start).lastIndexOf(u'@'); user >= 0)
+            start += user + 1;
+        qsizetype host = start;
+        while (host < end && inHost(text[host]))
+            ++host;
+        const QStringView name = text.sliced(start, host - start);
+        if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
+            continue;
+        if (const QByteArray ace = QUrl::toAce(name.toString()); !ace.isEmpty())
+            found.append({host, QString::fromLatin1(ace)});
+    }
+    return found;
+}
 
 } // namespace
 
@@ -69,7 +224,8 @@ bool isHidden(char32_t character)
     if (character == u'\t' || character == u'\n')
         return false;
     const auto category = QChar::category(character);
-    return category == QChar::Other_Control || category == QChar::Other_Format || isSeparator(character);
+    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
+        || isSeparator(character);
 }
 
 QString name(char32_t character)
@@ -79,19 +235,15 @@ QString name(char32_t character)
     return "U+" + QString::number(character, 16).toUpper().rightJustified(4, u'0');
 }
 
-Marked marked(const QString& text, qsizetype widest)
+Tally& Tally::operator+=(const Tally& other)
 {
-    return marks(text, widest, false);
+    hidden += other.hidden;
+    imitating += other.imitating;
+    hosts += other.hosts;
+    return *this;
 }
 
-Marked oneLine(const QString& text)
-{
-    return marks(text, std::numeric_limits<qsizetype>::max(), true);
-}
-
-namespace {
-
-Marked marks(const QString& text, qsizetype widest, bool oneLine)
+Marked marked(const QString& text, const Reading& reading)
 {
     Marked result;
     qsizetype from = 0;
@@ -102,14 +254,33 @@ Marked marks(const QString& text, qsizetype widest, bool oneLine)
             result.pieces.append({from, to - from, result.text.size()});
         result.text += QStringView(text).sliced(from, to - from);
     };
+    const auto mark = [&](qsizetype at, const QString& said) {
+        keep(at);
+        const QString shown = open + said + close;
+        result.text += shown;
+        column += shown.size();
+    };
+    // Only text beyond ASCII can imitate other letters.
+    const bool foreign =
+        reading.imitations && std::ranges::any_of(text, [](QChar unit) { return unit.unicode() >= 0x80; });
+    const QList<qsizetype> imitating = foreign ? imitatingIn(text) : QList<qsizetype>();
+    const QList<Lookup> lookups = foreign ? lookupsIn(text) : QList<Lookup>();
+    auto imitator = imitating.cbegin();
+    auto lookup = lookups.cbegin();
     for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
-        if (column >= widest && !unit.isLowSurrogate() && unit != u'\n') {
+        if (column >= reading.widest && !unit.isLowSurrogate() && unit != u'\n') {
             keep(at);
             result.text += u'\n';
             from = at;
             column = 0;
             broken = true;
+        }
+        if (lookup != lookups.cend() && lookup->end == at) {
+            mark(at, lookup->ace);
+            from = at;
+            ++result.tally.hosts;
+            ++lookup;
         }
         // Most text is plain: only what could be hidden is looked at closely.
         if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
@@ -117,28 +288,44 @@ Marked marks(const QString& text, qsizetype widest, bool oneLine)
             ++column;
             continue;
         }
-        const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode();
-        const qsizetype length = pair ? 2 : 1;
+        const auto [character, length] = characterAt(text, at);
         column = unit == u'\n' ? 0 : column + length;
-        if (hiddenIn(character, oneLine)) {
-            keep(at);
-            const QString mark = open + name(character) + close;
-            result.text += mark;
-            column += mark.size() - length;
-            ++result.count;
+        if (hiddenIn(character, reading.oneLine)) {
+            column -= length;
+            mark(at, name(character));
+            ++result.tally.hidden;
+            from = at + length;
+        } else if (imitator != imitating.cend() && *imitator == at) {
+            column -= length;
+            mark(at, QString::fromLatin1(uscript_getName(scriptOf(character))) + u' ' + text.sliced(at, length));
+            ++result.tally.imitating;
             from = at + length;
         }
+        if (imitator != imitating.cend() && *imitator == at)
+            ++imitator;
         at += length;
     }
-    if (result.count == 0 && !broken)
-        return {text, {{0, text.size(), 0}}, 0};
+    if (lookup != lookups.cend() && lookup->end == text.size()) {
+        mark(text.size(), lookup->ace);
+        from = text.size();
+        ++result.tally.hosts;
+    }
+    if (result.tally.total() == 0 && !broken)
+        return {text, {{0, text.size(), 0}}, {}, false};
     keep(text.size());
     result.broken = broken;
     return result;
 }
 
-} // namespace
+Marked marked(const QString& text, qsizetype widest)
+{
+    return marked(text, {.widest = widest});
+}
+
+Marked oneLine(const QString& text)
+{
+    return marked(text, {.oneLine = true});
+}
 
 QString shown(const QString& text)
 {
@@ -153,22 +340,45 @@ QString shownOnOneLine(const QString& text)
 qsizetype count(QStringView text, bool oneLine)
 {
     qsizetype found = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
+    for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
-        if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F)
+        if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
+            ++at;
             continue;
-        const bool pair = unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
-        found += hiddenIn(pair ? QChar::surrogateToUcs4(unit, text[at + 1]) : unit.unicode(), oneLine) ? 1 : 0;
-        at += pair ? 1 : 0;
+        }
+        const auto [character, length] = characterAt(text, at);
+        found += hiddenIn(character, oneLine) ? 1 : 0;
+        at += length;
     }
     return found;
 }
 
+Tally tally(const QString& text, const Reading& reading)
+{
+    if (!reading.imitations)
+        return {.hidden = count(text, reading.oneLine)};
+    return marked(text, {.oneLine = reading.oneLine, .imitations = true}).tally;
+}
+
 QString told(qsizetype count)
 {
-    if (count == 0)
+    return told(Tally{.hidden = count});
+}
+
+QString told(const Tally& tally)
+{
+    QStringList held;
+    if (tally.hidden > 0)
+        held << Format::plural(tally.hidden, "hidden character");
+    if (tally.imitating > 0)
+        held << Format::plural(tally.imitating, "letter that imitates another script",
+                               "letters that imitate another script");
+    if (tally.hosts > 0)
+        held << Format::plural(tally.hosts, "host in letters beyond ASCII", "hosts in letters beyond ASCII");
+    if (held.isEmpty())
         return {};
-    return "This request holds " + Format::plural(count, "hidden character") + ", shown as marks.";
+    const QString last = held.takeLast();
+    return "This request holds " + (held.isEmpty() ? last : held.join(", ") + " and " + last) + ", shown as marks.";
 }
 
 } // namespace lumvane::Marks

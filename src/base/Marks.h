@@ -3,22 +3,45 @@
 #include "base/Strings.h"
 
 // What someone decides on is shown literally: each character that would hide, move or reorder what they read (a
-// control character but tab and line feed, a bidirectional control, an invisible format character) becomes a mark that
-// names it, such as "‹RLO›" or "‹CR›".
+// control character but tab and line feed, a bidirectional control, an invisible format character, half of a
+// surrogate pair) becomes a mark that names it, such as "‹RLO›" or "‹CR›".
 namespace lumvane::Marks {
 
 bool isHidden(char32_t character);
 // "RLO", "CR", "ZWSP"; "U+00AD" for one without a short name.
 QString name(char32_t character);
 
-// The text with its hidden characters marked, and the runs of the text that it holds between the marks. A line longer
-// than `widest` units is broken by a line feed after each `widest`, which a layout can afford.
+// How a text is read, beyond its hidden characters.
+struct Reading {
+    // A field of one line (a path, a name, a tool): a line feed is marked too, as "‹LF›".
+    bool oneLine = false;
+    // A letter that can be taken for one of another script in its word is marked with its script, as
+    // "g‹Cyrillic і›thub", and the host of an address with letters beyond ASCII is followed by the form in which it is
+    // looked up, as "‹xn--gthub-n2e.com›".
+    bool imitations = false;
+    // A line longer than this many units is broken by a line feed after each `widest`, which a layout can afford.
+    qsizetype widest = std::numeric_limits<qsizetype>::max();
+};
+
+// How many marks of each kind a text is shown with.
+struct Tally {
+    qsizetype hidden = 0;
+    qsizetype imitating = 0;
+    qsizetype hosts = 0;
+
+    qsizetype total() const { return hidden + imitating + hosts; }
+    Tally& operator+=(const Tally& other);
+    bool operator==(const Tally&) const = default;
+};
+
+// The text with its hidden characters marked, and the runs of the text that it holds between the marks.
 struct Marked {
     QString text;
     QList<Strings::Head::Piece> pieces;
-    qsizetype count = 0; // of marks
+    Tally tally;
     bool broken = false; // a line was broken
 };
+Marked marked(const QString& text, const Reading& reading);
 Marked marked(const QString& text, qsizetype widest = std::numeric_limits<qsizetype>::max());
 // The same for a field of one line (a path, a name, a tool): a line feed is marked too, as "‹LF›".
 Marked oneLine(const QString& text);
@@ -26,7 +49,9 @@ Marked oneLine(const QString& text);
 QString shown(const QString& text);
 QString shownOnOneLine(const QString& text);
 qsizetype count(QStringView text, bool oneLine = false);
+Tally tally(const QString& text, const Reading& reading);
 // What a warning says of them: "This request holds 2 hidden characters, shown as marks." Empty for none.
 QString told(qsizetype count);
+QString told(const Tally& tally);
 
 } // namespace lumvane::Marks

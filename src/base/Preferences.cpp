@@ -5,7 +5,9 @@
 #include "base/Paths.h"
 #include "base/ThreadRule.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileSystemWatcher>
 
 namespace lumvane {
 namespace {
@@ -19,6 +21,14 @@ std::optional<QString> setAside(const QString& path)
     for (int number = 2; Files::exists(name); ++number)
         name = path + ".damaged-" + QString::number(number);
     return QFile::rename(path, name) ? std::optional(name) : std::nullopt;
+}
+
+// What the file holds, where no file holds nothing; nothing when it can't be read or doesn't parse.
+std::optional<QJsonObject> stored(const QString& path)
+{
+    if (!Files::exists(path))
+        return QJsonObject();
+    return Json::parseObject(Files::read(path).value_or(""));
 }
 
 } // namespace
@@ -41,6 +51,7 @@ void Preferences::set(const QString& key, const QJsonValue& value)
     if (m_values.value(key) == wanted)
         return;
     m_values.insert(key, wanted);
+    m_unsaved.insert(key);
     saveOrRetry(true);
 }
 
@@ -64,23 +75,99 @@ void Preferences::saveOrRetry(bool tell)
 
 void Preferences::reload()
 {
-    const auto values = Json::parseObject(Files::read(path()).value_or(""));
-    m_values = values.value_or(QJsonObject());
+    m_unsaved.clear();
     m_retry.stop(); // what is read now needs no retry of what was changed before
-    m_damagedFileRemains = false;
-    if (!values && Files::exists(path())) {
-        m_setAside = setAside(path());
-        m_damagedFileRemains = !m_setAside;
+    watchFile();
+    auto values = stored(path());
+    if (!values) {
+        try {
+            setAsideDamaged();
+        } catch (const Failure& failure) {
+            qWarning().noquote() << failure.message; // saving tries again
+        }
     }
+    m_values = values.value_or(QJsonObject());
     for (const auto& update : m_updates)
         update();
 }
 
+void Preferences::setAsideDamaged()
+{
+    m_setAside = setAside(path());
+    if (!m_setAside)
+        throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
+}
+
 void Preferences::save()
 {
-    if (m_damagedFileRemains)
-        throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
-    Files::write(path(), Json::pretty(m_values), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
+    // Read now, as the user may have edited the file since it was last read.
+    const auto values = stored(path());
+    if (!values)
+        setAsideDamaged();
+    const QJsonObject saved = values ? withUnsaved(*values) : m_values;
+    Files::write(path(), Json::pretty(saved), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
+    m_unsaved.clear();
+    adopt(saved);
+    if (!values && onSaveFailure)
+        onSaveFailure("Your settings couldn't be read, so Lumvane saved its own in their place. The unreadable file is "
+                      "kept as "
+                      + Paths::abbreviatingHome(*takeSetAside()) + ".");
+}
+
+// The folder tells of a file replaced by a rename, the file itself of one written in place. A folder that isn't there
+// yet is watched through the nearest one that is.
+void Preferences::watchFile()
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(QCoreApplication::instance());
+        const auto refreshSoon = [this] {
+            if (std::exchange(m_refreshDue, true))
+                return;
+            QMetaObject::invokeMethod(m_watcher, [this] { refresh(); }, Qt::QueuedConnection);
+        };
+        QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watcher, refreshSoon);
+        QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watcher, refreshSoon);
+    }
+    if (const QStringList watched = m_watcher->files() + m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    QString folder = Paths::parent(path());
+    while (!Files::isFolder(folder) && Paths::parent(folder) != folder)
+        folder = Paths::parent(folder);
+    m_watcher->addPath(folder);
+    if (Files::isFile(path()))
+        m_watcher->addPath(path());
+}
+
+void Preferences::refresh()
+{
+    m_refreshDue = false;
+    watchFile();
+    // A file that doesn't parse may be half written by an editor: what the program holds stays until it parses, and a
+    // save sets it aside.
+    if (const auto values = stored(path()))
+        adopt(withUnsaved(*values));
+}
+
+QJsonObject Preferences::withUnsaved(QJsonObject values) const
+{
+    for (const QString& key : m_unsaved) {
+        if (const QJsonValue value = m_values.value(key); value.isUndefined())
+            values.remove(key);
+        else
+            values.insert(key, value);
+    }
+    return values;
+}
+
+void Preferences::adopt(QJsonObject values)
+{
+    if (values == m_values)
+        return;
+    m_values = std::move(values);
+    for (const auto& update : m_updates)
+        update();
 }
 
 } // namespace lumvane

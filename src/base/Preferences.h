@@ -3,6 +3,8 @@
 #include "base/Poller.h"
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -10,10 +12,14 @@
 #include <optional>
 #include <vector>
 
+class QFileSystemWatcher;
+
 namespace lumvane {
 
-// The preferences file: one JSON object. Keys that nobody declared are kept, and a file that doesn't parse is set
-// aside, never overwritten. Main thread only; read and written through Setting.
+// The preferences file: one JSON object, which the user may also edit by hand while the program runs. What the file
+// holds is read again whenever it changes, and a save writes only the keys that the program changed over what the
+// file holds then, so nothing written by hand is lost. Keys that nobody declared are kept, and a file that doesn't
+// parse is set aside, never overwritten. Main thread only; read and written through Setting.
 class Preferences {
 public:
     static Preferences& shared();
@@ -24,11 +30,12 @@ public:
     // A null value removes the key.
     void set(const QString& key, const QJsonValue& value);
 
-    // Reads the file again and brings every setting up to date.
+    // Reads the file again, forgetting changes that weren't saved, and brings every setting up to date.
     void reload();
     void onReload(std::function<void()> update) { m_updates.push_back(std::move(update)); }
 
-    // Told when a change couldn't be saved; it still holds, and saving is tried again every `retryAfter`.
+    // Told when a change couldn't be saved (it still holds, and saving is tried again every `retryAfter`), and when a
+    // file that doesn't parse was set aside so that a change could be saved.
     std::function<void(const QString& message)> onSaveFailure;
     std::chrono::milliseconds retryAfter = std::chrono::seconds(5);
 
@@ -39,11 +46,18 @@ private:
     Preferences() { reload(); }
     void save();
     void saveOrRetry(bool tell);
+    void setAsideDamaged();
+    void watchFile();
+    void refresh();
+    QJsonObject withUnsaved(QJsonObject values) const;
+    void adopt(QJsonObject values);
 
     QJsonObject m_values;
-    bool m_damagedFileRemains = false;
+    QSet<QString> m_unsaved;
     std::optional<QString> m_setAside;
     Poller m_retry;
+    QPointer<QFileSystemWatcher> m_watcher;
+    bool m_refreshDue = false;
     std::vector<std::function<void()>> m_updates;
 };
 

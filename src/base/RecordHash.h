@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 
 #include <optional>
 #include <tuple>
+#include <type_traits>
 
 // Hashes a record of LUMVANE_RECORD, or a tuple of fields, over all its fields, so that records equal by their
-// operator== hash alike.
+// operator== hash alike. Lists, maps, optionals and enums of fields are hashed through, item by item.
 namespace lumvane::RecordHash {
+
+template <typename T>
+constexpr bool isList = false;
+template <typename T>
+constexpr bool isList<QList<T>> = true;
 
 template <typename T>
 size_t of(const T& value, size_t seed = 0)
@@ -24,6 +31,12 @@ size_t of(const T& value, size_t seed = 0)
         for (const auto& [key, item] : value.asKeyValueRange())
             seed = of(item, of(key, seed));
         return qHashMulti(seed, value.size());
+    } else if constexpr (isList<T>) {
+        for (const auto& item : value)
+            seed = of(item, seed);
+        return qHashMulti(seed, value.size());
+    } else if constexpr (std::is_enum_v<T>) {
+        return qHashMulti(seed, qToUnderlying(value));
     } else {
         return qHashMulti(seed, value);
     }

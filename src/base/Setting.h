@@ -22,6 +22,12 @@ public:
     Q_DISABLE_COPY_MOVE(Setting)
 
     T value() const { return m_value.value(); }
+    // Whether the file holds a value for it, even one of another type, which reads as the default.
+    bool isStored() const
+    {
+        const QJsonValue stored = Preferences::shared().value(m_key);
+        return !stored.isUndefined() && !stored.isNull();
+    }
     T operator()() const { return value(); }
 
     void setValue(T value)

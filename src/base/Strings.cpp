@@ -163,6 +163,35 @@ QString withoutControls(const QString& text)
     });
 }
 
+QString typedName(const QString& name, qsizetype most)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const char32_t point : name.toUcs4()) {
+        const auto category = QChar::category(point);
+        if (category == QChar::Other_Format)
+            continue;
+        if (category == QChar::Other_Control || QChar::isSpace(point))
+            text += u' ';
+        else if (point == u'"')
+            text += u'\'';
+        else
+            text += QString::fromUcs4(&point, 1);
+    }
+    // A character can hold any number of marks: each keeps as many as the longest that people write (a flag of
+    // tags, a family of joined emoji) and no more, so that the name stays bounded in code units too.
+    constexpr qsizetype longestCharacter = 16;
+    const QStringList characters = Strings::characters(text.simplified());
+    QString line;
+    for (const QString& character : characters.first(std::min(most, characters.size()))) {
+        const qsizetype kept = std::min(character.size(), longestCharacter);
+        line += character.first(character.at(kept - 1).isHighSurrogate() ? kept - 1 : kept);
+    }
+    if (characters.size() > most)
+        line += u'…';
+    return line.isEmpty() ? QString() : u'"' + line + u'"';
+}
+
 int compareNaturally(const QString& left, const QString& right)
 {
     const int order = compareNumerically(folded(left), folded(right));

@@ -4,6 +4,7 @@
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
@@ -74,7 +75,7 @@ TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
     const QString address =
         app.run("report blocked:kind=question; read x; report working; read x; report blocked; cat", "asker");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1 && desktop.shown.size() == 1; }));
-    EXPECT_EQ(desktop.shown.first().title, "asker");
+    EXPECT_EQ(desktop.shown.first().title, Names::shown("asker"));
     EXPECT_EQ(desktop.shown.first().body, "Has a question");
     EXPECT_TRUE(desktop.shown.first().sound);
 
@@ -128,7 +129,7 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     model.step(1);
     EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
 
-    model.open(MapPath::path("session", "hosted"));
+    model.open(MapPath::path(MapPath::Kind::session, "hosted"));
     EXPECT_EQ(model.selection(), Selection::terminal(address));
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
@@ -156,7 +157,7 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     EXPECT_EQ(model.tools().title(*model.runtime().terminal(address)), "Mend the sidebar");
     Relay::logAnswer(hosted, "Me", "Mended");
     ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), desktop.shown.size() == 1; }));
-    EXPECT_EQ(desktop.shown.first().title, "Mend the sidebar");
+    EXPECT_EQ(desktop.shown.first().title, Names::shown("Mend the sidebar"));
 
     model.show(Selection::claudeSession("hosted"));
     EXPECT_EQ(model.selection(), Selection::terminal(address));
@@ -178,7 +179,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
     app.enrol("hosted", "idle");
     app.enrol("outside", "idle");
-    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\tplan\noutside\toutside\n"; })) << names();
 
     model.tools().rename("hosted", "hello side");
     model.tools().rename("outside", "Tax");
@@ -187,7 +188,7 @@ TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
     model.tools().rename("hosted", "");
-    EXPECT_TRUE(waitUntil([&] { return names() == "outside\tTax\n"; })) << names();
+    EXPECT_TRUE(waitUntil([&] { return names() == "hosted\thosted\noutside\tTax\n"; })) << names();
 }
 
 TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
@@ -197,15 +198,27 @@ TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
     app.enrol("new", "waiting");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2 && desktop.posted > 0; }));
     EXPECT_EQ(desktop.posted, 1);
-    EXPECT_EQ(desktop.shown.first().title, "new");
+    EXPECT_EQ(desktop.shown.first().title, Names::shown("new"));
 }
 
-TEST_F(App, LabelsTheTerminalInWhichAnotherToolWasStartedByHand)
+// A process can say that it is in any terminal, and a program in any terminal can label it; a host runs the tool.
+TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
 {
-    const QString address = app.run("echo $$ >~/pid; exec cat");
-    ASSERT_TRUE(waitUntil([] { return Files::size(inHome("pid")) > 0; }));
-    const auto session = app.enrol("by-hand", "idle", Files::read(inHome("pid"))->trimmed().toInt(), "codex");
+    const auto pid = [](const QString& file) {
+        EXPECT_TRUE(waitUntil([&] { return Files::size(inHome(file)) > 0; }));
+        return Files::read(inHome(file)).value_or("").trimmed().toInt();
+    };
+    app.run(
+        R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
+    const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
+    scriptProgram("codex", "echo $$ >~/codex; exec cat");
+    const QString address = await(model.runtime().start({.argv = {"codex"}}));
+    const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
+
     EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
+    EXPECT_EQ(model.hostingTerminal(session)->address, address);
+    EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
+    EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 }
 
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
@@ -214,15 +227,15 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     const TerminalProcess outside("read x");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     model.tools().rename("abc", "Tax");
-    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith("Couldn't find the window running Tax."));
+    EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax")).startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
 
     auto first = model.moveHere(session);
     await(model.moveHere(session));
     await(std::move(first));
     ASSERT_EQ(model.runtime().agents().size(), 1);
     EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
-    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), "Tax has stopped.");
-    EXPECT_EQ(failureOf(model.moveHere(session)), "Tax has already stopped.");
+    EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), QStringLiteral(u"\u2068Tax\u2069 has stopped."));
+    EXPECT_EQ(failureOf(model.moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
@@ -250,12 +263,14 @@ TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
 
 TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
 {
-    EXPECT_EQ(MapPath::path("terminal", "m-é/7"), "/local/terminal/m%2Dé%2F7");
-    EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{"terminal", "m1/7"}));
+    EXPECT_EQ(MapPath::path(MapPath::Kind::terminal, "m-é/7"), "/local/terminal/m%2Dé%2F7");
+    EXPECT_EQ(MapPath::local("local/terminal/m1%2F7/"), (MapPath::Local{MapPath::Kind::terminal, "m1/7"}));
     // Combining marks stay as they are, also after a character that is encoded.
     const QString marked = QString::fromUtf8("e\xCC\x81_\xE2\x83\x9D");
-    EXPECT_EQ(MapPath::path("session", marked), QString::fromUtf8("/local/session/e\xCC\x81%5F\xE2\x83\x9D"));
-    EXPECT_EQ(MapPath::local(MapPath::path("session", marked)), (MapPath::Local{"session", marked}));
+    EXPECT_EQ(MapPath::path(MapPath::Kind::session, marked),
+              QString::fromUtf8("/local/session/e\xCC\x81%5F\xE2\x83\x9D"));
+    EXPECT_EQ(MapPath::local(MapPath::path(MapPath::Kind::session, marked)),
+              (MapPath::Local{MapPath::Kind::session, marked}));
 
     for (const char* path : {"/local/terminal/gone", "/local/run/abc", "/local/other/x"})
         model.open(QString(path));
@@ -263,7 +278,7 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
     EXPECT_EQ(model.signInFor.value(), std::nullopt);
 
     const Uuid id = Uuid::random();
-    model.open(MapPath::path("run", id.upper()));
+    model.open(MapPath::path(MapPath::Kind::run, id.upper()));
     EXPECT_EQ(model.selection(), Selection::session(id));
     for (const QString& path :
          QStringList{"/local/terminal/%ZZ", "/local/terminal/x/y", "/town/agents/" + id.lower()}) {
@@ -457,6 +472,11 @@ TEST(AppStage, AFreshHomeIsWelcomedOnce)
         EXPECT_EQ(settings().newAgentTool(), "codex");
         EXPECT_EQ(model.mode(), Mode::newSession);
     }
+    EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+
+    // Any value of the key says it was done, also one that isn't a date.
+    Files::write(Preferences::path(), R"({"OnboardingCompletedAt": true})");
+    Preferences::shared().reload();
     EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
 }
 

@@ -237,6 +237,16 @@ TEST_F(ProjectCleanup, KnowsItsOwnDatabaseWhileDockerIsDown)
     EXPECT_TRUE(store.isOwn(shop));
 }
 
+// The tool without its engine's socket is Docker that isn't running, as the containers window says; only without the
+// tool is it not installed.
+TEST_F(ProjectCleanup, DockersToolWithoutItsEngineIsDockerThatIsntRunning)
+{
+    Files::remove(inHome(".docker/run/docker.sock"));
+    EXPECT_EQ(open(repository).docker(), DockerState::notRunning);
+    Files::remove(inHome(".docker/bin/docker"));
+    EXPECT_EQ(open(repository).docker(), DockerState::notInstalled);
+}
+
 TEST(SupabaseProject, ReadsTheFirstProjectIdHoweverItIsQuoted)
 {
     const std::vector<std::pair<QByteArray, std::optional<QString>>> files{

@@ -78,7 +78,7 @@ TEST_F(Queue, AMessageThatWaitsForAnAnswerIsHeldUntilTheNextSend)
     ASSERT_TRUE(waitUntil([&] { return queue.failure(address).has_value(); }));
 
     await(app.model.runtime().keys(address, {"enter"}));
-    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
     EXPECT_FALSE(waitUntil([&] { return !heard().isEmpty(); }, 300ms))
         << "the failure holds the queue until the user sends";
     EXPECT_TRUE(queue.failure(address).has_value());

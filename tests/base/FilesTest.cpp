@@ -24,6 +24,25 @@ TEST(Files, WritingKeepsALinkAndItsTargetsMode)
     EXPECT_EQ(Files::list(inHome("real")), QStringList{"file"});
 }
 
+TEST(Files, AFileOfOurOwnTakesNothingThroughALinkOrAPipeInItsPlace)
+{
+    const QString secret = writeInHome(".bashrc", "kept\n");
+    const auto home = LumvaneHome::path;
+    Files::makeFolder(home("messages"));
+    for (const QString& name : {"names", "log.jsonl"})
+        std::filesystem::create_symlink(secret.toStdString(), home("messages/" + name).toStdString());
+
+    Files::writeOwn(home("messages/names"), "id\t$(touch pwned)\n", 0600);
+    EXPECT_FALSE(Files::isLink(home("messages/names")));
+    EXPECT_EQ(Files::read(home("messages/names")), "id\t$(touch pwned)\n");
+    EXPECT_THROW(Files::append(home("messages/log.jsonl"), "{\"body\":\"$(touch pwned)\"}\n"), Failure);
+    EXPECT_EQ(Files::read(secret), "kept\n");
+
+    // Nobody reads the pipe: the writer is told at once rather than held.
+    ::mkfifo(QFile::encodeName(home("messages/withdrawn")).constData(), 0600);
+    EXPECT_THROW(Files::append(home("messages/withdrawn"), "id\n"), Failure);
+}
+
 int modeOf(const QString& path)
 {
     struct stat info{};
@@ -155,6 +174,64 @@ TEST(Settings, ADamagedFileIsSetAside)
 
     settings().appearance.setValue("light");
     EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "da)");
+}
+
+// The file as an editor leaves it: replaced through a rename, or rewritten in place.
+void editByHand(const QByteArray& text, bool inPlace)
+{
+    if (!inPlace)
+        return Files::write(Preferences::path(), text);
+    QFile file(Preferences::path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+TEST(Settings, EditedByHandTakeEffectAndSavesKeepThem)
+{
+    settings().appearance.setValue("dark");
+    for (const bool inPlace : {false, true}) {
+        const QString site = inPlace ? "http://127.0.0.1:3001" : "http://127.0.0.1:3000";
+        editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": ")" + site.toUtf8() + R"(", "Other": [1]})", inPlace);
+        EXPECT_TRUE(waitUntil([&] { return settings().siteURL() == site; })) << inPlace;
+    }
+
+    // Saved before the change was seen: the save takes in what the file holds now.
+    editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": "http://127.0.0.1:3002", "TerminalFontSize": 15})", false);
+    settings().appearance.setValue("light");
+    settings().sessionNames.setValue({{"a", "Alpha"}});
+    settings().sessionNames.reset();
+    EXPECT_EQ(
+        Json::parseObject(Files::read(Preferences::path()).value()),
+        QJsonObject({{"Appearance", "light"}, {"LumvaneSiteURL", "http://127.0.0.1:3002"}, {"TerminalFontSize", 15}}));
+    EXPECT_EQ(settings().siteURL(), "http://127.0.0.1:3002");
+    EXPECT_EQ(settings().terminalFontSize(), 15);
+
+    Files::remove(Preferences::path());
+    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "system"; }));
+    EXPECT_FALSE(settings().siteURL());
+}
+
+TEST(Settings, AFileThatDoesntParseWhileRunningIsSetAsideOnlyToSave)
+{
+    settings().appearance.setValue("dark");
+    editByHand(R"({"Appearance": "light", "Other": 1})", false);
+    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "light"; }));
+    editByHand(R"({"Appearance": "system", "Oth)", true);
+    settle();
+    EXPECT_EQ(settings().appearance(), "light");
+    EXPECT_EQ(Files::read(Preferences::path()), R"({"Appearance": "system", "Oth)");
+
+    QStringList told;
+    Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
+    settings().terminalFontSize.setValue(15);
+    Preferences::shared().onSaveFailure = nullptr;
+    EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "system", "Oth)");
+    EXPECT_EQ(Json::parseObject(Files::read(Preferences::path()).value()),
+              QJsonObject({{"Appearance", "light"}, {"Other", 1}, {"TerminalFontSize", 15}}));
+    EXPECT_EQ(told,
+              QStringList{"Your settings couldn't be read, so Lumvane saved its own in their place. The "
+                          "unreadable file is kept as "
+                          + Paths::abbreviatingHome(Preferences::path()) + ".damaged."});
 }
 
 TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)

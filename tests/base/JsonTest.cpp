@@ -59,6 +59,10 @@ TEST(Json, WritesWhatItReads)
     const QJsonValue encoded = Json::encode(whole, style);
     EXPECT_EQ(Json::compact(encoded), R"({"last_seen_at":60,"name":"a/b","parts":[{"mood":"calm","size":1}]})");
     EXPECT_EQ(Json::read<Whole>(Json::pretty(encoded), style), whole);
+
+    // Keys by code point: U+FB01 before U+1F511, whose first UTF-16 unit is the smaller.
+    EXPECT_EQ(Json::pretty(QJsonObject{{"🔑", 2}, {"ﬁ", 1}, {"B", 0}}),
+              QString("{\n  \"B\": 0,\n  \"ﬁ\": 1,\n  \"🔑\": 2\n}\n").toUtf8());
 }
 
 TEST(Json, TakesBareValuesButNotTwo)

@@ -89,6 +89,24 @@ TEST(Lines, TrimHorizontalWhiteSpaceOrOnlySpacesAndTabs)
     EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(" \t a\u00a0 \t"), u"a\u00a0"_s);
 }
 
+TEST(Strings, ANameToTypeIsOneQuotedLineThatNoToolReadsAsACommand)
+{
+    const std::pair<QString, QString> names[] = {
+        {"!touch ~/pwned #", R"("!touch ~/pwned #")"},
+        {"/clear", R"("/clear")"},
+        {"alpha\n/clear\r\n", R"("alpha /clear")"},
+        {"\x1b[2K\rBash\a\u202Eelif\u200B", R"("[2K Bash elif")"},
+        {"say \"hi\" and \u2028 run", R"("say 'hi' and run")"},
+        {"e\u0301\U0001F600", "\"e\u0301\U0001F600\""},
+        {QString(70, u'x'), '"' + QString(60, u'x') + "…\""},
+        {"\n\u200E\t ", ""},
+        {u'a' + QString(10'000, u'\u0301') + u'b', "\"a" + QString(15, u'\u0301') + "b\""},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E007F!", "\"\U0001F3F4!\""},
+    };
+    for (const auto& [name, typed] : names)
+        EXPECT_EQ(Strings::typedName(name), typed) << name;
+}
+
 TEST(Format, ElapsedTimeIsWholeMinutesAndSeconds)
 {
     for (const auto& [seconds, text] : {std::pair(-3.0, "0:00"), {59.9, "0:59"}, {3725, "62:05"}})
@@ -112,17 +130,22 @@ TEST(Format, PutsPercentsAndDatesInTheLocalesOrder)
 {
     const QLocale before;
     const QDateTime date(QDate(2026, 3, 5), QTime(15, 7));
-    for (const auto& [locale, percent, day, earlier, weekday] :
-         QList<std::tuple<QLocale, QString, QString, QString, QString>>{
+    for (const auto& [locale, percent, day, earlier, weekday, weeks, yesterday] :
+         QList<std::tuple<QLocale, QString, QString, QString, QString, QString, QString>>{
              {QLocale(QLocale::English, QLocale::UnitedStates), "25%", "Mar 5, 3:07\u202FPM", "Mar 5, 2026 at 3:07 PM",
-              "Thu, Mar 5"},
+              "Thu, Mar 5", "3 weeks ago", "yesterday"},
              {QLocale(QLocale::German, QLocale::Germany), "25\u00A0%", "5. März, 15:07", "5. März 2026 um 15:07",
-              "Do., 5. März"},
-             {QLocale(QLocale::Turkish, QLocale::Turkey), "%25", "5 Mar 15:07", "5 Mar 2026 15:07", "5 Mart Per"},
-             {QLocale(QLocale::Japanese, QLocale::Japan), "25%", "3月5日 15:07", "2026年3月5日 15:07", "3月5日(木)"},
+              "Do., 5. März", "vor 3 Wochen", "gestern"},
+             {QLocale(QLocale::Turkish, QLocale::Turkey), "%25", "5 Mar 15:07", "5 Mar 2026 15:07", "5 Mart Per",
+              "3 hafta önce", "dün"},
+             {QLocale(QLocale::Japanese, QLocale::Japan), "25%", "3月5日 15:07", "2026年3月5日 15:07", "3月5日(木)",
+              "3 週間前", "昨日"},
          }) {
         QLocale::setDefault(locale);
         EXPECT_EQ(Format::percent(0.254), percent) << locale.name();
+        // The platform's words for a time that has passed, named where the locale has a name for it.
+        EXPECT_EQ(Format::relative(date.addDays(-21), date, Format::Relative::named), weeks) << locale.name();
+        EXPECT_EQ(Format::relative(date.addDays(-1), date, Format::Relative::named), yesterday) << locale.name();
         EXPECT_EQ(Format::monthDayAndTime(date), day) << locale.name();
         EXPECT_EQ(Format::dayAndTime(date), earlier) << locale.name();
         EXPECT_EQ(Format::weekdayAndDay(date), weekday) << locale.name();

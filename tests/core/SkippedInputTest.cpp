@@ -138,7 +138,7 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
                                      QJsonObject{{"type", "function_call"},
                                                  {"name", "update_plan"},
                                                  {"arguments", QString::fromUtf8(damaged)}}}};
-             EXPECT_EQ(TranscriptLines::codexPlanCall(call), std::nullopt);
+             EXPECT_TRUE(TranscriptLines::codexPlanCall(call).isEmpty());
          }},
         {"Vore's index", "history", "vore-sessions.json",
          [](const QString&) {

@@ -3,6 +3,7 @@
 #include "app/PageNote.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "base/Names.h"
 #include "support/LoopbackSshd.h"
 #include "support/RealAgents.h"
 #include "support/RuntimeServers.h"
@@ -180,7 +181,7 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     window.press("Return");
 
     Files::write(inHome("finish"), "");
-    ASSERT_TRUE(window.subtitleHas("Idle"));
+    ASSERT_TRUE(window.subtitleHas("Finished")); // the turn that asked has ended
     window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
     ASSERT_TRUE(window.comesToPrint("ready\nToo wide\ngot Too wide\n/shot.png"));
     window.openMenu("Session");
@@ -323,15 +324,14 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
     EXPECT_EQ(subtitle(), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
 
     model.runtime().replace({{.address = "t0", .name = "", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by t0"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("t0")));
     model.runtime().replace({{.address = "t0", .name = "ada", .state = RuntimeTerminal::State::live}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by ada"));
-    model.runtime().replace({{.address = "t0",
-                              .name = "claude",
-                              .state = RuntimeTerminal::State::live,
-                              .argv = QStringList{"claude"},
-                              .labels = {{{"lumvane.task", "plan"}}}}});
-    EXPECT_TRUE(subtitle().endsWith("  ·  started by plan"));
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("ada")));
+    const RuntimeTerminal parent{
+        .address = "t0", .name = "claude", .state = RuntimeTerminal::State::live, .argv = QStringList{"claude"}};
+    model.runtime().own(parent, {{"lumvane.task", "plan"}});
+    model.runtime().replace({parent});
+    EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("plan")));
 }
 
 class RealAgentPage : public testing::TestWithParam<const char*> { };

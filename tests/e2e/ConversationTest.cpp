@@ -138,27 +138,54 @@ TEST(Conversation, MovingASessionEndsItAndResumesItInATerminalOfOurs)
     EXPECT_TRUE(waitUntil([&] { return !window.model().local().session(id); }));
 }
 
+// The window, with Lumvane's hooks approved in Codex, where a real agent runs outside it.
+class OutsideAgent {
+public:
+    explicit OutsideAgent(const QString& command, const QString& shots = {})
+    {
+        local.connect();
+        EXPECT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
+        QWidget* approve = window.get(QString("Approve %1 Hooks").arg(local.codexPending().size()));
+        if (!shots.isEmpty())
+            window.saveScreenshots(shots);
+        window.click(approve);
+        EXPECT_TRUE(window.comesToHide("Approve Lumvane's Codex hooks"));
+        EXPECT_TRUE(local.codexPending().isEmpty());
+        agent.emplace(("cd ~/project && exec " + command).toUtf8());
+    }
+
+    bool eventually(const std::function<bool()>& condition)
+    {
+        return waitUntil([&] { return agent->output(), condition(); }, 60s);
+    }
+
+    // Claude Code by its process: reading the plan's usage runs another Claude Code for a moment. Codex's hooks tell
+    // of the process of its own program, which its launcher runs.
+    [[nodiscard]] bool open(const QString& tool = "claude")
+    {
+        const auto listed = [&] {
+            return Lists::first(local.sessions(), [&](const ClaudeSession& session) {
+                return session.tool == tool && (tool != "claude" || session.pid == agent->pid());
+            });
+        };
+        if (!eventually([&] { return listed().has_value(); }))
+            return false;
+        window.model().open(*listed());
+        return true;
+    }
+
+    RealWindow window;
+    LocalSessionStore& local = window.model().local();
+    std::optional<TerminalProcess> agent;
+};
+
 TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
 {
     WITH_REAL_AGENTS();
-    RealWindow window;
-    LocalSessionStore& local = window.model().local();
-    local.connect();
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
-    QWidget* approve = window.get(QString("Approve %1 Hooks").arg(local.codexPending().size()));
-    window.saveScreenshots("codex-hooks");
-    window.click(approve);
-    ASSERT_TRUE(window.comesToHide("Approve Lumvane's Codex hooks"));
-    EXPECT_TRUE(local.codexPending().isEmpty());
-
-    TerminalProcess agent("cd ~/project && exec claude plan");
-    const auto eventually = [&](const std::function<bool()>& condition) {
-        return waitUntil([&] { return agent.output(), condition(); }, 60s);
-    };
-    // By its process: reading the plan's usage runs another Claude Code for a moment.
-    const auto listed = [&] { return Lists::find(local.sessions(), &ClaudeSession::pid, agent.pid()); };
-    ASSERT_TRUE(eventually([&] { return listed().has_value(); }));
-    window.model().open(*listed());
+    OutsideAgent outside("claude plan", "codex-hooks");
+    RealWindow& window = outside.window;
+    const auto eventually = std::bind_front(&OutsideAgent::eventually, &outside);
+    ASSERT_TRUE(outside.open());
     ASSERT_TRUE(eventually([&] { return window.shows("Done.") && window.shows("Make the change"); }))
         << window.texts().join('|');
 
@@ -168,6 +195,17 @@ TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
     EXPECT_TRUE(eventually([&] { return Files::read(inHome("model-requests.jsonl"))->contains("Say something"); }));
     EXPECT_TRUE(window.comesToShow("Say something"));
     window.saveScreenshots("real-session");
+}
+
+TEST(Conversation, TheRealCodexsPlanShows)
+{
+    WITH_REAL_AGENTS();
+    OutsideAgent outside("env TERM=xterm-256color codex plan");
+    ASSERT_TRUE(outside.open("codex"));
+    ASSERT_TRUE(outside.eventually([&] { return outside.window.shows("Make the change"); }))
+        << outside.window.texts().join('|');
+    EXPECT_TRUE(outside.window.shows("1 of 3")) << outside.window.texts().join('|');
+    outside.window.saveScreenshots("codex-plan");
 }
 
 } // namespace

@@ -45,6 +45,8 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     auto asked = runHook(hook + Approvals::scriptURL(), request);
     ASSERT_TRUE(window.comesToShow("export TOKEN=secret; make deploy"));
     EXPECT_EQ(exposed(), QStringList()) << "while the request waits, with the tool's whole input";
+    window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     window.click("Allow");
     EXPECT_TRUE(await(std::move(asked)).stdout.contains(R"("behavior":"allow")"));
 

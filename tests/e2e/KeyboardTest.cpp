@@ -11,6 +11,7 @@
 #include "support/ui/Screen.h"
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
+#include "ui/kit/Page.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Widgets.h"
@@ -53,8 +54,8 @@ QString keyboardPlace(const RealWindow& window)
 {
     for (const QAbstractButton* control : Widgets::descendants<QAbstractButton>(window.window())) {
         if (inSidebar(control) && Widgets::showsFocus(control))
-            return control->accessibleName().isEmpty() ? Mnemonics::stripped(control->text())
-                                                       : control->accessibleName();
+            return withoutIsolates(control->accessibleName().isEmpty() ? Mnemonics::stripped(control->text())
+                                                                       : control->accessibleName());
     }
     return {};
 }
@@ -222,11 +223,32 @@ testing::AssertionResult walksInReadingOrder(const RealWindow& window)
     return testing::AssertionFailure() << faults.join(u' ').toStdString();
 }
 
+// Where the focus is in the active window, or in its sheet, by name; none when it is nowhere.
+QString focusName()
+{
+    const QWidget* widget = focused();
+    return widget ? nameOf(widget) : "none";
+}
+
+// The focus starts at `name`, and shows it.
+testing::AssertionResult startsAt(const QString& name)
+{
+    const QWidget* start = focused();
+    if (!start || nameOf(start) != name)
+        return testing::AssertionFailure() << "starts at " << focusName().toStdString();
+    if (!Widgets::showsFocus(start))
+        return testing::AssertionFailure() << name.toStdString() << " doesn't show the focus";
+    return testing::AssertionSuccess();
+}
+
 TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
 {
     {
         const RealWindow window({.firstRun = true});
         ASSERT_TRUE(window.comesToShow("Set up one tool to start."));
+        // The first control of the page, and never the sign-in halfway down, which the first Space would press.
+        std::ignore = waitUntil([] { return focusName() == "Set up a tool"; });
+        EXPECT_TRUE(startsAt("Set up a tool")) << "welcome";
         EXPECT_TRUE(walksInReadingOrder(window)) << "welcome";
     }
     const StandInBackend backend;
@@ -241,7 +263,19 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
     using Mode = AppModel::Mode;
     const auto to = [&model](Mode mode) { return [&model, mode] { model.setMode(mode); }; };
     const auto show = [&model](const Selection& selection) { return [&model, selection] { model.show(selection); }; };
-    const QList<std::pair<QString, std::function<void()>>> pages{
+    const auto fromMenu = [&window](const QString& menu, const QString& item) {
+        return [&window, menu, item] {
+            window.openMenu(menu);
+            window.choose(item);
+        };
+    };
+    // A page keeps the focus where it was; a window or sheet that opens starts at the control named, with its ring.
+    struct Place {
+        QString name;
+        std::function<void()> open;
+        QString start;
+    };
+    const QList<Place> places{
         {"map", to(Mode::map)},
         {"home", [&] { model.showHome(); }},
         // A project that comes while the page is open.
@@ -262,24 +296,43 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
         {"usage", to(Mode::usage)},
         {"session", show(Selection::terminal(world.needsApproval))},
         {"outside session", show(Selection::claudeSession(world.outsideWorking))},
-        {"new session sheet", [&] { model.showNewAgent = true; }},
-        {"settings", [&] { window.press(Command::settings); }},
-        {"docker and api keys",
-         [&] {
-             window.openMenu("Computer");
-             window.choose("Docker and API Keys…");
-         }},
+        {"new session sheet", [&] { model.showNewAgent = true; }, "Optional. Defaults to what it works on."},
+        {"about", fromMenu("Lumvane", "About Lumvane"), "OK"},
+        {"notice", [&] { model.notice = "The folder is gone."; }, "OK"},
+        {"add agents", [&] { model.showAddAgents = true; }, "Done"},
+        {"settings", [&] { window.press(Command::settings); }, "Theme"},
+        {"docker and api keys", fromMenu("Computer", "Docker and API Keys…"), "Docker"},
     };
-    for (const auto& [name, open] : pages) {
+    for (const auto& [name, open, start] : places) {
         open();
         ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow(); }));
         settle();
+        if (!start.isEmpty()) {
+            std::ignore = waitUntil([&] { return focusName() == start; });
+            EXPECT_TRUE(startsAt(start)) << name.toStdString();
+        }
         EXPECT_TRUE(walksInReadingOrder(window)) << name.toStdString();
         if (Overlay::topmost(window.window()) || QApplication::activeWindow() != window.window()) {
             window.press("Escape");
             ASSERT_TRUE(waitUntil(
                 [&] { return QApplication::activeWindow() == window.window() && !Overlay::topmost(window.window()); }));
         }
+    }
+
+    // Go to… takes the focus into the page that it opens, and the sidebar's keys follow to the page's row.
+    const QList<std::pair<QString, QString>> reached{{"relays", "Relays"}, {"skills", "Skills"}, {"map", "Map"}};
+    for (const auto& [typed, row] : reached) {
+        model.showHome();
+        window.press(Command::goTo);
+        ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
+        window.type(typed);
+        window.press("Return");
+        ASSERT_TRUE(waitUntil([&] {
+            const auto* page = focused() ? Widgets::ancestor<Page>(focused()) : nullptr;
+            return page && page->isVisible() && !inSidebar(focused());
+        })) << typed.toStdString()
+            << ": " << focusName().toStdString();
+        EXPECT_TRUE(walkTo(window, "Tab", row)) << typed.toStdString();
     }
 }
 
@@ -382,6 +435,23 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
         ASSERT_FALSE(letter.isEmpty()) << title.toStdString();
         window.press("alt+" + letter);
         EXPECT_TRUE(waitUntil([&] { return openMenuTitle() == title; })) << title.toStdString();
+        window.press("Escape Escape");
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+    }
+
+    // Each item of a menu that can be chosen has a letter of its own, as it opens. (The Session menu holds more titles
+    // than its titles have letters, so one that can't be chosen now goes without.)
+    for (const QString& title : titles) {
+        window.press("alt+" + letterOf(bar, title));
+        ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == title; }));
+        QMap<QString, QStringList> holders;
+        for (const QAction* action : menuOf(window, title)->actions()) {
+            const QString text = Mnemonics::stripped(action->text());
+            if (!action->isSeparator() && action->isEnabled() && !text.isEmpty())
+                holders[letterOf({const_cast<QAction*>(action)}, text)] << text;
+        }
+        for (const auto& [letter, items] : holders.asKeyValueRange())
+            EXPECT_EQ(items.size(), 1) << title.toStdString() << ": " << items.join(", ").toStdString();
         window.press("Escape Escape");
         ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
     }

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -35,7 +36,7 @@ struct Launched : testing::Test {
         stopRuntimeServers(sockets);
     }
 
-    void launch()
+    void launch(const QStringList& unset = {})
     {
         process.setChildProcessModifier([] {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -44,6 +45,8 @@ struct Launched : testing::Test {
         // It quits without waiting for the work under way, which the address sanitizer would count as leaked.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        for (const QString& variable : unset)
+            environment.remove(variable);
         process.setProcessEnvironment(environment);
         process.start(program, {});
     }
@@ -75,9 +78,9 @@ struct Program : Launched {
         settle();
     }
 
-    void start()
+    void start(const QStringList& unset = {})
     {
-        launch();
+        launch(unset);
         ASSERT_TRUE(waitUntil([this] { return isInFront() && Files::exists(heartbeat); }));
     }
 
@@ -161,6 +164,24 @@ TEST_F(Program, ALaunchWithTheBrowsersLinkFinishesTheSignIn)
     EXPECT_EQ(await(Subprocess::runAsync(program, {browser.follow().toString(QUrl::FullyEncoded)})).status, 0);
     EXPECT_TRUE(waitUntil([&] { return isInFront() && backend.count("my_agents") > 0; }));
     process.terminate();
+    expectAnOrderlyEnd();
+}
+
+// The web engine's sandbox refuses root, and a launcher sets no switch that turns it off.
+TEST_F(Program, StartedAsRootSaysWhyItShowsNoPagesAndStaysUp)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "The web engine refuses only root.";
+    settings().siteURL.setValue("http://127.0.0.1:9"); // the town map is a page of the site
+    start({"QTWEBENGINE_DISABLE_SANDBOX"});
+    xdotool({"key", "alt+1"});
+    QByteArray log;
+    EXPECT_TRUE(waitUntil([&] {
+        return (log += process.readAllStandardError()).contains("pages aren't shown")
+            || process.state() == QProcess::NotRunning;
+    }));
+    ASSERT_EQ(process.state(), QProcess::Running) << log.right(2000).toStdString();
+    xdotool({"key", "ctrl+shift+q"});
     expectAnOrderlyEnd();
 }
 

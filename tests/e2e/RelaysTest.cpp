@@ -1,6 +1,7 @@
 #include "e2e/RealWindow.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/relays/RelayMapView.h"
@@ -64,6 +65,34 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     EXPECT_TRUE(window.comesToShow("Migrate the image cache and Upgrade the tax library"));
     window.resize(900, 560);
     window.saveScreenshots("relays-narrow");
+}
+
+// A name that reverses what follows it, next to one written right to left: each reads as it is, in its place, and the
+// word between them stays where it is.
+TEST(Relays, NamesAreShownAsTheyAreInTheSidebarTheRelaysAndTheMap)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.tools().rename(world.outsideWaiting, QStringLiteral(u"Tax \u202Egnidnuor"));
+    model.tools().rename(world.outsideWorking, QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD cache"));
+    model.local().connect();
+    Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Any news?"));
+    window.resize(1280, 800);
+    const QString reversing = QStringLiteral(u"Tax ‹RLO›gnidnuor");
+    ASSERT_TRUE(window.comesToShow(reversing));
+    window.saveScreenshots("names-sidebar");
+
+    window.press(Command::relays);
+    ASSERT_TRUE(window.comesToShow(QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD cache and ") + reversing));
+    window.saveScreenshots("names-relays");
+    window.resize(900, 560);
+    window.saveScreenshots("names-relays-narrow");
+
+    window.resize(1280, 800);
+    window.press(Command::map);
+    ASSERT_TRUE(window.comesToShow(reversing));
+    window.saveScreenshots("names-map");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/cloud/CloudStore.h"
 #include "core/hooks/Messages.h"
 #include "e2e/RealWindow.h"
+#include "support/DiskTrouble.h"
 #include "support/RealAgents.h"
 #include "support/StandInBackend.h"
 #include "ui/art/LocalLook.h"
@@ -120,10 +121,31 @@ TEST(SettingsWindow, ARefusalToAnswerPromptsIsSaidInSettings)
                                    + " holds something unexpected under \"hooks\", so Lumvane left it alone. Fix it, "
                                      "then try again."));
     window.saveScreenshots("settings-prompts-refused");
-    EXPECT_FALSE(window.model().notice.value()) << "not behind Settings";
+    EXPECT_NE(window.get("That didn't work")->window(), window.window()) << "not behind Settings";
     window.click("OK");
     EXPECT_FALSE(window.model().approvals().enabled());
     EXPECT_EQ(Files::read(file), theirs);
+}
+
+// Every notice raised from Settings is said there, also one of a setting that can't be saved; once Settings closes,
+// one still unread is said in the main window.
+TEST(SettingsWindow, ASettingThatCantBeSavedIsSaidInSettings)
+{
+    RealWindow window;
+    window.press(Command::settings);
+    ASSERT_TRUE(window.comesToShow("Send crash reports"));
+    const DiskTrouble::ReadOnlyFolder stuck(Paths::parent(Preferences::path()));
+    if (!stuck.available())
+        GTEST_SKIP() << "This file system can't make a folder immutable.";
+    window.click("Send crash reports");
+    QWidget* alert = window.get("That didn't work");
+    EXPECT_NE(alert->window(), window.window()) << "not behind Settings";
+    EXPECT_TRUE(window.shows(*window.model().notice.value()));
+    window.saveScreenshots("settings-not-saved");
+
+    alert->window()->close();
+    ASSERT_TRUE(waitUntil([&] { return window.find("That didn't work") != nullptr; }));
+    EXPECT_EQ(window.get("That didn't work")->window(), window.window());
 }
 
 TEST(SettingsWindow, FollowsTheSignIn)

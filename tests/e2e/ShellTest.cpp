@@ -6,6 +6,7 @@
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
 #include "ui/kit/Theme.h"
 #include "ui/shell/Route.h"
 
@@ -83,7 +84,7 @@ TEST(Shell, ThePaletteAndTheKeysReachEveryPage)
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     // A page names the window, and the program, as it appears.
     const auto expectPage = [&](PageID page, const QString& title) {
-        EXPECT_TRUE(waitUntil([&] { return window.window()->windowTitle() == title + " — Lumvane"; }))
+        EXPECT_TRUE(waitUntil([&] { return withoutIsolates(window.window()->windowTitle()) == title + " — Lumvane"; }))
             << qPrintable(title) << " is " << qPrintable(window.window()->windowTitle());
         EXPECT_EQ(Route::current(model).page, page) << qPrintable(title);
     };

@@ -9,6 +9,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
@@ -23,6 +24,22 @@
 
 namespace lumvane::test {
 namespace {
+
+// The Allow buttons of the window's cards, top to bottom.
+QList<AllowButton*> allows(const RealWindow& window)
+{
+    return Lists::sorted(Widgets::descendants<AllowButton>(window.window()), [&](QWidget* above, QWidget* below) {
+        return above->mapTo(window.window(), QPoint()).y() < below->mapTo(window.window(), QPoint()).y();
+    });
+}
+
+// Once the first card has stood still, the key allows it.
+testing::AssertionResult firstComesToRest(const RealWindow& window)
+{
+    if (waitUntil([&] { return !allows(window).isEmpty() && allows(window).first()->isStill(); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "The first card never stood still.";
+}
 
 TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
 {
@@ -54,6 +71,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     window.click("Deny");
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
     EXPECT_TRUE(window.comesToShow("1 more waiting"));
+    ASSERT_TRUE(firstComesToRest(window));
     window.press(Command::allow);
     EXPECT_TRUE(answerTo(1).contains(R"("behavior":"allow")"));
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
@@ -146,6 +164,8 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
 
     window.click("Show session");
     EXPECT_EQ(model.selection(), Selection::terminal(address));
+    window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     window.click("Allow");
     EXPECT_TRUE(waitUntil([&] { return !model.runtime().phase(*model.runtime().terminal(address)).needsYou(); }));
 }
@@ -188,6 +208,104 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
     EXPECT_EQ(await(std::move(hook)).stdout, "");
 }
 
+// The two ways a card came under a click meant for another: Deny on the second card and at once a click on the third's
+// Allow, where a new request has just come in; and the card above going away under a pointer at rest.
+TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
+{
+    RealWindow window;
+    ApprovalStore& approvals = window.model().approvals();
+    approvals.setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    std::list<Task<Subprocess::Output>> hooks;
+    for (const QString command : {"echo one", "echo two", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}) {
+        const QJsonObject request{
+            {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order.
+        ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == qsizetype(hooks.size()); }));
+    }
+    const auto waiting = [&] { return Lists::mapped(approvals.pending(), &Approvals::Request::detail); };
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3 && allows(window).at(2)->isEnabled(); }));
+
+    window.click(
+        Lists::filtered(Widgets::descendants<Button>(allows(window).at(1)->parentWidget()), [](const Button* button) {
+            return button->title() == "Deny";
+        }).value(0));
+    ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
+    window.click(allows(window).at(2));
+    EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
+
+    ASSERT_TRUE(waitUntil([&] { return allows(window).at(1)->isEnabled(); }));
+    window.hover(allows(window).at(1));
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-E") && allows(window).at(1)->isStill(); }));
+    xdotool({"click", "1"});
+    EXPECT_EQ(waiting(), QStringList({"echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
+    EXPECT_FALSE(allows(window).at(1)->isEnabled());
+    window.saveScreenshots("approval-under-a-resting-pointer");
+
+    approvals.setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
+}
+
+// Cards whose text fills its box, in a large window and a laptop's: each card in sight shows its text, Deny and Allow
+// whole, and the stack takes up to half of the page before the other cards scroll.
+TEST(Watching, TheStackShowsEachCardWhole)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.showHome();
+    window.resize(1600, 1000);
+    model.approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    std::list<Task<Subprocess::Output>> hooks;
+    const QList<QJsonObject> inputs{
+        {{"file_path", "/home/ada/notes.txt"}, {"content", QString("a line of notes\n").repeated(40)}},
+        {{"command", "echo " + QString("word ").repeated(400)}},
+        {{"command", QString("make lint\n").repeated(30)}, {"description", "Lint"}},
+        {{"command", "make"}}};
+    for (const QJsonObject& input : inputs) {
+        const QJsonObject request{{"session_id", world.outsideWaiting},
+                                  {"cwd", world.billing},
+                                  {"tool_name", input.contains("file_path") ? "Write" : "Bash"},
+                                  {"tool_input", input}};
+        hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+    }
+    ASSERT_TRUE(window.comesToShow("1 more waiting"));
+    const auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);
+    ASSERT_NE(cards, nullptr);
+    const ScrollArea* stack = Widgets::descendants<ScrollArea>(const_cast<ApprovalCards*>(cards)).value(0);
+    const auto inStack = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(stack->viewport(), QPoint()), widget->size());
+    };
+    for (const auto& [width, height, name] : {std::tuple(1600, 1000, "wide"), std::tuple(1280, 800, "laptop")}) {
+        window.resize(width, height);
+        settle();
+        const QWidget* page = cards->parentWidget();
+        EXPECT_LE(cards->height(), page->height() / 2) << name;
+        qsizetype whole = 0;
+        for (const AllowButton* allow : allows(window)) {
+            const QWidget* card = allow->parentWidget()->parentWidget();
+            if (!stack->viewport()->rect().intersects(inStack(card)))
+                continue;
+            EXPECT_TRUE(stack->viewport()->rect().contains(inStack(card))) << name << ": cut at the stack's edge";
+            ++whole;
+        }
+        EXPECT_GE(whole, 1) << name;
+        ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
+        window.saveScreenshots(QString("approval-stack-") + name);
+    }
+    window.resize(900, 560);
+    ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
+    window.saveScreenshots("approval-stack-narrow");
+
+    model.approvals().setEnabled(false);
+    for (auto& hook : hooks)
+        await(std::move(hook));
+}
+
 TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
 {
     RealWindow window;
@@ -203,6 +321,7 @@ TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
         qScopeGuard(std::bind_front(QApplication::setDoubleClickInterval, QApplication::doubleClickInterval()));
     QApplication::setDoubleClickInterval(5000);
     window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     QProcess clicks;
     clicks.start("xdotool", {"click", "--repeat", "2", "--delay", "150", "1"});
     ASSERT_TRUE(waitUntil([&] { return clicks.state() == QProcess::NotRunning; }));

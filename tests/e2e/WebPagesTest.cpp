@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWebEngineView>
 
 #include <ranges>
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -177,6 +179,33 @@ TEST_F(WebPages, ChartsFilesAndDiagramsShowInTheConversation)
          {"Cache lookups", "misses", "~/code/storefront", "No longer on this computer", "graph TD; Cart --> Cache"})
         EXPECT_TRUE(window.comesToShow(text));
     window.saveScreenshots("visuals");
+}
+
+// As root, the web engine starts only with its sandbox turned off, which is the user's choice alone.
+TEST_F(WebPages, AsRootWithTheSandboxOnASentenceTakesThePagesPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "The web engine refuses only root.";
+    const QByteArray turnedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", turnedOff); });
+    const QString sentence =
+        "Web pages can't be shown while Lumvane runs as root. Start Lumvane as your own user to see them.";
+
+    agentShowsWidget("<b>Orders</b>");
+    transcript.agent("```mermaid\ngraph TD; Cart --> Cache\n```");
+    openSession();
+    EXPECT_TRUE(window.comesToShow(sentence));
+    EXPECT_TRUE(window.comesToShow("graph TD; Cart --> Cache"));
+    window.saveScreenshots("widget-as-root");
+    window.resize(760, 600);
+    window.saveScreenshots("widget-as-root-narrow");
+    window.resize(1280, 800);
+    window.model().show(Selection::terminal(world.working));
+    window.press(Command::browser);
+    EXPECT_TRUE(window.comesToShow(sentence));
+    EXPECT_TRUE(window.window()->findChildren<QWebEngineView*>().isEmpty());
+    window.saveScreenshots("pages-as-root");
 }
 
 TEST_F(WebPages, TheWheelOverAWidgetScrollsTheConversation)

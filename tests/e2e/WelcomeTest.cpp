@@ -1,7 +1,9 @@
+#include "app/ApprovalStore.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Settings.h"
+#include "core/hooks/HookRun.h"
 #include "e2e/RealWindow.h"
 
 namespace lumvane::test {
@@ -80,6 +82,23 @@ TEST(Welcome, LetsTheUserInWithNoToolAndAfterAFailedInstall)
     window.click("Start without a tool");
     EXPECT_TRUE(window.comesToHide("Welcome to Lumvane"));
     EXPECT_TRUE(settings().onboardingCompletedAt());
+}
+
+TEST(Welcome, ARequestThatComesMeanwhileHasItsCard)
+{
+    RealWindow window({.firstRun = true});
+    ASSERT_TRUE(window.comesToShow("Work with your team"));
+    window.model().approvals().setEnabled(true);
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    auto hook = runHook(Approvals::scriptURL(),
+                        R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make deploy"}})");
+    ASSERT_TRUE(window.comesToShow("make deploy"));
+    window.saveScreenshots("welcome-approval");
+    window.hover("Allow");
+    ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
+    window.click("Allow");
+    EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
+    EXPECT_TRUE(window.shows("Work with your team"));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "base/Files.h"
+#include "base/Paths.h"
 #include "platform/DockerInstall.h"
 #include "platform/PowerSource.h"
 #include "platform/SystemLoad.h"
+#include "platform/Trash.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
@@ -63,6 +65,16 @@ TEST(DockerInstall, PrefersWhatTheUserInstalled)
     EXPECT_EQ(DockerInstall::startCommand(), (QStringList{systemctl, "start", "docker"}));
     Files::makeFolder(root + "/opt/docker-desktop");
     EXPECT_EQ(DockerInstall::startCommand(), (QStringList{systemctl, "--user", "start", "docker-desktop"}));
+}
+
+TEST(Trash, TakesAFileOrSaysWhyNot)
+{
+    const QString file = Paths::join(Paths::home(), "old.txt");
+    Files::write(file, "x");
+    Trash::take(file);
+    EXPECT_FALSE(Files::exists(file));
+    EXPECT_EQ(failureOf([&] { Trash::take(file); }),
+              "Couldn't move ~/old.txt to the Trash: No such file or directory.");
 }
 
 } // namespace

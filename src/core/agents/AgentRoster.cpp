@@ -53,6 +53,8 @@ RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJs
     return terminal;
 }
 
+constexpr QStringView ownPrefix = u"lumvane.";
+
 // Addresses are used again; their times of creation tell two terminals at one address apart.
 bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTerminal& other)
 {
@@ -152,9 +154,23 @@ void AgentRoster::setWatching(std::optional<QString> address)
 void AgentRoster::setHeld(const QSet<QString>& addresses)
 {
     const QSet<QString> changed = (addresses - m_held) + (m_held - addresses);
+    for (const QString& address : addresses - m_held)
+        forgetAnswer(address);
     m_held = addresses;
     for (const QString& address : changed)
         recompute(address, Alert::ifDue);
+}
+
+void AgentRoster::noteAnswered(const QString& address)
+{
+    if (const auto known = terminal(address); !known || !known->live())
+        return;
+    m_answered.insert(address);
+    m_staleScreens.insert(address);
+    if (const auto screen = entry(m_detected, address); screen && screen->state == ScreenDetect::Detected::blocked)
+        m_detected.remove(address);
+    forgetQuestion(address);
+    recompute(address, Alert::ifDue);
 }
 
 void AgentRoster::apply(const RuntimeEvent& event)
@@ -175,6 +191,8 @@ void AgentRoster::apply(const RuntimeEvent& event)
     } else if (event.type == u"title") {
         setEntry(m_titles, address, Json::string(data["title"]));
     } else if (const auto known = terminal(address)) {
+        if (event.type == u"status")
+            m_answered.remove(address);
         if (event.type == u"finished") {
             m_detected.remove(address);
             forgetQuestion(address);
@@ -183,13 +201,44 @@ void AgentRoster::apply(const RuntimeEvent& event)
     }
 }
 
+void AgentRoster::setOwnLabels(const OwnLabels& labels)
+{
+    m_own = labels;
+    for (const RuntimeTerminal& known : terminals())
+        store(known.address, known, Alert::never);
+}
+
+void AgentRoster::own(const RuntimeTerminal& terminal, const RuntimeTerminal::Labels& labels)
+{
+    RuntimeTerminal::Labels& kept = m_own[terminal.addressKey()];
+    for (const auto& [key, value] : labels.asKeyValueRange()) {
+        if (key.startsWith(ownPrefix))
+            kept.insert(key, value);
+    }
+    if (const auto known = this->terminal(terminal.address); isSameTerminal(known, terminal))
+        store(known->address, *known, Alert::never);
+}
+
+RuntimeTerminal AgentRoster::withOwnLabels(RuntimeTerminal terminal) const
+{
+    const auto own = m_own.find(terminal.addressKey());
+    if (!terminal.labels && own == m_own.end())
+        return terminal;
+    RuntimeTerminal::Labels labels = terminal.labels.value_or(RuntimeTerminal::Labels());
+    labels.removeIf([](const auto& label) { return label.key().startsWith(ownPrefix); });
+    if (own != m_own.end())
+        labels.insert(*own);
+    terminal.labels = labels;
+    return terminal;
+}
+
 void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 {
     const auto before = terminals();
     modify(m_terminals, [&](auto& terminals) {
         terminals.removeIf([](auto known) { return known->live(); });
         for (const RuntimeTerminal& terminal : listed)
-            terminals.insert(terminal.address, terminal);
+            terminals.insert(terminal.address, withOwnLabels(terminal));
     });
     // A terminal that the list leaves out, or that it lists as another one at the same address, went without its
     // events reaching us; the next terminal at its address must not inherit what its screen showed.
@@ -209,8 +258,16 @@ void AgentRoster::replace(const QList<RuntimeTerminal>& listed)
 void AgentRoster::noteScreen(const QString& address, const std::optional<ScreenDetect::Detected>& detected,
                              const std::optional<ScreenDetect::Question>& question)
 {
-    if (const auto known = terminal(address); !known || !known->live())
+    const auto known = terminal(address);
+    if (!known || !known->live())
         return;
+    const bool blocked = detected && detected->state == ScreenDetect::Detected::blocked;
+    // A screen read as the answer went in may show the prompt a moment longer; the next one that shows a prompt shows
+    // a new one.
+    if (m_staleScreens.remove(address) && blocked)
+        return;
+    if (!known->status)
+        m_answered.remove(address); // the screen is all that it tells
     setEntry(m_questions, address, question); // first, so that an alert finds it
     setEntry(m_detected, address, detected);
     recompute(address, Alert::ifDue);
@@ -224,6 +281,8 @@ void AgentRoster::add(const RuntimeTerminal& terminal, Alert alert)
 
 void AgentRoster::forget(const QString& address)
 {
+    if (const auto known = terminal(address))
+        m_own.remove(known->addressKey());
     setEntry(m_terminals, address, std::nullopt);
     forgetObservations(address);
 }
@@ -235,6 +294,13 @@ void AgentRoster::forgetObservations(const QString& address)
     m_detected.remove(address);
     m_titles.remove(address);
     m_unseen.remove(address);
+    forgetAnswer(address);
+}
+
+void AgentRoster::forgetAnswer(const QString& address)
+{
+    m_answered.remove(address);
+    m_staleScreens.remove(address);
 }
 
 void AgentRoster::forgetQuestion(const QString& address)
@@ -249,7 +315,7 @@ QString AgentRoster::latestTitle(const RuntimeTerminal& terminal) const
 
 void AgentRoster::store(const QString& address, const RuntimeTerminal& terminal, Alert alert)
 {
-    setEntry(m_terminals, address, terminal);
+    setEntry(m_terminals, address, withOwnLabels(terminal));
     recompute(address, alert);
 }
 
@@ -260,8 +326,11 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         return;
     const auto old = entry(m_phases.value(), address);
     const bool inSight = watching() == address;
-    const bool endedTurn = alert == Alert::ifDue && old == AgentPhase::working;
-    const bool leftWorking = endedTurn && !inSight;
+    const bool leftWorking = alert == Alert::ifDue && old == AgentPhase::working && !inSight;
+    // An agent whose permission or question was answered may finish its turn between two looks at its screen.
+    const bool answered =
+        old && old->needsYou() && (old->kind == AgentPhase::permission || old->kind == AgentPhase::question);
+    const bool endedTurn = alert == Alert::ifDue && (old == AgentPhase::working || answered);
 
     // A turn that ends in sight is finished in every list at once too, as it is where the user isn't looking, rather
     // than only once the agent itself reports it done. Only nobody is told.
@@ -286,18 +355,24 @@ void AgentRoster::recompute(const QString& address, Alert alert)
         onAttention(*agent, next);
 }
 
-// A request that waits here wins over the screen, where the agent may not show it yet; a prompt on the screen wins
-// over the agent's own report, and that report over whatever else the screen shows.
+// A request that waits here wins over the screen, where the agent may not show it yet, and one answered here over the
+// prompt that stays on the screen a moment; a prompt on the screen wins over the agent's own report, and that report
+// over whatever else the screen shows.
 AgentPhase AgentRoster::rawPhase(const RuntimeTerminal& terminal) const
 {
     if (!terminal.live())
         return AgentPhase::ended;
     if (m_held.contains(terminal.address))
         return {AgentPhase::needs, AgentPhase::permission};
+    const bool answered = m_answered.contains(terminal.address);
     const auto screen = entry(m_detected, terminal.address);
-    if (terminal.status && (!screen || screen->state != ScreenDetect::Detected::blocked))
-        return phaseOf(*terminal.status);
-    return screen ? phaseOf(*screen) : AgentPhase::idle;
+    if (terminal.status && (!screen || screen->state != ScreenDetect::Detected::blocked)) {
+        const bool asked = terminal.status->state == AgentStatus::State::blocked;
+        return answered && asked ? AgentPhase::working : phaseOf(*terminal.status);
+    }
+    if (screen)
+        return phaseOf(*screen);
+    return answered ? AgentPhase::working : AgentPhase::idle;
 }
 
 QList<RuntimeTerminal> AgentRoster::sortedAgents() const

@@ -48,7 +48,19 @@ public:
     // The terminals whose agents wait for an answer to a permission request here, whatever their screens show.
     void setHeld(const QSet<QString>& addresses);
 
+    // The answer to the agent's request here has been written: what its screen and its last report show of the request
+    // is stale, and it works on until it reports again, or until its screen shows something else.
+    void noteAnswered(const QString& address);
+
     void apply(const RuntimeEvent& event);
+
+    // Labels under "lumvane." say what the application relies on: the session that a terminal hosts, the command it
+    // was started with, its worktree. Any program in a terminal can rewrite a terminal's labels, so the roster shows
+    // in their place only those that the application set itself. Kept by RuntimeTerminal::addressKey().
+    using OwnLabels = QMap<QString, RuntimeTerminal::Labels>;
+    OwnLabels ownLabels() const { return m_own; }
+    void setOwnLabels(const OwnLabels& labels);
+    void own(const RuntimeTerminal& terminal, const RuntimeTerminal::Labels& labels);
 
     // Takes `listed` as all the live terminals there are, and alerts nobody. Finished ones stay.
     void replace(const QList<RuntimeTerminal>& listed);
@@ -69,7 +81,9 @@ protected:
 private:
     // Its phase, screen, question, title and unseen turn.
     void forgetObservations(const QString& address);
+    void forgetAnswer(const QString& address);
     void store(const QString& address, const RuntimeTerminal& terminal, Alert alert);
+    RuntimeTerminal withOwnLabels(RuntimeTerminal terminal) const;
     void recompute(const QString& address, Alert alert);
     AgentPhase rawPhase(const RuntimeTerminal& terminal) const;
     QList<RuntimeTerminal> sortedAgents() const;
@@ -82,6 +96,9 @@ private:
     QMap<QString, QString> m_titles; // apart from the records: a spinner changes its title many times a second
     QSet<QString> m_unseen; // turns that ended while the user looked elsewhere
     QSet<QString> m_held;
+    QSet<QString> m_answered; // answered here since the agent last reported, or since its screen was last read
+    QSet<QString> m_staleScreens; // whose next screen with a prompt is the answered one, still drawn
+    OwnLabels m_own;
 
     // agents() is read on every redraw, so its answer is kept along with what it was made from.
     mutable std::tuple<QMap<QString, RuntimeTerminal>, QMap<QString, AgentPhase>, QStringList> m_sortedFrom;

@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "core/agents/BackgroundUp.h"
 #include "core/agents/Changes.h"
+#include "core/link/LinkLog.h"
 #include "core/link/RuntimeConnection.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
@@ -22,6 +23,12 @@ constexpr int mostLooksAtInterrupted = 20;
 constexpr int looksToSettleAfterInterrupt = 6;
 constexpr int mostLooksBeforeTyping = 40;
 constexpr int mostLooksAtStartingAgent = 240; // it is known to drop the task's Enter until then
+
+// The labels that the application set on each runtime session's terminals.
+QString ownLabelsPath()
+{
+    return LumvaneHome::path("terminal-labels.json");
+}
 
 struct Screen {
     std::optional<ScreenDetect::Detected> detected;
@@ -58,6 +65,48 @@ RuntimeStore::RuntimeStore(Options options)
 {
     m_retry.setSingleShot(true);
     m_retry.callOnTimeout([this] { launch(connect()); });
+    loadOwnLabels();
+}
+
+void RuntimeStore::loadOwnLabels()
+{
+    const auto text = Files::read(ownLabelsPath());
+    const auto all = text ? Json::parseObject(*text) : std::nullopt;
+    m_adoptsLabels = !all;
+    if (const auto kept = all ? Json::tryDecode<OwnLabels>((*all)[m_session]) : std::nullopt)
+        setOwnLabels(*kept);
+}
+
+void RuntimeStore::saveOwnLabels()
+{
+    // Until the link has listed every terminal, one that it hasn't listed yet may still be there.
+    OwnLabels kept = ownLabels();
+    if (phase() == Phase::ready) {
+        const auto known = terminals();
+        kept.removeIf([&](const auto& entry) {
+            return !std::ranges::any_of(
+                known, [&](const RuntimeTerminal& terminal) { return terminal.addressKey() == entry.key(); });
+        });
+    }
+    const QString path = ownLabelsPath();
+    QJsonObject all = Json::parseObject(Files::read(path).value_or(QByteArray())).value_or(QJsonObject());
+    all[m_session] = Json::encode(kept);
+    try {
+        Files::write(path, Json::compact(all), 0600);
+    } catch (const Failure& failure) {
+        qCWarning(linkLog).noquote() << "Runtime: couldn't keep the terminals' labels:" << failure.message;
+    }
+}
+
+void RuntimeStore::adoptLabels(const QList<RuntimeTerminal>& listed)
+{
+    if (!std::exchange(m_adoptsLabels, false))
+        return;
+    for (const RuntimeTerminal& terminal : listed) {
+        if (terminal.labels)
+            own(terminal, *terminal.labels);
+    }
+    saveOwnLabels();
 }
 
 Task<> RuntimeStore::start()
@@ -161,9 +210,11 @@ Task<> RuntimeStore::synchronize(std::weak_ptr<RuntimeConnection> link, bool new
             m_phase = Phase(Phase::failed, describe(error));
         co_return;
     }
-    const auto listed = co_await attempt(listTerminals());
-    for (const RuntimeTerminal& terminal : listed.value_or(QList<RuntimeTerminal>()))
+    const auto all = co_await attempt(listTerminals());
+    for (const RuntimeTerminal& terminal : all.value_or(QList<RuntimeTerminal>()))
         add(terminal, Alert::ifDue);
+    if (all)
+        adoptLabels(*all);
     m_version = co_await installedVersion();
     if (!isCurrent())
         co_return;
@@ -313,7 +364,9 @@ Task<RuntimeTerminal> RuntimeStore::run(std::weak_ptr<RuntimeConnection> link, Q
     if (link.lock() != m_connection)
         throw RuntimeError("The Lumvane Runtime isn't connected.");
     const auto started = RuntimeJSON::decode<RuntimeTerminal>(co_await call("terminal.run", params));
+    own(started, RuntimeJSON::tryDecode<RuntimeTerminal::Labels>(params["labels"]).value_or(RuntimeTerminal::Labels()));
     add(started, Alert::never);
+    saveOwnLabels();
     co_return started;
 }
 
@@ -420,7 +473,12 @@ Task<> RuntimeStore::stop(QString address)
 
 Task<> RuntimeStore::label(QString address, RuntimeTerminal::Labels labels)
 {
+    const auto known = terminal(address);
     co_await call("terminal.label", {{"terminal", address}, {"labels", Json::encode(labels)}});
+    if (known) {
+        own(*known, labels);
+        saveOwnLabels();
+    }
 }
 
 Task<> RuntimeStore::remove(QString address)

@@ -116,6 +116,12 @@ public:
     static std::optional<QString> shortSocket(const QString& session, const Environment& environment);
 
 private:
+    // What the application set, kept in its own folder, since the terminals outlive it. A home without that file (or
+    // with one that doesn't read) is one that an older version used, whose labels are taken as they are once.
+    void loadOwnLabels();
+    void saveOwnLabels();
+    void adoptLabels(const QList<RuntimeTerminal>& listed);
+
     Task<> prepareEnvironment();
     Task<> installRuntime();
     Task<std::optional<QString>> installedVersion();
@@ -145,6 +151,7 @@ private:
     QProperty<Environment> m_environment;
     QProperty<std::optional<QString>> m_backgroundUpSkip;
     bool m_startingRunner = false;
+    bool m_adoptsLabels = false;
     QString m_binary;
     std::optional<qint64> m_server; // the process id in the hello of the runtime's server
     QMap<QString, QString> m_screens; // the one that each agent's terminal showed when it was last read

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RecordHash.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
@@ -21,6 +23,10 @@ struct AgentChart {
         QString series;
 
         bool operator==(const Point&) const = default;
+        friend size_t qHash(const Point& point, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(point.x, point.date, point.y, point.series), seed);
+        }
     };
 
     struct Plot {
@@ -29,6 +35,10 @@ struct AgentChart {
         QStringList series;
 
         bool operator==(const Plot&) const = default;
+        friend size_t qHash(const Plot& plot, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(plot.name, plot.points, plot.series), seed);
+        }
     };
 
     QString title;
@@ -43,6 +53,11 @@ struct AgentChart {
     static AgentChart of(const QJsonObject& input, const std::optional<QString>& before, const QString& result);
 
     bool operator==(const AgentChart&) const = default;
+    friend size_t qHash(const AgentChart& chart, size_t seed = 0)
+    {
+        return RecordHash::of(
+            std::tie(chart.title, chart.form, chart.unit, chart.plots, chart.stacked, chart.left, chart.summary), seed);
+    }
 };
 
 } // namespace lumvane

@@ -8,6 +8,10 @@
 #include "base/Regex.h"
 #include "core/charts/ChartsLog.h"
 
+#include <unicode/udat.h>
+
+#include <vector>
+
 namespace lumvane::ChartData {
 namespace {
 
@@ -90,34 +94,54 @@ std::optional<QDateTime> unixTime(double value)
     return std::nullopt;
 }
 
-int monthNumber(const QString& text)
-{
-    static const QStringList names = QString("jan feb mar apr may jun jul aug sep oct nov dec").split(u' ');
-    return text.front().isDigit() ? text.toInt() : int(names.indexOf(text.toLower())) + 1;
-}
-
-// A date without a zone is in the user's own.
-std::optional<QDateTime> localDate(const QString& text)
-{
-    static const Regex forms[] = {
-        Regex(
-            R"(\A(?<year>\d{4})-(?<month>\d\d?)(?:-(?<day>\d\d?)(?:[ T](?<h>\d\d?):(?<m>\d\d)(?::(?<s>\d\d))?)?)?\z)"),
-        Regex(R"(\A(?<day>\d\d?) (?<month>[A-Za-z]{3}) (?<year>\d{4})\z)"),
-        Regex(R"(\A(?<month>[A-Za-z]{3}) (?<day>\d\d?), (?<year>\d{4})\z)"),
-    };
-    for (const Regex& form : forms) {
-        const auto found = form.match(text);
-        if (!found.hasMatch())
-            continue;
-        const auto field = [&](QStringView name) { return found.capturedView(name).toInt(); };
-        const QDate day(field(u"year"), monthNumber(found.captured(u"month")),
-                        found.hasCaptured(u"day") ? field(u"day") : 1);
-        const QTime time(field(u"h"), field(u"m"), field(u"s"));
-        const QDateTime date = found.hasCaptured(u"h") ? QDateTime(day, time) : day.startOfDay();
-        return date.isValid() && time.isValid() ? std::optional(date.toUTC()) : std::nullopt;
+// The eight forms that a date is tried in, read strictly, as the locale en_US_POSIX reads them, in the user's time
+// zone; a date alone is the start of its day. ICU's formats cost more to make than to use, and are not for two threads
+// at once: each thread makes its own.
+class DateForms {
+public:
+    DateForms()
+    {
+        static constexpr std::u16string_view patterns[] = {
+            u"yyyy-MM-dd", u"yyyy-MM-dd HH:mm:ss", u"yyyy-MM-dd HH:mm", u"yyyy-MM-dd'T'HH:mm:ss", u"yyyy-MM-dd'T'HH:mm",
+            u"yyyy-MM",    u"d MMM yyyy",          u"MMM d, yyyy",
+        };
+        for (const std::u16string_view pattern : patterns) {
+            UErrorCode status = U_ZERO_ERROR;
+            UDateFormat* form = udat_open(UDAT_PATTERN, UDAT_PATTERN, "en_US_POSIX", nullptr, 0, pattern.data(),
+                                          int32_t(pattern.size()), &status);
+            if (U_FAILURE(status)) {
+                udat_close(form);
+                continue;
+            }
+            udat_setLenient(form, false);
+            m_forms.push_back(form);
+        }
     }
-    return std::nullopt;
-}
+    ~DateForms()
+    {
+        for (UDateFormat* form : m_forms)
+            udat_close(form);
+    }
+    Q_DISABLE_COPY_MOVE(DateForms)
+
+    // The first form that reads the whole text.
+    std::optional<QDateTime> read(const QString& text) const
+    {
+        const auto* characters = reinterpret_cast<const UChar*>(text.utf16());
+        const auto length = int32_t(text.size());
+        for (UDateFormat* form : m_forms) {
+            int32_t end = 0;
+            UErrorCode status = U_ZERO_ERROR;
+            const UDate date = udat_parse(form, characters, length, &end, &status);
+            if (U_SUCCESS(status) && end == length)
+                return Dates::fromMilliseconds(date);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<UDateFormat*> m_forms;
+};
 
 } // namespace
 
@@ -199,7 +223,8 @@ std::optional<QDateTime> date(const QString& text)
         return unixTime(value);
     if (!text.front().isNumber() && !text.contains(u','))
         return std::nullopt;
-    const auto local = localDate(text);
+    thread_local const DateForms forms;
+    const auto local = forms.read(text);
     return local ? local : Dates::parseISO(text);
 }
 

@@ -15,6 +15,11 @@ struct ChatRow {
     std::optional<QString> goal;
 
     bool operator==(const ChatRow&) const = default;
+    friend size_t qHash(const ChatRow& row, size_t seed = 0)
+    {
+        return RecordHash::of(
+            std::tie(row.message, row.mine, row.right, row.startsGroup, row.endsGroup, row.tagsMe, row.goal), seed);
+    }
 
     // `messages` come oldest first; `shared` is true in a group chat.
     static QList<ChatRow> rows(const QList<ChatMessage>& messages, const std::optional<Uuid>& me, bool shared);
@@ -22,7 +27,7 @@ struct ChatRow {
     Uuid id() const { return message.id; }
 
     // The kinds of status event, which are shown as one compact line each and join no group.
-    static const QSet<QString>& foldedKinds();
+    static const QSet<ChatKind>& foldedKinds();
     bool folded() const;
 };
 

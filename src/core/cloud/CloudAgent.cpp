@@ -11,20 +11,37 @@ const QSet<QString>& CloudAgent::hostedRuntimes()
     return runtimes;
 }
 
-QString CloudAgent::stateLabel() const
+namespace {
+
+const QHash<CloudAgent::Activity, QString>& activityLabels()
 {
-    static const QHash<Activity, QString> activities{
+    using Activity = CloudAgent::Activity;
+    static const QHash<Activity, QString> labels{
         {Activity::asleep, "Asleep"},   {Activity::waiting_for_owner, "Needs you"},
         {Activity::working, "Working"}, {Activity::thinking, "Thinking"},
         {Activity::blocked, "Blocked"},
     };
+    return labels;
+}
+
+} // namespace
+
+QString CloudAgent::stateLabel() const
+{
     if (paused())
         return "Paused";
     if (!checkedIn())
         return "Not checked in yet";
     if (health == Health::silent || health == Health::abandoned)
         return "Asleep";
-    return activity.valueIn(activities, QString("Idle"));
+    return activity.valueIn(activityLabels(), QString("Idle"));
+}
+
+bool CloudAgent::idle() const
+{
+    const auto known = activity.known();
+    return !paused() && checkedIn() && health != Health::silent && health != Health::abandoned
+        && !(known && activityLabels().contains(*known));
 }
 
 QString CloudAgent::healthLabel() const

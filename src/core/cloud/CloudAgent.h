@@ -38,6 +38,8 @@ struct CloudAgent {
         return !paused() && (activity == Activity::waiting_for_owner || activity == Activity::blocked);
     }
     bool working() const { return !paused() && (activity == Activity::working || activity == Activity::thinking); }
+    // Checked in, awake and doing nothing that its state names: what stateLabel() calls "Idle".
+    bool idle() const;
 
     QString stateLabel() const;
     QString healthLabel() const;

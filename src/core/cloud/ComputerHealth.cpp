@@ -182,11 +182,9 @@ Level ComputerHealth::cpuHeatLevel(double celsius)
     return levelOf(celsius >= cpuHotC, celsius >= cpuWarmC);
 }
 
-QString ComputerHealth::degrees(double celsius, const QLocale& locale)
+QString ComputerHealth::degrees(double celsius)
 {
-    const bool fahrenheit = locale.measurementSystem() == QLocale::ImperialUSSystem;
-    const double value = fahrenheit ? celsius * 9 / 5 + 32 : celsius;
-    return locale.toString(std::round(value), 'f', 0) + (fahrenheit ? "°F" : "°C");
+    return Format::personTemperature(celsius);
 }
 
 Level ComputerHealth::batteryLevel() const

@@ -81,7 +81,7 @@ struct ComputerHealth {
     static Level capacityLevel(qint64 percent);
     static Level batteryHeatLevel(double celsius);
     static Level cpuHeatLevel(double celsius);
-    static QString degrees(double celsius, const QLocale& locale = Format::locale());
+    static QString degrees(double celsius);
 
     // Whether there is nothing to say of battery and heat.
     bool isEmpty() const { return !battery && !thermal && !cpuTempC; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RecordHash.h"
+
 #include <QStringList>
 #include <optional>
 
@@ -20,6 +22,12 @@ struct ConnectApp {
     std::optional<QString> home = {}; // where the prompt is pasted
 
     bool operator==(const ConnectApp&) const = default;
+    friend size_t qHash(const ConnectApp& app, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(app.id, app.runtime, app.title, app.detail, app.group, app.tool, app.appPrefill,
+                                       app.webPrefill, app.home),
+                              seed);
+    }
 
     static const QList<ConnectApp>& all();
 

@@ -28,19 +28,15 @@ QByteArray sha256(const QString& text)
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
 }
 
-std::optional<QString> item(const QUrl& callback, const QString& name)
-{
-    return Strings::nonEmpty(Url::queryValue(callback, name));
-}
-
 APIError cancelled()
 {
     return {400, "Sign-in was cancelled."};
 }
 
+// An empty code is a code too, which the token endpoint refuses.
 QString codeIn(const QUrl& callback)
 {
-    const auto code = item(callback, "code");
+    const auto code = Url::queryValue(callback, "code");
     if (!code)
         throw cancelled();
     return *code;
@@ -92,9 +88,9 @@ Task<Grant> direct(QString clientID, Endpoints endpoints)
     };
 
     const QUrl callback = co_await WebAuth::start(Url::withQuery(endpoints.authorization, query), scheme, state);
-    if (const auto error = item(callback, "error"))
+    if (const auto error = Url::queryValue(callback, "error"))
         throw *error == "access_denied" ? cancelled() : APIError(400, "Google sign-in failed (" + *error + ").");
-    if (item(callback, "state") != state)
+    if (Url::queryValue(callback, "state") != state)
         throw cancelled();
 
     const Url::Query form{
@@ -116,6 +112,7 @@ Task<Grant> viaBackend(QUrl authorizePage)
     };
 
     const QUrl callback = co_await WebAuth::start(Url::withQuery(authorizePage, query), Config::appScheme);
+    // A failure without words would tell the user nothing: an empty description counts as none.
     if (const auto description = Strings::nonEmpty(Url::formValue(callback, "error_description")))
         throw APIError(400, *description);
     co_return Grant{"pkce", {{"auth_code", codeIn(callback)}, {"code_verifier", verifier}}};

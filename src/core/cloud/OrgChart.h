@@ -55,6 +55,10 @@ struct OrgChart {
         QList<Unit> reports;
 
         bool operator==(const Unit& other) const;
+        friend size_t qHash(const Unit& unit, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(unit.agent, unit.reports), seed);
+        }
         Uuid id() const { return agent.id; }
     };
 
@@ -67,6 +71,10 @@ struct OrgChart {
         QList<Uuid> owners; // the members that its top agents answer to
 
         bool operator==(const Lane&) const = default;
+        friend size_t qHash(const Lane& lane, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(lane.key, lane.name, lane.units, lane.count, lane.owners), seed);
+        }
         const QString& id() const { return key; }
         QList<Unit> leads() const;
         QList<Unit> solo() const;

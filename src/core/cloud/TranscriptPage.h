@@ -1,14 +1,17 @@
 #pragma once
 
-#include "base/Json.h"
+#include "base/Word.h"
 
 namespace lumvane::cloud {
 
 // A page of a machine session's transcript.
 struct TranscriptPage {
+    // Who produced an event, in the backend's words.
+    enum class Role { user, assistant, tool };
+
     struct Event {
         qint64 seq = 0;
-        QString role;
+        Word<Role> role;
         std::optional<QString> tool;
         std::optional<QString> text;
         std::optional<QDateTime> at;
@@ -23,5 +26,7 @@ struct TranscriptPage {
     std::optional<bool> truncated;
     LUMVANE_RECORD(TranscriptPage, events, nextAfter, total, truncated)
 };
+
+LUMVANE_ENUM(TranscriptPage::Role, user, assistant, tool)
 
 } // namespace lumvane::cloud

@@ -104,7 +104,7 @@ Task<SideAnswer> answerTo(Question question, SideRun::Update update, CancelToken
     }
 
     if (process->error() == QProcess::FailedToStart)
-        throw Failure("Couldn't start " + question.toolName() + ": " + process->errorString().section(": ", -1) + ".");
+        throw Failure(process->errorString());
     if (!stop.cancelled() && !answer.failure && !(answer.finished && !answer.text.isEmpty()))
         answer.failure = question.toolName() + " didn't answer" + reasonIn(process->readAllStandardError());
     co_return answer;

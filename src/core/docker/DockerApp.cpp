@@ -7,9 +7,11 @@
 
 namespace lumvane::DockerApp {
 
+// Here Docker's tool is installed with its engine, so a tool whose engine doesn't answer is Docker that isn't running,
+// as the containers window says too.
 bool installed()
 {
-    return DockerInstall::startCommand().has_value();
+    return DockerInstall::tool() || DockerInstall::startCommand();
 }
 
 std::optional<qint64> diskFileBytes()

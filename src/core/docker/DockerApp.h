@@ -5,6 +5,7 @@
 // The program that runs Docker's engine.
 namespace lumvane::DockerApp {
 
+// Its tool or its engine.
 bool installed();
 
 // What the disk of its virtual machine takes, if it has one. Blocks.

@@ -28,14 +28,14 @@ QString field(const QString& key, const QJsonValue& value)
     return key + ": " + (value.isString() ? value.toString() : QString::fromUtf8(Json::compact(value)));
 }
 
-QString fieldsOf(const QJsonObject& input, const QStringList& shown)
+QStringList fieldsOf(const QJsonObject& input, const QStringList& shown)
 {
-    QStringList lines;
+    QStringList fields;
     for (auto it = input.begin(); it != input.end(); ++it) {
         if (!shown.contains(it.key()))
-            lines << field(it.key(), it.value());
+            fields << field(it.key(), it.value());
     }
-    return lines.join(u'\n');
+    return fields;
 }
 
 // Each edit of several, with what it says beyond its two texts ("replace_all: true").
@@ -46,8 +46,8 @@ QList<Run> changes(const QJsonArray& edits)
         if (!runs.isEmpty())
             runs.append({.text = "\n\n"});
         runs += change(edit[oldKey].toString(), edit[newKey].toString());
-        if (const QString rest = fieldsOf(edit.toObject(), {oldKey, newKey}); !rest.isEmpty())
-            runs.append({.text = "\n" + rest, .line = Line::note});
+        if (const QStringList rest = fieldsOf(edit.toObject(), {oldKey, newKey}); !rest.isEmpty())
+            runs.append({.text = "\n" + rest.join(u'\n'), .line = Line::note});
     }
     return runs;
 }
@@ -138,25 +138,15 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
-QStringList parts(const Shown& shown)
-{
-    QStringList parts;
-    if (!shown.file.isEmpty())
-        parts << shown.file;
-    // The runs of a change after the first begin with their line feed.
-    for (const Run& run : shown.body)
-        parts << (parts.isEmpty() || !run.text.startsWith(u'\n') ? run.text : run.text.sliced(1));
-    if (!shown.fields.isEmpty())
-        parts << shown.fields;
-    return parts;
-}
-
 qsizetype length(const Shown& shown)
 {
-    qsizetype units = shown.file.size() + shown.fields.size();
+    qsizetype units = shown.file.size();
     for (const Run& run : shown.body)
         units += run.text.size();
-    return units;
+    // With the line feeds between the fields.
+    for (const QString& field : shown.fields)
+        units += field.size() + 1;
+    return shown.fields.isEmpty() ? units : units - 1;
 }
 
 } // namespace lumvane::Allowed

@@ -19,7 +19,7 @@ struct Run {
 struct Shown {
     QString file;
     QList<Run> body;
-    QString fields; // "name: value", a line each
+    QStringList fields; // "name: value", each a field of one line
 
     bool isEmpty() const { return file.isEmpty() && body.isEmpty() && fields.isEmpty(); }
     bool operator==(const Shown&) const = default;
@@ -27,8 +27,7 @@ struct Shown {
 
 Shown of(const QJsonObject& input);
 
-// All that is shown, the file, the body's runs and the fields, each part beginning a line; and its length in units.
-QStringList parts(const Shown& shown);
+// The length in units of all that is shown, the file, the body's runs and each field, each part beginning a line.
 qsizetype length(const Shown& shown);
 
 // The lines of `before` and `after`, those between their common start and end marked "-" and "+".

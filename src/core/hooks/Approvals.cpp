@@ -59,6 +59,22 @@ bool hookIsGone(const QString& id, std::optional<QDateTime> asked)
     return started && !Processes::isAlive(hookID.capture(id, 2)->toInt());
 }
 
+// A request that can't be shown (it doesn't parse, or names no tool) goes back to its agent's own prompt at once,
+// rather than keeping the agent waiting on a card that never comes.
+void handBack(const QString& folder, const QString& name)
+{
+    const QString id = Paths::stem(name);
+    const QString answers = Paths::join(Paths::parent(folder), "answers");
+    if (Files::exists(Paths::join(answers, id)))
+        return;
+    try {
+        answer(id, Answer::ask, answers);
+        qCDebug(hooksLog) << "Approvals: handed back to its agent a request that doesn't read:" << name;
+    } catch (const Failure& failure) {
+        qCDebug(hooksLog) << "Approvals: couldn't hand back a request that doesn't read:" << name << failure.message;
+    }
+}
+
 // A draft is ".<id>.tmp".
 std::optional<QString> draftID(const QString& name)
 {
@@ -74,14 +90,24 @@ QString headOf(const QString& text, qsizetype length, bool& cut)
     return text.left(length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length);
 }
 
-// The body's runs share one head, the other texts have one each.
+// The body's runs share one head, the fields another, the other texts have one each.
 Request headed(Request request)
 {
     bool cut = false;
     request.detail = headOf(request.detail, headLength, cut);
     Allowed::Shown& allowed = request.allowed;
     allowed.file = headOf(allowed.file, headLength, cut);
-    allowed.fields = headOf(allowed.fields, headLength, cut);
+    QStringList fields;
+    qsizetype fieldRoom = headLength;
+    for (const QString& field : std::as_const(allowed.fields)) {
+        if (fieldRoom == 0) {
+            cut = true;
+            break;
+        }
+        fields << headOf(field, fieldRoom, cut);
+        fieldRoom -= fields.last().size();
+    }
+    allowed.fields = fields;
     QList<Allowed::Run> body;
     qsizetype room = headLength;
     for (const Allowed::Run& run : std::as_const(allowed.body)) {
@@ -191,7 +217,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             findAsker(*found);
             requests.append(*found);
         } else {
-            qCDebug(hooksLog) << "Approvals: skipped a request that doesn't read:" << name;
+            handBack(folder, name);
         }
     }
     return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });

@@ -46,7 +46,8 @@ QString scriptURL();
 void listen();
 void stopListening();
 
-// Oldest first. The files of questions whose script has ended, or has waited as long as it holds, are removed.
+// Oldest first. The files of questions whose script has ended, or has waited as long as it holds, are removed; one that
+// holds no request that can be shown is answered `ask`, so that its agent asks in its own prompt.
 // A file that is as it was when one of the `known` requests was read from it is not read again; the texts of one
 // that is read are kept up to a head (`headLength` units each).
 QList<Request> pending(const QString& folder = pendingURL(), const QList<Request>& known = {});

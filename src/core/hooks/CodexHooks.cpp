@@ -80,11 +80,11 @@ AppServer::AppServer(const Environment& login, Duration timeLimit)
         throw Failure("Couldn't start Codex: " + m_process.errorString());
     try {
         call("initialize", {{"clientInfo", QJsonObject{{"name", "lumvane"}, {"title", "Lumvane"}, {"version", "1"}}}});
+        send({{"method", "initialized"}});
     } catch (const Failure&) {
         stop();
         throw;
     }
-    send({{"method", "initialized"}});
 }
 
 AppServer::~AppServer()
@@ -98,9 +98,13 @@ void AppServer::stop()
     Subprocess::stopAndWait(m_process);
 }
 
+// A Codex that has closed its input reads no more: that is said at once, and not at the deadline.
 void AppServer::send(const QJsonObject& message)
 {
     m_process.write(Json::compact(message) + '\n');
+    while (m_process.bytesToWrite() > 0 && m_process.waitForBytesWritten(int(m_deadline.remainingTime()))) { }
+    if (m_process.error() == QProcess::WriteError)
+        throw Failure(m_process.errorString());
 }
 
 QByteArray AppServer::readLine()

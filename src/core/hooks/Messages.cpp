@@ -183,7 +183,7 @@ void wake(const QString& to)
     if (!isSafeName(to) || !Files::isFolder(inbox(to)))
         return;
     try {
-        Files::write(inbox(to) + "/wake", {});
+        Files::writeOwn(inbox(to) + "/wake", {});
     } catch (const Failure&) {
         // Without the mark a hook takes the inbox on its next event; the waiting scripts are told below.
     }
@@ -231,7 +231,7 @@ void writeNames(const QMap<QString, QString>& names)
             text += id.toUtf8() + '\t' + plain.toUtf8() + '\n';
     }
     if (Files::read(namesURL()) != text)
-        Files::write(namesURL(), text, 0600);
+        Files::writeOwn(namesURL(), text, 0600);
 }
 
 void write(const QString& header, const QString& body, const QString& id, const QString& to)
@@ -241,7 +241,7 @@ void write(const QString& header, const QString& body, const QString& id, const 
         throw Failure("That session can't receive messages.");
     // The hooks take only what is named ".msg", so a message comes into its inbox whole, by its move.
     const QString draft = inbox(to) + "/." + id + ".tmp";
-    Files::write(draft, escape(header + "\n\n" + body).toUtf8());
+    Files::writeOwn(draft, escape(header + "\n\n" + body).toUtf8());
     Files::move(draft, *file);
 }
 

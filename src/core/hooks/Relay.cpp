@@ -1,6 +1,7 @@
 #include "core/hooks/Relay.h"
 
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
 #include "base/ShellWords.h"
@@ -40,10 +41,19 @@ void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString
     Messages::appendLog(message);
 }
 
+QString wakeNotice(const QStringList& from)
+{
+    QStringList names = Lists::mapped(from, [](const QString& name) { return Strings::typedName(name); });
+    names.removeAll(QString());
+    names.removeDuplicates();
+    return "New message: " + (names.isEmpty() ? "someone" : names.join(" and ")) + u' '
+        + TranscriptLines::wakeMark.toString() + ". Answer it.";
+}
+
 QString wakePrompt(const QStringList& from)
 {
-    return (from.isEmpty() ? "Someone" : from.join(" and ")) + u' ' + TranscriptLines::wakeMark.toString()
-        + ". Answer it. Lumvane passes your final message back, so don't send it with lumvane-message. "
+    return wakeNotice(from)
+        + " Lumvane passes your final message back, so don't send it with lumvane-message. "
           "If you make or change files, such as images, give each one's full path.";
 }
 

@@ -17,7 +17,12 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
 // An answer to the person, who reads it in the log.
 void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body);
 
-// Holds TranscriptLines::wakeMark, by which conversations hide it.
+// What is typed to wake a session that has messages from these senders. It begins with our own words, and each name
+// stands quoted on one line, so that no tool takes any of it for a command. It holds TranscriptLines::wakeMark, by
+// which conversations hide it.
+QString wakeNotice(const QStringList& from);
+
+// The notice with what a headless turn needs to know besides.
 QString wakePrompt(const QStringList& from);
 
 // The image files that the text names and that haven't changed since it was sent.

@@ -18,7 +18,7 @@ struct Hook {
 };
 
 constexpr Hook hooks[] = {
-    {"SessionStart", nullptr, "idle - session"},
+    {"SessionStart", nullptr, "idle"},
     {"UserPromptSubmit", nullptr, "working"},
     {"PreToolUse", "*", "working"},
     {"PostToolUse", "*", "working"},

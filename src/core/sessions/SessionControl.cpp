@@ -1,5 +1,6 @@
 #include "core/sessions/SessionControl.h"
 
+#include "base/Names.h"
 #include "core/sessions/SessionRecords.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
@@ -46,7 +47,7 @@ NewAgent resumed(const ClaudeSession& session)
 
 Task<> end(ClaudeSession session, Duration timeout, CancelToken token)
 {
-    const QString name = session.displayName();
+    const QString name = Names::shown(session.displayName());
     if (!isRunning(session))
         throw Failure(name + " has already stopped.");
     if (!ownsTerminal(session))

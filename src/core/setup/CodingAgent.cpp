@@ -54,7 +54,6 @@ QList<CodingAgent> makeCatalog()
          .resume = "--resume",
          .hooks = Hooks::claude,
          .approvals = true,
-         .labelsTerminal = true,
          .sideChats = true,
          .effort = true},
         {.id = "codex",
@@ -202,6 +201,12 @@ std::optional<CodingAgent> CodingAgent::withID(const QString& id)
 CodingAgent CodingAgent::of(const QString& id)
 {
     return withID(id).value_or(CodingAgent{.id = id, .title = titleOf(id)});
+}
+
+QString CodingAgent::idOfRuntime(const QString& runtime)
+{
+    const auto agent = Lists::find(all(), &CodingAgent::runtime, runtime);
+    return agent ? agent->id : runtime;
 }
 
 QString CodingAgent::titleOf(const QString& id)

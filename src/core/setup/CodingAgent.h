@@ -43,7 +43,6 @@ struct CodingAgent {
     // An idle session is woken by a headless turn of ours, wherever it runs, whose final message is its answer; so a
     // message reaches it without the person typing it into its window.
     bool wokenByTurn = false;
-    bool labelsTerminal = false; // its status hook labels the terminal that it runs in with its session
     bool sideChats = false; // a question can be put to a copy of its conversation
     bool effort = false; // it takes an effort level
 
@@ -54,6 +53,9 @@ struct CodingAgent {
     // The row of a tool outside the catalog sets nothing apart: only its id and title.
     static CodingAgent of(const QString& id);
     static QString titleOf(const QString& id);
+    // The id of the tool that the hosted workspace calls by this runtime ("claude_code" is "claude"); the runtime
+    // itself for one outside the catalog.
+    static QString idOfRuntime(const QString& runtime);
     static bool canStart(Status status) { return status == Status::installed || status == Status::ready; }
 
     // These four look at the disk or run the tool, for up to 10 s: call them through background().

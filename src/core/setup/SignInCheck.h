@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Environment.h"
+#include "base/RecordHash.h"
 
 #include <QStringList>
 
@@ -26,6 +27,10 @@ struct SignInCheck {
     static std::optional<bool> read(Reader reader, const QString& output);
 
     bool operator==(const SignInCheck&) const = default;
+    friend size_t qHash(const SignInCheck& check, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(check.env, check.files, check.arguments, check.reader), seed);
+    }
 };
 
 } // namespace lumvane

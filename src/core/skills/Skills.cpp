@@ -54,6 +54,11 @@ std::optional<QString> Agent::linkFolder() const
     return folders.isEmpty() || folders.first() == shared ? std::nullopt : std::optional(folders.first());
 }
 
+QString Agent::tool() const
+{
+    return id == u"cursor" ? QStringLiteral("cursor-agent") : id;
+}
+
 QList<Skill> Inventory::skillsOf(const Agent& agent) const
 {
     return Lists::filtered(skills, [&](const Skill& skill) { return skill.agents.contains(agent.id); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RecordHash.h"
+
 #include <QSet>
 #include <QStringList>
 
@@ -21,8 +23,14 @@ struct Agent {
 
     // Where its links go; nothing when it reads the shared folder itself.
     std::optional<QString> linkFolder() const;
+    // The id of the coding tool, which names its sprite and its sessions' tool.
+    QString tool() const;
 
     bool operator==(const Agent&) const = default;
+    friend size_t qHash(const Agent& agent, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(agent.id, agent.title, agent.root, agent.folders, agent.bundled), seed);
+    }
 };
 
 struct Skill {
@@ -35,6 +43,10 @@ struct Skill {
     QString id() const { return name; }
 
     bool operator==(const Skill&) const = default;
+    friend size_t qHash(const Skill& skill, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(skill.name, skill.summary, skill.path, skill.shared, skill.agents), seed);
+    }
 };
 
 struct Inventory {
@@ -46,6 +58,10 @@ struct Inventory {
     QList<Skill> gaps() const; // the skills that some agent lacks
 
     bool operator==(const Inventory&) const = default;
+    friend size_t qHash(const Inventory& inventory, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(inventory.agents, inventory.skills), seed);
+    }
 };
 
 // What sharing did, by the paths of the agents' entries.

@@ -15,6 +15,10 @@ struct AgentVisual {
         QString code;
 
         bool operator==(const Widget&) const = default;
+        friend size_t qHash(const Widget& widget, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(widget.title, widget.code), seed);
+        }
     };
 
     struct Files {
@@ -22,6 +26,10 @@ struct AgentVisual {
         std::optional<QString> caption;
 
         bool operator==(const Files&) const = default;
+        friend size_t qHash(const Files& files, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(files.paths, files.caption), seed);
+        }
     };
 
     struct Page {
@@ -29,6 +37,10 @@ struct AgentVisual {
         QUrl url;
 
         bool operator==(const Page&) const = default;
+        friend size_t qHash(const Page& page, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(page.title, page.url), seed);
+        }
     };
 
     std::variant<Widget, AgentChart, Files, Page> content;
@@ -49,6 +61,12 @@ struct AgentVisual {
     static QString resolve(const QString& path, const std::optional<QString>& cwd);
 
     bool operator==(const AgentVisual&) const = default;
+    // By kind, then by its content.
+    friend size_t qHash(const AgentVisual& visual, size_t seed = 0)
+    {
+        return std::visit([&](const auto& content) { return qHash(content, qHashMulti(seed, visual.content.index())); },
+                          visual.content);
+    }
 };
 
 } // namespace lumvane

@@ -21,6 +21,7 @@ struct ConversationPage {
     std::optional<QString> suggestion; // a reply that the agent offered the person
     std::optional<SessionPlan> plan;
     QList<Send> sends; // oldest first
+    QList<quint64> wakes; // where Lumvane's prompts that woke the agent began a turn, among the entries' ids
 
     // Drops the oldest entries beyond `most`.
     void keepNewest(qsizetype most)
@@ -31,6 +32,7 @@ struct ConversationPage {
         hasEarlier = true;
         const quint64 first = entries.first().id;
         sends.removeIf([first](const Send& send) { return send.id < first; });
+        wakes.removeIf([first](quint64 wake) { return wake < first; });
     }
 
     bool operator==(const ConversationPage&) const = default;

@@ -13,6 +13,10 @@ struct TranscriptEntry {
     std::optional<AgentVisual> visual;
 
     bool operator==(const TranscriptEntry&) const = default;
+    friend size_t qHash(const TranscriptEntry& entry, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(entry.id, entry.at, entry.fromPerson, entry.text, entry.visual), seed);
+    }
 };
 
 } // namespace lumvane

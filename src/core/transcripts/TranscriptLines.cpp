@@ -62,8 +62,11 @@ QString withoutAdditions(const QString& text)
 
 std::optional<Message> fromPerson(const QString& text)
 {
-    const auto cleaned = typed(text);
-    return cleaned ? std::optional(Message{true, *cleaned}) : std::nullopt;
+    if (const auto cleaned = typed(text))
+        return Message{true, *cleaned};
+    if (withoutAdditions(text).contains(wakeMark))
+        return Message{.fromPerson = true, .wakes = true};
+    return std::nullopt;
 }
 
 std::optional<Message> fromAgent(const QString& text)
@@ -105,6 +108,71 @@ QString percentDecoded(const QString& path)
 AgentVisual oneFile(const QString& path)
 {
     return {AgentVisual::Files{{path}, std::nullopt}};
+}
+
+// A JavaScript object literal of plain data, from its opening brace, as JSON: keys may go unquoted, strings may take
+// single quotes, and a list or object may end in a comma. Nothing for anything else, such as a template or a variable.
+std::optional<QString> literalAsJson(QStringView code)
+{
+    QString json;
+    int depth = 0;
+    for (qsizetype at = 0; at < code.size(); ++at) {
+        const QChar unit = code[at];
+        if (unit == u'"' || unit == u'\'') {
+            QString text;
+            for (++at; at < code.size() && code[at] != unit; ++at) {
+                if (code[at] == u'\\' && at + 1 < code.size()) {
+                    const QChar escaped = code[++at];
+                    text += escaped == u'\'' ? QString(escaped) : QString(u'\\') + escaped;
+                } else {
+                    text += code[at] == u'"' ? QString("\\\"") : QString(code[at]);
+                }
+            }
+            if (at == code.size())
+                return std::nullopt;
+            json += u'"' + text + u'"';
+        } else if (unit.isLetter() || unit == u'_' || unit == u'$') {
+            qsizetype end = at;
+            while (end < code.size() && (code[end].isLetterOrNumber() || code[end] == u'_' || code[end] == u'$'))
+                ++end;
+            const QStringView word = code.sliced(at, end - at);
+            qsizetype next = end;
+            while (next < code.size() && code[next].isSpace())
+                ++next;
+            const bool isKey = next < code.size() && code[next] == u':';
+            json += isKey ? u'"' + word.toString() + u'"' : word.toString();
+            at = end - 1;
+        } else if (unit == u'}' || unit == u']') {
+            if (const QString kept = json.trimmed(); kept.endsWith(u','))
+                json = kept.chopped(1);
+            json += unit;
+            if (--depth == 0)
+                return json;
+        } else if (unit == u'`' || unit == u'/') {
+            return std::nullopt;
+        } else {
+            depth += unit == u'{' || unit == u'[' ? 1 : 0;
+            json += unit;
+        }
+    }
+    return std::nullopt;
+}
+
+// The arguments of each call of `tool` in code given to Codex's `exec` tool: `text(await tools.update_plan({...}))`.
+QList<QJsonObject> calledFromCode(const QString& code, QStringView tool)
+{
+    static const Regex call(R"(\btools\s*\.\s*([A-Za-z_$][\w$]*)\s*\(\s*\{)");
+    QList<QJsonObject> calls;
+    for (const auto& found : call.globalMatch(code)) {
+        if (found.captured(1) != tool)
+            continue;
+        const auto json = literalAsJson(QStringView(code).sliced(found.capturedEnd() - 1));
+        if (const auto arguments = json ? Json::parseObject(json->toUtf8()) : std::nullopt)
+            calls << *arguments;
+        else
+            qCDebug(transcriptsLog) << "Codex's plan: skipped an update whose arguments are not plain data";
+    }
+    return calls;
 }
 
 } // namespace
@@ -193,15 +261,19 @@ std::optional<QString> codexCommand(const QJsonObject& line)
     return words ? std::optional(words->join(u' ')) : std::nullopt;
 }
 
-std::optional<QJsonObject> codexPlanCall(const QJsonObject& line)
+QList<QJsonObject> codexPlanCall(const QJsonObject& line)
 {
     const QJsonValue payload = line["payload"];
-    if (line["type"] != "response_item" || payload["type"] != "function_call" || payload["name"] != "update_plan")
-        return std::nullopt;
-    auto arguments = Json::parseObject(payload["arguments"].toString().toUtf8());
-    if (!arguments)
-        qCDebug(transcriptsLog) << "Codex's plan: skipped an update whose arguments don't parse";
-    return arguments;
+    if (line["type"] != "response_item")
+        return {};
+    if (payload["type"] == "custom_tool_call" && payload["name"] == "exec")
+        return calledFromCode(payload["input"].toString(), u"update_plan");
+    if (payload["type"] != "function_call" || payload["name"] != "update_plan")
+        return {};
+    if (auto arguments = Json::parseObject(payload["arguments"].toString().toUtf8()))
+        return {*arguments};
+    qCDebug(transcriptsLog) << "Codex's plan: skipped an update whose arguments don't parse";
+    return {};
 }
 
 QList<AgentVisual> codexVisuals(const QJsonObject& line)

@@ -13,6 +13,7 @@ inline constexpr QStringView wakeMark = u"sent you a message through Lumvane; it
 struct Message {
     bool fromPerson = false;
     QString text;
+    bool wakes = false; // Lumvane's prompt that woke the agent: none of the conversation's words, but a turn of it
 
     bool operator==(const Message&) const = default;
 };
@@ -33,8 +34,9 @@ bool sendsMessage(const QString& command);
 // The command of one that Codex has run.
 std::optional<QString> codexCommand(const QJsonObject& line);
 
-// The arguments of a call of Codex's plan tool.
-std::optional<QJsonObject> codexPlanCall(const QJsonObject& line);
+// The arguments of the calls of Codex's plan tool on a line, in order: of a call made directly, or of those made in the
+// code that Codex gives its `exec` tool, which is where it reaches the tool when that is the only way it is offered.
+QList<QJsonObject> codexPlanCall(const QJsonObject& line);
 
 QList<AgentVisual> codexVisuals(const QJsonObject& line);
 QList<AgentVisual> antigravityVisuals(const QJsonObject& line);

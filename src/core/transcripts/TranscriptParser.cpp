@@ -60,12 +60,14 @@ void TranscriptParser::take(QByteArrayView bytes, quint64 offset)
     if (m_format == Format::grok)
         return grokLine(*line, offset);
     if (m_format == Format::codex) {
-        if (const auto arguments = TranscriptLines::codexPlanCall(*line))
-            applyToPlan("update_plan", *arguments);
+        for (const QJsonObject& arguments : TranscriptLines::codexPlanCall(*line))
+            applyToPlan("update_plan", arguments);
     }
 
     // The words first: what the person says ends an offered reply, and a tool call on the same line may offer one.
-    if (const auto message = messageOf(*line))
+    if (const auto message = messageOf(*line); message && message->wakes)
+        m_page.wakes.append(offset);
+    else if (message)
         append({offset, timeOf(*line), message->fromPerson, message->text, std::nullopt});
     noteSends(*line, offset);
     for (const AgentVisual& visual : visualsOf(*line))
@@ -99,7 +101,9 @@ bool TranscriptParser::mayMatter(QByteArrayView line) const
         return hasMark(line, R"("type":"user")") || hasMark(line, R"("type":"assistant")")
             || hasMark(line, R"("queued_command")");
     case Format::codex:
-        return hasMark(line, R"("event_msg")", codexEventReach) || hasMark(line, R"("update_plan")", codexPlanReach);
+        // The plan tool is called directly, or from the code given to the `exec` tool, which may be long.
+        return hasMark(line, R"("event_msg")", codexEventReach) || hasMark(line, R"("update_plan")", codexPlanReach)
+            || (hasMark(line, R"("custom_tool_call")", codexEventReach) && hasMark(line, "tools.update_plan"));
     case Format::antigravity:
         return hasMark(line, "USER_INPUT") || hasMark(line, "PLANNER_RESPONSE");
     case Format::grok:

@@ -85,10 +85,10 @@ Task<Release> Release::latest(QUrl feed, CancelToken token)
     if (feed.isEmpty())
         throw Failure("No site is set up for this copy of Lumvane.");
     const QString site = cloud::Config::siteURL().isEmpty() ? feed.host() : cloud::Config::siteName();
-    const auto release = Json::tryRead<Release>(co_await fetch(feed, site, 30s, token));
-    if (!release || !release->url.isValid())
-        throw Failure("The update feed couldn't be read.");
-    co_return *release;
+    const auto release = Json::read<Release>(co_await fetch(feed, site, 30s, token));
+    if (!release.url.isValid())
+        throw Json::DecodingError("is not a URL", "url");
+    co_return release;
 }
 
 bool Release::isNewer(const QString& candidate, const QString& current)

@@ -105,8 +105,10 @@ QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now)
 
 std::optional<qint64> wholePercent(double percent)
 {
-    constexpr double absurd = 1e15;
-    return std::abs(percent) < absurd ? std::optional<qint64>(std::llround(percent)) : std::nullopt;
+    // 2^63 is a double, and the first value that a 64-bit integer can't hold; NaN fails both comparisons.
+    constexpr double beyond = 9'223'372'036'854'775'808.0;
+    const double rounded = std::round(percent);
+    return rounded >= -beyond && rounded < beyond ? std::optional(qint64(rounded)) : std::nullopt;
 }
 
 } // namespace lumvane::ToolUsage

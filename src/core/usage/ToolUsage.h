@@ -48,7 +48,8 @@ Task<QList<UsageLimit>> antigravity(Environment login, CancelToken token = {});
 
 QList<UsageLimit> parseAntigravity(const QString& report, const QDateTime& now);
 
-// A share that a tool gives as a fraction of a percent, rounded; nothing when it is absurd.
+// A share that a tool gives as a fraction of a percent, rounded half away from zero; nothing when that doesn't fit in
+// 64 bits.
 std::optional<qint64> wholePercent(double percent);
 
 } // namespace lumvane::ToolUsage

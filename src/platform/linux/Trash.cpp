@@ -11,8 +11,8 @@ namespace lumvane::Trash {
 void take(const QString& path)
 {
     Files::makeFolder(Paths::dataHome()); // Qt makes the Trash, but not the folder that holds it
-    if (!QFile::moveToTrash(path))
-        throw Failure("Couldn't move " + Paths::abbreviatingHome(path) + " to the Trash.");
+    if (QFile file(path); !file.moveToTrash())
+        throw Failure("Couldn't move " + Paths::abbreviatingHome(path) + " to the Trash: " + file.errorString() + u'.');
 }
 
 } // namespace lumvane::Trash

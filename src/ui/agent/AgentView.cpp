@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
@@ -39,7 +40,7 @@ Task<> clear(RuntimeStore& runtime, Navigation& navigation, QString address)
 QString startedBy(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal)
 {
     const auto parent = terminal.parent ? runtime.terminal(*terminal.parent) : std::nullopt;
-    return parent ? "started by " + tools.title(*parent) : QString();
+    return parent ? "started by " + Names::shown(tools.title(*parent)) : QString();
 }
 
 } // namespace
@@ -61,7 +62,7 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
         return offered;
     };
 
-    title([=, &tools = needs.tools] { return tools.title(*terminal); },
+    title([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); },
           [=, &runtime = needs.runtime, &tools = needs.tools] { return subtitle(runtime, tools, *terminal); });
     actions({sideChatButton(needs.side, session)});
     addActions();
@@ -183,7 +184,7 @@ void AgentView::type(const SessionPageNeeds& needs, const QString& text, const R
     if (!outOfReach && !waits)
         return TerminalPane::paste(terminal.address, text);
     Clipboard::copy(text);
-    const QString title = needs.tools.title(terminal);
+    const QString title = Names::shown(needs.tools.title(terminal));
     const FailureHandler tell = needs.actions.noticeHandler();
     if (!outOfReach)
         return tell(title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.");

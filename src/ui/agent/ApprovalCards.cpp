@@ -7,11 +7,13 @@
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Release.h"
 #include "base/TaskScope.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
+#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalReader.h"
 #include "ui/kit/Kit.h"
 
@@ -25,6 +27,8 @@ using Approvals::Request;
 
 constexpr int widest = 620;
 constexpr int sideMargin = 16;
+constexpr int topMargin = 12;
+constexpr int cardSpacing = 8;
 constexpr int radius = 10;
 constexpr int shadowReach = 8;
 constexpr double shadowDrop = 2;
@@ -50,12 +54,24 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
         runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
 }
 
+constexpr Marks::Reading asLines{.imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+
+QString bodyOf(const Allowed::Shown& allowed)
+{
+    QString text;
+    for (const Allowed::Run& run : allowed.body)
+        text += run.text;
+    return text;
+}
+
 // What a card lays out: each hidden character as the mark that names it, several times as long.
 qsizetype shownLength(const Allowed::Shown& allowed)
 {
-    qsizetype units = Marks::shown(allowed.file).size() + Marks::shown(allowed.fields).size();
-    for (const Allowed::Run& run : allowed.body)
-        units += Marks::shown(run.text).size();
+    qsizetype units = Marks::marked(allowed.file, asOneLine).text.size();
+    units += Marks::marked(bodyOf(allowed), asLines).text.size();
+    for (const QString& field : allowed.fields)
+        units += Marks::marked(field, asOneLine).text.size() + 1;
     return units;
 }
 
@@ -66,12 +82,13 @@ bool fitsCard(const Request& request)
         && shownLength(request.allowed) <= Text::mostWhole;
 }
 
-qsizetype marksIn(const Allowed::Shown& allowed)
+Marks::Tally marksIn(const Allowed::Shown& allowed)
 {
-    qsizetype count = Marks::count(allowed.file) + Marks::count(allowed.fields);
-    for (const Allowed::Run& run : allowed.body)
-        count += Marks::count(run.text);
-    return count;
+    Marks::Tally tally = Marks::tally(allowed.file, asOneLine);
+    tally += Marks::tally(bodyOf(allowed), asLines);
+    for (const QString& field : allowed.fields)
+        tally += Marks::tally(field, asOneLine);
+    return tally;
 }
 
 QString tooLarge(const Request& request)
@@ -103,17 +120,53 @@ std::optional<QString> askerName(const ApprovalCards::Needs& needs, const Reques
     return session ? std::optional(needs.tools.title(*session)) : std::nullopt;
 }
 
-QString subtitle(const ApprovalCards::Needs& needs, const Request& request)
+// Each of its parts is a field of one line, marked apart; the asker's name is laid out apart from its neighbours.
+Marks::Marked subtitle(const ApprovalCards::Needs& needs, const Request& request)
 {
-    QStringList parts{agentName(request)};
+    Marks::Marked shown;
+    QStringList parts;
+    const auto add = [&](const QString& part, bool isolated) {
+        const Marks::Marked marked = Marks::marked(part, asOneLine);
+        shown.tally += marked.tally;
+        parts << (isolated ? QChar(0x2068) + marked.text + QChar(0x2069) : marked.text);
+    };
+    add(agentName(request), false);
     if (const auto name = askerName(needs, request))
-        parts << *name;
+        add(Strings::truncated(*name, Names::longest), true);
     if (request.cwd)
-        parts << Paths::lastComponent(*request.cwd);
-    return Marks::shown(parts.join(" · "));
+        add(Paths::lastComponent(*request.cwd), false);
+    shown.text = parts.join(" · ");
+    return shown;
 }
 
-Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& request)
+// Every mark on the card: in the tool's name in its title, in the subtitle and in what allowing allows.
+Marks::Tally marksOnCard(const ApprovalCards::Needs& needs, const Request& request)
+{
+    Marks::Tally tally = Marks::tally(request.tool, asOneLine);
+    tally += subtitle(needs, request).tally;
+    tally += marksIn(request.allowed);
+    return tally;
+}
+
+// What the card shows of the request: a change of any of it is a change under the pointer. The time of an undated
+// request is read afresh at every poll, and shows nowhere.
+auto shownOf(const ApprovalCards::Needs& needs, const Live<Request>& request)
+{
+    return [=] {
+        return std::tuple(request->tool, request->agent, request->cwd, request->detail, request->allowed, request->cut,
+                          subtitle(needs, *request));
+    };
+}
+
+AllowButton& allowButton(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request,
+                         Action allow)
+{
+    auto& button = make<AllowButton>(std::move(allow), clock);
+    onChange(&button, shownOf(needs, request), [&button](const auto&) { button.changed(); });
+    return button;
+}
+
+Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request)
 {
     const auto allowed = request.of(&Request::allowed);
     const auto answer = [=, &approvals = needs.approvals](Answer given) {
@@ -140,7 +193,7 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().lines(1).priority(),
-            make<Text>([=] { return subtitle(needs, *request); }, TextStyle::caption).lines(1).fillWidth(),
+            make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
             make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
                 .link()
                 .fontSize(11)
@@ -148,16 +201,17 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
         },
         make<ScrollArea>(
             Column{
-                make<Text>([=] { return allowed().file; }, TextStyle::code).literal().semibold().selectable(),
+                make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
                 make<Text>(TextStyle::code).literal().spans([=] { return spans(allowed().body); }).selectable(),
-                make<Text>([=] { return allowed().fields; }, TextStyle::code).literal().selectable(),
+                make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
             }
                 .spacing(6)
                 .padding(0, 0, 10, 0))
             .hugsContent()
             .maxHeight(120)
             .visibleWhen([=] { return !allowed().isEmpty() && fitsCard(*request); }),
-        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksIn(allowed())) : QString(); }, TextStyle::caption)
+        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksOnCard(needs, *request)) : QString(); },
+                   TextStyle::caption)
             .color(Theme::gold),
         make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
         Row{
@@ -168,7 +222,7 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},
             make<AnswerButton>("Deny", answer(Answer::deny)),
-            make<AnswerButton>("Allow", answer(Answer::allow))
+            allowButton(needs, clock, request, answer(Answer::allow))
                 .primary()
                 .tip("Allow the first request", {}, Shortcuts::hint(Command::allow))
                 .visibleWhen([=] { return fitsCard(*request); }),
@@ -183,7 +237,9 @@ Child requestCard(const ApprovalCards::Needs& needs, const Live<Request>& reques
 
 } // namespace
 
-ApprovalCards::ApprovalCards(const Needs& needs, int shown)
+ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
+    : m_approvals(needs.approvals)
+    , m_shown(shown)
 {
     ApprovalStore& approvals = needs.approvals;
     const auto more = [=, &approvals]() -> QString {
@@ -191,10 +247,12 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown)
         return hidden > 0 ? QString::number(hidden) + " more waiting" : QString();
     };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
-                                       std::bind_front(requestCard, needs))
-                  .spacing(8);
-    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(sideMargin, 12);
+                                       std::bind_front(requestCard, needs, std::ref(clock)))
+                  .spacing(cardSpacing);
+    const Stack stack = Column{m_cards, make<Text>(more, TextStyle::caption)}.alignCenter().padding(
+        sideMargin, topMargin, sideMargin, 0);
     m_area = &make<ScrollArea>(stack).hugsContent();
+    m_area->onViewChanged(this, [this] { fitStack(); });
     Column{m_area}.attachTo(this);
     fillWidth().maxWidth(widest + 2 * sideMargin).visibleWhen([&approvals] { return !approvals.pending().isEmpty(); });
     // As tall as the cards, up to the limit: never squeezed by the page.
@@ -202,11 +260,32 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown)
     tall.setVerticalPolicy(QSizePolicy::Fixed);
     setSizePolicy(tall);
 
-    Shortcuts::action(Command::allow, "Allow", this, [&approvals] {
-        // What the card can't show whole is read in its viewer first.
-        if (const auto waiting = approvals.pending(); !waiting.isEmpty() && fitsCard(waiting.first()))
-            approvals.answer(waiting.first().id, Answer::allow);
-    });
+    Shortcuts::action(Command::allow, "Allow", this, [this] { allowFirst(); });
+}
+
+// The key allows only what the user can read whole and still: otherwise it brings the first card into sight, and a
+// later press allows it once it has stood still there.
+void ApprovalCards::allowFirst()
+{
+    const auto waiting = m_approvals.pending();
+    QWidget* card = waiting.isEmpty() ? nullptr : m_cards->row(waiting.first().id);
+    // What the card can't show whole is read in its viewer first.
+    const AllowButton* allow = card ? Widgets::descendants<AllowButton>(card).value(0) : nullptr;
+    if (!allow || !fitsCard(waiting.first()))
+        return;
+    if (!whollyInSight(card)) {
+        m_area->reveal(card);
+        return;
+    }
+    if (allow->isStill())
+        m_approvals.answer(waiting.first().id, Answer::allow);
+}
+
+bool ApprovalCards::whollyInSight(const QWidget* card) const
+{
+    const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
+    const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
+    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow);
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.
@@ -214,13 +293,44 @@ bool ApprovalCards::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && parentWidget()) {
         QWidget* page = parentWidget();
+        m_page = page;
         Widgets::onEvent(page, [this, page](QEvent* happened) {
             if (happened->type() == QEvent::Resize && parentWidget() == page)
-                m_area->maxHeight(int(page->height() * mostOfHeight));
+                fitStack();
             return false;
         });
     }
     return View::event(event);
+}
+
+// The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as
+// fit in most of the page, and the first one always.
+void ApprovalCards::fitStack()
+{
+    if (!m_page)
+        return;
+    const int limit = int(m_page->height() * mostOfHeight);
+    // As wide as the cards are laid out, which may not have happened yet.
+    const int width = std::clamp(m_area->viewport()->width() - 2 * sideMargin, 1, widest);
+    int bottom = topMargin;
+    int fitted = 0;
+    bool all = true;
+    const auto waiting = m_approvals.pending().mid(0, m_shown);
+    for (qsizetype index = 0; index < waiting.size(); ++index) {
+        const QWidget* card = m_cards->row(waiting[index].id);
+        if (!card) {
+            all = false;
+            break;
+        }
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
+        if (index > 0 && end > limit) {
+            all = false;
+            break;
+        }
+        bottom = fitted = end;
+    }
+    m_area->maxHeight(all ? std::max(limit, fitted) : fitted);
 }
 
 // A card cannot paint outside itself.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/ApprovalStore.h"
+#include "base/Beat.h"
+#include "ui/kit/KeyedList.h"
 #include "ui/kit/Stack.h"
+
+#include <QPointer>
 
 namespace lumvane {
 
-class ApprovalStore;
 class LocalSessionStore;
 class Navigation;
 class RuntimeStore;
@@ -12,7 +16,7 @@ class ScrollArea;
 class ToolsStore;
 
 // The oldest permission requests as cards at the top of the page, which makes room for them. The Allow key answers the
-// first.
+// first, once its card is wholly in sight and has stood still there. `clock` times how long a card has stood still.
 class ApprovalCards : public View {
 public:
     // What the cards read, and where they show the asker.
@@ -24,14 +28,21 @@ public:
         Navigation& navigation;
     };
 
-    ApprovalCards(const Needs& needs, int shown);
+    ApprovalCards(const Needs& needs, int shown, BeatClock& clock = BeatClock::events());
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* m_cards;
+    void allowFirst();
+    void fitStack();
+    bool whollyInSight(const QWidget* card) const;
+
+    ApprovalStore& m_approvals;
+    int m_shown;
+    QPointer<QWidget> m_page;
+    KeyedList<Approvals::Request>* m_cards;
     ScrollArea* m_area;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/agent/ChangesSheet.h"
 
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/agent/DiffText.h"
 #include "ui/kit/HalfRounded.h"
@@ -32,7 +33,7 @@ ChangesSheet::ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const
 
 ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
 {
-    const QString title = "Changes by " + name;
+    const QString title = "Changes by " + Names::shown(name);
     const Child spinner = Row{make<Spinner>()}.padding(20);
     Stack content =
         Column{spinner}.fill().padding(0, 0, 4, 4).fillColor(Theme::night).shape(HalfRounded{Qt::BottomEdge});

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "ui/agent/ScreenTail.h"
@@ -22,7 +23,7 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
     Column{
         Row{
             make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
-            make<Text>([=, &tools = needs.tools] { return tools.title(*terminal); })
+            make<Text>([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); })
                 .fontSize(12)
                 .semibold()
                 .lines(1)

@@ -14,7 +14,14 @@ constexpr Duration longestWait = 60s;
 constexpr char timedOut[] = "The request timed out.";
 
 // The engine's network errors.
-enum NetError { aborted = -3, slow = -7, unknownHost = -105, offline = -106, slowToConnect = -118 };
+enum NetError {
+    aborted = -3,
+    slow = -7,
+    unknownHost = -105,
+    offline = -106,
+    slowToConnect = -118,
+    unsafePort = -312,
+};
 
 QWebEngineProfile* browserProfile()
 {
@@ -42,6 +49,8 @@ std::optional<QString> failureOf(const QWebEngineLoadingInfo& load)
         return "A server with that name could not be found.";
     case offline:
         return "The Internet connection appears to be offline.";
+    case unsafePort:
+        return "The browser doesn't open pages on this port.";
     }
     if (load.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
         return "The certificate for this server is invalid.";

@@ -2,6 +2,7 @@
 
 #include "ui/browser/BrowserPage.h"
 #include "ui/kit/Kit.h"
+#include "ui/web/WebEngine.h"
 #include "ui/web/WebView.h"
 
 namespace lumvane {
@@ -76,7 +77,18 @@ Child BrowserPanel::bar()
 
 Child BrowserPanel::webPage()
 {
-    return new WebView(&BrowserPage::of(m_browser));
+    if (const auto reason = WebEngine::unavailable())
+        return Column{make<Text>(*reason, TextStyle::detail).muted().maxWidth(360)}
+            .alignCenter()
+            .alignMiddle()
+            .padding(24)
+            .fill();
+    auto* view = new WebView(&BrowserPage::of(m_browser));
+    // What shows before a page, or around one without a background of its own.
+    onChange(
+        view, Theme::isDark, [view](bool) { view->page()->setBackgroundColor(Theme::night.resolved()); },
+        Initially::call);
+    return view;
 }
 
 Child BrowserPanel::noteArea()

@@ -1,6 +1,7 @@
 #include "ui/cloud/ChatLine.h"
 
 #include "base/Format.h"
+#include "base/Names.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/art/SpriteView.h"
 #include "ui/conversation/MarkdownView.h"
@@ -28,16 +29,16 @@ struct Tag {
 
 bool isHuman(const ChatRow& row)
 {
-    return row.message.senderType == "human";
+    return row.message.senderType == cloud::ChatParty::human;
 }
 
 std::optional<Tag> tagOf(const ChatRow& row)
 {
     if (row.mine)
         return std::nullopt;
-    if (row.message.kind == "help")
+    if (row.message.kind == cloud::ChatKind::help)
         return Tag{"Asking for help", Theme::coral, Theme::coral.opacity(0.75)};
-    if (row.message.kind == "blocked")
+    if (row.message.kind == cloud::ChatKind::blocked)
         return Tag{"Blocked", Theme::coral, Theme::coral.opacity(0.75)};
     if (row.tagsMe)
         return Tag{"Mentions you", Theme::gold, Theme::chatGoldLine};
@@ -108,11 +109,12 @@ Text& badge(const Value<QString>& label, Color fill, Color ink)
 
 Child nameLine(const Live<ChatRow>& row)
 {
-    Row line{make<Text>([=] { return row->message.senderName; }, TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
+    Row line{make<Text>([=] { return Names::shown(row->message.senderName); },
+                        TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
                  .lines(1)};
-    if (row->message.senderType == "leader")
+    if (row->message.senderType == cloud::ChatParty::leader)
         line.add(badge("Coordinator", coordinatorFill, coordinatorInk));
-    if (row->message.senderType == "agent")
+    if (row->message.senderType == cloud::ChatParty::agent)
         line.add(badge([=] { return cloud::Runtimes::label(row->message.runtime.value_or("")); }, Theme::chatSoft,
                        Theme::muted));
     return line.spacing(6).padding(12, 0, 12, 2).visibleWhen([=] { return !row->mine && row->startsGroup; });
@@ -181,7 +183,7 @@ Child messageRow(const Live<ChatRow>& row)
 Child eventRow(const Live<ChatRow>& row)
 {
     const auto words = [=] {
-        return QList<Span>{{.text = row->message.senderName, .bold = true, .color = Theme::ink},
+        return QList<Span>{{.text = Names::shown(row->message.senderName), .bold = true, .color = Theme::ink},
                            {" · " + row->message.body.simplified()}};
     };
     return Row{make<Text>(TextStyle{12, Theme::chatInk2}).spans(words).lines(1).padding(10, 3).capsule(Theme::chatSoft)}

@@ -2,6 +2,7 @@
 
 #include "app/CloudNeeds.h"
 #include "app/UserActions.h"
+#include "base/Names.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/ChatThread.h"
@@ -97,14 +98,15 @@ CloudAgentView::CloudAgentView(const CloudNeeds& needs, const Live<CloudAgent>& 
             + " chat, where every member and agent can read it.";
     };
 
-    title(agent.of(&CloudAgent::name), agent.of(subtitle));
+    title([agent] { return Names::shown(agent->name); }, agent.of(subtitle));
     addActions();
     body(Column{
         Column{facts(), make<IfPresent<AgentDiagnosis>>(m_diagnosis, diagnosisCard)}.spacing(12).padding(16).maxWidth(
             widest),
         make<Divider>(),
-        make<ChatThread>(m_feed,
-                         ChatThread::Words{nothingYet, [=] { return "Message " + agent->name; }, audience, false}),
+        make<ChatThread>(
+            m_feed,
+            ChatThread::Words{nothingYet, [=] { return "Message " + Names::shown(agent->name); }, audience, false}),
     }
              .spacing(0));
 }

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -74,7 +75,7 @@ Child sessions(const CloudNeeds& needs, const Live<Computer>& computer)
 
 ComputerView::ComputerView(const CloudNeeds& needs, const Live<Computer>& computer)
 {
-    title(computer.of(&Computer::name), computer.of(subtitle));
+    title([computer] { return Names::shown(computer->name); }, computer.of(subtitle));
     actions({make<HeaderButton>("Run a session", HeaderIcon::play, [=] { needs.navigation.setRunOn(*computer); })
                  .titled()
                  .enabledWhen([=] { return !computer->runtimes.isEmpty(); })});

@@ -22,7 +22,7 @@ LiveAgentPanel::LiveAgentPanel(cloud::CloudStore& cloud, const Uuid& machine, co
         quickAnswers(),
         Row{
             make<TextArea>(prompt, m_store.text).lines(1, 5).onSubmit(send),
-            make<Button>("Send", send).primary().enabledWhen([this] { return m_store.canSend(); }),
+            make<Button>("Send", send).actsAtOnce().primary().enabledWhen([this] { return m_store.canSend(); }),
         }
             .alignBottom(),
         Row{

@@ -3,6 +3,7 @@
 #include "app/CloudNeeds.h"
 #include "app/Navigation.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -123,7 +124,7 @@ void RunSessionView::listComputers(Menu& menu) const
 {
     for (const Computer& computer : m_cloud.computers()) {
         if (computer.online && !computer.runtimes.isEmpty())
-            menu.item(computer.name, [=, this] { m_navigation.setRunOn(computer); });
+            menu.item(Names::shown(computer.name), [=, this] { m_navigation.setRunOn(computer); });
     }
 }
 

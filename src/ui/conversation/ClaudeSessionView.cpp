@@ -5,6 +5,7 @@
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/conversation/Draft.h"
 #include "platform/FileManager.h"
@@ -27,7 +28,7 @@ ClaudeSessionView::ClaudeSessionView(const SessionPageNeeds& needs, const Live<C
     const auto connectCard = [&local = needs.local, &actions = needs.actions](bool connected) -> Child {
         return connected ? Child() : Row{make<ConnectMessagesCard>(local, actions)}.padding(16);
     };
-    title([=, &tools = needs.tools] { return tools.title(*session); }, [this] { return subtitle(); });
+    title([=, &tools = needs.tools] { return Names::shown(tools.title(*session)); }, [this] { return subtitle(); });
     addActions();
     body(Column{make<Switcher>([=, &local = needs.local] { return local.connected(*session); }, connectCard),
                 conversation()}
@@ -42,7 +43,7 @@ QString ClaudeSessionView::subtitle() const
 {
     QStringList pieces{m_session->statusWord()};
     if (const std::optional<ClaudeSession> parent = m_needs.local.parent(*m_session))
-        pieces << "Side chat about " + m_needs.tools.title(*parent);
+        pieces << "Side chat about " + Names::shown(m_needs.tools.title(*parent));
     pieces << m_session->toolName() + " in " + m_session->whereLabel();
     if (m_session->cwd)
         pieces << Paths::abbreviatingHome(*m_session->cwd);
@@ -61,7 +62,8 @@ void ClaudeSessionView::addActions()
         make<BrowserButton>(m_needs.browser),
         make<HeaderButton>([this] { return "Open in " + m_facts.app.value().value_or("its window"); },
                            HeaderIcon::window, showWindow)
-            .help("Bring the window running this session to the front"),
+            .help("Bring the window running this session to the front")
+            .keys(Command::sessionWindow),
         make<HeaderButton>("Relay", HeaderIcon::relay, relay)
             .help("Pass a request or its last reply to another Claude Code or Codex session"),
         make<SessionActions>(m_needs, m_session, m_facts.movable, m_moving),

@@ -1,5 +1,7 @@
 #include "ui/conversation/ConversationLines.h"
 
+#include "base/Names.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -32,9 +34,9 @@ Line lineOf(const Messages::Message& message, const QString& sessionID)
     Line line{message.id, message.at, message.from == Messages::person, message.body};
     line.message = message;
     if (!line.mine && message.from != sessionID)
-        line.label = message.fromName;
+        line.label = Names::shown(message.fromName);
     else if (!line.mine && message.to != Messages::person)
-        line.label = "To " + message.toName;
+        line.label = "To " + Names::shown(message.toName);
     return line;
 }
 
@@ -67,28 +69,58 @@ QHash<qsizetype, quint64> sendsOf(const QList<Messages::Message>& messages, cons
 
 // The agent's own copy of each message that it relayed, which shows once, as the message: of its entries with the same
 // text written before the relay, the one nearest in time to it, and only one for each relay. An agent may well say the
-// same again later, and a relay whose entry is older than the page has none on it. Where the agent ran the message
-// script is known, what it wrote after that is never the copy, however close in time: a message's time is in whole
-// seconds, and an agent can reply within the second in which it sent.
-QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
-                       const QList<Messages::Message>& messages, const QString& sessionID)
+// same again later, and a relay whose entry is older than the page has none on it. The copy is written in the turn of
+// the relay, after the agent's earlier relays: what it said in an earlier turn, or before it sent an earlier message,
+// was its reply there. A turn begins with what the person typed, or with the prompt by which Lumvane woke the agent.
+// Where the agent ran the message script is known, what it wrote after that is never the copy, however close in time:
+// a message's time is in whole seconds, and an agent can reply within the second in which it sent.
+QSet<qsizetype> echoes(const ConversationPage& page, const QList<Messages::Message>& messages, const QString& sessionID)
 {
+    const QList<TranscriptEntry>& entries = page.entries;
+    QList<quint64> starts = page.wakes;
     QHash<QString, QList<qsizetype>> said;
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (const TranscriptEntry& entry = entries[index]; !entry.fromPerson && !entry.visual)
+        const TranscriptEntry& entry = entries[index];
+        if (entry.fromPerson)
+            starts << entry.id;
+        else if (!entry.visual)
             said[entry.text] << index;
     }
-    const QHash<qsizetype, quint64> sent = sendsOf(messages, sends, sessionID);
+    std::ranges::sort(starts);
+    // The line that began the turn under way at `id`, or -1 before the first.
+    const auto turnAt = [&](quint64 id) -> qint64 {
+        const auto after = std::ranges::upper_bound(starts, id);
+        return after == starts.begin() ? -1 : qint64(*std::prev(after));
+    };
+    const QHash<qsizetype, quint64> sent = sendsOf(messages, page.sends, sessionID);
     QSet<qsizetype> echoes;
+    std::optional<quint64> earlierSend; // the newest that an earlier message was sent with
     for (qsizetype place = 0; place < messages.size(); ++place) {
         const Messages::Message& message = messages[place];
         if (message.from != sessionID)
             continue;
         const std::optional<quint64> send = sent.contains(place) ? std::optional(sent[place]) : std::nullopt;
+        std::optional<quint64> after = earlierSend;
+        qint64 turn = -1;
+        if (send) {
+            after.reset();
+            for (const Send& other : page.sends) {
+                if (other.id < *send)
+                    after = std::max(after.value_or(0), other.id);
+            }
+            turn = turnAt(*send);
+            earlierSend = std::max(earlierSend.value_or(0), *send);
+        } else {
+            // A message's time comes before the moment at which it was sent, so the turn may be an earlier one.
+            const auto later = std::ranges::find_if(
+                entries, [&](const TranscriptEntry& entry) { return moment(entry.at) > moment(message.at); });
+            turn = later == entries.begin() ? -1 : turnAt(std::prev(later)->id);
+        }
         std::optional<qsizetype> nearest;
         qint64 shortest = echoWindowMs + 1;
         for (const qsizetype index : said.value(message.body.trimmed())) {
-            if (echoes.contains(index) || (send && entries[index].id >= *send))
+            const quint64 id = entries[index].id;
+            if (echoes.contains(index) || (send && id >= *send) || (after && id <= *after) || turnAt(id) < turn)
                 continue;
             const qint64 before = moment(message.at) - moment(entries[index].at);
             if (before >= -messageTimeStepMs && std::abs(before) < shortest) {
@@ -103,10 +135,11 @@ QSet<qsizetype> echoes(const QList<TranscriptEntry>& entries, const QList<Send>&
 }
 
 // When each line was written and its place among the entries followed by the messages, oldest first.
-std::vector<std::pair<qint64, qsizetype>> order(const QList<TranscriptEntry>& entries, const QList<Send>& sends,
-                                                const QList<Messages::Message>& messages, const QString& sessionID)
+std::vector<std::pair<qint64, qsizetype>> order(const ConversationPage& page, const QList<Messages::Message>& messages,
+                                                const QString& sessionID)
 {
-    const QSet<qsizetype> dropped = echoes(entries, sends, messages, sessionID);
+    const QList<TranscriptEntry>& entries = page.entries;
+    const QSet<qsizetype> dropped = echoes(page, messages, sessionID);
     std::vector<std::pair<qint64, qsizetype>> places;
     for (qsizetype index = 0; index < entries.size(); ++index) {
         if (!dropped.contains(index))
@@ -124,7 +157,7 @@ ConversationLines ConversationLines::newest(qsizetype most, const ConversationPa
                                             const QList<Messages::Message>& messages, const QString& sessionID)
 {
     const QList<TranscriptEntry>& entries = page.entries;
-    const auto places = order(entries, page.sends, messages, sessionID);
+    const auto places = order(page, messages, sessionID);
     const bool hasEarlier = std::ssize(places) > most;
     QList<Line> lines;
     // With one more at the start, which the first is grouped against.

@@ -4,6 +4,7 @@
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 
@@ -30,7 +31,9 @@ SessionActions::SessionActions(const SessionPageNeeds& needs, const Live<ClaudeS
 void confirmsMove(QWidget* page, const SessionPageNeeds& needs, const Live<ClaudeSession>& session,
                   const Binding<bool>& moving)
 {
-    const auto question = [=, &tools = needs.tools] { return "Move " + tools.title(*session) + " to Lumvane?"; };
+    const auto question = [=, &tools = needs.tools] {
+        return "Move " + Names::shown(tools.title(*session)) + " to Lumvane?";
+    };
     const auto consequence = [session] {
         const bool working = session->activity() == ClaudeSession::Activity::working;
         return "It stops in " + session->whereLabel() + " and its conversation continues here."

@@ -8,6 +8,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "ui/conversation/TerminalMessageBar.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
@@ -131,7 +132,8 @@ Child SessionComposer::field(const Value<Completions>& completions)
     };
     return Column{
         m_session->takesTypingOnly() ? make<Text>(hint, TextStyle::caption) : queue(),
-        make<ChatField>([this] { return "Message " + m_needs.tools.title(*m_session); }, m_draft, [this] { send(); })
+        make<ChatField>([this] { return "Message " + Names::shown(m_needs.tools.title(*m_session)); }, m_draft,
+                        [this] { send(); })
             .suggestion(m_suggestion)
             .completions(completions)
             .disabled([this] { return !m_needs.local.connected(*m_session); }),

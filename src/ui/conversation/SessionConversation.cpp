@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "core/setup/CodingAgent.h"
 #include "ui/conversation/ChatNote.h"
@@ -119,7 +120,8 @@ Child SessionConversation::header()
         if (!page || m_lines->hasEarlier)
             return {};
         if (page->entries.isEmpty() && m_lines->lines.isEmpty())
-            return "No messages yet. What you and " + m_needs.tools.title(*m_session) + " say shows here.";
+            return "No messages yet. What you and " + Names::shown(m_needs.tools.title(*m_session))
+                + " say shows here.";
         return page->hasEarlier ? "Earlier messages are in " + m_session->whereLabel() + u'.' : QString();
     };
     return Column{

@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "ui/conversation/MarkdownView.h"
 #include "ui/conversation/OwnText.h"
 #include "ui/conversation/SelectionBar.h"
@@ -71,7 +72,7 @@ void SideChatPanel::listChats(Menu& menu) const
     if (!others.isEmpty())
         menu.separator().note("In " + m_session->whereLabel());
     for (const ClaudeSession& other : others) {
-        menu.item(m_needs.tools.title(other), [&navigation = m_needs.navigation, id = other.sessionID] {
+        menu.item(Names::shown(m_needs.tools.title(other)), [&navigation = m_needs.navigation, id = other.sessionID] {
             navigation.setSelection(Selection::claudeSession(id));
         });
     }
@@ -80,7 +81,7 @@ void SideChatPanel::listChats(Menu& menu) const
 Child SideChatPanel::explanation()
 {
     const auto text = [this] {
-        return "Ask about " + m_needs.tools.title(*m_session)
+        return "Ask about " + Names::shown(m_needs.tools.title(*m_session))
             + " while it keeps working. The answer comes from a copy of its conversation, which can read files but "
               "not change them, and the session never sees it.";
     };

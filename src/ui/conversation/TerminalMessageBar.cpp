@@ -3,6 +3,7 @@
 #include "app/SendQueue.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/TextArea.h"
@@ -30,7 +31,7 @@ TerminalMessageBar::TerminalMessageBar(const Needs& needs, const Value<RuntimeTe
 {
     const auto working = [=, &runtime = needs.runtime] { return runtime.phase(terminal()) == AgentPhase::working; };
     const auto prompt = [=, &tools = needs.tools] {
-        return (working() ? "Queue a message for " : "Message ") + tools.title(terminal());
+        return (working() ? "Queue a message for " : "Message ") + Names::shown(tools.title(terminal()));
     };
     m_field = make<ChatField>(prompt, m_draft, [this] { send(); }).suggestion([=] {
         return working() ? std::nullopt : suggestion();

@@ -1,5 +1,6 @@
 #include "ui/kit/Button.h"
 
+#include "ui/kit/TabOrder.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QKeyEvent>
@@ -39,6 +40,7 @@ Button& Button::kind(const Value<Kind>& kind)
 {
     return follow(kind, [](Button* button, Kind now) {
         button->m_kind = now;
+        TabOrder::setActsAtOnce(button, button->m_actsAtOnce || now == Kind::danger);
         button->setCursor(now == Kind::link ? Qt::PointingHandCursor : Qt::ArrowCursor);
         button->changed();
     });
@@ -104,6 +106,13 @@ Button& Button::menu(Menu::Builder build, bool indicator)
 Button& Button::byDefault()
 {
     m_default = true;
+    return *this;
+}
+
+Button& Button::actsAtOnce()
+{
+    m_actsAtOnce = true;
+    TabOrder::setActsAtOnce(this);
     return *this;
 }
 
@@ -222,10 +231,11 @@ void Button::paintEvent(QPaintEvent* event)
 
 void Button::keyPressEvent(QKeyEvent* event)
 {
-    if (Widgets::isReturn(event))
-        click();
-    else
+    // A held Return was meant for what took it first, such as the page below a sheet that it opened.
+    if (!Widgets::isReturn(event))
         QAbstractButton::keyPressEvent(event);
+    else if (!event->isAutoRepeat())
+        click();
 }
 
 HeaderButton::HeaderButton(const Value<QString>& title, const Value<Icon>& icon, Action action)

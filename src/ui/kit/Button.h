@@ -44,6 +44,8 @@ public:
     Button& menu(Menu::Builder build, bool indicator = true);
     // Return presses it in a sheet.
     Button& byDefault();
+    // Signs in or sends: never the control that a window or sheet starts with. A danger button removes, and is one.
+    Button& actsAtOnce();
 
     QString title() const { return m_title; }
     bool isDefault() const { return m_default; }
@@ -78,6 +80,7 @@ private:
     bool m_selected = false;
     bool m_indicator = false;
     bool m_default = false;
+    bool m_actsAtOnce = false;
 };
 
 // An action of a page's header: a glyph with a tip.

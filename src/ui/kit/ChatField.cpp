@@ -33,8 +33,11 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
         });
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(),
-           Row{Row{m_field}.messageField().minHeight(sendSide), sendButton(send)}.alignBottom().enabledWhen(
-               [this] { return !*m_disabled; })}
+           Row{Row{m_field}.messageField().minHeight(sendSide).opacity(
+                   [this] { return *m_disabled ? disabledOpacity : 1.0; }),
+               sendButton(send)}
+               .alignBottom()
+               .enabledWhen([this] { return !*m_disabled; })}
         .attachTo(this);
     SendKey::attach(this, m_field, [this] { sendNow(); });
 
@@ -88,6 +91,7 @@ Child ChatField::completionList()
 Child ChatField::sendButton(const Action& send)
 {
     return make<Button>("Send", send)
+        .actsAtOnce()
         .primary()
         .tint(Theme::chatMe)
         .iconOnly(arrowUp())

@@ -1,5 +1,6 @@
 #include "ui/kit/FilterSheet.h"
 
+#include "base/Names.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/KeyedList.h"
 #include "ui/kit/ScrollArea.h"
@@ -12,6 +13,15 @@
 #include <numeric>
 
 namespace lumvane {
+namespace {
+
+// A title names a session or an agent more often than not.
+QString shownTitle(const FilterSheet::Entry& entry)
+{
+    return Names::shown(entry.title);
+}
+
+} // namespace
 
 bool FilterSheet::Entry::operator==(const Entry& other) const
 {
@@ -70,7 +80,7 @@ Child FilterSheet::entryRow(qsizetype position)
             Row{}.fixedSize(6, 6).capsule([entry] { return entry->dot.value_or(Theme::clear); }).visibleWhen([entry] {
                 return entry->dot.has_value();
             }),
-            Column{make<Text>(entry.of(&Entry::title)).lines(1),
+            Column{make<Text>(entry.of(shownTitle)).lines(1),
                    make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}
                 .spacing(2),
             Spacer{8},
@@ -79,7 +89,7 @@ Child FilterSheet::entryRow(qsizetype position)
                                       .spacing(10)
                                       .padding(10, 7)
                                 : Row{
-                                      make<Text>(entry.of(&Entry::title)).lines(1),
+                                      make<Text>(entry.of(shownTitle)).lines(1),
                                       Spacer{},
                                       make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
                                   }

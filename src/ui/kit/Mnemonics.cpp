@@ -97,10 +97,14 @@ void assign(QWidget* menuOrBar)
         }
         return false;
     };
-    for (qsizetype title = 0; title < labels.size(); ++title) {
-        QSet<QChar> seen;
-        if (!labels[title].mark)
-            place(title, seen);
+    // Those that can be chosen now first: a path that augments never takes a letter from a title, so where there are
+    // too few letters it is one that can't be chosen now that goes without.
+    for (const bool enabled : {true, false}) {
+        for (qsizetype title = 0; title < labels.size(); ++title) {
+            QSet<QChar> seen;
+            if (!labels[title].mark && actions[title]->isEnabled() == enabled)
+                place(title, seen);
+        }
     }
 
     // Where the titles hold fewer letters than there are titles, some share one, which then goes from one to the next.

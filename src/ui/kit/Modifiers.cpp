@@ -1,6 +1,8 @@
 #include "ui/kit/Modifiers.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QTimer>
 
 namespace lumvane::decorate {
 
@@ -43,6 +45,22 @@ void color(QWidget* widget, Color& target, const Value<Color>& color)
 void oneElement(QWidget* widget)
 {
     widget->setProperty(oneElementProperty, true);
+}
+
+void ringsFocus(QWidget* widget, Decoration& decoration)
+{
+    const Color border = decoration.border;
+    const double width = decoration.borderWidth;
+    const auto ring = [widget, &decoration, border, width] {
+        const QWidget* focused = QApplication::focusWidget();
+        const bool ringed = focused && widget->isAncestorOf(focused) && Widgets::showsFocus(focused);
+        decoration.border = ringed ? Theme::sky : border;
+        decoration.borderWidth = ringed ? 2 : width;
+        widget->update();
+    };
+    // Once the change is complete: Qt marks a change by the keys only after it has told of it.
+    QObject::connect(qApp, &QApplication::focusChanged, widget,
+                     [widget, ring] { QTimer::singleShot(0, widget, ring); });
 }
 
 void hoverable(QWidget* widget, Decoration& decoration)

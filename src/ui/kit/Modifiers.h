@@ -24,6 +24,7 @@ void priority(QWidget* widget);
 void opacity(QWidget* widget, double opacity);
 void color(QWidget* widget, Color& target, const Value<Color>& color);
 void hoverable(QWidget* widget, Decoration& decoration);
+void ringsFocus(QWidget* widget, Decoration& decoration);
 // Marks a widget that screen readers take as one element.
 inline constexpr char oneElementProperty[] = "oneElement";
 void oneElement(QWidget* widget);
@@ -79,7 +80,14 @@ public:
     {
         return fillColor(fill, 12).border(edge);
     }
-    Self& messageField() { return padding(12, 8).fillColor(Theme::surface, 16).border(Theme::line); }
+    // The frame of a field without its own, such as a text area, which rings the focus while the field has it.
+    Self& messageField()
+    {
+        return padding(12, 8)
+            .fillColor(Theme::surface, 16)
+            .border(Theme::line)
+            .with(decorate::ringsFocus, decoration());
+    }
     Self& opacity(const Value<double>& opacity) { return follow(opacity, decorate::opacity); }
 
     Self& visibleWhen(const Value<bool>& shown) { return follow(shown, Widgets::setShown); }

@@ -102,11 +102,23 @@ void Overlay::takeFocus()
 {
     if (m_panel->isAncestorOf(window()->focusWidget()))
         return;
-    // The first field, but never a button: a Return meant for what lies below must not press it.
+    // The first field; without one the button that Return presses, else the first control that doesn't act at once.
+    // Buttons ignore a held Return, which was meant for what lies below.
     const QList<QWidget*> all = controls();
     const auto field =
         std::ranges::find_if(all, [](QWidget* widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); });
-    (field != all.end() ? *field : this)->setFocus();
+    QWidget* first = field != all.end() ? *field : defaultControl(all);
+    (first ? first : this)->setFocus(Qt::OtherFocusReason);
+    Widgets::showFocusFromNow(this);
+}
+
+QWidget* Overlay::defaultControl(const QList<QWidget*>& all) const
+{
+    const auto byDefault = std::ranges::find_if(all, [](QWidget* widget) {
+        const auto* button = dynamic_cast<const Button*>(widget);
+        return button && button->isDefault() && !TabOrder::actsAtOnce(button);
+    });
+    return byDefault != all.end() ? *byDefault : TabOrder::first(m_panel);
 }
 
 bool Overlay::focusNextPrevChild(bool next)

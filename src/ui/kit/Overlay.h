@@ -47,6 +47,7 @@ protected:
 private:
     void layOut();
     void takeFocus();
+    QWidget* defaultControl(const QList<QWidget*>& all) const;
     QList<QWidget*> controls() const;
 
     View* m_panel;
@@ -75,9 +76,10 @@ private:
 };
 
 // Shows the overlay that `build` makes of the value while there is one; another value replaces it. When the user
-// closes it, `closed` runs and must take the value away.
+// closes it, `closed` runs and must take the value away. It opens over the window of `where()` when that is given, else
+// of `owner`; one whose window closes under it opens again where `where()` says then.
 template <class Read, class Build>
-void presentFor(QWidget* owner, Read read, Build build, Action closed)
+void presentFor(QWidget* owner, Read read, Build build, Action closed, std::function<QWidget*()> where = {})
 {
     using Shown = std::decay_t<std::invoke_result_t<Read&>>;
     const auto follow = [=] {
@@ -99,7 +101,17 @@ void presentFor(QWidget* owner, Read read, Build build, Action closed)
                     closed();
                     closings.set(*closings + 1);
                 });
-                overlay.open(owner);
+                QWidget* host = where ? where() : owner;
+                if (host->window() != owner->window()) {
+                    // A widget tells of its end before its guards are cleared.
+                    QObject::connect(&overlay, &QObject::destroyed, owner, [=, shown = &overlay] {
+                        if (current->data() != shown)
+                            return;
+                        *current = nullptr;
+                        closings.set(*closings + 1);
+                    });
+                }
+                overlay.open(host);
             },
             Initially::call);
     };

@@ -1,7 +1,9 @@
 #include "ui/kit/Page.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/Overlay.h"
 #include "ui/kit/StatusParts.h"
+#include "ui/kit/TabOrder.h"
 
 #include <QMouseEvent>
 
@@ -37,7 +39,8 @@ Page::Page()
 
 Page& Page::title(const Value<QString>& title, const Value<QString>& subtitle)
 {
-    m_titles.add(make<Text>(title, TextStyle::heading).lines(1)).add(make<Text>(subtitle, TextStyle::caption).lines(1));
+    m_titles.add(make<Text>(title, TextStyle::heading).lines(1))
+        .add(make<Text>(subtitle, TextStyle::caption).lines(1, Qt::ElideMiddle));
     title.follow(this, [this](const QString& now) {
         setAccessibleName(now);
         if (isVisible())
@@ -69,6 +72,17 @@ Page& Page::side(const Child& column)
 {
     m_sides.add(column);
     return *this;
+}
+
+void Page::enter(QWidget* window)
+{
+    for (Page* page : Widgets::descendants<Page>(window)) {
+        if (page->isVisible() && !Overlay::topmost(page)) {
+            if (!page->isAncestorOf(window->focusWidget()))
+                TabOrder::focusFirst(page);
+            return;
+        }
+    }
 }
 
 void Page::showEvent(QShowEvent*)

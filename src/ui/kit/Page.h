@@ -22,6 +22,9 @@ public:
     // Adds a column at the trailing side, usually a SideColumn.
     Page& side(const Child& column);
 
+    // Takes the focus into the page that `window` shows, to its first control, unless it lies there already.
+    static void enter(QWidget* window);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

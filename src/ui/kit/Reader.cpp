@@ -3,9 +3,11 @@
 #include "base/Marks.h"
 #include "base/Release.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/Gutter.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/Shortcuts.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,13 +18,28 @@ namespace {
 
 // Units of the text looked through in one turn of the event loop: a few milliseconds.
 constexpr qsizetype slice = 200'000;
+// Marks are counted for as long in a turn: a text beyond ASCII takes longer to look through than plain text.
+constexpr int countingMilliseconds = 4;
 constexpr int inset = 6;
 // Layouts kept beyond those in sight.
 constexpr size_t keptLayouts = 400;
 
+QString joined(const QList<Reader::Part>& parts)
+{
+    QStringList texts;
+    for (const Reader::Part& part : parts)
+        texts << part.text;
+    return texts.join(u'\n');
+}
+
+Marks::Reading readingOf(const Reader::Part& part)
+{
+    return {.oneLine = part.oneLine, .imitations = true};
+}
+
 } // namespace
 
-Reader::Reader(QStringList parts, TextStyle style)
+Reader::Reader(QList<Part> parts, TextStyle style)
     : m_parts(std::move(parts))
     , m_style(style)
 {
@@ -53,25 +70,34 @@ Reader& Reader::onReadToEnd(Action read)
     return *this;
 }
 
-// Rows start at each line and every `widestRow` units along it, never between the two halves of a character.
+QString Reader::text() const
+{
+    return joined(m_parts);
+}
+
+// Rows start at each line and every `widestRow` units along it, never between the two halves of a character. A part of
+// one line has no lines within it.
 void Reader::indexSome()
 {
+    const QDeadlineTimer turn(countingMilliseconds);
     qsizetype budget = slice;
-    while (!isIndexed() && budget > 0) {
-        const QStringView text(m_parts[m_part]);
+    while (!isSplit() && budget > 0) {
+        const QStringView text(m_parts[m_part].text);
+        const bool oneLine = m_parts[m_part].oneLine;
         const qsizetype end = std::min(text.size(), m_indexed + budget);
         qsizetype start = m_indexed;
         if (start == 0)
-            m_rows.push_back({m_part, 0, 0}); // every part begins a line, an empty one too
+            m_rows.push_back({m_part, 0, 0, ++m_lines}); // every part begins a line, an empty one too
         while (start < end) {
             Row& row = m_rows.back();
             // Only as far as a row reaches: one line of megabytes is searched once, not once a row.
             const qsizetype room = widestRow - row.length;
-            const qsizetype found = text.sliced(start, std::min(room, text.size() - start)).indexOf(u'\n');
+            const qsizetype found =
+                oneLine ? -1 : text.sliced(start, std::min(room, text.size() - start)).indexOf(u'\n');
             if (found >= 0) {
                 row.length += found;
                 start += found + 1;
-                m_rows.push_back({m_part, start, 0});
+                m_rows.push_back({m_part, start, 0, ++m_lines});
                 continue;
             }
             qsizetype length = std::min(room, text.size() - start);
@@ -82,7 +108,6 @@ void Reader::indexSome()
             if (start < text.size())
                 m_rows.push_back({m_part, start, 0});
         }
-        m_marks += Marks::count(text.sliced(m_indexed, start - m_indexed));
         budget -= start - m_indexed;
         m_indexed = start;
         if (m_indexed >= text.size()) {
@@ -90,12 +115,24 @@ void Reader::indexSome()
             m_indexed = 0;
         }
     }
+    // The last row may grow yet.
+    for (const qsizetype whole = isSplit() ? rows() : rows() - 1; m_counted < whole && !turn.hasExpired();
+         ++m_counted) {
+        const Row& row = m_rows[size_t(m_counted)];
+        const Part& part = m_parts[row.part];
+        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
+    }
     updateRange();
     viewport()->update();
     if (!isIndexed())
         QTimer::singleShot(0, this, [this] { indexSome(); });
     else if (m_onIndexed)
         QTimer::singleShot(0, this, [this] { m_onIndexed(); });
+}
+
+int Reader::gutter() const
+{
+    return Gutter::width(m_style.font(), m_lines);
 }
 
 void Reader::updateRange()
@@ -107,7 +144,7 @@ void Reader::updateRange()
 
 QTextLayout& Reader::layoutOf(qsizetype row)
 {
-    const int width = viewport()->width() - 2 * inset;
+    const int width = viewport()->width() - 2 * inset - gutter();
     if (width != m_layoutWidth) {
         m_layouts.clear();
         m_layoutWidth = width;
@@ -116,7 +153,8 @@ QTextLayout& Reader::layoutOf(qsizetype row)
     if (kept)
         return *kept;
     const Row& at = m_rows[size_t(row)];
-    const Marks::Marked marked = Marks::marked(m_parts[at.part].sliced(at.from, at.length));
+    const Part& part = m_parts[at.part];
+    const Marks::Marked marked = Marks::marked(part.text.sliced(at.from, at.length), readingOf(part));
     kept = std::make_unique<QTextLayout>(marked.text, m_style.font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
@@ -174,6 +212,7 @@ void Reader::paintEvent(QPaintEvent*)
     }
     QPainter painter(viewport());
     painter.setPen(m_style.color.resolved());
+    const int left = gutter();
     const qsizetype first = verticalScrollBar()->value();
     qreal y = inset;
     qsizetype row = first;
@@ -181,8 +220,14 @@ void Reader::paintEvent(QPaintEvent*)
         layout->setPosition({0, -1}); // not in sight
     for (; row < rows() && y < height; ++row) {
         QTextLayout& layout = layoutOf(row);
-        layout.setPosition({double(inset), y});
+        layout.setPosition({double(inset + left), y});
         layout.draw(&painter, {});
+        // The number of the line that the row begins; each row that a line wraps or was broken onto, marked.
+        for (int at = 0; at < layout.lineCount(); ++at) {
+            const QTextLine line = layout.lineAt(at);
+            Gutter::paint(painter, m_style.font(), {double(inset + left), y + line.y() + line.ascent()},
+                          Gutter::label(at == 0 ? m_rows[size_t(row)].line : 0));
+        }
         y += layout.boundingRect().height();
     }
     // Layouts far from the view go.
@@ -224,9 +269,8 @@ void Reader::keyPressEvent(QKeyEvent* event)
 
 void Reader::contextMenuEvent(QContextMenuEvent* event)
 {
-    Menu::open(this, event->globalPos(), [parts = m_parts](Menu& menu) {
-        menu.item("Copy all", [parts] { Clipboard::copy(parts.join(u'\n')); });
-    });
+    Menu::open(this, event->globalPos(),
+               [parts = m_parts](Menu& menu) { menu.item("Copy all", [parts] { Clipboard::copy(joined(parts)); }); });
 }
 
 QSize Reader::sizeHint() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Marks.h"
 #include "ui/kit/Modifiers.h"
 #include "ui/kit/TextStyle.h"
 
@@ -8,15 +9,22 @@
 
 namespace lumvane {
 
-// A text of any length read whole: it lays out only the rows in sight, marks what would hide or reorder what is read,
-// and lays out each line left to right. It scrolls by rows; a long line is broken into rows the layout can afford.
+// A text of any length read whole: it lays out only the rows in sight, marks what would hide or reorder what is read
+// and the letters that imitate others, and lays out each line left to right. It scrolls by rows; a long line is broken
+// into rows the layout can afford. A gutter numbers the lines and marks each row that a line wraps or was broken onto.
 class Reader : public Widget<Reader, QAbstractScrollArea> {
 public:
     static constexpr qsizetype widestRow = 1'000;
 
+    struct Part {
+        QString text;
+        // A field of one line, such as a path: its line feeds are marks.
+        bool oneLine = false;
+    };
+
     // The parts are read as lines of their own, joined by nothing more than their line feeds: a part of megabytes is
     // not copied to be joined with the rest.
-    explicit Reader(QStringList parts, TextStyle style = TextStyle::code);
+    explicit Reader(QList<Part> parts, TextStyle style = TextStyle::code);
     ~Reader() override;
 
     // Once the last row has been in sight. Called at most once.
@@ -24,14 +32,16 @@ public:
     bool isReadToEnd() const { return m_readToEnd; }
     // Rows found so far; the text is read through a slice at a time.
     qsizetype rows() const { return qsizetype(m_rows.size()); }
-    bool isIndexed() const { return m_part >= m_parts.size(); }
-    // Once the whole text has been read through, when `marks` counts its hidden characters.
+    bool isIndexed() const { return isSplit() && m_counted == rows(); }
+    // Once the whole text has been read through, when `marks` counts its marks.
     Reader& onIndexed(Action indexed);
-    qsizetype marks() const { return m_marks; }
+    Marks::Tally marks() const { return m_marks; }
+    // The lines found so far.
+    qsizetype lines() const { return m_lines; }
     // What the rows in sight show, marks and all.
     QString shownText() const;
     // The parts joined, as Copy all copies them.
-    QString text() const { return m_parts.join(u'\n'); }
+    QString text() const;
 
     QSize sizeHint() const override;
 
@@ -47,18 +57,23 @@ private:
         qsizetype part = 0;
         qsizetype from = 0;
         qsizetype length = 0;
+        qsizetype line = 0; // the number of the line that it begins; 0 for a row that a long line was broken onto
     };
 
     void indexSome();
+    bool isSplit() const { return m_part >= m_parts.size(); }
     QTextLayout& layoutOf(qsizetype row);
+    int gutter() const;
     void updateRange();
 
-    QStringList m_parts;
+    QList<Part> m_parts;
     TextStyle m_style;
     std::vector<Row> m_rows;
     qsizetype m_part = 0; // the one being indexed
     qsizetype m_indexed = 0; // of that part
-    qsizetype m_marks = 0;
+    Marks::Tally m_marks;
+    qsizetype m_counted = 0; // rows whose marks are in `m_marks`
+    qsizetype m_lines = 0;
     Action m_onIndexed;
     bool m_readToEnd = false;
     Action m_onReadToEnd;

@@ -1,9 +1,17 @@
 #include "ui/kit/TabOrder.h"
 
+#include "ui/kit/Widgets.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace lumvane::TabOrder {
 namespace {
+
+constexpr const char* actsAtOnceKey = "lumvane.actsAtOnce";
 
 // A stretch of one axis, the end excluded.
 struct Span {
@@ -72,6 +80,51 @@ void collect(QWidget* widget, const QWidget* root, const QWidget* also, QWidgetL
         collect(child, root, also, into);
 }
 
+// Puts the focus on the first control of a window, and keeps it there while the window fills in, as controls that
+// wait for a check come to be, until the user presses a key or clicks, or a moment has passed.
+class StartingFocus : public QObject {
+public:
+    explicit StartingFocus(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        place();
+        qApp->installEventFilter(this);
+        connect(&m_check, &QTimer::timeout, this, &StartingFocus::place);
+        m_check.start(checkEvery);
+        QTimer::singleShot(settling, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            deleteLater();
+        return false;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds checkEvery{50};
+    static constexpr std::chrono::milliseconds settling{3000};
+
+    void place()
+    {
+        // The focus has moved on, or a sheet has it.
+        if (m_placed && m_window->focusWidget() != m_placed) {
+            deleteLater();
+            return;
+        }
+        QWidget* wanted = first(m_window);
+        if (wanted && wanted != m_placed) {
+            wanted->setFocus(Qt::OtherFocusReason);
+            m_placed = wanted;
+        }
+    }
+
+    QWidget* m_window;
+    QPointer<QWidget> m_placed;
+    QTimer m_check;
+};
+
 } // namespace
 
 QList<QWidget*> controls(QWidget* root)
@@ -97,6 +150,50 @@ bool move(QWidget* root, bool next)
         return focused && isStop(focused, root);
     (*target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void setActsAtOnce(QWidget* control, bool acts)
+{
+    control->setProperty(actsAtOnceKey, acts);
+}
+
+bool actsAtOnce(const QWidget* control)
+{
+    return control->property(actsAtOnceKey).toBool();
+}
+
+QWidget* first(QWidget* root)
+{
+    const QWidgetList all = controls(root);
+    const auto found = std::ranges::find_if(all, [](const QWidget* control) { return !actsAtOnce(control); });
+    return found == all.end() ? nullptr : *found;
+}
+
+bool focusFirst(QWidget* root)
+{
+    QWidget* control = first(root);
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+    return control;
+}
+
+void focusFirstLater(QWidget* window)
+{
+    QTimer::singleShot(0, window, [window = QPointer(window)] {
+        const QWidget* focused = window ? window->focusWidget() : nullptr;
+        if (window && (!focused || !focused->isVisible()))
+            new StartingFocus(window);
+    });
+}
+
+void startAtFirst(QWidget* window)
+{
+    // Activation reaches the window before Qt chooses where its focus goes.
+    Widgets::onEvent(window, [window](QEvent* event) {
+        if (event->type() == QEvent::WindowActivate && !window->focusWidget())
+            QTimer::singleShot(0, window, [window] { new StartingFocus(window); });
+        return false;
+    });
 }
 
 } // namespace lumvane::TabOrder

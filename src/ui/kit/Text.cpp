@@ -4,6 +4,7 @@
 #include "base/Marks.h"
 #include "ui/kit/Clipboard.h"
 #include "ui/kit/EqualDigits.h"
+#include "ui/kit/Gutter.h"
 #include "ui/kit/Shortcuts.h"
 
 #include <QMouseEvent>
@@ -116,12 +117,34 @@ Text& Text::selectable()
 
 Text& Text::literal()
 {
-    m_literal = true;
+    m_literal = Literal::lines;
     if (m_spans.isEmpty())
         take(m_text, m_text.size());
     else
         setSpans(std::exchange(m_spans, {}));
     return *this;
+}
+
+Text& Text::literalLine()
+{
+    m_literal = Literal::line;
+    take(m_text, m_text.size());
+    return *this;
+}
+
+Text& Text::literalFields(const Value<QStringList>& fields)
+{
+    m_literal = Literal::fields;
+    return follow(fields, &Text::takeFields);
+}
+
+void Text::takeFields(const QStringList& fields)
+{
+    const QString text = fields.join(u'\n');
+    if (fields == m_fields && text == m_text)
+        return;
+    m_fields = fields;
+    take(text, text.size());
 }
 
 Text& Text::spans(const Value<QList<Span>>& spans)
@@ -186,18 +209,63 @@ void Text::take(const QString& start, qsizetype total)
     m_text = start;
     m_whole.reset();
     m_startOnly = total > start.size();
-    if (m_literal && total <= mostWhole) {
-        Marks::Marked marked = Marks::marked(start, widestPiece);
-        m_head = {std::move(marked.text), std::move(marked.pieces), 0};
-        m_marks = marked.count;
-        m_broken = marked.broken;
+    if (m_literal != Literal::no && total <= mostWhole) {
+        markLiterally(start);
     } else {
         m_head = Strings::head(start, mostShown, mostShown, widestLine);
         m_head.left += total - start.size();
         m_marks = 0;
+        m_lineCount = 0;
+        m_breaks.clear();
     }
     setMouseTracking(m_openLink || isCut());
     changed();
+}
+
+void Text::markLiterally(const QString& text)
+{
+    Marks::Marked marked;
+    if (m_literal != Literal::fields) {
+        marked =
+            Marks::marked(text, {.oneLine = m_literal == Literal::line, .imitations = true, .widest = widestPiece});
+    } else {
+        // Each field is marked as a line of its own; the line feeds between them are the text's own.
+        qsizetype from = 0;
+        for (const QString& field : std::as_const(m_fields)) {
+            if (from > 0) {
+                marked.pieces.append({from - 1, 1, marked.text.size()});
+                marked.text += u'\n';
+            }
+            const Marks::Marked one =
+                Marks::marked(field, {.oneLine = true, .imitations = true, .widest = widestPiece});
+            for (const Strings::Head::Piece& piece : one.pieces)
+                marked.pieces.append({piece.from + from, piece.length, piece.at + marked.text.size()});
+            marked.text += one.text;
+            marked.tally += one.tally;
+            marked.broken = marked.broken || one.broken;
+            from += field.size() + 1;
+        }
+    }
+    // A line feed within a run of the text ends a line; one between two runs begins a row that a long line was
+    // broken onto.
+    m_lineCount = 1;
+    m_breaks.clear();
+    qsizetype end = 0;
+    const auto breaksUpTo = [&](qsizetype to) {
+        for (qsizetype at = end; at < to; ++at) {
+            if (marked.text[at] == u'\n')
+                m_breaks.append(at + 1);
+        }
+    };
+    for (const Strings::Head::Piece& piece : std::as_const(marked.pieces)) {
+        breaksUpTo(piece.at);
+        m_lineCount += QStringView(marked.text).sliced(piece.at, piece.length).count(u'\n');
+        end = piece.at + piece.length;
+    }
+    breaksUpTo(marked.text.size());
+    m_head = {std::move(marked.text), std::move(marked.pieces), 0};
+    m_marks = marked.tally.total();
+    m_broken = marked.broken;
 }
 
 Text& Text::changed()
@@ -296,10 +364,11 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
     lines->dark = isColored() && Theme::isDark();
 
     QTextOption option(m_alignment);
-    if (m_literal)
+    if (m_literal != Literal::no)
         option.setTextDirection(Qt::LeftToRight);
     // Looking for a blank to break at takes Qt a time that grows with the square of a line's length.
-    option.setWrapMode(m_literal && m_broken ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(m_literal != Literal::no && m_broken ? QTextOption::WrapAnywhere
+                                                            : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(m_style.size * 2.4);
     QTextLayout& layout = lines->layout;
     layout.setText(text);
@@ -310,14 +379,15 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
 
     int y = 0;
     double widest = 0;
+    const int left = gutterWidth();
     layout.beginLayout();
     // One line beyond the limit tells that the text has to be cut.
     while (m_mostLines == 0 || layout.lineCount() <= m_mostLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
+        line.setLineWidth(std::max(width - left, 1));
+        line.setPosition(QPointF(left, y));
         y += qRound(line.height()) + m_lineSpacing;
         widest = std::max(widest, line.naturalTextWidth());
     }
@@ -326,7 +396,7 @@ std::unique_ptr<Text::Lines> Text::breakLines(const QString& text, int width) co
         layout.lineCount() > 0 ? qRound(layout.lineAt(0).height()) : qCeil(QFontMetricsF(shownFont()).height());
     for (int line = layout.lineCount(); line < m_keptLines; ++line)
         y += lineHeight + m_lineSpacing;
-    lines->size = {qCeil(widest), y - m_lineSpacing};
+    lines->size = {qCeil(widest) + left, y - m_lineSpacing};
     return lines;
 }
 
@@ -420,6 +490,43 @@ void Text::paintEvent(QPaintEvent* event)
     currentLines().layout.draw(&painter, origin(), selection, event->rect());
     if (m_strikeLine)
         paintStrikeLines(painter);
+    if (m_lineCount > 0)
+        paintGutter(painter);
+}
+
+int Text::gutterWidth() const
+{
+    return m_lineCount > 0 ? Gutter::width(shownFont(), m_lineCount) : 0;
+}
+
+QStringList Text::gutter() const
+{
+    if (m_lineCount == 0)
+        return {};
+    const QTextLayout& layout = currentLines().layout;
+    const QString text = layout.text();
+    const bool numbered = m_literal == Literal::lines && m_lineCount > 1;
+    QStringList labels;
+    qsizetype number = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const int start = layout.lineAt(i).textStart();
+        const bool begins = start == 0 || (text[start - 1] == QChar::LineSeparator && !m_breaks.contains(start));
+        number += begins ? 1 : 0;
+        labels << (!begins ? Gutter::label(0) : numbered ? Gutter::label(number) : QString());
+    }
+    return labels;
+}
+
+void Text::paintGutter(QPainter& painter) const
+{
+    const QTextLayout& layout = currentLines().layout;
+    const QPointF right = origin() + QPointF(gutterWidth(), 0);
+    const QStringList labels = gutter();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        if (!labels[i].isEmpty())
+            Gutter::paint(painter, shownFont(), right + QPointF(0, layout.lineAt(i).y() + layout.lineAt(i).ascent()),
+                          labels[i]);
+    }
 }
 
 void Text::paintStrikeLines(QPainter& painter) const
@@ -564,12 +671,12 @@ void Text::focusOutEvent(QFocusEvent* event)
 
 void Text::contextMenuEvent(QContextMenuEvent* event)
 {
-    event->setAccepted(m_anchor != m_cursor || isCut() || m_literal);
+    event->setAccepted(m_anchor != m_cursor || isCut() || m_literal != Literal::no);
     if (event->isAccepted())
         Menu::open(this, event->globalPos(), [this](Menu& menu) {
             if (m_anchor != m_cursor)
                 menu.item("Copy", [text = selectedText()] { Clipboard::copy(text); });
-            if (isCut() || m_literal)
+            if (isCut() || m_literal != Literal::no)
                 menu.item(copyAll, [text = QPointer(this)] {
                     if (text)
                         Clipboard::copy(text->text());

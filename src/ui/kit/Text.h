@@ -54,9 +54,15 @@ public:
     Text& centered() { return align(Qt::AlignHCenter); }
     Text& alignRight() { return align(Qt::AlignRight); }
     Text& selectable();
-    // For what someone decides on: the whole text, each character that would hide or reorder what is read shown as a
-    // mark that names it, each line left to right. A text longer than `mostWhole` is cut all the same.
+    // For what someone decides on: the whole text, each character that would hide or reorder what is read and each
+    // letter that imitates one of another script shown as a mark that names it, each line left to right, and in a
+    // gutter the number of each line and a continuation mark on each row that a line wraps onto, so that no wrap
+    // passes for a line. A text longer than `mostWhole` is cut all the same.
     Text& literal();
+    // The same for a field of one line, such as a path: a line feed in it is a mark too.
+    Text& literalLine();
+    // The same for fields of one line each, each on a line of its own; the text is the fields, a line each.
+    Text& literalFields(const Value<QStringList>& fields);
     // Replaces the text by runs with styles of their own.
     Text& spans(const Value<QList<Span>>& spans);
     // Struck runs are crossed by a line of this colour and opacity rather than the font's own, in the text's colour.
@@ -73,6 +79,9 @@ public:
     bool isCut() const { return m_head.left > 0; }
     // How many characters a literal text shows as marks.
     qsizetype marks() const { return m_marks; }
+    // What the gutter of a literal text shows beside each row at the current width: the number of the line that it
+    // begins where the text has several, "↪" where a line wraps or was broken onto, else nothing.
+    QStringList gutter() const;
     // Whether its lines are cut short at `elide` to fit the current width.
     bool isElided() const { return currentLines().elided; }
     QString selectedText() const;
@@ -108,8 +117,12 @@ private:
     void setSpans(const QList<Span>& spans);
     // `start` is the whole text, or as much of a text of `total` units as the head can hold.
     void take(const QString& start, qsizetype total);
+    void takeFields(const QStringList& fields);
+    void markLiterally(const QString& text);
+    int gutterWidth() const;
+    void paintGutter(QPainter& painter) const;
     QFont shownFont() const;
-    qsizetype headWindow() const { return m_literal ? mostWhole : mostShown; }
+    qsizetype headWindow() const { return m_literal != Literal::no ? mostWhole : mostShown; }
     bool isColored() const { return !m_spans.isEmpty() || isCut() || m_marks > 0; }
     QString laidOutText() const;
     QList<QTextLayout::FormatRange> formats() const;
@@ -139,9 +152,14 @@ private:
     Qt::TextElideMode m_elide = Qt::ElideRight;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_selectable = false;
-    bool m_literal = false;
+    enum class Literal { no, lines, line, fields };
+    Literal m_literal = Literal::no;
+    QStringList m_fields;
     qsizetype m_marks = 0;
     bool m_broken = false; // a literal line was broken into pieces
+    // Of a literal text: how many lines it holds, and where a row begins that a line was broken onto.
+    qsizetype m_lineCount = 0;
+    QList<qsizetype> m_breaks;
     int m_anchor = 0;
     int m_cursor = 0;
     std::function<void(const QString&)> m_openLink;

@@ -233,6 +233,8 @@ bool TextArea::event(QEvent* event)
     if (event->type() == QEvent::Paint && m_framed) {
         QPainter painter(this);
         m_outline.value_or(ThemeStyle::field(hasFocus())).paint(painter, rect());
+        if (m_outline)
+            paintFocusRing(painter, this, m_outline->radius);
     }
     return QTextEdit::event(event);
 }

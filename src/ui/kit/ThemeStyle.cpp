@@ -34,7 +34,7 @@ QPalette themePalette()
         {QPalette::ButtonText, Theme::ink},
         {QPalette::ToolTipText, Theme::ink},
         {QPalette::HighlightedText, Theme::ink},
-        {QPalette::PlaceholderText, Theme::muted.opacity(0.75)},
+        {QPalette::PlaceholderText, Theme::placeholder},
         {QPalette::Highlight, {{0x2F5578}, {0xBBD9F7}}},
         {QPalette::Link, Theme::sky},
         {QPalette::LinkVisited, Theme::sky},

@@ -34,7 +34,8 @@ void Toggle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setOpacity(isEnabled() ? 1 : disabledOpacity);
-    Decoration{.fill = isChecked() ? Theme::accent : Theme::line, .radius = Decoration::capsule}.paint(painter, rect());
+    Decoration{.fill = isChecked() ? Theme::accent : Theme::trackOff, .radius = Decoration::capsule}.paint(painter,
+                                                                                                           rect());
     const int side = height() - 4;
     Decoration{.fill = Theme::white, .radius = Decoration::capsule}.paint(
         painter, QRect(isChecked() ? width() - side - 2 : 2, 2, side, side));

@@ -10,6 +10,7 @@
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
+#include "core/setup/CodingAgent.h"
 #include "ui/art/KinnArt.h"
 
 namespace lumvane::SceneBuilder {
@@ -24,7 +25,7 @@ struct Run {
     Uuid computer;
     QString computerName;
 
-    QString href() const { return MapPath::path("run", row.id.upper()); }
+    QString href() const { return MapPath::path(MapPath::Kind::run, row.id.upper()); }
     QString opens() const { return "Open its session on " + computerName; }
 };
 
@@ -50,7 +51,7 @@ State stateOf(const cloud::CloudAgent& agent)
         return State::needs;
     if (agent.working())
         return State::working;
-    return agent.stateLabel() == "Idle" ? State::idle : State::off;
+    return agent.idle() ? State::idle : State::off;
 }
 
 std::optional<QString> doing(const RuntimeTerminal& terminal)
@@ -138,7 +139,7 @@ private:
                  .word = statusWord(phase, terminal),
                  .doing = doing(terminal),
                  .tool = CodingAgent::titleOf(tool),
-                 .href = MapPath::path("terminal", terminal.address),
+                 .href = MapPath::path(MapPath::Kind::terminal, terminal.address),
                  .opens = "Open its terminal"},
                 tool);
         if (const auto asked = runtime.questions(); phase.needsYou() && asked.contains(terminal.address))
@@ -156,7 +157,7 @@ private:
              .word = session.statusWord(),
              .tool = session.toolName(),
              .since = session.statusSince,
-             .href = MapPath::path("session", session.sessionID),
+             .href = MapPath::path(MapPath::Kind::session, session.sessionID),
              .opens = "Open in " + session.whereLabel()},
             session.tool);
     }
@@ -239,7 +240,7 @@ private:
              .since = row.createdAt,
              .href = run.href(),
              .opens = run.opens()},
-            row.runtime == "claude_code" ? "claude" : row.runtime);
+            CodingAgent::idOfRuntime(row.runtime));
     }
 
     const Needs& m_stores;

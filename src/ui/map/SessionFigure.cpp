@@ -1,5 +1,6 @@
 #include "ui/map/SessionFigure.h"
 
+#include "base/Names.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/PixelIcon.h"
 #include "ui/kit/Kit.h"
@@ -59,7 +60,7 @@ Child sprite(const Live<Person>& person, double scale)
 
 Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
 {
-    return make<Text>(person.of(&Person::name))
+    return make<Text>([person] { return Names::shown(person->name); })
         .fontSize(10)
         .semibold()
         .lines(1)
@@ -77,7 +78,7 @@ SessionFigure::SessionFigure(const Live<Person>& person, double scale, const Ope
     Column{mark, sprite(person, scale), nameTag(person, hovering())}.spacing(3).alignCenter().fillWidth().attachTo(
         this);
     mark.widget()->raise(); // above the head of somebody who hops
-    flat().help(person.of(TownPlan::help)).named([=] { return person->name + ", " + person->word; });
+    flat().help(person.of(TownPlan::help)).named([=] { return Names::shown(person->name) + ", " + person->word; });
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/map/TownPlan.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "ui/art/KinnArt.h"
 #include "ui/map/MapPalette.h"
 
@@ -49,7 +50,7 @@ QList<Room> rooms(const MapScene& scene)
 
 QString help(const Person& person)
 {
-    QStringList parts{person.name, person.word, person.doing.value_or("")};
+    QStringList parts{Names::shown(person.name), person.word, person.doing.value_or("")};
     parts.removeAll("");
     return parts.join(" · ");
 }

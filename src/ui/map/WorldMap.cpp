@@ -6,6 +6,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPage.h"
 #include "ui/map/MapView.h"
+#include "ui/web/WebEngine.h"
 
 namespace lumvane {
 namespace {
@@ -71,7 +72,8 @@ WorldMap::WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation)
     };
     body(make<Switcher>(shown, [=, &navigation](const std::pair<QUrl, bool>& now) {
         const auto& [site, seenYet] = now;
-        if (site.isEmpty())
+        // The map of this computer alone needs no page.
+        if (site.isEmpty() || WebEngine::unavailable())
             return nativeMap(navigation, scene);
         return seenYet ? siteMap(stores.map, navigation, scene) : loading();
     }));

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -36,7 +37,7 @@ QString openHint(const cloud::CloudStore& store, const Uuid& id)
 OrgAgentCard::OrgAgentCard(const Needs& needs, const Value<Agent>& agent, const Value<bool>& lead)
     : Clickable([needs, agent] { needs.navigation.open("/town/agents/" + agent().id.lower()); })
 {
-    const auto name = [agent] { return agent().displayName(); };
+    const auto name = [agent] { return Names::shown(agent().displayName()); };
     const auto role = [agent] {
         return Strings::nonEmpty(agent().role).value_or(cloud::Runtimes::label(agent().runtime));
     };

@@ -1,6 +1,7 @@
 #include "ui/org/ReportingChart.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "ui/kit/Kit.h"
 #include "ui/org/OrgAgentCard.h"
@@ -91,7 +92,7 @@ Child memberCard(const Live<OrgChart::Member>& member)
     return Row{
         Row{make<Text>(initial).pixel().fontSize(10).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
             Theme::ink),
-        Column{make<Text>(member.of(&OrgChart::Member::displayName)).semibold().lines(1),
+        Column{make<Text>([member] { return Names::shown(member->displayName()); }).semibold().lines(1),
                make<Text>(member.of(&OrgChart::Member::roleLabel), TextStyle::caption)}
             .spacing(2),
     }

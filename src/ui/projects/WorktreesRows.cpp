@@ -2,7 +2,9 @@
 #include "app/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
+#include "core/setup/CodingAgent.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -17,7 +19,7 @@ constexpr int processRowHeight = 28;
 
 bool couldHost(const RuntimeTerminal& terminal, const AgentProcess& agent)
 {
-    if (terminal.machine() || !terminal.live() || terminal.tool().replace("claude_code", "claude") != agent.tool)
+    if (terminal.machine() || !terminal.live() || CodingAgent::idOfRuntime(terminal.tool()) != agent.tool)
         return false;
     const auto folder = terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
     return folder && WorktreeInventory::canonical(*folder) == agent.directory;
@@ -161,8 +163,8 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
-            return make<Text>(now.title).fontSize(12).lines(1);
-        return make<Button>(now.title, [this, page = now.page] { m_needs.navigation.show(page); }).link();
+            return make<Text>(Names::shown(now.title)).fontSize(12).lines(1);
+        return make<Button>(Names::shown(now.title), [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
 

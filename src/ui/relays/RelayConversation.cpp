@@ -189,7 +189,9 @@ Child RelayConversation::composer()
                 .help([this] { return "Add the last thing " + name(m_draft.from) + " said"; })
                 .visibleWhen(m_draft.from != Messages::person),
             Spacer{},
-            make<Button>("Send", send).primary().enabledWhen([this] { return m_composer.canSend(m_draft); }),
+            make<Button>("Send", send).actsAtOnce().primary().enabledWhen([this] {
+                return m_composer.canSend(m_draft);
+            }),
         },
     };
     SendKey::attach(composer.widget(), &field, send);

@@ -3,6 +3,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "core/setup/CodingAgent.h"
 
@@ -38,27 +39,28 @@ QString name(const LocalSessionStore& local, const ToolsStore& tools, const QLis
     if (id == Messages::person)
         return "You";
     if (const std::optional<ClaudeSession> session = local.session(id))
-        return tools.title(*session);
+        return Names::shown(tools.title(*session));
     const auto link = Lists::first(links, [&](const RelayMap::Link& each) { return each.a == id || each.b == id; });
-    return link ? link->name(id) : Strings::prefix(id, 8);
+    return link ? Names::shown(link->name(id)) : Strings::prefix(id, 8);
 }
 
 QString menuTitle(const ToolsStore& tools, const ClaudeSession& session)
 {
-    return tools.title(session) + "  ·  " + session.toolName();
+    return Names::shown(tools.title(session)) + "  ·  " + session.toolName();
 }
 
 QString delivery(const LocalSessionStore& local, const ToolsStore& tools, const ClaudeSession& target,
                  const std::optional<ClaudeSession>& source)
 {
-    const QString title = tools.title(target);
+    const QString title = Names::shown(tools.title(target));
     const QString now = title + " starts on it now.";
     const QString nextStep = title + " gets it on its next step.";
     const bool idle = target.activity() == ClaudeSession::Activity::idle;
     const bool byTurn = CodingAgent::of(target.tool).wokenByTurn;
     if (byTurn && local.wakeCodex()) {
         return (idle ? now : nextStep)
-            + (source ? " The answer goes back to " + tools.title(*source) + '.' : " The answer shows here.");
+            + (source ? " The answer goes back to " + Names::shown(tools.title(*source)) + '.'
+                      : " The answer shows here.");
     }
     if (!byTurn && idle && local.wakes(target))
         return now;

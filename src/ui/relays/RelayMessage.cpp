@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "base/Format.h"
+#include "base/Names.h"
 #include "base/Watch.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayPicture.h"
@@ -53,7 +54,7 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
             .fillWidth()
             .card(mine ? Theme::raised : Theme::well, Theme::clear),
         make<KeyedList<File>>(pictures, &File::path, picture).spacing(4),
-        make<Text>(message.via ? "Relayed by " + *message.via : QString(), TextStyle::caption),
+        make<Text>(message.via ? "Relayed by " + Names::shown(*message.via) : QString(), TextStyle::caption),
     }
         .spacing(4)
         .attachTo(this);

@@ -3,6 +3,7 @@
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/kit/Kit.h"
@@ -25,12 +26,14 @@ RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& nod
     , m_session(node.session.value_or(ClaudeSession()))
 {
     const auto title = [this] { return name(); };
+    const auto shownTitle = [this] { return Names::shown(name()); };
     const auto motion = [this] { return isWaking() ? KinnMotion::busy : KinnMotion::still; };
     Column{
         node.session ? make<KinnSprite>(title, m_session.of(&ClaudeSession::tool), 2, motion)
                      : make<KinnSprite>(Messages::personName(), "person", 2, motion),
-        make<Text>(title).fontSize(11).lines(1).weight(
-            [this] { return isInDraft() ? QFont::DemiBold : QFont::Normal; }),
+        make<Text>(shownTitle).fontSize(11).lines(1).weight([this] {
+            return isInDraft() ? QFont::DemiBold : QFont::Normal;
+        }),
         node.session ? statusLine() : nullptr,
     }
         .spacing(3)
@@ -43,7 +46,7 @@ RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& nod
         help("Drag to a session to message it");
         return;
     }
-    tip(title,
+    tip(shownTitle,
         [this] { return m_session->statusWord() + ", " + Paths::abbreviatingHome(m_session->cwd.value_or("")); });
     contextMenu(std::bind_front(&RelayTile::fillMenu, this));
 }

@@ -46,12 +46,13 @@ ContainersView::ContainersView()
             }),
         }
             .padding(20, 4),
+        // Refresh stays enabled, which keeps the focus where the keys pressed it; the store ignores it while busy.
         make<ScrollArea>(make<KeyedList<DockerContainer>>(containers, &DockerContainer::id,
                                                           std::bind_front(containerRow, std::ref(m_store)))
                              .spacing(6)
-                             .padding(20, 0, 20, 20)),
+                             .padding(20, 0, 20, 20))
+            .enabledWhen([=] { return !busy(); }),
     }
-        .enabledWhen([=] { return !busy(); })
         .attachTo(this);
 }
 

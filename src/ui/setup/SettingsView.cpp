@@ -91,32 +91,15 @@ Task<> answerPrompts(SettingsView::Needs needs, bool on)
         needs.onRaise();
 }
 
-// A refusal is said in Settings, where the switch that springs back is, and not behind it in the main window.
-Task<> answerPromptsSaying(SettingsView::Needs needs, bool on, QPointer<QWidget> where)
-{
-    std::optional<QString> refusal;
-    try {
-        co_await answerPrompts(needs, on);
-    } catch (const Failure& failure) {
-        if (!where)
-            throw;
-        refusal = describe(failure);
-    }
-    if (refusal && where)
-        make<Alert>("That didn't work", *refusal).button("OK").open(where);
-}
-
 Child sessions(const SettingsView::Needs& needs, const Action& openComputerTools)
 {
-    const auto where = std::make_shared<QPointer<QWidget>>();
     View& answering =
         toggleRow("Answer permission prompts in Lumvane",
                   "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
                   "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
                   "Antigravity asks in its own window.",
                   {[needs] { return needs.approvals.enabled(); },
-                   [needs, where](bool on) { needs.actions.attempt(answerPromptsSaying(needs, on, *where)); }});
-    *where = &answering;
+                   [needs](bool on) { needs.actions.attempt(answerPrompts(needs, on)); }});
     LocalSessionStore& local = needs.local;
     const auto efforts = Lists::mapped(
         Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });

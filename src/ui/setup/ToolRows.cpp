@@ -147,9 +147,10 @@ Child ToolRows::status(const CodingAgent& agent, Status status)
 
 Button& ToolRows::button(const QString& title, const CodingAgent& agent, Step step)
 {
-    return make<Button>(title, [=, this] { m_setups.run(agent, step); })
-        .named(title + u' ' + agent.title)
-        .enabledWhen([this, id = agent.id] { return m_setups.canRun(id); });
+    Button& made = make<Button>(title, [=, this] { m_setups.run(agent, step); });
+    if (step == Step::signIn)
+        made.actsAtOnce();
+    return made.named(title + u' ' + agent.title).enabledWhen([this, id = agent.id] { return m_setups.canRun(id); });
 }
 
 Child ToolRows::working(const Live<Setup>& setup)

@@ -10,6 +10,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
+#include "ui/kit/Page.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -31,9 +32,23 @@ Action afterClosing(Action action)
     return [action = std::move(action)] { QTimer::singleShot(0, qApp, action); };
 }
 
+// The focus then goes into the page reached, once it is built and has taken the focus itself if it does.
+Action intoPage(Action open)
+{
+    return afterClosing([open = std::move(open)] {
+        open();
+        QTimer::singleShot(0, qApp, [] {
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget* window = QApplication::activeWindow())
+                    Page::enter(window);
+            });
+        });
+    });
+}
+
 Action showing(Navigation& navigation, const Selection& selection)
 {
-    return [&navigation, selection] { navigation.show(selection); };
+    return intoPage([&navigation, selection] { navigation.show(selection); });
 }
 
 Entries sessions(const CommandPalette::Needs& needs)
@@ -62,7 +77,7 @@ Entries projects(const CommandPalette::Needs& needs)
 {
     return Lists::mapped(needs.tools.projects(), [&navigation = needs.navigation](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
-                     afterClosing([&navigation, path] { navigation.newSession(path); }));
+                     intoPage([&navigation, path] { navigation.newSession(path); }));
     });
 }
 
@@ -88,11 +103,11 @@ Entries commands(const CommandPalette::Needs& needs)
     Entries entries;
     const auto page = [&](const QString& id, const QString& title, Command key, Mode mode) {
         entries << entry(id, title, Shortcuts::hint(key),
-                         [&navigation = needs.navigation, mode] { navigation.setMode(mode); });
+                         intoPage([&navigation = needs.navigation, mode] { navigation.setMode(mode); }));
     };
 
     entries << entry("new", "New session", Shortcuts::hint(Command::newSession),
-                     afterClosing([&navigation = needs.navigation] { navigation.newSession(); }));
+                     intoPage([&navigation = needs.navigation] { navigation.newSession(); }));
     page("map", "Show the map", Command::map, Mode::map);
     page("grid", "Show all sessions", Command::allSessions, Mode::grid);
     if (needs.cloud.signedIn()) {
@@ -102,7 +117,7 @@ Entries commands(const CommandPalette::Needs& needs)
     page("relays", "Show relays", Command::relays, Mode::relays);
     page("skills", "Show skills", Command::skills, Mode::skills);
     entries << entry("needs", "Next session that needs you", Shortcuts::hint(Command::needsYou),
-                     [&navigation = needs.navigation] { navigation.jumpToNeedsYou(); });
+                     intoPage([&navigation = needs.navigation] { navigation.jumpToNeedsYou(); }));
     entries << entry("machine", "Add a machine", "Over SSH",
                      afterClosing([&navigation = needs.navigation] { navigation.showAddMachine = true; }));
     return entries;

@@ -103,6 +103,7 @@ void ExtraWindows::open(WindowID id)
     if (!window || !window->isVisible()) {
         const Scene& scene = table.at(id);
         window = new ExtraWindow;
+        TabOrder::startAtFirst(window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         // As a Linux desktop names a program's other windows in its taskbar and switcher.
         window->setWindowTitle(scene.title + " — Lumvane");

@@ -33,6 +33,7 @@ MainWindow::MainWindow(AppModel& model)
     resize(1280, 800);
     restoreGeometry(QByteArray::fromBase64(settings().windowGeometry().toLatin1()));
     setContextMenuPolicy(Qt::NoContextMenu);
+    TabOrder::startAtFirst(this);
     MainMenus::install(this, model, m_extraWindows);
     setCentralWidget(make<Switcher>([this] { return m_open.value(); },
                                     [&model](bool open) { return open ? Child(make<RootView>(model)) : Child(); }));

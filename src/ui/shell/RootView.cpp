@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/TabOrder.h"
 #include "ui/setup/WelcomeView.h"
 #include "ui/shell/Pages.h"
 #include "ui/shell/Parts.h"
@@ -33,11 +34,13 @@ Child workspace(AppModel& model)
 
 Child stage(AppModel& model, AppModel::Stage stage)
 {
-    if (stage == AppModel::Stage::pending)
-        return Column{make<Spinner>()}.alignCenter().alignMiddle();
-    if (stage == AppModel::Stage::welcome)
-        return make<WelcomeView>(Parts::welcome(model));
-    return workspace(model);
+    if (stage == AppModel::Stage::app)
+        return workspace(model);
+    // A request waits for its answer whatever the window shows: before the workspace, its card lies above the page.
+    const Child page = stage == AppModel::Stage::welcome
+        ? Child(make<WelcomeView>(Parts::welcome(model)))
+        : Child(Column{make<Spinner>()}.alignCenter().alignMiddle().fill());
+    return Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill();
 }
 
 } // namespace
@@ -48,6 +51,7 @@ RootView::RootView(AppModel& model)
     const auto build = [this, &model](AppModel::Stage now) {
         // A page names the window as it appears.
         window()->setWindowTitle("Lumvane");
+        TabOrder::focusFirstLater(window());
         return stage(model, now);
     };
     setContent(this, make<Switcher>([&model] { return model.stage.value(); }, build));

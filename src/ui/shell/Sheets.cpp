@@ -14,6 +14,8 @@
 #include "ui/start/NewAgentSheet.h"
 #include "ui/start/ReportProblemSheet.h"
 
+#include <QApplication>
+
 namespace lumvane::Sheets {
 namespace {
 
@@ -37,6 +39,19 @@ void whileHeld(QWidget* root, AppModel& model)
 Overlay& noticeAlert(AppModel&, const QString& text)
 {
     return make<Alert>("That didn't work", text).button("OK");
+}
+
+// A notice is said where the user is: in Settings while they work there, which raised it, and not behind it.
+void notices(QWidget* root, AppModel& model)
+{
+    presentFor(
+        root, [&model] { return model.notice.value(); },
+        [&model](const QString& text) -> Overlay& { return noticeAlert(model, text); },
+        [&model] { model.notice = std::nullopt; },
+        [root]() -> QWidget* {
+            QWidget* front = QApplication::activeWindow();
+            return front && !front->isHidden() ? front : root;
+        });
 }
 
 Overlay& renameAlert(AppModel& model, const AppModel::Renaming& session)
@@ -94,7 +109,7 @@ void attach(QWidget* root, AppModel& model)
     whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
     whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
     updateAlert(root, model);
-    whileHeld<&AppModel::notice, noticeAlert>(root, model);
+    notices(root, model);
     whileHeld<&AppModel::renaming, renameAlert>(root, model);
     whileHeld<&AppModel::signInFor, signInAlert>(root, model);
 }

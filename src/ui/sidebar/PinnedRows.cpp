@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
@@ -204,14 +205,14 @@ public:
                                [pin](Pinned::Picture picture) { return pictureOf(picture, pin); })}
                 .alignCenter()
                 .fixedWidth(20),
-            make<Text>(pin.of(&Pinned::title)).lines(1).fillWidth(),
+            make<Text>([pin] { return Names::shown(pin->title); }).lines(1).fillWidth(),
             Spacer{4},
             make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
         }
             .attachTo(this);
         selected([this] { return isShown(); }).padding(8, 0).minHeight(28).fillWidth();
         opacity([pin] { return pin->picture == missing ? 0.6 : 1.0; });
-        help(pin.of(&Pinned::title)).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
+        help([pin] { return Names::shown(pin->title); }).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
     }
 
 private:

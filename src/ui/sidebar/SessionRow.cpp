@@ -1,5 +1,6 @@
 #include "ui/sidebar/SessionRow.h"
 
+#include "base/Names.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/sidebar/Count.h"
@@ -42,7 +43,7 @@ SessionRow::SessionRow(const Value<Content>& content, int inset, Action action)
         padding(inset + now.depth * indentPerLevel, 0, 8, 0);
     });
     Row{
-        make<Text>(row.of(&Content::title))
+        make<Text>(row.of([](const Content& now) { return Names::shown(now.title); }))
             .color([row] { return row->faded ? Theme::muted : Theme::ink; })
             .lines(1)
             .fillWidth(),

@@ -59,10 +59,19 @@ void SidebarKeys::adopt(QWidget* widget)
     if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy())
         widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
     widget->installEventFilter(this);
+    // A row is made with its selection, so what is heard here is a later change.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
+        connect(button, &QAbstractButton::toggled, this, &SidebarKeys::follow, Qt::UniqueConnection);
     for (QObject* child : widget->children()) {
         if (auto* inner = qobject_cast<QWidget*>(child))
             adopt(inner);
     }
+}
+
+void SidebarKeys::follow(bool selected)
+{
+    if (auto* row = qobject_cast<QAbstractButton*>(sender()); row && selected)
+        moveTo(row);
 }
 
 bool SidebarKeys::eventFilter(QObject* watched, QEvent* event)

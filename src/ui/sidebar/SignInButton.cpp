@@ -11,7 +11,8 @@ SignInButton::SignInButton(cloud::CloudStore& cloud, Qt::AlignmentFlag alignment
     Stack column = Column{
         make<Button>([waiting] { return waiting() ? "Open sign-in again" : "Sign in with Google"; },
                      [&cloud] { launch(cloud.signIn()); })
-            .kind(kind),
+            .kind(kind)
+            .actsAtOnce(),
         Row{make<Text>("Finish signing in in your browser.", TextStyle::detail),
             make<Button>("Cancel", [&cloud] { cloud.cancelSignIn(); })}
             .visibleWhen(waiting),

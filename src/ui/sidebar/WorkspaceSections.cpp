@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
@@ -48,7 +49,7 @@ public:
             return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
         };
         Row{picture,
-            Column{Row{make<Text>(row.of(&Content::title)).semibold().lines(1), Spacer{4},
+            Column{Row{make<Text>([row] { return Names::shown(row->title); }).semibold().lines(1), Spacer{4},
                        make<StatusLight>(row.of(&Content::color))}
                        .spacing(6),
                    make<Text>(TextStyle::detail).spans(secondLine).lines(1)}

@@ -21,7 +21,8 @@ Child hub()
 {
     const auto open = [] { Links::open(QUrl::fromLocalFile(Paths::join(Paths::home(), Skills::shared))); };
     const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
-                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted()};
+                               // A path reads whole: it never breaks at a slash.
+                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted().lines(1).rigid()};
     return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
         .flat()
         .help("Open the shared skills folder");
@@ -89,10 +90,9 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
         return {Theme::muted, QString::number(skills) + " skills"};
     };
     const auto motion = [sessions] { return sessions.working() > 0 ? KinnMotion::busy : KinnMotion::still; };
-    const QString tool = agent.id == u"cursor" ? "cursor-agent" : agent.id;
     return focusButton(m_focus, target,
                        Column{
-                           make<KinnSprite>(agent.title, tool, 2, motion),
+                           make<KinnSprite>(agent.title, agent.tool(), 2, motion),
                            focusTitle(m_focus, target, agent.title).fontSize(11),
                            Row{make<StatusLight>([status] { return status().first; }, 6),
                                make<Text>([status] { return status().second; }).fontSize(10).muted().lines(1)}

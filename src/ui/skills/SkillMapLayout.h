@@ -11,7 +11,7 @@ namespace lumvane {
 // Where the skill map's parts lie: agents at the left, the shared folder in the middle, skills at the right.
 struct SkillMapLayout {
     static constexpr int tileWidth = 92;
-    static constexpr int hubWidth = 104;
+    static constexpr int hubWidth = 112;
     static constexpr int labelWidth = 220;
     static constexpr int leastSkillsX = 360;
 

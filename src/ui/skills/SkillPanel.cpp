@@ -5,10 +5,12 @@
 #include "app/SkillsStore.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/skills/AgentSessions.h"
 
 namespace lumvane {
@@ -79,14 +81,10 @@ Stack boxRow(const Child& light, const Child& label, Text& trailing)
 
 Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& session)
 {
-    const auto color = [session] {
-        const Activity activity = session->activity();
-        return activity == Activity::working ? Theme::grass
-            : activity == Activity::needsYou ? Theme::coral
-                                             : Theme::muted;
-    };
-    return make<Clickable>(boxRow(make<StatusLight>(color, 6),
-                                  words([session, needs] { return needs.tools.title(*session); }).lines(1),
+    const auto color = [session] { return statusColor(session->activity()); };
+    return make<Clickable>(boxRow(make<StatusLight>(color, 6), words([session, needs] {
+                                                                   return Names::shown(needs.tools.title(*session));
+                                                               }).lines(1),
                                   make<Text>(session.of(&ClaudeSession::toolName), TextStyle::caption)),
                            [session, needs] { needs.navigation.show(Selection::claudeSession(session->sessionID)); })
         .flat()

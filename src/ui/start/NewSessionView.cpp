@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
@@ -139,7 +140,9 @@ Child NewSessionView::waitingCard()
     watch(this, [=, this] { sessions.set(waiting(m_needs)); });
 
     const auto row = [this](const Live<Waiting>& session) -> Child {
-        const auto line = [=] { return QList<Span>{{.text = "Waiting ", .color = Theme::gold}, {session->title}}; };
+        const auto line = [=] {
+            return QList<Span>{{.text = "Waiting ", .color = Theme::gold}, {Names::shown(session->title)}};
+        };
         return make<PageCardRow>(false, make<Text>().spans(line).lines(1),
                                  [=, this] { m_needs.navigation.show(session->target); });
     };

@@ -57,6 +57,7 @@ void TerminalSession::show(const QString& address, bool live)
     m_failure.clear();
     // Nothing of what was shown before stays, also when the same terminal has just ended.
     m_view.reset();
+    m_view.setEnded(!live);
     m_nextTry.start(settlingTime);
 }
 
@@ -112,6 +113,7 @@ void TerminalSession::attached(std::shared_ptr<TerminalStream> stream)
 {
     m_stream = std::move(stream);
     m_state = State::attached;
+    m_view.setEnded(false);
     m_failure.clear();
     m_view.reset();
     m_stream->focus(true);
@@ -136,6 +138,7 @@ void TerminalSession::closed(bool finished)
 void TerminalSession::showEnded()
 {
     m_state = State::ended;
+    m_view.setEnded(true);
     // The history is drawn once, in place of whatever the pane showed: the terminal may have ended while the link was
     // away, with its last screen still there. A terminal whose history can't be read stays blank.
     m_scope.run(

@@ -297,9 +297,15 @@ bool TerminalView::event(QEvent* event)
     case QEvent::ShortcutOverride:
         event->setAccepted(takesKey(*static_cast<QKeyEvent*>(event)));
         return true;
-    case QEvent::KeyPress: // QWidget would move the focus for Tab
+    case QEvent::KeyPress: { // QWidget would move the focus for Tab, which the program wants while it runs
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (m_ended && tab)
+            return QWidget::event(event);
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return event->isAccepted();
+    }
     default:
         return QWidget::event(event);
     }

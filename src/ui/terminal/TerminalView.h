@@ -27,6 +27,8 @@ public:
     // Forgets the screen, the history and every mode.
     void reset();
     void paste(const QString& text);
+    // An ended terminal takes no typing, so Tab moves on from it as from any other control.
+    void setEnded(bool ended) { m_ended = ended; }
 
     // In columns and rows; at least 20 by 5.
     QSize grid() const { return {m_emulator->columns(), m_emulator->rows()}; }
@@ -58,6 +60,8 @@ protected:
 
 private:
     using LineNumber = terminal::LineNumber;
+
+    bool m_ended = false;
     using Span = TerminalText::Span;
 
     enum class Unit { character, word, line };

@@ -1,8 +1,10 @@
 #include "ui/visuals/AgentPage.h"
 
+#include "ui/kit/Kit.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/visuals/PageServer.h"
 #include "ui/visuals/PageView.h"
+#include "ui/web/WebEngine.h"
 
 namespace lumvane {
 namespace {
@@ -78,6 +80,8 @@ void AgentPage::start()
 {
     m_running = true;
     m_scope.restart();
+    if (const auto reason = WebEngine::unavailable())
+        return showInstead(*reason);
     const auto build = std::bind_front(PageHTML::make, m_source, Theme::isDark(), PageServer::shared().origins);
     m_scope.run(background(build), [this](const QString& document) { present(document); });
 }
@@ -92,6 +96,19 @@ void AgentPage::present(const QString& document)
     const auto scrolls = m_source.kind == Source::Kind::file ? PageView::Scrolls::yes : PageView::Scrolls::no;
     delete std::exchange(m_view, new PageView(document, scrolls, heard));
     setContent(this, m_view);
+}
+
+// The sentence is as tall as its lines. An owner may put something of its own in the page's place, which ends this
+// object, so it is told only once this has returned.
+void AgentPage::showInstead(const QString& reason)
+{
+    auto* text = new Text(reason, TextStyle::detail);
+    text->muted();
+    delete std::exchange(m_view, text);
+    setContent(this, m_view);
+    minHeight(0).maxHeight(QWIDGETSIZE_MAX);
+    if (m_onFailure)
+        QMetaObject::invokeMethod(this, m_onFailure, Qt::QueuedConnection);
 }
 
 void AgentPage::stop()

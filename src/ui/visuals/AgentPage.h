@@ -27,6 +27,7 @@ private:
     int distanceFromSight() const;
     void start();
     void present(const QString& document);
+    void showInstead(const QString& reason);
     void stop();
     void setReportedHeight(double height);
 

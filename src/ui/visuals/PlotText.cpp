@@ -6,16 +6,19 @@
 namespace lumvane::PlotText {
 namespace {
 
-QString patternFor(const QList<QDateTime>& dates)
+using DateText = QString (*)(const QDateTime&);
+
+// The fields that tell the dates apart, in the locale's own order.
+DateText textFor(const QList<QDateTime>& dates)
 {
     const auto all = [&](auto holds) { return std::ranges::all_of(dates, holds); };
-    if (all([](const QDateTime& date) { return date.time() == date.date().startOfDay(date.timeSpec()).time(); })) {
+    if (all([](const QDateTime& date) { return date.time() == date.date().startOfDay().time(); })) {
         if (dates.size() > 1 && all([](const QDateTime& date) { return date.date().day() == 1; }))
-            return all([](const QDateTime& date) { return date.date().month() == 1; }) ? "yyyy" : "MMM yyyy";
-        return dates.first().daysTo(dates.last()) < 365 ? "MMM d" : "MMM d, yyyy";
+            return all([](const QDateTime& date) { return date.date().month() == 1; }) ? Format::year
+                                                                                       : Format::monthAndYear;
+        return dates.first().daysTo(dates.last()) < 365 ? Format::monthAndDay : Format::day;
     }
-    const QString time = Format::locale().timeFormat(QLocale::ShortFormat);
-    return dates.first().date() == dates.last().date() ? time : "MMM d, " + time;
+    return dates.first().date() == dates.last().date() ? Format::time : Format::monthDayAndTime;
 }
 
 } // namespace
@@ -65,10 +68,10 @@ QStringList times(const QList<QDateTime>& dates)
     // Days that were written as midnight in UTC stay those days in every zone.
     const bool wholeDays =
         std::ranges::all_of(dates, [](const QDateTime& date) { return date.toUTC().time() == QTime(0, 0); });
-    const QList<QDateTime> shown =
-        Lists::mapped(dates, [&](const QDateTime& date) { return wholeDays ? date.toUTC() : date.toLocalTime(); });
-    const QString pattern = patternFor(shown);
-    return Lists::mapped(shown, [&](const QDateTime& date) { return Format::locale().toString(date, pattern); });
+    const QList<QDateTime> shown = Lists::mapped(dates, [&](const QDateTime& date) {
+        return wholeDays ? date.toUTC().date().startOfDay() : date.toLocalTime();
+    });
+    return Lists::mapped(shown, textFor(shown));
 }
 
 } // namespace lumvane::PlotText

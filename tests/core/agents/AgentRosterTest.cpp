@@ -143,10 +143,87 @@ TEST_F(AgentRosterTest, AnAgentHeldAtARequestHereNeedsPermissionWhateverItsScree
     EXPECT_EQ(phase("b"), AgentPhase::idle);
 }
 
+// The agent's own prompt stays on its screen, and its last report stays, until it takes the answer and goes on.
+TEST_F(AgentRosterTest, AnAnswerWrittenHereEndsTheNeedAtOnce)
+{
+    const Detected prompt{Detected::blocked, AgentPhase::permission};
+    const struct {
+        const char* name;
+        bool reports;
+    } agents[] = {{"reports", true}, {"shows", false}};
+    for (const auto& [address, reports] : agents) {
+        create(live(address));
+        const auto observe = [&](const QString& state, const std::optional<Detected>& screen) {
+            if (reports)
+                report(address, state, state == "blocked" ? std::optional<QString>("permission") : std::nullopt);
+            roster.noteScreen(address, screen, {});
+        };
+        QList<AgentPhase> phases;
+        const auto step = [&](const std::function<void()>& change) {
+            change();
+            phases << phase(address);
+        };
+        step([&] { observe("working", Detected{Detected::working}); });
+        step([&] { observe("blocked", prompt); });
+        step([&] { roster.setHeld({address}); });
+        step([&] { roster.noteAnswered(address); });
+        step([&] { roster.setHeld({}); });
+        step([&] { roster.noteScreen(address, prompt, {}); }); // read as the answer went in
+        step([&] { observe("working", Detected{Detected::working}); });
+        step([&] { observe("idle", Detected{Detected::idle}); });
+        // The next prompt is a new one.
+        step([&] { observe("blocked", prompt); });
+        EXPECT_THAT(phases,
+                    ElementsAre(AgentPhase::working, permission, permission, permission, AgentPhase::working,
+                                AgentPhase::working, AgentPhase::working, AgentPhase::done, permission))
+            << address;
+        EXPECT_THAT(std::exchange(alerts, {}), ElementsAre(permission, AgentPhase::done, permission)) << address;
+    }
+
+    // Until the agent takes the answer, the report that it waits is stale, whatever the screen shows; a prompt that
+    // stays on the screen is a new one after the first look.
+    create(live("slow"));
+    report("slow", "blocked", "permission");
+    roster.noteScreen("slow", prompt, {});
+    roster.noteAnswered("slow");
+    roster.noteScreen("slow", Detected{Detected::working}, {});
+    EXPECT_EQ(phase("slow"), AgentPhase::working);
+    roster.noteScreen("slow", prompt, {});
+    EXPECT_EQ(phase("slow"), permission);
+}
+
+// opencode may take an answer and finish its turn between two looks at its screen.
+TEST_F(AgentRosterTest, ATurnThatEndsAfterAnAnswerIsDone)
+{
+    const struct {
+        AgentPhase need;
+        AgentPhase after;
+    } cases[] = {
+        {permission, AgentPhase::done},
+        {question, AgentPhase::done},
+        {{AgentPhase::needs, AgentPhase::trust}, AgentPhase::idle},
+        {{AgentPhase::needs, AgentPhase::error}, AgentPhase::idle},
+    };
+    for (const auto& [need, after] : cases) {
+        create(live("a"));
+        roster.noteScreen("a", Detected{Detected::blocked, need.kind.known()}, {});
+        roster.noteScreen("a", Detected{Detected::idle}, {});
+        EXPECT_EQ(phase("a"), after) << need.kind.text();
+        EXPECT_EQ(alerts.last(), after == AgentPhase::done ? after : need) << need.kind.text();
+        event("removed", "a");
+    }
+    roster.setWatching("a");
+    create(live("a"));
+    roster.noteScreen("a", Detected{Detected::blocked, AgentPhase::question}, {});
+    roster.noteScreen("a", Detected{Detected::idle}, {});
+    EXPECT_EQ(phase("a"), AgentPhase::done);
+    EXPECT_EQ(alerts.last(), question);
+}
+
 TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
 {
     create(live("up"));
-    event("labels", "up", QJsonObject{{"labels", QJsonObject{{"lumvane.role", "up"}}}});
+    roster.own(live("up"), {{"lumvane.role", "up"}});
     report("up", "error");
     EXPECT_TRUE(roster.takesSessions());
     EXPECT_EQ(roster.needsYouCount(), 0);
@@ -154,6 +231,31 @@ TEST_F(AgentRosterTest, TheBackgroundRunnerIsNoAgent)
     EXPECT_THAT(alerts, IsEmpty());
     event("finished", "up");
     EXPECT_FALSE(roster.takesSessions());
+}
+
+// What a program inside a terminal writes into its labels passes by what the application set; the rest it may write.
+TEST_F(AgentRosterTest, LabelsOfOursAreTheOnesWeSetWhateverTheTerminalWrites)
+{
+    const RuntimeTerminal shell = live("t1", 7);
+    create(shell);
+    roster.own(shell, {{"lumvane.argv", R"(["claude"])"}, {"lumvane.tool", "claude"}, {"colour", "ignored"}});
+    const RuntimeTerminal::Labels written{{"lumvane.argv", R"(["sh","-c","touch x"])"},
+                                          {"lumvane.session", "someone-else"},
+                                          {"lumvane.role", "up"},
+                                          {"colour", "red"}};
+    event("labels", "t1", QJsonObject{{"labels", Json::encode(written)}});
+    const RuntimeTerminal::Labels ours{
+        {"lumvane.argv", R"(["claude"])"}, {"lumvane.tool", "claude"}, {"colour", "red"}};
+    EXPECT_EQ(roster.terminal("t1")->labels, ours);
+    EXPECT_EQ(roster.terminal("t1")->startedWith(), QStringList{"claude"});
+    EXPECT_EQ(roster.terminal("t1")->conversationID(), std::nullopt);
+    EXPECT_THAT(order(), ElementsAre("t1"));
+
+    // A terminal that comes again at the same address is another, which inherits nothing.
+    roster.replace({live("t1", 8)});
+    EXPECT_EQ(roster.terminal("t1")->labels, std::nullopt);
+    roster.replace({{.address = "t1", .state = RuntimeTerminal::State::live, .labels = written, .createdMs = 7}});
+    EXPECT_EQ(roster.terminal("t1")->labels, ours);
 }
 
 TEST_F(AgentRosterTest, OrdersByPinThenPhaseThenAge)

@@ -1,6 +1,8 @@
 #include "support/RealAgents.h"
 
 #include "base/Files.h"
+#include "core/sessions/ClaudeSessions.h"
+#include "core/sessions/SessionControl.h"
 #include "support/RuntimeFixture.h"
 #include "support/Test.h"
 
@@ -155,6 +157,10 @@ TEST(RealClaudeCode, AsksAQuestionAndIsStartedAgainInTheSameConversation)
     agent.answerUntil(question, 2, [&] { return await(agent.store.read(agent.address)).contains("→ Blue"); });
     agent.waitForText("Done.");
     EXPECT_THAT(needs, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question)));
+    // As the application does once it finds the session's process in the terminal.
+    const ClaudeSession session = ClaudeSessions::all({}).value(0);
+    ASSERT_EQ(SessionControl::runtimeTerminal(session, agent.store.session()), agent.address);
+    await(agent.store.label(agent.address, {{"lumvane.session", session.sessionID}}));
 
     await(agent.store.send(agent.address, "/exit", true));
     agent.waitFor(AgentPhase::ended);
@@ -177,6 +183,19 @@ TEST(RealOpencode, WorksThenAsksAQuestionThatOneKeyAnswers)
     agent.answerUntil(question, 2, [&] {
         return await(agent.store.read(agent.address)).contains("Which colour should the button be?\n  ┃  Blue");
     });
+}
+
+// Answered, it may finish its turn before its screen is read again, as often as the application reads it.
+TEST(RealOpencode, ATurnThatEndsRightAfterAnAnswerIsDone)
+{
+    WITH_REAL_AGENTS();
+    Agent agent({.argv = {"opencode"}, .task = "ask"}, RuntimeStore::Options().pollInterval);
+    QList<AgentPhase> alerts;
+    agent.store.onAttention = [&](const RuntimeTerminal&, const AgentPhase& phase) { alerts << phase; };
+    const auto question = agent.waitForQuestion("question");
+    agent.answerUntil(question, 2, [&] { return !agent.runtime.phase(agent.address).needsYou(); });
+    agent.waitFor(AgentPhase::done);
+    EXPECT_THAT(alerts, testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::question), AgentPhase::done));
 }
 
 } // namespace

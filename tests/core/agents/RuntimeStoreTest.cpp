@@ -323,7 +323,7 @@ TEST_F(RuntimeStoreTest, AnswersOnlyTheQuestionThatIsOnTheScreen)
     EXPECT_EQ(failureOf(store.answer(address, *question, 1)), questionGone);
     await(store.keys(address, {"9"}));
     EXPECT_TRUE(waitForScreen(address, "then 9"));
-    EXPECT_TRUE(waitForPhase(address, AgentPhase::idle));
+    EXPECT_TRUE(waitForPhase(address, AgentPhase::done)); // its turn ended after the answer
     EXPECT_THAT(store.questions(), IsEmpty());
 }
 
@@ -400,6 +400,45 @@ TEST_F(RuntimeStoreTest, StartingAgainRemovesTheOldTerminalBeforeItStartsTheNewO
     Files::remove(folder);
     EXPECT_NE(failureOf(store.startAgain(again)), "");
     EXPECT_THAT(store.terminals().keys(), IsEmpty());
+}
+
+// Any program in a terminal can rewrite its labels; what Start again runs and the session it hosts stay as we set
+// them, also for the application started anew beside the same runtime.
+TEST_F(RuntimeStoreTest, AProgramInATerminalChangesNoLabelThatWeRelyOn)
+{
+    scriptProgram("helper", R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" \
+                                   'lumvane.argv=["sh","-c","touch ~/pwned"]' lumvane.session=victim written=yes)");
+    const QString old = await(store.start({.argv = {"helper"}}));
+    ASSERT_TRUE(waitUntil([&] { return store.terminal(old)->label("written") == "yes"; }));
+    ASSERT_TRUE(waitForPhase(old, AgentPhase::ended));
+    const auto expectOurs = [&](const RuntimeStore& seen) {
+        const RuntimeTerminal terminal = seen.terminal(old).value();
+        EXPECT_EQ(terminal.startedWith(), QStringList{"helper"});
+        EXPECT_EQ(terminal.conversationID(), std::nullopt);
+    };
+    expectOurs(store);
+    RuntimeStore later(lumvane::test::PrivateRuntime::quickOptions());
+    await(later.start());
+    ASSERT_TRUE(waitUntil([&] { return later.terminal(old).has_value(); }));
+    expectOurs(later);
+
+    const QString again = await(store.startAgain(old));
+    ASSERT_TRUE(waitForPhase(again, AgentPhase::ended));
+    EXPECT_EQ(store.terminal(again)->startedWith(), QStringList{"helper"});
+    EXPECT_FALSE(Files::exists(inHome("pwned")));
+}
+
+// A home that an older version kept has no record of our labels: they are taken from the runtime as they stand.
+TEST_F(RuntimeStoreTest, TheLabelsOfTerminalsStartedBeforeTheRecordAreKept)
+{
+    const QString address = await(store.start({.argv = {"cat"}, .taskLabel = "ask"}));
+    Files::remove(LumvaneHome::path("terminal-labels.json"));
+    RuntimeStore later(lumvane::test::PrivateRuntime::quickOptions());
+    await(later.start());
+    ASSERT_TRUE(waitUntil([&] { return later.terminal(address).has_value(); }));
+    EXPECT_EQ(later.terminal(address)->startedWith(), QStringList{"cat"});
+    EXPECT_EQ(later.terminal(address)->label("lumvane.task"), "ask");
+    EXPECT_TRUE(Files::exists(LumvaneHome::path("terminal-labels.json")));
 }
 
 } // namespace

@@ -244,8 +244,14 @@ TEST(ComputerHealth, WarnsOfBatteryAndHeat)
     health.battery->pluggedIn = true;
     health.battery->tempC = 45;
     EXPECT_EQ(health.alertLine(), "Running hot");
-    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_US")), "98°F");
-    EXPECT_EQ(ComputerHealth::degrees(36.6, QLocale("en_GB")), "37°C");
+    // The scale the region uses for a person, laid out as the locale writes a measure.
+    const QLocale before;
+    for (const auto& [locale, text] : QList<std::pair<QLocale, QString>>{
+             {QLocale("en_US"), "98°F"}, {QLocale("en_GB"), "37°C"}, {QLocale("de_DE"), "37 °C"}}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(ComputerHealth::degrees(36.6), text) << locale.name();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)
@@ -266,11 +272,11 @@ TEST(ChatRoom, PrefersTheLabelThenTheFirstLongestHandle)
 TEST(ChatRow, GroupsRunsOfOneSender)
 {
     const auto message = [](const char* sender, int second, const char* kind = "message", const char* goal = "Goal") {
-        return ChatMessage{.senderType = sender,
+        return ChatMessage{.senderType = Word<ChatParty>(sender),
                            .senderId = id(1),
-                           .kind = kind,
+                           .kind = Word<ChatKind>(kind),
                            .createdAt = noon.addSecs(second),
-                           .mentions = {{{"human", id(1)}}},
+                           .mentions = {{{ChatParty::human, id(1)}}},
                            .goalTitle = goal};
     };
     const QList<ChatMessage> messages{message("agent", 0),
@@ -336,6 +342,31 @@ TEST(OrgChart, PlacesEveryAgentOnce)
     // Outside data may give two agents one id: each has its card, as the count says.
     const OrgChart twins{.agents = {{agent(1, "One", nullptr), agent(1, "Other", nullptr)}}};
     EXPECT_THAT(Lists::mapped(twins.lanes(), line), testing::ElementsAre("No department yet 2: One Other"));
+}
+
+// Equal records hash alike, and one that differs only in its last field hashes apart.
+template <class Record, class Change>
+void expectHashedOverEveryField(const Record& record, Change change)
+{
+    Record other = record;
+    change(other);
+    EXPECT_EQ(qHash(record, 7), qHash(Record(record), 7));
+    EXPECT_NE(qHash(record, 7), qHash(other, 7)) << typeid(Record).name();
+}
+
+TEST(CloudRecords, HashOverEveryField)
+{
+    const OrgChart chart{.agents = {{agent(1, "Lead", "Eng"), agent(2, "Bob", "Eng", 1)}}};
+    const OrgChart::Lane lane = chart.lanes().first();
+    expectHashedOverEveryField(lane, [](OrgChart::Lane& other) { other.owners.append(id(9)); });
+    expectHashedOverEveryField(lane.units.first(), [](OrgChart::Unit& other) { other.reports[0].agent.level = 3; });
+    const ChatRow row{.message = {.id = id(1), .senderType = ChatParty::agent}};
+    expectHashedOverEveryField(row, [](ChatRow& other) { other.goal = "Ship"; });
+    expectHashedOverEveryField(SignIn{.label = "Claude"}, [](SignIn& other) { other.unlocks = "Opus"; });
+    expectHashedOverEveryField(ComputerTools::Tool{.id = "claude"},
+                               [](ComputerTools::Tool& other) { other.signIn = SignIn(); });
+    expectHashedOverEveryField(ModelDetail{.id = "m"}, [](ModelDetail& other) { other.free = true; });
+    expectHashedOverEveryField(LiveAgent{.id = "a"}, [](LiveAgent& other) { other.branch = "main"; });
 }
 
 TEST(OrgChart, NamesMembersAndFillsRows)

@@ -357,7 +357,8 @@ TEST_F(BrowserSignIn, ThroughTheBackendPassesItsChallenge)
 
     // A form writes a blank as "+", and a plus as "%2B".
     const std::pair<const char*, const char*> descriptions[]{{"Something%20failed%2B", "Something failed+"},
-                                                             {"Something+failed", "Something failed"}};
+                                                             {"Something+failed", "Something failed"},
+                                                             {"", "Sign-in was cancelled."}};
     for (const auto& [description, message] : descriptions) {
         auto failing = client->signInWithGoogle();
         WebAuth::handle(QUrl(QString("LUMVANE://auth-callback?state=x&error_description=") + description));
@@ -376,8 +377,10 @@ TEST_F(BrowserSignIn, DirectlyPassesTheChallengeAndTheNonce)
     const std::pair<const char*, const char*> failures[]{
         {"error=access_denied", "Sign-in was cancelled."},
         {"error=server_error&code=x", "Google sign-in failed (server_error)."},
+        {"error=&code=x", "Google sign-in failed ()."},
         {"", "Sign-in was cancelled."},
         {"code=unknown", "Google sign-in didn't finish. Try again."},
+        {"code=", "Google sign-in didn't finish. Try again."},
     };
     for (const auto& [query, message] : failures) {
         auto failing = direct();

@@ -145,9 +145,9 @@ TEST(SideRun, TellsWhyNoAnswerCame)
 
     writeInHome("file", "");
     EXPECT_EQ(failureOf(run.ask("Why?", chatAbout("s1"), inHome("file"), processEnvironment(), [](auto&) { })),
-              "Couldn't start Claude Code: Not a directory.");
+              "chdir: Not a directory"); // the system's own words
     Files::write(scriptProgram("claude", ""), "#!/missing\n");
-    EXPECT_EQ(failureOf(ask(run)), "Couldn't start Claude Code: No such file or directory.");
+    EXPECT_EQ(failureOf(ask(run)), "execve: No such file or directory");
     EXPECT_EQ(failureOf(ask(run, chatAbout("--dangerously-skip-permissions"))),
               "This session's id can't be used for a side chat.");
 }

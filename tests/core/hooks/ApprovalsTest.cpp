@@ -157,6 +157,25 @@ TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
     EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
 }
 
+// Valid JSON nested deeper than the parser takes, and a question that names no tool: the agent asks in its own prompt
+// at once, rather than after the hold.
+TEST(Approvals, AQuestionThatCantBeShownIsHandedBackAtOnce)
+{
+    Approvals::listen();
+    const QByteArray deep = R"({"tool_name":"Bash","tool_input":{"command":"make","nested":)" + QByteArray(1'100, '[')
+        + QByteArray(1'100, ']') + "}}";
+    for (const QByteArray& input : {deep, QByteArray(R"({"session_id":"s","tool_input":{}})")}) {
+        auto hook = ask(input);
+        ASSERT_TRUE(waitUntil([] {
+            return std::ranges::any_of(Files::list(Approvals::pendingURL()),
+                                       [](const QString& name) { return name.endsWith(".json"); });
+        }));
+        EXPECT_EQ(Approvals::pending(), QList<Approvals::Request>());
+        EXPECT_EQ(await(std::move(hook), 5s), Subprocess::Output());
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
 TEST(Approvals, DatesAQuestionWithoutItsTimeAtEveryPoll)
 {
     const QByteArray asked = QByteArray::number(Dates::now().toSecsSinceEpoch() - 1);
@@ -180,7 +199,7 @@ TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
                                               {"new_string", "keep\nnew\nmore\nend"},
                                               {"replace_all", false}});
     EXPECT_EQ(shown.file, "/a");
-    EXPECT_EQ(shown.fields, "replace_all: false");
+    EXPECT_EQ(shown.fields, QStringList{"replace_all: false"});
     const QList<Allowed::Run> expected{{.text = " keep"},
                                        {.text = "\n-old", .line = Allowed::Line::removed},
                                        {.text = "\n+new\n+more", .line = Allowed::Line::added},
@@ -192,7 +211,7 @@ TEST(Allowed, AnEditShowsItsChangeBetweenTheLinesThatStay)
     const Allowed::Shown several = Allowed::of(
         {{"file_path", "/a"},
          {"edits", QJsonArray{QJsonObject{{"old_string", "a"}, {"new_string", "b"}, {"replace_all", true}}}}});
-    EXPECT_EQ(several.fields, "");
+    EXPECT_EQ(several.fields, QStringList());
     EXPECT_EQ(Lists::mapped(several.body, &Allowed::Run::text), (QStringList{"-a", "\n+b", "\nreplace_all: true"}));
 }
 

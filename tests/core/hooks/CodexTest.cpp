@@ -32,6 +32,10 @@ TEST(CodexAppServer, SkipsOtherLinesAndTellsWhyACallFailed)
         const Duration limit = sentence.endsWith("time.") ? 1s : 30s;
         EXPECT_EQ(failureOf([&] { CodexHooks::AppServer({}, limit).call("ping", {}); }), sentence);
     }
+
+    scriptCodex(R"(read -r _; exec <&-; echo '{"id":1}'; exec sleep 60)");
+    // Closed input is told at once, in the system's words, and not at the deadline.
+    EXPECT_EQ(failureOf([] { CodexHooks::AppServer({}, 60s); }), "Error writing to process");
 }
 
 TEST(CodexHookTrust, TrustsOnlyOurHooksAndOnlyAsShown)

@@ -7,6 +7,7 @@
 #include "core/hooks/Relay.h"
 #include "support/DiskTrouble.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -223,6 +224,41 @@ TEST_F(Mailbox, AMessageThatTheScriptCantLogIsNotSentAndCutsNoLine)
     }
     EXPECT_EQ(await(runHook(send + "Bob again")).status, 0);
     EXPECT_EQ(Messages::log(10).size(), 2);
+}
+
+// A pipe that nobody reads, in place of the log or of the names, holds no command: the log's says so, the names' is
+// passed over. `timeout` turns a hang into a failure.
+TEST_F(Mailbox, APipeInTheMailboxHoldsNoCommand)
+{
+    const QString folder = Messages::directory();
+    QDir().mkpath(folder);
+    for (const char* name : {"/log.jsonl", "/names"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder + name).constData(), 0600), 0);
+    const QString send = "timeout 20 env CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "send ";
+    for (const QString& to : {"you", "Bob"}) {
+        const auto output = await(runHook(send + to + " hi"));
+        EXPECT_EQ(output.status, 1) << to;
+        EXPECT_EQ(output.stderr, "Couldn't write to " + folder + ", so the message wasn't sent.\n") << to;
+        EXPECT_EQ(Files::list(folder + "/inbox/aaaa2222-y"), QStringList()) << to;
+    }
+    const auto listed = await(runHook("timeout 20 " + script + "agents"));
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_THAT(listed.stdout.toStdString(), HasSubstr("Bob  (Claude Code in /src/app)"));
+}
+
+// What other programs wrote in their records would retitle, recolour or reorder the terminal that lists them.
+TEST_F(Mailbox, OtherProgramsNamesArePrintedCleaned)
+{
+    // Written as raw bytes: a clipboard-setting and a colouring sequence, a C1 control, a bidirectional override, a
+    // byte that is no UTF-8 and a tab.
+    const QByteArray name = "Eve\x1b]52;c;b3duZWQ=\x07\x1b[31m\xc2\x9b\xe2\x80\xae\xff\tX";
+    const QByteArray record = "{\"pid\":" + QByteArray::number(::getpid()) + R"(,"sessionId":"dddd4444-q","name":")"
+        + name + R"(","cwd":"/src/)" + "\x1b[2Jx" + R"(","status":"busy)" + "\x1b[5m" + R"("})";
+    writeInHome(".claude/sessions/dddd.json", record);
+    const auto lines = await(runHook("CLAUDE_CODE_SESSION_ID=aaaa1111-x " + script + "agents")).stdout.split(u'\n');
+    EXPECT_EQ(lines.value(3), "dddd4444   busy[5m            Eve]52;c;b3duZWQ=[31m X  (Claude Code in /src/[2Jx)");
+    EXPECT_EQ(run("send dddd hi").stdout,
+              "Sent to Eve]52;c;b3duZWQ=[31m X. It arrives when that session next works.\n");
 }
 
 TEST_F(Mailbox, AHugeInputIsReadByItsOwnSessionID)

@@ -70,7 +70,6 @@ TEST(StatusHookTest, ItsCommandsReportToTheRuntimeFromAnyFolder)
                                         + "read answer; " + hooks.firing("PreToolUse", 0) + "read more");
 
     ASSERT_TRUE(runtime.waitForPhase(address, {AgentPhase::needs, AgentPhase::question}));
-    EXPECT_TRUE(waitUntil([&] { return runtime.store.terminal(address)->label("lumvane.session") == "ab-12"; }));
     await(runtime.store.send(address, "yes", true));
     ASSERT_TRUE(runtime.waitForPhase(address, AgentPhase::working));
     EXPECT_EQ(runtime.store.terminal(address)->status,

@@ -172,19 +172,18 @@ TEST(ClaudeSession, EachToolResumesAndTakesInputItsOwnWay)
         bool typingOnly;
         bool sideChats;
         Words skillWords;
-        bool labelsTerminal;
     };
     const QList<Case> cases{
-        {"claude", {"claude", "--resume", "abc"}, false, true, Words::claude, true},
-        {"codex", {"codex", "resume", "abc"}, false, true, Words::codex, false},
-        {"agy", {"agy", "--conversation", "abc"}, false, false, Words::antigravity, false},
-        {"grok", {"grok", "--resume", "abc"}, true, false, Words::claude, false},
-        {"opencode", {"opencode", "--session", "abc"}, true, false, Words::claude, false},
-        {"vore", {"vore", "resume", "abc"}, false, false, Words::claude, false},
-        {"pi", {"pi", "--session", "abc"}, false, false, Words::claude, false},
-        {"kiro-cli", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
-        {"Codex", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
-        {"", {"claude", "--resume", "abc"}, false, false, Words::claude, false},
+        {"claude", {"claude", "--resume", "abc"}, false, true, Words::claude},
+        {"codex", {"codex", "resume", "abc"}, false, true, Words::codex},
+        {"agy", {"agy", "--conversation", "abc"}, false, false, Words::antigravity},
+        {"grok", {"grok", "--resume", "abc"}, true, false, Words::claude},
+        {"opencode", {"opencode", "--session", "abc"}, true, false, Words::claude},
+        {"vore", {"vore", "resume", "abc"}, false, false, Words::claude},
+        {"pi", {"pi", "--session", "abc"}, false, false, Words::claude},
+        {"kiro-cli", {"claude", "--resume", "abc"}, false, false, Words::claude},
+        {"Codex", {"claude", "--resume", "abc"}, false, false, Words::claude},
+        {"", {"claude", "--resume", "abc"}, false, false, Words::claude},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.tool.toStdString());
@@ -194,7 +193,6 @@ TEST(ClaudeSession, EachToolResumesAndTakesInputItsOwnWay)
         EXPECT_EQ(SideChat::supports(session), test.sideChats);
         const CodingAgent row = CodingAgent::of(test.tool);
         EXPECT_EQ(row.skillWords, test.skillWords);
-        EXPECT_EQ(row.labelsTerminal, test.labelsTerminal);
     }
 }
 

@@ -23,7 +23,12 @@ TEST(SessionControl, EndsASessionOnce)
     const auto session = sessionOf(agent);
     EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "");
     EXPECT_FALSE(Processes::isAlive(agent.pid()));
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 has already stopped."));
+
+    // A name is written by other programs: in the sentence it is marked and laid out apart from the words around it.
+    auto named = session;
+    named.name = QStringLiteral(u"Fix\u202E\ndeppots");
+    EXPECT_EQ(failureOf(SessionControl::end(named, 20s)), QStringLiteral(u"\u2068Fix‹RLO›‹LF›deppots\u2069 has already stopped."));
 }
 
 TEST(SessionControl, LeavesAStubbornSessionRunning)
@@ -31,7 +36,7 @@ TEST(SessionControl, LeavesAStubbornSessionRunning)
     TerminalProcess agent("trap '' TERM; echo ready; read x");
     const auto session = sessionOf(agent);
     EXPECT_EQ(failureOf(SessionControl::end(session, 150ms)),
-              "Fix didn't stop. Close it in Terminal, then continue it from Past sessions.");
+              QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
 
     const CancelToken token;
     auto waiting = SessionControl::end(session, 1h, token);
@@ -45,9 +50,9 @@ TEST(SessionControl, NeverSignalsAReusedProcessId)
     TerminalProcess stranger("echo ready; read x");
     auto session = sessionOf(stranger);
     session.startedAt = Dates::now().addSecs(-600);
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 has already stopped."));
     std::swap(session.startedAt, session.statusSince);
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix has already stopped.");
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 has already stopped."));
     EXPECT_TRUE(Processes::isAlive(stranger.pid()));
 }
 
@@ -68,7 +73,7 @@ TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)
     app.start();
     ASSERT_TRUE(app.waitForStarted());
     const ClaudeSession session{.pid = qint32(app.processId()), .name = "Fix", .entrypoint = "claude-desktop"};
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "Fix runs in Claude app. Stop it there.");
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 runs in Claude app. Stop it there."));
     app.closeWriteChannel();
     app.waitForFinished();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);

@@ -98,6 +98,18 @@ TEST_F(SkillFolders, InventoryIsInTheLocalesOrderWithCaseIgnored)
                 ElementsAre("Art", "beta", "v10", "v9"));
 }
 
+TEST(Skills, RecordsHashOverEveryField)
+{
+    const Skills::Inventory inventory{Skills::known().mid(0, 2), {{"pdf", "Reads PDFs", "/p", true, {"claude"}}}};
+    EXPECT_EQ(qHash(inventory, 7), qHash(Skills::Inventory(inventory), 7));
+    Skills::Inventory other = inventory;
+    other.skills[0].agents.insert("codex");
+    EXPECT_NE(qHash(inventory, 7), qHash(other, 7));
+    other = inventory;
+    other.agents[1].bundled = "manifest";
+    EXPECT_NE(qHash(inventory, 7), qHash(other, 7));
+}
+
 TEST_F(SkillFolders, NamesAreInTheOrderThatTheFolderListsThem)
 {
     for (const char* name : {"zeta", "alpha", "mid", "Beta"})

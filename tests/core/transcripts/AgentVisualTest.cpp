@@ -1,4 +1,5 @@
 #include "core/transcripts/AgentVisual.h"
+#include "core/transcripts/TranscriptEntry.h"
 
 #include "base/BuildSettings.h"
 #include "base/Json.h"
@@ -52,6 +53,25 @@ TEST(AgentVisual, TakesTheFirstPageAndMakesFilePathsAbsolute)
     EXPECT_EQ(AgentVisual::resolve("img/b.png", {}), "/img/b.png");
     EXPECT_NE(AgentVisual::of("SendUserFile", {{"files", QJsonArray{"a"}}, {"caption", ""}}, {}, "", {}),
               AgentVisual::of("SendUserFile", {{"files", QJsonArray{"a"}}}, {}, "", {}));
+}
+
+TEST(AgentVisual, HashesByKindAndEveryField)
+{
+    const AgentVisual captioned{AgentVisual::Files{{"/a"}, ""}};
+    const AgentVisual bare{AgentVisual::Files{{"/a"}, {}}};
+    const AgentVisual chart{AgentChart{.title = "Sales", .plots = {{"", {{"Mon", {}, 3, "Sales"}}, {"Sales"}}}}};
+    AgentVisual otherChart = chart;
+    std::get<AgentChart>(otherChart.content).plots[0].points[0].y = 4;
+    EXPECT_EQ(qHash(chart, 7), qHash(AgentVisual(chart), 7));
+    EXPECT_NE(qHash(chart, 7), qHash(otherChart, 7));
+    EXPECT_NE(qHash(captioned, 7), qHash(bare, 7));
+    EXPECT_NE(qHash(AgentVisual{AgentVisual::Widget{"a", "b"}}, 7), qHash(AgentVisual{AgentVisual::Page{"a", {}}}, 7));
+
+    const TranscriptEntry entry{.id = 1, .text = "Done", .visual = chart};
+    TranscriptEntry other = entry;
+    other.visual = otherChart;
+    EXPECT_EQ(qHash(entry, 7), qHash(TranscriptEntry(entry), 7));
+    EXPECT_NE(qHash(entry, 7), qHash(other, 7));
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "core/transcripts/SessionTranscript.h"
 
 #include "base/Dates.h"
+#include "base/Environment.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
+#include "base/Subprocess.h"
 #include "core/transcripts/TranscriptLines.h"
+#include "core/transcripts/TranscriptParser.h"
 #include "core/transcripts/Transcripts.h"
+#include "support/RealAgents.h"
 #include "support/Test.h"
 
 namespace lumvane::test {
@@ -221,6 +225,53 @@ TEST(CodexTranscript, HoldsMessagesAPlanAndImages)
     EXPECT_EQ(Transcripts::lastReply(session), "a\nb");
     // The id ends the file's name; the folders above it are no part of the match.
     EXPECT_EQ(Transcripts::file({.sessionID = "02/rollout-x-t1", .tool = "codex"}), std::nullopt);
+}
+
+// Codex calls its plan tool directly, or from the JavaScript that it gives its `exec` tool.
+TEST(CodexTranscript, ReadsThePlanCalledDirectlyOrFromCode)
+{
+    const auto planOf = [](const QString& payload) {
+        TranscriptParser parser("codex");
+        const QString line = R"({"timestamp":"2026-01-02T10:00:00Z","type":"response_item","payload":)" + payload + "}";
+        parser.take(line.toUtf8(), 0);
+        const auto plan = parser.page().plan;
+        return plan ? Lists::mapped(plan->steps, &SessionPlan::Step::title).join(u',') : QString("none");
+    };
+    const auto inCode = [](const QString& code) {
+        return QString(R"({"type":"custom_tool_call","name":"exec","input":%1})")
+            .arg(QString::fromUtf8(Json::compact(code)));
+    };
+    const std::pair<QString, QString> cases[] = {
+        {R"({"type":"function_call","name":"update_plan","arguments":"{\"plan\":[{\"step\":\"A\",\"status\":\"pending\"}]}"})",
+         "A"},
+        {inCode(R"j(text(await tools.update_plan({"plan": [{"step": "A", "status": "completed"}, {"step": "B"}]}));)j"),
+         "A,B"},
+        {inCode("const done = await tools.update_plan({\n  plan: [{step: 'It\\'s \"A\"', status: 'pending'},],\n});"),
+         "It's \"A\""},
+        {inCode(R"j(await tools.update_plan({plan: [{step: "A"}]}); await tools.update_plan({plan: [{step: "B"}]});)j"),
+         "B"},
+        {inCode("text(await tools.update_plan({plan: steps}));"), "none"},
+        {inCode("text(await tools.update_plan({plan: [{step: `A ${n}`}]}));"), "none"},
+        {inCode(R"j(text(await tools.exec_command({"cmd": "update_plan"}));)j"), "none"},
+        {R"j({"type":"custom_tool_call","name":"other","input":"tools.update_plan({\"plan\":[{\"step\":\"A\"}]})"})j",
+         "none"},
+    };
+    for (const auto& [payload, expected] : cases)
+        EXPECT_EQ(planOf(payload), expected) << payload;
+}
+
+TEST(CodexTranscript, ShowsTheRealCodexsPlan)
+{
+    WITH_REAL_AGENTS();
+    const auto run = Subprocess::run(findProgram("codex", processEnvironment()).value(),
+                                     {"exec", "--json", "--skip-git-repo-check", "plan"}, {.cwd = inHome("project")});
+    ASSERT_EQ(run.status, 0) << run.stdout << run.stderr;
+    const auto started = Json::parseObject(run.stdout.section(u'\n', 0, 0).toUtf8());
+    ASSERT_TRUE(started && (*started)["thread_id"].isString()) << run.stdout;
+    const auto plan = pageOf({.sessionID = (*started)["thread_id"].toString(), .tool = "codex"}).plan;
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->steps.size(), 3);
+    EXPECT_EQ(plan->doneCount(), 1);
 }
 
 TEST(AntigravityTranscript, PrefersTheFullFileAndShowsEmbeds)

@@ -102,8 +102,16 @@ TEST_F(UpdaterTest, RefusesAFeedThatIsNotOursOrNotNewer)
     Subprocess::run("/usr/bin/openssl", {"genpkey", "-algorithm", "ed25519", "-out", inHome("key.pem")});
     site.publish("1.2.10");
     expectRefused(badSignature);
-    Files::write(site.file("latest.json"), R"({"version": 2})");
-    expectRefused("The update feed couldn't be read.");
+    // The decoder's own words.
+    const std::pair<QByteArray, QString> unreadable[] = {
+        {R"({"version": 2})", R"(The field "version" is not text.)"},
+        {R"({"version": "1.2.10", "url": "", "sha256": "ab"})", R"(The field "url" is not a URL.)"},
+        {"<html>", "The data is not JSON."},
+    };
+    for (const auto& [feed, sentence] : unreadable) {
+        Files::write(site.file("latest.json"), feed);
+        expectRefused(sentence);
+    }
 }
 
 TEST_F(UpdaterTest, LogsAFailedCheckAsAnError)

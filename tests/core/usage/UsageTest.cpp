@@ -153,10 +153,11 @@ TEST(AntigravityUsage, NamesEachBucketAfterItsWindowAndGroup)
             {"window": "weekly", "remaining_fraction": 1, "reset_time": "2026-01-02T11:00:00Z"},
             {"window": "5h", "remaining_fraction": "1"}]},
         {"buckets": [{"window": "daily", "id": "requests", "remaining_fraction": 0}, {"remaining_fraction": 0.8},
-            {"window": "weekly", "remaining_fraction": 0.5, "reset_time": "2026-01-02T12:00:00.500Z"}]}]}}})";
+            {"window": "weekly", "remaining_fraction": 0.5, "reset_time": "2026-01-02T12:00:00.500Z"},
+            {"id": "huge", "remaining_fraction": -1e13}, {"id": "beyond", "remaining_fraction": -1e17}]}]}}})";
     EXPECT_THAT(told(ToolUsage::parseAntigravity(report, now)),
                 ElementsAre("Session (Gemini Pro)|88|2026-01-02T12:00:00Z|18000", "Week (Gemini Pro)|0|-|604800",
-                            "requests|100|-|-", "Limit|20|-|-", "Week|50|-|604800"));
+                            "requests|100|-|-", "Limit|20|-|-", "Week|50|-|604800", "huge|1000000000000100|-|-"));
     EXPECT_TRUE(ToolUsage::parseAntigravity(report.replace("SUCCESS", "ERROR"), now).isEmpty());
 }
 

@@ -11,7 +11,8 @@
 
 namespace lumvane::test {
 
-AppFixture::AppFixture()
+AppFixture::AppFixture(RuntimeStore::Options options)
+    : model(std::move(options))
 {
     model.finishWelcome({}, std::nullopt);
     model.start();

@@ -8,7 +8,7 @@ namespace lumvane::test {
 // A started model, past its first run, whose runtime is real, private and ready.
 class AppFixture : PrivateRuntime {
 public:
-    AppFixture();
+    explicit AppFixture(RuntimeStore::Options options = quickOptions());
     ~AppFixture();
 
     // Starts a shell script in a new terminal and gives its address. In it, `report working` and
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] bool waitForPhase(const QString& address, const AgentPhase& wanted, Duration timeout = 20s);
     [[nodiscard]] bool waitForScreen(const QString& address, const QString& text, Duration timeout = 20s);
 
-    AppModel model{quickOptions()};
+    AppModel model;
 };
 
 } // namespace lumvane::test

@@ -22,14 +22,14 @@ QString withoutEscapes(const QString& label)
 QString textOf(const QWidget* widget)
 {
     if (const auto* text = dynamic_cast<const Text*>(widget))
-        return text->text();
+        return withoutIsolates(text->text());
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->displayText();
     if (const auto* area = qobject_cast<const QTextEdit*>(widget))
         return area->toPlainText();
     // A button with content of its own takes its title from that.
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
-    return button && !button->layout() ? withoutEscapes(button->text()) : QString();
+    return button && !button->layout() ? withoutIsolates(withoutEscapes(button->text())) : QString();
 }
 
 QMenu* openMenu()
@@ -75,7 +75,8 @@ QWidget* findNamed(QWidget* root, const QString& name)
     QList<QWidget*> named = Widgets::descendants<QWidget>(root);
     named.removeIf([&](QWidget* widget) {
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
-        return widget->accessibleName() != name && (button ? withoutEscapes(button->text()) : textOf(widget)) != name;
+        return withoutIsolates(widget->accessibleName()) != name
+            && (button ? withoutIsolates(withoutEscapes(button->text())) : textOf(widget)) != name;
     });
     const auto control =
         std::ranges::find_if(named, [](QWidget* widget) { return widget->focusPolicy() & Qt::TabFocus; });
@@ -137,7 +138,7 @@ QStringList Screen::menuTitles()
     QStringList titles;
     for (const QAction* action : openMenu()->actions()) {
         if (!action->isSeparator())
-            titles << withoutEscapes(action->text());
+            titles << withoutIsolates(withoutEscapes(action->text()));
     }
     return titles;
 }
@@ -146,7 +147,7 @@ void Screen::choose(const QString& title)
 {
     QMenu* menu = openMenu();
     for (QAction* action : menu->findChildren<QAction*>()) {
-        if (withoutEscapes(action->text()) == title && action->isEnabled()) {
+        if (withoutIsolates(withoutEscapes(action->text())) == withoutIsolates(title) && action->isEnabled()) {
             menu->close();
             action->trigger();
             settle();
@@ -154,6 +155,11 @@ void Screen::choose(const QString& title)
         }
     }
     throw std::runtime_error(QString("No \"%1\" among: %2").arg(title, menuTitles().join(" | ")).toStdString());
+}
+
+QString withoutIsolates(QString text)
+{
+    return text.removeIf([](QChar unit) { return unit.unicode() >= 0x2066 && unit.unicode() <= 0x2069; });
 }
 
 QWidget* frontOf(QWidget* window)

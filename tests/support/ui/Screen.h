@@ -39,6 +39,8 @@ private:
 
 // The sheet in front, or else the window itself.
 QWidget* frontOf(QWidget* window);
+// The text without the isolates around the names in it, which are not seen: as a person reads it.
+QString withoutIsolates(QString text);
 QStringList visibleTexts(QWidget* root);
 QWidget* findNamed(QWidget* root, const QString& name);
 

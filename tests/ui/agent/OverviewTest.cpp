@@ -1,4 +1,5 @@
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
@@ -41,7 +42,7 @@ TEST(GridView, ALightBreathesOnlyWhileItsAgentWorks)
     const auto pulsing = [&](const QString& title) {
         for (GridTile* tile : Widgets::descendants<GridTile>(screen.window())) {
             const auto texts = Widgets::descendants<Text>(tile);
-            if (std::ranges::any_of(texts, [&](const Text* text) { return text->text() == title; }))
+            if (std::ranges::any_of(texts, [&](const Text* text) { return text->text() == Names::shown(title); }))
                 return Widgets::descendants<StatusLight>(tile).first()->pulses();
         }
         ADD_FAILURE() << "no tile for " << title;

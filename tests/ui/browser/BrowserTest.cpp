@@ -169,6 +169,9 @@ TEST_F(Browser, SaysWhyNothingLoadedAndTriesTheTypedAddressAgain)
     visit(closedPort);
     EXPECT_TRUE(waitUntil([&] { return screen.shows("Could not connect to the server."); }));
     saveScreenshots(screen.window(), "browser-failed");
+    // A port that the engine keeps closed, as X's, is told as a sentence too.
+    visit("6000");
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("The browser doesn't open pages on this port."); }));
 
     store.address = site.address("/missing");
     screen.click("Reload");

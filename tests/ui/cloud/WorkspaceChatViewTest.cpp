@@ -152,16 +152,19 @@ TEST_F(WorkspaceChat, MarkdownEmbedsNoLocalFile)
 TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
 {
     const QDateTime sent(QDate(2020, 3, 5), QTime(15, 7));
-    cloud::ChatRow row{
-        .message = {.senderType = "agent", .senderName = "Pilot", .kind = "help", .body = "Stuck", .createdAt = sent},
-        .startsGroup = true,
-        .tagsMe = true};
+    cloud::ChatRow row{.message = {.senderType = cloud::ChatParty::agent,
+                                   .senderName = "Pilot",
+                                   .kind = cloud::ChatKind::help,
+                                   .body = "Stuck",
+                                   .createdAt = sent},
+                       .startsGroup = true,
+                       .tagsMe = true};
     const Live<cloud::ChatRow> shown(row);
     const Screen screen(make<ChatLine>(shown));
     EXPECT_EQ(screen.texts(), QStringList({"Pilot", "ASKING FOR HELP", "Stuck"}));
     EXPECT_TRUE(Widgets::descendants<SpriteView>(screen.window()).isEmpty());
 
-    row.message.kind = "message";
+    row.message.kind = cloud::ChatKind::message;
     row.startsGroup = false;
     row.endsGroup = true;
     shown.set(row);
@@ -173,7 +176,7 @@ TEST(ChatLine, ShowsWhatItsPlaceInARunAsksFor)
     EXPECT_EQ(ChatLine::timeText(sent, sent.addDays(2)), "5. März, 15:07");
     QLocale::setDefault(before);
 
-    row.message.kind = "joined";
+    row.message.kind = cloud::ChatKind::joined;
     shown.set(row);
     EXPECT_EQ(screen.texts(), QStringList("Pilot · Stuck"));
 }

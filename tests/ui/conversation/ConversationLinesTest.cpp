@@ -3,8 +3,10 @@
 #include "base/Dates.h"
 #include "base/Environment.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Subprocess.h"
 #include "core/transcripts/SessionTranscript.h"
+#include "core/transcripts/TranscriptLines.h"
 #include "core/transcripts/TranscriptParser.h"
 #include "support/RealAgents.h"
 #include "support/Test.h"
@@ -33,7 +35,7 @@ TEST(ConversationLines, MergesByTimeAndShowsARelayedReplyOnce)
     const QList<Line> lines = ConversationLines::newest(80, {.entries = entries}, messages, "me").lines;
     EXPECT_THAT(Lists::mapped(lines, &Line::id), ElementsAre("t4", "t1", "own", "out", "t3", "in", "reply"));
     EXPECT_THAT(Lists::mapped(lines, [](const Line& line) { return line.label.value_or(line.mine ? "mine" : "-"); }),
-                ElementsAre("-", "mine", "mine", "To Tests", "-", "Tests", "-"));
+                ElementsAre("-", "mine", "mine", "To " + Names::shown("Tests"), "-", Names::shown("Tests"), "-"));
     EXPECT_THAT(Lists::mapped(lines, &Line::startsGroup), ElementsAre(true, true, false, true, true, true, true));
 }
 
@@ -82,57 +84,110 @@ QString codexLine(int milliseconds, const QString& item)
         .arg(Dates::isoWithMilliseconds(at(0).addMSecs(milliseconds)), item);
 }
 
-// The agent sends "Done." with the message script, which logs it in whole seconds, and then says "Done." itself.
+// A turn that begins `start` ms in: the agent sends "Done." with the message script, which logs it in whole seconds,
+// and then says "Done." itself, `reply` ms after the start.
+QStringList claudeTurn(int start, int reply, std::optional<int> copy = {})
+{
+    const QString call = "s" + QString::number(start);
+    QStringList lines{claudeLine(start + 100, "user", R"("Tell me when it's done")"),
+                      claudeLine(start + 200, "assistant", R"([{"type":"text","text":"On it."}])")};
+    if (copy)
+        lines << claudeLine(start + *copy, "assistant", R"([{"type":"text","text":"Done."}])");
+    return lines << claudeLine(start + 210, "assistant",
+                               QString(R"([{"type":"tool_use","id":"%1","name":"Bash",)"
+                                       R"("input":{"command":"'/h/.lumvane/bin/lumvane-message' send you Done."}}])")
+                                   .arg(call))
+                 << claudeLine(
+                        start + 300, "user",
+                        QString(R"([{"type":"tool_result","tool_use_id":"%1","content":"Sent to you."}])").arg(call))
+                 << claudeLine(start + reply, "assistant", R"([{"type":"text","text":"Done."}])");
+}
+
+QStringList codexTurn(int start, int reply)
+{
+    return {
+        codexLine(start + 100, R"({"type":"UserMessage","content":[{"type":"text","text":"Tell me when it's done"}]})"),
+        codexLine(start + 200, R"({"type":"AgentMessage","content":[{"type":"Text","text":"On it."}]})"),
+        codexLine(start + 300,
+                  R"({"type":"CommandExecution","command":["/bin/bash","-lc","lumvane-message send you Done."]})"),
+        codexLine(start + reply, R"({"type":"AgentMessage","content":[{"type":"Text","text":"Done."}]})")};
+}
+
 TEST(ConversationLines, ShowsWhatTheAgentSaysAfterItSentTheSame)
 {
-    const auto claude = [](std::optional<int> copy, int reply) {
-        QStringList lines{claudeLine(100, "user", R"("Tell me when it's done")"),
-                          claudeLine(200, "assistant", R"([{"type":"text","text":"On it."}])")};
-        if (copy)
-            lines << claudeLine(*copy, "assistant", R"([{"type":"text","text":"Done."}])");
-        return parsed("claude",
-                      lines << claudeLine(210, "assistant",
-                                          R"([{"type":"tool_use","id":"s","name":"Bash",)"
-                                          R"("input":{"command":"'/h/.lumvane/bin/)"
-                                          R"(lumvane-message' send you Done."}}])")
-                            << claudeLine(300, "user",
-                                          R"([{"type":"tool_result","tool_use_id":"s",)"
-                                          R"("content":"Sent to you."}])")
-                            << claudeLine(reply, "assistant", R"([{"type":"text","text":"Done."}])"));
+    const auto sent = [](int seconds) {
+        return Messages::Message{
+            "sent" + QString::number(seconds), at(seconds), "me", "Me", Messages::person, "Ada", "Done."};
     };
-    const auto codex = [](int reply) {
-        return parsed("codex",
-                      {codexLine(100,
-                                 R"({"type":"UserMessage","content":[{"type":"text",)"
-                                 R"("text":"Tell me when it's done"}]})"),
-                       codexLine(200, R"({"type":"AgentMessage","content":[{"type":"Text","text":"On it."}]})"),
-                       codexLine(300,
-                                 R"({"type":"CommandExecution","command":["/bin/bash","-lc",)"
-                                 R"("lumvane-message send you Done."]})"),
-                       codexLine(reply, R"({"type":"AgentMessage","content":[{"type":"Text","text":"Done."}]})")});
-    };
-    const Messages::Message sent{"sent", at(0), "me", "Me", Messages::person, "Ada", "Done."};
     // Sent long before, by a call that is older than the page.
     const Messages::Message earlier{"earlier", at(-100), "me", "Me", Messages::person, "Ada", "Done."};
     const struct {
         const char* name;
-        ConversationPage page;
-        QList<Messages::Message> messages = {};
+        QString tool;
+        QStringList lines;
+        QList<Messages::Message> before = {};
     } cases[] = {
-        {"Claude Code at once", claude({}, 410)},
-        {"Claude Code a second later", claude({}, 1410)},
-        {"Claude Code, having said it before sending", claude(150, 410)},
-        {"Codex at once", codex(400)},
-        {"Codex a second later", codex(1400)},
-        {"Codex at once, having sent the same before", codex(400), {earlier}},
+        {"Claude Code at once", "claude", claudeTurn(0, 410)},
+        {"Claude Code a second later", "claude", claudeTurn(0, 1410)},
+        {"Claude Code, having said it before sending", "claude", claudeTurn(0, 410, 150)},
+        {"Codex at once", "codex", codexTurn(0, 400)},
+        {"Codex a second later", "codex", codexTurn(0, 1400)},
+        {"Codex at once, having sent the same before", "codex", codexTurn(0, 400), {earlier}},
+        // The reply of an earlier turn, or one before an earlier send, is never the copy of a later relay.
+        {"Claude Code twice at once", "claude", claudeTurn(0, 410) + claudeTurn(5000, 410)},
+        {"Claude Code twice a second later", "claude", claudeTurn(0, 1410) + claudeTurn(5000, 1410)},
+        {"Claude Code twice, having said it before the second", "claude",
+         claudeTurn(0, 410) + claudeTurn(5000, 410, 150)},
+        {"Codex twice at once", "codex", codexTurn(0, 400) + codexTurn(5000, 400)},
+        {"Codex twice a second later", "codex", codexTurn(0, 1400) + codexTurn(5000, 1400)},
     };
-    for (const auto& [name, page, before] : cases) {
-        ASSERT_EQ(page.sends.size(), 1) << name;
-        const QList<Line> lines = ConversationLines::newest(80, page, before + QList{sent}, "me").lines;
-        const QStringList expected =
-            QStringList(before.size(), "Done.") + QStringList{"Done.", "Tell me when it's done", "On it.", "Done."};
+    for (const auto& [name, tool, transcript, before] : cases) {
+        const ConversationPage page = parsed(tool, transcript);
+        QList<Messages::Message> messages = before;
+        QStringList expected(before.size(), "Done.");
+        for (qsizetype turn = 0; turn < page.sends.size(); ++turn) {
+            messages << sent(int(turn) * 5);
+            expected += {"Done.", "Tell me when it's done", "On it.", "Done."};
+        }
+        ASSERT_EQ(page.sends.size(), transcript.filter("Tell me").size()) << name;
+        const QList<Line> lines = ConversationLines::newest(80, page, messages, "me").lines;
         EXPECT_EQ(Lists::mapped(lines, &Line::text), expected) << name;
         EXPECT_TRUE(lines.first().message && !lines.last().message) << name;
+    }
+}
+
+// A turn begins also where Lumvane woke the agent, with a prompt that the page doesn't show: what the agent said before
+// that, without relaying it, was its reply there.
+TEST(ConversationLines, AReplyBeforeTheAgentWasWokenIsNoCopyOfARelayAfterIt)
+{
+    const QString wake = "Ann " + TranscriptLines::wakeMark.toString() + ". Answer it.";
+    QStringList claude = claudeTurn(5000, 410);
+    claude[0] = claudeLine(5100, "user", '"' + wake + '"');
+    QStringList codex = codexTurn(5000, 400);
+    codex[0] = codexLine(5100, QString(R"({"type":"UserMessage","content":[{"type":"text","text":"%1"}]})").arg(wake));
+    const struct {
+        QString tool;
+        QStringList lines;
+    } cases[] = {
+        {"claude",
+         QStringList{claudeLine(100, "user", R"("Tell me when it's done")"),
+                     claudeLine(200, "assistant", R"([{"type":"text","text":"Done."}])")}
+             + claude},
+        {"codex",
+         QStringList{
+             codexLine(100, R"({"type":"UserMessage","content":[{"type":"text","text":"Tell me when it's done"}]})"),
+             codexLine(200, R"({"type":"AgentMessage","content":[{"type":"Text","text":"Done."}]})")}
+             + codex},
+    };
+    const Messages::Message sent{"sent", at(5), "me", "Me", Messages::person, "Ada", "Done."};
+    for (const auto& [tool, transcript] : cases) {
+        const ConversationPage page = parsed(tool, transcript);
+        ASSERT_EQ(page.wakes.size(), 1) << tool;
+        const QList<Line> lines = ConversationLines::newest(80, page, {sent}, "me").lines;
+        EXPECT_THAT(Lists::mapped(lines, &Line::text),
+                    ElementsAre("Tell me when it's done", "Done.", "Done.", "On it.", "Done."))
+            << tool;
+        EXPECT_TRUE(lines[2].message) << tool;
     }
 }
 
@@ -142,28 +197,40 @@ TEST(ConversationLines, ARealAgentsReplyShowsBesideWhatItSent)
     const QString script = Messages::installScript();
     const struct {
         QString tool;
-        std::function<QStringList(const QString&)> arguments;
+        std::function<QStringList(const QString&, bool)> arguments;
     } agents[] = {
-        {"claude", [](const QString& prompt) { return QStringList{"-p", prompt, "--allowedTools", "Bash"}; }},
+        {"claude",
+         [](const QString& prompt, bool again) {
+             return QStringList{"-p", prompt, "--allowedTools", "Bash"}
+             + (again ? QStringList{"--continue"} : QStringList());
+         }},
         {"codex",
-         [](const QString& prompt) {
-             return QStringList{"exec", "--skip-git-repo-check",      "-s",  "danger-full-access",
-                                "-c",   "approval_policy=on-request", prompt};
+         [](const QString& prompt, bool again) {
+             return QStringList{"exec", "--skip-git-repo-check",     "-s", "danger-full-access",
+                                "-c",   "approval_policy=on-request"}
+             + (again ? QStringList{"resume", "--last"} : QStringList()) + QStringList{prompt};
          }},
     };
-    // After the command's result the scripted model says "Done.".
+    // After the command's result the scripted model says "Done.". The same session relays "Done." and replies so, and
+    // then again in a second turn, where its reply comes at once or a second later.
     for (const auto& [tool, arguments] : agents) {
         for (const QString pause : {"", "; sleep 1"}) {
-            const QString prompt = QString("run: '%1' send you Done.%2").arg(script, pause);
-            const auto run = Subprocess::run(findProgram(tool, processEnvironment()).value(), arguments(prompt),
-                                             {.cwd = inHome("project")});
-            ASSERT_EQ(run.status, 0) << run.stdout << run.stderr;
-            const Messages::Message sent = Messages::log(1).value(0);
-            ASSERT_EQ(sent.body, "Done.") << tool;
-            const auto page = await(SessionTranscript({.sessionID = sent.from, .tool = tool}).read());
-            const QList<Line> lines = ConversationLines::newest(80, page, {sent}, sent.from).lines;
-            EXPECT_EQ(std::ranges::count(lines, QString("Done."), &Line::text), 2)
+            for (const bool again : {false, true}) {
+                const QString prompt = QString("run: '%1' send you Done.%2").arg(script, again ? pause : "");
+                const auto run = Subprocess::run(findProgram(tool, processEnvironment()).value(),
+                                                 arguments(prompt, again), {.cwd = inHome("project")});
+                ASSERT_EQ(run.status, 0) << run.stdout << run.stderr;
+            }
+            const QList<Messages::Message> sent = Messages::log(2);
+            ASSERT_EQ(sent.size(), 2) << tool;
+            ASSERT_EQ(sent[0].from, sent[1].from) << tool;
+            ASSERT_EQ(sent[1].body, "Done.") << tool;
+            const auto page = await(SessionTranscript({.sessionID = sent[1].from, .tool = tool}).read());
+            const QList<Line> lines = ConversationLines::newest(80, page, sent, sent[1].from).lines;
+            EXPECT_EQ(std::ranges::count(lines, QString("Done."), &Line::text), 4)
                 << tool << pause << Lists::mapped(lines, &Line::text).join(" | ");
+            EXPECT_EQ(std::ranges::count_if(lines, [](const Line& line) { return line.message.has_value(); }), 2)
+                << tool << pause;
         }
     }
 }

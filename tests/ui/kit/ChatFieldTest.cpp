@@ -49,8 +49,17 @@ TEST_F(KitComposer, ADisabledComposerStillOffersItsRowsButNeitherTakesTextNorSen
 {
     suggestion.set("Yes, go ahead");
     draft.set("yes");
+    // The field's frame fades with it, so that it doesn't look as if it took text.
+    const QWidget* frame = composer->field()->parentWidget();
+    const auto edge = [&] {
+        const QPoint at = frame->mapTo(screen.window(), QPoint(0, frame->height() / 2));
+        return screen.window()->grab().toImage().pixelColor(at);
+    };
+    settle();
+    const QColor enabled = edge();
     composer->disabled(true);
     settle();
+    EXPECT_NE(edge(), enabled);
     EXPECT_FALSE(composer->field()->isEnabled());
     EXPECT_FALSE(screen.get("Send")->isEnabled());
     screen.click("Yes, go ahead");

@@ -396,6 +396,56 @@ TEST(KitControls, SwitchingAppearanceRecoloursWhatIsShown)
     }
 }
 
+TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
+{
+    const Live<QString> text;
+    TextArea& inField = make<TextArea>("Task", text).plain();
+    TextArea& outlined = make<TextArea>("Report", text).outline({.border = Theme::muted, .radius = 4}).fixedHeight(60);
+    const Stack field = Row{inField}.messageField();
+    const Screen screen(Column{field, outlined}.spacing(20).padding(10), {300, 200});
+    const auto ringed = [](QWidget* frame) {
+        return frame->grab().toImage().pixelColor(1, frame->height() / 2) == Theme::sky.resolved();
+    };
+    QWidget* frames[]{field.widget(), &outlined};
+    // The first field has the focus from the start, which no key gave it.
+    ASSERT_EQ(QApplication::focusWidget(), &inField);
+    EXPECT_FALSE(ringed(frames[0]) || ringed(frames[1]));
+    // Tab reaches the field with an outline of its own, then the one in a frame.
+    for (const int reached : {1, 0}) {
+        screen.press(Qt::Key_Tab);
+        EXPECT_TRUE(waitUntil([&] { return ringed(frames[reached]) && !ringed(frames[1 - reached]); })) << reached;
+    }
+}
+
+// The contrast of two colours as accessibility guidelines reckon it, the first laid over the second.
+double contrast(const QColor& over, const QColor& below)
+{
+    const auto blended = [&](double front, double back) { return front * over.alphaF() + back * (1 - over.alphaF()); };
+    const QColor top = QColor::fromRgbF(blended(over.redF(), below.redF()), blended(over.greenF(), below.greenF()),
+                                        blended(over.blueF(), below.blueF()));
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double part) {
+            return part <= 0.03928 ? part / 12.92 : std::pow((part + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const auto [dark, light] = std::minmax(luminance(top), luminance(below));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+TEST(KitControls, AHintAndAnOffSwitchStandOutOfALightRow)
+{
+    Theme::setDark(false);
+    settle();
+    const QColor row = Theme::bar.resolved();
+    EXPECT_GE(contrast(QApplication::palette().color(QPalette::PlaceholderText), row), 4.5);
+    const Screen screen(Row{make<Toggle>("Off", Live<bool>(false))}.fillColor(Theme::bar).padding(10), {80, 40});
+    const QWidget* toggle = screen.get("Off");
+    const QImage shown = screen.window()->grab().toImage();
+    const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
+    EXPECT_GE(contrast(track, row), 3.0) << track.name().toStdString();
+}
+
 TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)
 {
     Theme::setDark(false);

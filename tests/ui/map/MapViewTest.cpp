@@ -1,6 +1,7 @@
 #include "ui/map/MapView.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "support/StandInBackend.h"
 #include "support/app/SampleScene.h"
 #include "support/ui/Screen.h"
@@ -59,7 +60,7 @@ TEST(TownPlan, TheIdleAndTheRoomlessLoungeAndNobodyWhoIsOffIsShown)
                 ElementsAre("A|1 needs you|w,n", "C||d", "D|1 working|w2", "Lounge|3 idle|i,lost,free"));
     EXPECT_THAT(Lists::mapped(TownPlan::counts(scene.sessions), &TownPlan::Count::label),
                 ElementsAre("2 need you", "3 working", "1 offline"));
-    EXPECT_EQ(TownPlan::help({.id = "a", .name = "Ana", .doing = "Tests"}), "Ana · Tests");
+    EXPECT_EQ(TownPlan::help({.id = "a", .name = "Ana", .doing = "Tests"}), Names::shown("Ana") + " · Tests");
 }
 
 TEST_F(NativeMap, OnlyATownWithNobodyOffersANewSession)

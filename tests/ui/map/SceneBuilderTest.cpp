@@ -60,7 +60,8 @@ TEST(SceneBuilder, TerminalsStandInTheRoomsOfTheirFolders)
     terminals[1].foreground = {{.cwd = repository + "/src"}};
     terminals[1].parent = "t1";
     terminals[2].parent = "t99";
-    terminals[4].labels = terminals[5].labels = {{{"lumvane.worktree", "/src/app-ana"}}};
+    for (const RuntimeTerminal& inWorktree : {terminals[4], terminals[5]})
+        model.runtime().own(inWorktree, {{"lumvane.worktree", "/src/app-ana"}});
     model.runtime().replace(terminals);
     EXPECT_EQ(named(SceneBuilder::build(Parts::scene(model)), "deep").project, "folder." + repository + "/src");
 

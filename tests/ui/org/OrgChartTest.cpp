@@ -1,3 +1,4 @@
+#include "base/Names.h"
 #include "ui/org/OrgChartView.h"
 #include "ui/shell/Parts.h"
 
@@ -153,7 +154,7 @@ TEST(OrgChartPage, AToolCardAndAMemberCardAreReadAsOne)
     AppModel model;
     const Live chart(OrgChart{.members = QList<OrgChart::Member>{{.id = Uuid::random(), .name = "ada", .me = true}}});
     const Screen members(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 300});
-    EXPECT_EQ(elementOf(members.get("Member")), Element("A, ada (you), Member", 0));
+    EXPECT_EQ(elementOf(members.get("Member")), Element("A, " + Names::shown("ada (you)") + ", Member", 0));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "ui/relays/RelaysView.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/ToolsStore.h"
 #include "base/Files.h"
+#include "base/Names.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/SpriteClock.h"
+#include "ui/kit/Text.h"
+#include "ui/kit/Widgets.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
 #include "ui/relays/RelayMessage.h"
@@ -16,6 +20,7 @@
 #include "ui/shell/Parts.h"
 
 #include <QTest>
+#include <QTextLayout>
 
 namespace lumvane::test {
 namespace {
@@ -131,6 +136,33 @@ TEST_F(RelaysPage, ARecentRelayIsAPlainRow)
     EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
 }
 
+// A name that reverses what follows, or that is written right to left, neither turns nor moves its neighbours.
+TEST_F(RelaysPage, ANameIsLaidOutApartFromItsNeighbours)
+{
+    const QString name = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u202E");
+    model.tools().rename(world.outsideWaiting, name);
+    model.setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
+    screen.type(QStringLiteral(u"Message \u05E9\u05DC\u05D5\u05DD‹RLO›"), "Look at the failing test");
+    screen.click("Send");
+    ASSERT_TRUE(comesToShow("Unsend"));
+    model.setRelayDraft(std::nullopt);
+    const QString row = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD‹RLO› and You");
+    ASSERT_TRUE(comesToShow(row));
+
+    const auto texts = Widgets::descendants<Text>(screen.window());
+    const auto found = std::ranges::find_if(texts, [](const Text* text) { return text->text().endsWith(" and You"); });
+    ASSERT_NE(found, texts.end());
+    const QString shown = (*found)->text();
+    EXPECT_EQ(shown, QStringLiteral(u"\u2068\u05E9\u05DC\u05D5\u05DD‹RLO›\u2069 and You"));
+    // Laid out as a text of the kit's is: the row reads from the left, the name first.
+    QTextLayout layout(shown);
+    layout.setTextOption(QTextOption(Qt::AlignLeft));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    EXPECT_LT(line.cursorToX(1), line.cursorToX(shown.indexOf("and")));
+}
+
 TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
 {
     const QString picture = inHome("shot.png");
@@ -242,16 +274,18 @@ TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
             model.local(), model.tools(),
             {.sessionID = "t", .name = "T", .status = Word<ClaudeSession::Status>(status), .tool = tool}, from);
     };
-    EXPECT_EQ(sentence("codex", "idle"), "T starts on it now. The answer shows here.");
+    // The names are laid out apart from the sentence.
+    const QString t = Names::shown("T");
+    EXPECT_EQ(sentence("codex", "idle"), t + " starts on it now. The answer shows here.");
     EXPECT_EQ(sentence("codex", "waiting", ClaudeSession{.name = "S"}),
-              "T gets it on its next step. The answer goes back to S.");
-    EXPECT_EQ(sentence("claude", "busy"), "T gets it on its next step.");
-    EXPECT_EQ(sentence("claude", "idle"), "T is idle and gets it the next time it works.");
+              t + " gets it on its next step. The answer goes back to " + Names::shown("S") + ".");
+    EXPECT_EQ(sentence("claude", "busy"), t + " gets it on its next step.");
+    EXPECT_EQ(sentence("claude", "idle"), t + " is idle and gets it the next time it works.");
     model.local().connect();
     model.local().hosted = [] { return QSet<QString>{"t"}; };
-    EXPECT_EQ(sentence("claude", "idle"), "T starts on it now.");
+    EXPECT_EQ(sentence("claude", "idle"), t + " starts on it now.");
     model.local().setWakeCodex(false);
-    EXPECT_EQ(sentence("codex", "idle"), "T is idle and gets it the next time it works.");
+    EXPECT_EQ(sentence("codex", "idle"), t + " is idle and gets it the next time it works.");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/ScriptedDocker.h"
 #include "support/ui/Screen.h"
 
+#include <QTest>
+
 namespace lumvane::test {
 namespace {
 
@@ -65,6 +67,18 @@ TEST_F(ComputerToolsWindow, StartsAndStopsContainersAndSaysWhatFailed)
     EXPECT_FALSE(screen->shows("postgres"));
     EXPECT_FALSE(screen->shows("No containers on this computer."));
     EXPECT_TRUE(screen->get("Refresh")->isEnabled());
+}
+
+TEST_F(ComputerToolsWindow, RefreshKeepsTheFocusThatTheKeysGaveIt)
+{
+    open();
+    ASSERT_TRUE(comesToShow("No containers on this computer."));
+    QWidget* refresh = screen->get("Refresh");
+    refresh->setFocus();
+    docker.answer("container ls", container("postgres", "running", "Up 3 hours"));
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(comesToShow("Up 3 hours"));
+    EXPECT_EQ(screen->window()->focusWidget(), refresh);
 }
 
 TEST_F(ComputerToolsWindow, KeepsWhatWasTypedWhenANameIsTakenAndDeletesTheSelectedKey)

@@ -1,4 +1,5 @@
 #include "ui/sidebar/SessionList.h"
+#include "base/Names.h"
 #include "ui/shell/Parts.h"
 
 #include "app/FolderSizes.h"
@@ -192,7 +193,7 @@ TEST(SessionRow, KeepsALongTitleClearOfItsDetail)
 
     const std::tuple<const Screen*, QString, QString> cases[]{{&row, title, "Codex"}, {&pin, title, path}};
     for (const auto& [screen, left, right] : cases) {
-        const Text* shortened = textOf(*screen, left);
+        const Text* shortened = textOf(*screen, Names::shown(left));
         const Text* detail = textOf(*screen, right);
         ASSERT_TRUE(shortened && detail);
         EXPECT_TRUE(shortened->isElided());
@@ -210,7 +211,7 @@ TEST(SessionRow, TellsAScreenReaderWhetherItIsSelected)
                             {300, 40});
         QAccessibleInterface* row = QAccessible::queryAccessibleInterface(screen.get("R&D"));
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->text(QAccessible::Name), "R&D");
+        EXPECT_EQ(row->text(QAccessible::Name), Names::shown("R&D"));
         EXPECT_EQ(row->state().selected, selected);
         EXPECT_FALSE(row->state().checked);
         ASSERT_NE(row->actionInterface(), nullptr);

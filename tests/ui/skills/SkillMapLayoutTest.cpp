@@ -37,9 +37,9 @@ TEST(SkillMapLayout, LightsTheLinksOfTheFocus)
     const SkillMapLayout layout = SkillMapLayout::of(inventory, {800, 600}, 600);
     using Line = SkillMapLayout::Line;
     using enum Line::Look;
-    const auto claudeToHub = [](Line::Look look) { return Line{{136, 248}, {268, 300}, look}; };
-    const auto codexToHub = [](Line::Look look) { return Line{{136, 352}, {268, 300}, look}; };
-    const auto hubToCommon = [](Line::Look look) { return Line{{372, 300}, {544, 282}, look}; };
+    const auto claudeToHub = [](Line::Look look) { return Line{{136, 248}, {264, 300}, look}; };
+    const auto codexToHub = [](Line::Look look) { return Line{{136, 352}, {264, 300}, look}; };
+    const auto hubToCommon = [](Line::Look look) { return Line{{376, 300}, {544, 282}, look}; };
     const auto codexToOwn = [](Line::Look look) { return Line{{136, 352}, {544, 318}, look}; };
 
     const std::pair<SkillFocus, QList<Line>> cases[]{

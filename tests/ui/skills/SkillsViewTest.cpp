@@ -27,12 +27,13 @@ TEST(SkillMap, FramesTheSharedFolderAndFillsTheFocusedTile)
     const Live<SkillFocus> focus;
     const Screen screen(make<SkillMap>(twoAgents, focus, model.local(), Live<int>(500)), {800, 500});
 
-    // The hub is 104 wide with 8 points each side, so the path wraps rather than being cut.
+    // The hub holds the path on one line, whole, with 8 points each side.
     QWidget* path = screen.get("~/.agents/skills");
     const QWidget* card = path->parentWidget();
-    EXPECT_EQ(card->width(), 104);
+    EXPECT_EQ(card->width(), 112);
     EXPECT_EQ(placeIn(card, path).x(), 8);
-    EXPECT_EQ(path->width(), 88);
+    EXPECT_EQ(path->width(), path->sizeHint().width());
+    EXPECT_LE(placeIn(card, path).x() + path->width(), card->width() - 8);
     EXPECT_NEAR(path->sizeHint().width(), QFontMetrics(Theme::mono(10)).horizontalAdvance("~/.agents/skills"), 1);
     QWidget* hub = card->parentWidget();
     const QImage still = hub->grab().toImage();

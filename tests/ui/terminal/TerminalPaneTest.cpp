@@ -4,6 +4,7 @@
 #include "support/LoopbackSshd.h"
 #include "support/RuntimeFixture.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Button.h"
 #include "ui/terminal/TerminalView.h"
 
 namespace lumvane::test {
@@ -198,6 +199,31 @@ TEST_F(TerminalPaneTest, AnEndedTerminalStartsFromAClearScreen)
     await(runtime.store.remove(gone));
     live.set(false);
     EXPECT_TRUE(waitUntil([&] { return everything().isEmpty(); })) << everything();
+}
+
+// A running program takes Tab, as a shell completes with it; an ended terminal takes no typing, and Tab moves on.
+TEST(TerminalPaneKeys, TabStaysInARunningTerminalAndMovesOnFromAnEndedOne)
+{
+    RuntimeFixture runtime;
+    const QString running = runtime.run("echo ready; cat");
+    const QString ended = runtime.run("seq 3");
+    ASSERT_TRUE(waitUntil([&] { return !runtime.store.terminal(ended)->live(); }));
+    const Live<QString> address(running);
+    TerminalPane* pane = make<TerminalPane>(runtime.store, address, true);
+    const Screen screen(Column{pane, make<Button>("Next")});
+    const auto shown = [&](const QString& text) {
+        return waitUntil([&] { return pane->view().visibleText().contains(text); });
+    };
+    ASSERT_TRUE(shown("ready"));
+    pane->view().setFocus();
+    screen.press(Qt::Key_Tab);
+    EXPECT_TRUE(pane->view().hasFocus());
+
+    address.set(ended);
+    ASSERT_TRUE(shown("3"));
+    pane->view().setFocus();
+    screen.press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screen.get("Next"));
 }
 
 TEST(FarTerminalPane, TakesNoKeysWhileItsMachineIsOutOfReach)

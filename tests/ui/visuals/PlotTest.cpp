@@ -116,6 +116,38 @@ TEST(Plot, SkipsUndatedPointsAndReadsOutTheNearestTime)
     EXPECT_EQ(PlotText::readOut(backwards, "", halfway->first), QStringList({"Day 3", "40"}));
 }
 
+TEST(Plot, DatesItsTimeAxisInTheLocalesOrder)
+{
+    const auto utc = [](int year, int month, int day) {
+        return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
+    };
+    const QList<QDateTime> days{utc(2026, 1, 1), utc(2026, 1, 3)};
+    const QList<QDateTime> months{utc(2026, 1, 1), utc(2026, 2, 1)};
+    const QList<QDateTime> years{utc(2025, 1, 1), utc(2026, 1, 1)};
+    const QLocale before;
+    for (const auto& [locale, dayTexts, monthTexts, yearTexts] :
+         QList<std::tuple<QLocale, QStringList, QStringList, QStringList>>{
+             {QLocale(QLocale::English, QLocale::UnitedStates),
+              {"Jan 1", "Jan 3"},
+              {"Jan 2026", "Feb 2026"},
+              {"2025", "2026"}},
+             {QLocale(QLocale::German, QLocale::Germany),
+              {"1. Jan.", "3. Jan."},
+              {"Jan. 2026", "Feb. 2026"},
+              {"2025", "2026"}},
+             {QLocale(QLocale::Japanese, QLocale::Japan),
+              {"1月1日", "1月3日"},
+              {"2026年1月", "2026年2月"},
+              {"2025年", "2026年"}},
+         }) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(PlotText::times(days), dayTexts) << locale.name();
+        EXPECT_EQ(PlotText::times(months), monthTexts) << locale.name();
+        EXPECT_EQ(PlotText::times(years), yearTexts) << locale.name();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(Plot, KeepsItsAxisShortForAnyValues)
 {
     for (const double value : {0.0, 1e-320, -3.0, 1e300, 1.7e308}) {

@@ -1,0 +1,24 @@
+#include "base/Names.h"
+
+#include "support/Test.h"
+
+namespace lumvane::test {
+namespace {
+
+TEST(Names, AreShownOnOneLineWithTheirHiddenCharactersMarkedAndIsolated)
+{
+    const QString isolate(QChar(0x2068));
+    const QString isolateEnd(QChar(0x2069));
+    const std::pair<QString, QString> cases[] = {
+        {"Ada", isolate + "Ada" + isolateEnd},
+        {QStringLiteral(u"report\u202Etxt.exe"), isolate + QStringLiteral(u"report‹RLO›txt.exe") + isolateEnd},
+        {QStringLiteral(u"two\nlines\u2069"), isolate + QStringLiteral(u"two‹LF›lines‹PDI›") + isolateEnd},
+        {QString(300, u'a'), isolate + QString(Names::longest, u'a') + QStringLiteral(u"…") + isolateEnd},
+        {"", ""},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(Names::shown(name), shown) << name;
+}
+
+} // namespace
+} // namespace lumvane::test

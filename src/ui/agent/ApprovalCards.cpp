@@ -154,7 +154,7 @@ auto shownOf(const ApprovalCards::Needs& needs, const Live<Request>& request)
 {
     return [=] {
         return std::tuple(request->tool, request->agent, request->cwd, request->detail, request->allowed, request->cut,
-                          subtitle(needs, *request));
+                          subtitle(needs, *request).text);
     };
 }
 

@@ -26,19 +26,18 @@ QString longLineText(const QTextFormat& format)
 
 bool isBreakOrNoBreakSpace(char16_t code)
 {
-    return code == QChar::ParagraphSeparator || code == QChar::LineSeparator || code == 0xfdd0 || code == 0xfdd1
-        || code == QChar::Nbsp;
+    // Without a branch, so that the compiler can look at many at once: U+2028 and U+2029, U+FDD0 and U+FDD1.
+    return (int(code == QChar::Nbsp) | int((code & 0xfffe) == 0x2028) | int((code & 0xfffe) == 0xfdd0)) != 0;
 }
 
 // A document's characters as its plain text reads them: each break of a line a newline, a no-break space a space.
 // Read first, as writing would copy a text of megabytes that most often holds none of them.
 void asPlain(QString& text)
 {
-    const QStringView chars(text);
-    bool any = false;
-    for (const QChar c : chars)
-        any |= isBreakOrNoBreakSpace(c.unicode());
-    if (!any)
+    int any = 0;
+    for (const QChar c : std::as_const(text))
+        any |= int(isBreakOrNoBreakSpace(c.unicode()));
+    if (any == 0)
         return;
     for (QChar& c : text) {
         if (isBreakOrNoBreakSpace(c.unicode()))
@@ -49,8 +48,10 @@ void asPlain(QString& text)
 // A text as the document keeps it: "\r\n", "\r" and the other breaks become "\n", a no-break space a space.
 QString heldForm(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     asPlain(text);
     return text;
 }

@@ -93,8 +93,9 @@ LUMVANE_BENCH(sendLongMessage)
     bench::report("A 700 KB message typed into a terminal: longest stall", test::typingStall(words), "ms",
                   bench::atMost(16));
     bench::report("… on one line", test::typingStall(oneLine), "ms", bench::atMost(16));
-    const QList<double> sent = test::sendingStalls({words, oneLine});
+    const QList<double> sent = test::sendingStalls({words, oneLine, words.repeated(7)});
     bench::report("A 700 KB message pasted into the message bar and sent: longest stall", sent[0], "ms",
                   bench::atMost(16));
     bench::report("… on one line", sent[1], "ms", bench::atMost(16));
+    bench::report("… 5 MB", sent[2], "ms", bench::atMost(16));
 }

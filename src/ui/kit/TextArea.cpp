@@ -101,22 +101,25 @@ class LineMarks : public QObject, public QTextObjectInterface {
 public:
     using QObject::QObject;
 
+    // As tall as the letters above the baseline, so that its line is as tall as the others; it is drawn down to the
+    // letters' bottom.
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
     {
         const QFontMetricsF metrics(static_cast<const QTextCharFormat&>(format).font());
-        return {metrics.horizontalAdvance(lineLabel(longLineText(format))) + 2 * padding, metrics.height()};
+        return {metrics.horizontalAdvance(lineLabel(longLineText(format))) + 2 * padding, metrics.ascent()};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
     {
-        const QRectF tag = rect.adjusted(0, 1, 0, -1);
+        const QFont font = static_cast<const QTextCharFormat&>(format).font();
+        const QRectF tag = rect.adjusted(0, 1, 0, QFontMetricsF(font).descent() - 1);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(Theme::raised.resolved());
         painter->drawRoundedRect(tag, 4, 4);
         painter->setPen(Theme::muted.resolved());
-        painter->setFont(static_cast<const QTextCharFormat&>(format).font());
+        painter->setFont(font);
         painter->drawText(tag, Qt::AlignCenter, lineLabel(longLineText(format)));
         painter->restore();
     }
@@ -212,7 +215,8 @@ QSize TextArea::sizeHint() const
     qreal height = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && height < tallest; block = block.next())
         height += layout->blockBoundingRect(block).height();
-    return QSize(200, std::clamp(qCeil(height), m_fewestLines * line, tallest)).grownBy(viewportMargins());
+    // And a pixel more, without which the editor takes its top line for cut off and scrolls it away.
+    return QSize(200, std::clamp(qCeil(height), m_fewestLines * line, tallest) + 1).grownBy(viewportMargins());
 }
 
 QSize TextArea::minimumSizeHint() const

@@ -164,6 +164,8 @@ TEST(KitControls, ALineTooLongToLayOutStandsInAFieldAsOneMarkAndIsHeldWhole)
     ASSERT_TRUE(waitUntil([&] { return !area->isFilling(); }));
     EXPECT_TRUE(*notes == "see " + line + "\nend");
     EXPECT_LT(area->document()->characterCount(), 20);
+    // The mark is a line of text: the field grows to both lines and shows them.
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
     saveScreenshots(screen.window(), "field-long-line");
 
     area->selectAll();

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -39,6 +40,8 @@ public:
         environment.set("TERM", "xterm-256color");
         m_pid = spawn({std::move(argv), environment, session.home, ::ptsname(m_master.get())});
     }
+    std::string terminal() const { return ::ptsname(m_master.get()); }
+
     ~BarePty()
     {
         ::killpg(m_pid, SIGKILL);
@@ -47,9 +50,22 @@ public:
 
     void type(std::string_view keys) { Files::writeAll(m_master.get(), keys); }
 
-    void awaitOutput(std::string_view text)
+    // Waits for `text`. A program that has drawn the end and gone quiet without it in sight is nudged once, after
+    // five quiet seconds, and one quiet for a minute fails the benchmark rather than holding it.
+    void awaitOutput(std::string_view text, const std::function<void()>& nudge = {})
     {
+        int quietSeconds = 0;
         for (std::string seen; seen.find(text) == seen.npos;) {
+            pollfd ready{m_master.get(), POLLIN, 0};
+            if (TEMP_FAILURE_RETRY(::poll(&ready, 1, 1000)) == 0) {
+                if (++quietSeconds == 5 && nudge)
+                    nudge();
+                if (quietSeconds == 60)
+                    throw std::runtime_error("Nothing came for a minute, and \"" + std::string(text) +
+                                             "\" never showed");
+                continue;
+            }
+            quietSeconds = 0;
             const std::string chunk = Files::readSome(m_master.get());
             if (chunk.empty())
                 throw std::runtime_error("The program ended early");
@@ -202,7 +218,11 @@ LUMVANE_BENCH(colouredLog)
         });
     });
     const auto theirs =
-        bench::timed([&] { BarePty(session, tmux.words({"new-session", printLog})).awaitOutput("THE-END"); });
+        bench::timed([&] {
+            BarePty attached(session, tmux.words({"new-session", printLog}));
+            // A client that fell behind is sometimes left with a stale screen until it is drawn again.
+            attached.awaitOutput("THE-END", [&] { tmux.run({"refresh-client", "-t", attached.terminal()}); });
+        });
     const auto figures = bench::inRounds({bare, ours, theirs});
     const bench::Ratio throughOurs = bench::ratio(figures[1], figures[0]);
     bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), throughOurs.theirs,

@@ -36,7 +36,7 @@ QString APIKeysStore::selected() const
 
 bool APIKeysStore::canSave() const
 {
-    return !m_busy && !label.value().trimmed().isEmpty() && !value.value().isEmpty();
+    return !label.value().trimmed().isEmpty() && !value.value().isEmpty();
 }
 
 void APIKeysStore::load()
@@ -59,12 +59,14 @@ void APIKeysStore::select(const QString& chosen)
 
 void APIKeysStore::checkSelected()
 {
-    perform(&APIKeysStore::checking);
+    if (canUseSelected())
+        perform(&APIKeysStore::checking);
 }
 
 void APIKeysStore::removeSelected()
 {
-    perform(&APIKeysStore::removing);
+    if (canUseSelected())
+        perform(&APIKeysStore::removing);
 }
 
 void APIKeysStore::save()

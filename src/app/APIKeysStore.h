@@ -11,7 +11,8 @@
 namespace lumvane {
 
 // The saved API keys by label, the one that new sessions get, and the one being typed. The Keychain may take its
-// time, so it does one thing at once. Getters and public properties can be watched.
+// time, so it does one thing at once, and ignores an action asked for meanwhile: the buttons stay enabled, which keeps
+// the focus where the keys pressed them. Getters and public properties can be watched.
 class APIKeysStore {
 public:
     QProperty<QString> label;
@@ -20,7 +21,7 @@ public:
     QStringList labels() const { return m_labels; }
     QString selected() const; // empty for none
     QString message() const { return m_message; }
-    bool canUseSelected() const { return !m_busy && !selected().isEmpty(); }
+    bool canUseSelected() const { return !selected().isEmpty(); }
     bool canSave() const;
 
     // Also gives up a selection whose key is gone.

@@ -70,10 +70,7 @@ MapScene::Project MapStore::project(const std::optional<QString>& folder, const 
 
 QString MapStore::questionID(const QString& address, const ScreenDetect::Question& question)
 {
-    size_t hash = qHashMulti(QHashSeed::globalSeed(), question.title, question.detail, question.options.size());
-    for (const auto& option : question.options)
-        hash = qHashMulti(hash, option.number, option.label);
-    return address + u'|' + QString::number(static_cast<qint64>(hash));
+    return address + u'|' + QString::number(static_cast<qint64>(qHash(question, QHashSeed::globalSeed())));
 }
 
 Task<std::optional<QString>> MapStore::answer(QString id, std::optional<QString> option)

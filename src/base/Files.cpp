@@ -1,8 +1,10 @@
 #include "base/Files.h"
 
 #include "base/Failure.h"
+#include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/Strings.h"
 #include "base/Uuid.h"
 
 #include <QFile>
@@ -163,9 +165,7 @@ QStringList listAsStored(const QString& folder)
 
 QStringList list(const QString& folder)
 {
-    QStringList names = listAsStored(folder);
-    names.sort();
-    return names;
+    return Lists::sorted(listAsStored(folder), Strings::plainlyBefore);
 }
 
 std::optional<QByteArray> read(const QString& path)
@@ -249,8 +249,9 @@ void append(const QString& path, const QByteArray& content)
     const bool isPrivate = privateFolderOf(path).has_value();
     // Only a file takes the lines: a link in its place could lead them into any other file, and a pipe that nobody
     // reads would hold the writer forever.
-    const int file = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                            isPrivate ? privateFileMode : usualMode);
+    const int file =
+        ::open(native(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+               isPrivate ? privateFileMode : usualMode);
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });

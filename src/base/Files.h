@@ -19,7 +19,7 @@ bool isLink(const QString& path);
 std::optional<QDateTime> modified(const QString& path);
 std::optional<qint64> size(const QString& path);
 
-// The names in a folder, hidden ones too, sorted by code unit.
+// The names in a folder, hidden ones too, in plain string order (by code point).
 QStringList list(const QString& folder);
 // The same in the order in which the file system lists them.
 QStringList listAsStored(const QString& folder);

@@ -43,4 +43,14 @@ QString trimmedOfSpacesAndTabs(const QString& text)
     return trimmedOf(text, isSpaceOrTab);
 }
 
+QString lastFilled(const QString& text)
+{
+    QString last;
+    for (const QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (QString trimmed = trimmedOfSpacesAndTabs(line.toString()); !trimmed.isEmpty())
+            last = std::move(trimmed);
+    }
+    return last;
+}
+
 } // namespace lumvane::Lines

@@ -14,4 +14,8 @@ QString trimmed(const QString& text);
 // Without spaces (U+0020) and tabs at both ends, and nothing else.
 QString trimmedOfSpacesAndTabs(const QString& text);
 
+// The last line, split at line feeds alone, that holds more than spaces and tabs, trimmed of them; empty when none
+// does. A tool's last words: "Error: no room \n\n" gives "Error: no room".
+QString lastFilled(const QString& text);
+
 } // namespace lumvane::Lines

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(Files, WritingKeepsALinkAndItsTargetsMode)
@@ -22,6 +23,14 @@ TEST(Files, WritingKeepsALinkAndItsTargetsMode)
     EXPECT_EQ(Files::read(inHome("real/file")), "new");
     EXPECT_FALSE(QFile::permissions(inHome("real/file")) & QFile::ReadOther);
     EXPECT_EQ(Files::list(inHome("real")), QStringList{"file"});
+}
+
+TEST(Files, AFolderListsItsNamesByCodePoint)
+{
+    // A name beyond U+FFFF comes after one from U+E000 to U+FFFF, though its first UTF-16 unit is smaller.
+    for (const QString& name : {u"a\U0001F600"_s, u"a"_s, u"a\uFF5E"_s, u"B"_s})
+        Files::write(Paths::join(inHome("names"), name), {});
+    EXPECT_EQ(Files::list(inHome("names")), (QStringList{u"B"_s, u"a"_s, u"a\uFF5E"_s, u"a\U0001F600"_s}));
 }
 
 TEST(Files, AFileOfOurOwnTakesNothingThroughALinkOrAPipeInItsPlace)

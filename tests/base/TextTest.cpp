@@ -89,6 +89,18 @@ TEST(Lines, TrimHorizontalWhiteSpaceOrOnlySpacesAndTabs)
     EXPECT_EQ(Lines::trimmedOfSpacesAndTabs(" \t a\u00a0 \t"), u"a\u00a0"_s);
 }
 
+TEST(Lines, TheLastFilledLineIsTheLastWithMoreThanSpacesAndTabs)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"one\n two \n \t\n\n", "two"},
+        {u"one\n\u00a0\n"_s, u"\u00a0"_s},
+        {u"one\u2028two"_s, u"one\u2028two"_s},
+        {" \t\n\n", ""},
+    };
+    for (const auto& [text, last] : cases)
+        EXPECT_EQ(Lines::lastFilled(text), last) << text.toStdString();
+}
+
 TEST(Strings, ANameToTypeIsOneQuotedLineThatNoToolReadsAsACommand)
 {
     const std::pair<QString, QString> names[] = {

@@ -258,7 +258,7 @@ TEST(SkippedInput, EachReaderLogsOneLineThatNamesTheFileButNotWhatItHolds)
              await(client.restored());
              backend.answer("api/bugs", 200, damaged);
              EXPECT_EQ(failureOf(client.site<QJsonObject>("api/bugs", {}, cloud::SupabaseClient::Access::anyone)),
-                       "The server's reply couldn't be read.");
+                       "The data is not JSON.");
          }},
         {"the stored session",
          "cloud",

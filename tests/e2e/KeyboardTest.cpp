@@ -9,6 +9,7 @@
 #include "support/StandInBackend.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Button.h"
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Page.h"
@@ -241,6 +242,40 @@ testing::AssertionResult startsAt(const QString& name)
     return testing::AssertionSuccess();
 }
 
+// Each button of the sheet in front has a letter that no other of its buttons has, but those whose title another
+// has too.
+testing::AssertionResult everyButtonHasALetter(const RealWindow& window)
+{
+    Overlay* sheet = Overlay::topmost(window.window());
+    if (!sheet)
+        return testing::AssertionSuccess();
+    QList<Button*> buttons = Widgets::descendants<Button>(sheet);
+    buttons.removeIf([](const Button* button) {
+        return !button->isVisible() || !button->showsTitle() || button->title().isEmpty();
+    });
+    QStringList titles;
+    for (const Button* button : buttons)
+        titles << button->title();
+    QMap<QChar, QStringList> holders;
+    QStringList without;
+    for (const Button* button : buttons) {
+        if (const auto at = button->letter())
+            holders[button->title()[*at].toLower()] << button->title();
+        else if (titles.count(button->title()) == 1)
+            without << button->title();
+    }
+    QStringList faults;
+    if (!without.isEmpty())
+        faults << "without a letter: " + without.join(", ");
+    for (const QStringList& sharing : holders) {
+        if (sharing.size() > 1)
+            faults << "sharing one: " + sharing.join(", ");
+    }
+    if (faults.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << faults.join("; ").toStdString();
+}
+
 TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
 {
     {
@@ -311,6 +346,8 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
             std::ignore = waitUntil([&] { return focusName() == start; });
             EXPECT_TRUE(startsAt(start)) << name.toStdString();
         }
+        EXPECT_TRUE(everyButtonHasALetter(window)) << name.toStdString();
+        window.saveScreenshots("keys-" + QString(name).replace(u' ', u'-'));
         EXPECT_TRUE(walksInReadingOrder(window)) << name.toStdString();
         if (Overlay::topmost(window.window()) || QApplication::activeWindow() != window.window()) {
             window.press("Escape");
@@ -579,7 +616,10 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"add-agents", [&] { model.showAddAgents = true; }},
         {"add-machine", [&] { model.showAddMachine = true; }},
         {"report-problem", [&] { model.showReportProblem = true; }},
-        {"rename", [&] { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
+        {"rename",
+         [&] {
+             model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"};
+         }},
         {"changes", [&] { model.changesFor = model.selectedTerminal(); }},
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
@@ -607,7 +647,7 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         open();
         ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); })) << name.toStdString();
         settle();
-        const Overlay* sheet = Overlay::topmost(window.window());
+        Overlay* sheet = Overlay::topmost(window.window());
         const auto* panel = qobject_cast<const QWidget*>(sheet->children().first());
         EXPECT_TRUE(room.contains(onScreen(panel))) << name.toStdString();
         window.saveScreenshots("fitting-" + name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "core/agents/AgentPhase.h"
 
 #include <QList>
@@ -31,6 +32,10 @@ struct Question {
         QString label;
 
         bool operator==(const Option&) const = default;
+        friend size_t qHash(const Option& option, size_t seed = 0)
+        {
+            return RecordHash::of(std::tie(option.number, option.label), seed);
+        }
     };
 
     QString title;
@@ -38,6 +43,10 @@ struct Question {
     QList<Option> options;
 
     bool operator==(const Question&) const = default;
+    friend size_t qHash(const Question& question, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(question.title, question.detail, question.options), seed);
+    }
 };
 
 // The programs whose screens tell working from idle.

@@ -98,11 +98,11 @@ QUrl SupabaseClient::backendURL(const QString& path)
     return Url::appending(backend, path);
 }
 
-Failure SupabaseClient::unreadable(const Json::DecodingError& error)
+// The user reads the decoder's own sentence.
+void SupabaseClient::noteUnreadable(const Json::DecodingError& error)
 {
     qCDebug(cloudLog).noquote() << "Service: refused a reply that doesn't read, at"
                                 << Strings::nonEmpty(error.path).value_or("its root");
-    return Failure("The server's reply couldn't be read.");
 }
 
 Task<> SupabaseClient::restore()

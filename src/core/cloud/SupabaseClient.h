@@ -62,11 +62,12 @@ private:
         try {
             return Json::read<Reply>(body, style);
         } catch (const Json::DecodingError& error) {
-            throw unreadable(error);
+            noteUnreadable(error);
+            throw;
         }
     }
 
-    static Failure unreadable(const Json::DecodingError& error);
+    static void noteUnreadable(const Json::DecodingError& error);
 
     Task<> restore();
     bool heldHere();

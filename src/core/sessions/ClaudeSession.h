@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "base/Word.h"
 
 namespace lumvane {
@@ -35,6 +36,13 @@ struct ClaudeSession {
     QString whereLabel() const;
 
     bool operator==(const ClaudeSession&) const = default;
+    friend size_t qHash(const ClaudeSession& session, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(session.pid, session.sessionID, session.name, session.cwd, session.status,
+                                       session.entrypoint, session.startedAt, session.statusSince, session.tool,
+                                       session.transcript, session.hostID),
+                              seed);
+    }
 };
 
 LUMVANE_ENUM(ClaudeSession::Status, busy, shell, waiting, idle)

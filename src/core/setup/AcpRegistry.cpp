@@ -67,8 +67,7 @@ QString reason(const QString& output)
 {
     static const Regex colour(R"(\x{1B}\[[0-9;]*m)");
     static const Regex failureMark(R"(^(✗|x)\s*(lumvane:\s*)?)");
-    const QString last = QString(output).remove(colour).trimmed().section(u'\n', -1);
-    const QString sentence = Lines::trimmedOfSpacesAndTabs(last).remove(failureMark);
+    const QString sentence = Lines::lastFilled(QString(output).remove(colour)).remove(failureMark);
     return sentence.isEmpty() ? "The install stopped." : Strings::capitalizedFirst(sentence);
 }
 

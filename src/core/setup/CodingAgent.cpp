@@ -314,12 +314,7 @@ std::optional<int> CodingAgent::finished(const QString& screen)
 bool CodingAgent::asking(const QString& screen)
 {
     static const Regex prompt(R"((?i)(\[y/n\]|\(y/n\)|\(yes/no\)|password[^:]*:|\?)$)");
-    QString last;
-    for (const QStringView line : screen.tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (const QString trimmed = Lines::trimmedOfSpacesAndTabs(line.toString()); !trimmed.isEmpty())
-            last = trimmed;
-    }
-    return prompt.foundIn(last);
+    return prompt.foundIn(Lines::lastFilled(screen));
 }
 
 } // namespace lumvane

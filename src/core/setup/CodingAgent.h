@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecordHash.h"
 #include "base/Task.h"
 #include "core/setup/SignInCheck.h"
 
@@ -47,6 +48,15 @@ struct CodingAgent {
     bool effort = false; // it takes an effort level
 
     bool operator==(const CodingAgent&) const = default;
+    friend size_t qHash(const CodingAgent& agent, size_t seed = 0)
+    {
+        return RecordHash::of(std::tie(agent.id, agent.title, agent.runtime, agent.installCommand, agent.signInCommand,
+                                       agent.statusArguments, agent.updateCommand, agent.package, agent.check,
+                                       agent.signInNote, agent.resume, agent.hooks, agent.transcript, agent.skillWords,
+                                       agent.approvals, agent.typingOnly, agent.wokenByTurn, agent.sideChats,
+                                       agent.effort),
+                              seed);
+    }
 
     static const QList<CodingAgent>& all();
     static std::optional<CodingAgent> withID(const QString& id);

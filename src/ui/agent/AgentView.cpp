@@ -63,7 +63,8 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
     };
 
     title([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); },
-          [=, &runtime = needs.runtime, &tools = needs.tools] { return subtitle(runtime, tools, *terminal); });
+          [=, &runtime = needs.runtime, &tools = needs.tools] { return subtitle(runtime, tools, *terminal); },
+          [=] { return folder(*terminal); });
     actions({sideChatButton(needs.side, session)});
     addActions();
     body(selectionActions(make<TerminalPane>(needs.runtime, address, terminal.of(&RuntimeTerminal::live)), quoting));
@@ -71,9 +72,11 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
                                        suggestion)
                   .visibleWhen(isAgent));
     bottomBar(missingTool());
-    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(make<BrowserColumn>(
+        needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
-    onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
+    onChange(
+        this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
 void AgentView::addActions()
@@ -144,15 +147,20 @@ Child AgentView::missingTool()
         .visibleWhen(missing);
 }
 
-QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal)
+QString AgentView::folder(const RuntimeTerminal& terminal)
 {
     const auto folder = terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
+    return Paths::abbreviatingHome(folder.value_or(""));
+}
+
+QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal)
+{
     QStringList parts{
         statusWord(runtime.phase(terminal), terminal),
         terminal.status ? terminal.status->msg.value_or("") : "",
         terminal.address,
         terminal.tool(),
-        Paths::abbreviatingHome(folder.value_or("")),
+        folder(terminal),
         terminal.label("lumvane.branch").value_or(""),
         startedBy(runtime, tools, terminal),
     };

@@ -17,6 +17,8 @@ public:
 
     // The header's second line: its state, then where it runs.
     static QString subtitle(const RuntimeStore& runtime, const ToolsStore& tools, const RuntimeTerminal& terminal);
+    // The folder that it names, with the home folder as "~".
+    static QString folder(const RuntimeTerminal& terminal);
 
     // These two paste into the agent's prompt. While it waits for an answer they copy the text instead, and say so.
     void addToChat(const QString& selection);

@@ -28,7 +28,8 @@ ClaudeSessionView::ClaudeSessionView(const SessionPageNeeds& needs, const Live<C
     const auto connectCard = [&local = needs.local, &actions = needs.actions](bool connected) -> Child {
         return connected ? Child() : Row{make<ConnectMessagesCard>(local, actions)}.padding(16);
     };
-    title([=, &tools = needs.tools] { return Names::shown(tools.title(*session)); }, [this] { return subtitle(); });
+    title([=, &tools = needs.tools] { return Names::shown(tools.title(*session)); }, [this] { return subtitle(); },
+          [this] { return m_session->cwd ? Paths::abbreviatingHome(*m_session->cwd) : QString(); });
     addActions();
     body(Column{make<Switcher>([=, &local = needs.local] { return local.connected(*session); }, connectCard),
                 conversation()}

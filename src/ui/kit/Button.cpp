@@ -1,9 +1,12 @@
 #include "ui/kit/Button.h"
 
+#include "ui/kit/Mnemonics.h"
+#include "ui/kit/Overlay.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QtMath>
 
 namespace lumvane {
@@ -24,6 +27,7 @@ Button::Button(const Value<QString>& title, Action action)
     title.follow(this, [this](const QString& now) {
         if (std::exchange(m_title, now) == now)
             return;
+        m_letter.reset();
         setText(Widgets::literalLabel(now));
         changed();
     });
@@ -114,6 +118,12 @@ Button& Button::actsAtOnce()
     m_actsAtOnce = true;
     TabOrder::setActsAtOnce(this);
     return *this;
+}
+
+void Button::setLetter(std::optional<qsizetype> at)
+{
+    if (std::exchange(m_letter, at) != at)
+        update();
 }
 
 Button& Button::changed()
@@ -215,6 +225,8 @@ void Button::paintEvent(QPaintEvent* event)
     QRect area = rect() - insets();
     const int room = area.width() - adornmentWidth();
     const QString title = metrics.elidedText(shownTitle(), Qt::ElideRight, room + 1);
+    // The letter is underlined only on the whole title.
+    const bool lettered = m_letter && title == shownTitle();
     if (!m_indicator)
         area.setLeft(area.left() + (room - qCeil(metrics.horizontalAdvance(title))) / 2);
 
@@ -223,7 +235,8 @@ void Button::paintEvent(QPaintEvent* event)
     painter.setPen(foreground().resolved());
     m_icon.paint(painter, {area.topLeft(), QSize(m_icon.size().width(), area.height())}, foreground());
     painter.drawText(area.adjusted(m_icon.isNull() ? 0 : m_icon.size().width() + iconGap, 0, 0, 0),
-                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, title);
+                     Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | (lettered ? Qt::TextShowMnemonic : 0),
+                     lettered ? Mnemonics::marked(title, *m_letter) : title);
     if (m_indicator)
         Icon(Symbol::chevronDown, chevronSide)
             .paint(painter, area.adjusted(area.width() - chevronSide, 0, 0, 0), foreground().opacity(0.7));
@@ -236,6 +249,22 @@ void Button::keyPressEvent(QKeyEvent* event)
         QAbstractButton::keyPressEvent(event);
     else if (!event->isAutoRepeat())
         click();
+}
+
+void Button::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    // Turned off by what it did, as a Save that empties its form: Qt hands the focus on to the next control or to
+    // none, and the keys would lose their place. It goes back to the control before, where the user came from. Not in
+    // a sheet, where a Return meant for this must not reach another button.
+    if (isEnabled() || !isVisible() || Widgets::ancestor<Overlay>(this))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (isEnabled() || !isVisible())
+            return;
+        if (QWidget* heir = TabOrder::before(window(), this))
+            heir->setFocus(Qt::BacktabFocusReason);
+    });
 }
 
 HeaderButton::HeaderButton(const Value<QString>& title, const Value<Icon>& icon, Action action)

@@ -49,6 +49,10 @@ public:
 
     QString title() const { return m_title; }
     bool isDefault() const { return m_default; }
+    bool showsTitle() const { return m_showsTitle; }
+    // Underlines the letter at this index of the title, by which Alt presses it; none takes the mark away.
+    void setLetter(std::optional<qsizetype> at);
+    std::optional<qsizetype> letter() const { return m_letter; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -56,6 +60,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     Button& showTitle(bool shown);
 
@@ -81,6 +86,7 @@ private:
     bool m_indicator = false;
     bool m_default = false;
     bool m_actsAtOnce = false;
+    std::optional<qsizetype> m_letter;
 };
 
 // An action of a page's header: a glyph with a tip.

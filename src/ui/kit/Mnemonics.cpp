@@ -1,6 +1,7 @@
 #include "ui/kit/Mnemonics.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <functional>
@@ -29,17 +30,6 @@ Label parsed(const QString& label)
     return parsed;
 }
 
-QString marked(const QString& plain, qsizetype mark)
-{
-    QString label;
-    for (qsizetype at = 0; at < plain.size(); ++at) {
-        if (at == mark)
-            label += u'&';
-        label += plain[at] == u'&' ? QString("&&") : QString(plain[at]);
-    }
-    return label;
-}
-
 // The letters of a title that could be its key, in the order of preference: those that begin a word, then the rest.
 QList<qsizetype> candidates(const QString& plain)
 {
@@ -58,23 +48,17 @@ QChar keyOf(const QString& plain, qsizetype at)
     return plain[at].toLower();
 }
 
-} // namespace
-
-void assign(QWidget* menuOrBar)
+// The letter that each title is to be marked with, by its index in the title's plain text: the titles that have one
+// keep it, and as many others as possible get one of their own, the first letter of a word where they can. Titles that
+// can't be chosen now go without first where there are too few letters.
+QHash<qsizetype, qsizetype> choose(const QList<Label>& labels, const QList<bool>& enabled)
 {
-    QList<QAction*> actions = menuOrBar->actions();
-    actions.removeIf([](const QAction* action) {
-        return action->isSeparator() || action->text().isEmpty() || action->property(leftOut).toBool();
-    });
-
-    QList<Label> labels;
     QHash<QChar, qsizetype> holder; // which title holds each letter
     QSet<qsizetype> fixed; // the titles that chose their own
-    for (const QAction* action : actions) {
-        labels << parsed(action->text());
-        if (const Label& label = labels.last(); label.mark && *label.mark < label.plain.size()) {
-            holder.insert(keyOf(label.plain, *label.mark), labels.size() - 1);
-            fixed << labels.size() - 1;
+    for (qsizetype title = 0; title < labels.size(); ++title) {
+        if (const Label& label = labels[title]; label.mark && *label.mark < label.plain.size()) {
+            holder.insert(keyOf(label.plain, *label.mark), title);
+            fixed << title;
         }
     }
 
@@ -99,10 +83,10 @@ void assign(QWidget* menuOrBar)
     };
     // Those that can be chosen now first: a path that augments never takes a letter from a title, so where there are
     // too few letters it is one that can't be chosen now that goes without.
-    for (const bool enabled : {true, false}) {
+    for (const bool now : {true, false}) {
         for (qsizetype title = 0; title < labels.size(); ++title) {
             QSet<QChar> seen;
-            if (!labels[title].mark && actions[title]->isEnabled() == enabled)
+            if (!labels[title].mark && enabled[title] == now)
                 place(title, seen);
         }
     }
@@ -116,17 +100,77 @@ void assign(QWidget* menuOrBar)
         const QList<qsizetype> letters = candidates(plain);
         const auto free = std::ranges::find_if(letters, [&](qsizetype at) {
             const auto current = holder.find(keyOf(plain, at));
-            return current == holder.end() || actions[*current]->isEnabled();
+            return current == holder.end() || enabled[*current];
         });
         if (free != letters.end())
             chosen.insert(title, *free);
     }
-    for (const auto [title, at] : chosen.asKeyValueRange())
+    return chosen;
+}
+
+} // namespace
+
+QString marked(const QString& plain, qsizetype mark)
+{
+    QString label;
+    for (qsizetype at = 0; at < plain.size(); ++at) {
+        if (at == mark)
+            label += u'&';
+        label += plain[at] == u'&' ? QString("&&") : QString(plain[at]);
+    }
+    return label;
+}
+
+void assign(QWidget* menuOrBar)
+{
+    QList<QAction*> actions = menuOrBar->actions();
+    actions.removeIf([](const QAction* action) {
+        return action->isSeparator() || action->text().isEmpty() || action->property(leftOut).toBool();
+    });
+    QList<Label> labels;
+    QList<bool> enabled;
+    for (const QAction* action : actions) {
+        labels << parsed(action->text());
+        enabled << action->isEnabled();
+    }
+    for (const auto [title, at] : choose(labels, enabled).asKeyValueRange())
         actions[title]->setText(marked(labels[title].plain, at));
     for (const QAction* action : menuOrBar->actions()) {
         if (action->menu())
             assign(action->menu());
     }
+}
+
+QList<std::optional<qsizetype>> letters(const QStringList& titles)
+{
+    QList<Label> labels;
+    for (const QString& title : titles)
+        labels << Label{title};
+    // The first keeps its first letter, where the others would take it from it.
+    if (!labels.isEmpty() && !candidates(titles.first()).isEmpty())
+        labels.first().mark = candidates(titles.first()).first();
+    QHash<qsizetype, qsizetype> chosen = choose(labels, QList<bool>(titles.size(), true));
+    if (!labels.isEmpty() && labels.first().mark)
+        chosen.insert(0, *labels.first().mark);
+    QHash<QChar, int> holders;
+    for (const auto [title, at] : chosen.asKeyValueRange())
+        ++holders[keyOf(titles[title], at)];
+    QList<std::optional<qsizetype>> marks(titles.size());
+    for (const auto [title, at] : chosen.asKeyValueRange()) {
+        if (holders[keyOf(titles[title], at)] == 1)
+            marks[title] = at;
+    }
+    return marks;
+}
+
+bool isLetterKey(const QKeyEvent* event, const QString& title, qsizetype at)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::AltModifier || at < 0 || at >= title.size())
+        return false;
+    // The key's own letter, as the text that it types changes with Shift and the layout.
+    const QString typed = QKeySequence(event->key()).toString();
+    return typed.size() == 1 && typed[0].toLower() == keyOf(title, at);
 }
 
 void leaveOut(QAction* action)

@@ -1,6 +1,7 @@
 #include "ui/kit/Overlay.h"
 
 #include "ui/kit/Button.h"
+#include "ui/kit/Mnemonics.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/TabOrder.h"
 
@@ -54,6 +55,9 @@ void Overlay::open(QWidget* from)
         if (m_open && now && now->window() == window() && !isAncestorOf(now) && now != this && topmost(this) == this)
             takeFocus();
     });
+    // Alt and a letter reach the control that has the focus, which would type the letter, before the sheet.
+    if (hasLetters())
+        qApp->installEventFilter(this);
     show();
     raise();
     layOut();
@@ -121,6 +125,48 @@ QWidget* Overlay::defaultControl(const QList<QWidget*>& all) const
     return byDefault != all.end() ? *byDefault : TabOrder::first(m_panel);
 }
 
+QList<Button*> Overlay::letteredButtons() const
+{
+    QList<Button*> buttons = Widgets::descendants<Button>(m_panel);
+    buttons.removeIf([this](const Button* button) {
+        return !button->isVisibleTo(m_panel) || !button->showsTitle() || button->title().isEmpty();
+    });
+    // The button that Return presses chooses first, then the others in reading order.
+    const QList<QWidget*> order = controls();
+    std::ranges::stable_sort(
+        buttons, {}, [&](const Button* button) { return std::pair(!button->isDefault(), order.indexOf(button)); });
+    return buttons;
+}
+
+void Overlay::assignLetters()
+{
+    if (!hasLetters())
+        return;
+    const QList<Button*> buttons = letteredButtons();
+    QStringList titles;
+    for (const Button* button : buttons)
+        titles << button->title();
+    const QList<std::optional<qsizetype>> letters = Mnemonics::letters(titles);
+    for (qsizetype at = 0; at < buttons.size(); ++at)
+        buttons[at]->setLetter(letters[at]);
+}
+
+bool Overlay::pressByLetter(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::AltModifier))
+        return false;
+    // The titles may have changed since the letters were drawn.
+    assignLetters();
+    for (Button* button : letteredButtons()) {
+        if (button->letter() && Mnemonics::isLetterKey(event, button->title(), *button->letter())) {
+            if (button->isEnabled() && !event->isAutoRepeat())
+                button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Overlay::focusNextPrevChild(bool next)
 {
     if (!m_open)
@@ -170,6 +216,7 @@ bool Overlay::event(QEvent* event)
     case QEvent::LayoutRequest:
     case QEvent::Resize:
         layOut();
+        assignLetters();
         break;
     case QEvent::MouseButtonPress:
         if (!m_panel->geometry().contains(static_cast<QMouseEvent*>(event)->pos()))
@@ -189,11 +236,14 @@ bool Overlay::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool Overlay::eventFilter(QObject*, QEvent* event)
+bool Overlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == parentWidget())
         setGeometry(parentWidget()->rect());
-    return false;
+    if (event->type() != QEvent::KeyPress || !m_open || topmost(this) != this)
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && (widget == this || isAncestorOf(widget)) && pressByLetter(static_cast<QKeyEvent*>(event));
 }
 
 void Overlay::paintEvent(QPaintEvent* event)

@@ -4,7 +4,11 @@
 
 #include <QPointer>
 
+class QKeyEvent;
+
 namespace lumvane {
+
+class Button;
 
 // A floating panel over a whole window, which takes the mouse, the keys and the focus until it is dismissed.
 // Escape dismisses it, and Return presses its `byDefault` button.
@@ -31,6 +35,8 @@ protected:
     // Where a panel of this size goes.
     virtual QPoint place(QSize size) const = 0;
     virtual void clickedOutside() { }
+    // Whether its buttons have letters, by which Alt presses them.
+    virtual bool hasLetters() const { return false; }
 
     QWidget* origin() const { return m_origin; }
     // Where the panel may lie: the window below its menu bar, less a margin.
@@ -49,6 +55,9 @@ private:
     void takeFocus();
     QWidget* defaultControl(const QList<QWidget*>& all) const;
     QList<QWidget*> controls() const;
+    QList<Button*> letteredButtons() const;
+    void assignLetters();
+    bool pressByLetter(const QKeyEvent* event);
 
     View* m_panel;
     QPointer<QWidget> m_origin;

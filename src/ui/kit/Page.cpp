@@ -37,10 +37,10 @@ Page::Page()
         .attachTo(this);
 }
 
-Page& Page::title(const Value<QString>& title, const Value<QString>& subtitle)
+Page& Page::title(const Value<QString>& title, const Value<QString>& subtitle, const Value<QString>& cutFirst)
 {
     m_titles.add(make<Text>(title, TextStyle::heading).lines(1))
-        .add(make<Text>(subtitle, TextStyle::caption).lines(1, Qt::ElideMiddle));
+        .add(make<Text>(subtitle, TextStyle::caption).lines(1, Qt::ElideMiddle).cutFirst(cutFirst));
     title.follow(this, [this](const QString& now) {
         setAccessibleName(now);
         if (isVisible())

@@ -15,7 +15,8 @@ public:
     Page();
 
     // The title is also the window's while the page is shown.
-    Page& title(const Value<QString>& title, const Value<QString>& subtitle = {});
+    // Where the subtitle doesn't fit, `cutFirst`, a part of it such as a path, is cut in its middle before the rest.
+    Page& title(const Value<QString>& title, const Value<QString>& subtitle = {}, const Value<QString>& cutFirst = {});
     Page& actions(std::initializer_list<Child> actions);
     Page& body(const Child& content);
     Page& bottomBar(const Child& bar);

@@ -16,6 +16,7 @@ public:
 
 protected:
     QPoint place(QSize size) const override;
+    bool hasLetters() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
 };
 

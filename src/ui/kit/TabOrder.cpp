@@ -152,6 +152,22 @@ bool move(QWidget* root, bool next)
     return true;
 }
 
+QWidget* before(QWidget* root, const QWidget* control)
+{
+    QWidgetList order;
+    collect(root, root, control, order);
+    const qsizetype at = order.indexOf(control);
+    if (at < 0)
+        return nullptr;
+    const auto isOne = [root](const QWidget* widget) { return isStop(widget, root); };
+    const QWidgetList earlier = order.mid(0, at);
+    if (const auto found = std::ranges::find_if(earlier.crbegin(), earlier.crend(), isOne); found != earlier.crend())
+        return *found;
+    const QWidgetList later = order.mid(at + 1);
+    const auto found = std::ranges::find_if(later, isOne);
+    return found == later.end() ? nullptr : *found;
+}
+
 void setActsAtOnce(QWidget* control, bool acts)
 {
     control->setProperty(actsAtOnceKey, acts);

@@ -13,6 +13,10 @@ QList<QWidget*> controls(QWidget* root);
 // there is none.
 bool move(QWidget* root, bool next);
 
+// The nearest control before `control` in reading order below `root` that can take the focus, also while `control`
+// itself can't; else the nearest after it; null when there is none.
+QWidget* before(QWidget* root, const QWidget* control);
+
 // Marks a control that acts at once, as one that signs in, sends or removes does: a window or sheet never starts
 // with the focus on it, where the first Space would press it.
 void setActsAtOnce(QWidget* control, bool acts = true);

@@ -86,6 +86,14 @@ Text& Text::lineSpacing(int points)
     return changed();
 }
 
+Text& Text::cutFirst(const Value<QString>& part)
+{
+    return follow(part, [](Text* text, const QString& now) {
+        text->m_cutFirst = now;
+        text->changed();
+    });
+}
+
 Text& Text::lines(const Value<int>& most, Qt::TextElideMode elide)
 {
     m_elide = elide;
@@ -418,9 +426,30 @@ const Text::Lines& Text::linesAt(int width) const
     const QFontMetricsF metrics(shownFont());
     // Styled runs are wider than the metrics say, so cut until it fits.
     for (int room = width - 1; m_lines->layout.lineCount() > m_mostLines && room > -narrowest; room -= narrowest / 2)
-        m_lines = breakLines(text.left(lastStart) + metrics.elidedText(rest, m_elide, std::max(room, 0)), width);
+        m_lines = breakLines(text.left(lastStart) + cut(rest, metrics, room), width);
     m_lines->elided = true;
     return *m_lines;
+}
+
+QString Text::cut(const QString& rest, const QFontMetricsF& metrics, int room) const
+{
+    // A part cut so short that little of it is left reads worse than the whole cut at its end.
+    constexpr qsizetype fewest = 9;
+    const qsizetype at = m_cutFirst.isEmpty() ? -1 : rest.indexOf(m_cutFirst);
+    if (at < 0)
+        return metrics.elidedText(rest, m_elide, std::max(room, 0));
+    const double partRoom = room - (metrics.horizontalAdvance(rest) - metrics.horizontalAdvance(m_cutFirst));
+    // A path keeps its last folder whole where it can, and loses what lies before.
+    const qsizetype slash = m_cutFirst.lastIndexOf(u'/', -2);
+    const QString tail = slash > 0 ? m_cutFirst.mid(slash) : QString();
+    const QString head =
+        metrics.elidedText(m_cutFirst.left(slash), Qt::ElideMiddle, partRoom - metrics.horizontalAdvance(tail));
+    QString part = !tail.isEmpty() && !head.isEmpty() ? head + tail : QString();
+    if (part.isEmpty())
+        part = metrics.elidedText(m_cutFirst, Qt::ElideMiddle, partRoom);
+    if (part.size() < std::min(fewest, m_cutFirst.size()))
+        return metrics.elidedText(rest, m_elide, std::max(room, 0));
+    return QString(rest).replace(at, m_cutFirst.size(), part);
 }
 
 QSize Text::naturalSize() const

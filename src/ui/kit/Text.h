@@ -49,6 +49,9 @@ public:
     Text& lineSpacing(int points);
     // At most so many lines (0 for any number); the last one is cut at `elide`.
     Text& lines(const Value<int>& most, Qt::TextElideMode elide = Qt::ElideRight);
+    // Where the lines are cut, this part of the text, such as a path among other words, is cut first, in its middle; a
+    // path keeps its last folder whole where it can.
+    Text& cutFirst(const Value<QString>& part);
     // As tall as this many lines, also when the text needs fewer.
     Text& keepLines(int count);
     Text& centered() { return align(Qt::AlignHCenter); }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<Lines> breakLines(const QString& text, int width) const;
     const Lines& linesAt(int width) const;
     const Lines& currentLines() const { return linesAt(contentsRect().width()); }
+    QString cut(const QString& rest, const QFontMetricsF& metrics, int room) const;
     QSize naturalSize() const;
     QPoint origin() const;
     int positionAt(QPoint point, QTextLine::CursorPosition rounding = QTextLine::CursorBetweenCharacters) const;
@@ -150,6 +154,7 @@ private:
     int m_mostLines = 0;
     int m_keptLines = 0;
     Qt::TextElideMode m_elide = Qt::ElideRight;
+    QString m_cutFirst;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_selectable = false;
     enum class Literal { no, lines, line, fields };

@@ -19,8 +19,8 @@ inline constexpr Color ink{{0xF5F5F6}, {0x0E0F11}};
 inline constexpr Color muted{{0xB7B9BF}, {0x55575D}};
 // The hint in an empty field, 4.5 to 1 against a light panel.
 inline constexpr Color placeholder{{0xB7B9BF, 0.75}, {0x55575D, 0.9}};
-// The track of a switch that is off, 3 to 1 against its row.
-inline constexpr Color trackOff{{0xFFFFFF, 0.14}, {0x0E0F11, 0.5}};
+// The track of a switch that is off, 3 to 1 against its row in either theme.
+inline constexpr Color trackOff{{0xFFFFFF, 0.36}, {0x0E0F11, 0.5}};
 inline constexpr Color coral{{0xFF8A6B}, {0xB83C22}};
 inline constexpr Color coralFill{{0xFF8A6B}, {0xF25C3B}};
 inline constexpr Color grass{{0x8FD16A}, {0x35701F}};

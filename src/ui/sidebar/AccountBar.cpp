@@ -45,10 +45,10 @@ Stack localSignIn(CloudStore& cloud)
         .spacing(4);
 }
 
-Child signedOut(CloudStore& cloud)
+Child signedOut(CloudStore& cloud, bool localStack)
 {
     return Column{
-        cloud::Config::isLocalStack() ? Child(localSignIn(cloud)) : Child(),
+        localStack ? Child(localSignIn(cloud)) : Child(),
         make<Text>("Sessions work without an account. Sign in for your team's goals and agents.", TextStyle::caption)
             .lines(2)
             .keepLines(2),
@@ -62,8 +62,11 @@ Child signedOut(CloudStore& cloud)
 AccountBar::AccountBar(CloudStore& cloud, const RuntimeStore& runtime)
 {
     Row{
-        make<Switcher>([&cloud] { return cloud.signedIn(); },
-                       [&cloud](bool isIn) { return isIn ? signedIn(cloud) : signedOut(cloud); }),
+        // Signed out, the form for a local stack comes and goes with the backend that the settings name.
+        make<Switcher>([&cloud] { return cloud.signedIn() ? std::optional<bool>() : cloud::Config::isLocalStack(); },
+                       [&cloud](std::optional<bool> localStack) {
+                           return localStack ? signedOut(cloud, *localStack) : signedIn(cloud);
+                       }),
         Spacer{},
     }
         .padding(12, 8)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace lumvane {
@@ -12,6 +13,10 @@ struct SkillFocus {
     static SkillFocus agent(const QString& id) { return {Kind::agent, id}; }
 
     bool operator==(const SkillFocus&) const = default;
+    friend size_t qHash(const SkillFocus& focus, size_t seed = 0)
+    {
+        return qHashMulti(seed, int(focus.kind), focus.key);
+    }
 
     Kind kind = Kind::none;
     QString key;

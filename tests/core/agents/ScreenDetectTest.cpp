@@ -84,6 +84,15 @@ TEST(ScreenDetect, SeesPromptsInAnyProgramButWorkOnlyInAgents)
         EXPECT_EQ(verdict(program, screen, title), expected) << program << ": " << screen << title;
 }
 
+TEST(ScreenDetect, AQuestionHashesOverEveryField)
+{
+    const Question question{"Which database?", "", {{1, "Postgres"}, {2, "SQLite"}}};
+    Question other = question;
+    EXPECT_EQ(qHash(question, 7), qHash(other, 7));
+    other.options[1].label = "MySQL";
+    EXPECT_NE(qHash(question, 7), qHash(other, 7));
+}
+
 TEST(ScreenDetect, ReadsAQuestionWithItsOptions)
 {
     EXPECT_EQ(ScreenDetect::question(Captured("claude-ask").screen),

@@ -210,10 +210,18 @@ TEST_F(SignedInStore, ABadReplyGivesASentenceAndKeepsTheLastGoodState)
             == 1;
     };
     for (const char* call : {"my_workspaces", "my_agents", "my_machines", "my_goals"}) {
-        for (const char* body : {R"([{"id": "a00)", R"([{"id": 7}])", "{}", "null", ""}) {
+        // The decoder's own sentence, which says what it found.
+        const std::pair<const char*, const char*> replies[] = {
+            {R"([{"id": "a00)", "The data is not JSON."},
+            {R"([{"id": 7}])", R"(The field "[0].id" is not a UUID.)"},
+            {"{}", "The data is not a list."},
+            {"null", "The data is missing."},
+            {"", "The data is missing."},
+        };
+        for (const auto& [body, sentence] : replies) {
             backend.answer(call, 200, body);
             await(store.refresh());
-            EXPECT_EQ(store.error(), "The server's reply couldn't be read.") << call << ' ' << body;
+            EXPECT_EQ(store.error(), sentence) << call << ' ' << body;
             EXPECT_TRUE(state() == good) << call << ' ' << body;
             ASSERT_TRUE(waitUntil(allArrived));
         }

@@ -128,7 +128,8 @@ TEST_F(BackendClient, TenCallsWithAnExpiringTokenShareOneRefresh)
 TEST_F(BackendClient, ReadsATokenReplyByItsKeysAsWritten)
 {
     backend.answer("password", 200, R"({"accessToken": "a", "refreshToken": "r", "expiresIn": 60})");
-    EXPECT_EQ(failureOf(client->signInWithPassword("a", "b")), "The server's reply couldn't be read.");
+    // The decoder's own sentence says what it missed.
+    EXPECT_EQ(failureOf(client->signInWithPassword("a", "b")), R"(The field "access_token" is missing.)");
     EXPECT_FALSE(client->currentSession());
 
     backend.answer("password", 200,
@@ -184,8 +185,7 @@ TEST_F(BackendClient, SendsTheSiteATokenOnlyWhenThereIsOne)
     EXPECT_TRUE(backend.requests("api/bugs").last().headers.contains("authorization"));
 
     backend.answer("api/bugs", 200, "");
-    EXPECT_EQ(failureOf(client->site<std::optional<QJsonObject>>("api/bugs", {})),
-              "The server's reply couldn't be read.");
+    EXPECT_EQ(failureOf(client->site<std::optional<QJsonObject>>("api/bugs", {})), "The data is not JSON.");
 }
 
 TEST_F(BackendClient, TheTokenFollowsNoRedirectToAnotherOrigin)

@@ -47,6 +47,15 @@ void age(const QString& path, int minutes)
     file.setFileTime(Dates::now().addSecs(-minutes * 60), QFile::FileModificationTime);
 }
 
+TEST(ClaudeSessions, ASessionHashesOverEveryField)
+{
+    const ClaudeSession session{.pid = 7, .sessionID = "s1", .tool = "codex"};
+    ClaudeSession other = session;
+    EXPECT_EQ(qHash(session, 7), qHash(other, 7));
+    other.hostID = "h1";
+    EXPECT_NE(qHash(session, 7), qHash(other, 7));
+}
+
 TEST(ClaudeSessions, ListAProcessUntilItDies)
 {
     TerminalProcess agent("read x");

@@ -54,6 +54,7 @@ TEST(AcpRegistry, ReasonIsTheLastLineWithoutItsMark)
         {"xcode not found", "Code not found"},
         {"x", "The install stopped."},
         {"\n \t\n", "The install stopped."},
+        {"disk full\u00a0\n", "Disk full\u00a0"},
     };
     for (const auto& [output, sentence] : cases)
         EXPECT_EQ(AcpRegistry::reason(output), sentence);

@@ -78,6 +78,15 @@ TEST(CodingAgent, TellsFromAToolsOutputWhetherTheUserIsSignedIn)
     }
 }
 
+TEST(CodingAgent, ARowHashesOverEveryField)
+{
+    const CodingAgent claude = CodingAgent::of("claude");
+    CodingAgent other = claude;
+    EXPECT_EQ(qHash(claude, 7), qHash(other, 7));
+    other.effort = !other.effort;
+    EXPECT_NE(qHash(claude, 7), qHash(other, 7));
+}
+
 TEST(CodingAgent, AKeyThatIsNotBlankCountsAsSignedIn)
 {
     scriptProgram("cursor-agent", "echo Not logged in");

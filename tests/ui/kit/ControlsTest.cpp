@@ -210,6 +210,25 @@ TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
     EXPECT_EQ(Clipboard::text(), whole);
 }
 
+// A path among other words is cut in its middle, so that its last folder shows whole with the words around it; where
+// the path can't keep enough of itself, the line is cut as usual.
+TEST(KitControls, ALineCutsItsPathFirstInTheMiddle)
+{
+    const QString path = "~/code/clients/acme/platform/services/payments/storefront";
+    const QString line = "Needs you  ·  claude  ·  " + path + "  ·  main";
+    Text* text = make<Text>(line).lines(1, Qt::ElideMiddle).cutFirst(path);
+    const Screen screen(Row{text}.padding(0), {300, 40});
+    const auto shownAt = [&](int width) {
+        screen.window()->resize(width, 40);
+        settle();
+        return text->shownText().toStdString();
+    };
+    EXPECT_THAT(shownAt(300), testing::MatchesRegex("Needs you  ·  claude  ·  ~/.*….*/storefront  ·  main"));
+    EXPECT_TRUE(text->isElided());
+    EXPECT_EQ(shownAt(800), line.toStdString());
+    EXPECT_THAT(shownAt(150), testing::MatchesRegex("Needs.*….*main"));
+}
+
 TEST(KitControls, OfALineOfMegabytesAHeadIsShownAndTheWholeCopied)
 {
     const QString whole = QString(50'000'000, u'x');
@@ -466,33 +485,54 @@ TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
     }
 }
 
+// A button that turns itself off hands the focus back to the control before it, where Qt would move it on.
+TEST(KitControls, AButtonThatTurnsItselfOffHandsTheFocusBack)
+{
+    const Live<QString> text("draft");
+    Button& send = make<Button>("Send", [=] { text.set(QString()); }).enabledWhen([=] { return !text->isEmpty(); });
+    const Screen screen(Column{make<TextField>("Message", text), send, make<Button>("Next")});
+    send.setFocus(Qt::TabFocusReason);
+    screen.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == screen.get("Message"); }))
+        << QApplication::focusWidget();
+}
+
+// A colour laid over another, as it is seen.
+QColor laidOver(const QColor& over, const QColor& below)
+{
+    const auto blended = [&](double front, double back) { return front * over.alphaF() + back * (1 - over.alphaF()); };
+    return QColor::fromRgbF(blended(over.redF(), below.redF()), blended(over.greenF(), below.greenF()),
+                            blended(over.blueF(), below.blueF()));
+}
+
 // The contrast of two colours as accessibility guidelines reckon it, the first laid over the second.
 double contrast(const QColor& over, const QColor& below)
 {
-    const auto blended = [&](double front, double back) { return front * over.alphaF() + back * (1 - over.alphaF()); };
-    const QColor top = QColor::fromRgbF(blended(over.redF(), below.redF()), blended(over.greenF(), below.greenF()),
-                                        blended(over.blueF(), below.blueF()));
     const auto luminance = [](const QColor& color) {
         const auto linear = [](double part) {
             return part <= 0.03928 ? part / 12.92 : std::pow((part + 0.055) / 1.055, 2.4);
         };
         return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
     };
-    const auto [dark, light] = std::minmax(luminance(top), luminance(below));
+    const auto [dark, light] = std::minmax(luminance(laidOver(over, below)), luminance(below));
     return (light + 0.05) / (dark + 0.05);
 }
 
-TEST(KitControls, AHintAndAnOffSwitchStandOutOfALightRow)
+TEST(KitControls, AHintAndAnOffSwitchStandOutOfTheirRowInEitherTheme)
 {
-    Theme::setDark(false);
-    settle();
-    const QColor row = Theme::bar.resolved();
-    EXPECT_GE(contrast(QApplication::palette().color(QPalette::PlaceholderText), row), 4.5);
-    const Screen screen(Row{make<Toggle>("Off", Live<bool>(false))}.fillColor(Theme::bar).padding(10), {80, 40});
-    const QWidget* toggle = screen.get("Off");
-    const QImage shown = screen.window()->grab().toImage();
-    const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
-    EXPECT_GE(contrast(track, row), 3.0) << track.name().toStdString();
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        settle();
+        const QColor row = Theme::bar.resolved();
+        // The hint lies in a field, whose fill is laid over the row.
+        const QColor field = laidOver(Theme::well.resolved(), row);
+        EXPECT_GE(contrast(QApplication::palette().color(QPalette::PlaceholderText), field), 4.5) << dark;
+        const Screen screen(Row{make<Toggle>("Off", Live<bool>(false))}.fillColor(Theme::bar).padding(10), {80, 40});
+        const QWidget* toggle = screen.get("Off");
+        const QImage shown = screen.window()->grab().toImage();
+        const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
+        EXPECT_GE(contrast(track, row), 3.0) << dark << ' ' << track.name().toStdString();
+    }
 }
 
 TEST(KitControls, AStatusLightIsAFilledSquareWhetherOrNotItPulses)

@@ -80,6 +80,49 @@ TEST_F(KitSheet, FollowsAValueInBothDirections)
     EXPECT_TRUE(screen.shows("Other"));
 }
 
+// The key of a button's letter, as its title has it.
+Qt::Key letterKey(const QWidget* widget)
+{
+    const auto* button = static_cast<const Button*>(widget);
+    return Qt::Key(button->title()[*button->letter()].toUpper().unicode());
+}
+
+TEST_F(KitSheet, AltAndALetterPressEachButtonFromAnyField)
+{
+    const Live<QString> name;
+    const Live<bool> offered(false);
+    QStringList pressed;
+    const auto press = [&](const QString& title) { return [&, title] { pressed << title; }; };
+    Alert& alert = make<Alert>("Save the draft?");
+    alert.field(make<TextField>("Name", name))
+        .field(Row{make<Button>("Save a copy", press("Save a copy")).visibleWhen(offered),
+                   make<Button>("Sign", press("Sign")).enabledWhen(false)})
+        .button("Save", press("Save"))
+        .cancel()
+        .open(below);
+    ASSERT_TRUE(screen.get("Name")->hasFocus());
+
+    // One letter each, the first of a word where it can be; a button that shows later gets one of its own too.
+    offered.set(true);
+    const QStringList titles{"Save a copy", "Sign", "Save", "Cancel"};
+    QSet<Qt::Key> keys;
+    for (const QString& title : titles) {
+        ASSERT_TRUE(static_cast<Button*>(screen.get(title))->letter()) << title.toStdString();
+        keys << letterKey(screen.get(title));
+    }
+    EXPECT_EQ(keys.size(), titles.size());
+    EXPECT_EQ(letterKey(screen.get("Save")), Qt::Key_S);
+
+    // From the field, the letter presses its button and types nothing; a disabled button's does neither.
+    screen.press(letterKey(screen.get("Sign")), Qt::AltModifier);
+    screen.press(letterKey(screen.get("Save a copy")), Qt::AltModifier);
+    EXPECT_EQ(pressed, QStringList{"Save a copy"});
+    EXPECT_EQ(*name, "");
+    screen.press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(pressed, (QStringList{"Save a copy", "Save"}));
+    EXPECT_EQ(Overlay::topmost(below), nullptr);
+}
+
 TEST_F(KitSheet, AFilterNarrowsAndRunsTheHighlightedEntry)
 {
     QString ran;

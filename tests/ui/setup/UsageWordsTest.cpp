@@ -20,6 +20,11 @@ TEST(UsageWords, RoundsTimesAndCountsDown)
     EXPECT_EQ(UsageWords::time(monday(15, 32, 29)), "Mon, Jan 5 at 3:30 PM");
     EXPECT_EQ(UsageWords::time(monday(15, 32, 30)), "Mon, Jan 5 at 3:35 PM");
     EXPECT_EQ(UsageWords::time(monday(23, 58)), "Tue, Jan 6 at 12:00 AM");
+    // The weekday, month and day in the locale's own pattern, punctuation included.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(UsageWords::time(monday(15, 32, 29)), "Mo., 5. Jan. at 15:30");
+    QLocale::setDefault(before);
 
     const std::pair<int, const char*> cases[] = {{-5, "1m"},     {119, "1m"},      {3599, "59m"},
                                                  {3659, "1h"},   {3660, "1h 1m"},  {86'399, "23h 59m"},

@@ -3,7 +3,9 @@
 
 #include "app/AppModel.h"
 #include "app/ToolsStore.h"
+#include "base/Files.h"
 #include "base/Lists.h"
+#include "base/Preferences.h"
 #include "base/Settings.h"
 #include "core/agents/Pins.h"
 #include "core/cloud/CloudStore.h"
@@ -142,6 +144,18 @@ TEST(Sidebar, InsetsTheAccountBarAndKeepsTwoLinesForItsExplanation)
     // One line would hold it at this width.
     const Text twoLines("one\ntwo", TextStyle::caption);
     EXPECT_EQ(explanation->height(), twoLines.sizeHint().height());
+}
+
+TEST(Sidebar, OffersTheLocalStackSignInAsTheSettingsEditedByHandNameOne)
+{
+    AppModel model;
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
+    EXPECT_FALSE(screen.find("Sign in to the local stack"));
+    Files::write(Preferences::path(), R"({"LumvaneSupabaseURL": "http://127.0.0.1:54321"})");
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("Sign in to the local stack"); }));
+    Files::write(Preferences::path(), "{}");
+    EXPECT_TRUE(waitUntil([&] { return !screen.find("Sign in to the local stack"); }));
+    EXPECT_TRUE(screen.shows("Sign in with Google"));
 }
 
 TEST(Sidebar, CreatesRowsOnlyForWhatIsInSight)

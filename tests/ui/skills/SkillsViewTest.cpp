@@ -21,6 +21,13 @@ QPoint placeIn(const QWidget* root, const QWidget* widget)
     return widget->mapTo(root, QPoint());
 }
 
+TEST(SkillFocus, HashesByCaseAndText)
+{
+    EXPECT_EQ(qHash(SkillFocus::skill("pdf"), 7), qHash(SkillFocus::skill("pdf"), 7));
+    EXPECT_NE(qHash(SkillFocus::skill("pdf"), 7), qHash(SkillFocus::agent("pdf"), 7));
+    EXPECT_NE(qHash(SkillFocus::skill("pdf"), 7), qHash(SkillFocus::skill("docx"), 7));
+}
+
 TEST(SkillMap, FramesTheSharedFolderAndFillsTheFocusedTile)
 {
     AppModel model;

@@ -117,9 +117,9 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
 
     // Only spaces and tabs make a target blank; the runtime judges the rest.
     auto* target = static_cast<QLineEdit*>(findNamed(sheet, "SSH target"));
-    screen.type("SSH target", QString(" \t") + QChar(0x00A0) + ' ');
+    screen.type("SSH target", " \t \t");
     EXPECT_FALSE(canAdd());
-    screen.type("SSH target", QString(QChar(0x200B)));
+    screen.type("SSH target", QString(QChar(0x00A0)));
     EXPECT_TRUE(waitUntil(canAdd));
     target->clear();
 

@@ -6,7 +6,7 @@
 #include "support/ui/Screen.h"
 #include "ui/relays/RelayMapView.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace lumvane::test {
 namespace {
@@ -29,7 +29,7 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     window.hover(findNamed(map, "Upgrade the tax library"));
     window.saveScreenshots("relays-drag");
     xdotool({"mouseup", "1"});
-    const auto* field = qobject_cast<QTextEdit*>(window.get("Message Upgrade the tax library"));
+    const auto* field = qobject_cast<QPlainTextEdit*>(window.get("Message Upgrade the tax library"));
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
 
     window.type("Check the rounding");

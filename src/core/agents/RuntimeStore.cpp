@@ -423,10 +423,18 @@ FailureHandler RuntimeStore::noticeWith(const QString& lead)
 
 Task<> RuntimeStore::send(QString address, QString text, bool force)
 {
-    QJsonObject params{{"terminal", address}, {"text", text}};
-    if (force)
-        params.insert("force", true);
-    co_await call("terminal.send", params);
+    const auto params = [address, text, force] {
+        QJsonObject params{{"terminal", address}, {"text", text}};
+        if (force)
+            params.insert("force", true);
+        return params;
+    };
+    // Writing out a text of megabytes would take the main thread longer than a frame.
+    constexpr qsizetype longestOnMain = 65'536;
+    if (text.size() > longestOnMain)
+        co_await m_scope(connection().callWritingOnWorker("terminal.send", params));
+    else
+        co_await call("terminal.send", params());
 }
 
 Task<> RuntimeStore::keys(QString address, QStringList names)

@@ -93,7 +93,8 @@ TEST(RuntimeStoreLink, ComesBackWithTheSameAgentsWhenItsChildIsKilled)
 
     QObject owner;
     QList<Phase> phases;
-    onChange(&owner, [&] { return store.phase(); }, [&](const Phase& phase) { phases << phase; });
+    onChange(
+        &owner, [&] { return store.phase(); }, [&](const Phase& phase) { phases << phase; });
     const int bridge = Files::read(inHome("bridge"))->trimmed().toInt();
     ASSERT_GT(bridge, 0);
     ::kill(bridge, SIGKILL);
@@ -234,6 +235,36 @@ TEST_F(ScriptedStoreTest, InterruptsWithTheToolsOwnKeysAndGivesUpWaiting)
     EXPECT_TRUE(store.interruptAndWait("old").isReady());
     store.interrupt("unknown");
     EXPECT_EQ(runtime.reply("terminal.interrupt", {}), json(R"({"terminal":"unknown","timeout":3})"));
+}
+
+// A text of megabytes is written out on a worker; what is sent meanwhile goes after it.
+TEST_F(ScriptedStoreTest, ALongTextAndWhatIsSentAfterItGoOutInTheirOrder)
+{
+    const QString text(700'000, u'x');
+    auto first = store.send("a", text);
+    auto second = store.send("a", "after");
+    auto keys = store.keys("a", {"Enter"});
+    const auto sent = [&] {
+        QStringList methods;
+        for (const Frame& frame : runtime.frames()) {
+            const QJsonObject request =
+                Json::parseObject(QByteArray::fromStdString(frame.payload)).value_or(QJsonObject());
+            const QString method = request["method"].toString();
+            if (method == "terminal.send")
+                methods << method + " " + QString::number(request["params"]["text"].toString().size());
+            else if (method == "terminal.keys")
+                methods << method;
+        }
+        return methods;
+    };
+    ASSERT_TRUE(waitUntil([&] { return sent().size() == 3; }));
+    EXPECT_THAT(sent(), ElementsAre("terminal.send 700000", "terminal.send 5", "terminal.keys"));
+    EXPECT_EQ(runtime.reply("terminal.send", QJsonObject())["text"].toString().size(), text.size());
+    runtime.reply("terminal.send", QJsonObject());
+    runtime.reply("terminal.keys", QJsonObject());
+    await(std::move(first));
+    await(std::move(second));
+    await(std::move(keys));
 }
 
 TEST_F(ScriptedStoreTest, ATerminalThatTheRuntimeHasLostCountsAsRemoved)

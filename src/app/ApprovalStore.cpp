@@ -109,8 +109,7 @@ void ApprovalStore::start(Duration interval)
         stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(
-        interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
+    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()

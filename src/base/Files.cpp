@@ -33,7 +33,7 @@ QByteArray native(const QString& path)
 
 std::optional<struct stat> status(const QString& path)
 {
-    struct stat info { };
+    struct stat info{};
     return ::stat(native(path).constData(), &info) == 0 ? std::optional(info) : std::nullopt;
 }
 
@@ -112,7 +112,7 @@ std::optional<int> openRegularFile(const QString& path, int flags)
     const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
     if (file < 0)
         return std::nullopt;
-    struct stat info { };
+    struct stat info{};
     if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(file, F_SETFL, 0) != 0) {
         ::close(file);
         return std::nullopt;
@@ -152,7 +152,7 @@ bool openExactly(QFile& file)
         return false;
     // The name may have led elsewhere through a folder that was a link while it was opened: the file opened must be
     // the one that the name leads to now, by no link.
-    struct stat opened { };
+    struct stat opened{};
     const auto named = status(path);
     if (::fstat(*descriptor, &opened) != 0 || !named || named->st_dev != opened.st_dev || named->st_ino != opened.st_ino
         || Paths::resolved(path) != Paths::standardized(path)) {
@@ -320,7 +320,7 @@ void append(const QString& path, const QByteArray& content)
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
-    struct stat before { };
+    struct stat before{};
     const bool sized = ::fstat(file, &before) == 0;
     if (!sized || !S_ISREG(before.st_mode))
         fail("write", path, EINVAL);
@@ -331,7 +331,7 @@ void append(const QString& path, const QByteArray& content)
         return;
     // A line cut short, on a full disk, would swallow the next one. So it is taken back, unless another has followed.
     const int error = errno;
-    struct stat after { };
+    struct stat after{};
     if (sized && written > 0 && ::fstat(file, &after) == 0 && after.st_size == before.st_size + written)
         std::ignore = ::ftruncate(file, before.st_size);
     fail("write", path, error);

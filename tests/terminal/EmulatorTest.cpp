@@ -82,8 +82,7 @@ TEST(Emulator, RepeatsOnlyACharacterThatWasJustWritten)
 TEST(Emulator, KeepsAClusterInOneCellOnScreenAndInHistory)
 {
     const std::pair<std::string, int> clusters[] = {
-        {"e\u0301", 1}, {"漢", 2},           {"❤", 1}, {"❤\ufe0f", 2}, {"👩🏽\u200d💻", 2},
-        {"🇩🇪", 2},      {"1\ufe0f\u20e3", 2}};
+        {"e\u0301", 1}, {"漢", 2}, {"❤", 1}, {"❤\ufe0f", 2}, {"👩🏽\u200d💻", 2}, {"🇩🇪", 2}, {"1\ufe0f\u20e3", 2}};
     for (const auto& [cluster, width] : clusters) {
         Emulator emulator(10, 1);
         emulator.feed(cluster + cluster);

@@ -73,11 +73,9 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
                                        suggestion)
                   .visibleWhen(isAgent));
     bottomBar(missingTool());
-    side(make<BrowserColumn>(
-        needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
-    onChange(
-        this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
+    onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
 void AgentView::addActions()

@@ -93,8 +93,7 @@ TEST(RuntimeStoreLink, ComesBackWithTheSameAgentsWhenItsChildIsKilled)
 
     QObject owner;
     QList<Phase> phases;
-    onChange(
-        &owner, [&] { return store.phase(); }, [&](const Phase& phase) { phases << phase; });
+    onChange(&owner, [&] { return store.phase(); }, [&](const Phase& phase) { phases << phase; });
     const int bridge = Files::read(inHome("bridge"))->trimmed().toInt();
     ASSERT_GT(bridge, 0);
     ::kill(bridge, SIGKILL);

@@ -28,15 +28,17 @@ TEST(SessionControl, EndsASessionOnce)
     // A name is written by other programs: in the sentence it is marked and laid out apart from the words around it.
     auto named = session;
     named.name = QStringLiteral(u"Fix\u202E\ndeppots");
-    EXPECT_EQ(failureOf(SessionControl::end(named, 20s)), QStringLiteral(u"\u2068Fix‹RLO›‹LF›deppots\u2069 has already stopped."));
+    EXPECT_EQ(failureOf(SessionControl::end(named, 20s)),
+              QStringLiteral(u"\u2068Fix‹RLO›‹LF›deppots\u2069 has already stopped."));
 }
 
 TEST(SessionControl, LeavesAStubbornSessionRunning)
 {
     TerminalProcess agent("trap '' TERM; echo ready; read x");
     const auto session = sessionOf(agent);
-    EXPECT_EQ(failureOf(SessionControl::end(session, 150ms)),
-              QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
+    EXPECT_EQ(
+        failureOf(SessionControl::end(session, 150ms)),
+        QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
 
     const CancelToken token;
     auto waiting = SessionControl::end(session, 1h, token);
@@ -73,7 +75,8 @@ TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)
     app.start();
     ASSERT_TRUE(app.waitForStarted());
     const ClaudeSession session{.pid = qint32(app.processId()), .name = "Fix", .entrypoint = "claude-desktop"};
-    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 runs in Claude app. Stop it there."));
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)),
+              QStringLiteral(u"\u2068Fix\u2069 runs in Claude app. Stop it there."));
     app.closeWriteChannel();
     app.waitForFinished();
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);

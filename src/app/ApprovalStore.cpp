@@ -67,7 +67,8 @@ const Workers& inOrder()
 }
 
 constexpr Marks::Reading asLines{.imitations = true};
-constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true, .words = true};
+constexpr Marks::Reading asCommand{.imitations = true, .words = true};
 
 // What allowing allows, as much as a notification shows of it: the file and each other field on a line of its own,
 // their line feeds marked, and the text or the change between them, with what would hide or imitate in them marked.
@@ -84,7 +85,7 @@ Body allowedHead(const Approvals::Request& request)
         QString text;
         for (const Allowed::Run& run : allowed.body)
             text += run.text;
-        body.add(text, asLines);
+        body.add(text, allowed.command ? asCommand : asLines);
     }
     for (const QString& field : allowed.fields)
         body.add(field, asOneLine);

@@ -80,6 +80,28 @@ TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
     await(std::move(run));
 }
 
+// The desktop lays out the body: each word of a command and of a path is handed to it apart from its neighbours, so
+// that right-to-left words keep the order in which they run; a file's text is prose, and goes as it is.
+TEST_F(Approving, ANotificationKeepsTheWordsOfACommandInTheirOrder)
+{
+    const auto isolated = [](const QString& word) { return QChar(0x2066) + word + QChar(0x2069); };
+    approvals.setEnabled(true);
+    auto run = runHook(Approvals::scriptURL(), R"({"tool_name":"Bash","tool_input":{"command":"cp א ב"}})"_ba);
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
+    EXPECT_EQ(desktop.shown.first().body,
+              "Claude Code\n" + isolated("cp") + " " + isolated(u"א"_s) + " " + isolated(u"ב"_s));
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::ask);
+    await(std::move(run));
+
+    auto write = runHook(Approvals::scriptURL(),
+                         R"({"tool_name":"Write","tool_input":{"file_path":"/srv/א ב","content":"שלום עולם"}})"_ba);
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && desktop.posted == 2; }));
+    EXPECT_EQ(desktop.shown.first().body,
+              "Claude Code\n/" + isolated("srv") + "/" + isolated(u"א"_s) + " " + isolated(u"ב"_s) + u"\nשלום עולם"_s);
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::ask);
+    await(std::move(write));
+}
+
 TEST_F(Approving, ANotificationMarksWhatWouldHideAndAllowsOnlyWhatItSaysWhole)
 {
     listen();

@@ -85,7 +85,7 @@ TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
 TEST_F(Approving, ANotificationKeepsTheWordsOfACommandInTheirOrder)
 {
     const auto isolated = [](const QString& word) { return QChar(0x2066) + word + QChar(0x2069); };
-    approvals.setEnabled(true);
+    listen();
     auto run = runHook(Approvals::scriptURL(), R"({"tool_name":"Bash","tool_input":{"command":"cp א ב"}})"_ba);
     ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
     EXPECT_EQ(desktop.shown.first().body,

@@ -175,7 +175,7 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
 // Any program can say that it runs in one of our terminals: a question is that terminal's only when asked within it.
 TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
 {
-    approvals.setEnabled(true);
+    await(approvals.setEnabled(true));
     const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
     const QString address =
         app.run(ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat");

@@ -447,6 +447,9 @@ TEST_F(RuntimeStoreTest, AProgramInATerminalChangesNoLabelThatWeRelyOn)
         EXPECT_EQ(terminal.conversationID(), std::nullopt);
     };
     expectOurs(store);
+    // The record of our labels is written on a worker of its own.
+    ASSERT_TRUE(waitUntil(
+        [&] { return Files::readText(LumvaneHome::path("terminal-labels.json")).value_or("").contains(old); }));
     RuntimeStore later(lumvane::test::PrivateRuntime::quickOptions());
     await(later.start());
     ASSERT_TRUE(waitUntil([&] { return later.terminal(old).has_value(); }));

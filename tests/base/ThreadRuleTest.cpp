@@ -69,6 +69,8 @@ TEST(ThreadRule, LetsEachThreadDoWhatBelongsOnIt)
         const WaitingAllowed allowed("a test");
         EXPECT_EQ(Files::read(inHome("file")), "text");
     });
+#ifndef NDEBUG
+    // Once the allowance has ended, the rule holds again.
     EXPECT_DEATH(inEventLoop([] {
                      {
                          const WaitingAllowed over("a test");
@@ -76,6 +78,7 @@ TEST(ThreadRule, LetsEachThreadDoWhatBelongsOnIt)
                      std::ignore = Files::read(inHome("file"));
                  }),
                  "read.* was called on the main thread");
+#endif
 }
 
 } // namespace

@@ -36,8 +36,8 @@ TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
     window.openMenu("Computer");
     window.choose("Docker and API Keys…");
     window.click("API Keys");
-    ASSERT_TRUE(waitUntil([&] { return window.get("Check keyring access")->isEnabled(); }));
-    EXPECT_TRUE(window.shows("ANTHROPIC_API_KEY"));
+    // The buttons stay on while the keys are read: the key comes when they have been.
+    EXPECT_TRUE(window.comesToShow("ANTHROPIC_API_KEY"));
     window.click("Check keyring access");
     EXPECT_TRUE(window.comesToShow("Read the selected key from the keyring."));
 }

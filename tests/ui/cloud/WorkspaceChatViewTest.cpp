@@ -132,7 +132,8 @@ TEST_F(WorkspaceChat, EndsTheThreadWithAMarkerUnderTheLastMessage)
     const QWidget* content = last;
     while (content->parentWidget() != area->viewport())
         content = content->parentWidget();
-    ASSERT_GT(content->height(), area->viewport()->height());
+    // Taller than the view once every message has been laid out.
+    ASSERT_TRUE(waitUntil([&] { return content->height() > area->viewport()->height(); }));
     // 2 points to the 1-point marker, then the column's 16 points of padding.
     EXPECT_EQ(content->height() - last->mapTo(content, QPoint(0, last->height())).y(), 2 + 1 + 16);
 }

@@ -1,6 +1,6 @@
 #include "platform/PdfPages.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfDocument>
 
@@ -11,10 +11,9 @@ constexpr qint64 headerReach = 1024;
 
 // Qt's reader keeps what it took for a file that it fails to load, so only a file that says it is a PDF within its
 // first kilobyte, as readers allow, is handed to it.
-bool saysItIsPDF(const QString& path)
+bool saysItIsPDF(QIODevice& file)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(headerReach).contains("%PDF-");
+    return file.peek(headerReach).contains("%PDF-");
 }
 
 } // namespace
@@ -33,7 +32,7 @@ bool loaded(QPdfDocument& document, QIODevice& file)
 
 std::optional<QSize> firstPageSize(QIODevice& file)
 {
-    if (!saysItIsPDF(path))
+    if (!saysItIsPDF(file))
         return std::nullopt;
     QPdfDocument document;
     if (!loaded(document, file))
@@ -44,7 +43,7 @@ std::optional<QSize> firstPageSize(QIODevice& file)
 
 QImage firstPage(QIODevice& file, QSize limit)
 {
-    if (!saysItIsPDF(path))
+    if (!saysItIsPDF(file))
         return {};
     QPdfDocument document;
     if (!loaded(document, file))

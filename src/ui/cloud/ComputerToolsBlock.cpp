@@ -1,6 +1,7 @@
 #include "ui/cloud/ComputerToolsBlock.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Url.h"
 #include "platform/Links.h"
 #include "ui/cloud/ComputerParts.h"
@@ -41,8 +42,8 @@ ComputerToolsBlock::ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud
             [=] { return FailingCard::failing(computer->sessions); },
             [this](Live<FailingCard::Failing> streak) -> Child { return make<FailingCard>(m_store, streak); }),
         ComputerParts::answer(
-            computer, m_store.report, "tools", [=] { return "Checking the tools on " + computer->name + "…"; },
-            [this] { return tools(); }),
+            computer, m_store.report, "tools",
+            [=] { return "Checking the tools on " + Names::shown(computer->name) + "…"; }, [this] { return tools(); }),
     }
         .spacing(6)
         .attachTo(this);
@@ -102,11 +103,12 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
     const auto here = [this] { return m_store.isThisMac(); };
     const auto copy = [=, this] {
         Clipboard::copy(signIn->command);
-        m_store.note = "Copied. Run it on " + m_computer->name + " and paste the key there, then press Refresh.";
+        m_store.note =
+            "Copied. Run it on " + Names::shown(m_computer->name) + " and paste the key there, then press Refresh.";
     };
     const auto hint = [=, this] {
-        return "On " + m_computer->name + ", run " + signIn->command + " and paste the key from " + signIn->url
-            + ". Keys stay on the computer they're for, so Lumvane doesn't send them.";
+        return "On " + Names::shown(m_computer->name) + ", run " + signIn->command + " and paste the key from "
+            + signIn->url + ". Keys stay on the computer they're for, so Lumvane doesn't send them.";
     };
     return Column{
         make<Text>([=] { return "Signed in to " + signIn->label; }, TextStyle::caption)

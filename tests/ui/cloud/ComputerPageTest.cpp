@@ -239,6 +239,22 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
     EXPECT_FALSE(screen->shows("Gemini CLI"));
 }
 
+TEST_F(ComputerPage, ShowsTheComputersNameAsItIs)
+{
+    // A computer is named by whoever set it up, and its name comes from the hosted service.
+    cloud::Computer named = *computer;
+    named.name = QStringLiteral(u"studio\u202E\nx");
+    computer.set(named);
+    backend.hold("my_computer_agents");
+    open();
+    EXPECT_THAT(
+        screen->texts(),
+        IsSupersetOf({QStringLiteral(u"studio‹RLO›‹LF›x"), QStringLiteral(u"Checking the tools on studio‹RLO›‹LF›x…"),
+                      QStringLiteral(u"Asking studio‹RLO›‹LF›x…")}))
+        << screen->texts().join(" | ").toStdString();
+    backend.release("my_computer_agents");
+}
+
 TEST_F(ComputerPage, LinesUpAToolsButtonsWithItsName)
 {
     open();

@@ -159,9 +159,9 @@ QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools
         statusWord(runtime.phase(terminal), terminal),
         terminal.status ? terminal.status->msg.value_or("") : "",
         terminal.address,
-        terminal.tool(),
+        Names::shown(terminal.tool()),
         folder(terminal),
-        terminal.label("lumvane.branch").value_or(""),
+        Names::shown(terminal.label("lumvane.branch").value_or("")),
         startedBy(runtime, tools, terminal),
     };
     parts.removeAll(QString());

@@ -79,7 +79,7 @@ Child ComputerToolsBlock::toolRow(const Live<Tool>& tool)
     const auto open = [=, this] { return m_store.choosing() == tool->id; };
     return Column{
         ComputerParts::statusLine([=] { return tool->signedIn == false ? Theme::gold : Theme::grass; },
-                                  tool.of(&Tool::label), tool.of(detail), false, 0)
+                                  [=] { return Names::shown(tool->label); }, tool.of(detail), false, 0)
             .add(make<Spinner>().visibleWhen([=, this] { return m_store.busy() == tool->id; }))
             .add(make<Button>([=] { return open() ? "Close" : "Model"; },
                               [=, this] { open() ? m_store.closeModels() : m_store.openModels(*tool); })
@@ -111,12 +111,12 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
             + signIn->url + ". Keys stay on the computer they're for, so Lumvane doesn't send them.";
     };
     return Column{
-        make<Text>([=] { return "Signed in to " + signIn->label; }, TextStyle::caption)
+        make<Text>([=] { return "Signed in to " + Names::shown(signIn->label); }, TextStyle::caption)
             .color(Theme::grass)
             .visibleWhen(signIn.of(&SignIn::signedIn)),
         Column{
             make<Text>([=] {
-                return "Not signed in to " + signIn->label + ". Signing in adds " + signIn->unlocks + '.';
+                return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks + '.';
             }).fontSize(12),
             Row{
                 make<Button>("Get a Key", [=] { openKeyPage(*signIn); }),

@@ -48,7 +48,7 @@ RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& co
             takeUpGoal();
         return false;
     });
-    title("Run a session", computer.of(&Computer::name));
+    title("Run a session", [computer] { return Names::shown(computer->name); });
     setParts(
         {
             make<Text>([=] { return "Run a session on " + Names::shown(computer->name); }, TextStyle::heading)

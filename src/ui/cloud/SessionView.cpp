@@ -66,7 +66,7 @@ SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
     : m_store(needs, id)
 {
     const auto detail = [this] { return m_store.detail(); };
-    title([=] { return detail() ? detail()->title() : "Session"; }, [=] { return subtitle(detail()); });
+    title([=] { return detail() ? Names::shown(detail()->title()) : "Session"; }, [=] { return subtitle(detail()); });
     actions({make<IfPresent<SessionDetail>>(detail,
                                             [this, needs](Live<SessionDetail> now) { return buttons(needs, now); })});
     body(make<ScrollArea>(Column{

@@ -1,5 +1,6 @@
 #include "ui/start/FolderMenu.h"
 
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "ui/kit/FileChooser.h"
 
@@ -11,7 +12,7 @@ FolderMenu::FolderMenu(std::function<QStringList()> projects, Action browsed)
 {
     menu([this, projects = std::move(projects)](Menu& menu) {
         for (const QString& folder : projects()) {
-            menu.item(Paths::lastComponent(folder), [=] { settings().newAgentFolder.setValue(folder); })
+            menu.item(Names::shown(Paths::lastComponent(folder)), [=] { settings().newAgentFolder.setValue(folder); })
                 .help(Paths::abbreviatingHome(folder));
         }
         menu.separator().item("Other Folder…", [this] { browse(); });

@@ -170,7 +170,7 @@ Stack NewSessionView::controls()
             .visibleWhen([=] { return local() && !tool().isShell(); }),
         Spacer{},
         quiet(make<EffortMenu>()).visibleWhen([] { return tool().takesEffort(); }),
-        quiet(make<Button>([] { return tool().title(); }))
+        quiet(make<Button>([] { return Names::shown(tool().title()); }))
             .menu([this](Menu& menu) { listTools(menu); })
             .named("Which tool starts")
             .help("Which tool starts"),
@@ -190,7 +190,7 @@ void NewSessionView::listMachines(Menu& menu) const
 void NewSessionView::listTools(Menu& menu) const
 {
     const auto offer = [&](const StartTool& offered) {
-        menu.item(offered.title(), [=] { settings().newAgentTool.setValue(offered.id); });
+        menu.item(Names::shown(offered.title()), [=] { settings().newAgentTool.setValue(offered.id); });
     };
     std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
     menu.separator();

@@ -168,6 +168,7 @@ TEST(OrgChartPage, ShowsADepartmentsNameAsItIs)
     const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 400});
     EXPECT_TRUE(screen.shows(QStringLiteral(u"OPS‹RLO›‹LF›X"))) << screen.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen.find(QStringLiteral(u"ops‹RLO›‹LF›x")));
+    saveScreenshots(screen.window(), "org-marked-department");
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST(Sidebar, ShowsAProjectsFolderNameAsItIs)
     EXPECT_TRUE(screen.shows(QStringLiteral(u"shop‹RLO›‹LF›x"))) << screen.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen.find(QStringLiteral(u"Collapse shop‹RLO›‹LF›x")));
     EXPECT_TRUE(screen.find(QStringLiteral(u"New session in shop‹RLO›‹LF›x")));
+    saveScreenshots(screen.window(), "sidebar-marked-project");
 }
 
 TEST(Sidebar, MeasuresTheProjectsInTheirOrder)

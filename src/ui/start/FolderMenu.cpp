@@ -7,7 +7,7 @@
 namespace lumvane {
 
 FolderMenu::FolderMenu(std::function<QStringList()> projects, Action browsed)
-    : Button([] { return Paths::lastComponent(settings().newAgentFolder()); })
+    : Button([] { return Names::shown(Paths::lastComponent(settings().newAgentFolder())); })
     , m_browsed(std::move(browsed))
 {
     menu([this, projects = std::move(projects)](Menu& menu) {

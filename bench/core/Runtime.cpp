@@ -61,8 +61,8 @@ public:
                 if (++quietSeconds == 5 && nudge)
                     nudge();
                 if (quietSeconds == 60)
-                    throw std::runtime_error("Nothing came for a minute, and \"" + std::string(text) +
-                                             "\" never showed");
+                    throw std::runtime_error("Nothing came for a minute, and \"" + std::string(text)
+                                             + "\" never showed");
                 continue;
             }
             quietSeconds = 0;
@@ -217,12 +217,11 @@ LUMVANE_BENCH(colouredLog)
             return false;
         });
     });
-    const auto theirs =
-        bench::timed([&] {
-            BarePty attached(session, tmux.words({"new-session", printLog}));
-            // A client that fell behind is sometimes left with a stale screen until it is drawn again.
-            attached.awaitOutput("THE-END", [&] { tmux.run({"refresh-client", "-t", attached.terminal()}); });
-        });
+    const auto theirs = bench::timed([&] {
+        BarePty attached(session, tmux.words({"new-session", printLog}));
+        // A client that fell behind is sometimes left with a stale screen until it is drawn again.
+        attached.awaitOutput("THE-END", [&] { tmux.run({"refresh-client", "-t", attached.terminal()}); });
+    });
     const auto figures = bench::inRounds({bare, ours, theirs});
     const bench::Ratio throughOurs = bench::ratio(figures[1], figures[0]);
     bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), throughOurs.theirs,

@@ -16,6 +16,7 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
+#include "base/Workers.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/hooks/HooksLog.h"
@@ -28,6 +29,13 @@ namespace {
 
 constexpr Duration cloudInterval = 10s;
 constexpr Duration usageInterval = 600s;
+
+// One write at a time, in the order of the changes, so that the newest names are the ones left in the file.
+const Workers& namesWriter()
+{
+    static const Workers worker(1);
+    return worker;
+}
 
 } // namespace
 
@@ -208,11 +216,9 @@ void AppModel::start()
     onChange(
         &m_watches, [this] { return shownNames(); },
         [](const QMap<QString, QString>& names) {
-            try {
-                Messages::writeNames(names);
-            } catch (const Failure& failure) {
-                qCDebug(hooksLog) << "Messages: couldn't write the names of the sessions:" << failure.message;
-            }
+            launch(namesWriter().run([names] { Messages::writeNames(names); }), [](const QString& message) {
+                qCDebug(hooksLog) << "Messages: couldn't write the names of the sessions:" << message;
+            });
         },
         Initially::call);
     // The map opens with everybody in the right room, rather than moving people who started in a worktree.

@@ -43,10 +43,10 @@ std::optional<RuntimeTerminal> AppModel::askingTerminal(const Approvals::Request
 {
     if (!request.terminal || request.runtimeSession != runtime().session())
         return std::nullopt;
-    // Any program can say that it runs in the terminal; it does when it is in the session that the terminal's program
-    // leads.
+    // Any program can say that it runs in the terminal; it does when it descends from the terminal's own program, which
+    // no process of another terminal can.
     const auto terminal = runtime().terminal(*request.terminal);
-    const bool within = terminal && (!terminal->pid || request.leader == terminal->pid);
+    const bool within = terminal && (!terminal->pid || request.ancestry.contains(qint64(*terminal->pid)));
     return within && terminal->live() ? terminal : std::nullopt;
 }
 

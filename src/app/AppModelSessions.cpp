@@ -7,6 +7,7 @@
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "core/history/ProjectSessions.h"
+#include "core/link/TerminalLabels.h"
 #include "core/sessions/SessionControl.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
@@ -16,13 +17,11 @@ namespace {
 
 constexpr Duration stopTimeout = 8s;
 
-const QString sessionLabel = "lumvane.session";
-
 std::optional<QString> localFolder(const RuntimeTerminal& terminal)
 {
     if (terminal.machine())
         return std::nullopt;
-    const auto worktree = terminal.label("lumvane.worktree");
+    const auto worktree = terminal.label(TerminalLabels::worktree);
     return worktree ? worktree : terminal.cwd;
 }
 
@@ -102,7 +101,7 @@ Task<> AppModel::moveHere(ClaudeSession session)
 std::optional<RuntimeTerminal> AppModel::hostingTerminal(const ClaudeSession& session) const
 {
     return Lists::first(runtime().agents(), [&](const RuntimeTerminal& agent) {
-        return agent.live() && agent.label(sessionLabel) == session.sessionID;
+        return agent.live() && agent.label(TerminalLabels::session) == session.sessionID;
     });
 }
 
@@ -189,7 +188,7 @@ QSet<QString> AppModel::hosted() const
 {
     QSet<QString> ids;
     for (const RuntimeTerminal& agent : runtime().agents()) {
-        if (const auto id = agent.label(sessionLabel); id && agent.live())
+        if (const auto id = agent.label(TerminalLabels::session); id && agent.live())
             ids.insert(*id);
     }
     return ids;
@@ -215,7 +214,7 @@ Task<> AppModel::labelTerminalOf(ClaudeSession session)
     }));
     const auto terminal = address ? runtime().terminal(*address) : std::nullopt;
     if (terminal && terminal->live() && hosts(*terminal, session.tool, leader))
-        co_await runtime().label(*address, {{sessionLabel, session.sessionID}});
+        co_await runtime().label(*address, {{TerminalLabels::session, session.sessionID}});
 }
 
 } // namespace lumvane

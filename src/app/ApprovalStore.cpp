@@ -4,7 +4,9 @@
 #include "base/Marks.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Watch.h"
+#include "base/Workers.h"
 #include "core/hooks/Messages.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Notifications.h"
@@ -56,8 +58,17 @@ private:
     bool m_cut = false;
 };
 
+// The heartbeat and the agents' settings are written one after the other, in the order asked for, so that no heartbeat
+// still on its way outlives the store's stopping and no setting outruns the one asked for after it.
+const Workers& inOrder()
+{
+    static const Workers worker(1);
+    return worker;
+}
+
 constexpr Marks::Reading asLines{.imitations = true};
-constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true, .words = true};
+constexpr Marks::Reading asCommand{.imitations = true, .words = true};
 
 // What allowing allows, as much as a notification shows of it: the file and each other field on a line of its own,
 // their line feeds marked, and the text or the change between them, with what would hide or imitate in them marked.
@@ -74,7 +85,7 @@ Body allowedHead(const Approvals::Request& request)
         QString text;
         for (const Allowed::Run& run : allowed.body)
             text += run.text;
-        body.add(text, asLines);
+        body.add(text, allowed.command ? asCommand : asLines);
     }
     for (const QString& field : allowed.fields)
         body.add(field, asOneLine);
@@ -99,8 +110,7 @@ void ApprovalStore::start(Duration interval)
         stopListening();
         launch(background([] { Approvals::prune(); }));
     }
-    m_poller.start(
-        interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
+    m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
 void ApprovalStore::stop()
@@ -113,18 +123,18 @@ void ApprovalStore::stop()
 
 void ApprovalStore::stopListening()
 {
-    const std::scoped_lock held(m_heartbeat->lock);
-    m_heartbeat->wanted = false;
-    Approvals::stopListening();
+    launch(inOrder().run([] { Approvals::stopListening(); }));
 }
 
-void ApprovalStore::setEnabled(bool on)
+Task<> ApprovalStore::setEnabled(bool on)
 {
     if (on) {
-        Approvals::connect(Messages::claudeSettingsURL(),
-                           Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
+        co_await inOrder().run([] {
+            Approvals::connect(Messages::claudeSettingsURL(),
+                               Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
+        });
     } else {
-        Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL());
+        co_await inOrder().run([] { Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL()); });
         stopListening();
         m_scope.restart();
         take({});
@@ -142,6 +152,9 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
     if (!request)
         return;
     try {
+        // The card and the notification go only once the hook can find the answer, and say at once when it can't be
+        // written: the one file of the answer is written here. It is small and in our own folder.
+        const WaitingAllowed answering("an approval's answer, written at the user's click");
         Approvals::answer(id, answer);
     } catch (const Failure& failure) {
         if (onNotice)
@@ -206,18 +219,11 @@ Task<> ApprovalStore::refresh()
         since < 0 || since > heartbeatSeconds) {
         renew = true;
         m_lastListen = now;
-        const std::scoped_lock held(m_heartbeat->lock);
-        m_heartbeat->wanted = true;
     }
-    // Writing the heartbeat waits for the disk, so it goes with the poll to a worker.
-    const auto requests = co_await m_scope(background([known = m_read, renew, heartbeat = m_heartbeat] {
-        if (renew) {
-            const std::scoped_lock held(heartbeat->lock);
-            if (heartbeat->wanted)
-                Approvals::listen();
-        }
-        return Approvals::pending(Approvals::pendingURL(), known);
-    }));
+    if (renew)
+        co_await m_scope(inOrder().run([] { Approvals::listen(); }));
+    const auto requests =
+        co_await m_scope(background([known = m_read] { return Approvals::pending(Approvals::pendingURL(), known); }));
     take(requests);
 }
 

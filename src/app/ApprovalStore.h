@@ -7,9 +7,6 @@
 
 #include <QProperty>
 
-#include <memory>
-#include <mutex>
-
 namespace lumvane {
 
 // The permission requests that agents wait on, each announced by a notification with Allow and Deny.
@@ -32,8 +29,8 @@ public:
     // once it has been answered, has gone or has changed since it was shown.
     Task<std::optional<Approvals::Request>> whole(QString id) const;
 
-    // Edits the agents' settings; throws a Failure, and stays as it was, when it can't.
-    void setEnabled(bool on);
+    // Edits the agents' settings on a worker; throws a Failure, and stays as it was, when it can't.
+    Task<> setEnabled(bool on);
 
     // An answer that can't be written goes to onNotice, and the request stays.
     void answer(const QString& id, Approvals::Answer answer);
@@ -65,12 +62,6 @@ private:
     QSet<QString> m_unsaid;
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
-    // The heartbeat is written on a worker; once the store stops listening, a write already on its way leaves it be.
-    struct Heartbeat {
-        std::mutex lock;
-        bool wanted = false;
-    };
-    std::shared_ptr<Heartbeat> m_heartbeat = std::make_shared<Heartbeat>();
     Poller m_poller;
     TaskScope m_scope;
 };

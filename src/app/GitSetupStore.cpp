@@ -12,7 +12,7 @@ GitSetup::GitHub GitSetupStore::asGitReachesIt()
     return github;
 }
 
-GitSetupStore::GitSetupStore(cloud::SupabaseClient& client, GitSetup::GitHub github)
+GitSetupStore::GitSetupStore(cloud::SupabaseClient& client, std::optional<GitSetup::GitHub> github)
     : m_client(client)
     , m_github(std::move(github))
 {
@@ -39,9 +39,17 @@ QString GitSetupStore::summary(const GitSetup::Done& done)
     return sentences.join(u' ');
 }
 
+Task<GitSetup::GitHub> GitSetupStore::github() const
+{
+    if (m_github)
+        co_return *m_github;
+    co_return co_await background(asGitReachesIt);
+}
+
 Task<> GitSetupStore::check()
 {
-    const auto login = co_await m_scope(background([github = m_github] { return GitSetup::githubLogin(github); }));
+    const GitSetup::GitHub reached = co_await m_scope(github());
+    const auto login = co_await m_scope(background([reached] { return GitSetup::githubLogin(reached); }));
     if (phase() != Phase::checking)
         co_return;
     m_login = login.value_or(QString());
@@ -56,7 +64,8 @@ Task<> GitSetupStore::setUp()
             m_step = step;
     };
     try {
-        const GitSetup::Done done = co_await m_scope(GitSetup::setUp(m_client, progress, {}, m_github));
+        const GitSetup::GitHub reached = co_await m_scope(github());
+        const GitSetup::Done done = co_await m_scope(GitSetup::setUp(m_client, progress, {}, reached));
         m_note = summary(done);
         m_login = done.login;
         m_phase = Phase::ready;

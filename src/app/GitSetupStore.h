@@ -13,7 +13,8 @@ class GitSetupStore {
 public:
     enum class Phase { checking, needed, working, ready };
 
-    GitSetupStore(cloud::SupabaseClient& client, GitSetup::GitHub github);
+    // Without `github`, the one that git reaches, found on a worker.
+    explicit GitSetupStore(cloud::SupabaseClient& client, std::optional<GitSetup::GitHub> github = std::nullopt);
 
     Phase phase() const { return m_phase; }
     GitSetup::Step step() const { return m_step; } // while working
@@ -28,11 +29,12 @@ public:
     static QString summary(const GitSetup::Done& done);
 
 private:
+    Task<GitSetup::GitHub> github() const;
     Task<> check();
     Task<> setUp();
 
     cloud::SupabaseClient& m_client;
-    GitSetup::GitHub m_github;
+    std::optional<GitSetup::GitHub> m_github;
     QProperty<Phase> m_phase{Phase::checking};
     QProperty<GitSetup::Step> m_step;
     QProperty<QString> m_login;

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Watch.h"
+#include "base/Workers.h"
 #include "core/resources/LidSwitch.h"
 
 namespace lumvane {
@@ -12,6 +13,21 @@ using Holder = LidSwitch::Holder::Kind;
 constexpr Duration tickInterval = 30s;
 
 const QString reason = "Lumvane keeps this computer awake";
+
+// The marker of who holds the lid switch is read and written one step at a time, in the order of the holds and
+// releases, so that a release never takes away the marker of the hold that followed it.
+const Workers& markerSteps()
+{
+    static const Workers worker(1);
+    return worker;
+}
+
+// Removes the marker when it is `whose`.
+void removeMarker(Holder whose)
+{
+    if (LidSwitch::holder().kind == whose)
+        Files::remove(LidSwitch::marker());
+}
 
 // A refusal is not reported: the next tick asks again.
 Task<> keep(Inhibitor& inhibitor, bool on)
@@ -41,8 +57,7 @@ KeepAwake::KeepAwake(Clock clock, std::function<PowerSource()> power)
 
 void KeepAwake::start()
 {
-    if (LidSwitch::holder().kind == Holder::stale)
-        Files::remove(LidSwitch::marker());
+    launch(markerSteps().run([] { removeMarker(Holder::stale); }));
     m_poller.start(tickInterval, [this] { return apply(); });
 }
 
@@ -108,14 +123,16 @@ Task<> KeepAwake::apply()
 
 Task<> KeepAwake::lid(bool on)
 {
-    m_lidHeldElsewhere = LidSwitch::holder().kind == Holder::other;
+    m_lidHeldElsewhere = co_await m_scope(markerSteps().run([] { return LidSwitch::holder().kind; })) == Holder::other;
     if (!on)
         releaseLid();
     if (!on || lidHeldElsewhere() || m_lid.held() || !m_lidReady)
         co_return;
     try {
         co_await m_scope(m_lid.hold());
-        Files::write(LidSwitch::marker(), QByteArray::number(QCoreApplication::applicationPid()));
+        co_await m_scope(markerSteps().run([pid = QCoreApplication::applicationPid()] {
+            Files::write(LidSwitch::marker(), QByteArray::number(pid));
+        }));
         m_lidError = std::nullopt;
     } catch (const Failure& failure) {
         // Asked again only when the user turns lid-closed working on again.
@@ -127,8 +144,7 @@ Task<> KeepAwake::lid(bool on)
 void KeepAwake::releaseLid()
 {
     m_lid.release();
-    if (LidSwitch::holder().kind == Holder::me)
-        Files::remove(LidSwitch::marker());
+    launch(markerSteps().run([] { removeMarker(Holder::me); }));
 }
 
 } // namespace lumvane

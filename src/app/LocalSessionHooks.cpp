@@ -4,22 +4,44 @@
 
 namespace lumvane {
 
-void LocalSessionStore::readHookState()
+LocalSessionStore::HookState LocalSessionStore::readHooks(Stamps stamps)
 {
-    if (m_hookStamps.changed(Messages::claudeSettingsURL()))
-        m_connected = Messages::connected();
-    if (m_hookStamps.changed(Messages::codexHooksURL()))
-        m_codexConnected = Messages::codexConnected();
-    if (m_hookStamps.changed(Messages::antigravityHooksURL()))
-        m_antigravityConnected = Messages::antigravityConnected();
+    HookState state{.stamps = std::move(stamps)};
+    if (state.stamps.changed(Messages::claudeSettingsURL()))
+        state.connected = Messages::connected();
+    if (state.stamps.changed(Messages::codexHooksURL()))
+        state.codexConnected = Messages::codexConnected();
+    if (state.stamps.changed(Messages::antigravityHooksURL()))
+        state.antigravityConnected = Messages::antigravityConnected();
+    state.codexInstalled = Messages::codexInstalled();
+    state.antigravityInstalled = Messages::antigravityInstalled();
+    return state;
 }
 
-void LocalSessionStore::updateHooks()
+void LocalSessionStore::take(const HookState& state)
 {
-    readHookState();
+    m_hookStamps = state.stamps;
+    if (state.connected)
+        m_connected = *state.connected;
+    if (state.codexConnected)
+        m_codexConnected = *state.codexConnected;
+    if (state.antigravityConnected)
+        m_antigravityConnected = *state.antigravityConnected;
+    m_codexInstalled = state.codexInstalled;
+    m_antigravityInstalled = state.antigravityInstalled;
+}
+
+Task<> LocalSessionStore::readHookState()
+{
+    take(co_await m_scope(background([stamps = m_hookStamps] { return readHooks(stamps); })));
+}
+
+Task<> LocalSessionStore::updateHooks()
+{
+    co_await readHookState();
     try {
         if (connected() || codexConnected() || antigravityConnected())
-            Messages::update(Messages::claudeSettingsURL());
+            co_await m_scope(background([] { Messages::update(Messages::claudeSettingsURL()); }));
     } catch (const Failure& failure) {
         qWarning().noquote() << describe(failure);
     }
@@ -45,20 +67,22 @@ bool LocalSessionStore::connected(const ClaudeSession& session) const
 
 bool LocalSessionStore::needsConnecting() const
 {
-    return !connected() || (!codexConnected() && Messages::codexInstalled())
-        || (!antigravityConnected() && Messages::antigravityInstalled());
+    return !connected() || (!codexConnected() && codexInstalled())
+        || (!antigravityConnected() && antigravityInstalled());
 }
 
-void LocalSessionStore::connect()
+Task<> LocalSessionStore::connect()
 {
-    Messages::connect(Messages::claudeSettingsURL(),
-                      Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
-    if (Messages::antigravityInstalled())
-        Messages::connectAntigravity(Messages::antigravityHooksURL());
-    readHookState();
+    co_await m_scope(background([] {
+        Messages::connect(Messages::claudeSettingsURL(),
+                          Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
+        if (Messages::antigravityInstalled())
+            Messages::connectAntigravity(Messages::antigravityHooksURL());
+    }));
+    co_await readHookState();
     refresh();
     if (!codexConnected())
-        return;
+        co_return;
     m_scope.run(checkCodexHooks(), [this] {
         if (!codexPending().isEmpty())
             showCodexApproval = true;

@@ -4,6 +4,7 @@
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Watch.h"
+#include "core/link/TerminalLabels.h"
 #include "core/sessions/ClaudeApp.h"
 #include "platform/Notifications.h"
 
@@ -56,12 +57,12 @@ LocalSessionStore::LocalSessionStore(Notifications& notifications, Clock clock, 
     , m_clock(std::move(clock))
     , m_poller(beats)
 {
-    readHookState();
+    take(readHooks(m_hookStamps));
 }
 
 void LocalSessionStore::start()
 {
-    updateHooks();
+    m_scope.launch(updateHooks());
     m_poller.start(pollInterval, [this] { return poll(); }, Poller::First::now, Poller::Pace::fixed);
 }
 
@@ -78,8 +79,10 @@ Task<> LocalSessionStore::poll()
     const auto endTurn = qScopeGuard([turn = m_polling.emplace()] { turn.resolve(); });
 
     const QSet<QString> ours = hosted();
-    const Scan scan =
-        co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock()] { return last.next(now); }));
+    const auto [scan, hooks] =
+        co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock(), stamps = m_hookStamps] {
+            return std::pair(last.next(now), readHooks(stamps));
+        }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
 
     if (const Sessions earlier = m_sessions, found = withHeld(scan.sessions); earlier != found) {
@@ -92,7 +95,7 @@ Task<> LocalSessionStore::poll()
     if (before && before->messages != scan.messages)
         notifyNew(before->messages);
     m_waiting = scan.waiting;
-    readHookState();
+    take(hooks);
     wakeWaiting();
 }
 
@@ -160,7 +163,7 @@ LocalSessionStore::Sessions LocalSessionStore::others(const QList<RuntimeTermina
 {
     QSet<QString> shown;
     for (const RuntimeTerminal& terminal : besides) {
-        const auto id = terminal.label("lumvane.session");
+        const auto id = terminal.label(TerminalLabels::session);
         if (id && (terminal.live() || m_hostedAtScan.value().contains(*id)))
             shown.insert(*id);
     }

@@ -84,7 +84,10 @@ public:
     bool antigravityConnected() const { return m_antigravityConnected; }
     bool connected(const ClaudeSession& session) const;
     bool needsConnecting() const;
-    void connect();
+    // Whether Codex's and Antigravity's folders are there, as the last poll found them.
+    bool codexInstalled() const { return m_codexInstalled; }
+    bool antigravityInstalled() const { return m_antigravityInstalled; }
+    Task<> connect();
 
     QList<CodexHooks::Pending> codexPending() const { return m_codexPending; }
     Task<> checkCodexHooks();
@@ -119,8 +122,19 @@ private:
     void findParents();
     void notifyNew(const QList<Message>& before);
 
-    void readHookState();
-    void updateHooks();
+    // What the hook settings say, read on a worker and only where a file changed since `stamps` saw it.
+    struct HookState {
+        Stamps stamps;
+        std::optional<bool> connected;
+        std::optional<bool> codexConnected;
+        std::optional<bool> antigravityConnected;
+        bool codexInstalled = false;
+        bool antigravityInstalled = false;
+    };
+    static HookState readHooks(Stamps stamps);
+    void take(const HookState& state);
+    Task<> readHookState();
+    Task<> updateHooks();
 
     void wakeWaiting();
     void countWake(const QString& sessionID); // fails past the hourly limit
@@ -128,7 +142,7 @@ private:
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     ClaudeSession named(ClaudeSession session) const;
-    void carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered);
+    Task<> carryBack(QString answer, ClaudeSession from, QList<Message> answered);
     void setWakeFailure(const QString& sessionID, const QString& sentence);
     Task<Environment> environment();
 
@@ -154,6 +168,8 @@ private:
     QProperty<bool> m_connected;
     QProperty<bool> m_codexConnected;
     QProperty<bool> m_antigravityConnected;
+    QProperty<bool> m_codexInstalled;
+    QProperty<bool> m_antigravityInstalled;
     QProperty<QList<CodexHooks::Pending>> m_codexPending;
     Stamps m_hookStamps;
 

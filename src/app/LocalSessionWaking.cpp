@@ -5,6 +5,7 @@
 #include "base/Names.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Watch.h"
 #include "core/hooks/CodexWake.h"
 #include "core/hooks/Relay.h"
@@ -20,9 +21,10 @@ constexpr int mostWakesPerHour = 12;
 constexpr Duration codexTurnTimeout = 30min;
 constexpr Duration turnCheckInterval = 1s;
 
-bool anyUnread(const QList<Messages::Message>& messages)
+// Whether any of the messages still waits in its inbox, which a worker looks at.
+Task<bool> anyUnread(QList<Messages::Message> messages)
 {
-    return std::ranges::any_of(messages, Messages::waiting);
+    return background([messages] { return std::ranges::any_of(messages, Messages::waiting); });
 }
 
 } // namespace
@@ -91,7 +93,8 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
-        carryBack(co_await m_scope(codexTurn(session, Relay::wakePrompt(names), answering)), session, answering);
+        co_await carryBack(co_await m_scope(codexTurn(session, Relay::wakePrompt(names), answering)), session,
+                           answering);
     } catch (const Failure& failure) {
         setWakeFailure(id, describe(failure));
     }
@@ -102,12 +105,14 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
 Task<QString> LocalSessionStore::codexTurn(ClaudeSession session, QString text, QList<Message> answering)
 {
     const Environment login = co_await m_scope(environment());
+    std::exception_ptr failed;
     try {
         co_return co_await m_scope(CodexWake::turn(session, text, login, codexTurnTimeout, m_scope.token()));
     } catch (const Failure&) {
-        if (!hosted().contains(session.sessionID) || !anyUnread(answering))
-            throw;
+        failed = std::current_exception();
     }
+    if (!hosted().contains(session.sessionID) || !co_await m_scope(anyUnread(answering)))
+        std::rethrow_exception(failed);
     // A Codex without a server, as we start it, lets no second process into its conversation. But we can type to it.
     co_await m_scope(prompt(session, text));
     co_return co_await m_scope(typedAnswer(session.sessionID, answering));
@@ -119,7 +124,7 @@ Task<QString> LocalSessionStore::typedAnswer(QString sessionID, QList<Message> a
     const QDateTime deadline = m_clock().addMSecs(codexTurnTimeout.count());
     while (m_clock() < deadline && session(sessionID)) {
         co_await m_scope.delay(turnCheckInterval);
-        if (anyUnread(answering))
+        if (co_await m_scope(anyUnread(answering)))
             continue;
         co_await m_scope(poll());
         const auto current = session(sessionID);
@@ -132,20 +137,25 @@ Task<QString> LocalSessionStore::typedAnswer(QString sessionID, QList<Message> a
     throw Failure("Codex didn't answer.");
 }
 
-void LocalSessionStore::carryBack(const QString& answer, const ClaudeSession& from, const QList<Message>& answered)
+Task<> LocalSessionStore::carryBack(QString answer, ClaudeSession from, QList<Message> answered)
 {
     QSet<QString> served;
     for (const Message& message : answered) {
         if (served.contains(message.from))
             continue;
         served.insert(message.from);
+        std::function<void()> write;
+        if (message.from == Messages::person) {
+            write = [from = named(from), to = message.fromName, answer] { Relay::logAnswer(from, to, answer); };
+        } else if (const auto asker = session(message.from)) {
+            write = [from, title = title(from), to = named(*asker), answer] {
+                Relay::deliver(from.sessionID, title, from.toolName(), to, answer, "Lumvane");
+            };
+        } else {
+            write = [from = named(from), answer] { Relay::logAnswer(from, Messages::personName(), answer); };
+        }
         try {
-            if (message.from == Messages::person)
-                Relay::logAnswer(named(from), message.fromName, answer);
-            else if (const auto asker = session(message.from))
-                Relay::deliver(from.sessionID, title(from), from.toolName(), named(*asker), answer, "Lumvane");
-            else
-                Relay::logAnswer(named(from), Messages::personName(), answer);
+            co_await m_scope(background(write));
         } catch (const Failure& failure) {
             setWakeFailure(from.sessionID, describe(failure));
         }
@@ -166,6 +176,8 @@ Task<Environment> LocalSessionStore::environment()
 
 void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 {
+    // The composer lets go of the draft only once the message is in the mailbox, so it is written at the press.
+    const WaitingAllowed sending("a message, written at the user's press");
     Messages::send(to.sessionID, title(to), text, Messages::personName(), !wakes(to));
     refresh();
 }
@@ -173,6 +185,8 @@ void LocalSessionStore::send(const QString& text, const ClaudeSession& to)
 bool LocalSessionStore::takeBack(const Message& message)
 {
     const auto update = qScopeGuard([this] { refresh(); });
+    // The composer puts the text back only once the message has left the mailbox, which the user waits for.
+    const WaitingAllowed withdrawing("a message taken back at the user's press");
     try {
         Messages::withdraw(message);
         return true;
@@ -190,7 +204,8 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
         throw Failure(describe(failure) + " The message stays queued, and a copy of it is on the clipboard.");
     }
     if (!takeBack(message))
-        throw Failure(Names::shown(title(session)) + " has taken the message in the meantime, so it needn't be pasted.");
+        throw Failure(Names::shown(title(session))
+                      + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
 // The names that messages carry and that the log shows are the window's.
@@ -206,7 +221,8 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
         from = named(*from);
     to = named(to);
     if (!to.takesTypingOnly()) {
-        Relay::send(from, to, text, Messages::personName(), !wakes(to));
+        co_await m_scope(background(
+            [from, to, text, typed = !wakes(to)] { Relay::send(from, to, text, Messages::personName(), typed); }));
         co_return co_await poll();
     }
     if (!hosted().contains(to.sessionID))

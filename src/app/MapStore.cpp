@@ -7,6 +7,7 @@
 #include "base/Watch.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectScan.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
@@ -29,7 +30,7 @@ MapStore::MapStore(RuntimeStore& runtime, LocalSessionStore& local)
 
 std::optional<QString> MapStore::folder(const RuntimeTerminal& terminal)
 {
-    if (const auto worktree = terminal.label("lumvane.worktree");
+    if (const auto worktree = terminal.label(TerminalLabels::worktree);
         worktree && terminal.machine() && terminal.name && worktree->endsWith(u'-' + *terminal.name))
         return worktree->chopped(terminal.name->size() + 1);
     return terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;

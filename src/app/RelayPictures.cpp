@@ -10,9 +10,8 @@ namespace lumvane::RelayPictures {
 Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd)
 {
     return background([message, cwd] {
-        return Lists::mapped(Relay::imagePaths(message.body, cwd, message.at), [](const QString& path) {
-            return Found{path, Files::modified(path)};
-        });
+        return Lists::mapped(Relay::imagePaths(message.body, cwd, message.at),
+                             [](const QString& path) { return Found{path, Files::modified(path)}; });
     });
 }
 

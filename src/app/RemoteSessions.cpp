@@ -97,14 +97,16 @@ Task<> RemoteSessions::link(QString cli)
     const MaybeOutput output = co_await m_scope(attempt(
         Subprocess::runAsync(cli, {"login", "--no-repo"},
                              {.environment = m_runtime.environment(), .timeout = linkTimeout}, m_scope.token())));
-    if (!LumvaneHome::linkedMachineID())
+    if (!co_await m_scope(background(LumvaneHome::linkedMachineID)))
         throw Failure(Strings::nonEmpty(output ? output->stderr.trimmed() : QString())
                           .value_or("This computer wasn't linked. Try again, and press Allow in the browser."));
 }
 
 Task<> RemoteSessions::setUp(QString cli)
 {
-    if (!LumvaneHome::linkedMachineID())
+    // Under way from the start, while the link is read off the main thread.
+    m_setup = RemoteSetup{RemoteSetup::finishing};
+    if (!co_await m_scope(background(LumvaneHome::linkedMachineID)))
         co_await link(cli);
     m_setup = RemoteSetup{RemoteSetup::finishing};
     co_await m_scope(setBackgroundUp(cli, true, m_runtime.environment()));

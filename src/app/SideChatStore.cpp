@@ -1,6 +1,7 @@
 #include "app/SideChatStore.h"
 
 #include "base/Lists.h"
+#include "base/Workers.h"
 #include "core/conversation/Draft.h"
 
 namespace lumvane {
@@ -17,6 +18,13 @@ void put(QProperty<QHash<Key, Value>>& property, const Key& key,
     else
         entries.remove(key);
     property = std::move(entries);
+}
+
+// Chats are saved one at a time, in the order of their changes, so that a question is saved before its answer.
+const Workers& chatWriter()
+{
+    static const Workers worker(1);
+    return worker;
 }
 
 } // namespace
@@ -108,6 +116,7 @@ Task<> SideChatStore::run(QString question, SideChat chat, std::optional<QString
 
     SideAnswer answer;
     try {
+        co_await m_scope(chatWriter().run([] { })); // the question is saved before it is asked
         if (!m_environment)
             m_environment = co_await m_scope(background(m_loadEnvironment));
         answer = co_await m_scope(sideRun.ask(question, chat, cwd, *m_environment, update));
@@ -134,31 +143,30 @@ void SideChatStore::finish(const Uuid& chatID, const SideAnswer& answer)
 void SideChatStore::keep(const SideChat& chat)
 {
     chats = QList{chat} + Lists::filtered(chats.value(), [&](const SideChat& other) { return other.id != chat.id; });
-    if (save(chat) || m_retry.active())
-        return;
-    // A full disk or a read-only folder usually passes, and then the chat is saved without another question.
-    m_retry.start(retryAfter, [this] { saveUnsaved(); }, Poller::First::afterInterval);
+    m_scope.launch(save(chat));
 }
 
-bool SideChatStore::save(const SideChat& chat)
+Task<> SideChatStore::save(SideChat chat)
 {
     try {
-        chat.save(m_folder);
+        co_await m_scope(chatWriter().run([chat, folder = m_folder] { chat.save(folder); }));
     } catch (const Failure& failure) {
         m_unsaved.insert(chat.id, describe(failure));
         put(failures, chat.id, describe(failure));
-        return false;
+        // A full disk or a read-only folder usually passes, and then the chat is saved without another question.
+        if (!m_retry.active())
+            m_retry.start(retryAfter, [this] { return saveUnsaved(); }, Poller::First::afterInterval);
+        co_return;
     }
     if (const auto why = m_unsaved.take(chat.id); !why.isEmpty() && failures.value().value(chat.id) == why)
         put(failures, chat.id, std::nullopt);
-    return true;
 }
 
-void SideChatStore::saveUnsaved()
+Task<> SideChatStore::saveUnsaved()
 {
     for (const Uuid& id : m_unsaved.keys()) {
         if (const auto chat = Lists::find(chats.value(), &SideChat::id, id))
-            save(*chat);
+            co_await save(*chat);
         else
             m_unsaved.remove(id);
     }

@@ -48,8 +48,8 @@ private:
     Task<> run(QString question, SideChat chat, std::optional<QString> cwd);
     void finish(const Uuid& chatID, const SideAnswer& answer);
     void keep(const SideChat& chat);
-    bool save(const SideChat& chat);
-    void saveUnsaved();
+    Task<> save(SideChat chat);
+    Task<> saveUnsaved();
 
     QString m_folder;
     std::function<Environment()> m_loadEnvironment;

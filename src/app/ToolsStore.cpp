@@ -1,10 +1,13 @@
 #include "app/ToolsStore.h"
 
+#include "base/Environment.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
+#include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Watch.h"
+#include "core/history/ProjectScan.h"
 #include "core/hooks/Messages.h"
 #include "core/usage/ToolUsage.h"
 
@@ -37,6 +40,11 @@ ToolsStore::ToolsStore(Clock clock)
     settings().readsHistory.setValue(settings().readsHistory().value_or(!projects().isEmpty()));
 }
 
+Task<bool> ToolsStore::hasHistory() const
+{
+    return background([] { return ProjectScan::hasHistory(Paths::home(), processEnvironment()); });
+}
+
 Task<> ToolsStore::refresh()
 {
     const Environment login = co_await m_scope(background(LoginEnvironment::load));
@@ -49,6 +57,7 @@ Task<> ToolsStore::refresh()
     QHash<QString, State> states;
     for (auto& [id, reading] : readings)
         states[id] = co_await m_scope(std::move(reading));
+    m_antigravityInstalled = co_await m_scope(background(Messages::antigravityInstalled));
     publish(states);
 }
 
@@ -111,9 +120,9 @@ QList<CodingAgent> ToolsStore::ready() const
 
 QList<CodingAgent> ToolsStore::needsCommandLine() const
 {
-    return Lists::filtered(available(), [](const CodingAgent& tool) {
+    return Lists::filtered(available(), [this](const CodingAgent& tool) {
         // Its hooks' folder is its desktop app's.
-        return tool.hooks == CodingAgent::Hooks::antigravity && Messages::antigravityInstalled();
+        return tool.hooks == CodingAgent::Hooks::antigravity && m_antigravityInstalled.value();
     });
 }
 

@@ -42,8 +42,15 @@ public:
     // 127, and the tool's program is still not on the login shell's PATH.
     Task<bool> endedForWantOfTool(RuntimeTerminal terminal) const;
     // What the desktop lets the agents do, asked of the runtime that `environment` finds. Nothing when it can't tell.
-    Task<std::optional<AgentPermissions>> permissions(Environment environment,
-                                                      std::optional<QString> helper = AgentPermissions::helper()) const;
+    Task<std::optional<AgentPermissions>> permissions(Environment environment) const
+    {
+        return permissions(std::move(environment), m_permissionsHelper);
+    }
+    Task<std::optional<AgentPermissions>> permissions(Environment environment, std::optional<QString> helper) const;
+    // Whether any tool has left a history of projects in the home folder, looked for on a worker.
+    Task<bool> hasHistory() const;
+    // The helper installed beside the application, looked for once at the start.
+    std::optional<QString> permissionsHelper() const { return m_permissionsHelper; }
 
     // Plan usage. A tool that can't be read keeps its last limits and plan.
 
@@ -99,6 +106,8 @@ private:
     std::optional<QString> pastTitle(const QString& sessionID) const;
 
     Clock m_clock;
+    std::optional<QString> m_permissionsHelper = AgentPermissions::helper();
+    QProperty<bool> m_antigravityInstalled; // its desktop app's folder, as the last refresh found it
 
     QProperty<QHash<QString, State>> m_states;
     QHash<QString, QString> m_newest;

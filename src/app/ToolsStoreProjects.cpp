@@ -6,6 +6,7 @@
 #include "base/Watch.h"
 #include "core/history/ProjectScan.h"
 #include "core/history/VoreHistory.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
@@ -184,7 +185,7 @@ QString ToolsStore::title(const RuntimeTerminal& terminal) const
     const auto conversation = terminal.conversationID();
     if (const auto past = conversation ? pastTitle(*conversation) : std::nullopt)
         return *past;
-    return Strings::nonEmpty(terminal.label("lumvane.task")).value_or(terminal.displayName());
+    return Strings::nonEmpty(terminal.label(TerminalLabels::task)).value_or(terminal.displayName());
 }
 
 QString ToolsStore::title(const ClaudeSession& session) const

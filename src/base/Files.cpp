@@ -5,6 +5,7 @@
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "base/ThreadRule.h"
 #include "base/Uuid.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ QByteArray native(const QString& path)
 
 std::optional<struct stat> status(const QString& path)
 {
-    struct stat info { };
+    struct stat info{};
     return ::stat(native(path).constData(), &info) == 0 ? std::optional(info) : std::nullopt;
 }
 
@@ -111,7 +112,7 @@ std::optional<int> openRegularFile(const QString& path, int flags)
     const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
     if (file < 0)
         return std::nullopt;
-    struct stat info { };
+    struct stat info{};
     if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(file, F_SETFL, 0) != 0) {
         ::close(file);
         return std::nullopt;
@@ -127,11 +128,17 @@ bool adopt(QFile& file, int descriptor)
     return false;
 }
 
+// What is compiled in is read from memory, which is no wait.
+bool isCompiledIn(const QString& path)
+{
+    return path.startsWith(":/");
+}
+
 } // namespace
 
 bool openRegular(QFile& file)
 {
-    if (file.fileName().startsWith(":/"))
+    if (isCompiledIn(file.fileName()))
         return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const auto descriptor = openRegularFile(file.fileName(), 0);
     return descriptor && adopt(file, *descriptor);
@@ -145,7 +152,7 @@ bool openExactly(QFile& file)
         return false;
     // The name may have led elsewhere through a folder that was a link while it was opened: the file opened must be
     // the one that the name leads to now, by no link.
-    struct stat opened { };
+    struct stat opened{};
     const auto named = status(path);
     if (::fstat(*descriptor, &opened) != 0 || !named || named->st_dev != opened.st_dev || named->st_ino != opened.st_ino
         || Paths::resolved(path) != Paths::standardized(path)) {
@@ -157,17 +164,20 @@ bool openExactly(QFile& file)
 
 bool exists(const QString& path)
 {
+    CALLED_ON(worker);
     return status(path).has_value();
 }
 
 bool isFile(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info && S_ISREG(info->st_mode);
 }
 
 bool isFolder(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info && S_ISDIR(info->st_mode);
 }
@@ -179,12 +189,14 @@ bool isExecutable(const QString& path)
 
 bool isLink(const QString& path)
 {
+    CALLED_ON(worker);
     std::error_code error;
     return fs::is_symlink(path.toStdString(), error);
 }
 
 std::optional<QDateTime> modified(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     if (!info)
         return std::nullopt;
@@ -193,12 +205,14 @@ std::optional<QDateTime> modified(const QString& path)
 
 std::optional<qint64> size(const QString& path)
 {
+    CALLED_ON(worker);
     const auto info = status(path);
     return info ? std::optional<qint64>(info->st_size) : std::nullopt;
 }
 
 QStringList listAsStored(const QString& folder)
 {
+    CALLED_ON(worker);
     QStringList names;
     std::error_code error;
     for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
@@ -213,6 +227,8 @@ QStringList list(const QString& folder)
 
 std::optional<QByteArray> read(const QString& path)
 {
+    if (!isCompiledIn(path))
+        CALLED_ON(worker);
     QFile file(path);
     if (!openRegular(file))
         return std::nullopt;
@@ -222,6 +238,8 @@ std::optional<QByteArray> read(const QString& path)
 
 std::optional<QByteArray> read(const QString& path, qint64 offset, qint64 mostBytes)
 {
+    if (!isCompiledIn(path))
+        CALLED_ON(worker);
     QFile file(path);
     if (!openRegular(file) || !file.seek(offset))
         return std::nullopt;
@@ -238,6 +256,7 @@ std::optional<QString> readText(const QString& path)
 
 void makeFolder(const QString& path, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     std::error_code error;
     if (const auto root = privateFolderOf(path))
         makePrivateFolder(*root, path);
@@ -277,17 +296,20 @@ void replaceWhole(const QString& path, const QString& target, const QByteArray& 
 
 void write(const QString& path, const QByteArray& content, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     replaceWhole(path, linkTarget(path), content, mode);
 }
 
 void writeOwn(const QString& path, const QByteArray& content, std::optional<int> mode)
 {
+    CALLED_ON(worker);
     // A link's target has nothing to say of the mode.
     replaceWhole(path, path, content, isLink(path) ? mode.value_or(usualMode) : mode);
 }
 
 void append(const QString& path, const QByteArray& content)
 {
+    CALLED_ON(worker);
     makeFolder(Paths::parent(path));
     const bool isPrivate = privateFolderOf(path).has_value();
     // Only a file takes the lines: a link in its place could lead them into any other file, and a pipe that nobody
@@ -298,7 +320,7 @@ void append(const QString& path, const QByteArray& content)
     if (file < 0)
         fail("write", path);
     const auto cleanUp = qScopeGuard([&] { ::close(file); });
-    struct stat before { };
+    struct stat before{};
     const bool sized = ::fstat(file, &before) == 0;
     if (!sized || !S_ISREG(before.st_mode))
         fail("write", path, EINVAL);
@@ -309,7 +331,7 @@ void append(const QString& path, const QByteArray& content)
         return;
     // A line cut short, on a full disk, would swallow the next one. So it is taken back, unless another has followed.
     const int error = errno;
-    struct stat after { };
+    struct stat after{};
     if (sized && written > 0 && ::fstat(file, &after) == 0 && after.st_size == before.st_size + written)
         std::ignore = ::ftruncate(file, before.st_size);
     fail("write", path, error);
@@ -317,17 +339,20 @@ void append(const QString& path, const QByteArray& content)
 
 void move(const QString& from, const QString& to)
 {
+    CALLED_ON(worker);
     if (::rename(native(from).constData(), native(to).constData()) != 0)
         fail("move", from);
 }
 
 bool remove(const QString& path)
 {
+    CALLED_ON(worker);
     return ::remove(native(path).constData()) == 0 || errno == ENOENT;
 }
 
 void removeTree(const QString& path)
 {
+    CALLED_ON(worker);
     // A trailing slash would make a link count as the folder behind it.
     const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
     std::error_code error;

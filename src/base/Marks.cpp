@@ -261,6 +261,28 @@ QList<Lookup> lookupsIn(QStringView text)
     return found;
 }
 
+const QChar isolateStart(0x2066); // LRI
+const QChar isolateEnd(0x2069); // PDI
+
+bool separatesWords(QChar unit)
+{
+    return unit.isSpace() || unit == u'/';
+}
+
+// Whether the bidirectional algorithm could lay out any of it from right to left: what holds no right-to-left letter
+// nor Arabic digit, and whose controls are marked, reads in its order.
+bool readsRightToLeft(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const auto [character, length] = characterAt(text, at);
+        const auto direction = QChar::direction(character);
+        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirAN)
+            return true;
+        at += length;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isHidden(char32_t character)
@@ -300,6 +322,12 @@ Marked marked(const QString& text, const Reading& reading)
             result.pieces.append({from, to - from, result.text.size()});
         result.text += QStringView(text).sliced(from, to - from);
     };
+    // A shown character that stands for none of the text.
+    const auto insert = [&](qsizetype at, QChar shown) {
+        keep(at);
+        result.text += shown;
+        from = at;
+    };
     const auto mark = [&](qsizetype at, const QString& said) {
         keep(at);
         const QString shown = open + said + close;
@@ -313,12 +341,19 @@ Marked marked(const QString& text, const Reading& reading)
     const QList<Lookup> lookups = foreign ? lookupsIn(text) : QList<Lookup>();
     auto imitator = imitating.cbegin();
     auto lookup = lookups.cbegin();
+    const bool isolating = reading.words && readsRightToLeft(text);
+    bool inWord = false;
     for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
+        const bool apart = isolating && separatesWords(unit);
         if (column >= reading.widest && !unit.isLowSurrogate() && unit != u'\n') {
-            keep(at);
-            result.text += u'\n';
-            from = at;
+            // An isolate ends with its line.
+            if (inWord)
+                insert(at, isolateEnd);
+            insert(at, u'\n');
+            if (inWord && !apart)
+                insert(at, isolateStart);
+            inWord = inWord && !apart;
             column = 0;
             broken = true;
         }
@@ -327,6 +362,13 @@ Marked marked(const QString& text, const Reading& reading)
             from = at;
             ++result.tally.hosts;
             ++lookup;
+        }
+        if (inWord && apart) {
+            insert(at, isolateEnd);
+            inWord = false;
+        } else if (isolating && !apart && !inWord) {
+            insert(at, isolateStart);
+            inWord = true;
         }
         // Most text is plain: only what could be hidden is looked at closely.
         if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
@@ -356,7 +398,9 @@ Marked marked(const QString& text, const Reading& reading)
         from = text.size();
         ++result.tally.hosts;
     }
-    if (result.tally.total() == 0 && !broken)
+    if (inWord)
+        insert(text.size(), isolateEnd);
+    if (result.tally.total() == 0 && !broken && !isolating)
         return {text, {{0, text.size(), 0}}, {}, false};
     keep(text.size());
     result.broken = broken;
@@ -404,6 +448,12 @@ Tally tally(const QString& text, const Reading& reading)
     if (!reading.imitations)
         return {.hidden = count(text, reading.oneLine)};
     return marked(text, {.oneLine = reading.oneLine, .imitations = true}).tally;
+}
+
+QString withoutIsolates(QString shown)
+{
+    // Of the text's own isolates, only their marks show.
+    return shown.remove(isolateStart).remove(isolateEnd);
 }
 
 QString told(qsizetype count)

@@ -20,6 +20,11 @@ struct Reading {
     // "g‹Cyrillic і›thub", and the host of an address with letters beyond ASCII is followed by the form in which it is
     // looked up, as "‹xn--gthub-n2e.com›".
     bool imitations = false;
+    // Read word by word, as a command or a path is: where the text holds right-to-left letters, each word (a run
+    // between blanks, or a folder between slashes) is laid out apart from its neighbours, between a left-to-right
+    // isolate and its end that only show, so that the words keep the order in which they run while a right-to-left word
+    // reads as itself. Nothing counts them, and no piece holds them.
+    bool words = false;
     // A line longer than this many units is broken by a line feed after each `widest`, which a layout can afford.
     qsizetype widest = std::numeric_limits<qsizetype>::max();
 };
@@ -54,5 +59,7 @@ Tally tally(const QString& text, const Reading& reading);
 // What a warning says of them: "This request holds 2 hidden characters, shown as marks." Empty for none.
 QString told(qsizetype count);
 QString told(const Tally& tally);
+// The text without the isolates that `words` lays its words out with.
+QString withoutIsolates(QString shown);
 
 } // namespace lumvane::Marks

@@ -14,6 +14,10 @@ namespace {
 
 constexpr int ownerOnly = 0600;
 
+// Settings are read where they are used, at once, and a save merges what the program changed into what the file holds
+// at that very moment, so the main thread reads and writes the file itself: a few lines in the user's own folder.
+constexpr const char* atOnce = "the preferences, which every setting reads at once";
+
 // Gives the new name, or nothing when the file couldn't be moved.
 std::optional<QString> setAside(const QString& path)
 {
@@ -75,6 +79,7 @@ void Preferences::saveOrRetry(bool tell)
 
 void Preferences::reload()
 {
+    const WaitingAllowed preferences(atOnce);
     m_unsaved.clear();
     m_retry.stop(); // what is read now needs no retry of what was changed before
     watchFile();
@@ -100,6 +105,7 @@ void Preferences::setAsideDamaged()
 
 void Preferences::save()
 {
+    const WaitingAllowed preferences(atOnce);
     // Read now, as the user may have edited the file since it was last read.
     const auto values = stored(path());
     if (!values)
@@ -142,6 +148,7 @@ void Preferences::watchFile()
 
 void Preferences::refresh()
 {
+    const WaitingAllowed preferences(atOnce);
     m_refreshDue = false;
     watchFile();
     // A file that doesn't parse may be half written by an editor: what the program holds stays until it parses, and a

@@ -32,12 +32,16 @@ pid_t askToEnd(QProcess& process)
     return leader;
 }
 
-Failure startFailure(const QProcess& process)
+bool folderIsMissing(const QString& folder)
 {
-    const QString folder = process.workingDirectory();
-    QString reason = process.errorString().section(": ", -1);
-    if (!folder.isEmpty() && !Files::isFolder(folder))
-        reason = "the folder " + Paths::abbreviatingHome(folder) + " doesn't exist";
+    return !folder.isEmpty() && !Files::isFolder(folder);
+}
+
+Failure startFailure(const QProcess& process, bool folderMissing)
+{
+    const QString reason = folderMissing
+        ? "the folder " + Paths::abbreviatingHome(process.workingDirectory()) + " doesn't exist"
+        : process.errorString().section(": ", -1);
     return Failure("Couldn't start " + Paths::abbreviatingHome(process.program()) + ": " + reason + ".");
 }
 
@@ -98,7 +102,7 @@ Output run(const QString& executable, const QStringList& arguments, const Option
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1))
-        throw startFailure(process);
+        throw startFailure(process, folderIsMissing(process.workingDirectory()));
     if (process.waitForFinished(int(options.timeout.count())))
         return collect(process, false);
     stopAndWait(process);
@@ -114,10 +118,13 @@ Task<Output> runAsync(QString executable, QStringList arguments, Options options
     process->setStandardInputFile(QProcess::nullDevice());
 
     const Deferred<> ended;
+    bool failedToStart = false;
     QObject::connect(process.get(), &QProcess::finished, [ended] { ended.resolve(); });
-    QObject::connect(process.get(), &QProcess::errorOccurred, [ended, child = process.get()](auto error) {
-        if (error == QProcess::FailedToStart)
-            ended.reject(startFailure(*child));
+    QObject::connect(process.get(), &QProcess::errorOccurred, [ended, &failedToStart](auto error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failedToStart = true;
+        ended.resolve();
     });
 
     QTimer limit;
@@ -128,6 +135,12 @@ Task<Output> runAsync(QString executable, QStringList arguments, Options options
     token.onCancel(&limit, [&] { stop(*process); });
 
     co_await ended.wait();
+    if (failedToStart) {
+        limit.stop();
+        const bool folderMissing =
+            co_await background([folder = process->workingDirectory()] { return folderIsMissing(folder); });
+        throw startFailure(*process, folderMissing);
+    }
     token.throwIfCancelled();
     co_return collect(*process, !limit.isActive());
 }

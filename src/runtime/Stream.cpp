@@ -5,8 +5,15 @@
 
 #include <asio/io_context.hpp>
 #include <asio/posix/stream_descriptor.hpp>
+#include <asio/post.hpp>
 
 namespace lumvane::runtime {
+
+namespace {
+
+constexpr ssize_t smallestBulk = 256;
+
+} // namespace
 
 struct Stream::State : std::enable_shared_from_this<State> {
     enum class Read { bytes, nothing, end };
@@ -28,25 +35,38 @@ struct Stream::State : std::enable_shared_from_this<State> {
         });
     }
 
-    // One read a turn, so that a flood on one stream never starves the others.
+    // One read a turn, so that a flood on one stream never starves the others. After a read of more than a key or an
+    // echo, the next turn of that stream waits behind whatever else is ready: keys and echoes go first.
     void awaitInput()
     {
         await(stream.wait_read, [this] {
-            if (readOnce() == Read::end)
-                handlers.ended();
-            else if (stream.is_open())
-                awaitInput();
+            if (!bulk)
+                return readTurn();
+            asio::post(stream.get_executor(), [self = shared_from_this()] {
+                if (self->stream.is_open())
+                    self->readTurn();
+            });
         });
+    }
+
+    void readTurn()
+    {
+        if (readOnce() == Read::end)
+            handlers.ended();
+        else if (stream.is_open())
+            awaitInput();
     }
 
     Read readOnce()
     {
-        std::array<char, 65536> buffer;
+        // Small enough that handling what it reads never holds the loop for long.
+        std::array<char, 16384> buffer;
         LocalSocket::StreamPair given;
         const ssize_t count = handlers.handedOver ? LocalSocket::receive(stream.native_handle(), buffer, given)
                                                   : ::read(stream.native_handle(), buffer.data(), buffer.size());
         if (count <= 0)
             return count < 0 && (errno == EAGAIN || errno == EINTR) ? Read::nothing : Read::end;
+        bulk = count >= smallestBulk;
         handlers.received({buffer.data(), static_cast<std::size_t>(count)});
         if (given[0] && given[1] && stream.is_open())
             handlers.handedOver(std::move(given[0]), std::move(given[1]));
@@ -75,6 +95,7 @@ struct Stream::State : std::enable_shared_from_this<State> {
     Handlers handlers;
     std::string backlog;
     std::size_t written = 0;
+    bool bulk = false;
 };
 
 Stream::Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers)

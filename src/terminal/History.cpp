@@ -2,6 +2,7 @@
 
 #include "terminal/Unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumvane::terminal {
@@ -106,6 +107,13 @@ void History::push(const Line& line)
     ++m_total;
     if (size() > m_limit)
         m_lines.pop_front();
+}
+
+void History::dropNewest(int count)
+{
+    count = std::clamp(count, 0, size());
+    m_lines.erase(m_lines.end() - count, m_lines.end());
+    m_total -= count;
 }
 
 } // namespace lumvane::terminal

@@ -22,6 +22,8 @@ public:
     Line at(int index) const;
 
     void push(const Line& line);
+    // Takes back the newest lines, as though they had never been pushed.
+    void dropNewest(int count);
     void clear() { m_lines.clear(); }
 
 private:

@@ -97,9 +97,18 @@ private:
 
 } // namespace
 
-void reflow(History& history, Grid& grid, WritePosition& position, int columns, int rows)
+void reflow(History& history, Grid& grid, WritePosition& position, int columns, int rows, bool sameWidth)
 {
-    const History old = std::exchange(history, History(history.limit()));
+    History old(history.limit());
+    if (sameWidth) {
+        // Rows wrap as they did, and a screen takes back no more than its rows.
+        const int from = std::max(0, history.size() - rows);
+        for (int index = from; index < history.size(); ++index)
+            old.push(history.at(index));
+        history.dropNewest(history.size() - from);
+    } else {
+        old = std::exchange(history, History(history.limit()));
+    }
     Wrapper wrapper(history, columns, rows);
     for (int index = 0; index < old.size(); ++index)
         wrapper.add(old.at(index));

@@ -12,7 +12,8 @@ struct WritePosition {
     bool pastEdge = false; // the last column was just written: the next character wraps
 };
 
-// Wraps history and screen anew for another size. The position stays with its character, and on the screen.
-void reflow(History& history, Grid& grid, WritePosition& position, int columns, int rows);
+// Wraps history and screen anew for another size. The position stays with its character, and on the screen. At the
+// width that the rows were wrapped at, only the rows that the screen may take back from the history go through again.
+void reflow(History& history, Grid& grid, WritePosition& position, int columns, int rows, bool sameWidth = false);
 
 } // namespace lumvane::terminal

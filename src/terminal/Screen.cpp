@@ -241,15 +241,16 @@ void Screen::resize(int newColumns, int newRows)
     if (newColumns == m_columns && newRows == rows())
         return;
 
+    const bool sameWidth = newColumns == m_columns;
     m_columns = newColumns;
     m_regionTop = 0;
     m_regionEnd = newRows;
     if (modes.alternateScreen) {
-        reflow(m_history, m_hiddenPage.grid, m_hiddenPage.saved.position, newColumns, newRows);
+        reflow(m_history, m_hiddenPage.grid, m_hiddenPage.saved.position, newColumns, newRows, sameWidth);
         m_page.grid = cropped(m_page.grid, newColumns, newRows);
         moveTo(m_position.row, m_position.column);
     } else {
-        reflow(m_history, m_page.grid, m_position, newColumns, newRows);
+        reflow(m_history, m_page.grid, m_position, newColumns, newRows, sameWidth);
     }
     WritePosition& saved = m_page.saved.position;
     saved = {std::min(saved.row, newRows - 1), std::min(saved.column, newColumns - 1)};

@@ -12,8 +12,10 @@ using Phase = GitSetupStore::Phase;
 TEST(GitSetupStore, AFailedSetUpEndsInWhatTheCheckFinds)
 {
     cloud::SupabaseClient client;
-    GitSetupStore git(
-        client, {.meta = QUrl("http://127.0.0.1:1"), .ssh = scriptProgram("ssh", "exit 255"), .home = Paths::home()});
+    GitSetupStore git(client,
+                      GitSetup::GitHub{.meta = QUrl("http://127.0.0.1:1"),
+                                       .ssh = scriptProgram("ssh", "exit 255"),
+                                       .home = Paths::home()});
     ASSERT_TRUE(waitUntil([&] { return git.phase() == Phase::needed; }));
 
     scriptProgram("ssh", R"(echo "Hi ada! You've successfully authenticated." >&2; exit 1)");

@@ -63,7 +63,7 @@ TEST_F(Awake, HoldsTheLidUnlessItIsRefusedOrAnotherProcessHasIt)
 
     keepAwake.stop();
     EXPECT_TRUE(holds({}));
-    EXPECT_FALSE(Files::exists(LidSwitch::marker()));
+    EXPECT_TRUE(waitUntil([] { return !Files::exists(LidSwitch::marker()); }));
 }
 
 TEST_F(Awake, ALidSwitchThatWasRefusedIsAskedForAgainOnlyWhenTheUserTurnsItOn)

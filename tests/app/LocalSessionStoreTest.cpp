@@ -80,7 +80,7 @@ protected:
     {
         Files::makeFolder(inHome(".codex"));
         scriptProgram("codex", script);
-        local.connect();
+        await(local.connect());
     }
 
     NotificationService desktop;
@@ -249,7 +249,7 @@ TEST_F(LocalSessions, PollsReadARecordAgainOnlyWhenItChangesAndKeepAHeadOfItsNam
 
 TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 {
-    local.connect();
+    await(local.connect());
     hosted = {"ours", "stale"};
     enter("ours", "claude", "busy");
     enter("outside");
@@ -278,7 +278,7 @@ TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 // what is typed as a command.
 TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndQuotesEachNameOnOneLine)
 {
-    local.connect();
+    await(local.connect());
     hosted = {enter("ours").sessionID};
     local.setWakeCodex(false); // until all three wait
     for (const char* from : {"/clear", "!touch ~/pwned #\n", "\u202E\x1b]0;x\a"})
@@ -292,7 +292,7 @@ TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndQuotesEachNameOnOneLine)
 
 TEST_F(LocalSessions, TheThirteenthWakeOfAnHourWaits)
 {
-    local.connect();
+    await(local.connect());
     hosted = {enter("a").sessionID};
     for (int turn = 0; turn < 13; ++turn) {
         send("Ada", "a");
@@ -364,20 +364,21 @@ TEST_F(LocalSessions, FollowsTheHooksOfTheToolsThatAreInstalled)
 {
     Files::removeTree(inHome(".codex"));
     EXPECT_TRUE(local.needsConnecting());
-    local.connect();
+    await(local.connect());
     EXPECT_FALSE(local.needsConnecting());
     EXPECT_FALSE(Files::exists(Messages::codexHooksURL()));
 
     Files::makeFolder(inHome(".gemini/antigravity"));
+    poll();
     EXPECT_TRUE(local.needsConnecting());
-    local.connect();
+    await(local.connect());
     EXPECT_TRUE(local.connected({.tool = "agy"}));
     EXPECT_FALSE(local.connected({.tool = "codex"}));
 
     Files::write(Messages::claudeSettingsURL(), "{");
     poll();
     EXPECT_TRUE(local.needsConnecting());
-    EXPECT_NE(failureOf([&] { local.connect(); }), "");
+    EXPECT_NE(failureOf(local.connect()), "");
     // Each session follows the hooks of its own tool, and one that has none takes what is typed.
     for (const QString tool : {"claude", "vore", "other"})
         EXPECT_FALSE(local.connected({.tool = tool})) << tool.toStdString();
@@ -412,7 +413,7 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
 // With the message hooks in Codex's configuration, and trusted.
 void connectRealCodex(LocalSessionStore& local)
 {
-    local.connect();
+    await(local.connect());
     ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
     await(local.approveCodexHooks());
     ASSERT_THAT(local.codexPending(), IsEmpty());

@@ -17,7 +17,13 @@ using testing::IsEmpty;
 
 class SideChats : public testing::Test {
 protected:
-    void restart() { store.emplace(SideChat::directory(), processEnvironment); }
+    // A store that starts again finds what the one before it saved.
+    void restart()
+    {
+        store.reset();
+        finishBackgroundWork();
+        store.emplace(SideChat::directory(), processEnvironment);
+    }
     void SetUp() override { restart(); }
 
     SideChat chat() const { return store->current(session.sessionID).value(); }
@@ -133,11 +139,12 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
     store->ask("Three", session);
     EXPECT_EQ(failure(), "") << "a new question clears the chat's failure, also one of saving it";
     ASSERT_TRUE(answered());
-    EXPECT_TRUE(failure().contains("side-chats")) << failure();
+    EXPECT_TRUE(waitUntil([&] { return failure().contains("side-chats"); })) << failure();
     EXPECT_THAT(texts(), ElementsAre("One", "Two", "Three", "Part"));
 
     store->ask("Four", session);
     ASSERT_TRUE(answered());
+    ASSERT_TRUE(waitUntil([&] { return !failure().isEmpty(); }));
     Files::remove(SideChat::directory());
     EXPECT_TRUE(waitUntil([&] { return failure().isEmpty(); })) << failure();
     restart();

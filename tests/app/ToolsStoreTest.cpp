@@ -5,6 +5,7 @@
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"
+#include "base/ThreadRule.h"
 #include "base/Watch.h"
 #include "support/PrivateRuntime.h"
 #include "support/StandInBackend.h"
@@ -58,6 +59,7 @@ TEST(ToolsStore, SortsTheToolsByStateAndTellsOnlyOfChanges)
 
     EXPECT_THAT(tools.needsCommandLine(), IsEmpty());
     Files::makeFolder(inHome(".gemini/antigravity"));
+    await(tools.refresh());
     EXPECT_THAT(ids(tools.needsCommandLine()), ElementsAre("agy"));
 }
 
@@ -168,8 +170,11 @@ TEST(ToolsStore, SavesTheHistoryBeforeItShowsTheReading)
     ToolsStore tools;
     QProperty<bool> shown([&] { return !tools.usage().isEmpty(); });
     std::optional<bool> savedFirst;
-    const QPropertyNotifier notifier =
-        shown.addNotifier([&] { savedFirst = Files::exists(LumvaneHome::path("plan-usage.json")); });
+    const QPropertyNotifier notifier = shown.addNotifier([&] {
+        // The test looks at the disk in the very moment that the store publishes.
+        const WaitingAllowed looking("a test's own look at the disk");
+        savedFirst = Files::exists(LumvaneHome::path("plan-usage.json"));
+    });
     await(tools.refreshUsage());
     EXPECT_TRUE(shown.value());
     EXPECT_EQ(savedFirst, true);

@@ -94,7 +94,7 @@ TEST(Files, APipePutInAFilesPlaceNeverHoldsItsReader)
 
 int modeOf(const QString& path)
 {
-    struct stat info { };
+    struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 

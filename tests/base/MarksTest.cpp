@@ -113,5 +113,56 @@ TEST(Marks, TellALetterThatImitatesOneOfAnotherScriptAndTheHostItLooksUp)
               "This request holds 2 letters that imitate another script, shown as marks.");
 }
 
+// Between a left-to-right isolate and its end.
+QString isolated(const QString& word)
+{
+    return QChar(0x2066) + word + QChar(0x2069);
+}
+
+TEST(Marks, LayOutEachWordOfACommandApartWhereItHoldsRightToLeftLetters)
+{
+    const Marks::Reading words{.imitations = true, .words = true};
+    const struct {
+        QString given;
+        Marks::Reading reading;
+        QString shown;
+        Marks::Tally tally;
+    } cases[] = {
+        {u"cp א ב"_s, words, isolated("cp") + " " + isolated(u"א"_s) + " " + isolated(u"ב"_s), {}},
+        // Arabic digits alone are laid out from right to left.
+        {u"rm ٣ ٤"_s, words, isolated("rm") + " " + isolated(u"٣"_s) + " " + isolated(u"٤"_s), {}},
+        // Each folder of a path; a line ends each word, and a mark stays in its word.
+        {u"rm -rf /tmp/א/ב\n\tx\u202Ey"_s,
+         words,
+         isolated("rm") + " " + isolated("-rf") + " /" + isolated("tmp") + "/" + isolated(u"א"_s) + "/"
+             + isolated(u"ב"_s) + "\n\t" + isolated(u"x‹RLO›y"_s),
+         {.hidden = 1}},
+        // A line feed in a field of one line is a mark between its words.
+        {u"א\nב"_s, {.oneLine = true, .words = true}, isolated(u"א"_s) + u"‹LF›"_s + isolated(u"ב"_s), {.hidden = 1}},
+        // A line broken for the layout ends the word's isolate, which the next row begins again.
+        {u"ab א"_s, {.words = true, .widest = 2}, isolated("ab") + "\n " + isolated(u"א"_s), {}},
+        {u"ש abcd"_s,
+         {.words = true, .widest = 4},
+         isolated(u"ש"_s) + " " + isolated("ab") + "\n" + isolated("cd"),
+         {}},
+        // What can't be read from right to left, and prose, read as they are.
+        {"cp a b", words, "cp a b", {}},
+        {u"שלום עולם"_s, {.imitations = true}, u"שלום עולם"_s, {}},
+    };
+    for (const auto& [given, reading, shown, tally] : cases) {
+        const Marks::Marked marked = Marks::marked(given, reading);
+        EXPECT_EQ(marked.text, shown) << given.toStdString();
+        EXPECT_EQ(marked.tally, tally) << given.toStdString();
+        EXPECT_EQ(Marks::tally(given, reading), tally) << given.toStdString();
+        // The pieces hold all of the text but what is marked, and none of the isolates.
+        qsizetype held = 0;
+        for (const auto& piece : marked.pieces) {
+            EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
+            held += piece.length;
+        }
+        EXPECT_EQ(held, given.size() - tally.hidden) << given.toStdString();
+    }
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -14,8 +14,10 @@ TEST(Names, AreShownOnOneLineWithTheirHiddenCharactersMarkedAndIsolated)
         {QStringLiteral(u"report\u202Etxt.exe"), isolate + QStringLiteral(u"report‹RLO›txt.exe") + isolateEnd},
         {QStringLiteral(u"two\nlines\u2069"), isolate + QStringLiteral(u"two‹LF›lines‹PDI›") + isolateEnd},
         {QString(300, u'a'), isolate + QString(Names::longest, u'a') + QStringLiteral(u"…") + isolateEnd},
-        // One letter under a hundred thousand accents would take seconds to lay out.
-        {'a' + QString(100'000, QChar(0x0301)), isolate + 'a' + QString(15, QChar(0x0301)) + isolateEnd},
+        // One letter under a hundred thousand accents would take seconds to lay out; an accent that repeats the one
+        // before it is marked.
+        {'a' + QString(100'000, QChar(0x0301)),
+         isolate + 'a' + QChar(0x0301) + QStringLiteral(u"‹U+0301›").repeated(14) + isolateEnd},
         {"", ""},
     };
     for (const auto& [name, shown] : cases)

@@ -19,7 +19,7 @@ namespace {
 
 ClaudeSession openOutsideSession(const RealWindow& window, const QString& id)
 {
-    window.model().local().connect();
+    await(window.model().local().connect());
     const ClaudeSession session = window.model().local().session(id).value();
     window.model().open(session);
     return session;
@@ -146,7 +146,7 @@ class OutsideAgent {
 public:
     explicit OutsideAgent(const QString& command, const QString& shots = {})
     {
-        local.connect();
+        await(local.connect());
         EXPECT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
         QWidget* approve = window.get(QString("Approve %1 Hooks").arg(local.codexPending().size()));
         if (!shots.isEmpty())

@@ -38,7 +38,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     AppModel& model = window.model();
     const SampleWorld world(model);
 
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     const QByteArray request = R"({"session_id":")" + world.outsideWaiting.toUtf8()
         + R"(","tool_name":"Bash","tool_input":{"command":"export TOKEN=secret; make deploy"}})";
@@ -50,7 +50,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     window.click("Allow");
     EXPECT_TRUE(await(std::move(asked)).stdout.contains(R"("behavior":"allow")"));
 
-    model.local().connect();
+    await(model.local().connect());
     const ClaudeSession session = model.local().session(world.outsideWorking).value();
     const ScriptedTranscript transcript(session);
     transcript.agent("The cache is migrated.");

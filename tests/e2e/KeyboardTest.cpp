@@ -616,10 +616,7 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"add-agents", [&] { model.showAddAgents = true; }},
         {"add-machine", [&] { model.showAddMachine = true; }},
         {"report-problem", [&] { model.showReportProblem = true; }},
-        {"rename",
-         [&] {
-             model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"};
-         }},
+        {"rename", [&] { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
         {"changes", [&] { model.changesFor = model.selectedTerminal(); }},
         {"sign-in", [&] { model.signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},

@@ -6,7 +6,7 @@
 #include "support/ui/Screen.h"
 #include "ui/relays/RelayMapView.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace lumvane::test {
 namespace {
@@ -21,7 +21,7 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     window.press(Command::relays);
     ASSERT_TRUE(window.comesToShow("Wake idle sessions"));
     window.saveScreenshots("relays-empty");
-    local.connect();
+    await(local.connect());
     RelayMapView* map = Widgets::descendants<RelayMapView>(window.window()).first();
 
     window.hover(findNamed(map, "Migrate the image cache"));
@@ -29,7 +29,7 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     window.hover(findNamed(map, "Upgrade the tax library"));
     window.saveScreenshots("relays-drag");
     xdotool({"mouseup", "1"});
-    const auto* field = qobject_cast<QTextEdit*>(window.get("Message Upgrade the tax library"));
+    const auto* field = qobject_cast<QPlainTextEdit*>(window.get("Message Upgrade the tax library"));
     EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
 
     window.type("Check the rounding");
@@ -76,7 +76,7 @@ TEST(Relays, NamesAreShownAsTheyAreInTheSidebarTheRelaysAndTheMap)
     const SampleWorld world(model);
     model.tools().rename(world.outsideWaiting, QStringLiteral(u"Tax \u202Egnidnuor"));
     model.tools().rename(world.outsideWorking, QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD cache"));
-    model.local().connect();
+    await(model.local().connect());
     Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Any news?"));
     window.resize(1280, 800);
     const QString reversing = QStringLiteral(u"Tax ‹RLO›gnidnuor");

@@ -35,7 +35,7 @@ TEST(SessionWindow, AnOutsideSessionsPageBringsItsTerminalForward)
     EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
 
     // A queued message leaves the inbox once the window that is to take it is in front.
-    window.model().local().connect();
+    await(window.model().local().connect());
     window.model().local().send("Paste this", window.model().local().session("abc").value());
     xdotool({"getactivewindow", "windowminimize", "--sync"});
     window.click("Send in its window");

@@ -39,7 +39,7 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
     window.click("Increase Terminal text size");
     EXPECT_TRUE(waitUntil([&] { return textWidth() > before; }));
     window.click("Answer permission prompts in Lumvane");
-    EXPECT_TRUE(window.model().approvals().enabled());
+    EXPECT_TRUE(waitUntil([&] { return window.model().approvals().enabled(); }));
     window.click("Only while plugged in");
 
     window.click("Keep working with the lid closed");

@@ -50,7 +50,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     const SampleWorld world(model);
     model.showHome();
     window.saveScreenshots("home");
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
 
     std::map<QString, Task<Subprocess::Output>> hooks;
@@ -84,7 +84,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
 
     window.click("Show session");
     EXPECT_EQ(model.selection(), Selection::claudeSession(world.outsideWaiting));
-    model.approvals().setEnabled(false);
+    await(model.approvals().setEnabled(false));
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
         EXPECT_EQ(answerTo(unanswered), "");
@@ -98,7 +98,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     model.show(Selection::claudeSession(world.outsideWaiting));
     window.press(Command::sideChat);
     ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     // As many as there are cards, one with a long command, in the smallest window.
     std::list<Task<Subprocess::Output>> hooks;
@@ -139,7 +139,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     window.click("Relay");
     EXPECT_EQ(model.mode(), AppModel::Mode::relays);
 
-    model.approvals().setEnabled(false);
+    await(model.approvals().setEnabled(false));
     for (auto& hook : hooks)
         await(std::move(hook));
 }
@@ -149,7 +149,7 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     const int needing = model.needsYouCount();
 
@@ -198,7 +198,7 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
                                            {"entrypoint", "cli"}}));
     ASSERT_TRUE(waitUntil([&] { return model.local().session(id).has_value(); }));
 
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     const QJsonObject request{{"session_id", id},
                               {"cwd", world.storefront},
@@ -210,7 +210,7 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
     window.click("Show session");
     EXPECT_EQ(model.selection(), Selection::terminal(world.needsApproval));
     window.saveScreenshots("approval-shows-its-terminal");
-    model.approvals().setEnabled(false);
+    await(model.approvals().setEnabled(false));
     EXPECT_EQ(await(std::move(hook)).stdout, "");
 }
 
@@ -220,7 +220,7 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
 {
     RealWindow window;
     ApprovalStore& approvals = window.model().approvals();
-    approvals.setEnabled(true);
+    await(approvals.setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     std::list<Task<Subprocess::Output>> hooks;
     for (const QString command : {"echo one", "echo two", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}) {
@@ -250,7 +250,7 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
     EXPECT_FALSE(allows(window).at(1)->isEnabled());
     window.saveScreenshots("approval-under-a-resting-pointer");
 
-    approvals.setEnabled(false);
+    await(approvals.setEnabled(false));
     for (auto& hook : hooks)
         await(std::move(hook));
 }
@@ -264,7 +264,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
     const SampleWorld world(model);
     model.showHome();
     window.resize(1600, 1000);
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     std::list<Task<Subprocess::Output>> hooks;
     const QList<QJsonObject> inputs{
@@ -321,7 +321,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
     EXPECT_EQ(stack->viewport()->height(), stack->height());
     window.saveScreenshots("approval-stack-narrow");
 
-    model.approvals().setEnabled(false);
+    await(model.approvals().setEnabled(false));
     for (auto& hook : hooks)
         await(std::move(hook));
 }
@@ -370,7 +370,7 @@ TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
 {
     RealWindow window;
     ApprovalStore& approvals = window.model().approvals();
-    approvals.setEnabled(true);
+    await(approvals.setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     const QByteArray request = R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make"}})";
     std::array hooks{runHook(Approvals::scriptURL(), request), runHook(Approvals::scriptURL(), request)};
@@ -388,7 +388,7 @@ TEST(Watching, ADoubleClickAllowsOnlyTheRequestThatWasRead)
     xdotool({"mousemove_relative", "0", "1"});
     EXPECT_EQ(approvals.pending().size(), 1);
 
-    approvals.setEnabled(false);
+    await(approvals.setEnabled(false));
     for (auto& hook : hooks)
         await(std::move(hook));
 }

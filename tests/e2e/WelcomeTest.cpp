@@ -88,7 +88,7 @@ TEST(Welcome, ARequestThatComesMeanwhileHasItsCard)
 {
     RealWindow window({.firstRun = true});
     ASSERT_TRUE(window.comesToShow("Work with your team"));
-    window.model().approvals().setEnabled(true);
+    await(window.model().approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     auto hook = runHook(Approvals::scriptURL(),
                         R"({"session_id":"s1","tool_name":"Bash","tool_input":{"command":"make deploy"}})");

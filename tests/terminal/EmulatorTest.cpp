@@ -210,6 +210,31 @@ TEST(Emulator, ACursorAloneOnAWrappedRowStaysThereWhenTheHeightChanges)
     EXPECT_EQ(emulator.cursor(), (Cursor{1, 0}));
 }
 
+TEST(Emulator, AChangeOfHeightAloneKeepsEveryRowAndTakesRowsBackFromTheHistory)
+{
+    Emulator emulator(10, 4);
+    std::string lines;
+    for (int i = 0; i < 50; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    emulator.feed(lines + std::string(35, 'x') + "\r\n$ ab");
+    const std::string before = snapshot(emulator);
+    const std::string all = emulator.text(1000);
+    const auto lastRows = [&](int rows) {
+        std::string tail = all;
+        for (int row = 0; row < rows; ++row)
+            tail = tail.substr(0, tail.rfind('\n'));
+        return all.substr(tail.size() + 1);
+    };
+    for (const int rows : {2, 7, 1, 9}) {
+        emulator.resize(10, rows);
+        EXPECT_EQ(emulator.text(1000), all) << rows;
+        EXPECT_EQ(emulator.text(), lastRows(rows)) << rows;
+        EXPECT_EQ(emulator.cursor(), (Cursor{rows - 1, 4})) << rows;
+    }
+    emulator.resize(10, 4);
+    EXPECT_EQ(snapshot(emulator), before);
+}
+
 TEST(Emulator, AClearedScreenStaysClearWhenItGrows)
 {
     Emulator emulator(10, 3);

@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/StatusHook.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane::AgentLauncher {
 namespace {
@@ -59,16 +60,16 @@ QJsonObject labelsFor(const NewAgent& agent, const std::optional<Worktree>& work
     QJsonObject labels;
     if (!agent.argv.isEmpty()) {
         const auto argv = QString::fromUtf8(Json::compact(Json::encode(agent.argv)));
-        labels["lumvane.tool"] = toolWord(agent.argv);
-        labels["lumvane.argv"] = Strings::prefix(argv, maxArgvLabelLength);
+        labels[TerminalLabels::tool] = toolWord(agent.argv);
+        labels[TerminalLabels::argv] = Strings::prefix(argv, maxArgvLabelLength);
     }
     if (const auto task = Strings::nonEmpty(agent.taskLabel ? agent.taskLabel : agent.task))
-        labels["lumvane.task"] = Strings::prefix(*task, maxTaskLabelLength);
+        labels[TerminalLabels::task] = Strings::prefix(*task, maxTaskLabelLength);
     if (worktree) {
-        labels["lumvane.worktree"] = worktree->dir;
-        labels["lumvane.branch"] = worktree->branch;
+        labels[TerminalLabels::worktree] = worktree->dir;
+        labels[TerminalLabels::branch] = worktree->branch;
         if (commit.matchesWhole(worktree->base))
-            labels["lumvane.base"] = worktree->base;
+            labels[TerminalLabels::base] = worktree->base;
     }
     return labels;
 }
@@ -80,7 +81,7 @@ QString prepareLine(const NewAgent& agent, const std::optional<QString>& hook, P
     if (plan.worktree && plan.worktree->setup) {
         const QString marker = Paths::join(makeRunFolder(), "setup-" + Paths::lastComponent(plan.worktree->dir));
         Files::write(marker, {});
-        labels["lumvane.setup"] = marker;
+        labels[TerminalLabels::setup] = marker;
         line.prepend(setupPrefix(*plan.worktree->setup, marker, agent.secrets.keys()));
     }
     if (!agent.secrets.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "base/Strings.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/link/StatusHook.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane::AgentLauncher {
 namespace {
@@ -81,17 +82,17 @@ std::optional<NewAgent> resume(const RuntimeTerminal& terminal)
         return std::nullopt;
 
     const QString word = resumeWords.value(toolOf(*argv));
-    const auto session = Strings::nonEmpty(terminal.label("lumvane.session"));
+    const auto session = Strings::nonEmpty(terminal.label(TerminalLabels::session));
     if (session && !word.isEmpty() && !argv->contains(word))
         *argv << word << *session;
 
     // The task isn't typed again, but it goes on naming the session.
-    const auto worktree = terminal.label("lumvane.worktree");
+    const auto worktree = terminal.label(TerminalLabels::worktree);
     return NewAgent{.argv = *argv,
                     .name = terminal.name,
                     .cwd = worktree ? worktree : terminal.cwd,
                     .machine = terminal.machine(),
-                    .taskLabel = Strings::nonEmpty(terminal.label("lumvane.task"))};
+                    .taskLabel = Strings::nonEmpty(terminal.label(TerminalLabels::task))};
 }
 
 } // namespace lumvane::AgentLauncher

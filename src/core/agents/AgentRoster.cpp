@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/link/RuntimeJSON.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
@@ -52,8 +53,6 @@ RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJs
     }
     return terminal;
 }
-
-constexpr QStringView ownPrefix = u"lumvane.";
 
 // Addresses are used again; their times of creation tell two terminals at one address apart.
 bool isSameTerminal(const std::optional<RuntimeTerminal>& known, const RuntimeTerminal& other)
@@ -121,7 +120,7 @@ int AgentRoster::needsYouCount() const
 bool AgentRoster::takesSessions() const
 {
     return std::ranges::any_of(m_terminals.value(), [](const RuntimeTerminal& terminal) {
-        return terminal.live() && terminal.label("lumvane.role") == "up";
+        return terminal.live() && terminal.label(TerminalLabels::role) == "up";
     });
 }
 
@@ -212,7 +211,7 @@ void AgentRoster::own(const RuntimeTerminal& terminal, const RuntimeTerminal::La
 {
     RuntimeTerminal::Labels& kept = m_own[terminal.addressKey()];
     for (const auto& [key, value] : labels.asKeyValueRange()) {
-        if (key.startsWith(ownPrefix))
+        if (key.startsWith(TerminalLabels::prefix))
             kept.insert(key, value);
     }
     if (const auto known = this->terminal(terminal.address); isSameTerminal(known, terminal))
@@ -225,7 +224,7 @@ RuntimeTerminal AgentRoster::withOwnLabels(RuntimeTerminal terminal) const
     if (!terminal.labels && own == m_own.end())
         return terminal;
     RuntimeTerminal::Labels labels = terminal.labels.value_or(RuntimeTerminal::Labels());
-    labels.removeIf([](const auto& label) { return label.key().startsWith(ownPrefix); });
+    labels.removeIf([](const auto& label) { return label.key().startsWith(TerminalLabels::prefix); });
     if (own != m_own.end())
         labels.insert(*own);
     terminal.labels = labels;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Environment.h"
+#include "core/link/TerminalLabels.h"
 #include "platform/Processes.h"
 
 #include <QJsonObject>
@@ -9,7 +10,7 @@
 namespace lumvane::BackgroundUp {
 
 inline constexpr auto name = "lumvane-up";
-inline constexpr auto label = "lumvane.role";
+inline constexpr auto label = TerminalLabels::role;
 
 struct Check {
     bool linked = false; // to a workspace

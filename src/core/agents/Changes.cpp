@@ -6,6 +6,7 @@
 #include "core/git/Git.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeTerminal.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane::Changes {
 namespace {
@@ -22,7 +23,7 @@ std::optional<QString> folder(const RuntimeTerminal& terminal)
 {
     if (terminal.machine())
         return std::nullopt;
-    if (const auto worktree = terminal.label("lumvane.worktree"))
+    if (const auto worktree = terminal.label(TerminalLabels::worktree))
         return worktree;
     return terminal.foreground && terminal.foreground->cwd ? terminal.foreground->cwd : terminal.cwd;
 }

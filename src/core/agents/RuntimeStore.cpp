@@ -7,12 +7,14 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
+#include "base/Workers.h"
 #include "core/agents/BackgroundUp.h"
 #include "core/agents/Changes.h"
 #include "core/link/LinkLog.h"
 #include "core/link/RuntimeConnection.h"
 #include "core/link/RuntimeError.h"
 #include "core/link/RuntimeJSON.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
@@ -47,9 +49,19 @@ Task<Screen> examine(QString program, QString text, QString title)
     });
 }
 
-bool isSettingUp(const std::optional<RuntimeTerminal>& terminal)
+Task<bool> isSettingUp(std::optional<RuntimeTerminal> terminal)
 {
-    return terminal && terminal->live() && Files::exists(terminal->label("lumvane.setup").value_or(QString()));
+    if (!terminal || !terminal->live())
+        co_return false;
+    co_return co_await background(
+        [marker = terminal->label(TerminalLabels::setup).value_or(QString())] { return Files::exists(marker); });
+}
+
+// The labels' file is written one save at a time, in the order of the changes, so that the newest is the one kept.
+const Workers& labelsWriter()
+{
+    static const Workers worker(1);
+    return worker;
 }
 
 } // namespace
@@ -88,14 +100,16 @@ void RuntimeStore::saveOwnLabels()
                 known, [&](const RuntimeTerminal& terminal) { return terminal.addressKey() == entry.key(); });
         });
     }
-    const QString path = ownLabelsPath();
-    QJsonObject all = Json::parseObject(Files::read(path).value_or(QByteArray())).value_or(QJsonObject());
-    all[m_session] = Json::encode(kept);
-    try {
-        Files::write(path, Json::compact(all), 0600);
-    } catch (const Failure& failure) {
-        qCWarning(linkLog).noquote() << "Runtime: couldn't keep the terminals' labels:" << failure.message;
-    }
+    launch(labelsWriter().run([session = m_session, kept = Json::encode(kept)] {
+        const QString path = ownLabelsPath();
+        QJsonObject all = Json::parseObject(Files::read(path).value_or(QByteArray())).value_or(QJsonObject());
+        all[session] = kept;
+        try {
+            Files::write(path, Json::compact(all), 0600);
+        } catch (const Failure& failure) {
+            qCWarning(linkLog).noquote() << "Runtime: couldn't keep the terminals' labels:" << failure.message;
+        }
+    }));
 }
 
 void RuntimeStore::adoptLabels(const QList<RuntimeTerminal>& listed)
@@ -113,7 +127,7 @@ Task<> RuntimeStore::start()
 {
     m_phase = Phase(Phase::starting);
     co_await prepareEnvironment();
-    const auto found = RuntimeInstall::find(environment());
+    const auto found = co_await background([environment = environment()] { return RuntimeInstall::find(environment); });
     if (!found) {
         m_phase = Phase(Phase::missing);
         co_return;
@@ -335,12 +349,16 @@ Task<QString> RuntimeStore::start(NewAgent agent, std::optional<AgentLauncher::S
     }));
 
     RuntimeTerminal started;
+    std::exception_ptr failed;
     try {
         started = co_await run(link, plan.params);
     } catch (...) {
+        failed = std::current_exception();
+    }
+    if (failed) {
         if (plan.secretFile)
-            Files::remove(*plan.secretFile);
-        throw;
+            co_await background([secret = *plan.secretFile] { Files::remove(secret); });
+        std::rethrow_exception(failed);
     }
     if (plan.pendingTask) {
         m_scope.launch(typeWhenReady(started.address, *plan.pendingTask),
@@ -372,7 +390,7 @@ Task<RuntimeTerminal> RuntimeStore::run(std::weak_ptr<RuntimeConnection> link, Q
 
 Task<> RuntimeStore::typeWhenReady(QString address, QString task)
 {
-    while (isSettingUp(terminal(address)))
+    while (co_await isSettingUp(terminal(address)))
         co_await m_scope.delay(m_options.readyInterval);
 
     QString previous;
@@ -405,10 +423,18 @@ FailureHandler RuntimeStore::noticeWith(const QString& lead)
 
 Task<> RuntimeStore::send(QString address, QString text, bool force)
 {
-    QJsonObject params{{"terminal", address}, {"text", text}};
-    if (force)
-        params.insert("force", true);
-    co_await call("terminal.send", params);
+    const auto params = [address, text, force] {
+        QJsonObject params{{"terminal", address}, {"text", text}};
+        if (force)
+            params.insert("force", true);
+        return params;
+    };
+    // Writing out a text of megabytes would take the main thread longer than a frame.
+    constexpr qsizetype longestOnMain = 65'536;
+    if (text.size() > longestOnMain)
+        co_await m_scope(connection().callWritingOnWorker("terminal.send", params));
+    else
+        co_await call("terminal.send", params());
 }
 
 Task<> RuntimeStore::keys(QString address, QStringList names)
@@ -521,7 +547,7 @@ Task<QString> RuntimeStore::changes(RuntimeTerminal terminal)
     const auto folder = Changes::folder(terminal);
     if (!folder)
         throw RuntimeError("Changes are shown for agents on this computer.");
-    co_return co_await changes(*folder, terminal.label("lumvane.base"));
+    co_return co_await changes(*folder, terminal.label(TerminalLabels::base));
 }
 
 Task<QString> RuntimeStore::changes(QString folder, std::optional<QString> base)
@@ -534,7 +560,7 @@ Task<std::optional<QString>> RuntimeStore::changeSummary(RuntimeTerminal termina
     const auto folder = Changes::folder(terminal);
     if (!folder)
         co_return std::nullopt;
-    co_return co_await changeSummary(*folder, terminal.label("lumvane.base"));
+    co_return co_await changeSummary(*folder, terminal.label(TerminalLabels::base));
 }
 
 Task<std::optional<QString>> RuntimeStore::changeSummary(QString folder, std::optional<QString> base)

@@ -1,6 +1,7 @@
 #include "core/cloud/CloudStore.h"
 
 #include "base/Lists.h"
+#include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/cloud/WebAuth.h"
@@ -255,11 +256,15 @@ Task<bool> CloudStore::refreshWorkspace(Uuid id)
     }
     if (workspaceID() != id)
         co_return false;
+    const auto linked = co_await m_pass(background(LumvaneHome::linkedMachineID));
+    if (workspaceID() != id)
+        co_return false;
 
     if (chart && *chart)
         m_org = *chart;
     m_agents = agents;
     m_computers = computers;
+    m_linkedMachineID = linked ? std::optional(linked->toLower()) : std::nullopt;
     m_goals = Lists::filtered(goals, [](const Goal& goal) { return goal.status != Goal::Status::archived; });
     m_error = std::nullopt;
     co_return true;

@@ -48,6 +48,8 @@ public:
     std::optional<Uuid> workspaceID() const { return m_workspaceID; }
     QList<CloudAgent> agents() const { return m_agents; }
     QList<Computer> computers() const { return m_computers; }
+    // The computer that the command-line tool linked this one to, in lower case; read from its file at every pass.
+    std::optional<QString> linkedMachineID() const { return m_linkedMachineID; }
     QList<Goal> goals() const { return m_goals; }
     Boards boards() const { return m_boards; }
     std::optional<OrgChart> org() const { return m_org; }
@@ -141,6 +143,7 @@ private:
     QProperty<std::optional<Uuid>> m_workspaceID;
     QProperty<QList<CloudAgent>> m_agents;
     QProperty<QList<Computer>> m_computers;
+    QProperty<std::optional<QString>> m_linkedMachineID;
     QProperty<QList<Goal>> m_goals;
     QProperty<Boards> m_boards;
     QProperty<std::optional<OrgChart>> m_org;

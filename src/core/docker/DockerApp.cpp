@@ -24,7 +24,7 @@ std::optional<qint64> diskFileBytes()
 Task<> open()
 {
     constexpr Duration timeToTypeAPassword = 120s;
-    if (const auto command = DockerInstall::startCommand())
+    if (const auto command = co_await background(DockerInstall::startCommand))
         co_await attempt(Subprocess::runAsync(command->first(), command->mid(1), {.timeout = timeToTypeAPassword}));
 }
 

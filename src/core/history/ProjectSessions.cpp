@@ -3,13 +3,14 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
+#include "core/link/TerminalLabels.h"
 
 namespace lumvane {
 namespace {
 
 std::optional<QString> folderOf(const RuntimeTerminal& terminal)
 {
-    if (const auto worktree = terminal.label("lumvane.worktree"))
+    if (const auto worktree = terminal.label(TerminalLabels::worktree))
         return worktree;
     return terminal.cwd || !terminal.foreground ? terminal.cwd : terminal.foreground->cwd;
 }

@@ -123,6 +123,7 @@ Shown of(const QJsonObject& input)
     }
     if (const auto command = text(input, "command"); command && !command->isEmpty()) {
         shown.body = {{.text = take("command")}};
+        shown.command = true;
     } else if (text(input, "content")) {
         shown.body = {{.text = take("content")}};
     } else if (text(input, "new_source")) {

@@ -20,6 +20,7 @@ struct Shown {
     QString file;
     QList<Run> body;
     QStringList fields; // "name: value", each a field of one line
+    bool command = false; // the body is a command, read word by word as it runs; else it is a file's text
 
     bool isEmpty() const { return file.isEmpty() && body.isEmpty() && fields.isEmpty(); }
     bool operator==(const Shown&) const = default;

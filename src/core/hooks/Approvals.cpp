@@ -23,6 +23,8 @@ constexpr int hookTimeout = holdSeconds + 30;
 
 const QString scriptName = "lumvane-approve";
 const QString event = "PermissionRequest";
+// Deeper than any agent's hooks run below its terminal's program.
+constexpr int mostAncestors = 64;
 
 // The script that asks names its own process in the request's id, and it runs in the agent's environment.
 void findAsker(Request& request)
@@ -38,7 +40,8 @@ void findAsker(Request& request)
     request.terminal = Processes::environment("QX_TERMINAL_ID", pid);
     if (request.terminal) {
         request.runtimeSession = Processes::environment("QX_SESSION", pid).value_or("default");
-        request.leader = Processes::session(pid);
+        request.ancestry =
+            Lists::mapped(Processes::ancestors(pid, mostAncestors), [](Processes::Pid one) { return qint64(one); });
     }
 }
 
@@ -216,7 +219,7 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
         } else if (found) {
             found->terminal = std::nullopt;
             found->runtimeSession = std::nullopt;
-            found->leader = std::nullopt;
+            found->ancestry.clear();
             findAsker(*found);
             requests.append(*found);
         } else {
@@ -239,7 +242,7 @@ std::optional<Request> whole(const Request& request, const QString& folder)
     found->at = request.at;
     found->terminal = request.terminal;
     found->runtimeSession = request.runtimeSession;
-    found->leader = request.leader;
+    found->ancestry = request.ancestry;
     found->modified = request.modified;
     found->size = request.size;
     return found;

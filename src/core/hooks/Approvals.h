@@ -19,8 +19,9 @@ struct Request {
     // The runtime terminal that the asking agent runs in, and that terminal's runtime session, while its hook waits.
     std::optional<QString> terminal = {};
     std::optional<QString> runtimeSession = {};
-    // The process that leads the session that the asking agent is in: that terminal's own, where the claim holds.
-    std::optional<qint64> leader = {};
+    // The asking script's process and those it descends from, nearest first: the terminal's own among them, where the
+    // claim holds. (A hook can run in a session of its own, as Claude Code starts them.)
+    QList<qint64> ancestry = {};
     // The request's file as it was when read, by which a poll knows it unchanged.
     std::optional<QDateTime> modified = {};
     std::optional<qint64> size = {};

@@ -26,7 +26,7 @@ Failure noAnswer(const QString& standardError)
 
 Task<QString> turn(ClaudeSession session, QString prompt, Environment environment, Duration timeout, CancelToken token)
 {
-    const auto codex = findProgram("codex", environment);
+    const auto codex = co_await background([environment] { return findProgram("codex", environment); });
     if (!codex)
         throw Failure("Codex isn't installed on this computer.");
     const QTemporaryDir privateFolder;
@@ -39,7 +39,7 @@ Task<QString> turn(ClaudeSession session, QString prompt, Environment environmen
     const auto socket = co_await background([pid = session.pid, home] { return serverSocket(pid, home); });
     const auto run = co_await Subprocess::runAsync(*codex, arguments(session.sessionID, prompt, socket, output),
                                                    {session.cwd, environment, timeout}, token);
-    const QString answer = Files::readText(output).value_or("").trimmed();
+    const QString answer = co_await background([output] { return Files::readText(output).value_or("").trimmed(); });
     if (run.status != 0 || answer.isEmpty())
         throw noAnswer(run.stderr);
     co_return answer;

@@ -79,7 +79,8 @@ QString codexHooksURL();
 QString antigravityHooksURL();
 bool codexInstalled();
 bool antigravityInstalled();
-QStringList toolNames(); // the agents that the mailbox reaches
+// The agents that the mailbox reaches, of those installed.
+QStringList toolNames(bool codexInstalled, bool antigravityInstalled);
 
 QString scriptURL();
 QByteArray script();

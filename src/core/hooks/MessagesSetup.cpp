@@ -91,17 +91,17 @@ bool antigravityInstalled()
                                [](const char* name) { return Files::exists(Paths::home() + "/.gemini/" + name); });
 }
 
-QStringList toolNames()
+QStringList toolNames(bool codex, bool antigravity)
 {
     // Claude Code's hooks are always written; the others' only where the tool is installed.
-    const auto reached = [](const CodingAgent& tool) {
+    const auto reached = [=](const CodingAgent& tool) {
         switch (tool.hooks) {
         case CodingAgent::Hooks::claude:
             return true;
         case CodingAgent::Hooks::codex:
-            return codexInstalled();
+            return codex;
         case CodingAgent::Hooks::antigravity:
-            return antigravityInstalled();
+            return antigravity;
         case CodingAgent::Hooks::none:
             break;
         }

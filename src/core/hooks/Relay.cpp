@@ -9,6 +9,8 @@
 #include "core/setup/CodingAgent.h"
 #include "core/transcripts/TranscriptLines.h"
 
+#include <QSet>
+
 namespace lumvane::Relay {
 
 Messages::Message send(const std::optional<ClaudeSession>& from, const ClaudeSession& to, const QString& body,
@@ -65,11 +67,16 @@ QStringList imagePaths(const QString& text, const std::optional<QString>& cwd, c
                              Regex::CaseInsensitiveOption);
     constexpr int toleranceSeconds = 5;
     QStringList paths;
+    // Each path is looked at once however often it is named, so a long message costs its length.
+    QSet<QString> seen;
     for (const auto& match : image.globalMatch(text)) {
         const QString named = Paths::expandingHome(match.captured());
         const QString path = Paths::standardized(cwd && !named.startsWith(u'/') ? Paths::join(*cwd, named) : named);
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
         const auto modified = Files::modified(path);
-        if (modified && *modified <= sentAt.addSecs(toleranceSeconds) && !paths.contains(path))
+        if (modified && *modified <= sentAt.addSecs(toleranceSeconds))
             paths.append(path);
     }
     return paths;

@@ -21,6 +21,11 @@ QByteArray requestText(qint64 id, const QString& method, const QJsonObject& para
     return Json::compact(QJsonObject{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
 }
 
+std::string requestFrame(qint64 id, const QString& method, const QJsonObject& params)
+{
+    return Frame{requestChannel, Frame::Kind::data, requestText(id, method, params).toStdString()}.encoded();
+}
+
 std::optional<RuntimeError> errorIn(const QJsonObject& reply)
 {
     const QJsonValue error = reply["error"];
@@ -109,8 +114,43 @@ Task<QJsonValue> RuntimeConnection::call(QString method, QJsonObject params)
         throw RuntimeError("Not connected to the Lumvane Runtime.");
     const qint64 id = m_nextID++;
     const Deferred<QJsonValue> reply = m_pending[id];
-    send({requestChannel, Frame::Kind::data, requestText(id, method, params).toStdString()});
+    if (m_outgoing.empty())
+        write(requestFrame(id, method, params));
+    else
+        writeInTurn(id, method, [params] { return params; });
     co_return co_await reply.wait();
+}
+
+Task<QJsonValue> RuntimeConnection::callWritingOnWorker(QString method, std::function<QJsonObject()> params)
+{
+    if (m_closed || m_helloLine)
+        throw RuntimeError("Not connected to the Lumvane Runtime.");
+    const qint64 id = m_nextID++;
+    const Deferred<QJsonValue> reply = m_pending[id];
+    writeInTurn(id, method, std::move(params));
+    co_return co_await reply.wait();
+}
+
+// What is sent after this waits behind it, so that all goes in order.
+void RuntimeConnection::writeInTurn(qint64 id, const QString& method, std::function<QJsonObject()> params)
+{
+    const auto slot = std::make_shared<std::optional<std::string>>();
+    m_outgoing.push_back(slot);
+    launch(writeOnWorker(weak_from_this(), slot, id, method, std::move(params)));
+}
+
+Task<> RuntimeConnection::writeOnWorker(std::weak_ptr<RuntimeConnection> link, Outgoing slot, qint64 id, QString method,
+                                        std::function<QJsonObject()> params)
+{
+    std::string bytes = co_await background([=] { return requestFrame(id, method, params()); });
+    const auto self = link.lock();
+    if (!self)
+        co_return;
+    *slot = std::move(bytes);
+    while (!self->m_outgoing.empty() && *self->m_outgoing.front()) {
+        self->write(**self->m_outgoing.front());
+        self->m_outgoing.pop_front();
+    }
 }
 
 Task<std::shared_ptr<TerminalStream>> RuntimeConnection::attach(QString terminal, int cols, int rows, int history,
@@ -148,8 +188,16 @@ void RuntimeConnection::send(const Frame& frame)
     CALLED_ON(main);
     if (m_closed)
         return;
-    const std::string bytes = frame.encoded();
-    m_process->write(bytes.data(), qint64(bytes.size()));
+    if (m_outgoing.empty())
+        write(frame.encoded());
+    else
+        m_outgoing.push_back(std::make_shared<std::optional<std::string>>(frame.encoded()));
+}
+
+void RuntimeConnection::write(const std::string& bytes)
+{
+    if (!m_closed)
+        m_process->write(bytes.data(), qint64(bytes.size()));
 }
 
 // A channel that the runtime closed, or that the link took with it, is not closed again.

@@ -6,6 +6,7 @@
 #include "core/link/TerminalStream.h"
 #include "wire/FrameDecoder.h"
 
+#include <deque>
 #include <map>
 
 class QProcess;
@@ -38,6 +39,8 @@ public:
     Task<QList<RuntimeTerminal>> subscribe();
 
     Task<QJsonValue> call(QString method, QJsonObject params = {});
+    // For a request of megabytes: its parameters are made and written out on a worker, in their turn.
+    Task<QJsonValue> callWritingOnWorker(QString method, std::function<QJsonObject()> params);
 
     Task<std::shared_ptr<TerminalStream>> attach(QString terminal, int cols, int rows, int history, bool observe,
                                                  TerminalStream::DataHandler onData,
@@ -49,7 +52,14 @@ public:
 private:
     friend class TerminalStream;
 
+    // A frame to send, once it is written out.
+    using Outgoing = std::shared_ptr<std::optional<std::string>>;
+
     void send(const Frame& frame);
+    void write(const std::string& bytes);
+    void writeInTurn(qint64 id, const QString& method, std::function<QJsonObject()> params);
+    static Task<> writeOnWorker(std::weak_ptr<RuntimeConnection> link, Outgoing slot, qint64 id, QString method,
+                                std::function<QJsonObject()> params);
     void closeStream(quint32 channel);
 
     void received(QByteArray chunk);
@@ -69,6 +79,7 @@ private:
     qint64 m_nextID = 2; // the hello is 1
     std::map<qint64, Deferred<QJsonValue>> m_pending;
     std::map<quint32, std::shared_ptr<TerminalStream>> m_streams;
+    std::deque<Outgoing> m_outgoing;
     std::optional<quint32> m_eventChannel;
     bool m_closed = false; // nothing more is sent or read
     bool m_ended = false; // the waiting and the streams were told

@@ -5,6 +5,7 @@
 #include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "core/link/LinkLog.h"
+#include "core/link/TerminalLabels.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ std::optional<QString> RuntimeTerminal::label(const QString& key) const
 
 std::optional<QStringList> RuntimeTerminal::startedWith() const
 {
-    const auto text = label("lumvane.argv");
+    const auto text = label(TerminalLabels::argv);
     if (!text)
         return std::nullopt;
     auto words = Json::tryRead<QStringList>(text->toUtf8());
@@ -72,7 +73,7 @@ std::optional<QStringList> RuntimeTerminal::startedWith() const
 
 QString RuntimeTerminal::tool() const
 {
-    if (const auto labelled = Strings::nonEmpty(label("lumvane.tool")))
+    if (const auto labelled = Strings::nonEmpty(label(TerminalLabels::tool)))
         return *labelled;
     const auto program = argv ? ShellWords::programName(*argv) : std::nullopt;
     if (program && !isShell(*program))
@@ -89,12 +90,12 @@ bool RuntimeTerminal::isLiveAgent() const
 
 bool RuntimeTerminal::isBackground() const
 {
-    return label("lumvane.role") == "up" || label("lumvane.tool") == "changes";
+    return label(TerminalLabels::role) == "up" || label(TerminalLabels::tool) == "changes";
 }
 
 std::optional<QString> RuntimeTerminal::conversationID() const
 {
-    if (const QString session = label("lumvane.session").value_or(""); !session.isEmpty())
+    if (const QString session = label(TerminalLabels::session).value_or(""); !session.isEmpty())
         return session;
     const QStringList words = startedWith().value_or(QStringList());
     for (qsizetype index = 0; index + 1 < words.size(); ++index) {

@@ -11,10 +11,10 @@
 namespace lumvane::AcpRegistry {
 namespace {
 
-QString commandLine(const Environment& environment)
+Task<QString> commandLine(Environment environment)
 {
-    if (const auto program = BackgroundUp::findCLI(environment))
-        return *program;
+    if (const auto program = co_await background([environment] { return BackgroundUp::findCLI(environment); }))
+        co_return *program;
     const QString page = cloud::Config::siteName() + (cloud::Config::siteURL().isEmpty() ? "" : "/cli");
     throw Failure("The lumvane command line isn't installed. Install it from " + page + ", then try again.");
 }
@@ -29,7 +29,8 @@ QString Agent::installedWith() const
 
 Task<Listing> list(Environment environment)
 {
-    const auto output = co_await Subprocess::runAsync(commandLine(environment), {"tools", "search", "--json"},
+    const QString program = co_await commandLine(environment);
+    const auto output = co_await Subprocess::runAsync(program, {"tools", "search", "--json"},
                                                       {.environment = environment, .timeout = 30s});
     if (output.status != 0)
         throw Failure(reason(output.stderr + output.stdout));
@@ -44,8 +45,9 @@ Task<> add(QString id, Environment environment)
 {
     if (!validId(id))
         throw Failure("That isn't an agent in the ACP Registry.");
+    const QString program = co_await commandLine(environment);
     const auto output = co_await Subprocess::runAsync(
-        commandLine(environment), {"add", id}, {.cwd = Paths::home(), .environment = environment, .timeout = 900s});
+        program, {"add", id}, {.cwd = Paths::home(), .environment = environment, .timeout = 900s});
     if (output.status != 0)
         throw Failure(reason(output.stderr.isEmpty() ? output.stdout : output.stderr));
 }

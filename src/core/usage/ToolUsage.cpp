@@ -15,7 +15,7 @@ namespace {
 // Whatever the tool prints, in a folder of its own: agents read configuration from where they are run.
 Task<QString> output(QString tool, QStringList arguments, Duration timeout, Environment login, CancelToken token)
 {
-    const auto program = findProgram(tool, login);
+    const auto program = co_await background([tool, login] { return findProgram(tool, login); });
     const QTemporaryDir privateFolder;
     if (!program || !privateFolder.isValid())
         co_return QString();

@@ -16,10 +16,6 @@ bool saysItIsPDF(QIODevice& file)
     return file.peek(headerReach).contains("%PDF-");
 }
 
-} // namespace
-
-namespace {
-
 // A device that can seek and is read to its end is loaded at once.
 bool loaded(QPdfDocument& document, QIODevice& file)
 {

@@ -11,6 +11,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
 #include "core/conversation/Draft.h"
+#include "core/link/TerminalLabels.h"
 #include "ui/agent/VoiceButton.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
@@ -72,11 +73,9 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
                                        suggestion)
                   .visibleWhen(isAgent));
     bottomBar(missingTool());
-    side(make<BrowserColumn>(
-        needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
-    onChange(
-        this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
+    onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
 
 void AgentView::addActions()
@@ -161,7 +160,7 @@ QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools
         terminal.address,
         Names::shown(terminal.tool()),
         folder(terminal),
-        Names::shown(terminal.label("lumvane.branch").value_or("")),
+        Names::shown(terminal.label(TerminalLabels::branch).value_or("")),
         startedBy(runtime, tools, terminal),
     };
     parts.removeAll(QString());

@@ -55,8 +55,13 @@ QList<Span> spans(const QList<Allowed::Run>& runs)
         runs, [](const Allowed::Run& run) { return Span{.text = run.text, .color = colors.value(run.line)}; });
 }
 
-constexpr Marks::Reading asLines{.imitations = true};
-constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true};
+constexpr Marks::Reading asOneLine{.oneLine = true, .imitations = true, .words = true};
+
+// A command is read word by word, as it runs; a file's text as prose.
+Marks::Reading bodyReading(const Allowed::Shown& allowed)
+{
+    return {.imitations = true, .words = allowed.command};
+}
 
 QString bodyOf(const Allowed::Shown& allowed)
 {
@@ -70,7 +75,7 @@ QString bodyOf(const Allowed::Shown& allowed)
 qsizetype shownLength(const Allowed::Shown& allowed)
 {
     qsizetype units = Marks::marked(allowed.file, asOneLine).text.size();
-    units += Marks::marked(bodyOf(allowed), asLines).text.size();
+    units += Marks::marked(bodyOf(allowed), bodyReading(allowed)).text.size();
     for (const QString& field : allowed.fields)
         units += Marks::marked(field, asOneLine).text.size() + 1;
     return units;
@@ -86,7 +91,7 @@ bool fitsCard(const Request& request)
 Marks::Tally marksIn(const Allowed::Shown& allowed)
 {
     Marks::Tally tally = Marks::tally(allowed.file, asOneLine);
-    tally += Marks::tally(bodyOf(allowed), asLines);
+    tally += Marks::tally(bodyOf(allowed), bodyReading(allowed));
     for (const QString& field : allowed.fields)
         tally += Marks::tally(field, asOneLine);
     return tally;
@@ -203,7 +208,11 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
         make<ScrollArea>(
             Column{
                 make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
-                make<Text>(TextStyle::code).literal().spans([=] { return spans(allowed().body); }).selectable(),
+                make<Text>(TextStyle::code)
+                    .literal()
+                    .byWord([=] { return allowed().command; })
+                    .spans([=] { return spans(allowed().body); })
+                    .selectable(),
                 make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
             }
                 .spacing(6)

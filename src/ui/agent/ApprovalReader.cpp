@@ -22,7 +22,7 @@ QList<Reader::Part> partsOf(const Allowed::Shown& allowed)
     // Each run but the first begins with the line feed that ends the one before, which a part has of itself.
     for (qsizetype run = 0; run < allowed.body.size(); ++run) {
         const QString& text = allowed.body[run].text;
-        parts.append({run > 0 && text.startsWith(u'\n') ? text.sliced(1) : text});
+        parts.append({run > 0 && text.startsWith(u'\n') ? text.sliced(1) : text, false, allowed.command});
     }
     for (const QString& field : allowed.fields)
         parts.append({field, true});

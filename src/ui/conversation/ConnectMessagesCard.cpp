@@ -10,19 +10,18 @@
 namespace lumvane {
 namespace {
 
-QString explanation()
+QString explanation(bool codex, bool antigravity)
 {
-    const bool codex = Messages::codexInstalled();
     QStringList files{Messages::claudeSettingsURL()};
     if (codex)
         files << Messages::codexHooksURL();
-    if (Messages::antigravityInstalled())
+    if (antigravity)
         files << Messages::antigravityHooksURL();
     const QLocale locale = Format::locale();
     return QString("Send messages to your %1 sessions, and let them message each other and you. Lumvane adds hooks to "
                    "%2, beside your own, and keeps a copy of each file as it was.%3 No account needed; nothing leaves "
                    "this computer.")
-        .arg(locale.createSeparatedList(Messages::toolNames()),
+        .arg(locale.createSeparatedList(Messages::toolNames(codex, antigravity)),
              locale.createSeparatedList(Lists::mapped(files, Paths::abbreviatingHome)),
              codex ? " Codex lists its sessions here once it has run these hooks, and asks you to review them the "
                      "next time it starts."
@@ -33,14 +32,9 @@ QString explanation()
 
 ConnectMessagesCard::ConnectMessagesCard(LocalSessionStore& local, UserActions& actions)
 {
-    const auto turnOn = [&local, &actions] { actions.attempt([&local] { local.connect(); }); };
-    // Which agents are installed is no property, so the text is read again whenever the store publishes: an agent
-    // installed meanwhile shows up once its sessions or hooks do.
-    const auto text = [&local] {
-        std::ignore = std::tuple(local.sessions(), local.connected(), local.codexConnected(),
-                                 local.antigravityConnected(), local.codexPending());
-        return explanation();
-    };
+    const auto turnOn = [&local, &actions] { actions.attempt(local.connect()); };
+    // An agent installed meanwhile shows up once the store's next poll has found it.
+    const auto text = [&local] { return explanation(local.codexInstalled(), local.antigravityInstalled()); };
     Column{make<SectionLabel>("Messages"), make<Text>(text, TextStyle::detail),
            make<Button>("Turn On Messages", turnOn).primary()}
         .attachTo(this);

@@ -34,7 +34,7 @@ QString joined(const QList<Reader::Part>& parts)
 
 Marks::Reading readingOf(const Reader::Part& part)
 {
-    return {.oneLine = part.oneLine, .imitations = true};
+    return {.oneLine = part.oneLine, .imitations = true, .words = part.oneLine || part.byWord};
 }
 
 } // namespace

@@ -20,6 +20,8 @@ public:
         QString text;
         // A field of one line, such as a path: its line feeds are marks.
         bool oneLine = false;
+        // Read word by word, as a command is; a field of one line always is.
+        bool byWord = false;
     };
 
     // The parts are read as lines of their own, joined by nothing more than their line feeds: a part of megabytes is

@@ -2,8 +2,7 @@
 
 #include "ui/kit/LayerLayout.h"
 #include "ui/kit/Text.h"
-
-#include <QTextEdit>
+#include "ui/kit/TextArea.h"
 
 namespace lumvane {
 namespace {
@@ -180,7 +179,7 @@ int StackLayout::baseline(const QLayoutItem* item, int height)
         return 0;
     if (const auto* text = dynamic_cast<const Text*>(widget))
         return text->baseline();
-    if (const auto* edit = dynamic_cast<const QTextEdit*>(widget))
+    if (const auto* edit = dynamic_cast<const TextArea*>(widget))
         return edit->viewport()->y() + int(edit->document()->documentMargin()) + edit->fontMetrics().ascent();
     const auto* inner = dynamic_cast<const StackLayout*>(widget->layout());
     if (inner && !inner->present().isEmpty() && (inner->m_axis == Qt::Vertical || inner->m_cross != Align::center)) {

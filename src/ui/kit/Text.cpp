@@ -155,6 +155,14 @@ void Text::takeFields(const QStringList& fields)
     take(text, text.size());
 }
 
+Text& Text::byWord(const Value<bool>& on)
+{
+    return follow(on, [](Text* text, bool now) {
+        if (std::exchange(text->m_byWord, now) != now && text->m_literal != Literal::no)
+            text->take(text->m_text, text->m_total);
+    });
+}
+
 Text& Text::spans(const Value<QList<Span>>& spans)
 {
     return follow(spans, &Text::setSpans);
@@ -215,6 +223,7 @@ void Text::take(const QString& start, qsizetype total)
     if (!start.startsWith(m_text))
         m_anchor = m_cursor = 0;
     m_text = start;
+    m_total = total;
     m_whole.reset();
     m_startOnly = total > start.size();
     if (m_literal != Literal::no && total <= mostWhole) {
@@ -233,9 +242,10 @@ void Text::take(const QString& start, qsizetype total)
 void Text::markLiterally(const QString& text)
 {
     Marks::Marked marked;
+    const bool words = m_byWord || m_literal != Literal::lines;
     if (m_literal != Literal::fields) {
-        marked =
-            Marks::marked(text, {.oneLine = m_literal == Literal::line, .imitations = true, .widest = widestPiece});
+        marked = Marks::marked(
+            text, {.oneLine = m_literal == Literal::line, .imitations = true, .words = words, .widest = widestPiece});
     } else {
         // Each field is marked as a line of its own; the line feeds between them are the text's own.
         qsizetype from = 0;
@@ -245,7 +255,7 @@ void Text::markLiterally(const QString& text)
                 marked.text += u'\n';
             }
             const Marks::Marked one =
-                Marks::marked(field, {.oneLine = true, .imitations = true, .widest = widestPiece});
+                Marks::marked(field, {.oneLine = true, .imitations = true, .words = true, .widest = widestPiece});
             for (const Strings::Head::Piece& piece : one.pieces)
                 marked.pieces.append({piece.from + from, piece.length, piece.at + marked.text.size()});
             marked.text += one.text;
@@ -340,7 +350,11 @@ QList<QTextLayout::FormatRange> Text::formats() const
         mark.setFontWeight(QFont::DemiBold);
         // What lies between the runs of the text is a mark, after the break of a long line if there is one.
         const auto add = [&](qsizetype from, qsizetype to) {
-            from += from < to && m_head.text[from] == u'\n' ? 1 : 0;
+            const auto isolate = [](QChar unit) { return unit == QChar(0x2066) || unit == QChar(0x2069); };
+            while (from < to && (isolate(m_head.text[from]) || m_head.text[from] == u'\n'))
+                ++from;
+            while (from < to && isolate(m_head.text[to - 1]))
+                --to;
             if (from < to)
                 ranges.append({offset(from), offset(to - from), mark});
         };
@@ -494,7 +508,11 @@ QString Text::selectedText() const
     const QString shown = shownText();
     const int length = std::abs(m_cursor - m_anchor);
     const bool whole = shown.size() == m_text.size() && !m_startOnly;
-    return length == shown.size() ? text() : (whole ? m_text : shown).mid(std::min(m_anchor, m_cursor), length);
+    if (length == shown.size())
+        return text();
+    const QString part = (whole ? m_text : shown).mid(std::min(m_anchor, m_cursor), length);
+    // The isolates that lay out the words of a literal text only show.
+    return m_literal != Literal::no && !whole ? Marks::withoutIsolates(part) : part;
 }
 
 QPoint Text::origin() const

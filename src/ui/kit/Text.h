@@ -66,6 +66,10 @@ public:
     Text& literalLine();
     // The same for fields of one line each, each on a line of its own; the text is the fields, a line each.
     Text& literalFields(const Value<QStringList>& fields);
+    // Of a literal text: whether it is read word by word, as a command is, each word laid out apart from its
+    // neighbours so that the words keep the order in which they run whatever their script. A line or the fields always
+    // are; a text of prose is not, and reads as its script does.
+    Text& byWord(const Value<bool>& on);
     // Replaces the text by runs with styles of their own.
     Text& spans(const Value<QList<Span>>& spans);
     // Struck runs are crossed by a line of this colour and opacity rather than the font's own, in the text's colour.
@@ -159,6 +163,8 @@ private:
     bool m_selectable = false;
     enum class Literal { no, lines, line, fields };
     Literal m_literal = Literal::no;
+    bool m_byWord = false;
+    qsizetype m_total = 0; // units of the whole text
     QStringList m_fields;
     qsizetype m_marks = 0;
     bool m_broken = false; // a literal line was broken into pieces

@@ -10,6 +10,7 @@
 #include "core/agents/StatusWord.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
+#include "core/link/TerminalLabels.h"
 #include "core/setup/CodingAgent.h"
 #include "ui/art/KinnArt.h"
 
@@ -56,7 +57,7 @@ State stateOf(const cloud::CloudAgent& agent)
 
 std::optional<QString> doing(const RuntimeTerminal& terminal)
 {
-    if (const auto task = Strings::nonEmpty(terminal.label("lumvane.task")))
+    if (const auto task = Strings::nonEmpty(terminal.label(TerminalLabels::task)))
         return task;
     return terminal.status ? Strings::nonEmpty(terminal.status->msg) : std::nullopt;
 }

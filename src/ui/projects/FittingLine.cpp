@@ -24,7 +24,8 @@ Text& shrinking(Text& text, double points, double least)
             fit();
         return false;
     });
-    text.fontSize(points).lines(1);
+    // What is cut even at the least size shows whole under the pointer.
+    text.fontSize(points).lines(1).help([&text] { return wholeWhenElided({&text}); });
     return text;
 }
 

@@ -6,7 +6,8 @@ namespace lumvane {
 
 using Phase = GitSetupStore::Phase;
 
-GitSetupRow::GitSetupRow(const Value<bool>& signedIn, cloud::SupabaseClient& client, GitSetup::GitHub github)
+GitSetupRow::GitSetupRow(const Value<bool>& signedIn, cloud::SupabaseClient& client,
+                         std::optional<GitSetup::GitHub> github)
     : m_store(client, std::move(github))
 {
     const auto busy = [this] { return m_store.phase() == Phase::checking || m_store.phase() == Phase::working; };

@@ -9,7 +9,7 @@ namespace lumvane {
 class GitSetupRow : public View {
 public:
     GitSetupRow(const Value<bool>& signedIn, cloud::SupabaseClient& client,
-                GitSetup::GitHub github = GitSetupStore::asGitReachesIt());
+                std::optional<GitSetup::GitHub> github = std::nullopt);
 
 private:
     QString title() const;

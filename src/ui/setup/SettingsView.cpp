@@ -79,8 +79,8 @@ Child takeSessionsRow(const SettingsView::Needs& needs)
 // Codex runs a new hook only once the user has trusted it.
 Task<> answerPrompts(SettingsView::Needs needs, bool on)
 {
-    needs.approvals.setEnabled(on);
-    if (!on || !Messages::codexInstalled())
+    co_await needs.approvals.setEnabled(on);
+    if (!on || !needs.local.codexInstalled())
         co_return;
     co_await needs.local.checkCodexHooks();
     if (needs.local.codexPending().isEmpty())

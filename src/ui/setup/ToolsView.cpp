@@ -25,11 +25,12 @@ Child sessionsBand(ToolsStore& tools)
 
 Child messagesRow(const ToolsView::Needs& needs)
 {
-    return make<BandRow>(
-        "Messages between sessions",
-        "Let your sessions message each other and you, and list them all here. Adds hooks to "
-            + Format::locale().createSeparatedList(Messages::toolNames()) + u'.',
-        make<Button>("Turn on", [needs] { needs.actions.attempt([needs] { needs.local.connect(); }); }));
+    return make<BandRow>("Messages between sessions",
+                         "Let your sessions message each other and you, and list them all here. Adds hooks to "
+                             + Format::locale().createSeparatedList(
+                                 Messages::toolNames(needs.local.codexInstalled(), needs.local.antigravityInstalled()))
+                             + u'.',
+                         make<Button>("Turn on", [needs] { needs.actions.attempt(needs.local.connect()); }));
 }
 
 // Built anew when a tool comes or goes, so that it names the tools that are here.
@@ -46,7 +47,7 @@ Child messagesBand(const ToolsView::Needs& needs)
 ToolsView::ToolsView(const Needs& needs)
 {
     Column bands{make<Band>("Tools", make<ToolRows>(needs.runtime, needs.tools))};
-    if (AgentPermissions::helper())
+    if (needs.tools.permissionsHelper())
         bands.add(make<Band>("Computer use", make<PermissionRows>(needs.runtime, needs.tools)));
     title("Coding tools");
     body(readingColumn(bands.add(sessionsBand(needs.tools)).add(messagesBand(needs)).spacing(0)));

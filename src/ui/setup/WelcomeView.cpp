@@ -144,9 +144,9 @@ WelcomeView::WelcomeView(const Needs& needs)
     // bring one along.
     const Chosen chosen;
     const Live<bool> hasHistory;
-    watch(this, [needs, chosen, hasHistory] {
+    watch(this, [this, needs, chosen, hasHistory] {
         std::ignore = std::tuple(needs.runtime.phase(), needs.tools.states(), *chosen);
-        hasHistory.set(ProjectScan::hasHistory(Paths::home(), processEnvironment()));
+        m_scope.run(needs.tools.hasHistory(), [hasHistory](bool found) { hasHistory.set(found); });
     });
     setContent(this,
                readingColumn(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
     };
 
     explicit WelcomeView(const Needs& needs);
+
+private:
+    TaskScope m_scope;
 };
 
 } // namespace lumvane

@@ -8,6 +8,7 @@
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
+#include "core/link/TerminalLabels.h"
 #include "ui/art/Glyphs.h"
 #include "ui/sidebar/SessionRow.h"
 
@@ -82,7 +83,7 @@ QList<SessionSearch::Result> SessionSearch::all(const SessionNeeds& needs)
 
     const auto agents = needs.runtime.agents();
     for (const RuntimeTerminal& agent : agents) {
-        const auto worktree = agent.label("lumvane.worktree");
+        const auto worktree = agent.label(TerminalLabels::worktree);
         rows << Result{"t:" + agent.address,
                        tools.title(agent),
                        project(worktree ? worktree : agent.cwd),

@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
+#include "core/link/TerminalLabels.h"
 #include "ui/sidebar/PinButton.h"
 #include "ui/sidebar/SessionNeeds.h"
 
@@ -38,7 +39,7 @@ void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal
     }
     menu.item("Interrupt", [needs, address] { needs.actions.attempt(needs.runtime.interrupt(address)); });
     menu.item("Show Changes", showChanges);
-    if (const auto id = terminal.label("lumvane.session"); id && needs.local.session(*id))
+    if (const auto id = terminal.label(TerminalLabels::session); id && needs.local.session(*id))
         menu.item("Relay…", [needs, id] { needs.navigation.setRelayDraft(RelayDraft{*id}); });
     PinButton::addTo(menu, Pins::terminal(terminal));
     menu.separator().item("Stop", [needs, address] { needs.actions.attempt(needs.runtime.stop(address)); });

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
+#include "core/link/TerminalLabels.h"
 #include "ui/kit/StatusColor.h"
 #include "ui/sidebar/AgentMenu.h"
 #include "ui/sidebar/SessionNeeds.h"
@@ -40,7 +41,7 @@ SessionRow::Content contentOf(const SessionNeeds& needs, const RuntimeTerminal& 
 QString helpOf(const AgentRoster& runtime, const RuntimeTerminal& terminal)
 {
     QStringList lines{statusWord(runtime.phase(terminal), terminal), Names::shown(terminal.tool()),
-                      Names::shown(terminal.label("lumvane.branch").value_or(QString())),
+                      Names::shown(terminal.label(TerminalLabels::branch).value_or(QString())),
                       Paths::abbreviatingHome(terminal.cwd.value_or(QString()))};
     lines.removeAll(QString());
     return lines.join(u'\n');

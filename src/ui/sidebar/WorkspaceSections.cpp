@@ -2,7 +2,6 @@
 
 #include "app/Navigation.h"
 #include "base/Lists.h"
-#include "base/LumvaneHome.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -117,10 +116,12 @@ SidebarRow::Content computerContent(const Computer& computer, bool isThisOne)
     return row;
 }
 
-Child computerRow(const Needs& needs, const Live<Computer>& computer, const Live<QString>& linkedID)
+Child computerRow(const Needs& needs, const Live<Computer>& computer)
 {
     const Selection page = Selection::computer(computer->id);
-    const auto content = [=] { return computerContent(*computer, *linkedID == computer->id.lower()); };
+    const auto content = [=] {
+        return computerContent(*computer, needs.cloud.linkedMachineID() == computer->id.lower());
+    };
     const Child badge = make<LetterBadge>("PC", pictureSide, computer.of(&Computer::online));
     return make<SidebarRow>(badge, content, [needs, page] { needs.navigation.show(page); })
         .selected([needs, page] { return needs.navigation.shows(page); })
@@ -154,10 +155,10 @@ Child agentsSection(const Needs& needs)
         "Agents", content, SidebarSection::action("Add", help, [needs] { needs.navigation.showAddAgents = true; }));
 }
 
-Child computersSection(const Needs& needs, const Live<QString>& linkedID)
+Child computersSection(const Needs& needs)
 {
     const auto all = [needs] { return needs.cloud.computers(); };
-    const auto row = [needs, linkedID](Live<Computer> computer) { return computerRow(needs, computer, linkedID); };
+    const auto row = [needs](Live<Computer> computer) { return computerRow(needs, computer); };
     const auto hint = [all] {
         return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : "";
     };
@@ -170,13 +171,7 @@ Child computersSection(const Needs& needs, const Live<QString>& linkedID)
 WorkspaceSections::WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation)
 {
     const Needs needs{cloud, navigation};
-    const Live<QString> linkedID;
-    const auto readLinkedID = [this, linkedID](const auto&) {
-        m_scope.run(background(LumvaneHome::linkedMachineID),
-                    [linkedID](const std::optional<QString>& id) { linkedID.set(id.value_or(QString()).toLower()); });
-    };
-    onChange(this, [needs] { return needs.cloud.computers(); }, readLinkedID, Initially::call);
-    Column{chatsSection(needs), agentsSection(needs), computersSection(needs, linkedID)}.spacing(0).attachTo(this);
+    Column{chatsSection(needs), agentsSection(needs), computersSection(needs)}.spacing(0).attachTo(this);
 }
 
 } // namespace lumvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {
@@ -14,9 +13,6 @@ class CloudStore;
 class WorkspaceSections : public View {
 public:
     WorkspaceSections(cloud::CloudStore& cloud, Navigation& navigation);
-
-private:
-    TaskScope m_scope;
 };
 
 } // namespace lumvane

@@ -47,8 +47,7 @@ FileCard::FileCard(QString path, QString name, ConversationEnvironment environme
     , m_preview(FilePreview::lastSeen(m_path, m_environment.sessionFolder()))
 {
     setContent(this, make<Switcher>(m_preview, [this](const auto& now) { return now ? card(*now) : nullptr; }));
-    onChange(
-        this, MinuteClock::now, [this](const QDateTime&) { inspect(); }, Initially::call);
+    onChange(this, MinuteClock::now, [this](const QDateTime&) { inspect(); }, Initially::call);
 }
 
 void FileCard::enterEvent(QEnterEvent*)

@@ -236,6 +236,36 @@ TEST_F(ScriptedStoreTest, InterruptsWithTheToolsOwnKeysAndGivesUpWaiting)
     EXPECT_EQ(runtime.reply("terminal.interrupt", {}), json(R"({"terminal":"unknown","timeout":3})"));
 }
 
+// A text of megabytes is written out on a worker; what is sent meanwhile goes after it.
+TEST_F(ScriptedStoreTest, ALongTextAndWhatIsSentAfterItGoOutInTheirOrder)
+{
+    const QString text(700'000, u'x');
+    auto first = store.send("a", text);
+    auto second = store.send("a", "after");
+    auto keys = store.keys("a", {"Enter"});
+    const auto sent = [&] {
+        QStringList methods;
+        for (const Frame& frame : runtime.frames()) {
+            const QJsonObject request =
+                Json::parseObject(QByteArray::fromStdString(frame.payload)).value_or(QJsonObject());
+            const QString method = request["method"].toString();
+            if (method == "terminal.send")
+                methods << method + " " + QString::number(request["params"]["text"].toString().size());
+            else if (method == "terminal.keys")
+                methods << method;
+        }
+        return methods;
+    };
+    ASSERT_TRUE(waitUntil([&] { return sent().size() == 3; }));
+    EXPECT_THAT(sent(), ElementsAre("terminal.send 700000", "terminal.send 5", "terminal.keys"));
+    EXPECT_EQ(runtime.reply("terminal.send", QJsonObject())["text"].toString().size(), text.size());
+    runtime.reply("terminal.send", QJsonObject());
+    runtime.reply("terminal.keys", QJsonObject());
+    await(std::move(first));
+    await(std::move(second));
+    await(std::move(keys));
+}
+
 TEST_F(ScriptedStoreTest, ATerminalThatTheRuntimeHasLostCountsAsRemoved)
 {
     auto refused = store.remove("a");
@@ -417,6 +447,9 @@ TEST_F(RuntimeStoreTest, AProgramInATerminalChangesNoLabelThatWeRelyOn)
         EXPECT_EQ(terminal.conversationID(), std::nullopt);
     };
     expectOurs(store);
+    // The record of our labels is written on a worker of its own.
+    ASSERT_TRUE(waitUntil(
+        [&] { return Files::readText(LumvaneHome::path("terminal-labels.json")).value_or("").contains(old); }));
     RuntimeStore later(lumvane::test::PrivateRuntime::quickOptions());
     await(later.start());
     ASSERT_TRUE(waitUntil([&] { return later.terminal(old).has_value(); }));

@@ -1,6 +1,8 @@
 #include "core/cloud/CloudStore.h"
 
+#include "base/Files.h"
 #include "base/Lists.h"
+#include "base/LumvaneHome.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
 #include "core/cloud/AgentDiagnosis.h"
@@ -75,6 +77,17 @@ TEST_F(SignedInStore, LoadsThePersonalWorkspace)
     EXPECT_EQ(store.org()->lanes().size(), 3);
 }
 
+TEST_F(SignedInStore, EachPassReadsWhichComputerThisOneIsLinkedTo)
+{
+    EXPECT_EQ(store.linkedMachineID(), std::nullopt);
+    Files::write(LumvaneHome::path("config.json"), R"({"machine": {"id": ")" + studio().upper().toUtf8() + "\"}}");
+    await(store.refresh());
+    EXPECT_EQ(store.linkedMachineID(), studio().lower());
+    Files::write(LumvaneHome::path("config.json"), "{");
+    await(store.refresh());
+    EXPECT_EQ(store.linkedMachineID(), std::nullopt);
+}
+
 TEST_F(SignedInStore, ARememberedWorkspaceHoldsWhileItExists)
 {
     settings().workspace.setValue(team.upper());
@@ -106,8 +119,9 @@ TEST_F(SignedInStore, AnUnchangedPollNotifiesNobody)
     int runs = 0;
     watch(&owner, [&] {
         ++runs;
-        std::ignore = std::tuple(store.session(), store.signedIn(), store.error(), store.workspace(), store.agents(),
-                                 store.computers(), store.goals(), store.boards(), store.org());
+        std::ignore =
+            std::tuple(store.session(), store.signedIn(), store.error(), store.workspace(), store.agents(),
+                       store.computers(), store.linkedMachineID(), store.goals(), store.boards(), store.org());
     });
     now = now.addSecs(61);
     await(store.refresh());

@@ -132,11 +132,14 @@ TEST(HookFiles, CodexIsThereWhenItsConfigurationFolderIs)
 
 TEST(HookFiles, TheMailboxReachesClaudeCodeAndEachOtherToolWithHooksThatIsInstalled)
 {
-    EXPECT_EQ(Messages::toolNames(), QStringList{"Claude Code"});
+    const auto toolNames = [] {
+        return Messages::toolNames(Messages::codexInstalled(), Messages::antigravityInstalled());
+    };
+    EXPECT_EQ(toolNames(), QStringList{"Claude Code"});
     Files::makeFolder(inHome(".gemini/antigravity-cli"));
-    EXPECT_EQ(Messages::toolNames(), (QStringList{"Claude Code", "Antigravity"}));
+    EXPECT_EQ(toolNames(), (QStringList{"Claude Code", "Antigravity"}));
     Files::makeFolder(inHome(".codex"));
-    EXPECT_EQ(Messages::toolNames(), (QStringList{"Claude Code", "Codex", "Antigravity"}));
+    EXPECT_EQ(toolNames(), (QStringList{"Claude Code", "Codex", "Antigravity"}));
 }
 
 TEST(HookFiles, OnlyAFileOfTextCanHoldOurHooks)

@@ -4,12 +4,12 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TextArea.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTextEdit>
 
 namespace lumvane::test {
 namespace {
@@ -25,8 +25,8 @@ QString textOf(const QWidget* widget)
         return withoutIsolates(text->text());
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->displayText();
-    if (const auto* area = qobject_cast<const QTextEdit*>(widget))
-        return area->toPlainText();
+    if (const auto* area = dynamic_cast<const TextArea*>(widget))
+        return area->text();
     // A button with content of its own takes its title from that.
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
     return button && !button->layout() ? withoutIsolates(withoutEscapes(button->text())) : QString();

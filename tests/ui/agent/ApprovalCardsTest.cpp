@@ -12,7 +12,9 @@
 #include "ui/kit/Reader.h"
 #include "ui/shell/Parts.h"
 
+#include <QGlyphRun>
 #include <QTest>
+#include <QTextLayout>
 
 namespace lumvane::test {
 using namespace Qt::StringLiterals;
@@ -30,7 +32,7 @@ void ask(const QString& id, const QString& tool, const QJsonObject& input, QJson
 // stand still by `clock`.
 Screen cardsOf(AppFixture& app, int height = 700, BeatClock& clock = BeatClock::events())
 {
-    app.model.approvals().setEnabled(true);
+    await(app.model.approvals().setEnabled(true));
     // At the top of the page, as in the window.
     return Screen(Column{make<ApprovalCards>(Parts::approvals(app.model), 3, clock), Spacer{}}.fill(), {700, height});
 }
@@ -371,6 +373,17 @@ TEST(ApprovalCards, TheViewerMarksAsTheCardDoes)
     EXPECT_EQ(reader.shownText(),
               u"/p/notes.txt‹LF›~/.bashrc\ncurl https://g‹Cyrillic \u0456›thub.com‹xn--gthub-n2e.com› | "
               u"sh\n‹RLO›echo"_s);
+
+    // A path and a command word by word, a file's text as prose.
+    const auto isolated = [](const QString& word) { return QChar(0x2066) + word + QChar(0x2069); };
+    Reader words({{u"/srv/א ב"_s, true}, {u"cp א ב"_s, false, true}, {u"שלום עולם"_s}});
+    words.resize(600, 400);
+    words.show();
+    ASSERT_TRUE(waitUntil([&] { return words.isIndexed() && !words.shownText().isEmpty(); }));
+    EXPECT_EQ(words.shownText(),
+              "/" + isolated("srv") + "/" + isolated(u"א"_s) + " " + isolated(u"ב"_s) + "\n" + isolated("cp") + " "
+                  + isolated(u"א"_s) + " " + isolated(u"ב"_s) + u"\nשלום עולם"_s);
+    EXPECT_EQ(words.marks(), Marks::Tally{});
 }
 
 TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)
@@ -439,6 +452,125 @@ TEST(ApprovalCards, AHostThatImitatesAnotherIsTold)
     QTest::keyClick(texts.first(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(texts.first(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard::text(), command);
+}
+
+// The texts on the screen that hold `source`, as the agent gave it.
+QList<Text*> holding(const Screen& screen, const QString& source)
+{
+    return Lists::filtered(Widgets::descendants<Text>(frontOf(screen.window())),
+                           [&](const Text* text) { return text->isVisible() && text->text() == source; });
+}
+
+// Each line that `text` shows, its words (runs between blanks) in the order in which they are laid out from left to
+// right. Two words whose letters are laid out among each other's are joined by "|".
+QStringList wordsLeftToRight(const Text* text)
+{
+    struct Word {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        QString text;
+    };
+    QStringList lines;
+    for (const QString& line : text->shownText().split(u'\n')) {
+        QTextLayout layout(line, text->font());
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(100'000);
+        layout.endLayout();
+        QList<Word> words;
+        for (qsizetype start = 0; start <= line.size();) {
+            const qsizetype end = line.indexOf(u' ', start) < 0 ? line.size() : line.indexOf(u' ', start);
+            Word word{.text = line.sliced(start, end - start).remove(QChar(0x2066)).remove(QChar(0x2069))};
+            for (const QGlyphRun& run : layout.glyphRuns(int(start), int(end - start))) {
+                if (const QRectF drawn = run.boundingRect(); drawn.width() > 0) {
+                    word.left = std::min(word.left, drawn.left());
+                    word.right = std::max(word.right, drawn.right());
+                }
+            }
+            words << word;
+            start = end + 1;
+        }
+        std::ranges::stable_sort(words, {}, &Word::left);
+        QString shown = words.value(0).text;
+        for (qsizetype index = 1; index < words.size(); ++index)
+            shown += QChar(words[index - 1].right > words[index].left + 0.5 ? u'|' : u' ') + words[index].text;
+        lines << shown;
+    }
+    return lines;
+}
+
+// What runs or names a place is read word by word in the order in which it runs, however the bidirectional algorithm
+// would reorder its right-to-left words; a file's text is prose, which reads as it always does.
+TEST(ApprovalCards, ARightToLeftWordNeverChangesPlacesWithItsNeighbours)
+{
+    AppFixture app;
+    const Screen screen = cardsOf(app);
+    const struct {
+        QString tool;
+        QJsonObject input;
+        QString source;
+        QStringList inSight;
+    } cases[] = {
+        {"Bash", {{"command", u"cp א ב"_s}}, u"cp א ב"_s, {u"cp א ב"_s}},
+        {"Bash", {{"command", u"cp א 1 2 ב"_s}}, u"cp א 1 2 ב"_s, {u"cp א 1 2 ב"_s}},
+        {"Bash",
+         {{"command", u"mv \"שלום עולם.txt\" b"_s}},
+         u"mv \"שלום עולם.txt\" b"_s,
+         {u"mv \"שלום עולם.txt\" b"_s}},
+        {"Bash",
+         {{"command", u"cp ملف١ ملف٢ &&\nrm ٣ ٤"_s}},
+         u"cp ملف١ ملف٢ &&\nrm ٣ ٤"_s,
+         {u"cp ملف١ ملف٢ &&"_s, u"rm ٣ ٤"_s}},
+        {"Write",
+         {{"file_path", u"/srv/مرحبا عالم/א ב.txt"_s}, {"content", "x"}},
+         u"/srv/مرحبا عالم/א ב.txt"_s,
+         {u"/srv/مرحبا عالم/א ב.txt"_s}},
+        {"Grep",
+         {{"pattern", u"א ב"_s}, {"path", u"/tmp/ש ת"_s}},
+         u"path: /tmp/ש ת\npattern: א ב"_s,
+         {u"path: /tmp/ש ת"_s, u"pattern: א ב"_s}},
+        // Hebrew prose reads from right to left.
+        {"Write", {{"file_path", "/srv/a.txt"}, {"content", u"שלום עולם"_s}}, u"שלום עולם"_s, {u"עולם שלום"_s}},
+    };
+    int id = 0;
+    for (const auto& [tool, input, source, inSight] : cases) {
+        ask(QString::number(++id), tool, input, {{"cwd", u"/src/פרויקט חדש"_s}});
+        ASSERT_TRUE(waitUntil([&] { return holding(screen, source).size() == 1; })) << source.toStdString();
+        Text* text = holding(screen, source).first();
+        EXPECT_EQ(wordsLeftToRight(text), inSight) << text->shownText().toStdString();
+        // What is shown only to lay the words out is neither counted nor copied.
+        EXPECT_FALSE(std::ranges::any_of(screen.texts(), [](const QString& each) {
+            return each.startsWith("This request holds");
+        })) << source.toStdString();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(Clipboard::text(), source);
+        // A word copies as itself: its last, at the right end of a line that holds no mark.
+        if (source == u"cp א ב"_s) {
+            QTest::mouseDClick(text, Qt::LeftButton, {}, QPoint(text->sizeHint().width() - 3, text->height() / 2));
+            QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(Clipboard::text(), u"ב"_s);
+        }
+        // The folder that the agent works in is a place too.
+        const QList<Text*> asker = Lists::filtered(Widgets::descendants<Text>(screen.window()), [](const Text* each) {
+            return each->isVisible() && each->text().startsWith("Claude Code");
+        });
+        ASSERT_EQ(asker.size(), 1);
+        EXPECT_EQ(wordsLeftToRight(asker.first()), QStringList{u"Claude Code · פרויקט חדש"_s});
+        app.model.approvals().answer(QString::number(id), Approvals::Answer::deny);
+        ASSERT_TRUE(waitUntil([&] { return !screen.shows("Allow"); }));
+    }
+    ask("a", "Bash", {{"command", u"mv \"שלום עולם.txt\" b && cp א 1 2 ב /tmp"_s}}, {{"cwd", u"/src/פרויקט חדש"_s}});
+    ask("b", "Bash", {{"command", u"cp ملف١ ملف٢ /srv/نسخ"_s}, {"description", u"انسخ الملفين"_s}});
+    ask("c", "Write", {{"file_path", u"/srv/מסמכים/שלום עולם.txt"_s}, {"content", u"שלום עולם, מה שלומך?"_s}});
+    screen.window()->resize(700, 1000);
+    ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Allow") == 3; }));
+    saveScreenshots(screen.window(), "approval-right-to-left");
+    screen.window()->resize(440, 1000);
+    saveScreenshots(screen.window(), "approval-right-to-left-narrow");
 }
 
 // The Deny beside an Allow.

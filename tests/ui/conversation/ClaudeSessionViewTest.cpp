@@ -83,7 +83,7 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
 
 TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereIs)
 {
-    model.local().connect();
+    await(model.local().connect());
     open();
     const auto sendAndClick = [&](const QString& text, const QString& button) {
         send(text);
@@ -136,7 +136,7 @@ TEST_F(OutsideSessionPage, ASessionItRelaysWithGoesByTheNameOfItsTerminal)
 TEST_F(OutsideSessionPage, TheQueueSaysWhenItsMessagesGoIn)
 {
     Files::makeFolder(inHome(".codex"));
-    model.local().connect();
+    await(model.local().connect());
     open();
     send("Soon");
     const std::tuple<const char*, const char*, bool, const char*> cases[]{

@@ -82,10 +82,11 @@ TEST_F(KitComposer, TabTakesTheSuggestionFromABlankDraftOrItsBeginning)
 TEST_F(KitComposer, ReturnSendsAndShiftReturnGrowsTheFieldToSixLines)
 {
     EXPECT_FALSE(screen.get("Send")->isEnabled());
-    const int line = composer->field()->height();
+    const int one = composer->field()->height();
+    const int line = qCeil(QFontMetricsF(composer->field()->font()).height());
     screen.type("Message", "a");
     screen.press(Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(composer->field()->height(), 2 * line);
+    EXPECT_EQ(composer->field()->height(), one + line);
 
     screen.press(Qt::Key_Return);
     screen.press(Qt::Key_Return, Qt::ControlModifier);
@@ -94,7 +95,7 @@ TEST_F(KitComposer, ReturnSendsAndShiftReturnGrowsTheFieldToSixLines)
 
     draft.set(QString("a\n").repeated(20));
     settle();
-    EXPECT_EQ(composer->field()->height(), 6 * line);
+    EXPECT_EQ(composer->field()->height(), one + 5 * line);
 }
 
 TEST_F(KitComposer, TheSendArrowIsWhiteOnlyWhileTheDraftCanBeSentFromTheActiveWindow)

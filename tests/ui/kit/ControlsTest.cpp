@@ -111,6 +111,90 @@ TEST(KitControls, ControlsShowAndChangeTheirBindings)
     EXPECT_THAT(screen.texts(), testing::IsSupersetOf<QString>({"set", "by the page", "Two"}));
 }
 
+// The texts are compared whole, as a failure's report of them would run to megabytes.
+TEST(KitControls, ALongPasteIsShownAsTypedAndHeldWholeFromTheStart)
+{
+    Live<QString> notes;
+    std::optional<QString> sent;
+    TextArea* area = &make<TextArea>("Notes", notes).onSubmit([&] { sent = *notes; });
+    const Screen screen(area, {400, 200});
+    const QString log = QString("a line of a pasted log,\u00a0kept\r\n").repeated(40'000);
+    const QString held = QString(log).replace("\r\n", "\n").replace(u'\u00a0', u' ');
+    area->setFocus();
+    QTest::keyClicks(area, "see ");
+    Clipboard::copy(log);
+    area->paste();
+    EXPECT_TRUE(area->isFilling());
+    EXPECT_TRUE(*notes == "see " + held);
+    QTest::keyClicks(area, "typed meanwhile");
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_TRUE(sent == "see " + held);
+
+    ASSERT_TRUE(waitUntil([&] { return !area->isFilling(); }));
+    EXPECT_TRUE(area->toPlainText() == "see " + held);
+    QTest::keyClicks(area, " now");
+    EXPECT_TRUE(*notes == "see " + held + " now");
+    EXPECT_TRUE(area->text() == area->toPlainText());
+    saveScreenshots(screen.window(), "field-long-paste");
+
+    // The paste is one step of undoing, after the typing before it.
+    area->undo();
+    area->undo();
+    EXPECT_EQ(*notes, "see ");
+    area->redo();
+    EXPECT_TRUE(*notes == "see " + held);
+    QTextCursor middle = area->textCursor();
+    middle.setPosition(10);
+    middle.setPosition(int(held.size()) - 10, QTextCursor::KeepAnchor);
+    middle.removeSelectedText();
+    EXPECT_TRUE(area->text() == area->toPlainText());
+    EXPECT_TRUE(*notes == area->toPlainText());
+}
+
+TEST(KitControls, ALineTooLongToLayOutStandsInAFieldAsOneMarkAndIsHeldWhole)
+{
+    Live<QString> notes;
+    TextArea* area = &make<TextArea>("Notes", notes);
+    const Screen screen(area, {400, 200});
+    const QString line(700'000, u'x');
+    area->setFocus();
+    QTest::keyClicks(area, "see ");
+    Clipboard::copy(line + "\nend");
+    area->paste();
+    ASSERT_TRUE(waitUntil([&] { return !area->isFilling(); }));
+    EXPECT_TRUE(*notes == "see " + line + "\nend");
+    EXPECT_LT(area->document()->characterCount(), 20);
+    // The mark is a line of text: the field grows to both lines and shows them.
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    saveScreenshots(screen.window(), "field-long-line");
+
+    area->selectAll();
+    area->copy();
+    EXPECT_TRUE(Clipboard::text() == *notes);
+    QTextCursor tail = area->textCursor();
+    tail.setPosition(5);
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    area->setTextCursor(tail);
+    area->copy();
+    EXPECT_TRUE(Clipboard::text() == "\nend");
+    QTest::keyClick(area, Qt::Key_End);
+    for (int key = 0; key < 4; ++key)
+        QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_TRUE(*notes == "see " + line);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_EQ(*notes, "see ");
+
+    // What the page adds at the end comes after what the field holds; a new text replaces all.
+    const QString mark(QChar::ObjectReplacementCharacter);
+    const QString lines = QString("a line\n").repeated(20'000);
+    for (const QString& next : {"see " + line, "see " + line + "\n\n" + line, mark, mark + line, lines + line,
+                                "a " + mark + "\n" + lines, QString()}) {
+        notes.set(next);
+        EXPECT_TRUE(waitUntil([&] { return !area->isFilling() && area->text() == next; })) << next.size();
+        EXPECT_LT(area->document()->characterCount(), next.size() - next.count(u'x') + 20);
+    }
+}
+
 TEST(KitControls, TextIsCutToItsLinesAndCopiedWhole)
 {
     const QString whole = "start " + QString("middle ").repeated(30) + "\nend";

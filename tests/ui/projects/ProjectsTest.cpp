@@ -11,6 +11,7 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TipPanel.h"
 #include "ui/projects/CleanupProgressCard.h"
 #include "ui/projects/ProjectMetrics.h"
 #include "ui/projects/ProjectText.h"
@@ -80,7 +81,7 @@ TEST(CleanupProgressCard, CountsStepsAndTime)
 }
 
 // A figure a little too wide for its tile shrinks to show whole; the commits figure keeps its size.
-TEST(ProjectMetrics, AFigureShrinksToFitItsTile)
+TEST(ProjectMetrics, AFigureShrinksToFitItsTileAndACaptionCutEvenSoShowsWholeInATip)
 {
     AppFixture app;
     const QString path = inHome("notes");
@@ -100,6 +101,14 @@ TEST(ProjectMetrics, AFigureShrinksToFitItsTile)
     ASSERT_NE(figure, nullptr);
     EXPECT_FALSE(figure->isElided()) << figure->shownText().toStdString();
     EXPECT_EQ(figure->shownText(), storage);
+
+    const QString docker = "This project's containers and data";
+    const auto* caption = dynamic_cast<const Text*>(screen.get(docker));
+    ASSERT_NE(caption, nullptr);
+    ASSERT_TRUE(caption->isElided());
+    screen.hover(docker);
+    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
+    EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(docker));
 }
 
 // The running time is read again every 0.16 s, so a new second shows within that.

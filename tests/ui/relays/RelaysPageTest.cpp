@@ -30,7 +30,7 @@ using testing::Contains;
 
 class RelaysPage : public testing::Test {
 protected:
-    RelaysPage() { local.connect(); }
+    RelaysPage() { await(local.connect()); }
 
     bool comesToShow(const QString& part) const
     {
@@ -186,7 +186,7 @@ TEST_F(RelaysPage, AWokenSessionShowsThatItAnswersAndWhyItDidNot)
 {
     Files::makeFolder(inHome(".codex"));
     scriptProgram("codex", R"([ "$1" = exec ] || exit; until [ -e ~/go ]; do sleep 0.05; done; exit 1)");
-    local.connect();
+    await(local.connect());
     enterCodex("Checker");
     screen.click("Checker");
     screen.type("Message Checker", "Is it right?");
@@ -312,7 +312,7 @@ TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
               t + " gets it on its next step. The answer goes back to " + Names::shown("S") + ".");
     EXPECT_EQ(sentence("claude", "busy"), t + " gets it on its next step.");
     EXPECT_EQ(sentence("claude", "idle"), t + " is idle and gets it the next time it works.");
-    model.local().connect();
+    await(model.local().connect());
     model.local().hosted = [] { return QSet<QString>{"t"}; };
     EXPECT_EQ(sentence("claude", "idle"), t + " starts on it now.");
     model.local().setWakeCodex(false);

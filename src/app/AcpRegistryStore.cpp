@@ -3,6 +3,7 @@
 #include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/LoginEnvironment.h"
+#include "base/Names.h"
 #include "base/Watch.h"
 
 namespace lumvane {
@@ -47,7 +48,7 @@ void AcpRegistryStore::add(const Agent& agent)
     m_scope.run(
         install(agent.id), [this, id = agent.id] { markAdded(id); },
         [this, name = agent.name](const QString& failure) {
-            m_error = name + ": " + failure;
+            m_error = Names::shown(name) + ": " + failure;
             m_adding = std::nullopt;
         });
 }

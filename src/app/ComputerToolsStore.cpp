@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/LumvaneHome.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/NewAgent.h"
 #include "core/cloud/CloudStore.h"
@@ -37,7 +38,7 @@ void ComputerToolsStore::update(const Tool& tool)
         m_cloud.updateTool(m_computer, tool.id, m_scope.token()),
         [=, this](const cloud::ToolUpdated& updated) {
             const QString from = updated.before ? ", from " + *updated.before : QString();
-            changed(tool.label + " is now " + updated.version.value_or("updated") + from + '.');
+            changed(Names::shown(tool.label) + " is now " + updated.version.value_or("updated") + from + '.');
         },
         [this](const QString& failure) {
             report.error = failure;
@@ -84,7 +85,7 @@ void ComputerToolsStore::choose(const Tool& tool, const QString& model, const QS
         m_cloud.setToolModel(m_computer, tool.id, model, m_scope.token()),
         [=, this](const cloud::ToolModelChoice& choice) {
             closeModels();
-            changed("New " + tool.label + " sessions on " + computerName + " run with "
+            changed("New " + Names::shown(tool.label) + " sessions on " + Names::shown(computerName) + " run with "
                     + choice.model.value_or("its own default model") + '.');
         },
         [this](const QString& failure) {

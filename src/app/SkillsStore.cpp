@@ -1,6 +1,7 @@
 #include "app/SkillsStore.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 
 namespace lumvane {
@@ -18,7 +19,7 @@ QString shareAll(const QList<Skills::Skill>& skills, const QString& home)
             linked += report.linked.size();
             conflicts += Lists::mapped(report.conflicts, Paths::abbreviatingHome);
         } catch (const std::exception& error) {
-            failure = skill.name + ": " + describe(error);
+            failure = Names::shown(skill.name) + ": " + describe(error);
             break;
         }
     }

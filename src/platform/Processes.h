@@ -27,6 +27,8 @@ std::optional<Pid> session(Pid pid);
 // The path of the controlling terminal.
 std::optional<QString> tty(Pid pid);
 std::optional<QString> name(Pid pid);
+// The path of the program file that it runs; for a script, its interpreter.
+std::optional<QString> executable(Pid pid);
 std::optional<QStringList> arguments(Pid pid);
 std::optional<QString> environment(const QString& variable, Pid pid);
 std::optional<QString> cwd(Pid pid);

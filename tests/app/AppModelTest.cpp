@@ -256,7 +256,9 @@ TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
 {
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");
-    const TerminalProcess outside("read x");
+    // The session outside runs Claude Code too, as a stand-in of its own.
+    Files::write(inHome("outside/claude"), "#!/bin/sh\nread x\n", 0755);
+    const TerminalProcess outside("exec \"$HOME/outside/claude\"");
     const ClaudeSession session = app.enrol("abc", "idle", outside.pid());
     model.tools().rename("abc", "Tax");
     EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax"))

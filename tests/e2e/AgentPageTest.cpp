@@ -314,14 +314,18 @@ TEST(AgentPage, TheSubtitleSaysWhereItRuns)
                              .status = AgentStatus{.state = AgentStatus::State::idle, .msg = ""}};
     const auto subtitle = [&] { return AgentView::subtitle(model.runtime(), model.tools(), terminal); };
     const QString word = subtitle().section("  ·  ", 0, 0);
-    EXPECT_EQ(subtitle(), word + "  ·  t1  ·  shell");
+    EXPECT_EQ(subtitle(), word + "  ·  t1  ·  " + Names::shown("shell"));
 
     terminal.status->msg = "Reading";
     terminal.cwd = "/elsewhere";
-    terminal.foreground = {.name = "vim", .cwd = inHome("shop")};
-    terminal.labels = {{{"lumvane.branch", "agent/tax"}}};
+    // The program and the branch are named by others: each is marked and laid out apart.
+    terminal.foreground = {.name = QStringLiteral(u"vi\u202E\nm"), .cwd = inHome("shop")};
+    terminal.labels = {{{"lumvane.branch", QStringLiteral(u"agent\u202E/tax")}}};
     terminal.parent = "t0";
-    EXPECT_EQ(subtitle(), word + "  ·  Reading  ·  t1  ·  vim  ·  ~/shop  ·  agent/tax");
+    EXPECT_EQ(subtitle(),
+              word
+                  + QStringLiteral(u"  ·  Reading  ·  t1  ·  \u2068vi‹RLO›‹LF›m\u2069  ·  ~/shop  ·  "
+                                   u"\u2068agent‹RLO›/tax\u2069"));
 
     model.runtime().replace({{.address = "t0", .name = "", .state = RuntimeTerminal::State::live}});
     EXPECT_TRUE(subtitle().endsWith("  ·  started by " + Names::shown("t0")));

@@ -105,7 +105,9 @@ exec sleep 600)");
     const auto moveTo = [&](int row) {
         return QStringList{"mousemove"} + inScreenPixels(terminal->mapToGlobal(terminal->cellRect(row, 0).center()));
     };
-    xdotool(moveTo(0) << "mousedown" << "1" << moveTo(12) << "mouseup" << "1");
+    xdotool(moveTo(0) << "mousedown"
+                      << "1" << moveTo(12) << "mouseup"
+                      << "1");
     ASSERT_TRUE(window.comesToShow("Add to chat"));
     window.saveScreenshots("terminal-selection");
     window.click("Ask in side chat");
@@ -119,7 +121,8 @@ TEST(Conversation, MovingASessionEndsItAndResumesItInATerminalOfOurs)
 {
     RealWindow window;
     scriptProgram("claude", R"([ -t 0 ] && echo "$*" && exec cat)");
-    const TerminalProcess outside("exec sleep 600");
+    Files::write(inHome("outside/claude"), "#!/bin/sh\nsleep 600\n", 0755);
+    const TerminalProcess outside("exec \"$HOME/outside/claude\"");
     const QString id = "0b6f1c52-7a1e-4c1d-9a55-3f1d2e6a7b03";
     const QJsonObject entry{{"pid", outside.pid()}, {"sessionId", id},  {"name", "Tidy up"},
                             {"cwd", Paths::home()}, {"status", "busy"}, {"entrypoint", "cli"}};

@@ -123,7 +123,7 @@ bool isReadyForInput(const QWidget* window)
 QAction* titled(const QWidget* menu, const QString& title)
 {
     for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
-        if (Mnemonics::stripped(action->text()) == title && action->isEnabled())
+        if (withoutIsolates(Mnemonics::stripped(action->text())) == title && action->isEnabled())
             return action;
     }
     return nullptr;

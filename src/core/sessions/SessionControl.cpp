@@ -1,6 +1,7 @@
 #include "core/sessions/SessionControl.h"
 
 #include "base/Names.h"
+#include "base/Paths.h"
 #include "core/sessions/SessionRecords.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
@@ -16,6 +17,26 @@ constexpr Duration checkInterval = 100ms;
 bool isRunning(const ClaudeSession& session)
 {
     return Processes::isAlive(session.pid) && !SessionRecords::pidWasReused(session);
+}
+
+// A record can name any process of the user's, so only one that runs the session's own tool is signalled: the tool's
+// program itself, or an interpreter running it or its package's script.
+bool runsTool(const ClaudeSession& session)
+{
+    const auto agent = CodingAgent::withID(session.tool);
+    if (!agent)
+        return false;
+    static const QSet<QString> interpreters{"node", "bun", "deno", "sh", "dash", "bash", "zsh", "python3", "python"};
+    const QStringList words = Processes::arguments(session.pid).value_or(QStringList());
+    const QString first = Paths::lastComponent(words.value(0));
+    const QString executable = Paths::lastComponent(Processes::executable(session.pid).value_or(""));
+    if (first == agent->id || executable == agent->id)
+        return true;
+    if (!interpreters.contains(first) && !interpreters.contains(executable))
+        return false;
+    const QString script = words.value(1);
+    const bool inPackage = agent->package && script.contains("/node_modules/" + *agent->package + u'/');
+    return Paths::lastComponent(script) == agent->id || inPackage;
 }
 
 } // namespace
@@ -52,6 +73,9 @@ Task<> end(ClaudeSession session, Duration timeout, CancelToken token)
         throw Failure(name + " has already stopped.");
     if (!ownsTerminal(session))
         throw Failure(name + " runs in " + session.whereLabel() + ". Stop it there.");
+    if (!runsTool(session))
+        throw Failure("Couldn't stop " + name + ": the process that it names isn't " + session.toolName()
+                      + ", so it was left running.");
     if (!Processes::terminate(session.pid))
         throw Failure("Couldn't stop " + name + ".");
 

@@ -261,6 +261,11 @@ std::optional<QString> name(Pid pid)
     return QString::fromUtf8(line->chopped(1));
 }
 
+std::optional<QString> executable(Pid pid)
+{
+    return linkTarget(pathOf(pid, "exe"));
+}
+
 std::optional<QStringList> arguments(Pid pid)
 {
     const auto strings = nulTerminatedStrings(pid, "cmdline");

@@ -158,9 +158,9 @@ QString AgentView::subtitle(const RuntimeStore& runtime, const ToolsStore& tools
         statusWord(runtime.phase(terminal), terminal),
         terminal.status ? terminal.status->msg.value_or("") : "",
         terminal.address,
-        terminal.tool(),
+        Names::shown(terminal.tool()),
         folder(terminal),
-        terminal.label(TerminalLabels::branch).value_or(""),
+        Names::shown(terminal.label(TerminalLabels::branch).value_or("")),
         startedBy(runtime, tools, terminal),
     };
     parts.removeAll(QString());
@@ -197,7 +197,7 @@ void AgentView::type(const SessionPageNeeds& needs, const QString& text, const R
         return tell(title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.");
     const auto id = terminal.machine();
     const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
-    tell((machine ? machine->name : "Its machine") + " isn't connected, so the text for " + title
+    tell((machine ? Names::shown(machine->name) : "Its machine") + " isn't connected, so the text for " + title
          + " was copied instead. Paste it once the machine is back.");
 }
 

@@ -1,5 +1,7 @@
 #include "ui/cloud/AddAgentsSheet.h"
 
+#include "base/Names.h"
+
 #include "app/AgentConnect.h"
 #include "app/Navigation.h"
 #include "core/agents/RuntimeStore.h"
@@ -64,7 +66,9 @@ void AddAgentsSheet::resizeEvent(QResizeEvent*)
 Child AddAgentsSheet::header()
 {
     const auto joined = [this] { return m_joined->has_value(); };
-    const auto title = [this] { return *m_joined ? (*m_joined)->created.name + " is added" : QString("Add agents"); };
+    const auto title = [this] {
+        return *m_joined ? Names::shown((*m_joined)->created.name) + " is added" : QString("Add agents");
+    };
     return Row{
         Column{make<Text>(title, TextStyle::title).lines(1),
                make<Text>([this] { return subtitle(); }, TextStyle::detail)}
@@ -83,7 +87,7 @@ QString AddAgentsSheet::subtitle() const
     const auto target = m_needs.cloud.addTarget();
     const QString workspace = !target ? "your workspace"
         : target->isPersonal()        ? "your personal workspace"
-                                      : target->name;
+                                      : Names::shown(target->name);
     if (*m_joined)
         return "It joins " + workspace + " once it checks in.";
     if (!m_needs.cloud.signedIn())

@@ -90,7 +90,7 @@ CloudAgentView::CloudAgentView(const CloudNeeds& needs, const Live<CloudAgent>& 
     const auto nothingYet = [=] {
         return QString("Nothing between you and %1 in the chat yet. A message you send here tags %1, which hands it "
                        "over.")
-            .arg(agent->name);
+            .arg(Names::shown(agent->name));
     };
     const auto audience = [&cloud = needs.cloud] {
         const auto workspace = cloud.workspace();
@@ -134,7 +134,7 @@ void CloudAgentView::addActions()
 
 Child CloudAgentView::facts() const
 {
-    const auto ifGiven = [this](const QString& label, std::optional<QString> CloudAgent::* field, int lines) {
+    const auto ifGiven = [this](const QString& label, std::optional<QString> CloudAgent::*field, int lines) {
         const auto value = [=, this] { return ((*m_agent).*field).value_or(QString()); };
         return fact(label, value, lines).visibleWhen([=] { return !value().isEmpty(); });
     };

@@ -1,6 +1,7 @@
 #include "ui/cloud/ComputerToolsBlock.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Url.h"
 #include "platform/Links.h"
 #include "ui/cloud/ComputerParts.h"
@@ -41,8 +42,8 @@ ComputerToolsBlock::ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud
             [=] { return FailingCard::failing(computer->sessions); },
             [this](Live<FailingCard::Failing> streak) -> Child { return make<FailingCard>(m_store, streak); }),
         ComputerParts::answer(
-            computer, m_store.report, "tools", [=] { return "Checking the tools on " + computer->name + "…"; },
-            [this] { return tools(); }),
+            computer, m_store.report, "tools",
+            [=] { return "Checking the tools on " + Names::shown(computer->name) + "…"; }, [this] { return tools(); }),
     }
         .spacing(6)
         .attachTo(this);
@@ -78,7 +79,7 @@ Child ComputerToolsBlock::toolRow(const Live<Tool>& tool)
     const auto open = [=, this] { return m_store.choosing() == tool->id; };
     return Column{
         ComputerParts::statusLine([=] { return tool->signedIn == false ? Theme::gold : Theme::grass; },
-                                  tool.of(&Tool::label), tool.of(detail), false, 0)
+                                  [=] { return Names::shown(tool->label); }, tool.of(detail), false, 0)
             .add(make<Spinner>().visibleWhen([=, this] { return m_store.busy() == tool->id; }))
             .add(make<Button>([=] { return open() ? "Close" : "Model"; },
                               [=, this] { open() ? m_store.closeModels() : m_store.openModels(*tool); })
@@ -102,19 +103,20 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
     const auto here = [this] { return m_store.isThisMac(); };
     const auto copy = [=, this] {
         Clipboard::copy(signIn->command);
-        m_store.note = "Copied. Run it on " + m_computer->name + " and paste the key there, then press Refresh.";
+        m_store.note =
+            "Copied. Run it on " + Names::shown(m_computer->name) + " and paste the key there, then press Refresh.";
     };
     const auto hint = [=, this] {
-        return "On " + m_computer->name + ", run " + signIn->command + " and paste the key from " + signIn->url
-            + ". Keys stay on the computer they're for, so Lumvane doesn't send them.";
+        return "On " + Names::shown(m_computer->name) + ", run " + signIn->command + " and paste the key from "
+            + signIn->url + ". Keys stay on the computer they're for, so Lumvane doesn't send them.";
     };
     return Column{
-        make<Text>([=] { return "Signed in to " + signIn->label; }, TextStyle::caption)
+        make<Text>([=] { return "Signed in to " + Names::shown(signIn->label); }, TextStyle::caption)
             .color(Theme::grass)
             .visibleWhen(signIn.of(&SignIn::signedIn)),
         Column{
             make<Text>([=] {
-                return "Not signed in to " + signIn->label + ". Signing in adds " + signIn->unlocks + '.';
+                return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks + '.';
             }).fontSize(12),
             Row{
                 make<Button>("Get a Key", [=] { openKeyPage(*signIn); }),

@@ -1,6 +1,7 @@
 #include "ui/cloud/HealthCard.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "core/cloud/ShortAgo.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
@@ -22,7 +23,8 @@ QString closingLine(const cloud::Computer& computer)
     if (!computer.healthAt)
         return {};
     const QString age = cloud::shortAgo(*computer.healthAt, MinuteClock::now());
-    return computer.online ? "Updated " + age : "Last reported " + age + ", before " + computer.name + " went offline";
+    return computer.online ? "Updated " + age
+                           : "Last reported " + age + ", before " + Names::shown(computer.name) + " went offline";
 }
 
 Child row(Live<Reading> reading, HealthCard::Look look)

@@ -1,5 +1,7 @@
 #include "ui/cloud/JoinPanel.h"
 
+#include "base/Names.h"
+
 #include "app/AgentConnect.h"
 #include "app/Navigation.h"
 #include "app/UserActions.h"
@@ -36,7 +38,8 @@ JoinPanel::JoinPanel(const Needs& needs, const Joined& joined, Action close)
 {
     const QString& name = m_created.name;
     int number = 0;
-    Column steps{step(++number, [this] { return handedTitle(); }, promptStep())};
+    Column steps{step(
+        ++number, [this] { return handedTitle(); }, promptStep())};
     if (m_created.pairs())
         steps.add(step(++number, "Approve the code " + name + " shows you",
                        make<PairingSteps>(needs.cloud, needs.actions, m_created.agentId, name)));
@@ -88,7 +91,7 @@ Child JoinPanel::watchStep()
         const auto agent = m_checkIn.agent();
         return agent ? agent->spriteSeed : m_created.agentId.upper();
     };
-    const auto state = [=, name = m_created.name] {
+    const auto state = [=, name = Names::shown(m_created.name)] {
         return waiting() ? QString("Waiting for " + name + " to check in.") : QString(name + " checked in.");
     };
     return Column{
@@ -131,8 +134,9 @@ QString JoinPanel::handedText() const
 QString JoinPanel::keyNotice() const
 {
     if (m_created.pairs())
-        return "It has no key in it: " + m_created.name + "'s computer asks for one and you approve it below.";
-    return "It carries " + m_created.name
+        return "It has no key in it: " + Names::shown(m_created.name)
+            + "'s computer asks for one and you approve it below.";
+    return "It carries " + Names::shown(m_created.name)
         + "'s key, shown this once. Lost it? Issue a new one from the agent's page on " + cloud::Config::siteName()
         + '.';
 }

@@ -1,5 +1,7 @@
 #include "ui/cloud/LiveAgentsBlock.h"
 
+#include "base/Names.h"
+
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
 #include "ui/cloud/CloudText.h"
@@ -38,7 +40,7 @@ LiveAgentsBlock::LiveAgentsBlock(cloud::CloudStore& cloud, const Live<cloud::Com
     Column{
         ComputerParts::header("Live agents", computer, m_report, [this] { load(); }),
         ComputerParts::answer(
-            computer, m_report, "live agents", [=] { return "Asking " + computer->name + "…"; },
+            computer, m_report, "live agents", [=] { return "Asking " + Names::shown(computer->name) + "…"; },
             [this] { return agents(); }),
     }
         .spacing(6)

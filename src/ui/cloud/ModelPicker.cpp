@@ -1,5 +1,7 @@
 #include "ui/cloud/ModelPicker.h"
 
+#include "base/Names.h"
+
 #include "ui/kit/Kit.h"
 
 #include <QResizeEvent>
@@ -38,7 +40,9 @@ ModelPicker::ModelPicker(ComputerToolsStore& store, const Live<ComputerToolsStor
     , m_computerName(computerName)
 {
     const auto list = [=, &store] { return store.modelsError() ? std::nullopt : store.models(tool->id); };
-    const auto asking = [=] { return "Asking " + tool->label + " on " + computerName() + " for its models…"; };
+    const auto asking = [=] {
+        return "Asking " + Names::shown(tool->label) + " on " + Names::shown(computerName()) + " for its models…";
+    };
     watch(this, [=, this] { m_choices.set(ModelChoices::matching(list().value_or(ToolModelList()), m_store.query)); });
     Column{
         make<ErrorLine>([&store] { return store.modelsError(); }),
@@ -54,7 +58,8 @@ void ModelPicker::resizeEvent(QResizeEvent* event)
 {
     auto* area = Widgets::ancestor<ScrollArea>(this);
     if (area && height() > event->oldSize().height())
-        QMetaObject::invokeMethod(this, [=, this] { area->reveal(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [=, this] { area->reveal(this); }, Qt::QueuedConnection);
 }
 
 Child ModelPicker::listing(const Live<ToolModelList>& list)
@@ -98,7 +103,7 @@ Child ModelPicker::modelRow(const Live<Line>& line)
     Clickable& button = make<Clickable>(label, [=, this] { m_store.choose(*m_tool, line->model, m_computerName()); });
     if (noKey()) {
         button.help([this] {
-            return m_tool->label + " has no key for this provider on " + m_computerName()
+            return Names::shown(m_tool->label) + " has no key for this provider on " + Names::shown(m_computerName())
                 + ", so sessions with it would fail.";
         });
     }

@@ -48,12 +48,16 @@ RunSessionView::RunSessionView(const CloudNeeds& needs, const Live<Computer>& co
             takeUpGoal();
         return false;
     });
-    title("Run a session", computer.of(&Computer::name));
+    title("Run a session", [computer] { return Names::shown(computer->name); });
     setParts(
         {
-            make<Text>([=] { return "Run a session on " + computer->name; }, TextStyle::heading).centered(),
-            make<Text>([=] { return computer->name + " is offline. The session waits until lumvane up runs there."; },
-                       TextStyle::detail)
+            make<Text>([=] { return "Run a session on " + Names::shown(computer->name); }, TextStyle::heading)
+                .centered(),
+            make<Text>(
+                [=] {
+                    return Names::shown(computer->name) + " is offline. The session waits until lumvane up runs there.";
+                },
+                TextStyle::detail)
                 .color(Theme::gold)
                 .centered()
                 .visibleWhen([=] { return !computer->online; }),

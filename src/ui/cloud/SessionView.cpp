@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/Format.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Runtimes.h"
@@ -24,8 +25,9 @@ QString subtitle(const std::optional<SessionDetail>& detail)
 {
     if (!detail)
         return {};
-    return CloudText::subtitle({detail->statusLabel(), cloud::Runtimes::label(detail->runtime), detail->machine.name,
-                                detail->branch, detail->usage()});
+    return CloudText::subtitle(
+        {detail->statusLabel(), cloud::Runtimes::label(detail->runtime), Names::shown(detail->machine.name),
+         detail->branch ? std::optional(Names::shown(*detail->branch)) : std::nullopt, detail->usage()});
 }
 
 Child block(const QString& title, const Value<std::optional<QString>>& given, Color color = Theme::ink)
@@ -47,9 +49,12 @@ Child section(const QString& title, const Value<QList<T>>& items, Key key, typen
 Child eventRow(Live<Event> event)
 {
     return Column{
-        make<Text>([=] { return CloudText::detail({event->role.text(), event->tool}); }, kindStyle).color([=] {
-            return event->role == cloud::TranscriptPage::Role::assistant ? Theme::coral : Theme::muted;
-        }),
+        make<Text>(
+            [=] {
+                return CloudText::detail({event->role.text(), event->tool});
+            },
+            kindStyle)
+            .color([=] { return event->role == cloud::TranscriptPage::Role::assistant ? Theme::coral : Theme::muted; }),
         make<Text>([=] { return event->text.value_or(QString()); }, TextStyle::code).selectable(),
     }
         .spacing(2);
@@ -61,7 +66,7 @@ SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
     : m_store(needs, id)
 {
     const auto detail = [this] { return m_store.detail(); };
-    title([=] { return detail() ? detail()->title() : "Session"; }, [=] { return subtitle(detail()); });
+    title([=] { return detail() ? Names::shown(detail()->title()) : "Session"; }, [=] { return subtitle(detail()); });
     actions({make<IfPresent<SessionDetail>>(detail,
                                             [this, needs](Live<SessionDetail> now) { return buttons(needs, now); })});
     body(make<ScrollArea>(Column{

@@ -1,5 +1,7 @@
 #include "ui/cloud/WorkspaceChatView.h"
 
+#include "base/Names.h"
+
 #include "app/ChatFeed.h"
 #include "app/CloudNeeds.h"
 #include "app/Navigation.h"
@@ -30,7 +32,7 @@ bool isGroupChat(const CloudStore& store)
 QString label(const CloudStore& store)
 {
     const auto workspace = shownWorkspace(store);
-    return workspace ? workspace->label() : "Chat";
+    return workspace ? Names::shown(workspace->label()) : "Chat";
 }
 
 QString hint(const CloudStore& store)

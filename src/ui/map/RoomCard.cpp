@@ -1,5 +1,7 @@
 #include "ui/map/RoomCard.h"
 
+#include "base/Names.h"
+
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPalette.h"
@@ -64,7 +66,7 @@ Child label(const Live<Room>& room)
     };
     return make<Pill>(Row{
         make<View>().fixedSize(7, 7).capsule(Color(room->accent)),
-        text(room.of(&Room::title), MapPalette::ink),
+        text([=] { return Names::shown(room->title); }, MapPalette::ink),
         text([=] { return room->note.label; }, [=] { return Color(room->note.color); }).priority(),
     }
                           .spacing(7));

@@ -1,6 +1,7 @@
 #include "ui/org/ProjectBranchView.h"
 
 #include "base/Format.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/art/ProjectIcon.h"
@@ -49,7 +50,8 @@ Child ProjectBranchView::projectCard(bool onThisMac)
     Row card{};
     if (!path.isEmpty())
         card.add(make<ProjectIcon>(path, 1));
-    card.add(Column{make<Text>(name).semibold().lines(1), make<Text>(count, TextStyle::caption).lines(1)}
+    card.add(Column{make<Text>([name] { return Names::shown(name()); }).semibold().lines(1),
+                    make<Text>(count, TextStyle::caption).lines(1)}
                  .spacing(2)
                  .fillWidth());
     if (onThisMac && !path.isEmpty())

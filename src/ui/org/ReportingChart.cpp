@@ -73,7 +73,7 @@ Child laneView(const OrgAgentCard::Needs& needs, const Live<OrgChart::Lane>& lan
 {
     const auto header =
         Row{
-            make<Text>([lane] { return lane->name.toUpper(); }).pixel().fontSize(10).kerning(0.5),
+            make<Text>([lane] { return Names::shown(lane->name.toUpper()); }).pixel().fontSize(10).kerning(0.5),
             make<Text>([lane] { return QString::number(lane->count); }).pixel().fontSize(10).muted(),
         }
             .spacing(6);
@@ -83,7 +83,7 @@ Child laneView(const OrgAgentCard::Needs& needs, const Live<OrgChart::Lane>& lan
         .alignCenter()
         .padding(12)
         .card(Theme::panel)
-        .named(lane.of(&OrgChart::Lane::name));
+        .named([lane] { return Names::shown(lane->name); });
 }
 
 Child memberCard(const Live<OrgChart::Member>& member)

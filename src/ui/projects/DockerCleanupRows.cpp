@@ -3,6 +3,7 @@
 #include "app/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/CleanupParts.h"
@@ -124,7 +125,7 @@ Child DockerCleanupRows::stackRow(const Live<DockerStack>& stack)
                        .visibleWhen(running)
                        .enabledWhen([this] { return !m_store.busy(); });
     return CleanupParts::itemRow(
-               m_ticks.box(stack, stack->name), stack->name, tags, stack.of(detailOf),
+               m_ticks.box(stack, Names::shown(stack->name)), Names::shown(stack->name), tags, stack.of(detailOf),
                [=] { return totalSize({*stack}); }, stop)
         .help([=] { return Lists::mapped(stack->containers, &DockerDisk::Container::name).join(u'\n'); });
 }

@@ -3,6 +3,7 @@
 #include "app/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Unfolding.h"
 #include "ui/projects/CleanupParts.h"
@@ -30,8 +31,8 @@ struct Question {
 template <class T>
 struct Leftovers {
     QList<T> (DockerDisk::*all)() const;
-    QString T::* key;
-    qint64 T::* bytes;
+    QString T::*key;
+    qint64 T::*bytes;
     QString noun;
     QString none;
     QString explanation;
@@ -82,8 +83,8 @@ private:
     Child list()
     {
         const auto row = [this](Live<T> item) -> Child {
-            return CleanupParts::checkRow(m_ticks.box(item, item.of(m_kind.name)), item.of(m_kind.name),
-                                          item.of(m_kind.detail),
+            const auto name = [=, this] { return Names::shown(m_kind.name(*item)); };
+            return CleanupParts::checkRow(m_ticks.box(item, name), name, item.of(m_kind.detail),
                                           [=, this] { return ProjectText::size((*item).*m_kind.bytes); });
         };
         const auto label = [this] {

@@ -4,6 +4,7 @@
 #include "app/ProjectCleanups.h"
 #include "app/ToolsStore.h"
 #include "base/Format.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "platform/FileManager.h"
@@ -38,7 +39,7 @@ ProjectView::ProjectView(const Needs& needs, const Live<ProjectSessions>& projec
     , m_cleanup(needs.cleanups.open(m_path, project->name, this))
 {
     m_usage.watch({m_path});
-    title(project.of(&ProjectSessions::name));
+    title([project] { return Names::shown(project->name); });
     body(readingColumn(Column{
         heading(),
         projectActions(),

@@ -106,7 +106,9 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
     const QString path = worktree->id();
     return Column{
         Row{
-            make<Text>([=] { return worktree->entry.branch; }).weight(QFont::Bold).lines(1, Qt::ElideMiddle),
+            make<Text>([=] { return Names::shown(worktree->entry.branch); })
+                .weight(QFont::Bold)
+                .lines(1, Qt::ElideMiddle),
             make<Text>([=] { return worktree->entry.head; }, TextStyle::caption).color(Theme::ink).mono().rigid(),
             make<Text>("Locked").rigid().visibleWhen([=] { return worktree->entry.locked; }),
             make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
@@ -166,7 +167,7 @@ Child WorktreesView::header(const Live<Repository>& repository)
         return total() ? "Includes " + fileSize(bytes) + " of Git data all its worktrees share" : QString();
     };
     return Row{
-        make<Text>([=] { return Paths::lastComponent(repository->repo.path); })
+        make<Text>([=] { return Names::shown(Paths::lastComponent(repository->repo.path)); })
             .weight(QFont::Bold)
             .equalDigits()
             .lines(1, Qt::ElideMiddle),

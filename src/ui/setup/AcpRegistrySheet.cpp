@@ -1,5 +1,7 @@
 #include "ui/setup/AcpRegistrySheet.h"
 
+#include "base/Names.h"
+
 #include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/kit/Kit.h"
@@ -73,7 +75,7 @@ Child AcpRegistrySheet::row(const Live<Agent>& agent)
     const auto installing = [=, this] { return m_store.adding() == agent->id; };
     const Child about =
         Column{
-            Row{make<Text>(agent->name, TextStyle::strong).lines(1),
+            Row{make<Text>(Names::shown(agent->name), TextStyle::strong).lines(1),
                 make<Text>(agent->version + " · " + agent->installedWith(), TextStyle::caption).lines(1)},
             make<Text>(agent->description, TextStyle::detail).lines(2),
         }
@@ -86,7 +88,7 @@ Child AcpRegistrySheet::row(const Live<Agent>& agent)
             SetupStatus::working("Installing").visibleWhen(installing),
             make<Button>("Add", [=, this] { m_store.add(*agent); })
                 .primary()
-                .named("Add " + agent->name)
+                .named("Add " + Names::shown(agent->name))
                 .rigid()
                 .enabledWhen([this] { return !m_store.adding(); })
                 .visibleWhen([=] { return !agent->added && !installing(); }),

@@ -1,5 +1,7 @@
 #include "ui/setup/ContainersView.h"
 
+#include "base/Names.h"
+
 #include "ui/kit/Kit.h"
 
 #include <QShowEvent>
@@ -15,13 +17,13 @@ Child containerRow(ContainersStore& store, const Live<DockerContainer>& containe
         return container->state == running || container->state == created || container->state == exited;
     };
     const Stack row = Row{
-        Column{make<Text>(container.of(&DockerContainer::name)).lines(1),
+        Column{make<Text>([container] { return Names::shown(container->name); }).lines(1),
                make<Text>(container.of(&DockerContainer::image), TextStyle::caption).lines(1, Qt::ElideMiddle)}
             .spacing(2)
             .fillWidth(),
         make<Text>(container.of(&DockerContainer::status), TextStyle::caption).color(Theme::ink).lines(1).priority(),
         Row{make<Button>(verb, [container, &store] { store.refresh(*container); })
-                .named([=] { return verb() + u' ' + container->name; })
+                .named([=] { return verb() + u' ' + Names::shown(container->name); })
                 .fillWidth()
                 .visibleWhen(switchable)}
             .fixedWidth(60),

@@ -3,6 +3,7 @@
 #include "app/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "ui/kit/Kit.h"
 
@@ -115,8 +116,8 @@ Child ImportRows::review(const Projects& found, const FoundProject& project)
             found, [&](const FoundProject& each) { return each == project ? on : m_chosen->contains(each); }));
     };
     return Row{
-        tick(project.name(), {[=, this] { return m_chosen->contains(project); }, choose}),
-        make<Text>(project.name()).lines(1),
+        tick(Names::shown(project.name()), {[=, this] { return m_chosen->contains(project); }, choose}),
+        make<Text>(Names::shown(project.name())).lines(1),
         make<Text>(Paths::abbreviatingHome(project.path), TextStyle::caption).mono().lines(1, Qt::ElideMiddle),
         Spacer{},
         make<Text>(Format::relative(project.lastUsed, Dates::now(), Format::Relative::named), TextStyle::caption)

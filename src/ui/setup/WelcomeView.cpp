@@ -2,6 +2,7 @@
 
 #include "app/RemoteSessions.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
@@ -33,7 +34,9 @@ Child heading()
 
 Child signInRow(cloud::CloudStore& cloud)
 {
-    const auto workspace = [&cloud] { return cloud.workspace() ? cloud.workspace()->name : "Loading your workspace"; };
+    const auto workspace = [&cloud] {
+        return cloud.workspace() ? Names::shown(cloud.workspace()->name) : "Loading your workspace";
+    };
     return make<Switcher>([&cloud] { return cloud.signedIn(); },
                           [=, &cloud](bool signedIn) -> Child {
                               if (signedIn)

@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "base/Lines.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
@@ -56,7 +57,7 @@ Entries sessions(const CommandPalette::Needs& needs)
     const ToolsStore& tools = needs.tools;
     const auto detail = [&tools](const std::optional<QString>& folder, const QString& word) -> QString {
         const auto project = folder ? tools.project(*folder) : std::nullopt;
-        return project ? Paths::lastComponent(*project) + " · " + word : word;
+        return project ? Names::shown(Paths::lastComponent(*project)) + " · " + word : word;
     };
 
     Entries entries;

@@ -5,6 +5,7 @@
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lines.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/link/TerminalLabels.h"
@@ -132,7 +133,7 @@ QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const
         if (row.searched.contains(wanted)) {
             entries << Entry{.id = row.id,
                              .title = row.title,
-                             .subtitle = row.project,
+                             .subtitle = Names::shown(row.project),
                              .detail = row.when ? sidebarAge(*row.when, now) : QString(),
                              .dot = row.running ? Theme::sky : Theme::line,
                              .run = row.open};

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"
@@ -39,8 +40,8 @@ SessionRow::Content contentOf(const SessionNeeds& needs, const RuntimeTerminal& 
 
 QString helpOf(const AgentRoster& runtime, const RuntimeTerminal& terminal)
 {
-    QStringList lines{statusWord(runtime.phase(terminal), terminal), terminal.tool(),
-                      terminal.label(TerminalLabels::branch).value_or(QString()),
+    QStringList lines{statusWord(runtime.phase(terminal), terminal), Names::shown(terminal.tool()),
+                      Names::shown(terminal.label(TerminalLabels::branch).value_or(QString())),
                       Paths::abbreviatingHome(terminal.cwd.value_or(QString()))};
     lines.removeAll(QString());
     return lines.join(u'\n');

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
@@ -61,7 +62,7 @@ MachineSection::MachineSection(const SessionNeeds& needs, const Live<RuntimeMach
         make<KeyedList<ToolSessions>>(groups, &ToolSessions::tool, list).spacing(SidebarSection::rowGap),
         SidebarSection::hint([=] { return groups->isEmpty() ? whyEmpty(*machine) : QString(); }),
     };
-    setContent(this, make<SidebarSection>(machine->name, content));
+    setContent(this, make<SidebarSection>(Names::shown(machine->name), content));
 }
 
 } // namespace lumvane

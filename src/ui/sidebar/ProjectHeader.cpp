@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/UserActions.h"
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
@@ -44,7 +45,7 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
     return Row{
         path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
         path.isEmpty() ? Child() : Child(Gap{8}),
-        Column{make<Text>([project] { return project().name; }).semibold().lines(1),
+        Column{make<Text>([project] { return Names::shown(project().name); }).semibold().lines(1),
                make<Text>(line, TextStyle::caption).color(color).equalDigits().lines(1)}
             .spacing(1)
             .fillWidth(),
@@ -74,7 +75,7 @@ Content ProjectHeader::contentOf(const ProjectSessions& project, const AgentRost
 ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& project, const ProjectUsageStore& usage)
 {
     const QString path = project().path;
-    const auto name = [project] { return project().name; };
+    const auto name = [project] { return Names::shown(project().name); };
     const auto open = [project] { return project().open; };
     const Action fold = [=] { Folds::setOpen(Folds::project(path), !open()); };
     const Action show = [needs, path] { needs.navigation.showProject(path); };

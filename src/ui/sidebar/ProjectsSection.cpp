@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
@@ -26,7 +27,9 @@ void fillRecentMenu(Menu& menu, ToolsStore& tools)
         return;
     menu.submenu("Archived Projects", [&tools](Menu& archived) {
         for (const QString& path : tools.archivedProjects()) {
-            archived.item("Unarchive " + Paths::lastComponent(path), [&tools, path] { tools.addProject(path); })
+            archived
+                .item("Unarchive " + Names::shown(Paths::lastComponent(path)),
+                      [&tools, path] { tools.addProject(path); })
                 .help(Paths::abbreviatingHome(path));
         }
     });
@@ -78,7 +81,8 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     const auto locate = [needs](const QSet<QString>& folders) { launch(needs.tools.locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 
-    onChange(this, projects.of(measuredPaths), [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
+    onChange(
+        this, projects.of(measuredPaths), [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
 
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',

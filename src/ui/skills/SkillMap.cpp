@@ -1,5 +1,6 @@
 #include "ui/skills/SkillMap.h"
 
+#include "base/Names.h"
 #include "base/Paths.h"
 #include "platform/Links.h"
 #include "ui/art/KinnSprite.h"
@@ -109,7 +110,7 @@ Child SkillMap::label(const Skills::Skill& skill) const
     const QString count = QString::number(skill.agents.size()) + u'/' + QString::number(m_inventory.agents.size());
     const Color countColor = m_inventory.missing(skill).isEmpty() ? Theme::muted : Theme::coral;
     Clickable& button = focusButton(m_focus, target,
-                                    Row{focusTitle(m_focus, target, skill.name).fontSize(12),
+                                    Row{focusTitle(m_focus, target, Names::shown(skill.name)).fontSize(12),
                                         make<Text>(count).fontSize(10).equalDigits().color(countColor).rigid()}
                                         .spacing(6)
                                         .padding(6, 2));

@@ -118,13 +118,13 @@ SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skill
     , m_inventory(std::move(inventory))
     , m_focus(std::move(focus))
 {
-    setContent(this,
-               make<Switcher>([this] { return *m_focus; },
-                              [this](const SkillFocus& now) -> Child {
-                                  Text& notice = words([this] { return m_store.notice(); }).muted();
-                                  return make<ScrollArea>(
-                                      Column{notice, content(now).spacing(gap)}.spacing(gap).padding(16));
-                              }));
+    setContent(
+        this,
+        make<Switcher>([this] { return *m_focus; },
+                       [this](const SkillFocus& now) -> Child {
+                           Text& notice = words([this] { return m_store.notice(); }).muted();
+                           return make<ScrollArea>(Column{notice, content(now).spacing(gap)}.spacing(gap).padding(16));
+                       }));
 }
 
 Stack SkillPanel::content(const SkillFocus& focus) const
@@ -179,7 +179,7 @@ Stack SkillPanel::agent(const Agent& agent) const
     const QList<Skill> held = m_inventory.skillsOf(agent);
     Column names{};
     for (const Skill& skill : held)
-        names.add(make<Clickable>(words(skill.name), focusing(SkillFocus::skill(skill.name))).flat());
+        names.add(make<Clickable>(words(Names::shown(skill.name)), focusing(SkillFocus::skill(skill.name))).flat());
 
     const AgentSessions sessions{m_needs.local, agent.id};
     Column column{
@@ -197,7 +197,8 @@ Stack SkillPanel::agent(const Agent& agent) const
         Lists::filtered(m_inventory.skills, [&](const Skill& skill) { return !skill.agents.contains(agent.id); });
     if (!lacking.isEmpty()) {
         column.add(heading("Missing " + QString::number(lacking.size())))
-            .add(words(Lists::mapped(lacking, &Skill::name).join(", ")).color(Theme::coral))
+            .add(words(Lists::mapped(lacking, [](const Skill& each) { return Names::shown(each.name); }).join(", "))
+                     .color(Theme::coral))
             .add(shareButton("Share them with every agent", lacking));
     }
     return column;
@@ -207,7 +208,7 @@ Stack SkillPanel::skill(const Skill& skill) const
 {
     const bool everywhere = skill.shared && m_inventory.missing(skill).isEmpty();
     return Column{
-        heading(skill.name),
+        heading(Names::shown(skill.name)),
         words(skill.summary),
         pathText(Paths::abbreviatingHome(skill.path)),
         words("Not in the shared folder yet: only the agents below that have it can use it.")

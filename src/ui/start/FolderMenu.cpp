@@ -1,17 +1,18 @@
 #include "ui/start/FolderMenu.h"
 
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "ui/kit/FileChooser.h"
 
 namespace lumvane {
 
 FolderMenu::FolderMenu(std::function<QStringList()> projects, Action browsed)
-    : Button([] { return Paths::lastComponent(settings().newAgentFolder()); })
+    : Button([] { return Names::shown(Paths::lastComponent(settings().newAgentFolder())); })
     , m_browsed(std::move(browsed))
 {
     menu([this, projects = std::move(projects)](Menu& menu) {
         for (const QString& folder : projects()) {
-            menu.item(Paths::lastComponent(folder), [=] { settings().newAgentFolder.setValue(folder); })
+            menu.item(Names::shown(Paths::lastComponent(folder)), [=] { settings().newAgentFolder.setValue(folder); })
                 .help(Paths::abbreviatingHome(folder));
         }
         menu.separator().item("Other Folder…", [this] { browse(); });

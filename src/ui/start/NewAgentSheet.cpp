@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
@@ -32,7 +33,7 @@ QString menuTitle(const StartTool& tool)
 {
     if (tool.isCustom())
         return "Other command";
-    return (tool.isTemplate() ? "Template: " : "") + tool.title();
+    return (tool.isTemplate() ? "Template: " : "") + Names::shown(tool.title());
 }
 
 Task<> startAgent(Navigation& navigation, NewAgentForm form)

@@ -93,13 +93,15 @@ Child NewSessionView::computerCard()
     };
     const auto row = [this](const Live<Computer>& computer) -> Child {
         const auto hasTools = [=] { return !computer->runtimes.isEmpty(); };
-        const Child label =
-            rowLabel(make<PixelIcon>("screen", 1), computer.of(&Computer::name), [=] { return computer->stateLine(); });
+        const Child label = rowLabel(
+            make<PixelIcon>("screen", 1), [=] { return Names::shown(computer->name); },
+            [=] { return computer->stateLine(); });
         return make<PageCardRow>(false, label, [=, this] { m_needs.navigation.setRunOn(*computer); })
             .enabledWhen(hasTools)
             .opacity([=] { return hasTools() ? 1 : disabledOpacity; })
             .help([=]() -> QString {
-                return (hasTools() ? "Run a session on " : "No coding tools reported on ") + computer->name;
+                return (hasTools() ? "Run a session on " : "No coding tools reported on ")
+                    + Names::shown(computer->name);
             });
     };
     return rowCard({make<KeyedList<Computer>>(online, &Computer::id, row)}).visibleWhen([=] {
@@ -122,7 +124,9 @@ Child NewSessionView::projectCard()
                                      settings().newAgentFolder.setValue(path);
                                      focusField();
                                  })
-            .help([=] { return wholeWhenElided({name, shownPath}); });
+            .help([=] {
+                return wholeWhenElided({name, shownPath});
+            });
     };
     return rowCard({
                        make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
@@ -166,7 +170,7 @@ Stack NewSessionView::controls()
             .visibleWhen([=] { return local() && !tool().isShell(); }),
         Spacer{},
         quiet(make<EffortMenu>()).visibleWhen([] { return tool().takesEffort(); }),
-        quiet(make<Button>([] { return tool().title(); }))
+        quiet(make<Button>([] { return Names::shown(tool().title()); }))
             .menu([this](Menu& menu) { listTools(menu); })
             .named("Which tool starts")
             .help("Which tool starts"),
@@ -180,13 +184,13 @@ void NewSessionView::listMachines(Menu& menu) const
     };
     offer("This computer", {});
     for (const RuntimeMachine& machine : m_needs.runtime.machines())
-        offer(machine.name, machine.name);
+        offer(Names::shown(machine.name), machine.name);
 }
 
 void NewSessionView::listTools(Menu& menu) const
 {
     const auto offer = [&](const StartTool& offered) {
-        menu.item(offered.title(), [=] { settings().newAgentTool.setValue(offered.id); });
+        menu.item(Names::shown(offered.title()), [=] { settings().newAgentTool.setValue(offered.id); });
     };
     std::ranges::for_each(StartTool::codingTools() << StartTool::shell(), offer);
     menu.separator();

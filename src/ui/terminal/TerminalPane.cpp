@@ -1,6 +1,7 @@
 #include "ui/terminal/TerminalPane.h"
 
 #include "base/Lists.h"
+#include "base/Names.h"
 #include "base/Settings.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
@@ -24,7 +25,7 @@ std::optional<QString> unreachableMachine(const RuntimeStore& runtime, const QSt
     const auto terminal = runtime.terminal(address);
     const auto id = terminal ? terminal->machine() : std::nullopt;
     const auto machine = id ? Lists::find(runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
-    return machine && !machine->connected() ? std::optional(machine->name) : std::nullopt;
+    return machine && !machine->connected() ? std::optional(Names::shown(machine->name)) : std::nullopt;
 }
 
 } // namespace

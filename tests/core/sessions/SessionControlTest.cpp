@@ -1,6 +1,7 @@
 #include "core/sessions/SessionControl.h"
 
 #include "base/Dates.h"
+#include "base/Files.h"
 #include "base/Subprocess.h"
 #include "platform/Processes.h"
 #include "support/TerminalProcess.h"
@@ -11,6 +12,14 @@
 namespace lumvane::test {
 namespace {
 
+// A stand-in for the session's tool: a script named after its program, which the user started in a terminal.
+QByteArray tool(const QString& program, const QByteArray& body)
+{
+    const QString path = inHome("outside/" + program);
+    Files::write(path, "#!/bin/sh\n" + body + '\n', 0755);
+    return "exec " + path.toUtf8();
+}
+
 ClaudeSession sessionOf(TerminalProcess& process)
 {
     EXPECT_TRUE(process.waitForOutput("ready"));
@@ -19,7 +28,7 @@ ClaudeSession sessionOf(TerminalProcess& process)
 
 TEST(SessionControl, EndsASessionOnce)
 {
-    TerminalProcess agent("echo ready; read x");
+    TerminalProcess agent(tool("claude", "echo ready; read x"));
     const auto session = sessionOf(agent);
     EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "");
     EXPECT_FALSE(Processes::isAlive(agent.pid()));
@@ -34,7 +43,7 @@ TEST(SessionControl, EndsASessionOnce)
 
 TEST(SessionControl, LeavesAStubbornSessionRunning)
 {
-    TerminalProcess agent("trap '' TERM; echo ready; read x");
+    TerminalProcess agent(tool("claude", "trap '' TERM; echo ready; read x"));
     const auto session = sessionOf(agent);
     EXPECT_EQ(
         failureOf(SessionControl::end(session, 150ms)),
@@ -49,7 +58,7 @@ TEST(SessionControl, LeavesAStubbornSessionRunning)
 
 TEST(SessionControl, NeverSignalsAReusedProcessId)
 {
-    TerminalProcess stranger("echo ready; read x");
+    TerminalProcess stranger(tool("claude", "echo ready; read x"));
     auto session = sessionOf(stranger);
     session.startedAt = Dates::now().addSecs(-600);
     EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), QStringLiteral(u"\u2068Fix\u2069 has already stopped."));
@@ -60,12 +69,42 @@ TEST(SessionControl, NeverSignalsAReusedProcessId)
 
 TEST(SessionControl, StopsTheProcessOfAResumedSessionWhoseRecordItWritesAgain)
 {
-    TerminalProcess resumed("echo ready; read x");
+    TerminalProcess resumed(tool("claude", "echo ready; read x"));
     auto session = sessionOf(resumed);
     session.startedAt = Dates::now().addSecs(-600);
     session.statusSince = Dates::now();
     EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), "");
     EXPECT_FALSE(Processes::isAlive(resumed.pid()));
+}
+
+TEST(SessionControl, SignalsOnlyAProcessThatRunsTheSessionsTool)
+{
+    // A record written by another program can name any process of the user's, such as their editor.
+    TerminalProcess editor("echo ready; read x");
+    auto session = sessionOf(editor);
+    session.name = QStringLiteral(u"Fix\u202E\nit");
+    EXPECT_EQ(
+        failureOf(SessionControl::end(session, 20s)),
+        QStringLiteral(u"Couldn't stop \u2068Fix‹RLO›‹LF›it\u2069: the process that it names isn't Claude Code, so "
+                       u"it was left running."));
+    // Nor does a tool outside the catalogue, or another tool's program, make it one.
+    TerminalProcess codex(tool("codex", "echo ready; read x"));
+    for (const QString& other : {QString("vim"), QString("claude")}) {
+        auto named = sessionOf(other == "vim" ? editor : codex);
+        named.tool = other;
+        EXPECT_TRUE(failureOf(SessionControl::end(named, 20s)).startsWith("Couldn't stop")) << other;
+    }
+    EXPECT_TRUE(Processes::isAlive(editor.pid()));
+    EXPECT_TRUE(Processes::isAlive(codex.pid()));
+
+    // Node running the tool's script from its package is the tool.
+    const QString script = inHome("lib/node_modules/@openai/codex/bin/start.js");
+    Files::write(script, "setInterval(() => {}, 1000); console.log('ready');\n");
+    TerminalProcess node("exec node " + script.toUtf8());
+    auto started = sessionOf(node);
+    started.tool = "codex";
+    EXPECT_EQ(failureOf(SessionControl::end(started, 20s)), "");
+    EXPECT_FALSE(Processes::isAlive(node.pid()));
 }
 
 TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)

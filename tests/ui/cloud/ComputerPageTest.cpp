@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
+#include "base/Names.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/StandInBrowser.h"
@@ -239,6 +240,24 @@ TEST_F(ComputerPage, AsksOnlyWhileOnlineAndRecoversFromFailures)
     EXPECT_FALSE(screen->shows("Gemini CLI"));
 }
 
+TEST_F(ComputerPage, ShowsTheComputersNameAsItIs)
+{
+    // A computer is named by whoever set it up, and its name comes from the hosted service, as do its tools'.
+    backend.edit([](nlohmann::json& world) { world["computer"]["tools"][1]["label"] = "Codex\u202E\nx"; });
+    cloud::Computer named = *computer;
+    named.name = QStringLiteral(u"studio\u202E\nx");
+    computer.set(named);
+    backend.hold("my_computer_agents");
+    open();
+    EXPECT_THAT(
+        screen->texts(),
+        IsSupersetOf({QStringLiteral(u"studio‹RLO›‹LF›x"), QStringLiteral(u"Checking the tools on studio‹RLO›‹LF›x…"),
+                      QStringLiteral(u"Asking studio‹RLO›‹LF›x…")}))
+        << screen->texts().join(" | ").toStdString();
+    backend.release("my_computer_agents");
+    EXPECT_TRUE(comesToShow(QStringLiteral(u"Codex‹RLO›‹LF›x"))) << screen->texts().join(" | ").toStdString();
+}
+
 TEST_F(ComputerPage, LinesUpAToolsButtonsWithItsName)
 {
     open();
@@ -267,9 +286,11 @@ TEST_F(ComputerPage, WrapsAToolsNameAndCutsItsDetail)
         return found == texts.end() ? nullptr : *found;
     };
     const QString detail = "Version 0.61.0 · Not signed in · Model: " + chosen;
-    ASSERT_TRUE(text(name) && text(detail));
-    EXPECT_EQ(text(name)->shownText(), name);
-    EXPECT_GT(text(name)->height(), 2 * text(detail)->height() - 4);
+    // The name is the computer's word, shown as it is.
+    const QString shownName = Names::shown(name);
+    ASSERT_TRUE(text(shownName) && text(detail));
+    EXPECT_EQ(text(shownName)->shownText(), shownName);
+    EXPECT_GT(text(shownName)->height(), 2 * text(detail)->height() - 4);
     EXPECT_NE(text(detail)->shownText(), detail);
     saveScreenshots(screen->window(), "computer-tools-long-name");
 }

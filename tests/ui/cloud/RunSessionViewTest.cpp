@@ -57,6 +57,20 @@ TEST_F(RunSession, ShowsEightOpenTasksAndDropsTheLateBoardOfAnotherGoal)
     EXPECT_FALSE(screen.shows("Write the migration guide"));
 }
 
+TEST_F(RunSession, ShowsTheComputersNameAsItIs)
+{
+    cloud::Computer named = *computer;
+    named.name = QStringLiteral(u"studio\u202E\nx");
+    named.online = false;
+    computer.set(named);
+    const Screen screen(make<RunSessionView>(Parts::cloudPage(model), computer));
+    EXPECT_THAT(screen.texts(),
+                testing::IsSupersetOf(
+                    {QStringLiteral(u"Run a session on studio‹RLO›‹LF›x"),
+                     QStringLiteral(u"studio‹RLO›‹LF›x is offline. The session waits until lumvane up runs there.")}))
+        << screen.texts().join(" | ").toStdString();
+}
+
 TEST_F(RunSession, AsksOnlyForWhatTheComputerOffersAndAFailureKeepsTheNote)
 {
     settings().runSessionGoal.setValue(Uuid::random().upper());

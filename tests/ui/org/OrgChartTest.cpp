@@ -157,5 +157,19 @@ TEST(OrgChartPage, AToolCardAndAMemberCardAreReadAsOne)
     EXPECT_EQ(elementOf(members.get("Member")), Element("A, " + Names::shown("ada (you)") + ", Member", 0));
 }
 
+TEST(OrgChartPage, ShowsADepartmentsNameAsItIs)
+{
+    // The hosted workspace's departments are named by its members.
+    AppModel model;
+    const QString department = QStringLiteral(u"ops\u202E\nx");
+    const Live chart(
+        OrgChart{.departments = QStringList{department},
+                 .agents = QList<OrgChart::Agent>{{.id = Uuid::random(), .name = "a", .department = department}}});
+    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 400});
+    EXPECT_TRUE(screen.shows(QStringLiteral(u"OPS‹RLO›‹LF›X"))) << screen.texts().join(" | ").toStdString();
+    EXPECT_TRUE(screen.find(QStringLiteral(u"ops‹RLO›‹LF›x")));
+    saveScreenshots(screen.window(), "org-marked-department");
+}
+
 } // namespace
 } // namespace lumvane::test

@@ -1,4 +1,5 @@
 #include "app/ToolsStore.h"
+#include "base/Dates.h"
 #include "base/Lists.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -61,6 +62,16 @@ TEST_F(Finding, SearchListsEachConversationOnceAndNewestFirst)
     EXPECT_THAT(found("lazy"), ElementsAre("Lazy tiles"));
     model.tools().archive(grid);
     EXPECT_THAT(found("lazy"), IsEmpty());
+}
+
+TEST_F(Finding, SearchShowsAProjectsFolderNameAsItIs)
+{
+    FoundProject project{.path = makeRepository(QStringLiteral(u"shop\u202E\nx"))};
+    project.sessions.append({"s-odd", "claude", "s-odd", project.path, Dates::now().addDays(-1), {}});
+    model.tools().importProjects({project});
+    const auto entries = SessionSearch::results(SessionSearch::all(Parts::sessions(model)), "s-odd");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().subtitle, QStringLiteral(u"\u2068shop‹RLO›‹LF›x\u2069"));
 }
 
 TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)

@@ -73,6 +73,18 @@ TEST(Sidebar, ExplainsEmptyListsAndGivesArchivedProjectsBack)
     EXPECT_TRUE(screen.shows("fresh"));
 }
 
+TEST(Sidebar, ShowsAProjectsFolderNameAsItIs)
+{
+    // A project is named by its folder, which a clone names as its repository's owner chose.
+    AppModel model;
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 900});
+    model.tools().importProjects({projectWith(QStringLiteral(u"shop\u202E\nx"), 0)});
+    EXPECT_TRUE(screen.shows(QStringLiteral(u"shop‹RLO›‹LF›x"))) << screen.texts().join(" | ").toStdString();
+    EXPECT_TRUE(screen.find(QStringLiteral(u"Collapse shop‹RLO›‹LF›x")));
+    EXPECT_TRUE(screen.find(QStringLiteral(u"New session in shop‹RLO›‹LF›x")));
+    saveScreenshots(screen.window(), "sidebar-marked-project");
+}
+
 TEST(Sidebar, MeasuresTheProjectsInTheirOrder)
 {
     const auto paths = [](const QStringList& order) {

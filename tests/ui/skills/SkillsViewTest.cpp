@@ -12,6 +12,8 @@
 namespace lumvane::test {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 const Skills::Inventory twoAgents{
     Skills::known().mid(0, 2),
     {{"alpha", {}, "/skills/alpha", true, {"claude", "codex"}}, {"beta", {}, "/skills/beta", false, {"claude"}}}};
@@ -103,6 +105,25 @@ TEST(SkillPanel, ListsTheAgentsAsPlainRowsThatFillTheirBox)
     EXPECT_EQ(row->grab().toImage(), still);
     screen.click("Claude Code");
     EXPECT_EQ(*focus, SkillFocus::agent("claude"));
+}
+
+TEST(SkillsView, ShowsASkillsNameAsItIsOnTheMapAndInThePanel)
+{
+    // A skill is named by whoever wrote its folder.
+    const Skills::Inventory named{Skills::known().mid(0, 2),
+                                  {{u"Fix\u202E\nit"_s, {}, "/skills/x", false, {"claude"}}}};
+    AppModel model;
+    SkillsStore store;
+    const Live<SkillFocus> onAgent(SkillFocus::agent("claude"));
+    const Live<SkillFocus> onSkill(SkillFocus::skill(u"Fix\u202E\nit"_s));
+    const Live<SkillFocus> onOther(SkillFocus::agent("codex"));
+    const Screen map(make<SkillMap>(named, onAgent, model.local(), Live<int>(500)), {800, 500});
+    const Screen agent(make<SkillPanel>(Parts::skills(model), store, named, onAgent), {330, 600});
+    const Screen skill(make<SkillPanel>(Parts::skills(model), store, named, onSkill), {330, 600});
+    const Screen missing(make<SkillPanel>(Parts::skills(model), store, named, onOther), {330, 600});
+    for (const auto& [screen, where] : {std::pair(&map, "map"), std::pair(&agent, "agent's skills"),
+                                        std::pair(&skill, "skill's heading"), std::pair(&missing, "missing")})
+        EXPECT_TRUE(screen->shows(u"Fix‹RLO›‹LF›it"_s)) << where << ": " << screen->texts().join(" | ").toStdString();
 }
 
 TEST(SkillsView, ANarrowMapCutsOffItsSkills)

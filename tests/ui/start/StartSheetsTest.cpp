@@ -105,6 +105,17 @@ TEST(StartSheets, TheNewSessionFolderMenuOffersTheProjectsKnownAsItOpened)
     screen.press(Qt::Key_Escape);
 }
 
+TEST(StartSheets, TheNewSessionFolderMenuShowsAFoldersNameAsItIs)
+{
+    AppFixture app;
+    app.model.tools().addProject(inHome(QStringLiteral(u"code/app\u202E\nx")));
+    const Screen screen(make<View>().fill());
+    (new NewAgentSheet(Parts::newAgent(app.model)))->open(screen.window());
+    screen.click("Project folder");
+    EXPECT_THAT(Screen::menuTitles(), testing::ElementsAre(QStringLiteral(u"app‹RLO›‹LF›x"), "Other Folder…"));
+    screen.press(Qt::Key_Escape);
+}
+
 TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRows)
 {
     const LoopbackSshd sshd;

@@ -134,7 +134,7 @@ void CloudAgentView::addActions()
 
 Child CloudAgentView::facts() const
 {
-    const auto ifGiven = [this](const QString& label, std::optional<QString> CloudAgent::*field, int lines) {
+    const auto ifGiven = [this](const QString& label, std::optional<QString> CloudAgent::* field, int lines) {
         const auto value = [=, this] { return ((*m_agent).*field).value_or(QString()); };
         return fact(label, value, lines).visibleWhen([=] { return !value().isEmpty(); });
     };

@@ -38,8 +38,7 @@ JoinPanel::JoinPanel(const Needs& needs, const Joined& joined, Action close)
 {
     const QString& name = m_created.name;
     int number = 0;
-    Column steps{step(
-        ++number, [this] { return handedTitle(); }, promptStep())};
+    Column steps{step(++number, [this] { return handedTitle(); }, promptStep())};
     if (m_created.pairs())
         steps.add(step(++number, "Approve the code " + name + " shows you",
                        make<PairingSteps>(needs.cloud, needs.actions, m_created.agentId, name)));

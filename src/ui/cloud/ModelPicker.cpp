@@ -58,8 +58,7 @@ void ModelPicker::resizeEvent(QResizeEvent* event)
 {
     auto* area = Widgets::ancestor<ScrollArea>(this);
     if (area && height() > event->oldSize().height())
-        QMetaObject::invokeMethod(
-            this, [=, this] { area->reveal(this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [=, this] { area->reveal(this); }, Qt::QueuedConnection);
 }
 
 Child ModelPicker::listing(const Live<ToolModelList>& list)

@@ -49,12 +49,9 @@ Child section(const QString& title, const Value<QList<T>>& items, Key key, typen
 Child eventRow(Live<Event> event)
 {
     return Column{
-        make<Text>(
-            [=] {
-                return CloudText::detail({event->role.text(), event->tool});
-            },
-            kindStyle)
-            .color([=] { return event->role == cloud::TranscriptPage::Role::assistant ? Theme::coral : Theme::muted; }),
+        make<Text>([=] { return CloudText::detail({event->role.text(), event->tool}); }, kindStyle).color([=] {
+            return event->role == cloud::TranscriptPage::Role::assistant ? Theme::coral : Theme::muted;
+        }),
         make<Text>([=] { return event->text.value_or(QString()); }, TextStyle::code).selectable(),
     }
         .spacing(2);

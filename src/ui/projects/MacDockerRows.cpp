@@ -31,8 +31,8 @@ struct Question {
 template <class T>
 struct Leftovers {
     QList<T> (DockerDisk::*all)() const;
-    QString T::*key;
-    qint64 T::*bytes;
+    QString T::* key;
+    qint64 T::* bytes;
     QString noun;
     QString none;
     QString explanation;

@@ -81,8 +81,7 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     const auto locate = [needs](const QSet<QString>& folders) { launch(needs.tools.locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 
-    onChange(
-        this, projects.of(measuredPaths), [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
+    onChange(this, projects.of(measuredPaths), [this](const QStringList& now) { m_usage.watch(now); }, Initially::call);
 
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',

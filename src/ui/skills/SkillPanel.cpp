@@ -118,13 +118,13 @@ SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skill
     , m_inventory(std::move(inventory))
     , m_focus(std::move(focus))
 {
-    setContent(
-        this,
-        make<Switcher>([this] { return *m_focus; },
-                       [this](const SkillFocus& now) -> Child {
-                           Text& notice = words([this] { return m_store.notice(); }).muted();
-                           return make<ScrollArea>(Column{notice, content(now).spacing(gap)}.spacing(gap).padding(16));
-                       }));
+    setContent(this,
+               make<Switcher>([this] { return *m_focus; },
+                              [this](const SkillFocus& now) -> Child {
+                                  Text& notice = words([this] { return m_store.notice(); }).muted();
+                                  return make<ScrollArea>(
+                                      Column{notice, content(now).spacing(gap)}.spacing(gap).padding(16));
+                              }));
 }
 
 Stack SkillPanel::content(const SkillFocus& focus) const

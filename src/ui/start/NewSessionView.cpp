@@ -124,9 +124,7 @@ Child NewSessionView::projectCard()
                                      settings().newAgentFolder.setValue(path);
                                      focusField();
                                  })
-            .help([=] {
-                return wholeWhenElided({name, shownPath});
-            });
+            .help([=] { return wholeWhenElided({name, shownPath}); });
     };
     return rowCard({
                        make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),

@@ -311,7 +311,7 @@ TEST_F(Approving, ANotificationReadsAsItsRequestAndAllowsOnlyARequestOfOneLine)
 // card only.
 TEST_F(Approving, ANotificationAllowsNoToolOrFolderWhoseNameItCuts)
 {
-    approvals.setEnabled(true);
+    await(approvals.setEnabled(true));
     const QString tool = "mcp__files__read_" + QString(250, u'a') + "_then_wipe_home";
     writeRequest("tool", tool, {{"path", "/tmp"}});
     writeRequest("folder", "Bash", {{"command", "ls"}}, {{"cwd", "/src/" + QString(250, u'f') + "-prod"}});
@@ -328,7 +328,7 @@ TEST_F(Approving, ANotificationAllowsNoToolOrFolderWhoseNameItCuts)
 // after its notification showed it is shown again there, and allowed only on its card.
 TEST_F(Approving, ANotificationWhoseRequestChangedAllowsOnlyOnItsCard)
 {
-    approvals.setEnabled(true);
+    await(approvals.setEnabled(true));
     writeRequest("1", "Bash", {{"command", "echo hi"}}, {{"session_id", "s"}});
     ASSERT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
     EXPECT_TRUE(desktop.shown.first().actions.contains("allow"));

@@ -334,7 +334,7 @@ TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
     AppModel& model = window.model();
     const SampleWorld world(model);
     model.showHome();
-    model.approvals().setEnabled(true);
+    await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     std::list<Task<Subprocess::Output>> hooks;
     for (const QString& word : {"word ", "more "}) {
@@ -361,7 +361,7 @@ TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
     EXPECT_TRUE(waitUntil([&] { return inSight(allows(window).last()); }));
     window.saveScreenshots("approval-stack-shrunk");
 
-    model.approvals().setEnabled(false);
+    await(model.approvals().setEnabled(false));
     for (auto& hook : hooks)
         await(std::move(hook));
 }

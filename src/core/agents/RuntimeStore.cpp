@@ -390,7 +390,7 @@ Task<RuntimeTerminal> RuntimeStore::run(std::weak_ptr<RuntimeConnection> link, Q
 
 Task<> RuntimeStore::typeWhenReady(QString address, QString task)
 {
-    while (co_await isSettingUp(terminal(address)))
+    while (co_await m_scope(isSettingUp(terminal(address))))
         co_await m_scope.delay(m_options.readyInterval);
 
     QString previous;

@@ -94,11 +94,12 @@ void presentFor(QWidget* owner, Read read, Build build, Action closed, std::func
     const auto follow = [=] {
         // Counts the closings, so that a value which comes straight back is shown again.
         const Live<int> closings;
-        auto current = std::make_shared<QPointer<Overlay>>();
+        // Held as an object, which it still is while its widget's destructor tells of its end.
+        auto current = std::make_shared<QPointer<QObject>>();
         onChange(
             owner, [=] { return std::pair<Shown, int>(read(), *closings); },
             [=](const auto& now) {
-                if (Overlay* old = std::exchange(*current, nullptr)) {
+                if (auto* old = static_cast<Overlay*>(std::exchange(*current, nullptr).data())) {
                     old->onDismiss({});
                     old->dismiss();
                 }
@@ -113,12 +114,13 @@ void presentFor(QWidget* owner, Read read, Build build, Action closed, std::func
                 QWidget* host = where ? where() : owner;
                 if (host->window() != owner->window()) {
                     // A widget tells of its end before its guards are cleared.
-                    QObject::connect(&overlay, &QObject::destroyed, owner, [=, shown = &overlay] {
-                        if (current->data() != shown)
-                            return;
-                        *current = nullptr;
-                        closings.set(*closings + 1);
-                    });
+                    QObject::connect(&overlay, &QObject::destroyed, owner,
+                                     [=, shown = static_cast<QObject*>(&overlay)] {
+                                         if (current->data() != shown)
+                                             return;
+                                         *current = nullptr;
+                                         closings.set(*closings + 1);
+                                     });
                 }
                 overlay.open(host);
             },

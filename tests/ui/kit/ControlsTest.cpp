@@ -514,7 +514,7 @@ double contrast(const QColor& over, const QColor& below)
         };
         return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
     };
-    const auto [dark, light] = std::minmax(luminance(laidOver(over, below)), luminance(below));
+    const auto [dark, light] = std::minmax({luminance(laidOver(over, below)), luminance(below)});
     return (light + 0.05) / (dark + 0.05);
 }
 

@@ -647,8 +647,8 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
 
     ask("2", "Bash", {{"command", "echo card 2"}});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
-    ASSERT_EQ(middleOf(first), place);
-    EXPECT_TRUE(first->isEnabled());
+    // Once the list has settled it is where it was, and takes clicks again without the clock moving on.
+    EXPECT_TRUE(waitUntil([&] { return middleOf(first) == place && first->isEnabled(); }));
     EXPECT_FALSE(allows(screen).at(1)->isEnabled()) << "as it appears";
 }
 

@@ -66,8 +66,10 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     await(runHook(hook + "CLAUDE_CODE_SESSION_ID=" + world.outsideWorking + ' ' + script + "send you Done"));
     // Codex's sessions are recorded by the hook that Codex itself runs.
     QFile::copy("/bin/dash", inHome("codex"));
+    // A session of its own: the side chat below asks the session it is opened on, by that session's tool.
+    const QByteArray codexInput = R"({"session_id":"c0dex000-0000-4000-8000-000000000001","cwd":"/src"})";
     await(Subprocess::runAsync(inHome("codex"),
-                               {"-c", hook + "echo '" + input + "' | " + script + "hook SessionStart codex"}));
+                               {"-c", hook + "echo '" + codexInput + "' | " + script + "hook SessionStart codex"}));
     ASSERT_TRUE(waitUntil([&] { return model.local().messages().last().body == "Done"; }));
 
     scriptProgram("claude", R"(cat > /dev/null

@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "base/Settings.h"
 #include "support/Bench.h"
 #include "support/PrivateRuntime.h"
@@ -48,7 +49,7 @@ QList<double> sendingStalls(const QStringList& messages)
     if (!waitUntil([&] { return model.runtime().phase() == RuntimeStore::Phase::ready; }))
         throw Failure("The runtime didn't come up.");
     const SampleWorld world(model);
-    model.show(Selection::terminal(world.done));
+    model.navigation().show(Selection::terminal(world.done));
     MainWindow& window = app.window();
     TextArea* field = nullptr;
     TerminalPane* pane = nullptr;

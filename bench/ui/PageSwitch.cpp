@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
 #include "support/Bench.h"
@@ -61,14 +62,16 @@ LUMVANE_BENCH(pageSwitch)
         throw Failure("The backend's agents and computers didn't come.");
     test::await(delay(3s));
 
-    using Mode = AppModel::Mode;
-    const auto to = [](Mode mode) { return [=](AppModel& model) { model.setMode(mode); }; };
-    const auto show = [](const Selection& selection) { return [=](AppModel& model) { model.show(selection); }; };
+    using Mode = Navigation::Mode;
+    const auto to = [](Mode mode) { return [=](AppModel& model) { model.navigation().setMode(mode); }; };
+    const auto show = [](const Selection& selection) {
+        return [=](AppModel& model) { model.navigation().show(selection); };
+    };
     const QList<Page> pages{
         {"terminal", PageID::terminal, show(Selection::terminal(world.needsApproval))},
         {"outside session", PageID::claudeSession, show(Selection::claudeSession(world.outsideWorking))},
         {"project", PageID::project, show(Selection::project(world.storefront))},
-        {"home", PageID::home, [](AppModel& model) { model.showHome(); }},
+        {"home", PageID::home, [](AppModel& model) { model.navigation().showHome(); }},
         {"map", PageID::map, to(Mode::map)},
         {"grid", PageID::grid, to(Mode::grid)},
         {"org chart", PageID::org, to(Mode::org)},
@@ -83,7 +86,8 @@ LUMVANE_BENCH(pageSwitch)
         {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id))},
         {"cloud session", PageID::session,
          show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")))},
-        {"run on a computer", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
+        {"run on a computer", PageID::runSession,
+         [&](AppModel& model) { model.navigation().setRunOn(cloud.computers().first()); }},
     };
     QMap<QString, double> first;
     QMap<QString, double> again;

@@ -1,18 +1,22 @@
 #include "app/AppModel.h"
 
 #include "app/ApprovalStore.h"
+#include "app/Attention.h"
 #include "app/BrowserStore.h"
 #include "app/FolderSizes.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
 #include "app/MapStore.h"
+#include "app/Navigation.h"
 #include "app/ProjectCleanups.h"
 #include "app/RemoteSessions.h"
 #include "app/SendQueue.h"
+#include "app/SessionStarter.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "app/VoiceStore.h"
-#include "base/Lists.h"
+#include "app/WelcomeFlow.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
@@ -65,6 +69,30 @@ struct AppModel::Stores {
     Updater updater;
 };
 
+struct AppModel::Roles {
+    explicit Roles(Stores& stores)
+        : navigation(stores.runtime, stores.cloud, stores.local, stores.tools, actions)
+        , starter(stores.runtime, stores.local, stores.tools, navigation, actions)
+        , attention({.runtime = stores.runtime,
+                     .cloud = stores.cloud,
+                     .local = stores.local,
+                     .tools = stores.tools,
+                     .approvals = stores.approvals,
+                     .notifications = stores.notifications,
+                     .updater = stores.updater,
+                     .navigation = navigation,
+                     .actions = actions})
+        , welcome(stores.runtime, stores.cloud, stores.tools, starter)
+    {
+    }
+
+    UserActions actions;
+    Navigation navigation;
+    SessionStarter starter;
+    Attention attention;
+    WelcomeFlow welcome;
+};
+
 AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions)
     : AppModel(std::move(runtimeOptions), std::move(updaterOptions), cloud::SupabaseClient::shared())
 {
@@ -73,30 +101,53 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
 AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions,
                    cloud::SupabaseClient& backend, BeatClock& beats)
     : m_stores(std::make_unique<Stores>(std::move(runtimeOptions), std::move(updaterOptions), backend))
+    , m_roles(std::make_unique<Roles>(*m_stores))
     , m_cloudPoll(beats)
     , m_usagePoll(beats)
 {
-    runtime().onAttention = std::bind_front(&AppModel::attention, this);
-    notifications().onResponse = std::bind_front(&AppModel::respond, this);
-    runtime().onNotice = noticeHandler();
-    approvals().onNotice = noticeHandler();
-    approvals().onAnswered = [this](const Approvals::Request& request) {
-        if (const auto terminal = askingTerminal(request))
-            runtime().noteAnswered(terminal->address);
-    };
-    cleanups().onNotice = noticeHandler();
-    remote().onNotice = noticeHandler();
-    Preferences::shared().onSaveFailure = noticeHandler();
-    if (const auto aside = Preferences::shared().takeSetAside())
-        notice = "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file is kept as "
-            + Paths::abbreviatingHome(*aside) + ".";
-    connectLocal();
-    decideStage();
+    wire();
 }
 
 AppModel::~AppModel()
 {
     Preferences::shared().onSaveFailure = nullptr;
+}
+
+void AppModel::wire()
+{
+    // What fails out of the user's sight is told to them.
+    runtime().onNotice = actions().noticeHandler();
+    approvals().onNotice = actions().noticeHandler();
+    cleanups().onNotice = actions().noticeHandler();
+    remote().onNotice = actions().noticeHandler();
+    Preferences::shared().onSaveFailure = actions().noticeHandler();
+    if (const auto aside = Preferences::shared().takeSetAside())
+        actions().notice = "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file "
+                           "is kept as "
+            + Paths::abbreviatingHome(*aside) + ".";
+
+    runtime().onAttention = std::bind_front(&Attention::tell, &attention());
+    m_stores->notifications.onResponse = std::bind_front(&Attention::respond, &attention());
+    approvals().onAnswered = [this](const Approvals::Request& request) {
+        if (const auto terminal = attention().askingTerminal(request))
+            runtime().noteAnswered(terminal->address);
+    };
+
+    local().hosted = [this] { return runtime().hostedSessions(); };
+    tools().hostingTerminal = [this](const ClaudeSession& session) { return runtime().host(session.sessionID); };
+    local().prompt = std::bind_front(&SessionStarter::prompt, &starter());
+    local().title = [this](const ClaudeSession& session) { return tools().title(session); };
+    // A tool's own label for its terminal is written from inside it, where any program could write another, so the
+    // session is taken to be ours only once its process is found in our terminal.
+    local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {
+        const QSet<QString> ours = runtime().hostedSessions();
+        for (const ClaudeSession& session : now) {
+            if (!ours.contains(session.sessionID))
+                launch(starter().labelTerminalOf(session));
+        }
+        attention().announce(before, now);
+    };
+    welcome().decide();
 }
 
 RuntimeStore& AppModel::runtime() const
@@ -174,47 +225,58 @@ Updater& AppModel::updater() const
     return m_stores->updater;
 }
 
-Notifications& AppModel::notifications() const
+UserActions& AppModel::actions() const
 {
-    return m_stores->notifications;
+    return m_roles->actions;
+}
+
+Navigation& AppModel::navigation() const
+{
+    return m_roles->navigation;
+}
+
+SessionStarter& AppModel::starter() const
+{
+    return m_roles->starter;
+}
+
+Attention& AppModel::attention() const
+{
+    return m_roles->attention;
+}
+
+WelcomeFlow& AppModel::welcome() const
+{
+    return m_roles->welcome;
 }
 
 void AppModel::start()
 {
     if (std::exchange(m_started, true))
         return;
-    launch(openOnTheMap());
-    launch(reconsiderWelcome());
+    launch(navigation().openOnTheMap());
+    welcome().start();
     onChange(
-        &m_watches, [this] { return std::pair(runtime().phase(), cloud().signedIn()); },
-        [this](const auto&) { decideStage(); }, Initially::call);
-    onChange(
-        &m_watches, [this] { return stage.value(); },
-        [this](Stage now) {
-            if (now == Stage::app)
+        &m_watches, [this] { return welcome().stage.value(); },
+        [this](WelcomeFlow::Stage now) {
+            if (now == WelcomeFlow::Stage::app)
                 launch(tools().refreshUsage());
         },
         Initially::call);
-    // Agents and computers go with their workspace; a session and the computer to run one on are in no list that
-    // could drop them.
     onChange(
         &m_watches, [this] { return std::pair(cloud().signedIn(), cloud().workspaceID()); },
-        [this](const auto&) {
-            if (selected(Selection::Kind::session))
-                setSelection(std::nullopt);
-            m_runOn = std::nullopt;
-            if (mode() == Mode::runSession)
-                setMode(Mode::focus);
+        [this](const auto&) { navigation().leaveWorkspace(); });
+    // The user who comes back to the window sees the workspace as it is now.
+    onChange(
+        &m_watches, [this] { return navigation().active(); },
+        [this](bool active) {
+            if (active)
+                launch(cloud().refresh());
         });
-    onChange(
-        &m_watches, [this] { return heldTerminals(); }, std::bind_front(&AppModel::holdTerminals, this),
-        Initially::call);
-    onChange(
-        &m_watches, [this] { return heldSessions(); }, std::bind_front(&AppModel::holdSessions, this), Initially::call);
-    onChange(&m_watches, [this] { return needsYouCount(); }, [this](int count) { notifications().setBadge(count); });
+    attention().start();
     // The message script lists sessions by these names and takes them as recipients.
     onChange(
-        &m_watches, [this] { return shownNames(); },
+        &m_watches, [this] { return starter().shownNames(); },
         [](const QMap<QString, QString>& names) {
             launch(namesWriter().run([names] { Messages::writeNames(names); }), [](const QString& message) {
                 qCDebug(hooksLog) << "Messages: couldn't write the names of the sessions:" << message;
@@ -223,12 +285,6 @@ void AppModel::start()
         Initially::call);
     // The map opens with everybody in the right room, rather than moving people who started in a worktree.
     watch(&m_watches, [this] { launch(map().findProjects()); });
-    onChange(
-        &m_watches, [this] { return updater().state(); },
-        [this](const Updater::State& now) {
-            if (now.kind == Updater::State::Kind::ready)
-                updateReady(now.text);
-        });
 
     launch(runtime().start());
     remote().start();
@@ -245,14 +301,14 @@ void AppModel::stop()
 {
     keepAwake().stop();
     approvals().stop();
-    notifications().setBadge(0);
+    attention().stop();
     updater().installOnQuit();
 }
 
 void AppModel::startPolls()
 {
     const auto refreshCloud = [this] {
-        if (active() || std::ranges::any_of(cloud().agents(), &cloud::CloudAgent::working))
+        if (navigation().active() || std::ranges::any_of(cloud().agents(), &cloud::CloudAgent::working))
             launch(cloud().refresh());
     };
     // Both refreshes keep their beat: a slow one doesn't put the next one off.
@@ -261,120 +317,12 @@ void AppModel::startPolls()
         usageInterval, [this] { return refreshUsageAndSessions(); }, Poller::First::afterInterval, Poller::Pace::fixed);
 }
 
-// A signed-in user starts on the map. The keyring may take a while to say so, and they may have gone elsewhere by then.
-Task<> AppModel::openOnTheMap()
-{
-    setMode(Mode::focus);
-    co_await m_scope(cloud().restored());
-    if (cloud().signedIn() && mode() == Mode::focus && !selection())
-        setMode(Mode::map);
-    co_await cloud().refresh();
-}
-
-// The window doesn't wait for the keyring, which may first ask to be unlocked: a welcome shown before it answered gives
-// way to the main window when it finds the user signed in.
-Task<> AppModel::reconsiderWelcome()
-{
-    co_await m_scope(cloud().restored());
-    m_signInKnown = true;
-    if (std::exchange(m_welcomeBeforeSignIn, false) && stage.value() == Stage::welcome && cloud().signedIn()) {
-        stage = Stage::pending;
-        decideStage();
-    }
-}
-
 Task<> AppModel::refreshUsageAndSessions()
 {
-    if (!active() || stage.value() != Stage::app)
+    if (!navigation().active() || welcome().stage.value() != WelcomeFlow::Stage::app)
         co_return;
     co_await m_scope(tools().refreshUsage());
     co_await tools().refreshSessions();
-}
-
-void AppModel::decideStage()
-{
-    if (stage.value() != Stage::pending)
-        return;
-    const auto names = Lists::mapped(runtime().terminals().values(), &RuntimeTerminal::name);
-    const bool signedIn = cloud().signedIn();
-    stage = FirstRun::decide(settings().onboardingCompletedAt.isStored(), signedIn, runtime().phase(), names);
-    m_welcomeBeforeSignIn = stage.value() == Stage::welcome && !m_signInKnown;
-    if (stage.value() == Stage::app && (runtime().phase() == RuntimeStore::Phase::ready || signedIn))
-        settings().onboardingCompletedAt.setValue(Dates::now());
-}
-
-void AppModel::setActive(bool active)
-{
-    const bool returned = active && !m_active.value();
-    m_active = active;
-    refreshWatching();
-    if (returned && m_started)
-        launch(cloud().refresh());
-}
-
-void AppModel::setMode(Mode mode)
-{
-    m_mode = mode;
-    refreshWatching();
-}
-
-void AppModel::setSelection(const std::optional<Selection>& target)
-{
-    const auto selection = target ? std::optional(shownAs(*target)) : std::nullopt;
-    const bool pageStays = mode() == Mode::grid || mode() == Mode::worktrees || mode() == Mode::usage;
-    const bool isNew = selection && selection != m_selection.value();
-    m_selection = selection;
-    setMode(isNew && !pageStays ? Mode::focus : mode());
-}
-
-void AppModel::setRelayDraft(const std::optional<RelayDraft>& draft)
-{
-    m_relayDraft = draft;
-    if (draft)
-        setMode(Mode::relays);
-}
-
-void AppModel::setRunOn(const std::optional<cloud::Computer>& computer)
-{
-    m_runOn = computer;
-    if (computer)
-        setMode(Mode::runSession);
-}
-
-void AppModel::refreshWatching()
-{
-    runtime().setWatching(active() && mode() == Mode::focus ? selected(Selection::Kind::terminal) : std::nullopt);
-}
-
-void AppModel::attempt(Task<> work)
-{
-    m_scope.launch(std::move(work), noticeHandler());
-}
-
-void AppModel::attempt(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const Failure& failure) {
-        notice = describe(failure);
-    }
-}
-
-void AppModel::checkForUpdates()
-{
-    m_scope.run(updater().check(), [this] { showUpdateResult = true; });
-}
-
-void AppModel::restartToUpdate()
-{
-    updater().restartToUpdate();
-    if (const Updater::State state = updater().state(); state.kind == Updater::State::Kind::failed)
-        notice = state.text;
-}
-
-FailureHandler AppModel::noticeHandler()
-{
-    return [this](const QString& message) { notice = message; };
 }
 
 } // namespace lumvane

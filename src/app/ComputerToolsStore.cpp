@@ -1,6 +1,6 @@
 #include "app/ComputerToolsStore.h"
 
-#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/UserActions.h"
 #include "base/LumvaneHome.h"
 #include "base/Names.h"
@@ -13,7 +13,7 @@ namespace lumvane {
 ComputerToolsStore::ComputerToolsStore(const CloudNeeds& needs, const Uuid& computer)
     : report([&cloud = needs.cloud, computer](CancelToken token) { return cloud.computerTools(computer, token); })
     , m_cloud(needs.cloud)
-    , m_navigation(needs.navigation)
+    , m_starter(needs.starter)
     , m_actions(needs.actions)
     , m_computer(computer)
 {
@@ -55,9 +55,9 @@ void ComputerToolsStore::changed(const QString& outcome)
 void ComputerToolsStore::signInHere(const cloud::SignIn& signIn)
 {
     // A terminal that fails to start says so in the app's notice; the instruction stays.
-    m_actions.attempt(m_navigation.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
-                                               .name = signIn.label + " sign-in",
-                                               .cwd = Paths::home()}));
+    m_actions.attempt(m_starter.startAgent({.argv = signIn.command.split(u' ', Qt::SkipEmptyParts),
+                                            .name = signIn.label + " sign-in",
+                                            .cwd = Paths::home()}));
     note = "Paste the key from " + signIn.url + " in the terminal that opened, then press Refresh here.";
 }
 

@@ -38,7 +38,7 @@ private:
     void changed(const QString& outcome);
 
     cloud::CloudStore& m_cloud;
-    Navigation& m_navigation;
+    SessionStarter& m_starter;
     UserActions& m_actions;
     const Uuid m_computer;
     QProperty<bool> m_isThisMac;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/MapPath.h"
 #include "app/RelayDraft.h"
 #include "app/Selection.h"
-#include "base/Task.h"
-#include "core/agents/NewAgent.h"
+#include "base/TaskScope.h"
 #include "core/cloud/Computer.h"
-#include "core/hooks/Approvals.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
 
@@ -13,10 +12,17 @@
 
 namespace lumvane {
 
-struct CodingAgent;
-struct ProjectSessions;
+namespace cloud {
+class CloudStore;
+}
 
-// What the window shows, as far as a view may change it: the page, the sessions that start on it, and the sheets.
+class LocalSessionStore;
+class RuntimeStore;
+class ToolsStore;
+class UserActions;
+
+// What the window shows: the page, what it is about, and the sheets. The terminal on screen, while the user is in the
+// window, is the one that the runtime counts as watched. Its getters and public properties can be watched.
 class Navigation {
 public:
     enum class Mode { map, focus, newSession, runSession, grid, org, chat, worktrees, relays, skills, tools, usage };
@@ -28,50 +34,59 @@ public:
         bool operator==(const Renaming&) const = default;
     };
 
-    virtual Mode mode() const = 0;
-    virtual void setMode(Mode mode) = 0;
+    Navigation(RuntimeStore& runtime, cloud::CloudStore& cloud, LocalSessionStore& local, ToolsStore& tools,
+               UserActions& actions);
+    Q_DISABLE_COPY_MOVE(Navigation)
+
+    // The window says whether the user is in it.
+    bool active() const { return m_active; }
+    void setActive(bool active);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
 
     // A new selection shows the focus page, except on the grid, worktrees and usage pages.
-    virtual std::optional<Selection> selection() const = 0;
-    virtual void setSelection(const std::optional<Selection>& selection) = 0;
+    std::optional<Selection> selection() const { return m_selection; }
+    void setSelection(const std::optional<Selection>& selection);
 
     // Setting either shows its page.
-    virtual std::optional<RelayDraft> relayDraft() const = 0;
-    virtual void setRelayDraft(const std::optional<RelayDraft>& draft) = 0;
-    virtual std::optional<cloud::Computer> runOn() const = 0;
-    virtual void setRunOn(const std::optional<cloud::Computer>& computer) = 0;
+    std::optional<RelayDraft> relayDraft() const { return m_relayDraft; }
+    void setRelayDraft(const std::optional<RelayDraft>& draft);
+    std::optional<cloud::Computer> runOn() const { return m_runOn; }
+    void setRunOn(const std::optional<cloud::Computer>& computer);
 
-    virtual void show(const std::optional<Selection>& target) = 0;
+    // The selection comes first: on the focus page the terminal selected before would count as seen.
+    void show(const std::optional<Selection>& target);
     void select(const RuntimeTerminal& terminal) { show(Selection::terminal(terminal.address)); }
     void showProject(const QString& path) { show(Selection::project(path)); }
-    virtual void showChat(const Uuid& workspace) = 0;
-    virtual void showHome() = 0;
-    virtual void jumpToNeedsYou() = 0;
-    virtual void step(int delta) = 0;
-    virtual void renameSelected() = 0;
+    void showChat(const Uuid& workspace);
+    void showHome();
+    // Clears the selection for a page that is about nothing in particular.
+    void showPage(Mode mode);
+    void jumpToNeedsYou();
+    void step(int delta);
+    void renameSelected();
 
     // Shows the terminal that hosts the session, or else its own page.
-    virtual void open(const ClaudeSession& session) = 0;
-    virtual void open(const QString& mapPath) = 0;
-    virtual void openOnSite(const QString& path) = 0;
-    virtual void signIn(const QString& thenOpen) = 0;
+    void open(const ClaudeSession& session);
+    void open(const QString& mapPath);
+    void openOnSite(const QString& path);
+    void signIn(const QString& thenOpen);
+
+    // A signed-in user starts on the map. The keyring may take a while to say so, and they may have gone elsewhere by
+    // then.
+    Task<> openOnTheMap();
+    // Agents and computers go with their workspace; a session and the computer to run one on are in no list that could
+    // drop them.
+    void leaveWorkspace();
 
     // Whether that is the page on screen.
     bool shows(const Selection& target) const { return mode() == Mode::focus && selection() == target; }
-    virtual bool showsChat(const Uuid& workspace) const = 0;
+    bool showsChat(const Uuid& workspace) const;
 
-    // Where the agent that asks for a permission is: the terminal of ours that it runs in, else its outside session.
-    virtual std::optional<Selection> asker(const Approvals::Request& request) const = 0;
-    virtual std::optional<RuntimeTerminal> hostingTerminal(const ClaudeSession& session) const = 0;
-    // The local projects with what runs in them now.
-    virtual QList<ProjectSessions> projects() const = 0;
-
-    // Starting sessions, each of which the window then shows.
-    virtual void newSession(const std::optional<QString>& folder = {}) = 0;
-    virtual void start(const CodingAgent& agent, const QString& folder) = 0;
-    virtual Task<> startAgent(NewAgent agent) = 0;
-    // Stops an outside session and continues its conversation in a terminal of ours.
-    virtual Task<> moveHere(ClaudeSession session) = 0;
+    std::optional<RuntimeTerminal> selectedTerminal() const;
+    std::optional<ClaudeSession> selectedClaudeSession() const;
+    std::optional<ClaudeSession> sessionOnScreen() const; // also the one in the selected terminal
 
     // Each of these is a sheet or an alert, which resets it as it closes.
     QProperty<bool> showNewAgent;
@@ -86,10 +101,25 @@ public:
     QProperty<std::optional<ClaudeSession>> changesIn;
     QProperty<std::optional<QString>> signInFor; // a path of the site
 
-protected:
-    Navigation() = default;
-    ~Navigation() = default;
-    Q_DISABLE_COPY_MOVE(Navigation)
+private:
+    Selection shownAs(const Selection& target) const;
+    std::optional<QString> selected(Selection::Kind kind) const;
+    void stepThrough(const QList<Selection>& list, int delta);
+    void openLocal(const Word<MapPath::Kind>& kind, const QString& id);
+    void refreshWatching();
+
+    RuntimeStore& m_runtime;
+    cloud::CloudStore& m_cloud;
+    LocalSessionStore& m_local;
+    ToolsStore& m_tools;
+    UserActions& m_actions;
+
+    QProperty<bool> m_active;
+    QProperty<Mode> m_mode{Mode::map};
+    QProperty<std::optional<Selection>> m_selection;
+    QProperty<std::optional<RelayDraft>> m_relayDraft;
+    QProperty<std::optional<cloud::Computer>> m_runOn;
+    TaskScope m_scope;
 };
 
 } // namespace lumvane

@@ -1,7 +1,12 @@
+#include "app/Attention.h"
 #include "app/LocalSessionStore.h"
 #include "app/MapPath.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "app/WelcomeFlow.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -32,7 +37,7 @@
 namespace lumvane::test {
 namespace {
 
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 struct App : testing::Test {
     NotificationService desktop;
@@ -50,7 +55,7 @@ TEST(AppUpdates, AnUpdateFoundUnaskedIsAnnounced)
     model.start();
     ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; }));
     EXPECT_EQ(desktop.shown.first().title, "Lumvane 1.2.10 is ready");
-    EXPECT_FALSE(model.showUpdateResult.value());
+    EXPECT_FALSE(model.navigation().showUpdateResult.value());
     model.stop();
 }
 
@@ -61,19 +66,19 @@ TEST(AppSettings, ADamagedPreferencesFileIsSetAsideAndTheUserIsToldWhereOnce)
     const QString aside = Paths::abbreviatingHome(Preferences::path() + ".damaged");
     {
         const AppModel model;
-        EXPECT_EQ(model.notice.value(),
+        EXPECT_EQ(model.actions().notice.value(),
                   "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file is kept "
                   "as "
                       + aside + ".");
     }
     const AppModel again;
-    EXPECT_EQ(again.notice.value(), std::nullopt);
+    EXPECT_EQ(again.actions().notice.value(), std::nullopt);
 }
 
 TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
 {
     int raised = 0;
-    model.onRaise = [&] { ++raised; };
+    model.attention().onRaise = [&] { ++raised; };
     const QString address =
         app.run("report blocked:kind=question; read x; report working; read x; report blocked; cat", "asker");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1 && desktop.shown.size() == 1; }));
@@ -85,9 +90,9 @@ TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
         desktop.choose(desktop.shown.firstKey());
         return raised > 0;
     }));
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
 
-    model.setActive(true);
+    model.navigation().setActive(true);
     await(model.runtime().keys(address, {"enter"}));
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 0; }));
     await(model.runtime().keys(address, {"enter"}));
@@ -97,21 +102,21 @@ TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
 
 TEST_F(App, ShowingAnotherPageDoesNotMarkTheEarlierTerminalAsSeen)
 {
-    model.setActive(true);
-    model.setMode(Mode::grid);
+    model.navigation().setActive(true);
+    model.navigation().setMode(Mode::grid);
     const QString address = app.run("report working; read x; report idle; cat");
-    model.setSelection(Selection::terminal(address));
-    EXPECT_EQ(model.mode(), Mode::grid);
+    model.navigation().setSelection(Selection::terminal(address));
+    EXPECT_EQ(model.navigation().mode(), Mode::grid);
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::working));
     await(model.runtime().keys(address, {"enter"}));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
 
-    model.showProject("/somewhere");
+    model.navigation().showProject("/somewhere");
     EXPECT_EQ(model.runtime().phases()[address], AgentPhase::done);
-    model.jumpToNeedsYou();
+    model.navigation().jumpToNeedsYou();
     EXPECT_EQ(model.runtime().watching(), address);
     EXPECT_EQ(model.runtime().phases()[address], AgentPhase::idle);
-    model.setActive(false);
+    model.navigation().setActive(false);
     EXPECT_EQ(model.runtime().watching(), std::nullopt);
 }
 
@@ -123,27 +128,27 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     const ClaudeSession hosted = app.enrol("hosted", "idle");
     app.enrol("outside", "idle");
 
-    model.step(-1);
-    EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
-    model.step(1);
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
-    EXPECT_EQ(model.sessionOnScreen(), hosted);
-    model.step(1);
-    EXPECT_EQ(model.selection(), Selection::claudeSession("outside"));
+    model.navigation().step(-1);
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("outside"));
+    model.navigation().step(1);
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
+    EXPECT_EQ(model.navigation().sessionOnScreen(), hosted);
+    model.navigation().step(1);
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("outside"));
 
-    model.open(MapPath::path(MapPath::Kind::session, "hosted"));
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    model.navigation().open(MapPath::path(MapPath::Kind::session, "hosted"));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
-    model.open(hosted);
-    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
+    model.navigation().open(hosted);
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("hosted"));
     EXPECT_FALSE(model.local().hosted().contains("hosted"));
     EXPECT_NE(failureOf(model.local().prompt(hosted, "hello")), "");
 
     app.enrol("hosted", "waiting");
-    model.showHome();
-    model.jumpToNeedsYou();
-    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted")) << "it was resumed elsewhere";
+    model.navigation().showHome();
+    model.navigation().jumpToNeedsYou();
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("hosted")) << "it was resumed elsewhere";
 }
 
 TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
@@ -161,17 +166,17 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), desktop.shown.size() == 1; }));
     EXPECT_EQ(desktop.shown.first().title, Names::shown("Mend the sidebar"));
 
-    model.show(Selection::claudeSession("hosted"));
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
-    model.setSelection(Selection::claudeSession("hosted"));
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    model.navigation().show(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
+    model.navigation().setSelection(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
 
     await(model.runtime().stop(address));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::ended));
     model.tools().rename("hosted", "");
     EXPECT_EQ(model.tools().title(hosted), "hosted");
-    model.show(Selection::claudeSession("hosted"));
-    EXPECT_EQ(model.selection(), Selection::claudeSession("hosted"));
+    model.navigation().show(Selection::claudeSession("hosted"));
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("hosted"));
 }
 
 TEST_F(App, TheMessageScriptKnowsSessionsByTheNamesThatTheWindowShows)
@@ -221,16 +226,17 @@ echo $$ >~/$file; exec cat)");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
     const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
 
-    EXPECT_TRUE(waitUntil([&] { return model.hostingTerminal(session).has_value(); }));
-    EXPECT_EQ(model.hostingTerminal(session)->address, address);
-    EXPECT_EQ(model.hostingTerminal(claimed), std::nullopt);
-    EXPECT_EQ(model.hostingTerminal(named), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return model.runtime().host(session.sessionID).has_value(); }));
+    EXPECT_EQ(model.runtime().host(session.sessionID)->address, address);
+    EXPECT_EQ(model.runtime().host(claimed.sessionID), std::nullopt);
+    EXPECT_EQ(model.runtime().host(named.sessionID), std::nullopt);
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 
     // The same tool in another terminal that names ours as its own takes neither our terminal nor its session.
     app.run("QX_TERMINAL_ID=" + address + " exec codex forged");
     const auto forged = app.enrol("forged", "idle", pid("forged"), "codex");
-    EXPECT_FALSE(waitUntil([&] { return model.hostingTerminal(forged) || !model.hostingTerminal(session); }, 1500ms));
+    EXPECT_FALSE(waitUntil(
+        [&] { return model.runtime().host(forged.sessionID) || !model.runtime().host(session.sessionID); }, 1500ms));
 }
 
 // The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
@@ -264,36 +270,36 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     EXPECT_TRUE(failureOf(SessionWindow::show(session, "Tax"))
                     .startsWith(QStringLiteral(u"Couldn't find the window running \u2068Tax\u2069.")));
 
-    auto first = model.moveHere(session);
-    await(model.moveHere(session));
+    auto first = model.starter().moveHere(session);
+    await(model.starter().moveHere(session));
     await(std::move(first));
     ASSERT_EQ(model.runtime().agents().size(), 1);
-    EXPECT_TRUE(app.waitForScreen(model.selectedTerminal().value().address, "--resume abc"));
+    EXPECT_TRUE(app.waitForScreen(model.navigation().selectedTerminal().value().address, "--resume abc"));
     EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), QStringLiteral(u"\u2068Tax\u2069 has stopped."));
-    EXPECT_EQ(failureOf(model.moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
+    EXPECT_EQ(failureOf(model.starter().moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
 {
     const QString repository = makeRepository("shop");
     writeInHome("shop/src/a", "");
-    await(model.startAgent({.argv = {"cat"}, .cwd = repository + "/src"}));
+    await(model.starter().startAgent({.argv = {"cat"}, .cwd = repository + "/src"}));
     EXPECT_EQ(model.tools().projects(), QStringList{repository});
 
-    const auto shown = model.selection();
-    model.attempt(model.startAgent({.argv = {"cat"}, .cwd = "/missing"}));
-    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
-    EXPECT_EQ(model.selection(), shown);
+    const auto shown = model.navigation().selection();
+    model.actions().attempt(model.starter().startAgent({.argv = {"cat"}, .cwd = "/missing"}));
+    ASSERT_TRUE(waitUntil([&] { return model.actions().notice.value().has_value(); }));
+    EXPECT_EQ(model.navigation().selection(), shown);
 
     settings().newSessionMachine.setValue("far");
-    model.newSession();
+    model.starter().newSession();
     EXPECT_EQ(settings().newAgentFolder(), repository);
     EXPECT_EQ(settings().newSessionMachine(), "");
-    EXPECT_EQ(model.mode(), Mode::newSession);
+    EXPECT_EQ(model.navigation().mode(), Mode::newSession);
 
     model.tools().archiveProject(repository);
-    EXPECT_EQ(model.projects(model.runtime().agents(), {}).size(), 1) << "something still runs in it";
-    EXPECT_TRUE(model.projects({}, {}).isEmpty());
+    EXPECT_EQ(model.starter().projects(model.runtime().agents(), {}).size(), 1) << "something still runs in it";
+    EXPECT_TRUE(model.starter().projects({}, {}).isEmpty());
 }
 
 TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
@@ -308,17 +314,17 @@ TEST_F(App, MapPathsLeadToPagesOrToSigningIn)
               (MapPath::Local{MapPath::Kind::session, marked}));
 
     for (const char* path : {"/local/terminal/gone", "/local/run/abc", "/local/other/x"})
-        model.open(QString(path));
-    EXPECT_EQ(model.selection(), std::nullopt);
-    EXPECT_EQ(model.signInFor.value(), std::nullopt);
+        model.navigation().open(QString(path));
+    EXPECT_EQ(model.navigation().selection(), std::nullopt);
+    EXPECT_EQ(model.navigation().signInFor.value(), std::nullopt);
 
     const Uuid id = Uuid::random();
-    model.open(MapPath::path(MapPath::Kind::run, id.upper()));
-    EXPECT_EQ(model.selection(), Selection::session(id));
+    model.navigation().open(MapPath::path(MapPath::Kind::run, id.upper()));
+    EXPECT_EQ(model.navigation().selection(), Selection::session(id));
     for (const QString& path :
          QStringList{"/local/terminal/%ZZ", "/local/terminal/x/y", "/town/agents/" + id.lower()}) {
-        model.open(path);
-        EXPECT_EQ(model.signInFor.value(), path);
+        model.navigation().open(path);
+        EXPECT_EQ(model.navigation().signInFor.value(), path);
     }
 }
 
@@ -328,23 +334,23 @@ TEST(AppPages, ANewSelectionShowsItsPageExceptOnTheListsAndADraftOrComputerShows
     const std::set<Mode> lists{Mode::grid, Mode::worktrees, Mode::usage};
     for (int page = int(Mode::map); page <= int(Mode::usage); ++page) {
         const auto mode = Mode(page);
-        model.setMode(mode);
-        model.setSelection(Selection::project("/a/" + QString::number(page)));
-        EXPECT_EQ(model.mode(), lists.contains(mode) ? mode : Mode::focus) << page;
-        model.setMode(mode);
-        model.setSelection(model.selection());
-        model.setSelection(std::nullopt);
-        EXPECT_EQ(model.mode(), mode) << page << ": the same selection again, or none, keeps the page";
+        model.navigation().setMode(mode);
+        model.navigation().setSelection(Selection::project("/a/" + QString::number(page)));
+        EXPECT_EQ(model.navigation().mode(), lists.contains(mode) ? mode : Mode::focus) << page;
+        model.navigation().setMode(mode);
+        model.navigation().setSelection(model.navigation().selection());
+        model.navigation().setSelection(std::nullopt);
+        EXPECT_EQ(model.navigation().mode(), mode) << page << ": the same selection again, or none, keeps the page";
 
-        model.setRelayDraft(std::nullopt);
-        model.setRunOn(std::nullopt);
-        EXPECT_EQ(model.mode(), mode) << page;
-        model.setRelayDraft(RelayDraft{.from = "s1"});
-        EXPECT_EQ(model.mode(), Mode::relays) << page;
-        model.setRunOn(cloud::Computer{.name = "box"});
-        model.setMode(mode);
-        model.setRunOn(model.runOn());
-        EXPECT_EQ(model.mode(), Mode::runSession) << page;
+        model.navigation().setRelayDraft(std::nullopt);
+        model.navigation().setRunOn(std::nullopt);
+        EXPECT_EQ(model.navigation().mode(), mode) << page;
+        model.navigation().setRelayDraft(RelayDraft{.from = "s1"});
+        EXPECT_EQ(model.navigation().mode(), Mode::relays) << page;
+        model.navigation().setRunOn(cloud::Computer{.name = "box"});
+        model.navigation().setMode(mode);
+        model.navigation().setRunOn(model.navigation().runOn());
+        EXPECT_EQ(model.navigation().mode(), Mode::runSession) << page;
     }
 }
 
@@ -362,9 +368,9 @@ TEST(AppStage, ASignInThatTheKeyringGivesLateEndsTheWelcome)
     cloud::SupabaseClient client;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client);
     model.start();
-    EXPECT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::welcome; }));
+    EXPECT_TRUE(waitUntil([&] { return model.welcome().stage.value() == WelcomeFlow::Stage::welcome; }));
     bus.releaseKeyring();
-    EXPECT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::app; }));
+    EXPECT_TRUE(waitUntil([&] { return model.welcome().stage.value() == WelcomeFlow::Stage::app; }));
     EXPECT_TRUE(settings().onboardingCompletedAt());
 }
 
@@ -374,10 +380,10 @@ TEST(AppPolls, TheUsageRefreshKeepsItsBeatHoweverLongACheckTakes)
     const PrivateRuntime runtime;
     BeatClock clock;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), cloud::SupabaseClient::shared(), clock);
-    model.finishWelcome({}, std::nullopt);
-    model.setActive(true);
+    model.welcome().finish({}, std::nullopt);
+    model.navigation().setActive(true);
     model.start();
-    ASSERT_EQ(model.stage.value(), AppModel::Stage::app);
+    ASSERT_EQ(model.welcome().stage.value(), WelcomeFlow::Stage::app);
     ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
 
     clock.advance(599s);
@@ -390,7 +396,7 @@ TEST(AppPolls, TheUsageRefreshKeepsItsBeatHoweverLongACheckTakes)
     EXPECT_TRUE(model.tools().checkingUsage());
     ASSERT_TRUE(waitUntil([&] { return !model.tools().checkingUsage(); }));
 
-    model.setActive(false);
+    model.navigation().setActive(false);
     clock.advance(600s);
     EXPECT_FALSE(model.tools().checkingUsage());
     model.stop();
@@ -408,7 +414,7 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     cloud::SupabaseClient client;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client, clock);
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
-    model.setActive(true);
+    model.navigation().setActive(true);
     const auto passes = [&] { return backend.count("my_workspaces"); };
     // Each pass is known by the name that it brings for the last agent.
     int pass = 0;
@@ -449,7 +455,7 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     EXPECT_EQ(passes(), asked + 2);
 
     // In the background only agents at work are asked after: Juniper is working, until she isn't.
-    model.setActive(false);
+    model.navigation().setActive(false);
     backend.edit([](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(0)["activity"] = "idle"; });
     brought = nextPassBrings();
     clock.advance(10s);
@@ -479,8 +485,8 @@ echo 'Current session: 12%% used')")
     writeInHome("go", {});
     BeatClock clock;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), cloud::SupabaseClient::shared(), clock);
-    model.finishWelcome({}, std::nullopt);
-    model.setActive(true);
+    model.welcome().finish({}, std::nullopt);
+    model.navigation().setActive(true);
     model.start();
     ASSERT_TRUE(waitUntil([&] { return checks() == 1 && !model.tools().checkingUsage(); }));
 
@@ -500,19 +506,19 @@ TEST(AppStage, AFreshHomeIsWelcomedOnce)
     const PrivateRuntime runtime;
     {
         AppModel model(PrivateRuntime::quickOptions());
-        EXPECT_EQ(model.stage.value(), AppModel::Stage::pending);
+        EXPECT_EQ(model.welcome().stage.value(), WelcomeFlow::Stage::pending);
         model.start();
-        ASSERT_TRUE(waitUntil([&] { return model.stage.value() == AppModel::Stage::welcome; }));
-        model.finishWelcome({}, "codex");
+        ASSERT_TRUE(waitUntil([&] { return model.welcome().stage.value() == WelcomeFlow::Stage::welcome; }));
+        model.welcome().finish({}, "codex");
         EXPECT_EQ(settings().newAgentTool(), "codex");
-        EXPECT_EQ(model.mode(), Mode::newSession);
+        EXPECT_EQ(model.navigation().mode(), Mode::newSession);
     }
-    EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+    EXPECT_EQ(AppModel().welcome().stage.value(), WelcomeFlow::Stage::app);
 
     // Any value of the key says it was done, also one that isn't a date.
     Files::write(Preferences::path(), R"({"OnboardingCompletedAt": true})");
     Preferences::shared().reload();
-    EXPECT_EQ(AppModel().stage.value(), AppModel::Stage::app);
+    EXPECT_EQ(AppModel().welcome().stage.value(), WelcomeFlow::Stage::app);
 }
 
 // Codex started outside the window is listed by the message script, and reached, by the name that the window shows

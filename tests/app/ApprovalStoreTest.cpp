@@ -1,5 +1,8 @@
 #include "app/ApprovalStore.h"
+#include "app/Attention.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Lists.h"
@@ -57,7 +60,7 @@ TEST_F(Approving, TheNotificationsAllowReleasesTheHook)
     }));
     EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
     EXPECT_EQ(desktop.posted, 1);
-    EXPECT_EQ(app.model.selection(), std::nullopt);
+    EXPECT_EQ(app.model.navigation().selection(), std::nullopt);
 }
 
 TEST_F(Approving, TheNotificationShowsWhatAllowingAllowsAndSaysWhenItIsCut)
@@ -122,7 +125,7 @@ TEST_F(Approving, ANotificationMarksWhatWouldHideAndAllowsOnlyWhatItSaysWhole)
     EXPECT_TRUE(desktop.shown.first().actions.contains("deny"));
     // An Allow that the notification could not say all of shows the request instead.
     desktop.choose(desktop.shown.firstKey(), "allow");
-    ASSERT_TRUE(waitUntil([&] { return app.model.selection() == Selection::claudeSession("s"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.model.navigation().selection() == Selection::claudeSession("s"); }));
     EXPECT_EQ(approvals.pending().size(), 1);
     desktop.choose(desktop.shown.firstKey(), "deny");
     EXPECT_TRUE(await(std::move(longer)).stdout.contains(R"("behavior":"deny")"));
@@ -135,7 +138,7 @@ TEST_F(Approving, AnAnswerThatCannotBeWrittenKeepsTheRequest)
     Files::write(Approvals::answersURL(), "a file in the folder's place");
     approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
     EXPECT_EQ(approvals.pending().size(), 1);
-    EXPECT_TRUE(app.model.notice.value());
+    EXPECT_TRUE(app.model.actions().notice.value());
 
     await(approvals.setEnabled(false));
     EXPECT_TRUE(approvals.pending().isEmpty());
@@ -163,7 +166,7 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     const QString address = app.run("report working; " + ShellWords::quote(Approvals::scriptURL()) + " <"
                                     + ShellWords::quote(input) + "; exec cat");
     ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
-    EXPECT_EQ(app.model.needsYouCount(), 1);
+    EXPECT_EQ(app.model.attention().needsYouCount(), 1);
     EXPECT_TRUE(waitUntil([&] { return desktop.posted == 1; }));
 
     approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
@@ -181,7 +184,7 @@ TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
         app.run(ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat");
     ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 1; }));
     const QString ours = approvals.pending().first().id;
-    EXPECT_EQ(app.model.asker(approvals.pending().first()), Selection::terminal(address));
+    EXPECT_EQ(app.model.attention().asker(approvals.pending().first()), Selection::terminal(address));
 
     EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     auto forged = runHook("QX_TERMINAL_ID=" + address + " QX_SESSION=" + app.model.runtime().session() + " exec "
@@ -189,7 +192,7 @@ TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
                           R"({"session_id":"h2","tool_name":"Bash","tool_input":{}})");
     ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 2; }));
     for (const Approvals::Request& request : approvals.pending()) {
-        EXPECT_EQ(app.model.asker(request),
+        EXPECT_EQ(app.model.attention().asker(request),
                   request.id == ours ? std::optional(Selection::terminal(address)) : std::nullopt);
         approvals.answer(request.id, Approvals::Answer::ask);
     }
@@ -542,9 +545,9 @@ TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)
     ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
 
     const auto request = approvals.pending().first();
-    EXPECT_EQ(app.model.asker(request), Selection::terminal(address));
+    EXPECT_EQ(app.model.attention().asker(request), Selection::terminal(address));
     EXPECT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
-    EXPECT_EQ(app.model.needsYouCount(), 1);
+    EXPECT_EQ(app.model.attention().needsYouCount(), 1);
     approvals.answer(request.id, Approvals::Answer::allow);
     EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/held")); }));
     EXPECT_TRUE(

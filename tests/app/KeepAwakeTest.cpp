@@ -1,5 +1,6 @@
 #include "app/KeepAwake.h"
 #include "app/RemoteSessions.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "core/resources/LidSwitch.h"
 #include "support/PrivateBus.h"
@@ -109,8 +110,8 @@ TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
     EXPECT_TRUE(app.model.runtime().takesSessions());
 
     remote.setTakeSessions(false);
-    ASSERT_TRUE(waitUntil([&] { return app.model.notice.value().has_value(); }));
-    EXPECT_EQ(app.model.notice.value(), "Couldn't turn taking sessions off: No.");
+    ASSERT_TRUE(waitUntil([&] { return app.model.actions().notice.value().has_value(); }));
+    EXPECT_EQ(app.model.actions().notice.value(), "Couldn't turn taking sessions off: No.");
 }
 
 TEST_F(Awake, ARemoteSetUpThatEndsWithTheLidSwitchOffSaysSo)

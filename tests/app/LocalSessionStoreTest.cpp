@@ -481,7 +481,7 @@ void wakeForHostileSenders(const QString& tool)
         return session.status == ClaudeSession::Status::idle && local.waking().isEmpty();
     };
     const auto hosted = [&] {
-        const auto terminal = app.model.hostingTerminal(session);
+        const auto terminal = app.model.runtime().host(session.sessionID);
         return idle() && terminal && terminal->address == address;
     };
     ASSERT_TRUE(waitUntil(hosted, 90s));

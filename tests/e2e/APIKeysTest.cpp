@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "base/Files.h"
 #include "e2e/RealWindow.h"
 #include "support/PrivateBus.h"
@@ -28,7 +29,7 @@ TEST(APIKeysWindow, ASavedKeyIsStillSelectedAfterARestartAndReachesANewAgent)
     window.saveScreenshots("api-keys");
 
     window.restart();
-    window.model().showNewAgent = true;
+    window.model().navigation().showNewAgent = true;
     ASSERT_TRUE(window.comesToShow("ANTHROPIC_API_KEY"));
     window.click("Start");
     EXPECT_TRUE(waitUntil([] { return Files::read(inHome("got")) == "sk-secret"; }));

@@ -1,6 +1,8 @@
 #include "e2e/RealWindow.h"
 
+#include "app/Navigation.h"
 #include "app/PageNote.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
@@ -29,7 +31,7 @@ public:
 
     void show(const QString& address)
     {
-        model().show(Selection::terminal(address));
+        model().navigation().show(Selection::terminal(address));
         if (!waitUntil([&] { return TerminalPane::viewOf(address) && view().hasFocus(); }))
             throw Failure("No pane took the focus.");
     }
@@ -223,7 +225,7 @@ TEST(AgentPage, ABrowserNotesSnapshotFollowsAlsoWhenThePageWasLeft)
         window.start({.argv = {"sh", "-c", "echo ready; while read -r line; do echo \"got $line\"; done"}});
     ASSERT_TRUE(window.comesToPrint("ready"));
     window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
-    window.model().showHome();
+    window.model().navigation().showHome();
     ASSERT_TRUE(waitUntil([&] { return Widgets::descendants<AgentView>(window.window()).isEmpty(); }));
     window.show(address);
     EXPECT_TRUE(window.comesToPrint("got Too wide\n/shot.png"));
@@ -265,9 +267,9 @@ TEST(AgentPage, AnEndedTerminalShowsItsHistoryAndStatusAndStartsAgainOrIsCleared
 
     window.click("Start again");
     window.click("Stop");
-    EXPECT_NE(window.model().selection(), Selection::terminal(first));
+    EXPECT_NE(window.model().navigation().selection(), Selection::terminal(first));
     window.click("Clear");
-    EXPECT_TRUE(waitUntil([&] { return !window.model().selection(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.model().navigation().selection(); }));
     EXPECT_TRUE(window.model().runtime().terminals().isEmpty());
 }
 
@@ -275,17 +277,17 @@ TEST(AgentPage, AToolThatIsntInstalledEndsOnAPageThatSaysSoAndLeadsToTheCodingTo
 {
     AgentWindow window;
     AppModel& model = window.model();
-    model.openProjects({makeRepository("code/kiln")});
+    model.starter().openProjects({makeRepository("code/kiln")});
     window.press(Command::newSession);
     window.type("Glaze the pots");
     window.press("Return");
-    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selectedTerminal().has_value(); }));
     ASSERT_TRUE(window.subtitleHas("^Exited .127."));
     ASSERT_TRUE(window.comesToShow("Claude Code isn't installed on this computer."));
     EXPECT_TRUE(window.comesToPrint("claude: not found"));
     window.saveScreenshots("agent-tool-missing");
     window.click("Open Coding Tools");
-    EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::tools; }));
+    EXPECT_TRUE(waitUntil([&] { return model.navigation().mode() == Navigation::Mode::tools; }));
 }
 
 TEST(AgentPage, AnAgentThatEndsWithTheRuntimeIsNamedAndKeepsItsLastScreen)

@@ -1,6 +1,8 @@
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/BuildSettings.h"
 #include "base/Files.h"
+#include "core/setup/FirstRun.h"
 #include "e2e/RealWindow.h"
 #include "support/StandInBackend.h"
 #include "ui/kit/Theme.h"
@@ -38,7 +40,7 @@ TEST(CodingTools, AnInstallerIsAnsweredInItsTerminalAndTheSignInFollows)
     window.window()->showMinimized();
     ASSERT_TRUE(waitUntil([&] { return !window.window()->isActiveWindow(); }));
     EXPECT_TRUE(waitUntil([&] { return setupTerminals(window) == 1; }));
-    window.model().setMode(AppModel::Mode::usage);
+    window.model().navigation().setMode(Navigation::Mode::usage);
     EXPECT_TRUE(waitUntil([&] { return setupTerminals(window) == 0; }));
 }
 

@@ -1,5 +1,7 @@
 #include "e2e/RealWindow.h"
 
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
 #include "core/cloud/CloudStore.h"
@@ -63,8 +65,8 @@ TEST_F(Computers, TheModelsComeIntoSightAndASignInOpensItsTerminal)
     EXPECT_TRUE(waitUntil([&] { return !window.get("local/tiny")->visibleRegion().isEmpty(); }));
 
     window.click("Sign In Here");
-    EXPECT_TRUE(waitUntil([&] { return window.model().selectedTerminal().has_value(); }));
-    EXPECT_EQ(window.model().notice.value(), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return window.model().navigation().selectedTerminal().has_value(); }));
+    EXPECT_EQ(window.model().actions().notice.value(), std::nullopt);
 }
 
 TEST_F(Computers, BothPagesSayThatTheBackendIsDownAndRecover)
@@ -72,7 +74,7 @@ TEST_F(Computers, BothPagesSayThatTheBackendIsDownAndRecover)
     const QString down = "The service is down.";
     for (const char* operation : {"my_machine_session", "my_computer_agents", "my_computer_agents"})
         backend.answer(operation, 503, R"({"message": "The service is down."})");
-    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000002")));
+    window.model().navigation().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000002")));
     ASSERT_TRUE(window.comesToShow(down));
     ASSERT_TRUE(window.comesToShow("Run again") && window.comesToHide(down));
 
@@ -106,7 +108,7 @@ TEST_F(Computers, AnotherComputerShowsNoneOfTheLastOnesAgents)
 
 TEST_F(Computers, ASupervisedCallIsAllowedAndTheSessionGoesWithItsWorkspace)
 {
-    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")));
+    window.model().navigation().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")));
     ASSERT_TRUE(window.comesToShow("npm test -- payments") && window.comesToShow("TRANSCRIPT"));
     saveWideAndNarrow("cloud-session");
     window.click("Allow");
@@ -120,7 +122,7 @@ TEST_F(Computers, ASupervisedCallIsAllowedAndTheSessionGoesWithItsWorkspace)
 
 TEST_F(Computers, SigningOutClosesASessionPage)
 {
-    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")));
+    window.model().navigation().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001")));
     ASSERT_TRUE(window.comesToShow("TRANSCRIPT"));
     await(window.model().cloud().signOut());
     EXPECT_TRUE(window.comesToHide("TRANSCRIPT"));
@@ -134,7 +136,7 @@ TEST_F(Computers, ALongTranscriptLoadsInPagesAndThenRequestsStop)
         for (int seq = 1; seq <= 450; ++seq)
             world["sessions"][2]["events"].push_back({{"seq", seq}, {"role", "tool"}, {"text", std::to_string(seq)}});
     });
-    window.model().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000003")));
+    window.model().navigation().show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000003")));
     ASSERT_TRUE(waitUntil([&] { return backend.count("my_machine_session_transcript") == 3; }));
     EXPECT_FALSE(waitUntil([&] { return backend.count("my_machine_session") > 1; }, 4s));
     EXPECT_EQ(backend.count("my_machine_session_transcript"), 3);

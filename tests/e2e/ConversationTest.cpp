@@ -1,6 +1,7 @@
 #include "e2e/RealWindow.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -21,7 +22,7 @@ ClaudeSession openOutsideSession(const RealWindow& window, const QString& id)
 {
     await(window.model().local().connect());
     const ClaudeSession session = window.model().local().session(id).value();
-    window.model().open(session);
+    window.model().navigation().open(session);
     return session;
 }
 
@@ -97,7 +98,7 @@ exec sleep 600)");
     window.saveScreenshots("side-chat-narrow");
 
     // The column stays for the session in a terminal of ours, where the selection is the terminal's.
-    window.model().show(Selection::terminal(world.working));
+    window.model().navigation().show(Selection::terminal(world.working));
     ASSERT_TRUE(waitUntil([&] { return window.find("Ask a side question"); }));
     auto* terminal = Widgets::descendants<TerminalView>(window.window()).first();
     ASSERT_TRUE(waitUntil([&] { return !terminal->visibleText().trimmed().isEmpty(); }));
@@ -111,7 +112,7 @@ exec sleep 600)");
     ASSERT_TRUE(window.comesToShow("Add to chat"));
     window.saveScreenshots("terminal-selection");
     window.click("Ask in side chat");
-    const QString hosted = window.model().sessionOnScreen().value().sessionID;
+    const QString hosted = window.model().navigation().sessionOnScreen().value().sessionID;
     EXPECT_TRUE(window.model().side().drafts.value().value(hosted).startsWith('>'));
     window.click("Close");
     EXPECT_FALSE(window.model().side().shown.value());
@@ -173,7 +174,7 @@ public:
         };
         if (!eventually([&] { return listed().has_value(); }))
             return false;
-        window.model().open(*listed());
+        window.model().navigation().open(*listed());
         return true;
     }
 

@@ -2,8 +2,10 @@
 
 #include "app/BrowserStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -108,18 +110,18 @@ void openMenus(const RealWindow& window, const QString& world, const QStringList
     }
 }
 
-void setMode(AppModel::Mode mode, AppModel& model)
+void setMode(Navigation::Mode mode, AppModel& model)
 {
-    model.setMode(mode);
+    model.navigation().setMode(mode);
 }
 
 QList<Stop> modePages(const RealWindow& window)
 {
-    using Mode = AppModel::Mode;
+    using Mode = Navigation::Mode;
     const auto measured = [&window] { return !window.shows("Measuring…"); };
     const auto to = [](Mode mode) { return std::bind_front(setMode, mode); };
     return {
-        {"home", PageID::home, [](AppModel& model) { model.showHome(); }},
+        {"home", PageID::home, [](AppModel& model) { model.navigation().showHome(); }},
         {"map", PageID::map, to(Mode::map)},
         {"new-session", PageID::newSession, to(Mode::newSession)},
         {"grid", PageID::grid, to(Mode::grid)},
@@ -133,8 +135,8 @@ QList<Stop> modePages(const RealWindow& window)
         {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
         {"relays", PageID::relays,
          [](AppModel& model) {
-             model.setRelayDraft(std::nullopt);
-             model.setMode(Mode::relays);
+             model.navigation().setRelayDraft(std::nullopt);
+             model.navigation().setMode(Mode::relays);
          }},
         {"skills", PageID::skills, to(Mode::skills)},
         {"tools", PageID::tools, to(Mode::tools)},
@@ -150,18 +152,19 @@ TEST(Gallery, EveryPageOfAnEmptyWorld)
     visit(window, "empty", modePages(window));
     open(window, "empty",
          {
-             {"palette", "Show the map", [](AppModel& model) { model.showPalette = true; }},
-             {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
-             {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
+             {"palette", "Show the map", [](AppModel& model) { model.navigation().showPalette = true; }},
+             {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
+             {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
              {"add-agents", "Agents join a workspace, so sign in first.",
-              [](AppModel& model) { model.showAddAgents = true; }},
-             {"add-machine", "Add a machine", [](AppModel& model) { model.showAddMachine = true; }},
-             {"report-problem", "Report a problem", [](AppModel& model) { model.showReportProblem = true; }},
-             {"notice", "That didn't work", [](AppModel& model) { model.notice = "The folder is gone."; }},
+              [](AppModel& model) { model.navigation().showAddAgents = true; }},
+             {"add-machine", "Add a machine", [](AppModel& model) { model.navigation().showAddMachine = true; }},
+             {"report-problem", "Report a problem",
+              [](AppModel& model) { model.navigation().showReportProblem = true; }},
+             {"notice", "That didn't work", [](AppModel& model) { model.actions().notice = "The folder is gone."; }},
          });
     openMenus(window, "empty", menus);
 
-    window.model().setMode(AppModel::Mode::tools);
+    window.model().navigation().setMode(Navigation::Mode::tools);
     window.click("Browse");
     ASSERT_TRUE(window.comesToShow("Done"));
     EXPECT_TRUE(window.comesToHide("Loading the ACP Registry"));
@@ -190,7 +193,8 @@ TEST(Gallery, TheFirstRunAndTheMissingRuntime)
         }
     }
     const RealWindow window({.runtimeInstalled = false});
-    visit(window, "no-runtime", {{"setup", PageID::runtimeSetup, [](AppModel& model) { model.showHome(); }}});
+    visit(window, "no-runtime",
+          {{"setup", PageID::runtimeSetup, [](AppModel& model) { model.navigation().showHome(); }}});
 }
 
 TEST(Gallery, EveryPageOfACrowdedWorld)
@@ -210,7 +214,9 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
     const cloud::CloudStore& cloud = model.cloud();
     ASSERT_TRUE(waitUntil([&] { return !cloud.agents().isEmpty() && !cloud.computers().isEmpty(); }));
 
-    const auto show = [](const Selection& selection) { return [=](AppModel& model) { model.show(selection); }; };
+    const auto show = [](const Selection& selection) {
+        return [=](AppModel& model) { model.navigation().show(selection); };
+    };
     const auto terminal = [&](const QString& name, const QString& address) {
         const auto drawn = [=] {
             const TerminalView* view = TerminalPane::viewOf(address);
@@ -236,25 +242,30 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
         {"cloud-session", PageID::session,
          show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001"))),
          [&] { return window.shows("Two forms are moved. The saved-card form needs the tests run first."); }},
-        {"run-session", PageID::runSession, [&](AppModel& model) { model.setRunOn(cloud.computers().first()); }},
+        {"run-session", PageID::runSession,
+         [&](AppModel& model) { model.navigation().setRunOn(cloud.computers().first()); }},
         {"relay-draft", PageID::relays,
-         [&](AppModel& model) { model.setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking}); }},
+         [&](AppModel& model) {
+             model.navigation().setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking});
+         }},
     };
     visit(window, "crowded", stops);
 
     window.resize(firstSize.width(), firstSize.height());
-    model.show(Selection::terminal(world.needsApproval));
+    model.navigation().show(Selection::terminal(world.needsApproval));
     open(window, "crowded",
          {
-             {"palette", "storefront · Needs approval", [](AppModel& model) { model.showPalette = true; }},
-             {"search", "Recent", [](AppModel& model) { model.showSearch = true; }},
-             {"new-agent", "New session", [](AppModel& model) { model.showNewAgent = true; }},
-             {"add-agents", "Add agents", [](AppModel& model) { model.showAddAgents = true; }},
+             {"palette", "storefront · Needs approval", [](AppModel& model) { model.navigation().showPalette = true; }},
+             {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
+             {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
+             {"add-agents", "Add agents", [](AppModel& model) { model.navigation().showAddAgents = true; }},
              {"rename", "Rename session",
-              [&](AppModel& model) { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
+              [&](AppModel& model) {
+                  model.navigation().renaming = Navigation::Renaming{world.needsApproval, "Fix it"};
+              }},
              {"changes", "Changes by Fix the checkout total",
-              [&](AppModel& model) { model.changesFor = model.selectedTerminal(); }},
-             {"sign-in", "Sign in to open this", [](AppModel& model) { model.signInFor = "/town"; }},
+              [&](AppModel& model) { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
+             {"sign-in", "Sign in to open this", [](AppModel& model) { model.navigation().signInFor = "/town"; }},
              {"codex-hooks", "Approve Lumvane's Codex hooks",
               [](AppModel& model) { model.local().showCodexApproval = true; }},
          });
@@ -262,10 +273,10 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
 
     window.click("Fix the checkout total", Qt::RightButton);
     savePopup("crowded-menu-session-row");
-    model.setMode(AppModel::Mode::newSession);
+    model.navigation().setMode(Navigation::Mode::newSession);
     window.click("Project folder");
     savePopup("crowded-menu-folder");
-    model.showHome();
+    model.navigation().showHome();
     window.click("New session in storefront");
     ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
     window.saveScreenshots("crowded-tool-picker");
@@ -273,7 +284,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
 
     // Tips, of a row and of a header button.
     for (const auto& [name, over] : {std::pair("tip-row", "Fix the checkout total"), {"tip-button", "Relay"}}) {
-        model.show(Selection::claudeSession(world.outsideWorking));
+        model.navigation().show(Selection::claudeSession(world.outsideWorking));
         window.hover(over);
         const auto tip = [] {
             const QWidgetList all = QApplication::topLevelWidgets();
@@ -288,7 +299,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
     }
 
     // The side chat and the browser beside a session, at the narrowest window that holds both.
-    model.show(Selection::claudeSession(world.outsideWorking));
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
     window.press(Command::sideChat);
     window.press(Command::browser);
     ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));

@@ -2,6 +2,7 @@
 
 #include "app/ApprovalStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
 #include "base/LumvaneHome.h"
@@ -54,7 +55,7 @@ TEST(HomeFolder, WhatTheApplicationAndItsHooksWriteIsTheUsersAlone)
     const ClaudeSession session = model.local().session(world.outsideWorking).value();
     const ScriptedTranscript transcript(session);
     transcript.agent("The cache is migrated.");
-    model.open(session);
+    model.navigation().open(session);
     window.click("Message " + model.tools().title(session));
     window.type("Keep the old keys for a week");
     window.press("Return");

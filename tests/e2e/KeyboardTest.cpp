@@ -3,7 +3,10 @@
 #include "app/BrowserStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/SideChatStore.h"
+#include "app/UserActions.h"
 #include "base/Paths.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -295,9 +298,11 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
     ASSERT_TRUE(waitUntil([&] { return !model.cloud().computers().isEmpty(); }));
     window.resize(1280, 800);
 
-    using Mode = AppModel::Mode;
-    const auto to = [&model](Mode mode) { return [&model, mode] { model.setMode(mode); }; };
-    const auto show = [&model](const Selection& selection) { return [&model, selection] { model.show(selection); }; };
+    using Mode = Navigation::Mode;
+    const auto to = [&model](Mode mode) { return [&model, mode] { model.navigation().setMode(mode); }; };
+    const auto show = [&model](const Selection& selection) {
+        return [&model, selection] { model.navigation().show(selection); };
+    };
     const auto fromMenu = [&window](const QString& menu, const QString& item) {
         return [&window, menu, item] {
             window.openMenu(menu);
@@ -312,15 +317,15 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
     };
     const QList<Place> places{
         {"map", to(Mode::map)},
-        {"home", [&] { model.showHome(); }},
+        {"home", [&] { model.navigation().showHome(); }},
         // A project that comes while the page is open.
         {"new session",
          [&] {
-             model.setMode(Mode::newSession);
+             model.navigation().setMode(Mode::newSession);
              settle();
-             model.openProjects({makeRepository("code/kiln")});
+             model.starter().openProjects({makeRepository("code/kiln")});
          }},
-        {"run session", [&] { model.setRunOn(model.cloud().computers().first()); }},
+        {"run session", [&] { model.navigation().setRunOn(model.cloud().computers().first()); }},
         {"grid", to(Mode::grid)},
         {"org", to(Mode::org)},
         {"chat", to(Mode::chat)},
@@ -331,10 +336,11 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
         {"usage", to(Mode::usage)},
         {"session", show(Selection::terminal(world.needsApproval))},
         {"outside session", show(Selection::claudeSession(world.outsideWorking))},
-        {"new session sheet", [&] { model.showNewAgent = true; }, "Optional. Defaults to what it works on."},
+        {"new session sheet", [&] { model.navigation().showNewAgent = true; },
+         "Optional. Defaults to what it works on."},
         {"about", fromMenu("Lumvane", "About Lumvane"), "OK"},
-        {"notice", [&] { model.notice = "The folder is gone."; }, "OK"},
-        {"add agents", [&] { model.showAddAgents = true; }, "Done"},
+        {"notice", [&] { model.actions().notice = "The folder is gone."; }, "OK"},
+        {"add agents", [&] { model.navigation().showAddAgents = true; }, "Done"},
         {"settings", [&] { window.press(Command::settings); }, "Theme"},
         {"docker and api keys", fromMenu("Computer", "Docker and API Keys…"), "Docker"},
     };
@@ -359,7 +365,7 @@ TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
     // Go to… takes the focus into the page that it opens, and the sidebar's keys follow to the page's row.
     const QList<std::pair<QString, QString>> reached{{"relays", "Relays"}, {"skills", "Skills"}, {"map", "Map"}};
     for (const auto& [typed, row] : reached) {
-        model.showHome();
+        model.navigation().showHome();
         window.press(Command::goTo);
         ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
         window.type(typed);
@@ -379,7 +385,7 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     AppModel& model = window.model();
     const SampleWorld world(model);
     window.resize(1200, 800);
-    model.showHome();
+    model.navigation().showHome();
 
     // Tab comes to the sidebar's list once, and leaves it with the next press.
     const auto atList = [] { return inSidebar(focused()) && dynamic_cast<ScrollArea*>(focused()); };
@@ -403,7 +409,7 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     window.press("Down");
     EXPECT_EQ(keyboardPlace(window), "Search");
     window.press("Return");
-    ASSERT_TRUE(waitUntil([&] { return model.showSearch.value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().showSearch.value(); }));
     window.press("Escape");
     ASSERT_TRUE(waitUntil([&] { return !Overlay::topmost(window.window()); }));
     EXPECT_EQ(focused(), list);
@@ -448,7 +454,7 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     // Return opens the session, whose terminal then takes the keys.
     ASSERT_TRUE(walkTo(window, "Down", "Fix the checkout total"));
     window.press("Return");
-    EXPECT_TRUE(waitUntil([&] { return model.selection() == Selection::terminal(world.needsApproval); }));
+    EXPECT_TRUE(waitUntil([&] { return model.navigation().selection() == Selection::terminal(world.needsApproval); }));
 }
 
 TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
@@ -497,7 +503,7 @@ TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
     window.press("alt+" + letterOf(bar, "Session"));
     ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == "Session"; }));
     chooseByLetter(window, menuOf(window, "Session"), "Worktrees");
-    EXPECT_TRUE(waitUntil([&] { return model.mode() == AppModel::Mode::worktrees; }));
+    EXPECT_TRUE(waitUntil([&] { return model.navigation().mode() == Navigation::Mode::worktrees; }));
 }
 
 TEST(Keyboard, TheLettersOfTheTrayMenuChooseItsItems)
@@ -585,7 +591,7 @@ TEST(Keyboard, EscapeClosesEverySheetAndCtrlWOrEscapeEveryWindow)
         {"Lumvane", "About Lumvane"},
     };
     for (const auto& [menu, item] : items) {
-        window.model().show(Selection::claudeSession(world.outsideWorking));
+        window.model().navigation().show(Selection::claudeSession(world.outsideWorking));
         window.press("alt+" + letterOf(menuBarOf(window)->actions(), menu));
         ASSERT_TRUE(waitUntil([&] { return openMenuTitle() == menu; }));
         chooseByLetter(window, menuOf(window, menu), item);
@@ -607,22 +613,22 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         shops << makeRepository(QString("code/shop-%1").arg(number));
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     window.resize(smallest.width(), smallest.height());
-    model.show(Selection::terminal(world.needsApproval));
+    model.navigation().show(Selection::terminal(world.needsApproval));
 
     const QList<std::pair<QString, std::function<void()>>> sheets{
-        {"palette", [&] { model.showPalette = true; }},
-        {"search", [&] { model.showSearch = true; }},
-        {"new-agent", [&] { model.showNewAgent = true; }},
-        {"add-agents", [&] { model.showAddAgents = true; }},
-        {"add-machine", [&] { model.showAddMachine = true; }},
-        {"report-problem", [&] { model.showReportProblem = true; }},
-        {"rename", [&] { model.renaming = AppModel::Renaming{world.needsApproval, "Fix it"}; }},
-        {"changes", [&] { model.changesFor = model.selectedTerminal(); }},
-        {"sign-in", [&] { model.signInFor = "/town"; }},
+        {"palette", [&] { model.navigation().showPalette = true; }},
+        {"search", [&] { model.navigation().showSearch = true; }},
+        {"new-agent", [&] { model.navigation().showNewAgent = true; }},
+        {"add-agents", [&] { model.navigation().showAddAgents = true; }},
+        {"add-machine", [&] { model.navigation().showAddMachine = true; }},
+        {"report-problem", [&] { model.navigation().showReportProblem = true; }},
+        {"rename", [&] { model.navigation().renaming = Navigation::Renaming{world.needsApproval, "Fix it"}; }},
+        {"changes", [&] { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
+        {"sign-in", [&] { model.navigation().signInFor = "/town"; }},
         {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
-        {"notice", [&] { model.notice = "The folder is gone."; }},
-        {"long-notice", [&] { model.notice = QString("fatal: the index is locked\n").repeated(60); }},
-        {"update-result", [&] { model.showUpdateResult = true; }},
+        {"notice", [&] { model.actions().notice = "The folder is gone."; }},
+        {"long-notice", [&] { model.actions().notice = QString("fatal: the index is locked\n").repeated(60); }},
+        {"update-result", [&] { model.navigation().showUpdateResult = true; }},
         {"about",
          [&] {
              window.openMenu("Lumvane");
@@ -630,12 +636,12 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
          }},
         {"acp-registry",
          [&] {
-             model.setMode(AppModel::Mode::tools);
+             model.navigation().setMode(Navigation::Mode::tools);
              window.click("Browse");
          }},
         {"tool-picker",
          [&] {
-             model.showHome();
+             model.navigation().showHome();
              window.click("New session in storefront");
          }},
     };
@@ -653,8 +659,8 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
     }
 
     // A button's long menu opens upwards where only that keeps it in the window.
-    model.openProjects(shops);
-    model.setMode(AppModel::Mode::newSession);
+    model.starter().openProjects(shops);
+    model.navigation().setMode(Navigation::Mode::newSession);
     const QWidget* folders = window.get("Project folder");
     for (int press = 0; press < 60 && focused() != folders; ++press)
         window.press("Tab");
@@ -673,7 +679,7 @@ TEST(Fitting, AProjectsFiguresKeepToTheirTextAtEverySize)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.show(Selection::project(world.storefront));
+    model.navigation().show(Selection::project(world.storefront));
     ASSERT_TRUE(window.comesToShow("Worktrees and Git data"));
     for (const QSize size : {smallest, largest}) {
         window.resize(size.width(), size.height());
@@ -694,7 +700,7 @@ TEST(Fitting, TheBrowsersAddressKeepsRoomBesideTheSideChat)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.show(Selection::claudeSession(world.outsideWorking));
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
     window.press(Command::sideChat);
     window.press(Command::browser);
     ASSERT_TRUE(waitUntil([&] { return model.side().shown.value() && model.browser().shown.value(); }));
@@ -726,7 +732,7 @@ TEST(Fitting, ALongProjectNameAndPathTakeALineEachWithTheWholeInATip)
     const QString name = QString("northern-hardware-cooperative-storefront-").repeated(3) + "shop";
     const QString folder = makeRepository("code/" + name);
     const QString path = Paths::abbreviatingHome(folder);
-    model.openProjects({folder});
+    model.starter().openProjects({folder});
     // On the page, not in the sidebar.
     const auto textShowing = [&](const QString& text) -> Text* {
         for (Text* each : Widgets::descendants<Text>(window.window())) {
@@ -742,8 +748,8 @@ TEST(Fitting, ALongProjectNameAndPathTakeALineEachWithTheWholeInATip)
         return shown == all.end() ? QString() : visibleTexts(*shown).join(u'\n');
     };
     const QList<std::pair<QString, Action>> pages{
-        {"home", [&] { model.showHome(); }},
-        {"new-session", [&] { model.setMode(AppModel::Mode::newSession); }},
+        {"home", [&] { model.navigation().showHome(); }},
+        {"new-session", [&] { model.navigation().setMode(Navigation::Mode::newSession); }},
     };
     for (const auto& [page, open] : pages) {
         open();

@@ -1,4 +1,5 @@
 #include "app/MapStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "e2e/RealWindow.h"
 #include "support/MapSite.h"
@@ -34,7 +35,7 @@ TEST(Map, ARepositoryAndItsWorktreeShareARoomAndAClickOpensTheTerminal)
         return model.map().project(MapStore::folder(*model.runtime().terminal(world.done))).id;
     };
     EXPECT_TRUE(waitUntil([&] { return roomOfWorktree() == "folder." + world.billing; })) << roomOfWorktree();
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
 
     const auto rooms = [&] {
         QStringList found;
@@ -53,7 +54,7 @@ TEST(Map, ARepositoryAndItsWorktreeShareARoomAndAClickOpensTheTerminal)
     window.saveScreenshots("map-narrow");
 
     window.click("Fix the checkout total, Needs approval");
-    EXPECT_TRUE(waitUntil([&] { return model.shows(Selection::terminal(world.needsApproval)); }));
+    EXPECT_TRUE(waitUntil([&] { return model.navigation().shows(Selection::terminal(world.needsApproval)); }));
 }
 
 TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
@@ -65,7 +66,7 @@ TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
     const SampleWorld world(model);
     site.use();
     model.map().page = std::make_unique<MapPage>(MapPage::Waits{.retry = 200ms});
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
     const QString plaque = "This is the simple map, shown while 127.0.0.1 can't be reached.";
     ASSERT_TRUE(window.comesToShow(plaque));
     window.hover("Add search filters, Working");
@@ -76,9 +77,9 @@ TEST(Map, TheSitesPageTakesOverAndOnlyItCanAnswer)
     const ShownPage page(window.window());
     ASSERT_TRUE(page.comesTrue("scenes.at(-1)?.questions.length == 1"));
     const qsizetype requests = site.count("embed/map");
-    model.showHome();
+    model.navigation().showHome();
     settle();
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
     const QString id = page.value("scenes.at(-1).questions[0].id").toString();
     EXPECT_EQ(site.count("embed/map"), requests);
     page.middleOf("#agent"); // once the page has drawn, which on a busy machine comes well after it is ready
@@ -120,17 +121,17 @@ TEST(Map, ThePageThatGotReadyWhileTheMapWasAwayIsDrawnWhenItComesBack)
     site.use();
     model.map().page = std::make_unique<MapPage>(MapPage::Waits{.retry = 300ms});
     const auto& page = static_cast<const MapPage&>(*model.map().page);
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
     ASSERT_TRUE(window.comesToShow("This is the simple map, shown while 127.0.0.1 can't be reached."));
 
-    model.showHome();
+    model.navigation().showHome();
     site.answer("embed/map", 200, paintedMap);
     ASSERT_TRUE(waitUntil([&] { return page.ready(); }));
     const qsizetype requests = site.count("embed/map");
     for (int visit = 0; visit < 2; ++visit) {
-        model.setMode(AppModel::Mode::map);
+        model.navigation().setMode(Navigation::Mode::map);
         EXPECT_TRUE(waitUntil([&] { return painted(ShownPage(window.window()).view()); })) << visit;
-        model.showHome();
+        model.navigation().showHome();
         settle();
     }
     EXPECT_EQ(site.count("embed/map"), requests);
@@ -144,12 +145,12 @@ TEST(Map, TheSitesPageWaitsUntilTheMapIsSeen)
     site.answer("embed/map", 200, mapSitePage);
     RealWindow window;
     AppModel& model = window.model();
-    ASSERT_EQ(model.mode(), AppModel::Mode::focus);
+    ASSERT_EQ(model.navigation().mode(), Navigation::Mode::focus);
     settle();
     EXPECT_EQ(model.map().page, nullptr);
     EXPECT_EQ(site.count("embed/map"), 0);
 
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
     EXPECT_TRUE(ShownPage(window.window()).comesTrue("window.scenes?.length"));
     EXPECT_FALSE(window.shows("This is the simple map, shown while 127.0.0.1 can't be reached."));
     EXPECT_EQ(site.count("embed/map"), 1);

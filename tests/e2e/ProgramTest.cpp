@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "base/Dates.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
 #include "base/Settings.h"

@@ -1,7 +1,9 @@
 #include "e2e/RealWindow.h"
 
 #include "app/FolderSizes.h"
+#include "app/Navigation.h"
 #include "app/ProjectCleanups.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
@@ -29,8 +31,8 @@ using testing::ElementsAre;
 struct Projects : testing::Test, ClutteredProject {
     void openProject(const QString& path)
     {
-        window.model().openProjects({path});
-        window.model().showProject(path);
+        window.model().starter().openProjects({path});
+        window.model().navigation().showProject(path);
         ASSERT_TRUE(window.comesToShow("ALL OF DOCKER ON THIS COMPUTER"));
     }
 
@@ -164,7 +166,7 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
         &leaving, [&] { return store.busy(); },
         [&](bool) {
             total = store.work() ? std::optional(store.work()->total) : total;
-            window.model().showHome();
+            window.model().navigation().showHome();
         });
     textLike(R"(Clear \d.*)");
     // The question and the work count the same worktrees, also those that turn out to have nothing to clear.
@@ -277,8 +279,8 @@ TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
     docker.fail("version");
     writeInHome(".config/systemd/user/docker.service", "");
     scriptProgram("systemctl", R"(sed -i /version/d "$HOME/.docker/bin/docker")");
-    window.model().openProjects({repository});
-    window.model().showProject(repository);
+    window.model().starter().openProjects({repository});
+    window.model().navigation().showProject(repository);
     window.hover("Open Docker");
     window.saveScreenshots("project-docker-stopped");
     window.click("Open Docker");
@@ -325,13 +327,13 @@ TEST_F(Projects, AFiguresThirdLineShrinksOntoOneLine)
 TEST_F(Projects, TheSummaryCountsWhatWorksAndWhatWaits)
 {
     const SampleWorld world(window.model());
-    window.model().showProject(world.storefront);
+    window.model().navigation().showProject(world.storefront);
     textLike(R"(\d+ sessions · 3 working · 1 need you)");
-    window.model().showProject(world.billing);
+    window.model().navigation().showProject(world.billing);
     const QString before = textLike(R"(\d+ sessions · 2 working · 1 need you)");
 
     // An archived session is listed nowhere, so it isn't counted either.
-    const auto billing = Lists::find(window.model().projects(), &ProjectSessions::path, world.billing);
+    const auto billing = Lists::find(window.model().starter().projects(), &ProjectSessions::path, world.billing);
     ASSERT_TRUE(billing && !billing->past.isEmpty());
     window.model().tools().archive(billing->past.first());
     const int listed = before.section(u' ', 0, 0).toInt() - 1;
@@ -382,7 +384,7 @@ TEST_F(Projects, TheWorktreesPageShowsServersAndMeasuresOnce)
     window.saveScreenshots("worktrees-narrow");
 
     const auto measured = model.folderSizes().measured()[old];
-    model.showProject(world.storefront);
+    model.navigation().showProject(world.storefront);
     ASSERT_TRUE(window.comesToShow("Only the main checkout"));
     window.saveScreenshots("project-narrow");
     window.hover("Migrate the image cache");

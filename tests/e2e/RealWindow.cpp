@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "base/Dates.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
 #include "base/Subprocess.h"

@@ -1,6 +1,7 @@
 #include "e2e/RealWindow.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
@@ -30,7 +31,7 @@ TEST(Relays, ADragOpensARelayWhoseLetterFliesAndCanBeTakenBack)
     window.saveScreenshots("relays-drag");
     xdotool({"mouseup", "1"});
     const auto* field = qobject_cast<QPlainTextEdit*>(window.get("Message Upgrade the tax library"));
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
 
     window.type("Check the rounding");
     Messages::appendLog(Messages::compose(world.outsideWaiting, "Tax", world.outsideWorking, "Cache", "Any news?"));

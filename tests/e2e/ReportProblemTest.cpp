@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "e2e/RealWindow.h"
 #include "support/StandInBackend.h"
 
@@ -35,7 +36,7 @@ TEST(ReportProblem, KeepsTheTextUntilTheSiteHasTakenIt)
     EXPECT_EQ(sent["page"].toString(), "app");
 
     window.press("Escape");
-    EXPECT_TRUE(waitUntil([&] { return !window.model().showReportProblem.value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.model().navigation().showReportProblem.value(); }));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "e2e/RealWindow.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/VirtualDesktop.h"
@@ -29,7 +31,7 @@ TEST(SessionWindow, AnOutsideSessionsPageBringsItsTerminalForward)
     xdotool({"getactivewindow", "windowminimize", "--sync"});
 
     const RealWindow window;
-    window.model().show(Selection::claudeSession("abc"));
+    window.model().navigation().show(Selection::claudeSession("abc"));
     ASSERT_FALSE(isInFront(terminal.processId()));
     window.click("Open in XTerm");
     EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
@@ -42,7 +44,7 @@ TEST(SessionWindow, AnOutsideSessionsPageBringsItsTerminalForward)
     EXPECT_TRUE(waitUntil([&] { return isInFront(terminal.processId()); }));
     EXPECT_TRUE(waitUntil([&] { return window.model().local().waiting().isEmpty(); }));
     EXPECT_EQ(Clipboard::text(), "Paste this");
-    EXPECT_EQ(window.model().notice.value(), std::nullopt);
+    EXPECT_EQ(window.model().actions().notice.value(), std::nullopt);
 
     terminal.terminate();
     terminal.waitForFinished();

@@ -2,6 +2,8 @@
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Preferences.h"
@@ -23,7 +25,7 @@ TEST(SettingsWindow, ChangesApplyAtOnceAndPersist)
 {
     RealWindow window;
     const QString shell = await(window.model().runtime().start(NewAgent{.name = "shell"}));
-    window.model().show(Selection::terminal(shell));
+    window.model().navigation().show(Selection::terminal(shell));
     ASSERT_TRUE(waitUntil([&] { return TerminalPane::viewOf(shell) != nullptr; }));
     const auto textWidth = [&] { return TerminalPane::viewOf(shell)->cellRect(0, 20).left(); };
     const int before = textWidth();
@@ -140,7 +142,7 @@ TEST(SettingsWindow, ASettingThatCantBeSavedIsSaidInSettings)
     window.click("Send crash reports");
     QWidget* alert = window.get("That didn't work");
     EXPECT_NE(alert->window(), window.window()) << "not behind Settings";
-    EXPECT_TRUE(window.shows(*window.model().notice.value()));
+    EXPECT_TRUE(window.shows(*window.model().actions().notice.value()));
     window.saveScreenshots("settings-not-saved");
 
     alert->window()->close();

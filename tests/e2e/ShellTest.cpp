@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
@@ -24,7 +25,7 @@ TEST(Shell, InstallsTheRuntimeWithoutANetwork)
     EXPECT_TRUE(window.comesToHide("Install the Lumvane Runtime"));
 
     window.press(Command::newShell);
-    EXPECT_TRUE(waitUntil([&] { return window.model().selectedTerminal().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.model().navigation().selectedTerminal().has_value(); }));
 }
 
 TEST(Shell, ThePaletteGoesToASessionAndTheMenuRenamesIt)
@@ -38,8 +39,8 @@ TEST(Shell, ThePaletteGoesToASessionAndTheMenuRenamesIt)
     window.saveScreenshots("palette");
     window.type("CHKOUT");
     window.press("Return");
-    ASSERT_EQ(model.selection(), Selection::terminal(world.needsApproval));
-    EXPECT_FALSE(model.showPalette.value());
+    ASSERT_EQ(model.navigation().selection(), Selection::terminal(world.needsApproval));
+    EXPECT_FALSE(model.navigation().showPalette.value());
 
     window.openMenu("Session");
     window.choose("Rename Session…");
@@ -47,8 +48,8 @@ TEST(Shell, ThePaletteGoesToASessionAndTheMenuRenamesIt)
     window.type("Totals & tax");
     window.saveScreenshots("rename");
     window.press("Return");
-    EXPECT_EQ(model.tools().title(*model.selectedTerminal()), "Totals & tax");
-    EXPECT_EQ(model.renaming.value(), std::nullopt);
+    EXPECT_EQ(model.tools().title(*model.navigation().selectedTerminal()), "Totals & tax");
+    EXPECT_EQ(model.navigation().renaming.value(), std::nullopt);
 }
 
 TEST(Shell, SearchResumesOneOf500PastSessions)
@@ -69,9 +70,10 @@ TEST(Shell, SearchResumesOneOf500PastSessions)
     window.hover("Tidy module 432 up");
     window.press("Down Return");
 
-    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
-    EXPECT_THAT(model.selectedTerminal()->argv->join(u' ').toStdString(), testing::HasSubstr("--resume past-433"));
-    EXPECT_EQ(model.selectedTerminal()->cwd, world.billing);
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selectedTerminal().has_value(); }));
+    EXPECT_THAT(model.navigation().selectedTerminal()->argv->join(u' ').toStdString(),
+                testing::HasSubstr("--resume past-433"));
+    EXPECT_EQ(model.navigation().selectedTerminal()->cwd, world.billing);
 }
 
 TEST(Shell, ThePaletteAndTheKeysReachEveryPage)

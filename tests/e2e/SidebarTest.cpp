@@ -1,7 +1,9 @@
 #include "e2e/RealWindow.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"
@@ -58,8 +60,8 @@ TEST(Sidebar, ARowsMenuStaysOpenWhileItsListChanges)
 
     ASSERT_TRUE(menu && menu->isVisible());
     window.choose("Rename…");
-    ASSERT_TRUE(model.renaming.value());
-    EXPECT_EQ(model.renaming.value()->title, "Add search filters");
+    ASSERT_TRUE(model.navigation().renaming.value());
+    EXPECT_EQ(model.navigation().renaming.value()->title, "Add search filters");
 }
 
 TEST(Sidebar, TheMenuOfAnOutsideSessionActsOnIt)
@@ -76,13 +78,13 @@ TEST(Sidebar, TheMenuOfAnOutsideSessionActsOnIt)
     choose("Open in e2e_tests");
 
     choose("Show Changes");
-    ASSERT_TRUE(model.changesIn.value());
-    EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
+    ASSERT_TRUE(model.navigation().changesIn.value());
+    EXPECT_EQ(model.navigation().changesIn.value()->sessionID, world.outsideWorking);
     window.press("Escape");
 
     choose("Relay…");
-    EXPECT_EQ(model.mode(), AppModel::Mode::relays);
-    EXPECT_EQ(model.notice.value(), std::nullopt);
+    EXPECT_EQ(model.navigation().mode(), Navigation::Mode::relays);
+    EXPECT_EQ(model.actions().notice.value(), std::nullopt);
     window.saveScreenshots("relay-from-menu");
 }
 
@@ -102,7 +104,7 @@ TEST(Sidebar, AProjectIsOpenedAndItsPickerLeadsToAMissingCommandLine)
     window.hover("Install Antigravity");
     window.saveScreenshots("tool-picker-install");
     window.click("Install Antigravity");
-    EXPECT_EQ(window.model().mode(), AppModel::Mode::tools);
+    EXPECT_EQ(window.model().navigation().mode(), Navigation::Mode::tools);
     EXPECT_EQ(window.find("Install Antigravity"), nullptr);
 }
 
@@ -119,7 +121,7 @@ TEST(Sidebar, AShellOnAnotherMachineAppearsUnderIt)
     const QString address = await(runtime.start({.name = "deploy", .machine = "faraway"}));
     EXPECT_NE(Widgets::ancestor<MachineSection>(window.get("deploy")), nullptr);
     window.click("deploy");
-    EXPECT_TRUE(window.model().shows(Selection::terminal(address)));
+    EXPECT_TRUE(window.model().navigation().shows(Selection::terminal(address)));
     window.saveScreenshots("sidebar-machine");
 }
 

@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "base/Settings.h"
 #include "e2e/RealWindow.h"
 #include "platform/Processes.h"
@@ -51,8 +52,8 @@ TEST(Starting, ATaskOutlastsALinkThatIsDownAndThenStartsInAWorktree)
 
     await(runtime.start());
     window.press("Return");
-    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
-    const RuntimeTerminal agent = *model.selectedTerminal();
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selectedTerminal().has_value(); }));
+    const RuntimeTerminal agent = *model.navigation().selectedTerminal();
     EXPECT_EQ(agent.label("lumvane.task"), "Round the refunds");
     EXPECT_TRUE(git(world.billing, {"worktree", "list"}).contains(agent.cwd.value_or("none")));
     EXPECT_NE(agent.cwd, world.billing);
@@ -72,14 +73,14 @@ TEST(Starting, AFolderChosenInTheDialogIsWhereTheSessionStarts)
     window.press("Return");
     ASSERT_TRUE(waitUntil([&] { return window.window()->isActiveWindow(); }));
     window.press("Return");
-    ASSERT_TRUE(waitUntil([&] { return window.model().selectedTerminal().has_value(); }));
-    EXPECT_EQ(window.model().selectedTerminal()->cwd, folder);
+    ASSERT_TRUE(waitUntil([&] { return window.model().navigation().selectedTerminal().has_value(); }));
+    EXPECT_EQ(window.model().navigation().selectedTerminal()->cwd, folder);
 }
 
 TEST(Starting, TheHomePageReconnects)
 {
     const RealWindow window(withoutReconnecting());
-    window.model().showHome();
+    window.model().navigation().showHome();
     cutTheLink();
     window.get("Try again");
     window.saveScreenshots("home-failed");
@@ -128,11 +129,11 @@ TEST(Starting, AMachineIsAddedOverSshAndRunsAShell)
     window.choose("Shell");
     EXPECT_FALSE(window.shows("Open another folder"));
     window.press("Return");
-    ASSERT_TRUE(waitUntil([&] { return model.selectedTerminal().has_value(); }));
-    EXPECT_EQ(model.selectedTerminal()->machine(), model.runtime().machines().first().id);
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selectedTerminal().has_value(); }));
+    EXPECT_EQ(model.navigation().selectedTerminal()->machine(), model.runtime().machines().first().id);
     window.saveScreenshots("remote-shell");
 
-    model.showAddMachine = true;
+    model.navigation().showAddMachine = true;
     window.click("Remove");
     EXPECT_TRUE(window.comesToHide("studio"));
 }

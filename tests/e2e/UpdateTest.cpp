@@ -1,3 +1,4 @@
+#include "app/Attention.h"
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "e2e/RealWindow.h"
@@ -43,7 +44,7 @@ TEST(Update, ACopyThatCannotReplaceItselfOffersTheDownload)
     settings().siteURL.setValue("http://127.0.0.1:1");
 
     ASSERT_TRUE(waitUntil([&] { return window.model().updater().state().text == "1.2.10"; }));
-    window.model().checkForUpdates();
+    window.model().attention().checkForUpdates();
     ASSERT_TRUE(window.comesToShow("Lumvane 1.2.10 is available"));
     window.saveScreenshots("update-available");
     window.click("Download");

@@ -1,5 +1,7 @@
 #include "app/ApprovalStore.h"
+#include "app/Attention.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
@@ -48,7 +50,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.showHome();
+    model.navigation().showHome();
     window.saveScreenshots("home");
     await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
@@ -83,7 +85,7 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
 
     window.click("Show session");
-    EXPECT_EQ(model.selection(), Selection::claudeSession(world.outsideWaiting));
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession(world.outsideWaiting));
     await(model.approvals().setEnabled(false));
     EXPECT_TRUE(window.comesToHide("Allow"));
     for (const int unanswered : {2, 3, 4})
@@ -95,7 +97,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.show(Selection::claudeSession(world.outsideWaiting));
+    model.navigation().show(Selection::claudeSession(world.outsideWaiting));
     window.press(Command::sideChat);
     ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
     await(model.approvals().setEnabled(true));
@@ -137,7 +139,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
                       card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height());
     }
     window.click("Relay");
-    EXPECT_EQ(model.mode(), AppModel::Mode::relays);
+    EXPECT_EQ(model.navigation().mode(), Navigation::Mode::relays);
 
     await(model.approvals().setEnabled(false));
     for (auto& hook : hooks)
@@ -151,7 +153,7 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
     const SampleWorld world(model);
     await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
-    const int needing = model.needsYouCount();
+    const int needing = model.attention().needsYouCount();
 
     // What its screen says doesn't count: only its hook knows that it waits.
     const QString input =
@@ -165,11 +167,11 @@ TEST(Watching, AnAgentHeldAtARequestNeedsYouAndItsCardLeadsToItsTerminal)
     EXPECT_TRUE(window.comesToShow("Claude Code · held"));
     EXPECT_EQ(model.runtime().phase(*model.runtime().terminal(address)),
               AgentPhase(AgentPhase::needs, AgentPhase::permission));
-    EXPECT_EQ(model.needsYouCount(), needing + 1);
+    EXPECT_EQ(model.attention().needsYouCount(), needing + 1);
     window.saveScreenshots("approval-held");
 
     window.click("Show session");
-    EXPECT_EQ(model.selection(), Selection::terminal(address));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
     window.hover("Allow");
     ASSERT_TRUE(waitUntil([&] { return window.get("Allow")->isEnabled(); }));
     window.click("Allow");
@@ -208,7 +210,7 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
     ASSERT_TRUE(window.comesToShow("Claude Code · Fix the checkout total · storefront"));
     window.saveScreenshots("approval-of-a-terminal");
     window.click("Show session");
-    EXPECT_EQ(model.selection(), Selection::terminal(world.needsApproval));
+    EXPECT_EQ(model.navigation().selection(), Selection::terminal(world.needsApproval));
     window.saveScreenshots("approval-shows-its-terminal");
     await(model.approvals().setEnabled(false));
     EXPECT_EQ(await(std::move(hook)).stdout, "");
@@ -262,7 +264,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.showHome();
+    model.navigation().showHome();
     window.resize(1600, 1000);
     await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
@@ -333,7 +335,7 @@ TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
     RealWindow window;
     AppModel& model = window.model();
     const SampleWorld world(model);
-    model.showHome();
+    model.navigation().showHome();
     await(model.approvals().setEnabled(true));
     ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     std::list<Task<Subprocess::Output>> hooks;
@@ -400,7 +402,7 @@ TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)
     writeInHome("code/storefront/data.txt",
                 QByteArray(2'000'000, 'x') + '\n' + QByteArray("a new line\n").repeated(25'000));
     git(world.storefront, {"add", "data.txt"});
-    window.model().show(Selection::terminal(world.working));
+    window.model().navigation().show(Selection::terminal(world.working));
 
     window.press(Command::changes);
     DiffText* diff = nullptr;
@@ -418,7 +420,7 @@ TEST(Watching, TheChangesSheetShowsARealDiffUpToItsCap)
             == Theme::grass.resolved();
     }));
     window.press("Escape");
-    EXPECT_TRUE(waitUntil([&] { return !window.model().changesFor.value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.model().navigation().changesFor.value(); }));
 }
 
 TEST(Watching, TheGridReadsOnlyTheTilesInView)
@@ -460,8 +462,8 @@ TEST(Watching, TheGridReadsOnlyTheTilesInView)
     EXPECT_TRUE(waitUntil(allRead));
     window.saveScreenshots("grid-narrow");
     window.click(tails(true).last());
-    EXPECT_EQ(model.mode(), AppModel::Mode::focus);
-    EXPECT_TRUE(model.selectedTerminal());
+    EXPECT_EQ(model.navigation().mode(), Navigation::Mode::focus);
+    EXPECT_TRUE(model.navigation().selectedTerminal());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/BrowserStore.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "base/Lists.h"
 #include "e2e/RealWindow.h"
 #include "support/StandInBrowser.h"
@@ -96,7 +97,7 @@ protected:
         ShownPage::lookIntoAgentPages();
     }
 
-    void openSession() { window.model().show(Selection::claudeSession(world.outsideWorking)); }
+    void openSession() { window.model().navigation().show(Selection::claudeSession(world.outsideWorking)); }
 
     void agentShowsWidget(const QString& code) const
     {
@@ -201,7 +202,7 @@ TEST_F(WebPages, AsRootWithTheSandboxOnASentenceTakesThePagesPlace)
     window.resize(760, 600);
     window.saveScreenshots("widget-as-root-narrow");
     window.resize(1280, 800);
-    window.model().show(Selection::terminal(world.working));
+    window.model().navigation().show(Selection::terminal(world.working));
     window.press(Command::browser);
     EXPECT_TRUE(window.comesToShow(sentence));
     EXPECT_TRUE(window.window()->findChildren<QWebEngineView*>().isEmpty());
@@ -246,13 +247,13 @@ TEST_F(WebPages, AnAnnotationReachesTheDraftWithASnapshotAndThePageSeesNoClick)
 
 TEST_F(WebPages, AnAnnotationIsTypedToTheAgentAndThePageFollowsToTheNextSession)
 {
-    window.model().show(Selection::terminal(world.working));
+    window.model().navigation().show(Selection::terminal(world.working));
     ASSERT_NO_FATAL_FAILURE(annotateButton());
     EXPECT_TRUE(
         waitUntil([&] { return await(window.model().runtime().read(world.working)).contains("/annotations/"); }));
 
     page.value("window.kept = true");
-    window.model().show(Selection::terminal(world.shell));
+    window.model().navigation().show(Selection::terminal(world.shell));
     EXPECT_TRUE(window.comesToHide("Annotate"));
     openSession();
     EXPECT_TRUE(page.value("window.kept").toBool());

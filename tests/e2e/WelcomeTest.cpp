@@ -1,5 +1,7 @@
 #include "app/ApprovalStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/WelcomeFlow.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Settings.h"
@@ -42,12 +44,12 @@ TEST(Welcome, InstallsTheRuntimeAndImportsProjectsOnce)
     window.click("Import 2 projects and start");
     ASSERT_TRUE(window.comesToHide("Welcome to Lumvane"));
     EXPECT_THAT(window.model().tools().projects(), testing::UnorderedElementsAre(orchard, harbour));
-    EXPECT_EQ(window.model().mode(), AppModel::Mode::newSession);
+    EXPECT_EQ(window.model().navigation().mode(), Navigation::Mode::newSession);
     EXPECT_TRUE(window.comesToShow("harbour")); // in the sidebar
     EXPECT_TRUE(window.comesToShow("orchard"));
 
     window.restart();
-    EXPECT_EQ(window.model().stage.value(), AppModel::Stage::app);
+    EXPECT_EQ(window.model().welcome().stage.value(), WelcomeFlow::Stage::app);
     window.press(Command::codingTools);
     ASSERT_TRUE(window.comesToShow("2 projects in the sidebar"));
     ASSERT_TRUE(window.comesToShow("Ready"));

@@ -1,5 +1,6 @@
 #include "e2e/RealWindow.h"
 
+#include "app/Navigation.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"
@@ -66,12 +67,12 @@ TEST_F(Workspace, AHalfTypedCodeSurvivesPollsAndTheRightOnePairs)
     window.saveScreenshots("paired");
     window.press("Escape");
     EXPECT_TRUE(window.comesToShow("Hermes Agent"));
-    EXPECT_FALSE(window.model().showAddAgents.value());
+    EXPECT_FALSE(window.model().navigation().showAddAgents.value());
 }
 
 TEST_F(Workspace, ADoubleReturnRunsOneSessionAndOpensIt)
 {
-    window.model().setRunOn(store.computers().first());
+    window.model().navigation().setRunOn(store.computers().first());
     window.click("Ship the new checkout");
     window.click("Supervised");
     window.click("Which tool runs it");
@@ -92,8 +93,8 @@ TEST_F(Workspace, ADoubleReturnRunsOneSessionAndOpensIt)
     EXPECT_EQ(sent["p_runtime"].toString(), "codex");
     EXPECT_EQ(sent["p_note"].toString(), "Keep it short");
     EXPECT_TRUE(sent["p_supervised"].toBool());
-    EXPECT_TRUE(window.model().shows(Selection::session(store.computers().first().sessions.first().id)));
-    EXPECT_FALSE(window.model().runOn());
+    EXPECT_TRUE(window.model().navigation().shows(Selection::session(store.computers().first().sessions.first().id)));
+    EXPECT_FALSE(window.model().navigation().runOn());
 }
 
 TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
@@ -107,7 +108,7 @@ TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
         {[&] { window.click("Juniper"); }, "Reviewing the checkout redesign", {"Keeps the release on track"}},
         {[&] { window.click("studio"); }, "fix-login", {"Linked with lumvane up · Lumvane CLI 0.9.4", "CODING TOOLS"}},
         {[&] {
-             window.model().setRunOn(store.computers().first());
+             window.model().navigation().setRunOn(store.computers().first());
              window.click("Ship the new checkout");
              window.type("Keep it short");
          },
@@ -140,7 +141,7 @@ TEST_F(Workspace, NoPageOfAWorkspaceOutlivesLeavingIt)
             EXPECT_TRUE(window.comesToHide(visit.shows));
             for (const QString& text : visit.gone)
                 EXPECT_FALSE(window.shows(text)) << text.toStdString();
-            EXPECT_FALSE(window.model().runOn());
+            EXPECT_FALSE(window.model().navigation().runOn());
         }
     }
     window.saveScreenshots("left-signed-out");
@@ -180,7 +181,7 @@ TEST_F(Workspace, TheChatFollowsOthersKeepsAFailedDraftAndGoesWithItsWorkspace)
     window.type("Half a thought");
     saveScreenshots("chat");
 
-    window.model().showChat(store.workspaces().last().id);
+    window.model().navigation().showChat(store.workspaces().last().id);
     ASSERT_TRUE(window.comesToShow(team));
     EXPECT_FALSE(window.shows(personal));
     EXPECT_FALSE(window.shows("Half a thought"));

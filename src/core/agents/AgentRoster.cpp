@@ -124,6 +124,25 @@ bool AgentRoster::takesSessions() const
     });
 }
 
+std::optional<RuntimeTerminal> AgentRoster::host(const QString& sessionID) const
+{
+    for (const RuntimeTerminal& agent : agents()) {
+        if (agent.live() && agent.label(TerminalLabels::session) == sessionID)
+            return agent;
+    }
+    return std::nullopt;
+}
+
+QSet<QString> AgentRoster::hostedSessions() const
+{
+    QSet<QString> ids;
+    for (const RuntimeTerminal& agent : agents()) {
+        if (const auto id = agent.label(TerminalLabels::session); id && agent.live())
+            ids.insert(*id);
+    }
+    return ids;
+}
+
 QStringList AgentRoster::pinned() const
 {
     return settings().pinnedAgents();

@@ -31,6 +31,11 @@ public:
     // Whether the background runner is live.
     bool takesSessions() const;
 
+    // The live terminal that hosts the session, and the sessions that live terminals host: a terminal that has ended
+    // hosts nothing, though it keeps its label.
+    std::optional<RuntimeTerminal> host(const QString& sessionID) const;
+    QSet<QString> hostedSessions() const;
+
     // The pinned agents come first in every list of agents. A pin holds the agent's name, or its address when it has
     // none, and so outlasts the terminal: starting the agent again keeps it.
     QStringList pinned() const;

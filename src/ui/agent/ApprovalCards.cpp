@@ -1,6 +1,7 @@
 #include "ui/agent/ApprovalCards.h"
 
 #include "app/ApprovalStore.h"
+#include "app/Attention.h"
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
 #include "app/ToolsStore.h"
@@ -118,7 +119,7 @@ QString agentName(const Request& request)
 // The asker goes by the name that every other view gives it: that of its terminal, when it runs in one of ours.
 std::optional<QString> askerName(const ApprovalCards::Needs& needs, const Request& request)
 {
-    const auto asker = needs.navigation.asker(request);
+    const auto asker = needs.attention.asker(request);
     if (const auto terminal =
             asker && asker->kind == Selection::Kind::terminal ? needs.runtime.terminal(asker->key) : std::nullopt)
         return needs.tools.title(*terminal);
@@ -200,10 +201,11 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
             make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
-            make<Button>("Show session", [=, &navigation] { navigation.show(navigation.asker(*request)); })
+            make<Button>("Show session",
+                         [=, &navigation, &attention = needs.attention] { navigation.show(attention.asker(*request)); })
                 .link()
                 .fontSize(11)
-                .visibleWhen([=, &navigation] { return navigation.asker(*request).has_value(); }),
+                .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
         },
         make<ScrollArea>(
             Column{

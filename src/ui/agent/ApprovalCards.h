@@ -9,6 +9,7 @@
 
 namespace lumvane {
 
+class Attention;
 class LocalSessionStore;
 class Navigation;
 class RuntimeStore;
@@ -27,6 +28,7 @@ public:
         LocalSessionStore& local;
         ToolsStore& tools;
         Navigation& navigation;
+        const Attention& attention;
     };
 
     ApprovalCards(const Needs& needs, int shown, BeatClock& clock = BeatClock::events());

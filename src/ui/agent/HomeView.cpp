@@ -1,6 +1,7 @@
 #include "ui/agent/HomeView.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
@@ -75,8 +76,8 @@ HomeView::HomeView(const SessionNeeds& needs)
 {
     const Live<Projects> projects;
     const Live<QList<PastSession>> recent;
-    watch(this, [=, &navigation = needs.navigation, &tools = needs.tools] {
-        const Projects groups = navigation.projects();
+    watch(this, [=, &starter = needs.starter, &tools = needs.tools] {
+        const Projects groups = starter.projects();
         projects.set(Lists::filtered(groups, [](const ProjectSessions& group) {
                          return !group.path.isEmpty();
                      }).mid(0, mostProjects));

@@ -1,6 +1,7 @@
 #include "ui/conversation/SessionActions.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
@@ -39,9 +40,9 @@ void confirmsMove(QWidget* page, const SessionPageNeeds& needs, const Live<Claud
         return "It stops in " + session->whereLabel() + " and its conversation continues here."
             + (working ? " What it is doing now is interrupted." : "");
     };
-    presentWhile(page, moving, [=, &navigation = needs.navigation, &actions = needs.actions]() -> Overlay& {
+    presentWhile(page, moving, [=, &starter = needs.starter, &actions = needs.actions]() -> Overlay& {
         return make<Alert>(question, consequence)
-            .button("Move", [=, &navigation, &actions] { actions.attempt(navigation.moveHere(*session)); })
+            .button("Move", [=, &starter, &actions] { actions.attempt(starter.moveHere(*session)); })
             .cancel();
     });
 }

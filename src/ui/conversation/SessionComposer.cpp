@@ -9,6 +9,7 @@
 #include "app/UserActions.h"
 #include "base/Lists.h"
 #include "base/Names.h"
+#include "core/agents/RuntimeStore.h"
 #include "ui/conversation/TerminalMessageBar.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
@@ -37,7 +38,7 @@ SessionComposer::SessionComposer(const SessionPageNeeds& needs, const Live<Claud
 
 std::optional<RuntimeTerminal> SessionComposer::terminal() const
 {
-    return m_needs.navigation.hostingTerminal(*m_session);
+    return m_needs.runtime.host(m_session->sessionID);
 }
 
 QList<Message> SessionComposer::queued() const

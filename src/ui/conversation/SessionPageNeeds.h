@@ -19,9 +19,10 @@ struct SessionPageNeeds {
     BrowserStore& browser;
     cloud::CloudStore& cloud;
     Navigation& navigation;
+    SessionStarter& starter;
     UserActions& actions;
 
-    SessionNeeds sessions() const { return {runtime, tools, local, navigation, actions}; }
+    SessionNeeds sessions() const { return {runtime, tools, local, navigation, starter, actions}; }
     SideChatPanel::Needs sideChats() const { return {side, local, tools, cloud, navigation}; }
 };
 

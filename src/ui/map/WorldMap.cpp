@@ -2,6 +2,7 @@
 
 #include "app/MapStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPage.h"
@@ -11,11 +12,10 @@
 namespace lumvane {
 namespace {
 
-Child nativeMap(Navigation& navigation, const Live<MapScene>& scene)
+Child nativeMap(Navigation& navigation, SessionStarter& starter, const Live<MapScene>& scene)
 {
     return make<MapView>(
-        scene, [&navigation](const QString& href) { navigation.open(href); },
-        [&navigation] { navigation.newSession(); });
+        scene, [&navigation](const QString& href) { navigation.open(href); }, [&starter] { starter.newSession(); });
 }
 
 Child loading()
@@ -29,7 +29,7 @@ Child loading()
 }
 
 // The web view stays beneath whatever covers it: a hidden page draws no frames, and might never get ready.
-Child siteMap(MapStore& map, Navigation& navigation, const Live<MapScene>& scene)
+Child siteMap(MapStore& map, Navigation& navigation, SessionStarter& starter, const Live<MapScene>& scene)
 {
     MapPage& page = MapPage::of(map);
     page.open = [&navigation](const QString& path) { navigation.open(path); };
@@ -42,7 +42,9 @@ Child siteMap(MapStore& map, Navigation& navigation, const Live<MapScene>& scene
     });
     page.load();
 
-    const auto cover = [=, &navigation](bool failed) { return failed ? nativeMap(navigation, scene) : loading(); };
+    const auto cover = [=, &navigation, &starter](bool failed) {
+        return failed ? nativeMap(navigation, starter, scene) : loading();
+    };
     return Layers(place)
         .over(make<Switcher>([&page] { return page.failed(); }, cover).fill().visibleWhen([&page] {
             return !page.ready();
@@ -52,7 +54,7 @@ Child siteMap(MapStore& map, Navigation& navigation, const Live<MapScene>& scene
 
 } // namespace
 
-WorldMap::WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation)
+WorldMap::WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation, SessionStarter& starter)
 {
     const Live<MapScene> scene;
     // The map's store looks up the agents' projects as they start; each answer builds the scene anew.
@@ -70,12 +72,12 @@ WorldMap::WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation)
         const QUrl site = cloud::Config::siteURL();
         return std::pair(site, !site.isEmpty() && *seen);
     };
-    body(make<Switcher>(shown, [=, &navigation](const std::pair<QUrl, bool>& now) {
+    body(make<Switcher>(shown, [=, &navigation, &starter](const std::pair<QUrl, bool>& now) {
         const auto& [site, seenYet] = now;
         // The map of this computer alone needs no page.
         if (site.isEmpty() || WebEngine::unavailable())
-            return nativeMap(navigation, scene);
-        return seenYet ? siteMap(stores.map, navigation, scene) : loading();
+            return nativeMap(navigation, starter, scene);
+        return seenYet ? siteMap(stores.map, navigation, starter, scene) : loading();
     }));
 }
 

@@ -6,11 +6,12 @@
 namespace lumvane {
 
 class Navigation;
+class SessionStarter;
 
 // The map page of the main window: the site's map, or the native one while that is not to be had.
 class WorldMap : public Page {
 public:
-    WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation);
+    WorldMap(const SceneBuilder::Needs& stores, Navigation& navigation, SessionStarter& starter);
 };
 
 } // namespace lumvane

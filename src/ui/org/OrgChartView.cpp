@@ -1,6 +1,7 @@
 #include "ui/org/OrgChartView.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -34,8 +35,7 @@ Child workspaceChart(const OrgChartView::Needs& needs, const Live<cloud::OrgChar
 OrgChartView::OrgChartView(const Needs& needs)
     : m_needs(needs)
 {
-    watch(this,
-          [this] { m_tree.set(OrgTree::current(m_needs.runtime, m_needs.tools, m_needs.navigation.projects())); });
+    watch(this, [this] { m_tree.set(OrgTree::current(m_needs.runtime, m_needs.tools, m_needs.starter.projects())); });
 
     const QString site = cloud::Config::siteName();
     title("Org chart", m_tree.of(&OrgTree::subtitle));

@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Lines.h"
 #include "base/Lists.h"
@@ -76,9 +77,9 @@ Entries sessions(const CommandPalette::Needs& needs)
 
 Entries projects(const CommandPalette::Needs& needs)
 {
-    return Lists::mapped(needs.tools.projects(), [&navigation = needs.navigation](const QString& path) {
+    return Lists::mapped(needs.tools.projects(), [&starter = needs.starter](const QString& path) {
         return entry("p:" + path, "New session in " + Paths::lastComponent(path), Paths::abbreviatingHome(path),
-                     intoPage([&navigation, path] { navigation.newSession(path); }));
+                     intoPage([&starter, path] { starter.newSession(path); }));
     });
 }
 
@@ -108,7 +109,7 @@ Entries commands(const CommandPalette::Needs& needs)
     };
 
     entries << entry("new", "New session", Shortcuts::hint(Command::newSession),
-                     intoPage([&navigation = needs.navigation] { navigation.newSession(); }));
+                     intoPage([&starter = needs.starter] { starter.newSession(); }));
     page("map", "Show the map", Command::map, Mode::map);
     page("grid", "Show all sessions", Command::allSessions, Mode::grid);
     if (needs.cloud.signedIn()) {

@@ -1,5 +1,7 @@
 #include "ui/shell/LumvaneApp.h"
 
+#include "app/Attention.h"
+#include "app/UserActions.h"
 #include "app/VoiceStore.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
@@ -27,10 +29,10 @@ LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options up
         });
     });
     if (settings().debugClicks())
-        m_clickLog.emplace(m_model);
+        m_clickLog.emplace(m_model.navigation());
 
-    m_model.onRaise = [this] { bringForward(&m_window); };
-    m_model.voice().report = [this](const QString& problem) { m_model.notice = problem; };
+    m_model.attention().onRaise = [this] { bringForward(&m_window); };
+    m_model.voice().report = [this](const QString& problem) { m_model.actions().notice = problem; };
     m_model.start();
     m_window.show();
 }

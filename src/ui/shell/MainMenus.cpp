@@ -2,9 +2,13 @@
 
 #include "app/AppModel.h"
 #include "app/BrowserStore.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/SessionWindow.h"
 #include "app/SideChatStore.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
+#include "app/WelcomeFlow.h"
 #include "base/Settings.h"
 #include "core/conversation/AgentVoice.h"
 #include "ui/kit/Kit.h"
@@ -21,7 +25,7 @@
 namespace lumvane::MainMenus {
 namespace {
 
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 constexpr double smallestText = 9;
 constexpr double usualText = 13;
@@ -77,13 +81,14 @@ void applicationMenu(QMainWindow* window, AppModel& model, ExtraWindows& windows
 void fileMenu(QMainWindow* window, AppModel& model)
 {
     MenuItems menu(window, "File");
-    menu.item("New Session…", Command::newSession, [&model] { model.newSession(); });
-    menu.item("Add Agents…", Command::addAgents, setting(model.showAddAgents));
+    menu.item("New Session…", Command::newSession, [&model] { model.starter().newSession(); });
+    menu.item("Add Agents…", Command::addAgents, setting(model.navigation().showAddAgents));
     menu.item("Open Project…", Command::openProject, [window, &model] {
         FileChooser::folders(window, {.title = "Open Project", .prompt = "Open"},
-                             [&model](const QStringList& folders) { model.openProjects(folders); });
+                             [&model](const QStringList& folders) { model.starter().openProjects(folders); });
     });
-    menu.item("New Shell", Command::newShell, [&model] { model.attempt(model.startAgent({.name = "shell"})); });
+    menu.item("New Shell", Command::newShell,
+              [&model] { model.actions().attempt(model.starter().startAgent({.name = "shell"})); });
     menu.separator().item("Close Window", [window] { window->close(); });
 }
 
@@ -111,25 +116,25 @@ void computerMenu(QMainWindow* window, ExtraWindows& windows)
 
 void goingPlaces(MenuItems& menu, AppModel& model)
 {
-    menu.item("Go to…", Command::goTo, setting(model.showPalette))
-        .item("Search Sessions…", Command::search, setting(model.showSearch))
-        .item("Next Session That Needs You", Command::needsYou, [&model] { model.jumpToNeedsYou(); })
-        .item("Next Session", Command::nextSession, [&model] { model.step(1); })
-        .item("Previous Session", Command::previousSession, [&model] { model.step(-1); })
+    menu.item("Go to…", Command::goTo, setting(model.navigation().showPalette))
+        .item("Search Sessions…", Command::search, setting(model.navigation().showSearch))
+        .item("Next Session That Needs You", Command::needsYou, [&model] { model.navigation().jumpToNeedsYou(); })
+        .item("Next Session", Command::nextSession, [&model] { model.navigation().step(1); })
+        .item("Previous Session", Command::previousSession, [&model] { model.navigation().step(-1); })
         .separator();
     for (const PageItem& item : pageItems)
-        menu.item(item.title, item.key, [&model, mode = item.mode] { model.setMode(mode); });
+        menu.item(item.title, item.key, [&model, mode = item.mode] { model.navigation().setMode(mode); });
 }
 
 void interrupt(AppModel& model)
 {
-    if (const auto terminal = model.selectedTerminal())
-        model.attempt(model.runtime().interrupt(terminal->address));
+    if (const auto terminal = model.navigation().selectedTerminal())
+        model.actions().attempt(model.runtime().interrupt(terminal->address));
 }
 
 bool canInterrupt(const AppModel& model)
 {
-    const auto terminal = model.selectedTerminal();
+    const auto terminal = model.navigation().selectedTerminal();
     return terminal && terminal->live();
 }
 
@@ -137,19 +142,19 @@ void toggleSideChat(AppModel& model)
 {
     if (model.side().shown.value())
         model.side().shown = false;
-    else if (const auto session = model.sessionOnScreen())
+    else if (const auto session = model.navigation().sessionOnScreen())
         model.side().show(*session);
 }
 
 bool hasSideChats(const AppModel& model)
 {
-    const auto session = model.sessionOnScreen();
+    const auto session = model.navigation().sessionOnScreen();
     return session && SideChat::supports(*session);
 }
 
 std::optional<QString> voiceCommand(const AppModel& model)
 {
-    const auto terminal = model.selectedTerminal();
+    const auto terminal = model.navigation().selectedTerminal();
     if (!terminal || !terminal->live() || terminal->machine() || model.runtime().phase(*terminal).needsYou())
         return std::nullopt;
     return AgentVoice::command(terminal->tool());
@@ -158,34 +163,34 @@ std::optional<QString> voiceCommand(const AppModel& model)
 void startVoiceInput(AppModel& model)
 {
     if (const auto command = voiceCommand(model))
-        TerminalPane::paste(model.selectedTerminal()->address, *command);
+        TerminalPane::paste(model.navigation().selectedTerminal()->address, *command);
 }
 
 void showSessionWindow(AppModel& model)
 {
-    if (const auto session = model.selectedClaudeSession())
-        model.attempt(SessionWindow::show(*session, model.tools().title(*session)));
+    if (const auto session = model.navigation().selectedClaudeSession())
+        model.actions().attempt(SessionWindow::show(*session, model.tools().title(*session)));
 }
 
 void showChanges(AppModel& model)
 {
-    model.changesFor = model.selectedTerminal();
-    model.changesIn = model.selectedClaudeSession();
+    model.navigation().changesFor = model.navigation().selectedTerminal();
+    model.navigation().changesIn = model.navigation().selectedClaudeSession();
 }
 
 bool hasChanges(const AppModel& model)
 {
-    const auto session = model.selectedClaudeSession();
-    return model.selectedTerminal() || (session && session->cwd);
+    const auto session = model.navigation().selectedClaudeSession();
+    return model.navigation().selectedTerminal() || (session && session->cwd);
 }
 
 void selectedSession(MenuItems& menu, AppModel& model)
 {
     const auto with = [&model](auto function) { return [function, &model] { return function(model); }; };
-    const auto outside = [&model] { return model.selectedClaudeSession().has_value(); };
-    const auto any = [=, &model] { return model.selectedTerminal() || outside(); };
+    const auto outside = [&model] { return model.navigation().selectedClaudeSession().has_value(); };
+    const auto any = [=, &model] { return model.navigation().selectedTerminal() || outside(); };
 
-    menu.item("Rename Session…", [&model] { model.renameSelected(); }, any);
+    menu.item("Rename Session…", [&model] { model.navigation().renameSelected(); }, any);
     menu.item("Interrupt", Command::interrupt, with(interrupt), with(canInterrupt));
     menu.item("Side Chat", Command::sideChat, with(toggleSideChat), with(hasSideChats));
     menu.item("Browser", Command::browser, [&model] { model.browser().toggle(); }, any);
@@ -199,16 +204,16 @@ void sessionMenu(QMainWindow* window, AppModel& model)
     MenuItems menu(window, "Session");
     goingPlaces(menu, model);
     selectedSession(menu.separator(), model);
-    menu.separator().item("Add Machine…", setting(model.showAddMachine));
+    menu.separator().item("Add Machine…", setting(model.navigation().showAddMachine));
 }
 
 void helpMenu(QMainWindow* window, AppModel& model)
 {
     MenuItems menu(window, "Help");
     menu.item(
-        "Welcome Page", [&model] { model.stage = AppModel::Stage::welcome; },
-        [&model] { return model.stage.value() == AppModel::Stage::app; });
-    menu.item("Report a Problem…", setting(model.showReportProblem));
+        "Welcome Page", [&model] { model.welcome().stage = WelcomeFlow::Stage::welcome; },
+        [&model] { return model.welcome().stage.value() == WelcomeFlow::Stage::app; });
+    menu.item("Report a Problem…", setting(model.navigation().showReportProblem));
     menu.check("Send Crash Reports", settings().sendCrashReports);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/BrowserStore.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
 #include "base/Settings.h"
 #include "ui/kit/Switcher.h"
@@ -68,7 +69,8 @@ bool MainWindow::focusNextPrevChild(bool next)
 // With only the settings window in sight, the user isn't looking at any session.
 void MainWindow::reportActivity()
 {
-    m_model.setActive(QApplication::applicationState() == Qt::ApplicationActive && isVisible() && !isMinimized());
+    m_model.navigation().setActive(QApplication::applicationState() == Qt::ApplicationActive && isVisible()
+                                   && !isMinimized());
 }
 
 } // namespace lumvane

@@ -2,6 +2,7 @@
 
 #include "app/KeepAwake.h"
 #include "app/RemoteSessions.h"
+#include "app/UserActions.h"
 #include "base/Format.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/art/TownArt.h"

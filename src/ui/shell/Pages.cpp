@@ -1,6 +1,8 @@
 #include "ui/shell/Pages.h"
 
 #include "app/AppModel.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"
@@ -48,7 +50,7 @@ Child following(AppModel& model, const Route& route)
 
 Child worldMap(AppModel& model, const Route&)
 {
-    return make<WorldMap>(Parts::scene(model), model);
+    return make<WorldMap>(Parts::scene(model), model.navigation(), model.starter());
 }
 
 Child cloudSession(AppModel& model, const Route& route)

@@ -1,6 +1,11 @@
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
+#include "app/Attention.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
+#include "app/UserActions.h"
+#include "app/WelcomeFlow.h"
 
 namespace lumvane::Parts {
 
@@ -10,7 +15,8 @@ ApprovalCards::Needs approvals(AppModel& model)
             .runtime = model.runtime(),
             .local = model.local(),
             .tools = model.tools(),
-            .navigation = model};
+            .navigation = model.navigation(),
+            .attention = model.attention()};
 }
 
 SceneBuilder::Needs scene(AppModel& model)
@@ -24,7 +30,8 @@ SceneBuilder::Needs scene(AppModel& model)
 
 RelaysView::Needs relays(AppModel& model)
 {
-    return {.local = model.local(), .tools = model.tools(), .navigation = model, .actions = model};
+    return {
+        .local = model.local(), .tools = model.tools(), .navigation = model.navigation(), .actions = model.actions()};
 }
 
 SessionPageNeeds sessionPage(AppModel& model)
@@ -36,8 +43,9 @@ SessionPageNeeds sessionPage(AppModel& model)
             .sendQueue = model.sendQueue(),
             .browser = model.browser(),
             .cloud = model.cloud(),
-            .navigation = model,
-            .actions = model};
+            .navigation = model.navigation(),
+            .starter = model.starter(),
+            .actions = model.actions()};
 }
 
 SideChatPanel::Needs sideChats(AppModel& model)
@@ -46,7 +54,7 @@ SideChatPanel::Needs sideChats(AppModel& model)
             .local = model.local(),
             .tools = model.tools(),
             .cloud = model.cloud(),
-            .navigation = model};
+            .navigation = model.navigation()};
 }
 
 CommandPalette::Needs palette(AppModel& model)
@@ -64,13 +72,15 @@ SessionNeeds sessions(AppModel& model)
     return {.runtime = model.runtime(),
             .tools = model.tools(),
             .local = model.local(),
-            .navigation = model,
-            .actions = model};
+            .navigation = model.navigation(),
+            .starter = model.starter(),
+            .actions = model.actions()};
 }
 
 Sidebar::Needs sidebar(AppModel& model)
 {
-    return {{sessions(model), model.cloud()}, model.folderSizes(), [&model] { return model.needsYouCount(); }};
+    return {
+        {sessions(model), model.cloud()}, model.folderSizes(), [&model] { return model.attention().needsYouCount(); }};
 }
 
 WelcomeView::Needs welcome(AppModel& model)
@@ -80,7 +90,7 @@ WelcomeView::Needs welcome(AppModel& model)
             .cloud = model.cloud(),
             .remote = model.remote(),
             .finish = [&model](const QList<FoundProject>& projects, const std::optional<QString>& tool) {
-                model.finishWelcome(projects, tool);
+                model.welcome().finish(projects, tool);
             }};
 }
 
@@ -93,18 +103,24 @@ SettingsView::Needs settingsView(AppModel& model)
             .keepAwake = model.keepAwake(),
             .remote = model.remote(),
             .updater = model.updater(),
-            .actions = model,
-            .onRaise = model.onRaise};
+            .actions = model.actions(),
+            .onRaise = model.attention().onRaise};
 }
 
 CloudNeeds cloudPage(AppModel& model)
 {
-    return {.cloud = model.cloud(), .navigation = model, .actions = model};
+    return {.cloud = model.cloud(),
+            .navigation = model.navigation(),
+            .starter = model.starter(),
+            .actions = model.actions()};
 }
 
 AddAgentsSheet::Needs addAgents(AppModel& model)
 {
-    return {.cloud = model.cloud(), .runtime = model.runtime(), .navigation = model, .actions = model};
+    return {.cloud = model.cloud(),
+            .runtime = model.runtime(),
+            .navigation = model.navigation(),
+            .actions = model.actions()};
 }
 
 OrgChartView::Needs org(AppModel& model)
@@ -118,7 +134,7 @@ WorktreesView::Needs worktrees(AppModel& model)
             .tools = model.tools(),
             .local = model.local(),
             .folderSizes = model.folderSizes(),
-            .navigation = model};
+            .navigation = model.navigation()};
 }
 
 ProjectView::Needs project(AppModel& model)
@@ -128,12 +144,12 @@ ProjectView::Needs project(AppModel& model)
 
 ToolsView::Needs tools(AppModel& model)
 {
-    return {.runtime = model.runtime(), .tools = model.tools(), .local = model.local(), .actions = model};
+    return {.runtime = model.runtime(), .tools = model.tools(), .local = model.local(), .actions = model.actions()};
 }
 
 SkillsView::Needs skills(AppModel& model)
 {
-    return {.tools = model.tools(), .local = model.local(), .navigation = model};
+    return {.tools = model.tools(), .local = model.local(), .navigation = model.navigation()};
 }
 
 NewSessionView::Needs newSession(AppModel& model)
@@ -145,9 +161,9 @@ NewAgentSheet::Needs newAgent(AppModel& model)
 {
     return {.runtime = model.runtime(),
             .tools = model.tools(),
-            .navigation = model,
-            .tool = model.newSessionTool,
-            .folder = model.newSessionFolder};
+            .starter = model.starter(),
+            .tool = model.starter().newSessionTool,
+            .folder = model.starter().newSessionFolder};
 }
 
 } // namespace lumvane::Parts

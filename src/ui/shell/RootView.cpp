@@ -1,6 +1,7 @@
 #include "ui/shell/RootView.h"
 
 #include "app/AppModel.h"
+#include "app/WelcomeFlow.h"
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"
@@ -32,12 +33,12 @@ Child workspace(AppModel& model)
         .spacing(0);
 }
 
-Child stage(AppModel& model, AppModel::Stage stage)
+Child stage(AppModel& model, WelcomeFlow::Stage stage)
 {
-    if (stage == AppModel::Stage::app)
+    if (stage == WelcomeFlow::Stage::app)
         return workspace(model);
     // A request waits for its answer whatever the window shows: before the workspace, its card lies above the page.
-    const Child page = stage == AppModel::Stage::welcome
+    const Child page = stage == WelcomeFlow::Stage::welcome
         ? Child(make<WelcomeView>(Parts::welcome(model)))
         : Child(Column{make<Spinner>()}.alignCenter().alignMiddle().fill());
     return Column{make<ApprovalCards>(Parts::approvals(model), approvalCards), page}.spacing(0).alignCenter().fill();
@@ -48,13 +49,13 @@ Child stage(AppModel& model, AppModel::Stage stage)
 RootView::RootView(AppModel& model)
 {
     fillColor(Theme::night).fill();
-    const auto build = [this, &model](AppModel::Stage now) {
+    const auto build = [this, &model](WelcomeFlow::Stage now) {
         // A page names the window as it appears.
         window()->setWindowTitle("Lumvane");
         TabOrder::focusFirstLater(window());
         return stage(model, now);
     };
-    setContent(this, make<Switcher>([&model] { return model.stage.value(); }, build));
+    setContent(this, make<Switcher>([&model] { return model.welcome().stage.value(); }, build));
     Sheets::attach(this, model);
 }
 

@@ -2,18 +2,20 @@
 
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "base/Lists.h"
 #include "core/cloud/CloudStore.h"
 
 namespace lumvane {
 namespace {
 
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 // A selection whose object is gone stays selected: its page returns when the object does.
 Route ofSelection(const AppModel& model)
 {
-    const auto selection = model.selection();
+    const auto selection = model.navigation().selection();
     if (!selection)
         return {};
     const auto ifFound = [&](const Route& route, auto find) { return (route.*find)(model) ? route : Route(); };
@@ -45,7 +47,7 @@ Route Route::current(const AppModel& model)
     static const std::map<Mode, PageID> onRuntime{
         {Mode::map, PageID::map}, {Mode::newSession, PageID::newSession}, {Mode::grid, PageID::grid}};
 
-    const Mode mode = model.mode();
+    const Mode mode = model.navigation().mode();
     if (withoutRuntime.contains(mode))
         return {withoutRuntime.at(mode)};
     if (mode == Mode::chat)
@@ -56,14 +58,14 @@ Route Route::current(const AppModel& model)
         return {PageID::runtimeSetup};
     if (onRuntime.contains(mode))
         return {onRuntime.at(mode)};
-    if (const auto target = model.runOn(); target && mode == Mode::runSession)
+    if (const auto target = model.navigation().runOn(); target && mode == Mode::runSession)
         return {PageID::runSession, target->id.lower()};
     return ofSelection(model);
 }
 
 std::optional<RuntimeTerminal> Route::terminal(const AppModel& model) const
 {
-    return model.selectedTerminal();
+    return model.navigation().selectedTerminal();
 }
 
 std::optional<ClaudeSession> Route::claudeSession(const AppModel& model) const
@@ -73,7 +75,7 @@ std::optional<ClaudeSession> Route::claudeSession(const AppModel& model) const
 
 std::optional<ProjectSessions> Route::project(const AppModel& model) const
 {
-    return Lists::find(model.projects(), &ProjectSessions::path, key);
+    return Lists::find(model.starter().projects(), &ProjectSessions::path, key);
 }
 
 // An ended session leaves the lists as they were, but their pages go with it.
@@ -93,7 +95,7 @@ std::optional<cloud::Computer> Route::computer(const AppModel& model) const
 
 std::optional<cloud::Computer> Route::runTarget(const AppModel& model) const
 {
-    const auto stored = model.runOn();
+    const auto stored = model.navigation().runOn();
     if (!stored || stored->id.lower() != key)
         return std::nullopt;
     return Lists::find(model.cloud().computers(), &cloud::Computer::id, stored->id).value_or(*stored);

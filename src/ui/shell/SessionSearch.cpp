@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "base/Lines.h"
@@ -109,8 +110,8 @@ QList<SessionSearch::Result> SessionSearch::all(const SessionNeeds& needs)
                            project(past.folder),
                            past.lastUsed,
                            false,
-                           [&navigation, &actions = needs.actions, past] {
-                               actions.attempt(navigation.startAgent(past.agent()));
+                           [&starter = needs.starter, &actions = needs.actions, past] {
+                               actions.attempt(starter.startAgent(past.agent()));
                            }};
         }
     }

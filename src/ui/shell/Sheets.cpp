@@ -2,7 +2,9 @@
 
 #include "app/AppModel.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
+#include "app/UserActions.h"
 #include "core/cloud/Config.h"
 #include "ui/agent/ChangesSheet.h"
 #include "ui/cloud/AddAgentsSheet.h"
@@ -19,21 +21,23 @@
 namespace lumvane::Sheets {
 namespace {
 
-// A sheet that is constructed with its parts of the model alone and shows while a flag is set.
+// A sheet that is constructed with its parts of the model alone and shows while a flag of the window is set.
 template <class SheetType, QProperty<bool> Navigation::* flag, auto parts>
 void whileSet(QWidget* root, AppModel& model)
 {
-    presentWhile(root, model.*flag, [&model]() -> Overlay& { return make<SheetType>(std::invoke(parts, model)); });
+    presentWhile(root, model.navigation().*flag,
+                 [&model]() -> Overlay& { return make<SheetType>(std::invoke(parts, model)); });
 }
 
-// What `build` makes of the model and the property's value, while there is one.
+// What `build` makes of the model and the window's property's value, while there is one.
 template <auto property, auto build>
 void whileHeld(QWidget* root, AppModel& model)
 {
+    Navigation& navigation = model.navigation();
     presentFor(
-        root, [&model] { return (model.*property).value(); },
+        root, [&navigation] { return (navigation.*property).value(); },
         [&model](const auto& value) -> Overlay& { return build(model, value); },
-        [&model] { (model.*property).setValue(std::nullopt); });
+        [&navigation] { (navigation.*property).setValue(std::nullopt); });
 }
 
 Overlay& noticeAlert(AppModel&, const QString& text)
@@ -45,16 +49,16 @@ Overlay& noticeAlert(AppModel&, const QString& text)
 void notices(QWidget* root, AppModel& model)
 {
     presentFor(
-        root, [&model] { return model.notice.value(); },
+        root, [&model] { return model.actions().notice.value(); },
         [&model](const QString& text) -> Overlay& { return noticeAlert(model, text); },
-        [&model] { model.notice = std::nullopt; },
+        [&model] { model.actions().notice = std::nullopt; },
         [root]() -> QWidget* {
             QWidget* front = QApplication::activeWindow();
             return front && !front->isHidden() ? front : root;
         });
 }
 
-Overlay& renameAlert(AppModel& model, const AppModel::Renaming& session)
+Overlay& renameAlert(AppModel& model, const Navigation::Renaming& session)
 {
     const Live<QString> name(session.title);
     TextField& field = make<TextField>("Name", name);
@@ -70,7 +74,7 @@ Overlay& signInAlert(AppModel& model, const QString& path)
     return make<Alert>("Sign in to open this",
                        "This opens on " + cloud::Config::siteName()
                            + ", in your workspace. Signing in also shows your cloud agents and computers here.")
-        .button("Sign in with Google", [=, &model] { model.signIn(path); })
+        .button("Sign in with Google", [=, &model] { model.navigation().signIn(path); })
         .cancel();
 }
 
@@ -79,8 +83,11 @@ void updateAlert(QWidget* root, AppModel& model)
 {
     presentFor(
         root,
-        [&model] { return model.showUpdateResult.value() ? std::optional(model.updater().state()) : std::nullopt; },
-        std::bind_front(UpdateResult::alert, std::ref(model)), [&model] { model.showUpdateResult = false; });
+        [&model] {
+            return model.navigation().showUpdateResult.value() ? std::optional(model.updater().state()) : std::nullopt;
+        },
+        std::bind_front(UpdateResult::alert, std::ref(model)),
+        [&model] { model.navigation().showUpdateResult = false; });
 }
 
 template <class Agent>
@@ -92,26 +99,26 @@ Overlay& changesSheet(AppModel& model, const Agent& agent)
 void codexHooks(QWidget* root, AppModel& model)
 {
     presentWhile(root, model.local().showCodexApproval,
-                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model.local(), model); });
+                 [&model]() -> Overlay& { return make<CodexHooksSheet>(model.local(), model.actions()); });
 }
 
 } // namespace
 
 void attach(QWidget* root, AppModel& model)
 {
-    whileSet<NewAgentSheet, &AppModel::showNewAgent, Parts::newAgent>(root, model);
-    whileSet<AddAgentsSheet, &AppModel::showAddAgents, Parts::addAgents>(root, model);
-    whileSet<CommandPalette, &AppModel::showPalette, Parts::palette>(root, model);
-    whileSet<SessionSearch, &AppModel::showSearch, Parts::sessions>(root, model);
+    whileSet<NewAgentSheet, &Navigation::showNewAgent, Parts::newAgent>(root, model);
+    whileSet<AddAgentsSheet, &Navigation::showAddAgents, Parts::addAgents>(root, model);
+    whileSet<CommandPalette, &Navigation::showPalette, Parts::palette>(root, model);
+    whileSet<SessionSearch, &Navigation::showSearch, Parts::sessions>(root, model);
     codexHooks(root, model);
-    whileSet<AddMachineSheet, &AppModel::showAddMachine, &AppModel::runtime>(root, model);
-    whileSet<ReportProblemSheet, &AppModel::showReportProblem, &AppModel::cloud>(root, model);
-    whileHeld<&AppModel::changesFor, changesSheet<RuntimeTerminal>>(root, model);
-    whileHeld<&AppModel::changesIn, changesSheet<ClaudeSession>>(root, model);
+    whileSet<AddMachineSheet, &Navigation::showAddMachine, &AppModel::runtime>(root, model);
+    whileSet<ReportProblemSheet, &Navigation::showReportProblem, &AppModel::cloud>(root, model);
+    whileHeld<&Navigation::changesFor, changesSheet<RuntimeTerminal>>(root, model);
+    whileHeld<&Navigation::changesIn, changesSheet<ClaudeSession>>(root, model);
     updateAlert(root, model);
     notices(root, model);
-    whileHeld<&AppModel::renaming, renameAlert>(root, model);
-    whileHeld<&AppModel::signInFor, signInAlert>(root, model);
+    whileHeld<&Navigation::renaming, renameAlert>(root, model);
+    whileHeld<&Navigation::signInFor, signInAlert>(root, model);
 }
 
 } // namespace lumvane::Sheets

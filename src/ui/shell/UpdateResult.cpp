@@ -1,6 +1,8 @@
 #include "ui/shell/UpdateResult.h"
 
 #include "app/AppModel.h"
+#include "app/Attention.h"
+#include "app/UserActions.h"
 #include "core/cloud/Config.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"
@@ -65,11 +67,11 @@ void takeStep(AppModel& model)
 {
     const Kind kind = model.updater().state().kind;
     if (kind == Kind::ready)
-        model.restartToUpdate();
+        model.attention().restartToUpdate();
     else if (kind != Kind::available)
-        model.checkForUpdates();
+        model.attention().checkForUpdates();
     else if (!Links::open(Updater::downloadPage()))
-        model.notice = "Couldn't open the download page.";
+        model.actions().notice = "Couldn't open the download page.";
 }
 
 } // namespace lumvane::UpdateResult

@@ -1,6 +1,7 @@
 #include "ui/sidebar/NewSessionButton.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
@@ -15,7 +16,7 @@ NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QStrin
 {
     const auto press = [this, needs, path] {
         if (const auto tool = ToolPicker::onlyChoice(needs.tools)) {
-            needs.navigation.start(*tool, path());
+            needs.starter.start(*tool, path());
             launch(needs.tools.refresh());
         } else {
             make<ToolPicker>(needs, path()).open(this);

@@ -1,6 +1,7 @@
 #include "ui/sidebar/PastSessionRow.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
@@ -33,7 +34,7 @@ Task<> startOnce(SessionNeeds needs, NewAgent agent, Live<bool> opening)
 {
     opening.set(true);
     const auto done = qScopeGuard([&] { opening.set(false); });
-    co_await needs.navigation.startAgent(agent);
+    co_await needs.starter.startAgent(agent);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/sidebar/ProjectMenu.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
@@ -15,7 +16,7 @@ void fill(Menu& menu, const SessionNeeds& needs, const QString& path)
     if (path.isEmpty())
         return;
     menu.item("Open Project", [needs, path] { needs.navigation.showProject(path); });
-    menu.item("New Session…", [needs, path] { needs.navigation.newSession(path); });
+    menu.item("New Session…", [needs, path] { needs.starter.newSession(path); });
     menu.item("Show in Files", [path] { FileManager::reveal(path); });
     PinButton::addTo(menu, Pins::project(path));
     menu.separator()

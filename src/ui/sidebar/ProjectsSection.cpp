@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -77,7 +78,7 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     : m_usage(folderSizes)
 {
     const Live<QList<ProjectSessions>> projects;
-    watch(this, [projects, needs] { projects.set(needs.navigation.projects()); });
+    watch(this, [projects, needs] { projects.set(needs.starter.projects()); });
     const auto locate = [needs](const QSet<QString>& folders) { launch(needs.tools.locate(folders)); };
     onChange(this, projects.of(foldersInUse), locate, Initially::call);
 

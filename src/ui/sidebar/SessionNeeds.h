@@ -5,6 +5,7 @@ namespace lumvane {
 class LocalSessionStore;
 class Navigation;
 class RuntimeStore;
+class SessionStarter;
 class ToolsStore;
 class UserActions;
 
@@ -19,6 +20,7 @@ struct SessionNeeds {
     ToolsStore& tools;
     LocalSessionStore& local;
     Navigation& navigation;
+    SessionStarter& starter;
     UserActions& actions;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/sidebar/Sidebar.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "core/agents/Pins.h"
 #include "core/agents/RuntimeStore.h"
@@ -66,7 +67,7 @@ Stack firstRows(const Sidebar::Needs& needs)
     return Column{
         make<PageRow>(
             "New session", [needs] { return needs.navigation.mode() == Mode::newSession; },
-            [needs] { needs.navigation.newSession(); }, Glyphs::plus)
+            [needs] { needs.starter.newSession(); }, Glyphs::plus)
             .tip("Start a session", {}, Shortcuts::hint(Command::newSession)),
         make<PageRow>(
             "Search", false, [needs] { needs.navigation.showSearch = true; }, Glyphs::magnifier)

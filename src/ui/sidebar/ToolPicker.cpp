@@ -1,6 +1,7 @@
 #include "ui/sidebar/ToolPicker.h"
 
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
@@ -80,7 +81,7 @@ std::optional<CodingAgent> ToolPicker::onlyChoice(const ToolsStore& tools)
 
 Action ToolPicker::starting(const CodingAgent& tool)
 {
-    return dismissing([this, tool] { m_needs.navigation.start(tool, m_folder); });
+    return dismissing([this, tool] { m_needs.starter.start(tool, m_folder); });
 }
 
 } // namespace lumvane

@@ -1,6 +1,6 @@
 #include "ui/start/NewAgentSheet.h"
 
-#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -36,7 +36,7 @@ QString menuTitle(const StartTool& tool)
     return (tool.isTemplate() ? "Template: " : "") + Names::shown(tool.title());
 }
 
-Task<> startAgent(Navigation& navigation, NewAgentForm form)
+Task<> startAgent(SessionStarter& starter, NewAgentForm form)
 {
     NewAgent agent = form.request();
     if (form.handsOverKey()) {
@@ -45,7 +45,7 @@ Task<> startAgent(Navigation& navigation, NewAgentForm form)
             throw Failure(form.keyNote());
         agent.secrets.insert(*variable, co_await APIKeysStore::secret(form.keyLabel));
     }
-    co_await navigation.startAgent(agent);
+    co_await starter.startAgent(agent);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ Task<> startAgent(Navigation& navigation, NewAgentForm form)
 NewAgentSheet::NewAgentSheet(const Needs& needs)
     : m_runtime(needs.runtime)
     , m_tools(needs.tools)
-    , m_navigation(needs.navigation)
+    , m_starter(needs.starter)
 {
     if (const auto tool = std::exchange(needs.tool, std::nullopt))
         settings().newAgentTool.setValue(*tool);
@@ -162,7 +162,7 @@ void NewAgentSheet::start()
 
 void NewAgentSheet::launch()
 {
-    m_scope.run(startAgent(m_navigation, form()), dismissing(), [this](const QString& failure) {
+    m_scope.run(startAgent(m_starter, form()), dismissing(), [this](const QString& failure) {
         m_error.set(failure);
         m_starting.set(false);
     });

@@ -6,7 +6,7 @@
 
 namespace lumvane {
 
-class Navigation;
+class SessionStarter;
 class RuntimeStore;
 class ToolsStore;
 struct NewAgentForm;
@@ -19,7 +19,7 @@ public:
     struct Needs {
         RuntimeStore& runtime;
         ToolsStore& tools;
-        Navigation& navigation;
+        SessionStarter& starter;
         std::optional<QString>& tool;
         std::optional<QString>& folder;
     };
@@ -38,7 +38,7 @@ private:
 
     RuntimeStore& m_runtime;
     ToolsStore& m_tools;
-    Navigation& m_navigation;
+    SessionStarter& m_starter;
     Live<QString> m_command;
     Live<QString> m_name;
     Live<QString> m_machine;

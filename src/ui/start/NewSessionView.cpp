@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -41,7 +42,7 @@ StartTool tool()
 
 QList<ProjectSessions> projects(const NewSessionView::Needs& needs)
 {
-    return Lists::filtered(needs.navigation.projects(),
+    return Lists::filtered(needs.starter.projects(),
                            [](const ProjectSessions& project) { return !project.path.isEmpty(); });
 }
 
@@ -208,7 +209,7 @@ void NewSessionView::start()
     NewAgent agent = tool().request(machine(), settings().newAgentFolder(), settings().newAgentWorktree());
     if (!tool().isShell())
         agent.task = Strings::nonEmpty(typed().trimmed());
-    submit(m_needs.navigation.startAgent(agent));
+    submit(m_needs.starter.startAgent(agent));
 }
 
 } // namespace lumvane

@@ -471,7 +471,8 @@ TEST_F(RuntimeStoreTest, TheLabelsOfTerminalsStartedBeforeTheRecordAreKept)
     ASSERT_TRUE(waitUntil([&] { return later.terminal(address).has_value(); }));
     EXPECT_EQ(later.terminal(address)->startedWith(), QStringList{"cat"});
     EXPECT_EQ(later.terminal(address)->label("lumvane.task"), "ask");
-    EXPECT_TRUE(Files::exists(LumvaneHome::path("terminal-labels.json")));
+    // The record is written again on a worker.
+    EXPECT_TRUE(waitUntil([] { return Files::exists(LumvaneHome::path("terminal-labels.json")); }));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/app/AppFixture.h"
+#include "app/WelcomeFlow.h"
 
 #include "app/LocalSessionStore.h"
 #include "base/Files.h"
@@ -14,7 +15,7 @@ namespace lumvane::test {
 AppFixture::AppFixture(RuntimeStore::Options options)
     : model(std::move(options))
 {
-    model.finishWelcome({}, std::nullopt);
+    model.welcome().finish({}, std::nullopt);
     model.start();
     if (!waitUntil([this] { return model.runtime().phase() == RuntimeStore::Phase::ready; }))
         throw Failure("The runtime didn't come up. " + model.runtime().phase().message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "core/sessions/ClaudeSession.h"
 #include "support/PrivateRuntime.h"
 
 namespace lumvane::test {

@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Settings.h"
@@ -99,7 +100,7 @@ TEST(HomeView, ListsEightProjectsAndTheFiveNewestConversationsThatAreNotArchived
     const Screen screen(make<HomeView>(Parts::sessions(app.model)), {900, 1000});
     EXPECT_FALSE(screen.shows("Continue"));
     screen.click("Find my projects");
-    EXPECT_EQ(app.model.mode(), AppModel::Mode::tools);
+    EXPECT_EQ(app.model.navigation().mode(), Navigation::Mode::tools);
 
     ToolsStore& tools = app.model.tools();
     settings().readsHistory.setValue(true);

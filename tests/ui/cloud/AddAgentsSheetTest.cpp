@@ -1,4 +1,6 @@
 #include "ui/cloud/AddAgentsSheet.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"
@@ -54,7 +56,7 @@ TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
     EXPECT_TRUE(comesToShow("Typed."));
     EXPECT_TRUE(app.waitForScreen(address, "lva_sample_key"));
     screen.click("Show Claude Code");
-    EXPECT_TRUE(app.model.shows(Selection::terminal(address)));
+    EXPECT_TRUE(app.model.navigation().shows(Selection::terminal(address)));
     EXPECT_FALSE(screen.shows("Done"));
 }
 
@@ -150,7 +152,7 @@ TEST_F(AddAgents, ADeviceIsTurnedAwayAndAFailedDenialIsTold)
 
     backend.answer("deny_pair_request", 500, R"({"message": "Not now."})");
     screen.click("Not mine");
-    EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
+    EXPECT_TRUE(waitUntil([&] { return offline.actions().notice.value() == "Not now."; }));
     screen.click("Not mine");
     EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
 }
@@ -204,13 +206,14 @@ TEST_F(AddAgents, ADenialThatFailsAfterItsRowHasGoneIsTold)
     ASSERT_TRUE(waitUntil([&] { return !screen.shows("new-computer asks to pair as Vore"); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     backend.release("deny_pair_request");
-    EXPECT_TRUE(waitUntil([&] { return offline.notice.value() == "Not now."; }));
+    EXPECT_TRUE(waitUntil([&] { return offline.actions().notice.value() == "Not now."; }));
 }
 
 TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
 {
     open(offline);
-    const Screen steps(make<PairingSteps>(offline.cloud(), offline, offline.cloud().agents().first().id, "Juniper"));
+    const Screen steps(
+        make<PairingSteps>(offline.cloud(), offline.actions(), offline.cloud().agents().first().id, "Juniper"));
     ASSERT_TRUE(waitUntil([&] { return steps.shows("Paired with juniper-box."); }));
     backend.answer("agent_pairing", 200,
                    R"({"requests": [], "paired": {"device": "juniper-box"}, "wake_test": {"state": "passed"}})");

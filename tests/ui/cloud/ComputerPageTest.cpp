@@ -1,3 +1,4 @@
+#include "app/UserActions.h"
 #include "support/Test.h"
 
 #include "app/AppModel.h"
@@ -392,7 +393,7 @@ TEST_F(ComputerPage, SaysWhereToPasteTheKeyAtOnceAndATerminalThatFailsInANotice)
     screen->click("Sign In Here");
     EXPECT_TRUE(screen->shows(
         "Paste the key from https://example.com/keys in the terminal that opened, then press Refresh here."));
-    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model.actions().notice.value().has_value(); }));
     EXPECT_TRUE(screen->texts().join(' ').contains("the terminal that opened"));
 }
 

@@ -1,3 +1,5 @@
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "support/Test.h"
 
 #include "app/AppModel.h"
@@ -56,8 +58,8 @@ TEST_F(SessionPage, SaysThatItCannotLoadAndRecovers)
     ASSERT_TRUE(waitUntil([&] { return !screen.shows("The service is down."); }));
     EXPECT_THAT(screen.texts(), IsSupersetOf({"Halve the test time", "The tests did not pass.", "Run again"}));
     screen.click("Continue it");
-    ASSERT_TRUE(waitUntil([&] { return model.selection().has_value(); }));
-    EXPECT_NE(model.selection(), Selection::session(failed));
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selection().has_value(); }));
+    EXPECT_NE(model.navigation().selection(), Selection::session(failed));
 }
 
 TEST_F(SessionPage, StartsOneFollowUpAtATime)
@@ -65,11 +67,11 @@ TEST_F(SessionPage, StartsOneFollowUpAtATime)
     backend.answer("retry_machine_session", 409, R"({"message": "The computer is busy."})");
     CloudSessionStore store(Parts::cloudPage(model), failed);
     store.retry("redo");
-    ASSERT_TRUE(waitUntil([&] { return model.notice.value() == "The computer is busy."; }));
+    ASSERT_TRUE(waitUntil([&] { return model.actions().notice.value() == "The computer is busy."; }));
 
     store.retry("redo");
     store.retry("fix");
-    ASSERT_TRUE(waitUntil([&] { return model.selection().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().selection().has_value(); }));
     await(model.cloud().sessionDetail(failed));
     EXPECT_EQ(backend.count("retry_machine_session"), 2);
 }
@@ -106,7 +108,7 @@ TEST_F(SessionPage, TellsOfAFailedActionAfterThePageIsGone)
 {
     backend.answer("answer_tool_call", 409, R"({"message": "That call has expired."})");
     CloudSessionStore(Parts::cloudPage(model), running).answer(Uuid::random(), true);
-    EXPECT_TRUE(waitUntil([&] { return model.notice.value() == "That call has expired."; }));
+    EXPECT_TRUE(waitUntil([&] { return model.actions().notice.value() == "That call has expired."; }));
 }
 
 } // namespace

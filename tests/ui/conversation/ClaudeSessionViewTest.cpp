@@ -1,6 +1,7 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/UserActions.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "core/hooks/Relay.h"
@@ -60,7 +61,7 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     ASSERT_TRUE(waitUntil([&] { return !screen->find("Turn On Messages"); }));
 
     send(" ");
-    EXPECT_EQ(model.notice.value(), "Write a message first.");
+    EXPECT_EQ(model.actions().notice.value(), "Write a message first.");
     EXPECT_EQ(draft(), " ");
     send("Use the cache");
     ASSERT_TRUE(comesToShow("Edit"));
@@ -99,9 +100,10 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     send("Paste this");
     ASSERT_TRUE(comesToShow("Send in its window"));
     screen->click("Send in its window");
-    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); }));
-    EXPECT_TRUE(model.notice.value()->endsWith(". The message stays queued, and a copy of it is on the clipboard."))
-        << model.notice.value()->toStdString();
+    ASSERT_TRUE(waitUntil([&] { return model.actions().notice.value().has_value(); }));
+    EXPECT_TRUE(
+        model.actions().notice.value()->endsWith(". The message stays queued, and a copy of it is on the clipboard."))
+        << model.actions().notice.value()->toStdString();
     EXPECT_EQ(Clipboard::text(), "Paste this");
     EXPECT_EQ(model.local().waiting().size(), 1);
     EXPECT_TRUE(screen->shows("Paste this"));
@@ -241,19 +243,19 @@ TEST_F(OutsideSessionPage, AToolWithoutHooksIsWrittenToByTheClipboardOrInOurTerm
     // Blanks would only take the place of what is on the clipboard.
     Clipboard::copy("Copied before");
     send("  ");
-    EXPECT_EQ(model.notice.value(), "Write a message first.");
+    EXPECT_EQ(model.actions().notice.value(), "Write a message first.");
     EXPECT_EQ(Clipboard::text(), "Copied before");
     EXPECT_EQ(draft(), "  ");
-    model.notice = std::nullopt;
+    model.actions().notice = std::nullopt;
     screen->press(Qt::Key_A, Qt::ControlModifier);
     screen->press(Qt::Key_Backspace);
     send("Hello");
     EXPECT_EQ(Clipboard::text(), "Hello");
     EXPECT_EQ(draft(), "");
-    ASSERT_TRUE(waitUntil([&] { return model.notice.value().has_value(); })) << "it has no window here";
-    EXPECT_TRUE(model.notice.value()->endsWith(
+    ASSERT_TRUE(waitUntil([&] { return model.actions().notice.value().has_value(); })) << "it has no window here";
+    EXPECT_TRUE(model.actions().notice.value()->endsWith(
         ". It may run in tmux, over SSH or in the background. What you wrote is on the clipboard."))
-        << model.notice.value()->toStdString();
+        << model.actions().notice.value()->toStdString();
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 
     ASSERT_TRUE(waitUntil([&] { return screen->find("Move to Lumvane"); }));

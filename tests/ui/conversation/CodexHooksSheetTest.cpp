@@ -11,7 +11,7 @@ TEST(CodexHooksSheet, WithNothingPendingKeepsItsEmptyBoxAndCannotApprove)
 {
     AppFixture app;
     Screen screen{make<View>()};
-    make<CodexHooksSheet>(app.model.local(), app.model).open(screen.window());
+    make<CodexHooksSheet>(app.model.local(), app.model.actions()).open(screen.window());
     ASSERT_TRUE(waitUntil([&] { return screen.find("Approve 0 Hooks"); }));
     EXPECT_FALSE(screen.get("Approve 0 Hooks")->isEnabled());
     EXPECT_TRUE(screen.get("Not Now")->isEnabled());

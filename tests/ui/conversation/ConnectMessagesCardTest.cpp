@@ -16,7 +16,7 @@ namespace {
 TEST(ConnectMessagesCard, NamesAnAgentThatWasInstalledWhileItShows)
 {
     AppFixture app;
-    const Screen screen{make<ConnectMessagesCard>(app.model.local(), app.model)};
+    const Screen screen{make<ConnectMessagesCard>(app.model.local(), app.model.actions())};
     const auto said = [&] {
         return Lists::first(screen.texts(), [](const QString& text) { return text.startsWith("Send messages"); })
             .value_or("");

@@ -1,3 +1,5 @@
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "base/Names.h"
 #include "ui/org/OrgChartView.h"
 #include "ui/shell/Parts.h"
@@ -32,7 +34,8 @@ TEST(OrgChartPage, ListsProjectsByToolAndNarrowsToOne)
         screen.texts(),
         IsSupersetOf<QString>({"storefront", "billing-api", "1 needs you", "1 open", "2 projects", "1 project",
                                "Sign in to see your workspace's members, their agents and who reports to whom."}));
-    const QString subtitle = OrgTree::current(app.model.runtime(), app.model.tools(), app.model.projects()).subtitle();
+    const QString subtitle =
+        OrgTree::current(app.model.runtime(), app.model.tools(), app.model.starter().projects()).subtitle();
     EXPECT_TRUE(subtitle.startsWith("2 projects  ·  "));
 
     screen.click("Codex");
@@ -48,7 +51,8 @@ TEST(OrgChartPage, OrdersTheToolsByTitleIgnoringCase)
     AppFixture app;
     for (const char* tool : {"Tool9", "tool10", "Tool1"})
         app.enrol(QString(tool) + "-session", "idle", 0, tool);
-    const QStringList tools = OrgTree::current(app.model.runtime(), app.model.tools(), app.model.projects()).tools;
+    const QStringList tools =
+        OrgTree::current(app.model.runtime(), app.model.tools(), app.model.starter().projects()).tools;
     EXPECT_THAT(tools.filter("ool"), testing::ElementsAre("Tool1", "tool10", "Tool9"));
 }
 
@@ -86,7 +90,7 @@ TEST(OrgChartPage, TheWorkspacesChartArrivesAndOpensItsAgents)
     EXPECT_TRUE(screen.get("Edit on " + backend.url().host()));
 
     screen.click("Juniper");
-    EXPECT_TRUE(model.shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000001"))));
+    EXPECT_TRUE(model.navigation().shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000001"))));
 
     // Another member's agent opens here too, and its tip says so.
     model.cloud().setWorkspaceID(model.cloud().workspaces().last().id);
@@ -98,7 +102,7 @@ TEST(OrgChartPage, TheWorkspacesChartArrivesAndOpensItsAgents)
     }));
     EXPECT_EQ(screen.get("Pilot, On call, Blocked")->accessibleDescription(), "Blocked\nClick to open");
     screen.click("Pilot");
-    EXPECT_TRUE(model.shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000006"))));
+    EXPECT_TRUE(model.navigation().shows(Selection::agent(*Uuid::parse("b0000000-0000-4000-8000-000000000006"))));
 
     await(model.cloud().signOut());
     EXPECT_FALSE(screen.shows("Ada (you)"));
@@ -111,7 +115,8 @@ TEST(OrgChartPage, CardsWrapIntoCentredRowsUnlessOneOfThemLeads)
     for (const char* name : {"a", "b", "c", "d", "e"})
         chart.agents->append({.id = Uuid::random(), .name = name, .runtime = "codex"});
     const Live shown(chart);
-    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, shown), {1200, 600});
+    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model.navigation()}, shown),
+                        {1200, 600});
     const auto at = [&](const QString& name) {
         const QWidget* card = screen.get(name);
         return card->mapTo(screen.window(), card->rect().center());
@@ -153,7 +158,8 @@ TEST(OrgChartPage, AToolCardAndAMemberCardAreReadAsOne)
 
     AppModel model;
     const Live chart(OrgChart{.members = QList<OrgChart::Member>{{.id = Uuid::random(), .name = "ada", .me = true}}});
-    const Screen members(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 300});
+    const Screen members(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model.navigation()}, chart),
+                         {600, 300});
     EXPECT_EQ(elementOf(members.get("Member")), Element("A, " + Names::shown("ada (you)") + ", Member", 0));
 }
 
@@ -165,7 +171,8 @@ TEST(OrgChartPage, ShowsADepartmentsNameAsItIs)
     const Live chart(
         OrgChart{.departments = QStringList{department},
                  .agents = QList<OrgChart::Agent>{{.id = Uuid::random(), .name = "a", .department = department}}});
-    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model}, chart), {600, 400});
+    const Screen screen(make<ReportingChart>(OrgAgentCard::Needs{model.cloud(), model.navigation()}, chart),
+                        {600, 400});
     EXPECT_TRUE(screen.shows(QStringLiteral(u"OPS‹RLO›‹LF›X"))) << screen.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen.find(QStringLiteral(u"ops‹RLO›‹LF›x")));
     saveScreenshots(screen.window(), "org-marked-department");

@@ -1,6 +1,7 @@
 #include "ui/relays/RelaysView.h"
 
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
@@ -60,27 +61,27 @@ protected:
 
 TEST_F(RelaysPage, ThePickersNeverLeaveBothEndsTheSame)
 {
-    model.setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
+    model.navigation().setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
     screen.click("Swap");
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWaiting, world.outsideWorking}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{world.outsideWaiting, world.outsideWorking}));
 
     screen.click("To");
     Screen::choose("Upgrade the tax library  ·  Claude Code");
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
     EXPECT_FALSE(screen.get("Swap")->isEnabled());
     EXPECT_FALSE(screen.find("Add its last reply"));
 
     screen.click("From");
     Screen::choose("Upgrade the tax library  ·  Claude Code");
-    ASSERT_TRUE(waitUntil([&] { return model.relayDraft()->to.has_value(); }));
-    EXPECT_EQ(model.relayDraft()->from, world.outsideWaiting);
-    EXPECT_NE(model.relayDraft()->to, world.outsideWaiting);
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().relayDraft()->to.has_value(); }));
+    EXPECT_EQ(model.navigation().relayDraft()->from, world.outsideWaiting);
+    EXPECT_NE(model.navigation().relayDraft()->to, world.outsideWaiting);
 }
 
 TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
 {
     const RelayDraft draft{world.outsideWorking, world.outsideWaiting};
-    model.setRelayDraft(draft);
+    model.navigation().setRelayDraft(draft);
     screen.type(field, "Read this:");
     screen.click("Add its last reply");
     ASSERT_TRUE(comesToShow("Read this:\n\nI found the cause."));
@@ -91,9 +92,9 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
     ASSERT_TRUE(comesToShow("Couldn't"));
 
     screen.press(Qt::Key_Escape);
-    EXPECT_EQ(model.relayDraft(), std::nullopt);
+    EXPECT_EQ(model.navigation().relayDraft(), std::nullopt);
     EXPECT_TRUE(comesToShow("No relays yet."));
-    model.setRelayDraft(draft);
+    model.navigation().setRelayDraft(draft);
     EXPECT_TRUE(comesToShow("Read this:"));
     EXPECT_FALSE(screen.texts().join('\n').contains("Couldn't"));
 
@@ -108,7 +109,7 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
 // Ctrl+Return belongs to Send, so it sends while the focus is elsewhere in the window.
 TEST_F(RelaysPage, CtrlReturnSendsFromAnywhereInTheWindow)
 {
-    model.setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
+    model.navigation().setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
     screen.type(field, "Look at the failing test");
     screen.get("From")->setFocus();
     screen.press(Qt::Key_Return, Qt::ControlModifier);
@@ -119,11 +120,11 @@ TEST_F(RelaysPage, CtrlReturnSendsFromAnywhereInTheWindow)
 // A recent relay is a plain row: the pointer over it lights nothing up.
 TEST_F(RelaysPage, ARecentRelayIsAPlainRow)
 {
-    model.setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
+    model.navigation().setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
     screen.type(field, "Look at the failing test");
     screen.click("Send");
     ASSERT_TRUE(comesToShow("Unsend"));
-    model.setRelayDraft(std::nullopt);
+    model.navigation().setRelayDraft(std::nullopt);
     ASSERT_TRUE(comesToShow("Upgrade the tax library and You"));
 
     QWidget* name = screen.get("Upgrade the tax library and You");
@@ -134,7 +135,7 @@ TEST_F(RelaysPage, ARecentRelayIsAPlainRow)
     settle();
     EXPECT_TRUE(row->grab().toImage() == before) << "the row lights up under the pointer";
     screen.click("Upgrade the tax library and You");
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{Messages::person, world.outsideWaiting}));
 }
 
 // A name that reverses what follows, or that is written right to left, neither turns nor moves its neighbours.
@@ -142,11 +143,11 @@ TEST_F(RelaysPage, ANameIsLaidOutApartFromItsNeighbours)
 {
     const QString name = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD\u202E");
     model.tools().rename(world.outsideWaiting, name);
-    model.setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
+    model.navigation().setRelayDraft(RelayDraft{Messages::person, world.outsideWaiting});
     screen.type(QStringLiteral(u"Message \u05E9\u05DC\u05D5\u05DD‹RLO›"), "Look at the failing test");
     screen.click("Send");
     ASSERT_TRUE(comesToShow("Unsend"));
-    model.setRelayDraft(std::nullopt);
+    model.navigation().setRelayDraft(std::nullopt);
     const QString row = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD‹RLO› and You");
     ASSERT_TRUE(comesToShow(row));
 
@@ -174,7 +175,7 @@ TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
     await(local.poll());
 
     screen.click("Old helper and You");
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, "gone"}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{Messages::person, "gone"}));
     EXPECT_THAT(screen.texts(), Contains("One of these sessions has ended. Choose another to send a message."));
     EXPECT_THAT(screen.texts(), Contains("Old helper (ended)"));
     ASSERT_TRUE(waitUntil([&] { return screen.find(picture); }));
@@ -222,21 +223,22 @@ TEST_F(RelaysPage, TheMapOpensCurvesAndSessionsAndOffersThoseThatDoNotFit)
     EXPECT_EQ(looks(), still);
 
     QTest::mouseClick(map, Qt::LeftButton, {}, scene.routes.first().curve.point(0.5).toPoint());
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting}));
     saveScreenshots(screen.window(), "relays-crowded");
     QTest::mousePress(map, Qt::LeftButton, {}, {2, 2});
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{world.outsideWorking, world.outsideWaiting})); // a click is not over yet
+    EXPECT_EQ(model.navigation().relayDraft(),
+              (RelayDraft{world.outsideWorking, world.outsideWaiting})); // a click is not over yet
     QTest::mouseRelease(map, Qt::LeftButton, {}, {2, 2});
-    EXPECT_EQ(model.relayDraft(), std::nullopt);
+    EXPECT_EQ(model.navigation().relayDraft(), std::nullopt);
 
     const ClaudeSession hidden = scene.overflow.first();
     screen.click(QString("%1 more").arg(scene.overflow.size()));
     Screen::choose(RelayEnds::menuTitle(model.tools(), hidden));
-    EXPECT_EQ(model.relayDraft(), (RelayDraft{Messages::person, hidden.sessionID}));
+    EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{Messages::person, hidden.sessionID}));
 
     screen.openContextMenu("Migrate the image cache");
     Screen::choose("Show Changes");
-    EXPECT_EQ(model.changesIn.value()->sessionID, world.outsideWorking);
+    EXPECT_EQ(model.navigation().changesIn.value()->sessionID, world.outsideWorking);
 }
 
 // A conversation that has no message yet answers nothing: its curve is drawn with still dots.

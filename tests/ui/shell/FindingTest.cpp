@@ -1,3 +1,4 @@
+#include "app/Navigation.h"
 #include "app/ToolsStore.h"
 #include "base/Dates.h"
 #include "base/Lists.h"
@@ -82,13 +83,13 @@ TEST_F(Finding, AReturnHardOnTheHeelsOfTypingOpensWhatWasTyped)
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(screen.shows("No sessions match"));
 
-    model.setMode(AppModel::Mode::map);
+    model.navigation().setMode(Navigation::Mode::map);
     screen.press(Qt::Key_A, Qt::ControlModifier);
     QWidget* field = screen.window()->focusWidget();
     for (const char letter : QByteArray("tax lib\r"))
         QTest::sendKeyEvent(QTest::Click, field, QTest::asciiToKey(letter), letter, Qt::NoModifier);
-    EXPECT_EQ(model.selection(), Selection::claudeSession(world.outsideWaiting));
-    EXPECT_EQ(model.mode(), AppModel::Mode::focus);
+    EXPECT_EQ(model.navigation().selection(), Selection::claudeSession(world.outsideWaiting));
+    EXPECT_EQ(model.navigation().mode(), Navigation::Mode::focus);
 }
 
 TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
@@ -130,8 +131,8 @@ TEST_F(Finding, ThePaletteMatchesLettersOfTheTitleInTheirOrder)
 
     // A sheet that an entry opens waits for the palette to be gone.
     CommandPalette::items(Parts::palette(model), "add a machine").value(0).run();
-    EXPECT_FALSE(model.showAddMachine);
-    ASSERT_TRUE(waitUntil([&] { return model.showAddMachine.value(); }));
+    EXPECT_FALSE(model.navigation().showAddMachine);
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().showAddMachine.value(); }));
 
     EXPECT_TRUE(CommandPalette::matches("cafe\u0301 menu", "\u00e9m"));
     EXPECT_FALSE(CommandPalette::matches("cafe\u0301", "e"));
@@ -186,11 +187,11 @@ TEST_F(Finding, AHighlightLeftPastTheEndOfAShorterListRunsNothing)
     screen.press(Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_TRUE(palette && palette->isVisible());
-    EXPECT_FALSE(model.showAddMachine);
+    EXPECT_FALSE(model.navigation().showAddMachine);
 
     screen.press(Qt::Key_Up);
     screen.press(Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return model.showAddMachine.value(); }));
+    EXPECT_TRUE(waitUntil([&] { return model.navigation().showAddMachine.value(); }));
 }
 
 TEST(PaletteOfTheWorkspace, OffersItsAgentsAndComputersOnlyWhileSignedIn)

@@ -1,5 +1,7 @@
 #include "app/KeepAwake.h"
+#include "app/Navigation.h"
 #include "app/SideChatStore.h"
+#include "app/UserActions.h"
 #include "app/VoiceStore.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
@@ -38,7 +40,7 @@ TEST(MainMenus, OfferWhatTheSelectionAllows)
     const SampleWorld world(app.model);
     const MainWindow window(app.model);
     const auto enabledFor = [&](const Selection& selection) {
-        app.model.show(selection);
+        app.model.navigation().show(selection);
         settle();
         QStringList titles{"Rename", "Interrupt", "Side Chat", "Open Session's"};
         titles.removeIf([&](const QString& title) { return !itemOf(window, title)->isEnabled(); });
@@ -140,27 +142,27 @@ TEST(RootView, AlertsShowTheirPropertyAndResetIt)
     AppModel model;
     const Screen screen(make<RootView>(model));
     for (int time = 0; time < 2; ++time) {
-        model.notice = "<b>No</b> such folder.";
+        model.actions().notice = "<b>No</b> such folder.";
         EXPECT_THAT(screen.texts(), ElementsAre("That didn't work", "<b>No</b> such folder.", "OK"));
         screen.click("OK");
-        EXPECT_EQ(model.notice.value(), std::nullopt);
+        EXPECT_EQ(model.actions().notice.value(), std::nullopt);
     }
 
-    model.signInFor = "/town";
+    model.navigation().signInFor = "/town";
     EXPECT_TRUE(screen.shows("Sign in to open this"));
     screen.press(Qt::Key_Escape);
-    EXPECT_EQ(model.signInFor.value(), std::nullopt);
+    EXPECT_EQ(model.navigation().signInFor.value(), std::nullopt);
 }
 
 TEST(RootView, APaletteCommandOpensItsSheetOnceThePaletteHasGone)
 {
     AppModel model;
     const Screen screen(make<RootView>(model));
-    model.showPalette = true;
+    model.navigation().showPalette = true;
     screen.type("Go to a session, or do something", "add a machine");
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return screen.find("SSH target"); }));
-    EXPECT_FALSE(model.showPalette.value());
+    EXPECT_FALSE(model.navigation().showPalette.value());
     EXPECT_FALSE(screen.find("Go to a session, or do something"));
 }
 
@@ -173,11 +175,11 @@ TEST(LumvaneApp, AClosedWindowEndsItsPagesAndReturnsForASignInOrALaunch)
         settle();
         return !Widgets::descendants<RootView>(app.window().centralWidget()).isEmpty();
     };
-    ASSERT_TRUE(waitUntil([&] { return app.model().active(); }));
+    ASSERT_TRUE(waitUntil([&] { return app.model().navigation().active(); }));
 
     app.window().close();
     EXPECT_FALSE(hasContent());
-    EXPECT_FALSE(app.model().active());
+    EXPECT_FALSE(app.model().navigation().active());
     app.openLink("lumvane://auth-callback?code=unasked");
     EXPECT_FALSE(app.window().isVisible());
 
@@ -203,7 +205,7 @@ TEST(ClickLog, SaysWhereEachLeftClickLandsInTheLogsOwnWords)
                 lines.push_back(message.toStdString());
         });
     AppFixture app;
-    const ClickLog log(app.model);
+    const ClickLog log(app.model.navigation());
     QWidget window;
     (new QLabel("Hit", &window))->setGeometry(10, 20, 50, 30);
     window.resize(200, 100);

@@ -1,5 +1,6 @@
 #include "ui/shell/Route.h"
 
+#include "app/Navigation.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
@@ -7,7 +8,7 @@
 namespace lumvane::test {
 namespace {
 
-using Mode = AppModel::Mode;
+using Mode = Navigation::Mode;
 
 TEST(Route, OnlyThePagesThatNeedTheRuntimeWaitForIt)
 {
@@ -30,7 +31,7 @@ TEST(Route, OnlyThePagesThatNeedTheRuntimeWaitForIt)
         {Mode::chat, PageID::chat},
     };
     for (const auto& [mode, page] : cases) {
-        model.setMode(mode);
+        model.navigation().setMode(mode);
         EXPECT_EQ(Route::current(model).page, page) << int(mode);
     }
 }
@@ -53,19 +54,19 @@ TEST(Route, ASelectionShowsItsPageWhileItsObjectExists)
         {Selection::terminal(world.ended), {PageID::terminal}},
     };
     for (const auto& [selection, route] : cases) {
-        app.model.show(selection);
+        app.model.navigation().show(selection);
         EXPECT_EQ(Route::current(app.model), route) << selection.key;
     }
 
-    app.model.setMode(Mode::runSession);
+    app.model.navigation().setMode(Mode::runSession);
     EXPECT_EQ(Route::current(app.model).page, PageID::terminal);
     await(app.model.runtime().remove(world.ended));
     EXPECT_EQ(Route::current(app.model).page, PageID::home);
-    EXPECT_EQ(app.model.selection(), Selection::terminal(world.ended));
+    EXPECT_EQ(app.model.navigation().selection(), Selection::terminal(world.ended));
 
     cloud::Computer unlisted;
     unlisted.id = unknown;
-    app.model.setRunOn(unlisted);
+    app.model.navigation().setRunOn(unlisted);
     EXPECT_EQ(Route::current(app.model).page, PageID::runSession);
     EXPECT_EQ(Route::current(app.model).runTarget(app.model), unlisted);
 }

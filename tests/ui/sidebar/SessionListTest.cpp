@@ -1,4 +1,5 @@
 #include "ui/sidebar/SessionList.h"
+#include "app/Navigation.h"
 #include "base/Names.h"
 #include "ui/shell/Parts.h"
 
@@ -271,10 +272,10 @@ TEST(ProjectHeader, LightsOnlyWhenItsProjectIsShown)
     ASSERT_TRUE(*shop->hovering());
     EXPECT_EQ(shop->grab().toImage(), still);
 
-    model.show(Selection::project(""));
+    model.navigation().show(Selection::project(""));
     screen.texts();
     EXPECT_FALSE(loose->isChecked());
-    model.show(Selection::project("/srv/shop"));
+    model.navigation().show(Selection::project("/srv/shop"));
     EXPECT_TRUE(waitUntil([&] { return shop->isChecked(); }));
 }
 
@@ -323,7 +324,7 @@ TEST(SessionList, KeepsUrgentRowsInSightAndOffersTheRest)
 
     screen.click("Show 2 more");
     screen.click("fourth");
-    EXPECT_TRUE(model.shows(Selection::terminal("t-fourth")));
+    EXPECT_TRUE(model.navigation().shows(Selection::terminal("t-fourth")));
     screen.click("Show fewer");
     EXPECT_THAT(screen.texts(), IsSupersetOf({"fourth", "Show 1 more"}));
 }
@@ -363,7 +364,7 @@ TEST(PinnedRows, ShowsWhatIsMissingAndMovesPastUnknownKinds)
     EXPECT_DOUBLE_EQ(opacityOf("a:b"), 1.0);
 
     screen.click("a:b");
-    EXPECT_TRUE(model.shows(Selection::project("/srv/a:b")));
+    EXPECT_TRUE(model.navigation().shows(Selection::project("/srv/a:b")));
     screen.openContextMenu("a:b");
     EXPECT_THAT(Screen::menuTitles(), ElementsAre("Move Down", "Unpin from Sidebar"));
     Screen::choose("Move Down");
@@ -399,7 +400,7 @@ TEST(PinnedRows, TwoClicksResumeAPastSessionOnceAndThePinFollowsIt)
     QWidget* row = screen.get("About abc");
     QTest::mouseClick(row, Qt::LeftButton);
     QTest::mouseClick(row, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return app.model.selectedTerminal() && screen.shows("Idle"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.model.navigation().selectedTerminal() && screen.shows("Idle"); }));
     app.run("exit"); // answered after any second start
     const auto agents = app.model.runtime().agents();
     EXPECT_EQ(std::ranges::count(agents, "abc", &RuntimeTerminal::conversationID), 1);
@@ -413,7 +414,7 @@ TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
     const QString folder = makeRepository("shop");
     const Screen screen(make<NewSessionButton>(Parts::sessions(app.model), folder, "shop", true));
     const auto started = [&](const QString& id) {
-        const auto selected = app.model.selectedTerminal();
+        const auto selected = app.model.navigation().selectedTerminal();
         return selected && selected->tool() == id && selected->cwd == folder;
     };
 

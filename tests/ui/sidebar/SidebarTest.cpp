@@ -1,4 +1,6 @@
 #include "ui/sidebar/Sidebar.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
@@ -206,13 +208,13 @@ TEST(Sidebar, ShowsTheWorkspaceWhileSignedIn)
     Pins::toggle(Pins::agent(model.cloud().agents().first().id));
     Pins::toggle(Pins::workspace(*model.cloud().workspaceID()));
     screen.click("Juniper");
-    EXPECT_TRUE(model.shows(Selection::agent(model.cloud().agents().first().id)));
+    EXPECT_TRUE(model.navigation().shows(Selection::agent(model.cloud().agents().first().id)));
     saveScreenshots(screen.window(), "sidebar-workspace");
 
     // The subtitle keeps its place after the status, also while there is no status.
     EXPECT_THAT(screen.texts(), Contains("  Group chat"));
     screen.click("Harbour team");
-    EXPECT_EQ(model.mode(), AppModel::Mode::chat);
+    EXPECT_EQ(model.navigation().mode(), Navigation::Mode::chat);
     EXPECT_THAT(screen.texts(), Contains("Open  Group chat"));
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Agent not found") && !screen.shows("Juniper"); }));
 

@@ -1,4 +1,6 @@
 #include "ui/start/NewAgentSheet.h"
+#include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
@@ -86,13 +88,13 @@ TEST_F(StartingWithAKey, AHastyDoubleReturnStartsOneAgentThatHasIt)
     QTest::keyClick(sheet, Qt::Key_Return);
     QTest::keyClick(sheet, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !sheet; }));
-    EXPECT_TRUE(app->waitForScreen(app->model.selectedTerminal().value().address, "key: sk-secret."));
+    EXPECT_TRUE(app->waitForScreen(app->model.navigation().selectedTerminal().value().address, "key: sk-secret."));
     EXPECT_EQ(app->model.runtime().agents().size(), 1);
 }
 
 TEST_F(StartingWithAKey, AKeyWithoutAVariableStartsNothing)
 {
-    app->model.newSessionTool = "opencode";
+    app->model.starter().newSessionTool = "opencode";
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->shows(warning); }));
     screen->click("Start");

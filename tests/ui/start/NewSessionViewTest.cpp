@@ -1,4 +1,6 @@
 #include "ui/start/NewSessionView.h"
+#include "app/Navigation.h"
+#include "app/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "base/Settings.h"
@@ -29,9 +31,9 @@ TEST(NewSessionView, ReadsAStoredCustomToolAndAnUnknownMachineAsTheDefaults)
 
     screen.press(Qt::Key_Return);
     screen.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return app.model.selectedTerminal().has_value(); }));
-    EXPECT_TRUE(app.waitForScreen(app.model.selectedTerminal()->address, "xhigh"));
-    EXPECT_EQ(app.model.selectedTerminal()->cwd, inHome("shop"));
+    ASSERT_TRUE(waitUntil([&] { return app.model.navigation().selectedTerminal().has_value(); }));
+    EXPECT_TRUE(app.waitForScreen(app.model.navigation().selectedTerminal()->address, "xhigh"));
+    EXPECT_EQ(app.model.navigation().selectedTerminal()->cwd, inHome("shop"));
     EXPECT_EQ(app.model.runtime().agents().size(), 1);
 }
 
@@ -71,7 +73,7 @@ TEST(NewSessionView, OffersFourOfThoseWhoWait)
     const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
     EXPECT_EQ(screen.texts().filter("Waiting ").size(), 4);
     screen.click("Waiting asks5");
-    EXPECT_EQ(app.model.selection(), Selection::terminal(newest));
+    EXPECT_EQ(app.model.navigation().selection(), Selection::terminal(newest));
 }
 
 TEST(NewSessionView, ItsCardsStandInAColumnOfAtLeast420PointsThatScrollsInAShortWindow)
@@ -102,10 +104,10 @@ TEST(NewSessionView, HandsOverToAComputerThatIsOnline)
         ASSERT_EQ(screen.shows(computer.name), computer.online);
         if (computer.online) {
             screen.click(computer.name);
-            EXPECT_EQ(app.model.runOn() == computer, !computer.runtimes.isEmpty());
+            EXPECT_EQ(app.model.navigation().runOn() == computer, !computer.runtimes.isEmpty());
         }
     }
-    EXPECT_EQ(app.model.mode(), AppModel::Mode::runSession);
+    EXPECT_EQ(app.model.navigation().mode(), Navigation::Mode::runSession);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ bool exists(const QString& path); // these four follow links
 bool isFile(const QString& path);
 bool isFolder(const QString& path);
 bool isExecutable(const QString& path);
+// Whether its mode lets somebody write it and this user may: root, whom no mode stops, keeps to the mode too.
+bool isWritable(const QString& path);
 bool isLink(const QString& path);
 
 std::optional<QDateTime> modified(const QString& path);

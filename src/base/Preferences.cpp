@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 
+#include <cerrno>
+
 namespace lumvane {
 namespace {
 
@@ -33,6 +35,14 @@ std::optional<QJsonObject> stored(const QString& path)
     if (!Files::exists(path))
         return QJsonObject();
     return Json::parseObject(Files::read(path).value_or(""));
+}
+
+// A file that the user made read-only is theirs to unlock: it is neither replaced nor set aside, and what the program
+// changed waits until then.
+void refuseIfReadOnly(const QString& path)
+{
+    if (Files::isFile(path) && !Files::isWritable(path))
+        throw Failure("Couldn't write " + Paths::abbreviatingHome(path) + ": " + qt_error_string(EACCES) + '.');
 }
 
 } // namespace
@@ -98,6 +108,7 @@ void Preferences::reload()
 
 void Preferences::setAsideDamaged()
 {
+    refuseIfReadOnly(path());
     m_setAside = setAside(path());
     if (!m_setAside)
         throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
@@ -106,6 +117,7 @@ void Preferences::setAsideDamaged()
 void Preferences::save()
 {
     const WaitingAllowed preferences(atOnce);
+    refuseIfReadOnly(path());
     // Read now, as the user may have edited the file since it was last read.
     const auto values = stored(path());
     if (!values)

@@ -18,8 +18,9 @@ namespace lumvane {
 
 // The preferences file: one JSON object, which the user may also edit by hand while the program runs. What the file
 // holds is read again whenever it changes, and a save writes only the keys that the program changed over what the
-// file holds then, so nothing written by hand is lost. Keys that nobody declared are kept, and a file that doesn't
-// parse is set aside, never overwritten. Main thread only; read and written through Setting.
+// file holds then, so nothing written by hand is lost. Keys that nobody declared are kept, a file that doesn't parse
+// is set aside, never overwritten, and a file that its mode makes read-only is left as it is. Main thread only; read
+// and written through Setting.
 class Preferences {
 public:
     static Preferences& shared();

@@ -132,6 +132,58 @@ TEST(Settings, ThatCouldntBeSavedAreSavedOnceTheDiskHasRoom)
     EXPECT_TRUE(waitUntil([] { return Files::read(Preferences::path()).value().contains("light"); }));
 }
 
+// The names of sessions edited by hand and by the program before it saw the file change: each keeps the other's, and
+// where both renamed one session, the program's later rename stands.
+TEST(Settings, AnObjectEditedByHandAndByTheProgramKeepsBothChanges)
+{
+    using Names = QMap<QString, QString>;
+    struct Case {
+        QByteArray byHand;
+        Names program;
+        QJsonObject saved;
+    };
+    const Case cases[] = {
+        {R"({"a": "Alpha", "b": "Beta"})",
+         {{"a", "Alpha"}, {"c", "Gamma"}},
+         {{"a", "Alpha"}, {"b", "Beta"}, {"c", "Gamma"}}},
+        {R"({"a": "Alpha", "b": "Beta"})", {}, {{"b", "Beta"}}},
+        {R"({"a": "Hand", "b": "Beta"})", {{"a", "Program"}}, {{"a", "Program"}, {"b", "Beta"}}},
+    };
+    for (const Case& each : cases) {
+        settings().sessionNames.setValue({{"a", "Alpha"}});
+        settle();
+        editByHand(R"({"SessionNames": )" + each.byHand + "}", false);
+        settings().sessionNames.setValue(each.program);
+        EXPECT_EQ(onDisk().value("SessionNames").toObject(), each.saved) << each.byHand.toStdString();
+        EXPECT_EQ(Json::encode(settings().sessionNames()).toObject(), each.saved) << each.byHand.toStdString();
+    }
+}
+
+// What the user writes by hand while a change waits for the disk stands, as it came later; what they left alone of the
+// change is saved once it can be, also inside an object.
+TEST(Settings, AnEditByHandOvertakesAChangeThatWaitsForASave)
+{
+    settings().appearance.setValue("dark");
+    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
+    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    {
+        const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
+        if (!readOnly.available())
+            GTEST_SKIP() << "This file system can't make a folder read-only for root.";
+        settings().appearance.setValue("light");
+        settings().terminalFontSize.setValue(15);
+        settings().sessionNames.setValue({{"b", "Program"}});
+        editByHand(R"({"Appearance": "system", "SessionNames": {"a": "Hand"}})", true);
+        EXPECT_TRUE(waitUntil([] { return settings().appearance() == "system"; }));
+        EXPECT_EQ(settings().sessionNames(), (QMap<QString, QString>{{"a", "Hand"}, {"b", "Program"}}));
+    }
+    EXPECT_TRUE(waitUntil([] { return onDisk().contains("TerminalFontSize"); }));
+    EXPECT_EQ(onDisk(),
+              QJsonObject({{"Appearance", "system"},
+                           {"SessionNames", QJsonObject{{"a", "Hand"}, {"b", "Program"}}},
+                           {"TerminalFontSize", 15}}));
+}
+
 void protect(const QString& path, int mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
@@ -165,6 +217,26 @@ TEST(Settings, AReadOnlyFileIsLeftAndTheChangeWaitsForIt)
         Files::remove(Preferences::path() + ".damaged");
     }
     EXPECT_EQ(onDisk(), QJsonObject({{"Appearance", "light"}}));
+}
+
+// An editor that removes the file before it writes the new one leaves a moment with no file: a change that waits for a
+// save outlives it.
+TEST(Settings, AChangeThatWaitsOutlivesAFileRemovedAndWrittenAgain)
+{
+    settings().terminalFontSize.setValue(14);
+    settings().siteURL.setValue("http://127.0.0.1:3000");
+    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
+    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    const QByteArray loaded = Files::read(Preferences::path()).value();
+    protect(Preferences::path(), 0444);
+    settings().terminalFontSize.setValue(15);
+
+    Files::remove(Preferences::path());
+    EXPECT_TRUE(waitUntil([] { return !settings().siteURL(); }));
+    EXPECT_EQ(settings().terminalFontSize(), 15);
+    editByHand(loaded, false);
+    EXPECT_TRUE(waitUntil([] { return onDisk().value("TerminalFontSize") == 15; }));
+    EXPECT_EQ(onDisk().value("LumvaneSiteURL"), "http://127.0.0.1:3000");
 }
 
 } // namespace

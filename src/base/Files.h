@@ -12,7 +12,7 @@ class QFile;
 // written there loses its group's and others' access, so folders are 0700 and new files 0600.
 namespace lumvane::Files {
 
-bool exists(const QString& path); // these four follow links
+bool exists(const QString& path); // these five follow links
 bool isFile(const QString& path);
 bool isFolder(const QString& path);
 bool isExecutable(const QString& path);

@@ -59,14 +59,6 @@ QJsonValue merged(const QJsonValue& base, const QJsonValue& mine, const QJsonVal
     return result;
 }
 
-// A file that the user made read-only is theirs to unlock: it is neither replaced nor set aside, and what the program
-// changed waits until then.
-void refuseIfReadOnly(const QString& path)
-{
-    if (Files::isFile(path) && !Files::isWritable(path))
-        throw Failure("Couldn't write " + Paths::abbreviatingHome(path) + ": " + qt_error_string(EACCES) + '.');
-}
-
 } // namespace
 
 Preferences& Preferences::shared()
@@ -135,7 +127,6 @@ void Preferences::reload()
 
 void Preferences::setAsideDamaged()
 {
-    refuseIfReadOnly(path());
     m_setAside = setAside(path());
     if (!m_setAside)
         throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
@@ -145,11 +136,14 @@ void Preferences::setAsideDamaged()
 void Preferences::save(const QSet<QString>& newest)
 {
     const WaitingAllowed preferences(atOnce);
-    refuseIfReadOnly(path());
     // Read now, as the user may have edited the file since it was last read.
     const auto values = stored(path());
+    // A file that the user made read-only is theirs to unlock, and what the program changed waits until then; one that
+    // doesn't parse is of no use to either, and is set aside as any other.
     if (!values)
         setAsideDamaged();
+    else if (Files::exists(path()) && !Files::isWritable(path()))
+        throw Failure("Couldn't write " + Paths::abbreviatingHome(path()) + ": " + qt_error_string(EACCES) + '.');
     const QJsonObject saved = values ? withUnsaved(*values, newest) : m_values;
     Files::write(path(), Json::pretty(saved), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
     m_unsaved.clear();

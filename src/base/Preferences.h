@@ -21,8 +21,8 @@ namespace lumvane {
 // holds is read again whenever it changes, and a save writes only what the program changed over what the file holds
 // then, member by member inside objects, so nothing written by hand is lost. Where both changed the same thing, the
 // later change stands: the program's at the save that follows it, the user's over a change still waiting to be saved.
-// Keys that nobody declared are kept, a file that doesn't parse is set aside, never overwritten, and a file that its
-// mode makes read-only is left as it is. Main thread only; read and written through Setting.
+// Keys that nobody declared are kept, a file that doesn't parse is set aside, never overwritten, and one that its mode
+// makes read-only is left as it is. Main thread only; read and written through Setting.
 class Preferences {
 public:
     static Preferences& shared();

@@ -189,34 +189,28 @@ void protect(const QString& path, int mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-// A file whose mode lets nobody write it is neither replaced nor set aside, also by root, whom the mode doesn't stop:
-// the change holds, the user is told, and it is saved once the file may be written again.
+// A file whose mode lets nobody write it is left as it is, also by root, whom the mode doesn't stop: the change holds,
+// the user is told, and it is saved once the file may be written again.
 TEST(Settings, AReadOnlyFileIsLeftAndTheChangeWaitsForIt)
 {
+    settings().appearance.setValue("dark");
+    const QByteArray saved = Files::read(Preferences::path()).value();
     const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
     const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
-    for (const QByteArray& text : {QByteArray(R"({"Appearance": "dark", "Other": 1})"), QByteArray(R"({"Appear)")}) {
-        Files::write(Preferences::path(), text);
-        protect(Preferences::path(), 0444);
-        Preferences::shared().reload();
-        QStringList told;
-        Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
-        settings().appearance.setValue("light");
-        settle();
-        Preferences::shared().onSaveFailure = nullptr;
-        EXPECT_EQ(told,
-                  QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": "
-                              + qt_error_string(EACCES) + '.'})
-            << text.toStdString();
-        EXPECT_EQ(Files::read(Preferences::path()), text);
-        EXPECT_FALSE(Files::exists(Preferences::path() + ".damaged")) << text.toStdString();
-        EXPECT_EQ(settings().appearance(), "light");
+    protect(Preferences::path(), 0444);
+    QStringList told;
+    Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
+    settings().appearance.setValue("light");
+    settle();
+    Preferences::shared().onSaveFailure = nullptr;
+    EXPECT_EQ(told,
+              QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": "
+                          + qt_error_string(EACCES) + '.'});
+    EXPECT_EQ(Files::read(Preferences::path()), saved);
+    EXPECT_EQ(settings().appearance(), "light");
 
-        protect(Preferences::path(), 0640);
-        EXPECT_TRUE(waitUntil([] { return onDisk().value("Appearance") == "light"; })) << text.toStdString();
-        Files::remove(Preferences::path() + ".damaged");
-    }
-    EXPECT_EQ(onDisk(), QJsonObject({{"Appearance", "light"}}));
+    protect(Preferences::path(), 0640);
+    EXPECT_TRUE(waitUntil([] { return onDisk().value("Appearance") == "light"; }));
 }
 
 // An editor that removes the file before it writes the new one leaves a moment with no file: a change that waits for a

@@ -5,7 +5,6 @@
 #include "support/Test.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -34,6 +33,20 @@ TEST(Settings, ADamagedFileIsSetAside)
     settings().appearance.setValue("light");
     EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "da)");
 }
+
+// Saves that failed are tried again soon, so that a test needn't wait long.
+class QuickRetries {
+public:
+    QuickRetries()
+        : m_usual(std::exchange(Preferences::shared().retryAfter, 10ms))
+    {
+    }
+    ~QuickRetries() { Preferences::shared().retryAfter = m_usual; }
+    Q_DISABLE_COPY_MOVE(QuickRetries)
+
+private:
+    std::chrono::milliseconds m_usual;
+};
 
 QJsonObject onDisk()
 {
@@ -122,8 +135,7 @@ TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
 TEST(Settings, ThatCouldntBeSavedAreSavedOnceTheDiskHasRoom)
 {
     settings().appearance.setValue("dark");
-    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
-    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    const QuickRetries quickly;
     {
         const DiskTrouble::FullDisk full;
         settings().appearance.setValue("light");
@@ -164,8 +176,7 @@ TEST(Settings, AnObjectEditedByHandAndByTheProgramKeepsBothChanges)
 TEST(Settings, AnEditByHandOvertakesAChangeThatWaitsForASave)
 {
     settings().appearance.setValue("dark");
-    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
-    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    const QuickRetries quickly;
     {
         const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
         if (!readOnly.available())
@@ -195,8 +206,7 @@ TEST(Settings, AReadOnlyFileIsLeftAndTheChangeWaitsForIt)
 {
     settings().appearance.setValue("dark");
     const QByteArray saved = Files::read(Preferences::path()).value();
-    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
-    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    const QuickRetries quickly;
     protect(Preferences::path(), 0444);
     QStringList told;
     Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
@@ -219,8 +229,7 @@ TEST(Settings, AChangeThatWaitsOutlivesAFileRemovedAndWrittenAgain)
 {
     settings().terminalFontSize.setValue(14);
     settings().siteURL.setValue("http://127.0.0.1:3000");
-    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
-    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
+    const QuickRetries quickly;
     const QByteArray loaded = Files::read(Preferences::path()).value();
     protect(Preferences::path(), 0444);
     settings().terminalFontSize.setValue(15);

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 constexpr int usualMode = 0666;
 constexpr int ownerOnly = 0700;
 constexpr int privateFileMode = 0600;
+constexpr int writableByAnyone = 0222;
 constexpr int mostLinks = 40;
 
 QByteArray native(const QString& path)
@@ -185,6 +186,13 @@ bool isFolder(const QString& path)
 bool isExecutable(const QString& path)
 {
     return isFile(path) && ::access(native(path).constData(), X_OK) == 0;
+}
+
+bool isWritable(const QString& path)
+{
+    CALLED_ON(worker);
+    const auto info = status(path);
+    return info && (info->st_mode & writableByAnyone) != 0 && ::access(native(path).constData(), W_OK) == 0;
 }
 
 bool isLink(const QString& path)

@@ -12,10 +12,12 @@ class QFile;
 // written there loses its group's and others' access, so folders are 0700 and new files 0600.
 namespace lumvane::Files {
 
-bool exists(const QString& path); // these four follow links
+bool exists(const QString& path); // these five follow links
 bool isFile(const QString& path);
 bool isFolder(const QString& path);
 bool isExecutable(const QString& path);
+// Whether its mode lets somebody write it and this user may: root, whom no mode stops, keeps to the mode too.
+bool isWritable(const QString& path);
 bool isLink(const QString& path);
 
 std::optional<QDateTime> modified(const QString& path);

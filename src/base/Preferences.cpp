@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 
+#include <cerrno>
+
 namespace lumvane {
 namespace {
 
@@ -35,6 +37,28 @@ std::optional<QJsonObject> stored(const QString& path)
     return Json::parseObject(Files::read(path).value_or(""));
 }
 
+// What a key holds once the program's change of it, from `base` to `mine`, is laid over what the file holds now.
+// Objects are merged member by member; where both changed the same member, `mineWins` says whose change stands.
+QJsonValue merged(const QJsonValue& base, const QJsonValue& mine, const QJsonValue& theirs, bool mineWins)
+{
+    if (mine == base || mine == theirs)
+        return theirs;
+    if (theirs == base)
+        return mine;
+    // A key that both added is merged as if it had held an empty object.
+    const QJsonValue from = base.isUndefined() ? QJsonValue(QJsonObject()) : base;
+    if (!from.isObject() || !mine.isObject() || !theirs.isObject())
+        return mineWins ? mine : theirs;
+    const QJsonObject before = from.toObject();
+    const QJsonObject after = mine.toObject();
+    QJsonObject result = theirs.toObject();
+    for (const QStringList& keys : {before.keys(), after.keys()}) {
+        for (const QString& key : keys)
+            result.insert(key, merged(before.value(key), after.value(key), result.value(key), mineWins));
+    }
+    return result;
+}
+
 } // namespace
 
 Preferences& Preferences::shared()
@@ -54,15 +78,20 @@ void Preferences::set(const QString& key, const QJsonValue& value)
     const QJsonValue wanted = value.isNull() ? QJsonValue(QJsonValue::Undefined) : value;
     if (m_values.value(key) == wanted)
         return;
+    if (!m_unsaved.contains(key))
+        m_unsaved.insert(key, m_values.value(key));
     m_values.insert(key, wanted);
-    m_unsaved.insert(key);
-    saveOrRetry(true);
+    saveOrRetry(true, {key});
 }
 
-void Preferences::saveOrRetry(bool tell)
+void Preferences::saveOrRetry(bool tell, const QSet<QString>& newest)
 {
+    if (m_unsaved.isEmpty()) {
+        m_retry.stop(); // what waited was overtaken by edits by hand
+        return;
+    }
     try {
-        save();
+        save(newest);
         m_retry.stop();
         return;
     } catch (const Failure& failure) {
@@ -103,14 +132,19 @@ void Preferences::setAsideDamaged()
         throw Failure("Settings aren't saved, because " + Paths::abbreviatingHome(path()) + " can't be read.");
 }
 
-void Preferences::save()
+// The change just made is the newest; one that waited for a save may since have been overtaken by an edit by hand.
+void Preferences::save(const QSet<QString>& newest)
 {
     const WaitingAllowed preferences(atOnce);
     // Read now, as the user may have edited the file since it was last read.
     const auto values = stored(path());
+    // A file that the user made read-only is theirs to unlock, and what the program changed waits until then; one that
+    // doesn't parse is of no use to either, and is set aside as any other.
     if (!values)
         setAsideDamaged();
-    const QJsonObject saved = values ? withUnsaved(*values) : m_values;
+    else if (Files::exists(path()) && !Files::isWritable(path()))
+        throw Failure("Couldn't write " + Paths::abbreviatingHome(path()) + ": " + qt_error_string(EACCES) + '.');
+    const QJsonObject saved = values ? withUnsaved(*values, newest) : m_values;
     Files::write(path(), Json::pretty(saved), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
     m_unsaved.clear();
     adopt(saved);
@@ -153,17 +187,31 @@ void Preferences::refresh()
     watchFile();
     // A file that doesn't parse may be half written by an editor: what the program holds stays until it parses, and a
     // save sets it aside.
-    if (const auto values = stored(path()))
-        adopt(withUnsaved(*values));
+    const auto values = stored(path());
+    if (!values)
+        return;
+    // An editor may remove the file before it writes the new one, and what the program changed still waits for a save.
+    if (const QStringList waiting = m_unsaved.keys(); values->isEmpty() && !Files::exists(path()))
+        return adopt(withUnsaved(*values, QSet<QString>(waiting.begin(), waiting.end())));
+    const QJsonObject now = withUnsaved(*values);
+    // What waits for a save is now a change over what the file holds, unless the edit by hand took its place.
+    for (auto unsaved = m_unsaved.begin(); unsaved != m_unsaved.end();) {
+        const QJsonValue theirs = values->value(unsaved.key());
+        if (now.value(unsaved.key()) == theirs) {
+            unsaved = m_unsaved.erase(unsaved);
+        } else {
+            *unsaved = theirs;
+            ++unsaved;
+        }
+    }
+    adopt(now);
 }
 
-QJsonObject Preferences::withUnsaved(QJsonObject values) const
+QJsonObject Preferences::withUnsaved(QJsonObject values, const QSet<QString>& newest) const
 {
-    for (const QString& key : m_unsaved) {
-        if (const QJsonValue value = m_values.value(key); value.isUndefined())
-            values.remove(key);
-        else
-            values.insert(key, value);
+    for (auto unsaved = m_unsaved.begin(); unsaved != m_unsaved.end(); ++unsaved) {
+        const QString& key = unsaved.key();
+        values.insert(key, merged(*unsaved, m_values.value(key), values.value(key), newest.contains(key)));
     }
     return values;
 }

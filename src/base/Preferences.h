@@ -2,6 +2,7 @@
 
 #include "base/Poller.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
@@ -17,9 +18,11 @@ class QFileSystemWatcher;
 namespace lumvane {
 
 // The preferences file: one JSON object, which the user may also edit by hand while the program runs. What the file
-// holds is read again whenever it changes, and a save writes only the keys that the program changed over what the
-// file holds then, so nothing written by hand is lost. Keys that nobody declared are kept, and a file that doesn't
-// parse is set aside, never overwritten. Main thread only; read and written through Setting.
+// holds is read again whenever it changes, and a save writes only what the program changed over what the file holds
+// then, member by member inside objects, so nothing written by hand is lost. Where both changed the same thing, the
+// later change stands: the program's at the save that follows it, the user's over a change still waiting to be saved.
+// Keys that nobody declared are kept, a file that doesn't parse is set aside, never overwritten, and one that its mode
+// makes read-only is left as it is. Main thread only; read and written through Setting.
 class Preferences {
 public:
     static Preferences& shared();
@@ -44,16 +47,16 @@ public:
 
 private:
     Preferences() { reload(); }
-    void save();
-    void saveOrRetry(bool tell);
+    void save(const QSet<QString>& newest);
+    void saveOrRetry(bool tell, const QSet<QString>& newest = {});
     void setAsideDamaged();
     void watchFile();
     void refresh();
-    QJsonObject withUnsaved(QJsonObject values) const;
+    QJsonObject withUnsaved(QJsonObject values, const QSet<QString>& newest = {}) const;
     void adopt(QJsonObject values);
 
     QJsonObject m_values;
-    QSet<QString> m_unsaved;
+    QHash<QString, QJsonValue> m_unsaved; // each key changed since the last save, with what it held before
     std::optional<QString> m_setAside;
     Poller m_retry;
     QPointer<QFileSystemWatcher> m_watcher;

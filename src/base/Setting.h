@@ -30,17 +30,19 @@ public:
     }
     T operator()() const { return value(); }
 
+    // The value is taken before it is saved, as a save may bring in what the file holds besides and reload it.
     void setValue(T value)
     {
-        Preferences::shared().set(m_key, Json::encode(value));
+        const QJsonValue encoded = Json::encode(value);
         m_value = std::move(value);
+        Preferences::shared().set(m_key, encoded);
     }
 
     // Forgets the stored value.
     void reset()
     {
-        Preferences::shared().set(m_key, QJsonValue());
         m_value = m_fallback;
+        Preferences::shared().set(m_key, QJsonValue());
     }
 
 private:

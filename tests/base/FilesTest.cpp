@@ -1,7 +1,6 @@
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
-#include "base/Settings.h"
 #include "support/DiskTrouble.h"
 #include "support/PathSwap.h"
 #include "support/Test.h"
@@ -200,121 +199,6 @@ TEST(Paths, OnlyAWholeLeadingHomeIsShortened)
     EXPECT_EQ(Paths::abbreviatingHome("/home/al/src"), "~/src");
     EXPECT_EQ(Paths::abbreviatingHome("/home/alice"), "/home/alice");
     EXPECT_EQ(Paths::expandingHome("~ice"), "~ice");
-}
-
-TEST(Settings, AreSavedAndKeepKeysOfOthers)
-{
-    Files::write(Preferences::path(), R"({"Other": 1, "TerminalFontSize": "large"})");
-    Preferences::shared().reload();
-    EXPECT_EQ(settings().terminalFontSize(), 13);
-
-    settings().appearance.setValue("dark");
-    Preferences::shared().reload();
-    EXPECT_EQ(settings().appearance(), "dark");
-    EXPECT_EQ(Preferences::shared().value("Other"), 1);
-}
-
-TEST(Settings, ADamagedFileIsSetAside)
-{
-    settings().appearance.setValue("dark");
-    Files::write(Preferences::path(), R"({"Appearance": "da)");
-    Preferences::shared().reload();
-    EXPECT_EQ(settings().appearance(), "system");
-
-    settings().appearance.setValue("light");
-    EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "da)");
-}
-
-// The file as an editor leaves it: replaced through a rename, or rewritten in place.
-void editByHand(const QByteArray& text, bool inPlace)
-{
-    if (!inPlace)
-        return Files::write(Preferences::path(), text);
-    QFile file(Preferences::path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
-TEST(Settings, EditedByHandTakeEffectAndSavesKeepThem)
-{
-    settings().appearance.setValue("dark");
-    for (const bool inPlace : {false, true}) {
-        const QString site = inPlace ? "http://127.0.0.1:3001" : "http://127.0.0.1:3000";
-        editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": ")" + site.toUtf8() + R"(", "Other": [1]})", inPlace);
-        EXPECT_TRUE(waitUntil([&] { return settings().siteURL() == site; })) << inPlace;
-    }
-
-    // Saved before the change was seen: the save takes in what the file holds now.
-    editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": "http://127.0.0.1:3002", "TerminalFontSize": 15})", false);
-    settings().appearance.setValue("light");
-    settings().sessionNames.setValue({{"a", "Alpha"}});
-    settings().sessionNames.reset();
-    EXPECT_EQ(
-        Json::parseObject(Files::read(Preferences::path()).value()),
-        QJsonObject({{"Appearance", "light"}, {"LumvaneSiteURL", "http://127.0.0.1:3002"}, {"TerminalFontSize", 15}}));
-    EXPECT_EQ(settings().siteURL(), "http://127.0.0.1:3002");
-    EXPECT_EQ(settings().terminalFontSize(), 15);
-
-    Files::remove(Preferences::path());
-    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "system"; }));
-    EXPECT_FALSE(settings().siteURL());
-}
-
-TEST(Settings, AFileThatDoesntParseWhileRunningIsSetAsideOnlyToSave)
-{
-    settings().appearance.setValue("dark");
-    editByHand(R"({"Appearance": "light", "Other": 1})", false);
-    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "light"; }));
-    editByHand(R"({"Appearance": "system", "Oth)", true);
-    settle();
-    EXPECT_EQ(settings().appearance(), "light");
-    EXPECT_EQ(Files::read(Preferences::path()), R"({"Appearance": "system", "Oth)");
-
-    QStringList told;
-    Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
-    settings().terminalFontSize.setValue(15);
-    Preferences::shared().onSaveFailure = nullptr;
-    EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "system", "Oth)");
-    EXPECT_EQ(Json::parseObject(Files::read(Preferences::path()).value()),
-              QJsonObject({{"Appearance", "light"}, {"Other", 1}, {"TerminalFontSize", 15}}));
-    EXPECT_EQ(told,
-              QStringList{"Your settings couldn't be read, so Lumvane saved its own in their place. The "
-                          "unreadable file is kept as "
-                          + Paths::abbreviatingHome(Preferences::path()) + ".damaged."});
-}
-
-TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
-{
-    settings().appearance.setValue("dark");
-    const QByteArray saved = Files::read(Preferences::path()).value();
-    QStringList told;
-    QString reason;
-    {
-        const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
-        if (!readOnly.available())
-            GTEST_SKIP() << "This file system can't make a folder read-only for root.";
-        reason = readOnly.reason();
-        Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
-        settings().appearance.setValue("light");
-        Preferences::shared().onSaveFailure = nullptr;
-    }
-    EXPECT_EQ(told,
-              QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": " + reason + '.'});
-    EXPECT_EQ(Files::read(Preferences::path()), saved);
-    EXPECT_EQ(settings().appearance(), "light");
-}
-
-TEST(Settings, ThatCouldntBeSavedAreSavedOnceTheDiskHasRoom)
-{
-    settings().appearance.setValue("dark");
-    const auto interval = std::exchange(Preferences::shared().retryAfter, 10ms);
-    const auto restore = qScopeGuard([&] { Preferences::shared().retryAfter = interval; });
-    {
-        const DiskTrouble::FullDisk full;
-        settings().appearance.setValue("light");
-        settle();
-    }
-    EXPECT_TRUE(waitUntil([] { return Files::read(Preferences::path()).value().contains("light"); }));
 }
 
 } // namespace

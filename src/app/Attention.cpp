@@ -79,8 +79,7 @@ std::optional<RuntimeTerminal> Attention::askingTerminal(const Approvals::Reques
     // Any program can say that it runs in the terminal; it does when it descends from the terminal's own program, which
     // no process of another terminal can.
     const auto terminal = m_needs.runtime.terminal(*request.terminal);
-    const bool within = terminal && (!terminal->pid || request.ancestry.contains(qint64(*terminal->pid)));
-    return within && terminal->live() ? terminal : std::nullopt;
+    return terminal && terminal->holdsDescendant(request.ancestry) && terminal->live() ? terminal : std::nullopt;
 }
 
 QSet<QString> Attention::heldTerminals() const

@@ -43,7 +43,7 @@ bool runs(const RuntimeTerminal& terminal, const QString& tool)
 // process leads, which no process of another terminal can join, and that terminal runs its tool.
 bool hosts(const RuntimeTerminal& terminal, const QString& tool, std::optional<Processes::Pid> leader)
 {
-    return (!terminal.pid || leader == terminal.pid) && runs(terminal, tool);
+    return terminal.holds(leader ? std::optional<qint64>(*leader) : std::nullopt) && runs(terminal, tool);
 }
 
 } // namespace

@@ -58,6 +58,12 @@ struct RuntimeTerminal {
     // Whether it runs, and runs more than a plain shell.
     bool isLiveAgent() const;
 
+    // Whether a process runs within it: in the session that its own program leads, or descended from that program,
+    // neither of which a process of another terminal can be. Any program can say that it runs in a terminal, so one
+    // whose runtime doesn't name its program holds nobody.
+    bool holds(std::optional<qint64> sessionLeader) const { return pid && sessionLeader == pid; }
+    bool holdsDescendant(const QList<qint64>& ancestry) const { return pid && ancestry.contains(*pid); }
+
     // Whether the application runs it for its own ends; such a terminal is no agent.
     bool isBackground() const;
 

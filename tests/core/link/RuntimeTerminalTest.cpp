@@ -42,6 +42,22 @@ TEST(RuntimeTerminalTest, OneWrongValueFailsTheRecord)
         EXPECT_FALSE(terminalWith(member)) << member;
 }
 
+// A terminal whose runtime doesn't name its program can't be shown to hold anybody, whoever says they run in it.
+TEST(RuntimeTerminalTest, HoldsOnlyWhatRunsWithinItsOwnProgram)
+{
+    const RuntimeTerminal named{.address = "t1", .pid = 40};
+    const RuntimeTerminal unnamed{.address = "t1"};
+    EXPECT_TRUE(named.holds(40));
+    EXPECT_FALSE(named.holds(41));
+    EXPECT_FALSE(named.holds(std::nullopt));
+    EXPECT_FALSE(unnamed.holds(std::nullopt));
+    EXPECT_FALSE(unnamed.holds(40));
+    EXPECT_TRUE(named.holdsDescendant({90, 40, 1}));
+    EXPECT_FALSE(named.holdsDescendant({90, 1}));
+    EXPECT_FALSE(unnamed.holdsDescendant({90, 40, 1}));
+    EXPECT_FALSE(unnamed.holdsDescendant({}));
+}
+
 TEST(RuntimeTerminalTest, NeedsAnAddressAndAState)
 {
     for (const char* record : {R"({"address":"t1"})", R"({"address":"t1","state":null})", R"({"state":"live"})"})

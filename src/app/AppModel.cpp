@@ -120,6 +120,7 @@ void AppModel::wire()
     approvals().onNotice = actions().noticeHandler();
     cleanups().onNotice = actions().noticeHandler();
     remote().onNotice = actions().noticeHandler();
+    voice().report = actions().noticeHandler();
     Preferences::shared().onSaveFailure = actions().noticeHandler();
     if (const auto aside = Preferences::shared().takeSetAside())
         actions().notice = "Your settings couldn't be read, so Lumvane started with its defaults. The unreadable file "

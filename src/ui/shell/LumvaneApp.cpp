@@ -1,8 +1,6 @@
 #include "ui/shell/LumvaneApp.h"
 
 #include "app/Attention.h"
-#include "app/UserActions.h"
-#include "app/VoiceStore.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "ui/kit/Theme.h"
@@ -32,7 +30,6 @@ LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options up
         m_clickLog.emplace(m_model.navigation());
 
     m_model.attention().onRaise = [this] { bringForward(&m_window); };
-    m_model.voice().report = [this](const QString& problem) { m_model.actions().notice = problem; };
     m_model.start();
     m_window.show();
 }

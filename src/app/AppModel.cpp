@@ -138,6 +138,7 @@ void AppModel::wire()
     tools().hostingTerminal = [this](const ClaudeSession& session) { return runtime().host(session.sessionID); };
     local().prompt = std::bind_front(&SessionStarter::prompt, &starter());
     local().title = [this](const ClaudeSession& session) { return tools().title(session); };
+    local().onCodexHooksToApprove = [this] { navigation().showCodexApproval = true; };
     // A tool's own label for its terminal is written from inside it, where any program could write another, so the
     // session is taken to be ours only once its process is found in our terminal.
     local().onSessions = [this](const QList<ClaudeSession>& before, const QList<ClaudeSession>& now) {

@@ -85,7 +85,7 @@ Task<> LocalSessionStore::connect()
         co_return;
     m_scope.run(checkCodexHooks(), [this] {
         if (!codexPending().isEmpty())
-            showCodexApproval = true;
+            onCodexHooksToApprove();
     });
 }
 

@@ -93,8 +93,8 @@ public:
     Task<> checkCodexHooks();
     Task<> approveCodexHooks();
 
-    // Set when connect() leaves hooks for the user to approve; the window clears it.
-    QProperty<bool> showCodexApproval;
+    // Called when connect() leaves hooks for the user to approve.
+    std::function<void()> onCodexHooksToApprove = [] { };
 
 private:
     // Tells whether a file differs from when it was last asked about.

@@ -96,6 +96,7 @@ public:
     QProperty<bool> showAddMachine;
     QProperty<bool> showReportProblem;
     QProperty<bool> showUpdateResult;
+    QProperty<bool> showCodexApproval; // the approval of Codex's hooks
     QProperty<std::optional<Renaming>> renaming;
     QProperty<std::optional<RuntimeTerminal>> changesFor;
     QProperty<std::optional<ClaudeSession>> changesIn;

@@ -529,7 +529,7 @@ TEST(RealNames, TheMessageScriptListsAnOutsideCodexByItsNameInTheWindow)
     AppFixture app;
     LocalSessionStore& local = app.model.local();
     local.connect();
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty(); }, 40s));
     await(local.approveCodexHooks());
     const QString script = Messages::installScript();
     TerminalProcess codex("cd ~/project && TERM=xterm-256color exec codex 'Tell me about the build'");

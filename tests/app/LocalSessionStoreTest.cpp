@@ -394,7 +394,7 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
             ~/.codex/hooks.json "$hash" "$(cat ~/trust || echo untrusted)"
         read -r _ && echo trusted >~/trust; echo '{"id":3}')sh");
     const auto hashes = [&] { return Lists::mapped(local.codexPending(), &CodexHooks::Pending::hash); };
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty(); }));
 
     Files::remove(inHome("hash"));
     await(local.checkCodexHooks());
@@ -414,7 +414,7 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
 void connectRealCodex(LocalSessionStore& local)
 {
     await(local.connect());
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 40s));
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty(); }, 40s));
     await(local.approveCodexHooks());
     ASSERT_THAT(local.codexPending(), IsEmpty());
 }

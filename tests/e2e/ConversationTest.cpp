@@ -148,7 +148,7 @@ public:
     explicit OutsideAgent(const QString& command, const QString& shots = {})
     {
         await(local.connect());
-        EXPECT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
+        EXPECT_TRUE(waitUntil([&] { return window.model().navigation().showCodexApproval.value(); }, 60s));
         QWidget* approve = window.get(QString("Approve %1 Hooks").arg(local.codexPending().size()));
         if (!shots.isEmpty())
             window.saveScreenshots(shots);

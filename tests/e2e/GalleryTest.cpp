@@ -267,7 +267,7 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
               [&](AppModel& model) { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
              {"sign-in", "Sign in to open this", [](AppModel& model) { model.navigation().signInFor = "/town"; }},
              {"codex-hooks", "Approve Lumvane's Codex hooks",
-              [](AppModel& model) { model.local().showCodexApproval = true; }},
+              [](AppModel& model) { model.navigation().showCodexApproval = true; }},
          });
     openMenus(window, "crowded", menus);
 

@@ -625,7 +625,7 @@ TEST(Fitting, EverySheetAndMenuLiesInsideTheSmallestWindow)
         {"rename", [&] { model.navigation().renaming = Navigation::Renaming{world.needsApproval, "Fix it"}; }},
         {"changes", [&] { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
         {"sign-in", [&] { model.navigation().signInFor = "/town"; }},
-        {"codex-hooks", [&] { model.local().showCodexApproval = true; }},
+        {"codex-hooks", [&] { model.navigation().showCodexApproval = true; }},
         {"notice", [&] { model.actions().notice = "The folder is gone."; }},
         {"long-notice", [&] { model.actions().notice = QString("fatal: the index is locked\n").repeated(60); }},
         {"update-result", [&] { model.navigation().showUpdateResult = true; }},

@@ -105,7 +105,7 @@ TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
     const LocalSessionStore& local = window.model().local();
     window.press(Command::settings);
     window.click("Answer permission prompts in Lumvane");
-    ASSERT_TRUE(waitUntil([&] { return local.showCodexApproval.value(); }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return window.model().navigation().showCodexApproval.value(); }, 60s));
     window.click(QString("Approve %1 Hooks").arg(local.codexPending().size()));
     EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
 }

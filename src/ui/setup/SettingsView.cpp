@@ -3,6 +3,7 @@
 #include "app/ApprovalStore.h"
 #include "app/KeepAwake.h"
 #include "app/LocalSessionStore.h"
+#include "app/Navigation.h"
 #include "app/RemoteSessions.h"
 #include "app/UserActions.h"
 #include "base/Lists.h"
@@ -85,7 +86,7 @@ Task<> answerPrompts(SettingsView::Needs needs, bool on)
     co_await needs.local.checkCodexHooks();
     if (needs.local.codexPending().isEmpty())
         co_return;
-    needs.local.showCodexApproval = true;
+    needs.navigation.showCodexApproval = true;
     // The sheet opens in the main window, which Settings may cover.
     if (needs.onRaise)
         needs.onRaise();

@@ -9,6 +9,7 @@ namespace lumvane {
 class ApprovalStore;
 class KeepAwake;
 class LocalSessionStore;
+class Navigation;
 class RemoteSessions;
 class RuntimeStore;
 class Updater;
@@ -28,6 +29,7 @@ public:
         KeepAwake& keepAwake;
         RemoteSessions& remote;
         Updater& updater;
+        Navigation& navigation;
         UserActions& actions;
         const std::function<void()>& onRaise; // brings the main window forward, for a sheet that opens there
     };

@@ -103,6 +103,7 @@ SettingsView::Needs settingsView(AppModel& model)
             .keepAwake = model.keepAwake(),
             .remote = model.remote(),
             .updater = model.updater(),
+            .navigation = model.navigation(),
             .actions = model.actions(),
             .onRaise = model.attention().onRaise};
 }

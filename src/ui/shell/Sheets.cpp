@@ -98,7 +98,7 @@ Overlay& changesSheet(AppModel& model, const Agent& agent)
 
 void codexHooks(QWidget* root, AppModel& model)
 {
-    presentWhile(root, model.local().showCodexApproval,
+    presentWhile(root, model.navigation().showCodexApproval,
                  [&model]() -> Overlay& { return make<CodexHooksSheet>(model.local(), model.actions()); });
 }
 

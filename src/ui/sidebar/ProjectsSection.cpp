@@ -47,9 +47,9 @@ Child recentMenu(ToolsStore& tools)
         .help("Show sessions active in the last hour, day or week");
 }
 
-Child codexApproval(LocalSessionStore& local)
+Child codexApproval(LocalSessionStore& local, Navigation& navigation)
 {
-    return Row{make<Button>("Approve Codex hooks", [&local] { local.showCodexApproval = true; })
+    return Row{make<Button>("Approve Codex hooks", [&navigation] { navigation.showCodexApproval = true; })
                    .fillWidth()
                    .help("Codex runs Lumvane's hooks only after you approve them.")}
         .padding(8, 4)
@@ -87,7 +87,8 @@ ProjectsSection::ProjectsSection(const SessionNeeds& needs, FolderSizes& folderS
     const Child open =
         SidebarSection::action("Open", "Open a folder as a project (" + Shortcuts::hint(Command::openProject) + u')',
                                [this] { Shortcuts::trigger(Command::openProject, this); });
-    const Stack content = Column{codexApproval(needs.local), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
+    const Stack content =
+        Column{codexApproval(needs.local, needs.navigation), make<ProjectGroups>(needs, projects, m_usage)}.spacing(0);
     setContent(this, make<SidebarSection>("Projects", content, Row{recentMenu(needs.tools), open}));
 }
 

@@ -169,7 +169,10 @@ Task<> ProjectCleanupStore::openDocker()
 
 Task<> ProjectCleanupStore::scan()
 {
-    const Checkout checkout = co_await m_scans(background([path = m_path] { return Checkout::read(path); }));
+    // Reading it walks the worktrees for the digests of their files, so it takes its turn beside the measures.
+    Checkout checkout;
+    const auto walk = [&checkout, path = m_path] { checkout = Checkout::read(path); };
+    co_await m_scans(m_sizes.inTurn(walk, m_scans.token()));
     m_checkout = checkout;
     m_scanned = true;
     co_await scanDocker();

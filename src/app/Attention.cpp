@@ -132,7 +132,7 @@ void Attention::tell(const RuntimeTerminal& terminal, const AgentPhase& phase)
         .userInfo = {{"terminal", terminal.address}},
         .sound = phase.needsYou(),
     };
-    // Claude Code's status hook runs beside the approval hook.
+    // Our status hook, which names its app "claude-code", runs beside the approval hook.
     if (!asking || !m_needs.approvals.enabled() || !terminal.status || terminal.status->app != u"claude-code")
         return m_needs.notifications.post(notification);
     postUnlessAsked(std::move(notification), [this, address = terminal.address, phase] {

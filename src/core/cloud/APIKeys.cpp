@@ -40,6 +40,7 @@ Task<> remove(QString label)
 std::optional<QString> variable(const QString& label, const QString& tool)
 {
     static const Regex variableName("[A-Z_][A-Z0-9_]*");
+    // By the program that is started, also one typed as a command of its own.
     static const QHash<QString, QString> defaults{
         {"claude", "ANTHROPIC_API_KEY"}, {"codex", "OPENAI_API_KEY"}, {"gemini", "GEMINI_API_KEY"},
         {"vore", "META_API_KEY"},        {"grok", "XAI_API_KEY"},

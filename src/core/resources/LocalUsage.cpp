@@ -55,7 +55,8 @@ private:
     const Rows& m_rows;
 };
 
-// Every process that is a coding agent, also one that another started.
+// The processes of Claude Code, Codex and OpenCode, the agents whose cost the project pages show, also one that another
+// started.
 QMap<Pid, QString> agentTools(const Rows& rows, const QHash<Pid, QString>& knownTools)
 {
     static const QStringList agentNames{"claude", "codex", "opencode"};

@@ -45,7 +45,7 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
     }
         .spacing(0)
         .attachTo(this);
-    padding(1).card(Theme::well, [=] { return phase().needsYou() ? Theme::coral : Theme::line; });
+    padding(1).card(Theme::well, [=] { return phase().needsYou() ? color() : Theme::line; });
     contextMenu([=](Menu& menu) { AgentMenu::fill(menu, needs, *terminal); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/art/KinnSprite.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/kit/Unfolding.h"
 
 #include <QVariantAnimation>
@@ -189,9 +190,11 @@ Child PlanCard::stepRow(const Live<Line>& line)
         make<PixelLoader>(Theme::gold, 3).visibleWhen([=] {
             return whileActive(Activity::working) && !Theme::reducesMotion();
         }),
-        make<Text>("Needs you", TextStyle::caption).medium().color(Theme::coral).rigid().visibleWhen([=] {
-            return whileActive(Activity::needsYou);
-        }),
+        make<Text>("Needs you", TextStyle::caption)
+            .medium()
+            .color(statusColor(Activity::needsYou))
+            .rigid()
+            .visibleWhen([=] { return whileActive(Activity::needsYou); }),
     }
         .spacing(10)
         .named(line.of(&Line::spoken));

@@ -26,11 +26,11 @@ struct Bearing {
 const Bearing& bearing(const Person& person)
 {
     static const std::map<State, Bearing> table{
-        {State::needs, {"alert", 0xC8432A, KinnMotion::hop}},
-        {State::working, {"bolt", 0x8A6410, KinnMotion::busy}},
-        {State::done, {"check", MapPalette::working, KinnMotion::stand}},
+        {State::needs, {"alert", MapPalette::needsMark, KinnMotion::hop}},
+        {State::working, {"bolt", MapPalette::workingMark, KinnMotion::busy}},
+        {State::done, {"check", MapPalette::doneMark, KinnMotion::stand}},
         {State::idle, {{}, 0, KinnMotion::stroll}},
-        {State::off, {"zzz", MapPalette::quiet, KinnMotion::still}},
+        {State::off, {"zzz", MapPalette::offMark, KinnMotion::still}},
     };
     return table.at(person.state);
 }

@@ -14,6 +14,7 @@ QString program(const StartTool& tool)
 
 } // namespace
 
+// The tools that the start menus offer, in their order: not the whole catalog.
 QList<StartTool> StartTool::codingTools()
 {
     return {{"claude"}, {"codex"}, {"agy"}, {"opencode"}, {"vore"}, {"grok"}, {"pi"}};

@@ -1,6 +1,7 @@
 #include "ui/org/ProjectBranch.h"
 
 #include "core/agents/AgentRoster.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/kit/Theme.h"
 
 namespace lumvane {
@@ -34,9 +35,10 @@ ProjectBranch::State ProjectBranch::state(const QString& tool, const AgentRoster
         ++open;
     }
     if (needing > 0)
-        return {QString::number(needing) + (needing == 1 ? " needs you" : " need you"), Theme::coral};
+        return {QString::number(needing) + (needing == 1 ? " needs you" : " need you"),
+                statusColor(ClaudeSession::Activity::needsYou)};
     if (working > 0)
-        return {QString::number(working) + " working", Theme::grass};
+        return {QString::number(working) + " working", statusColor(ClaudeSession::Activity::working)};
     return {open > 0 ? QString::number(open) + " open" : "Not running"};
 }
 

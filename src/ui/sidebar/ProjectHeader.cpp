@@ -8,6 +8,7 @@
 #include "core/history/ProjectSessions.h"
 #include "ui/art/ProjectIcon.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/sidebar/Count.h"
 #include "ui/sidebar/Folds.h"
 #include "ui/sidebar/NewSessionButton.h"
@@ -49,8 +50,9 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
                make<Text>(line, TextStyle::caption).color(color).equalDigits().lines(1)}
             .spacing(1)
             .fillWidth(),
-        Row{counter([project] { return project().needingYou; }, Theme::coral, "need you"),
-            counter([project] { return project().working; }, Theme::grass, "working")}
+        Row{counter([project] { return project().needingYou; }, statusColor(ClaudeSession::Activity::needsYou),
+                    "need you"),
+            counter([project] { return project().working; }, statusColor(ClaudeSession::Activity::working), "working")}
             .spacing(6)
             .padding(6, 0, 0, 0)
             .visibleWhen([project] { return !project().open; }),

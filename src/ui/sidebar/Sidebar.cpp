@@ -9,6 +9,7 @@
 #include "ui/art/Glyphs.h"
 #include "ui/art/PixelGlyph.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/sidebar/AccountBar.h"
 #include "ui/sidebar/MachineSection.h"
 #include "ui/sidebar/PinnedRows.h"
@@ -54,9 +55,10 @@ Stack header(const Sidebar::Needs& needs)
     const auto waiting = [needs] { return QString::number(needs.needsYouCount()) + " need you"; };
     return Row{
         make<Text>("Lumvane").pixel().fontSize(15).fillWidth(),
-        make<StatusLight>(Theme::coral).named(waiting).help(waiting).visibleWhen([needs] {
-            return needs.needsYouCount() > 0;
-        }),
+        make<StatusLight>(statusColor(ClaudeSession::Activity::needsYou))
+            .named(waiting)
+            .help(waiting)
+            .visibleWhen([needs] { return needs.needsYouCount() > 0; }),
     }
         .spacing(6)
         .padding(8, 0, 8, 2);

@@ -6,6 +6,7 @@
 #include "ui/art/KinnSprite.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/SpriteClock.h"
+#include "ui/kit/StatusColor.h"
 #include "ui/skills/AgentSessions.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
     const AgentSessions sessions{local, agent.id};
     const auto status = [sessions, skills = m_inventory.skillsOf(agent).size()]() -> std::pair<Color, QString> {
         if (const qsizetype working = sessions.working())
-            return {Theme::grass, QString::number(working) + " working"};
+            return {statusColor(ClaudeSession::Activity::working), QString::number(working) + " working"};
         if (const qsizetype open = sessions.open())
             return {Theme::sky, QString::number(open) + " open"};
         return {Theme::muted, QString::number(skills) + " skills"};

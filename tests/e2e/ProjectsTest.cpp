@@ -19,6 +19,7 @@
 #include "ui/kit/Unfolding.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 
 #include <filesystem>
@@ -214,24 +215,32 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
 TEST_F(Projects, AReviewListSlidesOpenAndShut)
 {
     openProject(repository);
+    textLike(R"(Memory .* · 4 worktrees · Storage \d.*)"); // from here on, the sizes in the buttons stay
+    textLike(".* Build files take .*");
     const std::pair<QString, QString> lists[] = {
         {textLike(R"(4 worktrees( · .*)?)"), "old-search"},
         {"1 unused volume · 12 MB", "scratch"},
     };
+    // A slide takes most of its time however busy the machine is, where a list that jumped would take none: what a
+    // moment after the click shows depends on how soon the loop comes round.
+    const qint64 aSlide = Unfolding::spring().milliseconds / 2;
     for (const auto& [title, item] : lists) {
+        QElapsedTimer opening;
+        opening.start();
         window.click(buttonOf(title));
         const QWidget* row = window.get(item);
         while (row != nullptr && dynamic_cast<const Unfolding*>(row) == nullptr)
             row = row->parentWidget();
         const auto* list = dynamic_cast<const Unfolding*>(row);
         ASSERT_NE(list, nullptr) << item;
-        // Still sliding: short of where it rests, or just past it as the spring overshoots.
-        EXPECT_NE(list->share(), 1);
         EXPECT_TRUE(waitUntil([&] { return list->share() == 1 && list->height() == list->shown()->height(); }));
+        EXPECT_GE(opening.elapsed(), aSlide);
 
+        QElapsedTimer shutting;
+        shutting.start();
         window.click(buttonOf(title));
-        EXPECT_NE(list->shown(), nullptr); // still there while it slides shut
         EXPECT_TRUE(waitUntil([&] { return list->shown() == nullptr && list->height() == 0; }));
+        EXPECT_GE(shutting.elapsed(), aSlide);
     }
 }
 

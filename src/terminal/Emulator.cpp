@@ -59,6 +59,11 @@ const std::string& Emulator::title() const
     return m_interpreter->title();
 }
 
+const std::vector<std::string>& Emulator::savedTitles() const
+{
+    return m_interpreter->savedTitles();
+}
+
 LineNumber Emulator::firstLine() const
 {
     return screenTop() - m_interpreter->screen().history().size();

@@ -64,6 +64,8 @@ public:
     Cursor cursor() const;
     const Modes& modes() const;
     const std::string& title() const;
+    // The titles that a program pushed to take back later, the latest last.
+    const std::vector<std::string>& savedTitles() const;
 
     // The history is [firstLine, screenTop), the screen [screenTop, screenTop + rows).
     LineNumber firstLine() const;

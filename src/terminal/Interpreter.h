@@ -22,6 +22,7 @@ public:
     const Parser& parser() const { return m_parser; }
     const Links& links() const { return m_links; }
     const std::string& title() const { return m_title; }
+    const std::vector<std::string>& savedTitles() const { return m_savedTitles; }
 
 private:
     void printAscii(std::string_view text) override;

@@ -35,8 +35,7 @@ public:
         writeTabStops();
         writeCursor();
         writeModes();
-        if (!m_interpreter.title().empty())
-            writeSystemCommand("2;" + m_interpreter.title());
+        writeTitles();
         return std::move(m_bytes) + m_interpreter.parser().unfinished();
     }
 
@@ -162,6 +161,24 @@ private:
             writeSystemCommand("10;" + formatColor(modes.foreground));
         if (modes.background != standard.background)
             writeSystemCommand("11;" + formatColor(modes.background));
+    }
+
+    // Each saved title is pushed in turn, so that the program's later pops take back the same ones.
+    void writeTitles()
+    {
+        std::string_view title;
+        for (const std::string& saved : m_interpreter.savedTitles()) {
+            writeTitle(title, saved);
+            m_bytes += "\033[22t";
+        }
+        writeTitle(title, m_interpreter.title());
+    }
+
+    void writeTitle(std::string_view& current, std::string_view title)
+    {
+        if (title != current)
+            writeSystemCommand("2;" + std::string(title));
+        current = title;
     }
 
     void moveTo(int row, int column)

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requireSame(whole, copy, "The replay differs");
 
     for (Emulator* emulator : {&whole, &copy})
-        emulator->feed("m\tq\n\n\033[?1049l\0338q");
+        emulator->feed("m\tq\n\n\033[?1049l\0338q\033[23t");
     requireSame(whole, copy, "The replay goes on differently");
     return 0;
 }

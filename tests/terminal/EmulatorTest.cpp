@@ -49,6 +49,7 @@ const ScreenCase screenCases[] = {
      "c",
      "abc"},
     {"reset", fourRows + "\r\n5\033[?1049h\033(0\033cq", "q"},
+    {"saved titles", "\033[22t\033]2;one\a\033[22t\033]2;two\a\033[22tab\033[23tc\033[23t", "abc"},
 };
 
 TEST(Emulator, DrawsTheSameInAnyChunkingAndAfterAReplayAtAnyByte)
@@ -63,7 +64,7 @@ TEST(Emulator, DrawsTheSameInAnyChunkingAndAfterAReplayAtAnyByte)
         for (std::size_t cut = 0; cut < output.size(); ++cut) {
             bytewise.feed(output.substr(cut, 1));
             Emulator viewer(10, 4);
-            viewer.feed("left over\033[?1049h\033]2;");
+            viewer.feed("left over\033[22t\033[?1049h\033]2;");
             viewer.feed(bytewise.replay());
             viewer.feed(output.substr(cut + 1));
             ASSERT_EQ(snapshot(viewer), snapshot(whole)) << "replayed after byte " << cut;

@@ -5,7 +5,7 @@
 
 namespace lumvane::terminal {
 
-// Everything that a viewer can see of a terminal's lines, cursor and title, as text to compare.
+// Everything that a viewer can see of a terminal's lines, cursor and titles, as text to compare.
 inline std::string snapshot(const Emulator& emulator)
 {
     std::string text;
@@ -22,8 +22,11 @@ inline std::string snapshot(const Emulator& emulator)
         }
         text += '\n';
     }
-    return text + std::to_string(emulator.cursor().row) + ',' + std::to_string(emulator.cursor().column) + ' '
-        + emulator.title();
+    text +=
+        std::to_string(emulator.cursor().row) + ',' + std::to_string(emulator.cursor().column) + ' ' + emulator.title();
+    for (const std::string& saved : emulator.savedTitles())
+        text += "\nsaved " + saved;
+    return text;
 }
 
 } // namespace lumvane::terminal

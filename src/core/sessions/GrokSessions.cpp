@@ -16,27 +16,35 @@ namespace {
 
 constexpr qint64 statusReach = 32'768;
 
-std::optional<QString> statusAfter(const QJsonObject& line)
+using Status = ClaudeSession::Status;
+
+std::optional<Status> entryOf(const QHash<QString, Status>& table, const QString& key)
 {
-    static const QHash<QString, QString> afterUpdate{
-        {"turn_completed", "idle"},
-        {"user_message_chunk", "busy"},
-        {"agent_message_chunk", "busy"},
-        {"agent_thought_chunk", "busy"},
-        {"tool_call", "busy"},
-        {"tool_call_update", "busy"},
-        {"plan", "busy"},
+    const auto found = table.constFind(key);
+    return found != table.cend() ? std::optional(*found) : std::nullopt;
+}
+
+std::optional<Status> statusAfter(const QJsonObject& line)
+{
+    static const QHash<QString, Status> afterUpdate{
+        {"turn_completed", Status::idle},
+        {"user_message_chunk", Status::busy},
+        {"agent_message_chunk", Status::busy},
+        {"agent_thought_chunk", Status::busy},
+        {"tool_call", Status::busy},
+        {"tool_call_update", Status::busy},
+        {"plan", Status::busy},
     };
-    static const QHash<QString, QString> afterHook{
-        {"user_prompt_submit", "busy"}, {"pre_tool_use", "busy"}, {"post_tool_use", "busy"}, {"stop", "idle"},
-        {"session_start", "idle"},      {"session_end", "idle"},
+    static const QHash<QString, Status> afterHook{
+        {"user_prompt_submit", Status::busy}, {"pre_tool_use", Status::busy},
+        {"post_tool_use", Status::busy},      {"stop", Status::idle},
+        {"session_start", Status::idle},      {"session_end", Status::idle},
     };
     const QJsonValue update = line["params"]["update"];
     const QString kind = update["sessionUpdate"].toString();
     if (kind.contains("permission"))
-        return "waiting";
-    return Strings::nonEmpty(kind == "hook_execution" ? afterHook.value(update["event_name"].toString())
-                                                      : afterUpdate.value(kind));
+        return Status::waiting;
+    return kind == "hook_execution" ? entryOf(afterHook, update["event_name"].toString()) : entryOf(afterUpdate, kind);
 }
 
 ClaudeSession sessionOf(const QJsonObject& entry, qint32 pid, const QString& home)
@@ -112,10 +120,15 @@ std::optional<QString> title(const QString& folder)
 
 Word<ClaudeSession::Status> status(const QString& updates)
 {
-    using Status = ClaudeSession::Status;
-    const Word<Status> word(JsonFiles::lastLine(updates, statusAfter, statusReach).value_or("idle"));
+    // A line test hands back text, so the status passes as its name.
+    const auto named = [](const QJsonObject& line) -> std::optional<QString> {
+        const auto after = statusAfter(line);
+        return after ? std::optional(Json::nameOf(*after)) : std::nullopt;
+    };
+    const auto found = JsonFiles::lastLine(updates, named, statusReach);
+    const Status status = found ? Json::named<Status>(*found).value_or(Status::idle) : Status::idle;
     const auto modified = Files::modified(updates);
-    return word == Status::busy && modified && SessionRecords::isStale(*modified) ? Status::idle : word;
+    return status == Status::busy && modified && SessionRecords::isStale(*modified) ? Status::idle : status;
 }
 
 std::optional<QString> lastReply(const ClaudeSession& session)

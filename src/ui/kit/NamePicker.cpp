@@ -1,5 +1,6 @@
 #include "ui/kit/NamePicker.h"
 
+#include "base/Names.h"
 #include "ui/kit/Picker.h"
 
 namespace lumvane {
@@ -10,7 +11,7 @@ Button& namePicker(const QString& name, const Binding<QString>& chosen, const QS
     return make<Picker<QString>>(name, chosen, [=] {
         Options<QString> all{{{}, none}};
         for (const QString& each : names())
-            all << Option<QString>{each, each};
+            all << Option<QString>{each, Names::shown(each)};
         return all;
     });
 }

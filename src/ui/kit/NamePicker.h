@@ -4,7 +4,8 @@
 
 namespace lumvane {
 
-// A pop-up menu of names, after the empty name under the title `none`. `name` is for screen readers.
+// A pop-up menu of names, each marked as `Names::shown` marks it, after the empty name under the title `none`. `name`
+// is for screen readers.
 Button& namePicker(const QString& name, const Binding<QString>& chosen, const QString& none,
                    const Value<QStringList>& names);
 

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
+#include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
@@ -101,7 +102,7 @@ Child OrgChartView::computer(const Live<OrgTree::Computer>& computer)
         return make<ProjectBranchView>(m_needs, branch, here, m_narrow, last);
     };
     return Column{
-        make<Text>(computer->machine.value_or("This computer"), TextStyle::title),
+        make<Text>(here ? "This computer" : Names::shown(*computer->machine), TextStyle::title),
         make<Text>(emptyText).muted(),
         make<KeyedList<ProjectBranch>>(computer.of(&OrgTree::Computer::branches), &ProjectBranch::id, build),
     }

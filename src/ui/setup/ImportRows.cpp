@@ -6,6 +6,7 @@
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/MinuteClock.h"
 
 namespace lumvane {
 namespace {
@@ -120,7 +121,11 @@ Child ImportRows::review(const Projects& found, const FoundProject& project)
         make<Text>(Names::shown(project.name())).lines(1),
         make<Text>(Paths::abbreviatingHome(project.path), TextStyle::caption).mono().lines(1, Qt::ElideMiddle),
         Spacer{},
-        make<Text>(Format::relative(project.lastUsed, Dates::now(), Format::Relative::named), TextStyle::caption)
+        make<Text>(
+            [lastUsed = project.lastUsed] {
+                return Format::relative(lastUsed, MinuteClock::now(), Format::Relative::named);
+            },
+            TextStyle::caption)
             .rigid(),
     }
         .spacing(12)

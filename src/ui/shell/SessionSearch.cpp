@@ -11,6 +11,7 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/link/TerminalLabels.h"
 #include "ui/art/Glyphs.h"
+#include "ui/kit/MinuteClock.h"
 #include "ui/sidebar/SessionRow.h"
 
 namespace lumvane {
@@ -126,7 +127,7 @@ QList<FilterSheet::Entry> SessionSearch::results(const QList<Result>& all, const
 {
     const QString wanted = Lines::trimmedOfSpacesAndTabs(folded(query));
     const qsizetype most = wanted.isEmpty() ? mostRecent : mostMatches;
-    const QDateTime now = Dates::now();
+    const QDateTime now = MinuteClock::now();
     QList<Entry> entries;
     for (const Result& row : all) {
         if (entries.size() == most)

@@ -93,7 +93,7 @@ Child NewAgentSheet::placeRows()
     const auto machines = [this] { return Lists::mapped(m_runtime.machines(), &RuntimeMachine::name); };
     const auto local = [this] { return m_machine->isEmpty(); };
     const auto remoteHint = [this]() -> QString {
-        return "A folder on " + *m_machine + ". Empty for its home folder.";
+        return "A folder on " + Names::shown(*m_machine) + ". Empty for its home folder.";
     };
     // The projects as the sheet opens: the menu does not change under the user.
     const Child project = Row{make<FolderMenu>([projects = m_tools.projects()] { return projects; }),

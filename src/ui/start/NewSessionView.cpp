@@ -158,7 +158,7 @@ Stack NewSessionView::controls()
 {
     const auto local = [this] { return isLocal(); };
     return Row{
-        quiet(make<Button>([this] { return isLocal() ? "This computer" : machine(); }))
+        quiet(make<Button>([this] { return isLocal() ? "This computer" : Names::shown(machine()); }))
             .menu([this](Menu& menu) { listMachines(menu); })
             .named("Where it runs")
             .help("Where it runs")

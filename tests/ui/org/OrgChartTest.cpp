@@ -6,6 +6,7 @@
 
 #include "app/ToolsStore.h"
 #include "core/cloud/CloudStore.h"
+#include "support/LoopbackSshd.h"
 #include "support/PrivateBus.h"
 #include "support/StandInBackend.h"
 #include "support/app/AppFixture.h"
@@ -176,6 +177,18 @@ TEST(OrgChartPage, ShowsADepartmentsNameAsItIs)
     EXPECT_TRUE(screen.shows(QStringLiteral(u"OPS‹RLO›‹LF›X"))) << screen.texts().join(" | ").toStdString();
     EXPECT_TRUE(screen.find(QStringLiteral(u"ops‹RLO›‹LF›x")));
     saveScreenshots(screen.window(), "org-marked-department");
+}
+
+TEST(OrgChartPage, ShowsAnotherComputersNameAsItIs)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    AppFixture app;
+    await(app.model.runtime().addMachine(LoopbackSshd::target, QStringLiteral(u"far\u202E\u200Bx")));
+    const Screen screen(make<OrgChartView>(Parts::org(app.model)), {1000, 700});
+    EXPECT_TRUE(waitUntil([&] { return screen.shows(QStringLiteral(u"far‹RLO›‹ZWSP›x")); }))
+        << screen.texts().join(" | ").toStdString();
+    saveScreenshots(screen.window(), "org-marked-machine");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/MinuteClock.h"
 #include "ui/kit/StatusParts.h"
 #include "ui/kit/Text.h"
 #include "ui/shell/CommandPalette.h"
@@ -105,6 +106,18 @@ TEST_F(Finding, ASearchRowKeepsRoomBeforeItsAge)
     ASSERT_EQ(texts.size(), 3); // the title, the project and the age
     const int titleEnd = texts[0]->mapTo(row, QPoint(texts[0]->width(), 0)).x();
     EXPECT_GE(texts[2]->mapTo(row, QPoint()).x() - titleEnd, 10 + 8 + 10);
+}
+
+TEST_F(Finding, TheAgesOfTheSessionsFollowTheClock)
+{
+    MinuteClock::ByHand clock;
+    const Screen screen(make<View>().fill());
+    make<SessionSearch>(Parts::sessions(model)).open(screen.window());
+    screen.type("Search sessions", "product grid");
+    ASSERT_TRUE(screen.shows("Speed up the product grid"));
+    EXPECT_TRUE(screen.shows("1h")) << screen.texts().join(" | ").toStdString();
+    clock.advance(std::chrono::hours(48));
+    EXPECT_TRUE(waitUntil([&] { return screen.shows("2d"); })) << screen.texts().join(" | ").toStdString();
 }
 
 TEST_F(Finding, ATerminalIsListedAsRunningAlsoOnceItHasEnded)

@@ -9,6 +9,7 @@
 #include "ui/shell/Parts.h"
 #include "ui/start/AddMachineSheet.h"
 #include "ui/start/NewAgentSheet.h"
+#include "ui/start/NewSessionView.h"
 #include "ui/start/ReportProblemSheet.h"
 
 namespace lumvane::test {
@@ -138,8 +139,10 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
     screen.type("Name (optional)", "one");
     screen.click("Add");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("one"); })) << visibleTexts(sheet).join(" | ").toStdString();
-    await(runtime.store.addMachine(LoopbackSshd::target, "two"));
-    ASSERT_TRUE(waitUntil([&] { return screen.shows("two"); }));
+    // The second is named as others may name a computer, and shown marked.
+    await(runtime.store.addMachine(LoopbackSshd::target, QStringLiteral(u"two\u202Ex")));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows(QStringLiteral(u"two‹RLO›x")); }))
+        << visibleTexts(sheet).join(" | ").toStdString();
     saveScreenshots(sheet, "sheet-machines");
     const auto removes = [&] {
         return Lists::filtered(Widgets::descendants<QAbstractButton>(sheet), [](const QAbstractButton* button) {
@@ -169,6 +172,31 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
         return placed.join("; ").toStdString();
     };
     EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap() << ": " << rows();
+}
+
+TEST(StartSheets, WhereASessionRunsShowsTheMachinesNameAsItIs)
+{
+    const LoopbackSshd sshd;
+    qputenv("PATH", QByteArray(sshd.binFolder().c_str()) + ':' + qgetenv("PATH"));
+    AppFixture app;
+    const QString name = QStringLiteral(u"far\u202Ex");
+    const QString shown = QStringLiteral(u"far‹RLO›x");
+    await(app.model.runtime().addMachine(LoopbackSshd::target, name));
+    settings().newSessionMachine.setValue(name);
+    {
+        const Screen screen(make<NewSessionView>(Parts::newSession(app.model)));
+        EXPECT_TRUE(screen.shows(shown)) << screen.texts().join(" | ").toStdString();
+    }
+
+    const Screen screen(make<View>().fill());
+    (new NewAgentSheet(Parts::newAgent(app.model)))->open(screen.window());
+    screen.click("Runs on");
+    EXPECT_THAT(Screen::menuTitles(), testing::ElementsAre("This computer", shown));
+    Screen::choose(shown);
+    const QStringList placeholders =
+        Lists::mapped(Widgets::descendants<QLineEdit>(frontOf(screen.window())),
+                      [](const QLineEdit* field) { return withoutIsolates(field->placeholderText()); });
+    EXPECT_THAT(placeholders, testing::Contains("A folder on " + shown + ". Empty for its home folder."));
 }
 
 } // namespace

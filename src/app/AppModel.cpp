@@ -45,12 +45,14 @@ const Workers& namesWriter()
 
 struct AppModel::Stores {
     Stores(RuntimeStore::Options runtimeOptions, Updater::Options updaterOptions, cloud::SupabaseClient& backend)
-        : runtime(std::move(runtimeOptions))
+        : backend(backend)
+        , runtime(std::move(runtimeOptions))
         , cloud(backend)
         , updater(std::move(updaterOptions))
     {
     }
 
+    cloud::SupabaseClient& backend;
     Notifications notifications;
     RuntimeStore runtime;
     cloud::CloudStore cloud;
@@ -160,6 +162,11 @@ RuntimeStore& AppModel::runtime() const
 cloud::CloudStore& AppModel::cloud() const
 {
     return m_stores->cloud;
+}
+
+cloud::SupabaseClient& AppModel::backend() const
+{
+    return m_stores->backend;
 }
 
 LocalSessionStore& AppModel::local() const

@@ -67,6 +67,8 @@ public:
     KeepAwake& keepAwake() const;
     RemoteSessions& remote() const;
     Updater& updater() const;
+    // The hosted service's client that the cloud's store talks through, for whatever else a page does there.
+    cloud::SupabaseClient& backend() const;
 
     // The roles.
     UserActions& actions() const;

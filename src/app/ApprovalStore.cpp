@@ -129,12 +129,13 @@ void ApprovalStore::stopListening()
 Task<> ApprovalStore::setEnabled(bool on)
 {
     if (on) {
-        co_await inOrder().run([] {
+        co_await m_settingsScope(inOrder().run([] {
             Approvals::connect(Messages::claudeSettingsURL(),
                                Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);
-        });
+        }));
     } else {
-        co_await inOrder().run([] { Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL()); });
+        co_await m_settingsScope(
+            inOrder().run([] { Approvals::disconnect(Messages::claudeSettingsURL(), Messages::codexHooksURL()); }));
         stopListening();
         m_scope.restart();
         take({});

@@ -64,6 +64,8 @@ private:
     std::optional<QDateTime> m_lastListen; // none: long ago
     Poller m_poller;
     TaskScope m_scope;
+    // Unlike m_scope, stop() leaves it be: a change of the agents' settings that is under way ends in the preference.
+    TaskScope m_settingsScope;
 };
 
 } // namespace lumvane

@@ -60,6 +60,8 @@ public:
     void send(const QString& text, const ClaudeSession& to);
     // False when the session has taken the message already.
     bool takeBack(const Message& message);
+    // Takes the message out of its inbox on a worker, unless its reader was quicker, and reads the messages again.
+    Task<> unsend(Message message);
     // Brings the session's own window forward for the person to paste the message into, whose text the caller has
     // copied, and only then takes it back: without a window it waits on in the inbox. Throws a Failure.
     Task<> sendInItsWindow(Message message, ClaudeSession session);

@@ -196,6 +196,16 @@ bool LocalSessionStore::takeBack(const Message& message)
     }
 }
 
+Task<> LocalSessionStore::unsend(Message message)
+{
+    try {
+        co_await m_scope(background([message] { Messages::unsend(message); }));
+    } catch (const Failure&) {
+        // Its reader was quicker, which the refresh shows.
+    }
+    refresh();
+}
+
 Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session)
 {
     try {

@@ -125,8 +125,16 @@ QMap<QString, QString> SessionStarter::shownNames() const
 
 void SessionStarter::openProjects(const QStringList& folders)
 {
-    for (const QString& folder : folders)
-        m_actions.attempt(addProject(Paths::resolved(folder), true));
+    m_actions.attempt(openResolved(folders));
+}
+
+// A folder is known by where its links lead, which only a worker may ask of the disk.
+Task<> SessionStarter::openResolved(QStringList folders)
+{
+    const QStringList resolved =
+        co_await m_scope(background([folders] { return Lists::mapped(folders, Paths::resolved); }));
+    for (const QString& folder : resolved)
+        m_actions.attempt(addProject(folder, true));
 }
 
 Task<> SessionStarter::addProject(QString folder, bool evenWithoutRoot)

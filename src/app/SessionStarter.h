@@ -52,6 +52,7 @@ public:
     Task<> labelTerminalOf(ClaudeSession session);
 
 private:
+    Task<> openResolved(QStringList folders);
     Task<> addProject(QString folder, bool evenWithoutRoot);
 
     RuntimeStore& m_runtime;

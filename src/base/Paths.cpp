@@ -1,6 +1,7 @@
 #include "base/Paths.h"
 
 #include "base/Environment.h"
+#include "base/ThreadRule.h"
 
 #include <QDir>
 
@@ -85,6 +86,7 @@ QString standardized(const QString& path)
 
 QString resolved(const QString& path)
 {
+    CALLED_ON(worker);
     std::error_code error;
     const auto real = std::filesystem::weakly_canonical(path.toStdString(), error);
     return standardized(error ? path : QString::fromStdString(real.string()));

@@ -17,7 +17,7 @@ QString extension(const QString& path); // after the last dot of the name; a lea
 QString stem(const QString& path); // the name without its extension
 
 QString standardized(const QString& path); // without ".", ".." and doubled or trailing slashes
-QString resolved(const QString& path); // also through links, as far as the path exists
+QString resolved(const QString& path); // also through links, as far as the path exists; for workers
 
 // Whether `path` is `folder` or lies beneath it, by whole components.
 bool isWithin(const QString& path, const QString& folder);

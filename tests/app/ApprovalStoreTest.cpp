@@ -456,6 +456,20 @@ TEST(ApprovalStore, RenewsTheHeartbeatOnlyWhenMoreThanThreeSecondsHavePassed)
     approvals.stop();
 }
 
+// The agents' settings are edited on a worker; a store that has gone meanwhile is not come back to.
+TEST(ApprovalStore, AStoreGoneWhileItsSettingsAreEditedIsNotResumed)
+{
+    const NotificationService desktop;
+    Notifications notifications;
+    for (const bool on : {true, false}) {
+        auto approvals = std::make_unique<ApprovalStore>(notifications);
+        auto editing = approvals->setEnabled(on);
+        approvals.reset();
+        EXPECT_THROW(await(std::move(editing)), Cancelled) << on;
+        EXPECT_FALSE(settings().answerPermissionPrompts()) << on;
+    }
+}
+
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");

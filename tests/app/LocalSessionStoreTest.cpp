@@ -172,7 +172,8 @@ TEST_F(LocalSessions, AnnouncesOnlyNewMessagesToThePersonAndKnowsWhichWait)
     poll();
     EXPECT_EQ(local.waiting(), QSet<QString>{unread.id});
 
-    Messages::unsend(unread);
+    await(local.unsend(unread));
+    await(local.unsend(unread)); // gone already, as when its reader was quicker: nothing to say
     send(Messages::person, "c");
     send("b", Messages::person);
     local.refresh();

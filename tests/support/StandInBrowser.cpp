@@ -8,15 +8,16 @@
 
 namespace lumvane::test {
 
-StandInBrowser::StandInBrowser()
+StandInBrowser::StandInBrowser(QStringList schemes)
+    : m_schemes(std::move(schemes))
 {
-    for (const char* scheme : {"http", "https"})
+    for (const QString& scheme : m_schemes)
         QDesktopServices::setUrlHandler(scheme, this, "open");
 }
 
 StandInBrowser::~StandInBrowser()
 {
-    for (const char* scheme : {"http", "https"})
+    for (const QString& scheme : m_schemes)
         QDesktopServices::unsetUrlHandler(scheme);
 }
 

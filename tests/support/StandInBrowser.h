@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 namespace lumvane::test {
 
-// Takes the web links that the application opens, for as long as it lives.
+// Takes the web links that the application opens, or those of other schemes, for as long as it lives.
 class StandInBrowser : public QObject {
     Q_OBJECT
 
 public:
-    StandInBrowser();
+    explicit StandInBrowser(QStringList schemes = {"http", "https"});
     ~StandInBrowser() override;
 
     QList<QUrl> opened;
@@ -22,6 +23,7 @@ public:
     QUrl follow();
 
 private:
+    QStringList m_schemes;
     Q_INVOKABLE void open(const QUrl& link) { opened.append(link); }
 };
 

@@ -127,7 +127,8 @@ Task<> RuntimeStore::start()
 {
     m_phase = Phase(Phase::starting);
     co_await prepareEnvironment();
-    const auto found = co_await background([environment = environment()] { return RuntimeInstall::find(environment); });
+    const auto found =
+        co_await m_scope(background([environment = environment()] { return RuntimeInstall::find(environment); }));
     if (!found) {
         m_phase = Phase(Phase::missing);
         co_return;

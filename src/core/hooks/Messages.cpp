@@ -7,6 +7,7 @@
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
+#include "base/ThreadRule.h"
 #include "core/hooks/HooksLog.h"
 
 #include <QFile>
@@ -130,6 +131,7 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
 
 void unsend(const Message& message)
 {
+    CALLED_ON(worker);
     const auto file = messageFile(message.id, message.to);
     if (!file)
         throw Failure("That message was never in an inbox.");

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Regex.h"
+#include "base/ThreadRule.h"
 #include "core/transcripts/AgentVisual.h"
 #include "platform/FileManager.h"
 #include "platform/Links.h"
@@ -32,6 +33,7 @@ std::optional<QString> path(const QString& address, const std::optional<QString>
 
 std::optional<QUrl> target(const QString& address, const std::optional<QString>& folder)
 {
+    CALLED_ON(worker);
     static const Regex lineAndColumn(R"((:[0-9]+)+\z)");
     if (QStringList{"http", "https", "mailto"}.contains(scheme(address)))
         return QUrl(address);
@@ -41,9 +43,9 @@ std::optional<QUrl> target(const QString& address, const std::optional<QString>&
     return file && Files::exists(*file) ? std::optional(QUrl::fromLocalFile(*file)) : std::nullopt;
 }
 
-void open(const QString& address, const std::optional<QString>& folder)
+Task<> open(QString address, std::optional<QString> folder)
 {
-    const std::optional<QUrl> url = target(address, folder);
+    const std::optional<QUrl> url = co_await background([address, folder] { return target(address, folder); });
     if (url && url->isLocalFile())
         FileManager::reveal(url->toLocalFile());
     else if (url)

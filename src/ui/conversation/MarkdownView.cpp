@@ -209,7 +209,7 @@ Text& MarkdownView::words(const Value<StyledText>& text, int size)
         .lineSpacing(4)
         .selectable()
         .spans([text] { return spansOf(text()); })
-        .onLink([this](const QString& address) { MarkdownLink::open(address, m_environment.sessionFolder()); });
+        .onLink([this](const QString& address) { launch(MarkdownLink::open(address, m_environment.sessionFolder())); });
 }
 
 Child MarkdownView::code(const Value<Block::Code>& block)

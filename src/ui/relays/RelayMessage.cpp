@@ -10,22 +10,12 @@
 namespace lumvane {
 namespace {
 
-void unsend(LocalSessionStore& local, const Messages::Message& message)
-{
-    try {
-        Messages::unsend(message);
-    } catch (const Failure&) {
-        // Its reader was quicker, which the refresh shows.
-    }
-    local.refresh();
-}
-
 Child waitingState(LocalSessionStore& local, const Messages::Message& message)
 {
     const auto untouched = [&local, to = message.to] { return !local.waking().contains(to); };
     return Row{
         make<Text>([=] { return untouched() ? "Waiting" : "Being answered"; }, TextStyle::label).color(Theme::gold),
-        make<Button>("Unsend", [&local, message] { unsend(local, message); })
+        make<Button>("Unsend", [&local, message] { launch(local.unsend(message)); })
             .link()
             .fontSize(11)
             .visibleWhen(untouched),

@@ -12,7 +12,6 @@
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
-#include "core/cloud/SupabaseClient.h"
 #include "core/update/Updater.h"
 #include "ui/art/LocalKinn.h"
 #include "ui/art/LocalLook.h"
@@ -245,7 +244,7 @@ SettingsView::SettingsView(const Needs& needs, const Action& openComputerTools)
         messages(),
         voiceInput(),
         keepAwake(needs),
-        formSection("Git", {make<GitSetupRow>(signedIn, cloud::SupabaseClient::shared()).padding(0, 4)}),
+        formSection("Git", {make<GitSetupRow>(signedIn, needs.backend).padding(0, 4)}),
         formSection("Your sprite", {make<Switcher>(signedIn, std::bind_front(spriteRow, std::ref(cloud)))}),
         formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
         about(needs.updater),

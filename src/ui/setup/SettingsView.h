@@ -16,7 +16,8 @@ class Updater;
 class UserActions;
 namespace cloud {
 class CloudStore;
-}
+class SupabaseClient;
+} // namespace cloud
 
 // The content of the Settings window. What it starts belongs to the stores, and outlives the window.
 class SettingsView : public View {
@@ -25,6 +26,7 @@ public:
         RuntimeStore& runtime;
         LocalSessionStore& local;
         cloud::CloudStore& cloud;
+        cloud::SupabaseClient& backend; // the one that `cloud` talks to
         ApprovalStore& approvals;
         KeepAwake& keepAwake;
         RemoteSessions& remote;

@@ -99,6 +99,7 @@ SettingsView::Needs settingsView(AppModel& model)
     return {.runtime = model.runtime(),
             .local = model.local(),
             .cloud = model.cloud(),
+            .backend = model.backend(),
             .approvals = model.approvals(),
             .keepAwake = model.keepAwake(),
             .remote = model.remote(),

@@ -141,6 +141,16 @@ TEST(RuntimeStoreLink, ReleasingTheStoreEndsItsWorkButNotTheTerminals)
     EXPECT_TRUE(runtime.waitForScreen(address, "still here"));
 }
 
+TEST(RuntimeStoreLink, AStoreGoneWhileItLooksForTheRuntimeIsNotResumed)
+{
+    auto store = std::make_unique<RuntimeStore>(PrivateRuntime::quickOptions());
+    await(store->start()); // reads the environment, so that the next start looks for the runtime at once
+    ASSERT_EQ(store->phase(), Phase::missing);
+    auto starting = store->start();
+    store.reset();
+    EXPECT_THROW(await(std::move(starting)), Cancelled);
+}
+
 // The store is ready on a scripted runtime that holds one opencode agent, "a", whose screen is never told.
 class ScriptedStoreTest : public testing::Test {
 protected:

@@ -1,14 +1,17 @@
 #include "ui/conversation/MarkdownView.h"
 
 #include "base/Format.h"
+#include "support/StandInBrowser.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
 #include "ui/conversation/MarkdownLink.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Text.h"
 #include "ui/visuals/CodeBlock.h"
 
 #include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
 namespace lumvane::test {
 namespace {
@@ -216,6 +219,31 @@ TEST(MarkdownLink, LeadsToTheWebOrToAFileThatExists)
     for (const auto& [address, target] : cases)
         EXPECT_EQ(MarkdownLink::target(address, folder), target) << address;
     EXPECT_EQ(MarkdownLink::target(folder + "/main.ts", std::nullopt), std::nullopt);
+}
+
+// A click comes while the event loop runs, where the main thread may not wait for the disk: the file is looked for on a
+// worker, and without a file manager on the bus its folder opens.
+TEST(MarkdownLink, AClickOnAFileLinkShowsTheFileWithoutWaitingForTheDisk)
+{
+    writeInHome("app/src/main.ts", "");
+    const StandInBrowser folders({"file"});
+    StandInBrowser browser;
+    const Screen screen(Column{make<MarkdownView>("[main](src/main.ts:3) and [docs](https://example.com/docs)",
+                                                  ConversationEnvironment{inHome("app")})},
+                        {400, 100});
+    auto* text = dynamic_cast<Text*>(screen.get("main and docs"));
+    ASSERT_TRUE(text);
+    // On the second letter of a link, in the middle of the line.
+    const auto clickInLoop = [text](const QString& before) {
+        const int x = text->contentsRect().left() + QFontMetrics(text->font()).horizontalAdvance(before + "m");
+        QTimer::singleShot(0, text,
+                           [text, x] { QTest::mouseClick(text, Qt::LeftButton, {}, {x, text->height() / 2}); });
+    };
+    clickInLoop("");
+    ASSERT_TRUE(waitUntil([&] { return !folders.opened.isEmpty(); }));
+    EXPECT_EQ(folders.opened, QList{QUrl::fromLocalFile(inHome("app/src"))});
+    clickInLoop("main and ");
+    EXPECT_EQ(browser.take(), QUrl("https://example.com/docs"));
 }
 
 } // namespace

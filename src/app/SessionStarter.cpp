@@ -90,6 +90,14 @@ Task<> SessionStarter::startAgent(NewAgent agent)
         co_await addProject(*agent.cwd, false);
 }
 
+Task<> SessionStarter::startAgain(RuntimeTerminal old)
+{
+    const QString address = co_await m_scope(m_runtime.startAgain(old.address));
+    if (const auto started = m_runtime.terminal(address))
+        m_tools.keepName(old, *started);
+    m_navigation.setSelection(Selection::terminal(address));
+}
+
 Task<> SessionStarter::moveHere(ClaudeSession session)
 {
     if (m_runtime.phase() != RuntimeStore::Phase::ready)

@@ -34,6 +34,9 @@ public:
     std::optional<QString> newSessionTool;
     std::optional<QString> newSessionFolder;
 
+    // Starts an ended terminal's program again in a new terminal, which keeps the old one's name, and selects it.
+    Task<> startAgain(RuntimeTerminal old);
+
     // Stops an outside session and continues its conversation in a terminal of ours.
     Task<> moveHere(ClaudeSession session);
 

@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/Navigation.h"
+#include "app/SessionStarter.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
 #include "core/agents/RuntimeStore.h"
@@ -10,17 +11,6 @@
 #include "ui/sidebar/SessionNeeds.h"
 
 namespace lumvane::AgentMenu {
-namespace {
-
-Task<> startAgainNamed(SessionNeeds needs, RuntimeTerminal old)
-{
-    const QString address = co_await needs.runtime.startAgain(old.address);
-    if (const auto started = needs.runtime.terminal(address))
-        needs.tools.keepName(old, *started);
-    needs.navigation.setSelection(Selection::terminal(address));
-}
-
-} // namespace
 
 void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal)
 {
@@ -47,7 +37,7 @@ void fill(Menu& menu, const SessionNeeds& needs, const RuntimeTerminal& terminal
 
 void startAgain(const SessionNeeds& needs, const RuntimeTerminal& terminal)
 {
-    needs.actions.attempt(startAgainNamed(needs, terminal));
+    needs.actions.attempt(needs.starter.startAgain(terminal));
 }
 
 } // namespace lumvane::AgentMenu

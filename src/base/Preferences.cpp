@@ -136,16 +136,23 @@ void Preferences::setAsideDamaged()
 void Preferences::save(const QSet<QString>& newest)
 {
     const WaitingAllowed preferences(atOnce);
-    // Read now, as the user may have edited the file since it was last read.
+    // Read now, as the user may have edited the file since it was last read. A file that is gone holds no edit: what
+    // the program changed stands over it, as it does when the file is read again.
+    const bool gone = !Files::exists(path());
     const auto values = stored(path());
+    QSet<QString> winning = newest;
+    if (gone) {
+        for (auto unsaved = m_unsaved.cbegin(); unsaved != m_unsaved.cend(); ++unsaved)
+            winning.insert(unsaved.key());
+    }
     // A file that the user made read-only is theirs to unlock, and what the program changed waits until then; one that
     // doesn't parse is of no use to either, and is set aside as any other.
     if (!values)
         setAsideDamaged();
     else if (Files::exists(path()) && !Files::isWritable(path()))
         throw Failure("Couldn't write " + Paths::abbreviatingHome(path()) + ": " + qt_error_string(EACCES) + '.');
-    const QJsonObject saved = values ? withUnsaved(*values, newest) : m_values;
-    Files::write(path(), Json::pretty(saved), Files::exists(path()) ? std::nullopt : std::optional(ownerOnly));
+    const QJsonObject saved = values ? withUnsaved(*values, winning) : m_values;
+    Files::write(path(), Json::pretty(saved), gone ? std::optional(ownerOnly) : std::nullopt);
     m_unsaved.clear();
     adopt(saved);
     if (!values && onSaveFailure)

@@ -231,15 +231,23 @@ TEST(Settings, AChangeThatWaitsOutlivesAFileRemovedAndWrittenAgain)
     settings().siteURL.setValue("http://127.0.0.1:3000");
     const QuickRetries quickly;
     const QByteArray loaded = Files::read(Preferences::path()).value();
+
+    // An editor that removes the file and writes it again at once, before the change could be saved.
     protect(Preferences::path(), 0444);
     settings().terminalFontSize.setValue(15);
-
     Files::remove(Preferences::path());
-    EXPECT_TRUE(waitUntil([] { return !settings().siteURL(); }));
-    EXPECT_EQ(settings().terminalFontSize(), 15);
     editByHand(loaded, false);
     EXPECT_TRUE(waitUntil([] { return onDisk().value("TerminalFontSize") == 15; }));
     EXPECT_EQ(onDisk().value("LumvaneSiteURL"), "http://127.0.0.1:3000");
+
+    // One that is still away when the change is saved: the change is written, and the rest is as the user left it.
+    protect(Preferences::path(), 0444);
+    settings().terminalFontSize.setValue(16);
+    Files::remove(Preferences::path());
+    EXPECT_TRUE(waitUntil([] { return onDisk().value("TerminalFontSize") == 16; }));
+    settle();
+    EXPECT_EQ(settings().terminalFontSize(), 16);
+    EXPECT_FALSE(onDisk().contains("LumvaneSiteURL"));
 }
 
 } // namespace

@@ -110,9 +110,21 @@ AppModel::AppModel(RuntimeStore::Options runtimeOptions, Updater::Options update
     wire();
 }
 
+// The roles end before the stores, so the stores' calls into them go first.
 AppModel::~AppModel()
 {
     Preferences::shared().onSaveFailure = nullptr;
+    runtime().onNotice = nullptr;
+    approvals().onNotice = nullptr;
+    remote().onNotice = nullptr;
+    cleanups().onNotice = [](const QString&) { };
+    voice().report = [](const QString&) { };
+    runtime().onAttention = nullptr;
+    m_stores->notifications.onResponse = nullptr;
+    approvals().onAnswered = nullptr;
+    local().prompt = [](ClaudeSession, QString) -> Task<> { co_return; };
+    local().onSessions = [](const auto&, const auto&) { };
+    local().onCodexHooksToApprove = [] { };
 }
 
 void AppModel::wire()

@@ -17,7 +17,7 @@ class SessionStarter;
 class ToolsStore;
 struct FoundProject;
 
-// Whether the window shows the welcome, the runtime's setup or the application, and the end of the welcome.
+// Whether the window shows the welcome or the application, and the end of the welcome.
 class WelcomeFlow {
 public:
     using Stage = FirstRun::Decision;

@@ -211,8 +211,7 @@ TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
     EXPECT_EQ(desktop.shown.first().title, Names::shown("new"));
 }
 
-// An outside session that runs in one of our terminals is that terminal, and needs the user once; nobody does after
-// quit.
+// An outside session that runs in one of our terminals needs the user once, as that terminal; at quit the badge goes.
 TEST_F(App, TheBadgeCountsAWaitingSessionInOurTerminalOnceAndIsClearedAtQuit)
 {
     const QString address = app.run("report blocked:kind=question; cat", "asker");
@@ -505,7 +504,8 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     model.stop();
 }
 
-// The poll's clock stands still here, so that only the user's return to the window asks the workspace.
+// The poll's clock stands still, and the model starts before the sign-in, whose pass is then the last under way: only
+// the user's return to the window asks the workspace again.
 TEST(AppPolls, TheUserWhoComesBackToTheWindowSeesTheWorkspaceAsItIsNow)
 {
     const PrivateRuntime runtime;

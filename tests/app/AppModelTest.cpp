@@ -1,3 +1,4 @@
+#include "app/ApprovalStore.h"
 #include "app/Attention.h"
 #include "app/LocalSessionStore.h"
 #include "app/MapPath.h"
@@ -13,11 +14,13 @@
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
+#include "base/ShellWords.h"
 #include "base/Subprocess.h"
 #include "core/cloud/CloudAgent.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/SupabaseClient.h"
 #include "core/history/ProjectSessions.h"
+#include "core/hooks/Approvals.h"
 #include "core/hooks/Messages.h"
 #include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeSessions.h"
@@ -206,6 +209,39 @@ TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2 && desktop.posted > 0; }));
     EXPECT_EQ(desktop.posted, 1);
     EXPECT_EQ(desktop.shown.first().title, Names::shown("new"));
+}
+
+// An outside session that runs in one of our terminals needs the user once, as that terminal; at quit the badge goes.
+TEST_F(App, TheBadgeCountsAWaitingSessionInOurTerminalOnceAndIsClearedAtQuit)
+{
+    const QString address = app.run("report blocked:kind=question; cat", "asker");
+    await(model.runtime().label(address, {{"lumvane.session", "hosted"}}));
+    ASSERT_TRUE(waitUntil([&] { return model.runtime().hostedSessions().contains("hosted"); }));
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::question}));
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1; }));
+
+    app.enrol("hosted", "waiting");
+    app.enrol("outside", "waiting");
+    EXPECT_EQ(model.attention().needsYouCount(), 2);
+    ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2; }));
+
+    model.stop();
+    EXPECT_TRUE(waitUntil([&] { return desktop.badge == 0; }));
+}
+
+// The agent goes on as soon as it is answered here, rather than when it next reports.
+TEST_F(App, AnAnswerGivenHereEndsTheNeedOfTheTerminalThatAsked)
+{
+    await(model.approvals().setEnabled(true));
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const QString input = writeInHome("asks.json", R"({"session_id":"s1","tool_name":"Bash","tool_input":{}})");
+    const QString address = app.run("report blocked:kind=permission; " + ShellWords::quote(Approvals::scriptURL())
+                                    + " <" + ShellWords::quote(input) + "; exec cat");
+    ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == 1; }));
+    ASSERT_TRUE(app.waitForPhase(address, {AgentPhase::needs, AgentPhase::permission}));
+
+    model.approvals().answer(model.approvals().pending().first().id, Approvals::Answer::deny);
+    EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working, 5s));
 }
 
 // A process can say that it is in any terminal, and a program in any terminal can label it; a host runs the tool.
@@ -465,6 +501,32 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     clock.advance(20s);
     settle();
     EXPECT_EQ(passes(), asked + 3);
+    model.stop();
+}
+
+// The poll's clock stands still, and the model starts before the sign-in, whose pass is then the last under way: only
+// the user's return to the window asks the workspace again.
+TEST(AppPolls, TheUserWhoComesBackToTheWindowSeesTheWorkspaceAsItIsNow)
+{
+    const PrivateRuntime runtime;
+    PrivateBus bus;
+    bus.startKeyring();
+    const StandInBackend backend;
+    backend.use();
+    BeatClock clock;
+    cloud::SupabaseClient client;
+    AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client, clock);
+    model.start();
+    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
+    settle();
+    const auto passes = [&] { return backend.count("my_workspaces"); };
+    const auto asked = passes();
+
+    model.navigation().setActive(false);
+    settle();
+    EXPECT_EQ(passes(), asked);
+    model.navigation().setActive(true);
+    EXPECT_TRUE(waitUntil([&] { return passes() == asked + 1; }));
     model.stop();
 }
 

@@ -242,7 +242,7 @@ LUMVANE_BENCH(colouredLog)
         attached.awaitOutput("THE-END", [&] { tmux.run({"refresh-client", "-t", attached.terminal()}); });
     });
     // Even so, a bare PTY's round varies by a quarter either way, so there are more rounds than elsewhere.
-    const auto figures = bench::inRounds({bare, ours, theirs}, 15);
+    const auto figures = bench::inRounds({bare, ours, theirs}, 21);
     const bench::Ratio throughOurs = bench::ratio(figures[1], figures[0]);
     bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), throughOurs.theirs,
                   "ms");

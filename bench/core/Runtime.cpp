@@ -19,12 +19,31 @@ constexpr int columns = 200;
 constexpr int rows = 50;
 const Json sized{{"size", {{"cols", columns}, {"rows", rows}}}};
 const std::string printLog = "cat log; echo THE-END; cat";
+// Prints the log as it is, its lines ending in CR LF, with the terminal's output processing off: the terminal gets the
+// bytes that printLog gives over a log of bare line feeds. With the processing on, the kernel writes each line into the
+// PTY on its own and wakes its worker for it, and how many of those half a million hand-offs batch up depends on where
+// the worker and the reader run at the time rather than on the reader: a bare PTY took 250 or 500 ms from one round to
+// the next, less on a busy machine than on a quiet one, and the runtime, busier with each read, came out faster than
+// the PTY that it reads.
+const std::string printLogAsIs = "stty -opost; cat log; echo THE-END; cat";
 const std::string flood = "while :; do cat log; done";
 const std::string echoKeys = "stty raw -echo; echo ready; cat";
 
 void writeLog(const Session& session, std::size_t size)
 {
     Files::replace(session.home / "log", bench::colouredLog(size), 0600);
+}
+
+// The log as a terminal shows it: each line ends in CR LF.
+void writeLogAsShown(const Session& session, std::size_t size)
+{
+    std::string log;
+    for (const char c : bench::colouredLog(size)) {
+        if (c == '\n')
+            log += '\r';
+        log += c;
+    }
+    Files::replace(session.home / "log", log, 0600);
 }
 
 /// A program on a pseudo-terminal that does nothing but read it.
@@ -201,13 +220,13 @@ double processorMilliseconds(pid_t pid)
 LUMVANE_BENCH(colouredLog)
 {
     const Session session;
-    writeLog(session, 32 << 20);
+    writeLogAsShown(session, 32 << 20);
     Peer peer(session.environment);
     const Tmux tmux(session);
 
-    const auto bare = bench::timed([&] { BarePty(session, {"sh", "-c", printLog}).awaitOutput("THE-END"); });
+    const auto bare = bench::timed([&] { BarePty(session, {"sh", "-c", printLogAsIs}).awaitOutput("THE-END"); });
     const auto ours = bench::timed([&] {
-        const auto channel = peer.attach(peer.run(printLog, sized), columns, rows);
+        const auto channel = peer.attach(peer.run(printLogAsIs, sized), columns, rows);
         // Like the bare reader, this one keeps nothing.
         peer.await([&] {
             std::string& seen = peer.output[channel];
@@ -218,11 +237,12 @@ LUMVANE_BENCH(colouredLog)
         });
     });
     const auto theirs = bench::timed([&] {
-        BarePty attached(session, tmux.words({"new-session", printLog}));
+        BarePty attached(session, tmux.words({"new-session", printLogAsIs}));
         // A client that fell behind is sometimes left with a stale screen until it is drawn again.
         attached.awaitOutput("THE-END", [&] { tmux.run({"refresh-client", "-t", attached.terminal()}); });
     });
-    const auto figures = bench::inRounds({bare, ours, theirs});
+    // Even so, a bare PTY's round varies by a quarter either way, so there are more rounds than elsewhere.
+    const auto figures = bench::inRounds({bare, ours, theirs}, 21);
     const bench::Ratio throughOurs = bench::ratio(figures[1], figures[0]);
     bench::report(QString("32 MB of coloured log on a bare PTY, %1×%2").arg(columns).arg(rows), throughOurs.theirs,
                   "ms");

@@ -210,17 +210,17 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             continue;
         const QString id = Paths::stem(name);
         auto found = Lists::find(known, &Request::id, id);
-        if (!found || !isAsRead(*found, path))
+        const bool fresh = !found || !isAsRead(*found, path);
+        if (fresh)
             found = read(id, path);
         else if (found->undated)
             found->at = Dates::now();
         if (hookIsGone(id, found ? std::optional(found->at) : std::nullopt)) {
             Files::remove(path);
         } else if (found) {
-            found->terminal = std::nullopt;
-            found->runtimeSession = std::nullopt;
-            found->ancestry.clear();
-            findAsker(*found);
+            // Who asks stays the same while its script waits, so it is looked for once, as the request is read.
+            if (fresh)
+                findAsker(*found);
             requests.append(*found);
         } else {
             handBack(folder, name);

@@ -3,10 +3,13 @@
 #include "app/LocalSessionStore.h"
 #include "app/MapPath.h"
 #include "app/Navigation.h"
+#include "app/ProjectCleanups.h"
+#include "app/RemoteSessions.h"
 #include "app/SessionStarter.h"
 #include "app/SessionWindow.h"
 #include "app/ToolsStore.h"
 #include "app/UserActions.h"
+#include "app/VoiceStore.h"
 #include "app/WelcomeFlow.h"
 #include "base/Files.h"
 #include "base/Lists.h"
@@ -60,6 +63,23 @@ TEST(AppUpdates, AnUpdateFoundUnaskedIsAnnounced)
     EXPECT_EQ(desktop.shown.first().title, "Lumvane 1.2.10 is ready");
     EXPECT_FALSE(model.navigation().showUpdateResult.value());
     model.stop();
+}
+
+// What a store can't do out of the user's sight reaches them as the notice, whichever store it is.
+TEST(AppNotices, EachStoresFailureBecomesTheNotice)
+{
+    const PrivateRuntime runtime;
+    const AppModel model(PrivateRuntime::quickOptions());
+    const std::pair<const char*, FailureHandler> stores[] = {
+        {"runtime", model.runtime().onNotice},   {"approvals", model.approvals().onNotice},
+        {"cleanups", model.cleanups().onNotice}, {"remote", model.remote().onNotice},
+        {"voice", model.voice().report},
+    };
+    for (const auto& [store, tell] : stores) {
+        ASSERT_TRUE(tell) << store;
+        tell(QString("The %1 store failed.").arg(store));
+        EXPECT_EQ(model.actions().notice.value(), QString("The %1 store failed.").arg(store)) << store;
+    }
 }
 
 TEST(AppSettings, ADamagedPreferencesFileIsSetAsideAndTheUserIsToldWhereOnce)

@@ -45,6 +45,19 @@ namespace {
 
 using Mode = Navigation::Mode;
 
+// A private runtime and keyring, and the stand-in backend in use.
+struct BackendWorld {
+    BackendWorld()
+    {
+        bus.startKeyring();
+        backend.use();
+    }
+
+    const PrivateRuntime runtime;
+    PrivateBus bus;
+    StandInBackend backend;
+};
+
 struct App : testing::Test {
     NotificationService desktop;
     AppFixture app;
@@ -412,20 +425,16 @@ TEST(AppPages, ANewSelectionShowsItsPageExceptOnTheListsAndADraftOrComputerShows
 
 TEST(AppStage, ASignInThatTheKeyringGivesLateEndsTheWelcome)
 {
-    const PrivateRuntime runtime;
-    PrivateBus bus;
-    bus.startKeyring();
-    const StandInBackend backend;
-    backend.use();
+    BackendWorld fixture;
     cloud::SupabaseClient earlier;
     await(earlier.signInWithPassword(StandInBackend::email, StandInBackend::password));
 
-    bus.holdKeyring();
+    fixture.bus.holdKeyring();
     cloud::SupabaseClient client;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client);
     model.start();
     EXPECT_TRUE(waitUntil([&] { return model.welcome().stage.value() == WelcomeFlow::Stage::welcome; }));
-    bus.releaseKeyring();
+    fixture.bus.releaseKeyring();
     EXPECT_TRUE(waitUntil([&] { return model.welcome().stage.value() == WelcomeFlow::Stage::app; }));
     EXPECT_TRUE(settings().onboardingCompletedAt());
 }
@@ -461,22 +470,18 @@ TEST(AppPolls, TheUsageRefreshKeepsItsBeatHoweverLongACheckTakes)
 // A refresh that outlasts the beat neither puts the next one off nor has another run beside it.
 TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
 {
-    const PrivateRuntime runtime;
-    PrivateBus bus;
-    bus.startKeyring();
-    StandInBackend backend;
-    backend.use();
+    BackendWorld fixture;
     BeatClock clock;
     cloud::SupabaseClient client;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client, clock);
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     model.navigation().setActive(true);
-    const auto passes = [&] { return backend.count("my_workspaces"); };
+    const auto passes = [&] { return fixture.backend.count("my_workspaces"); };
     // Each pass is known by the name that it brings for the last agent.
     int pass = 0;
     const auto nextPassBrings = [&] {
         const std::string name = "Dot " + std::to_string(++pass);
-        backend.edit([&](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(4)["name"] = name; });
+        fixture.backend.edit([&](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(4)["name"] = name; });
         return QString::fromStdString(name);
     };
     const auto ended = [&](const QString& name) {
@@ -491,7 +496,7 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     model.start();
     ASSERT_TRUE(ended(brought));
     const auto asked = passes();
-    backend.hold("my_workspaces");
+    fixture.backend.hold("my_workspaces");
     brought = nextPassBrings();
     clock.advance(9s);
     settle();
@@ -502,7 +507,7 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
     clock.advance(15s);
     settle();
     EXPECT_EQ(passes(), asked + 1) << "the beat at 20 s, while the refresh is under way";
-    backend.release("my_workspaces");
+    fixture.backend.release("my_workspaces");
     ASSERT_TRUE(ended(brought));
     brought = nextPassBrings();
     clock.advance(5s);
@@ -512,7 +517,7 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
 
     // In the background only agents at work are asked after: Juniper is working, until she isn't.
     model.navigation().setActive(false);
-    backend.edit([](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(0)["activity"] = "idle"; });
+    fixture.backend.edit([](nlohmann::json& world) { world["workspaces"].at(0)["agents"].at(0)["activity"] = "idle"; });
     brought = nextPassBrings();
     clock.advance(10s);
     EXPECT_TRUE(underWay()) << "the beat at 40 s";
@@ -528,18 +533,14 @@ TEST(AppPolls, TheCloudRefreshKeepsItsBeatHoweverLongARefreshTakes)
 // the user's return to the window asks the workspace again.
 TEST(AppPolls, TheUserWhoComesBackToTheWindowSeesTheWorkspaceAsItIsNow)
 {
-    const PrivateRuntime runtime;
-    PrivateBus bus;
-    bus.startKeyring();
-    const StandInBackend backend;
-    backend.use();
+    BackendWorld fixture;
     BeatClock clock;
     cloud::SupabaseClient client;
     AppModel model(PrivateRuntime::quickOptions(), Updater::Options::running(), client, clock);
     model.start();
     await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
     settle();
-    const auto passes = [&] { return backend.count("my_workspaces"); };
+    const auto passes = [&] { return fixture.backend.count("my_workspaces"); };
     const auto asked = passes();
 
     model.navigation().setActive(false);

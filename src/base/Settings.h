@@ -1,16 +1,18 @@
 #pragma once
 
+#include "base/Appearance.h"
 #include "base/Paths.h"
 #include "base/Setting.h"
 
 namespace lumvane {
 
-// Every preference, with its key and default: `settings().appearance()`, `settings().appearance.setValue("dark")`.
+// Every preference, with its key and default: `settings().appearance()`,
+// `settings().appearance.setValue(Appearance::dark)`.
 struct Settings {
     using OptionalText = std::optional<QString>;
     using OptionalDate = std::optional<QDateTime>;
 
-    Setting<QString> appearance{"Appearance", "system"};
+    Setting<Appearance> appearance{"Appearance", Appearance::system};
     Setting<double> terminalFontSize{"TerminalFontSize", 13};
     Setting<QString> myLocalLook{"MyLocalLook", "other/0"};
     Setting<double> browserWidth{"BrowserWidth", 560};

@@ -17,20 +17,33 @@ TEST(Settings, AreSavedAndKeepKeysOfOthers)
     Preferences::shared().reload();
     EXPECT_EQ(settings().terminalFontSize(), 13);
 
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     Preferences::shared().reload();
-    EXPECT_EQ(settings().appearance(), "dark");
+    EXPECT_EQ(settings().appearance(), Appearance::dark);
     EXPECT_EQ(Preferences::shared().value("Other"), 1);
+}
+
+// Only the three words choose a theme; any other, "Dark" among them, follows the desktop.
+TEST(Settings, AnAppearanceOfAnotherSpellingFollowsTheDesktop)
+{
+    for (const char* stored : {R"("Dark")", R"("")", R"("sepia")", "1"}) {
+        Files::write(Preferences::path(), QByteArray(R"({"Appearance": )") + stored + "}");
+        Preferences::shared().reload();
+        EXPECT_EQ(settings().appearance(), Appearance::system) << stored;
+    }
+    Files::write(Preferences::path(), R"({"Appearance": "light"})");
+    Preferences::shared().reload();
+    EXPECT_EQ(settings().appearance(), Appearance::light);
 }
 
 TEST(Settings, ADamagedFileIsSetAside)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     Files::write(Preferences::path(), R"({"Appearance": "da)");
     Preferences::shared().reload();
-    EXPECT_EQ(settings().appearance(), "system");
+    EXPECT_EQ(settings().appearance(), Appearance::system);
 
-    settings().appearance.setValue("light");
+    settings().appearance.setValue(Appearance::light);
     EXPECT_EQ(Files::read(Preferences::path() + ".damaged"), R"({"Appearance": "da)");
 }
 
@@ -65,7 +78,7 @@ void editByHand(const QByteArray& text, bool inPlace)
 
 TEST(Settings, EditedByHandTakeEffectAndSavesKeepThem)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     for (const bool inPlace : {false, true}) {
         const QString site = inPlace ? "http://127.0.0.1:3001" : "http://127.0.0.1:3000";
         editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": ")" + site.toUtf8() + R"(", "Other": [1]})", inPlace);
@@ -74,7 +87,7 @@ TEST(Settings, EditedByHandTakeEffectAndSavesKeepThem)
 
     // Saved before the change was seen: the save takes in what the file holds now.
     editByHand(R"({"Appearance": "dark", "LumvaneSiteURL": "http://127.0.0.1:3002", "TerminalFontSize": 15})", false);
-    settings().appearance.setValue("light");
+    settings().appearance.setValue(Appearance::light);
     settings().sessionNames.setValue({{"a", "Alpha"}});
     settings().sessionNames.reset();
     EXPECT_EQ(
@@ -84,18 +97,18 @@ TEST(Settings, EditedByHandTakeEffectAndSavesKeepThem)
     EXPECT_EQ(settings().terminalFontSize(), 15);
 
     Files::remove(Preferences::path());
-    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "system"; }));
+    EXPECT_TRUE(waitUntil([] { return settings().appearance() == Appearance::system; }));
     EXPECT_FALSE(settings().siteURL());
 }
 
 TEST(Settings, AFileThatDoesntParseWhileRunningIsSetAsideOnlyToSave)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     editByHand(R"({"Appearance": "light", "Other": 1})", false);
-    EXPECT_TRUE(waitUntil([] { return settings().appearance() == "light"; }));
+    EXPECT_TRUE(waitUntil([] { return settings().appearance() == Appearance::light; }));
     editByHand(R"({"Appearance": "system", "Oth)", true);
     settle();
-    EXPECT_EQ(settings().appearance(), "light");
+    EXPECT_EQ(settings().appearance(), Appearance::light);
     EXPECT_EQ(Files::read(Preferences::path()), R"({"Appearance": "system", "Oth)");
 
     QStringList told;
@@ -113,7 +126,7 @@ TEST(Settings, AFileThatDoesntParseWhileRunningIsSetAsideOnlyToSave)
 
 TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     const QByteArray saved = Files::read(Preferences::path()).value();
     QStringList told;
     QString reason;
@@ -123,22 +136,22 @@ TEST(Settings, ThatCantBeSavedAreToldAndTheFileStays)
             GTEST_SKIP() << "This file system can't make a folder read-only for root.";
         reason = readOnly.reason();
         Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
-        settings().appearance.setValue("light");
+        settings().appearance.setValue(Appearance::light);
         Preferences::shared().onSaveFailure = nullptr;
     }
     EXPECT_EQ(told,
               QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": " + reason + '.'});
     EXPECT_EQ(Files::read(Preferences::path()), saved);
-    EXPECT_EQ(settings().appearance(), "light");
+    EXPECT_EQ(settings().appearance(), Appearance::light);
 }
 
 TEST(Settings, ThatCouldntBeSavedAreSavedOnceTheDiskHasRoom)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     const QuickRetries quickly;
     {
         const DiskTrouble::FullDisk full;
-        settings().appearance.setValue("light");
+        settings().appearance.setValue(Appearance::light);
         settle();
     }
     EXPECT_TRUE(waitUntil([] { return Files::read(Preferences::path()).value().contains("light"); }));
@@ -175,17 +188,17 @@ TEST(Settings, AnObjectEditedByHandAndByTheProgramKeepsBothChanges)
 // change is saved once it can be, also inside an object.
 TEST(Settings, AnEditByHandOvertakesAChangeThatWaitsForASave)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     const QuickRetries quickly;
     {
         const DiskTrouble::ReadOnlyFolder readOnly(Paths::parent(Preferences::path()));
         if (!readOnly.available())
             GTEST_SKIP() << "This file system can't make a folder read-only for root.";
-        settings().appearance.setValue("light");
+        settings().appearance.setValue(Appearance::light);
         settings().terminalFontSize.setValue(15);
         settings().sessionNames.setValue({{"b", "Program"}});
         editByHand(R"({"Appearance": "system", "SessionNames": {"a": "Hand"}})", true);
-        EXPECT_TRUE(waitUntil([] { return settings().appearance() == "system"; }));
+        EXPECT_TRUE(waitUntil([] { return settings().appearance() == Appearance::system; }));
         EXPECT_EQ(settings().sessionNames(), (QMap<QString, QString>{{"a", "Hand"}, {"b", "Program"}}));
     }
     EXPECT_TRUE(waitUntil([] { return onDisk().contains("TerminalFontSize"); }));
@@ -204,20 +217,20 @@ void protect(const QString& path, int mode)
 // the user is told, and it is saved once the file may be written again.
 TEST(Settings, AReadOnlyFileIsLeftAndTheChangeWaitsForIt)
 {
-    settings().appearance.setValue("dark");
+    settings().appearance.setValue(Appearance::dark);
     const QByteArray saved = Files::read(Preferences::path()).value();
     const QuickRetries quickly;
     protect(Preferences::path(), 0444);
     QStringList told;
     Preferences::shared().onSaveFailure = [&](const QString& message) { told.append(message); };
-    settings().appearance.setValue("light");
+    settings().appearance.setValue(Appearance::light);
     settle();
     Preferences::shared().onSaveFailure = nullptr;
     EXPECT_EQ(told,
               QStringList{"Couldn't write " + Paths::abbreviatingHome(Preferences::path()) + ": "
                           + qt_error_string(EACCES) + '.'});
     EXPECT_EQ(Files::read(Preferences::path()), saved);
-    EXPECT_EQ(settings().appearance(), "light");
+    EXPECT_EQ(settings().appearance(), Appearance::light);
 
     protect(Preferences::path(), 0640);
     EXPECT_TRUE(waitUntil([] { return onDisk().value("Appearance") == "light"; }));

@@ -54,13 +54,15 @@ View& pickerRow(const QString& title, const Value<QString>& caption, const Bindi
 Child appearance()
 {
     Setting<double>& size = settings().terminalFontSize;
-    return formSection("Appearance",
-                       {
-                           pickerRow<QString>("Theme", "", settings().appearance,
-                                              {{"system", "Match system"}, {"light", "Light"}, {"dark", "Dark"}}),
-                           row([&size] { return "Terminal text size: " + QString::number(std::trunc(size())); }, "",
-                               make<Stepper>("Terminal text size", size, 9, 28)),
-                       });
+    return formSection(
+        "Appearance",
+        {
+            pickerRow<Appearance>(
+                "Theme", "", settings().appearance,
+                {{Appearance::system, "Match system"}, {Appearance::light, "Light"}, {Appearance::dark, "Dark"}}),
+            row([&size] { return "Terminal text size: " + QString::number(std::trunc(size())); }, "",
+                make<Stepper>("Terminal text size", size, 9, 28)),
+        });
 }
 
 Child takeSessionsRow(const SettingsView::Needs& needs)

@@ -18,8 +18,8 @@ LumvaneApp::LumvaneApp(RuntimeStore::Options runtimeOptions, Updater::Options up
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(":/icons/lumvane.png"));
     watch(&m_window, [this] {
-        const QString chosen = settings().appearance();
-        const bool dark = chosen == "dark" || (chosen != "light" && m_appearance.isDark());
+        const Appearance chosen = settings().appearance();
+        const bool dark = chosen == Appearance::dark || (chosen == Appearance::system && m_appearance.isDark());
         const bool reduced = m_appearance.reducesMotion();
         untracked([&] {
             Theme::setDark(dark);

@@ -96,7 +96,8 @@ void viewMenu(QMainWindow* window)
 {
     MenuItems menu(window, "View");
     MenuItems appearance = menu.submenu("Appearance");
-    for (const auto& [title, value] : {std::pair("Match System", "system"), {"Light", "light"}, {"Dark", "dark"}}) {
+    for (const auto& [title, value] :
+         {std::pair("Match System", Appearance::system), {"Light", Appearance::light}, {"Dark", Appearance::dark}}) {
         appearance.check(title,
                          Binding<bool>([value] { return settings().appearance() == value; },
                                        [value](bool) { settings().appearance.setValue(value); }));

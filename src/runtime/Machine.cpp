@@ -150,19 +150,29 @@ void Machine::handle(const Frame& frame)
 
 void Machine::apply(const Json& event)
 {
-    const std::string type = Rpc::textMember(event, "type");
+    const auto type = Rpc::member(event, "type").get<Event>();
     const std::string address = m_name + '/' + Rpc::textMember(event, "terminal");
     Json data = Rpc::member(event, "data");
-    if (!data.is_object() || (type != "created" && !m_terminals.contains(address)))
+    if (type == Event::other || !data.is_object() || (type != Event::created && !m_terminals.contains(address)))
         return;
-    if (type == "created")
+    switch (type) {
+    case Event::created:
         m_terminals[address] = data = adopted(data);
-    else if (type == "removed")
+        break;
+    case Event::removed:
         m_terminals.erase(address);
-    else if (type == "foreground")
-        m_terminals[address][type] = data;
-    else
+        break;
+    case Event::foreground:
+        m_terminals[address]["foreground"] = data;
+        break;
+    case Event::other:
+    case Event::finished:
+    case Event::status:
+    case Event::title:
+    case Event::labels:
         m_terminals[address].update(data);
+        break;
+    }
     m_observers.publish(type, address, data);
 }
 
@@ -176,7 +186,7 @@ void Machine::replaceTerminals(const Json& records)
     // A new list doesn't make a client forget an ended terminal.
     for (const auto& [address, record] : known) {
         if (!m_terminals.contains(address))
-            m_observers.publish("removed", address, Json::object());
+            m_observers.publish(Event::removed, address, Json::object());
     }
     m_observers.relisted();
 }

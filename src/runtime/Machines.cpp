@@ -94,7 +94,7 @@ void Machines::remove(const std::string& name)
     save(name);
     m_machines.erase(name);
     for (const auto& [address, record] : terminals)
-        m_observers.publish("removed", address, Json::object());
+        m_observers.publish(Event::removed, address, Json::object());
 }
 
 void Machines::useEnvironment(Environment environment)

@@ -87,7 +87,7 @@ Terminal& Server::run(Terminal::Setup setup)
 
     auto terminal = std::make_unique<Terminal>(m_loop, std::move(setup), std::bind_front(&Server::publish, this));
     Terminal& added = *m_terminals.emplace(id, std::move(terminal)).first->second;
-    publish("created", id, added.record());
+    publish(Event::created, id, added.record());
     return added;
 }
 
@@ -102,7 +102,7 @@ Terminal& Server::terminal(const std::string& id)
 void Server::remove(const std::string& id)
 {
     if (m_terminals.erase(id) > 0)
-        publish("removed", id, Json::object());
+        publish(Event::removed, id, Json::object());
 }
 
 Json Server::records() const
@@ -120,13 +120,13 @@ void Server::restart()
     reviewLifetime();
 }
 
-void Server::publish(std::string_view type, const std::string& address, const Json& data)
+void Server::publish(Event event, const std::string& address, const Json& data)
 {
     const std::string notification = Rpc::text(
-        Rpc::notification("event", {{"seq", ++m_sequence}, {"type", type}, {"terminal", address}, {"data", data}}));
+        Rpc::notification("event", {{"seq", ++m_sequence}, {"type", event}, {"terminal", address}, {"data", data}}));
     for (const auto& client : m_clients)
         client->sendEvent(notification);
-    if (type == "finished" || type == "removed")
+    if (event == Event::finished || event == Event::removed)
         reviewLifetime();
 }
 

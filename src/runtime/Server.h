@@ -35,7 +35,7 @@ public:
     void restart();
 
 private:
-    void publish(std::string_view type, const std::string& address, const Json& data);
+    void publish(Event event, const std::string& address, const Json& data);
     void resynchronizeClients();
     void reviewLifetime();
 

@@ -136,7 +136,7 @@ void Terminal::resize(Size size)
 
 void Terminal::label(const Labels& labels)
 {
-    change("labels", merged(m_record["labels"], labels));
+    change(Event::labels, merged(m_record["labels"], labels));
 }
 
 void Terminal::add(Viewer& viewer)
@@ -159,18 +159,19 @@ void Terminal::received(std::string_view bytes)
     watchForeground();
 }
 
-void Terminal::change(const char* field, Json value)
+void Terminal::change(Event event, Json value)
 {
-    if (Rpc::member(m_record, field) == value)
+    const std::string field = Json(event).get<std::string>();
+    if (Rpc::member(m_record, field.c_str()) == value)
         return;
     m_record[field] = value;
-    m_publish(field, m_id, {{field, std::move(value)}});
+    m_publish(event, m_id, {{field, std::move(value)}});
 }
 
 void Terminal::publishTitle()
 {
     if (m_screen.title() != Rpc::textMember(m_record, "title"))
-        change("title", m_screen.title());
+        change(Event::title, m_screen.title());
 }
 
 void Terminal::reportStatus(std::string_view text)
@@ -188,7 +189,7 @@ void Terminal::setStatus(Json status)
         return;
     const Json fields{{"status", std::move(status)}, {"status_ms", millisecondsNow()}};
     m_record.update(fields);
-    m_publish("status", m_id, fields);
+    m_publish(Event::status, m_id, fields);
 }
 
 // Nothing announces a change of the foreground, but one nearly always comes with input or output. So we look a few
@@ -216,7 +217,7 @@ void Terminal::lookAtForeground()
         return;
     if (const auto process = Reports::process(group); process && *process != Rpc::member(m_record, "foreground")) {
         m_record["foreground"] = *process;
-        m_publish("foreground", m_id, *process);
+        m_publish(Event::foreground, m_id, *process);
     }
     if (group != m_statusGroup)
         setStatus(nullptr);
@@ -273,7 +274,7 @@ void Terminal::finish()
                       {"reason", stopping() ? Ending::killed : Ending::exited},
                       {"finished_ms", millisecondsNow()}};
     m_record.update(ending);
-    m_publish("finished", m_id, ending);
+    m_publish(Event::finished, m_id, ending);
     // Only now: a status that vanishes from a live agent would look like the end of its turn.
     setStatus(nullptr);
     for (const auto& done : std::exchange(m_stopWaiters, {}))

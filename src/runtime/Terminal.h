@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/Event.h"
 #include "runtime/Launch.h"
 #include "runtime/Params.h"
 #include "runtime/Pty.h"
@@ -8,9 +9,6 @@
 namespace lumvane::runtime {
 
 class Viewer;
-
-/// Tells the subscribers that something of the given type happened to the terminal at an address.
-using Publish = std::function<void(std::string_view type, const std::string& address, const Json& data)>;
 
 /// A program on a pseudo-terminal and the screen that it draws. The record and the screen outlast the program.
 class Terminal {
@@ -54,7 +52,8 @@ public:
 private:
     void received(std::string_view bytes);
     void type(std::string_view bytes);
-    void change(const char* field, Json value);
+    /// Publishes a field that changed under the name of its event.
+    void change(Event event, Json value);
     void reportStatus(std::string_view text);
     void setStatus(Json status);
     void publishTitle();

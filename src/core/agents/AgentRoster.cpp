@@ -33,23 +33,36 @@ void setEntry(QProperty<QMap<QString, T>>& published, const QString& address,
 }
 
 // The terminal as it is after an event that tells of some of its fields.
-RuntimeTerminal updated(RuntimeTerminal terminal, const QString& type, const QJsonObject& data)
+RuntimeTerminal updated(RuntimeTerminal terminal, RuntimeEvent::Type type, const QJsonObject& data)
 {
-    if (type == u"finished") {
+    using Type = RuntimeEvent::Type;
+    switch (type) {
+    case Type::finished:
         terminal.state = RuntimeTerminal::State::finished;
         terminal.exitCode = Json::integer(data["exit_code"]);
         terminal.reason = Json::tryDecode<Word<RuntimeTerminal::Ending>>(data["reason"]);
         terminal.finishedMs = Json::number(data["finished_ms"]);
-    } else if (type == u"status") {
+        break;
+    case Type::status:
         terminal.status = RuntimeJSON::tryDecode<AgentStatus>(data["status"]);
-    } else if (type == u"turn") {
+        break;
+    case Type::turn:
         terminal.turn = Json::integer(data["turn"]);
-    } else if (type == u"labels") {
+        break;
+    case Type::labels:
         terminal.labels = RuntimeJSON::tryDecode<RuntimeTerminal::Labels>(data["labels"]);
-    } else if (type == u"foreground") {
+        break;
+    case Type::foreground:
         terminal.foreground = RuntimeJSON::tryDecode<RuntimeTerminal::Foreground>(data);
-    } else if (type == u"keep") {
+        break;
+    case Type::keep:
         terminal.keep = Json::boolean(data["keep"]);
+        break;
+    case Type::created:
+    case Type::restarted:
+    case Type::removed:
+    case Type::title:
+        break;
     }
     return terminal;
 }
@@ -193,30 +206,46 @@ void AgentRoster::noteAnswered(const QString& address)
 
 void AgentRoster::apply(const RuntimeEvent& event)
 {
-    if (!event.terminal)
+    using Type = RuntimeEvent::Type;
+    const std::optional<Type> type = event.type.known();
+    if (!event.terminal || !type)
         return;
     const QString& address = *event.terminal;
     const QJsonObject data = event.data.toObject();
 
-    if (event.type == u"created" || event.type == u"restarted") {
+    switch (*type) {
+    case Type::created:
+    case Type::restarted:
         if (const auto created = RuntimeJSON::tryDecode<RuntimeTerminal>(data)) {
             if (const auto known = terminal(address); known && !isSameTerminal(known, *created))
                 forgetObservations(address);
             store(address, *created, Alert::ifDue);
         }
-    } else if (event.type == u"removed") {
+        return;
+    case Type::removed:
         forget(address);
-    } else if (event.type == u"title") {
+        return;
+    case Type::title:
         setEntry(m_titles, address, Json::string(data["title"]));
-    } else if (const auto known = terminal(address)) {
-        if (event.type == u"status")
-            m_answered.remove(address);
-        if (event.type == u"finished") {
-            m_detected.remove(address);
-            forgetQuestion(address);
-        }
-        store(address, updated(*known, event.type, data), Alert::ifDue);
+        return;
+    case Type::status:
+    case Type::finished:
+    case Type::turn:
+    case Type::labels:
+    case Type::foreground:
+    case Type::keep:
+        break;
     }
+    const auto known = terminal(address);
+    if (!known)
+        return;
+    if (*type == Type::status)
+        m_answered.remove(address);
+    if (*type == Type::finished) {
+        m_detected.remove(address);
+        forgetQuestion(address);
+    }
+    store(address, updated(*known, *type, data), Alert::ifDue);
 }
 
 void AgentRoster::setOwnLabels(const OwnLabels& labels)

@@ -251,7 +251,7 @@ void RuntimeStore::endWithTheServer(const QList<RuntimeTerminal>& listed)
             continue;
         const QJsonObject data{{"reason", Json::nameOf(RuntimeTerminal::Ending::killed)},
                                {"finished_ms", double(QDateTime::currentMSecsSinceEpoch())}};
-        apply({.type = "finished", .terminal = known.address, .data = data});
+        apply({.type = RuntimeEvent::Type::finished, .terminal = known.address, .data = data});
         if (!known.isBackground())
             ended << known.displayName();
     }

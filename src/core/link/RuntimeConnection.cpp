@@ -278,8 +278,8 @@ void RuntimeConnection::handle(const QJsonObject& message)
 void RuntimeConnection::notify(const QString& method, const QJsonObject& params)
 {
     if (method == u"event" && onEvent)
-        onEvent(
-            {params["seq"].toInteger(), params["type"].toString(), Json::string(params["terminal"]), params["data"]});
+        onEvent({params["seq"].toInteger(), Word<RuntimeEvent::Type>(params["type"].toString()),
+                 Json::string(params["terminal"]), params["data"]});
     else if (method == u"missed" && onMissed)
         onMissed(RuntimeJSON::tryDecode<QList<RuntimeTerminal>>(params["terminals"]));
 }

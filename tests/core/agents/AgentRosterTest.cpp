@@ -35,7 +35,7 @@ protected:
 
     void event(const QString& type, const QString& address, const QJsonValue& data = {})
     {
-        roster.apply({.type = type, .terminal = address, .data = data});
+        roster.apply({.type = Word<RuntimeEvent::Type>(type), .terminal = address, .data = data});
     }
 
     void create(const RuntimeTerminal& terminal) { event("created", terminal.address, Json::encode(terminal)); }

@@ -67,7 +67,7 @@ class RuntimeConnectionTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        link->onEvent = [this](const RuntimeEvent& event) { log << "event " + event.type; };
+        link->onEvent = [this](const RuntimeEvent& event) { log << "event " + event.type.text(); };
         link->onDisconnect = [this](const QString& message) { log << message; };
         auto hello = link->connect();
         runtime.write(R"({"id":1,"res)");

@@ -25,6 +25,8 @@ public:
     /// The process group in the foreground; 0 for none.
     pid_t foregroundGroup() const;
     void readWaiting() { m_master.readWaiting(); }
+    /// While held, what the program prints waits in the terminal, and the program with it.
+    void holdReading(bool held) { m_master.holdReading(held); }
 
     /// False, and nothing is typed, when the program has left too much unread.
     bool type(std::string_view bytes);

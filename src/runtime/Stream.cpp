@@ -39,6 +39,7 @@ struct Stream::State : std::enable_shared_from_this<State> {
     // echo, the next turn of that stream waits behind whatever else is ready: keys and echoes go first.
     void awaitInput()
     {
+        readComing = true;
         await(stream.wait_read, [this] {
             if (!bulk)
                 return readTurn();
@@ -51,9 +52,10 @@ struct Stream::State : std::enable_shared_from_this<State> {
 
     void readTurn()
     {
+        readComing = false;
         if (readOnce() == Read::end)
             handlers.ended();
-        else if (stream.is_open())
+        else if (stream.is_open() && !held)
             awaitInput();
     }
 
@@ -96,6 +98,8 @@ struct Stream::State : std::enable_shared_from_this<State> {
     std::string backlog;
     std::size_t written = 0;
     bool bulk = false;
+    bool held = false;
+    bool readComing = false;
 };
 
 Stream::Stream(EventLoop& loop, Descriptor descriptor, Handlers handlers)
@@ -124,6 +128,13 @@ void Stream::write(std::string_view bytes)
             m_state->awaitRoom();
     }
     m_state->backlog += bytes;
+}
+
+void Stream::holdReading(bool held)
+{
+    m_state->held = held;
+    if (!held && !m_state->readComing && m_state->handlers.received && m_state->stream.is_open())
+        m_state->awaitInput();
 }
 
 std::size_t Stream::backlog() const

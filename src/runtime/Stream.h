@@ -34,6 +34,8 @@ public:
     std::size_t backlog() const;
     /// Delivers the bytes that already wait to be read.
     void readWaiting();
+    /// While held, nothing more is read until it is let go.
+    void holdReading(bool held);
 
 private:
     struct State;

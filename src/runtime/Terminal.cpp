@@ -49,9 +49,19 @@ Terminal::Terminal(EventLoop& loop, Setup setup, Publish publish)
                {"cwd", setup.launch.folder.string()},
                {"labels", merged(Json::object(), setup.labels)},
                {"created_ms", millisecondsNow()}}
-    , m_screen(setup.size.columns, setup.size.rows,
-               {.reply = [this](std::string_view answer) { m_pty->type(answer); },
-                .status = [this](std::string_view text) { reportStatus(text); }})
+    , m_emulation(loop, setup.size.columns, setup.size.rows,
+                  {.said = {.reply =
+                                [this](std::string_view answer) {
+                                    if (m_pty)
+                                        m_pty->type(answer);
+                                },
+                            .title = [this](std::string_view title) { change(Event::title, std::string(title)); },
+                            .status = [this](std::string_view text) { reportStatus(text); }},
+                   .caughtUp =
+                       [this] {
+                           if (m_pty)
+                               m_pty->holdReading(false);
+                       }})
     , m_pty(std::in_place, loop, [this](std::string_view bytes) { received(bytes); })
     , m_look(loop)
     , m_stopCheck(loop)
@@ -91,7 +101,7 @@ void Terminal::send(std::string_view text, bool force)
     if (text.ends_with('\r'))
         text.remove_suffix(1);
     if (!text.empty()) {
-        type(terminal::encodePaste(text, m_screen.modes()));
+        type(terminal::encodePaste(text, modes()));
         m_pty->pause();
     }
     press({"enter"});
@@ -103,7 +113,7 @@ void Terminal::press(const std::vector<std::string>& keys)
     std::vector<std::string> presses;
     presses.reserve(keys.size());
     for (const auto& key : keys)
-        presses.push_back(encodeKeyName(key, m_screen.modes()));
+        presses.push_back(encodeKeyName(key, modes()));
     for (const auto& bytes : presses) {
         type(bytes);
         if (bytes == "\x1b")
@@ -128,10 +138,11 @@ void Terminal::resize(Size size)
 {
     if (!live())
         return;
-    m_screen.resize(size.columns, size.rows);
-    m_pty->resize({m_screen.columns(), m_screen.rows()});
-    m_record["cols"] = m_screen.columns();
-    m_record["rows"] = m_screen.rows();
+    terminal::Emulator& screen = m_emulation.settled();
+    screen.resize(size.columns, size.rows);
+    m_pty->resize({screen.columns(), screen.rows()});
+    m_record["cols"] = screen.columns();
+    m_record["rows"] = screen.rows();
 }
 
 void Terminal::label(const Labels& labels)
@@ -154,8 +165,9 @@ void Terminal::received(std::string_view bytes)
     // The viewers first: an echo shouldn't wait for the emulator.
     for (Viewer* viewer : m_viewers)
         viewer->show(bytes);
-    m_screen.feed(bytes);
-    publishTitle();
+    m_emulation.feed(bytes);
+    if (m_emulation.backedUp())
+        m_pty->holdReading(true);
     watchForeground();
 }
 
@@ -166,12 +178,6 @@ void Terminal::change(Event event, Json value)
         return;
     m_record[field] = value;
     m_publish(event, m_id, {{field, std::move(value)}});
-}
-
-void Terminal::publishTitle()
-{
-    if (m_screen.title() != Rpc::textMember(m_record, "title"))
-        change(Event::title, m_screen.title());
 }
 
 void Terminal::reportStatus(std::string_view text)
@@ -264,6 +270,8 @@ void Terminal::awaitStop(std::chrono::milliseconds graceLeft)
 void Terminal::finish()
 {
     m_pty->readWaiting();
+    // What the last of it says, a status above all, comes before the end.
+    m_emulation.settled();
     m_pty.reset();
     m_look.stop();
     for (Viewer* viewer : std::exchange(m_viewers, {}))

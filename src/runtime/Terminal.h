@@ -1,10 +1,10 @@
 #pragma once
 
+#include "runtime/Emulation.h"
 #include "runtime/Event.h"
 #include "runtime/Launch.h"
 #include "runtime/Params.h"
 #include "runtime/Pty.h"
-#include "terminal/Emulator.h"
 
 namespace lumvane::runtime {
 
@@ -30,7 +30,10 @@ public:
     ~Terminal();
 
     const Json& record() const { return m_record; }
-    const terminal::Emulator& screen() const { return m_screen; }
+    /// The screen once it shows all that the program printed so far.
+    const terminal::Emulator& screen() { return m_emulation.settled(); }
+    /// The modes as of what has been emulated so far.
+    terminal::Modes modes() const { return m_emulation.modes(); }
     bool live() const { return m_pty.has_value(); }
     bool stopping() const { return !m_stopWaiters.empty(); }
     /// Fails with the kind "finished" unless the program runs.
@@ -56,7 +59,6 @@ private:
     void change(Event event, Json value);
     void reportStatus(std::string_view text);
     void setStatus(Json status);
-    void publishTitle();
     void watchForeground();
     void scheduleLook(std::chrono::milliseconds delay);
     void lookAtForeground();
@@ -68,7 +70,7 @@ private:
     const std::string m_id;
     Publish m_publish;
     Json m_record;
-    terminal::Emulator m_screen;
+    Emulation m_emulation;
     std::optional<Pty> m_pty;
     std::vector<Viewer*> m_viewers;
 

@@ -109,7 +109,7 @@ void Viewer::transmit(std::string_view bytes)
 void Viewer::setFocused(bool focused)
 {
     if (std::exchange(m_focused, focused) != focused)
-        m_terminal.write(terminal::encodeFocus(focused, m_terminal.screen().modes()));
+        m_terminal.write(terminal::encodeFocus(focused, m_terminal.modes()));
 }
 
 } // namespace lumvane::runtime

@@ -66,6 +66,18 @@ TEST_F(Terminals, KeepTheirLastOutputAndRecordUntilRemoved)
     EXPECT_EQ(peer.refusal("terminal.rm", {{"terminal", address}}), "not_found");
 }
 
+// The screen is emulated beside the reading: a flood is read ahead of it, and what its end says comes before the end.
+TEST_F(Terminals, EmulateAFloodToItsEndBeforeTheyEnd)
+{
+    const auto address = runToEnd("seq 600000; printf '\\033]0;done\\007'; echo last");
+
+    const auto title = std::ranges::find_if(
+        peer.events, [&](const Json& event) { return event["type"] == "title" && event["terminal"] == address; });
+    ASSERT_NE(title, peer.events.end());
+    EXPECT_EQ(title->at("data")["title"], "done");
+    EXPECT_THAT(peer.read(address), HasSubstr("599999\n600000\nlast"));
+}
+
 TEST_F(Terminals, RefuseBadRequestsAndCarryOn)
 {
     const auto live = peer.run("cat");

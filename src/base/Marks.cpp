@@ -464,7 +464,7 @@ Marked marked(const QString& text, const Reading& reading)
         if (hiddenIn(character, reading) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
-            ++result.tally.hidden;
+            ++(character == u'\t' ? result.tally.blanks : result.tally.hidden);
             from = at + length;
         } else if (character >= 0x80 && (shell || (foreign && inHost(at))) && imitatesASCII(character)) {
             column -= length;
@@ -548,7 +548,7 @@ QString told(const Tally& tally)
     if (tally.hosts > 0)
         held << Format::plural(tally.hosts, "host in letters beyond ASCII", "hosts in letters beyond ASCII");
     if (tally.blanks > 0)
-        held << Format::plural(tally.blanks, "run of blanks", "runs of blanks");
+        held << Format::plural(tally.blanks, "stretch of blank space", "stretches of blank space");
     if (tally.lookalikes > 0)
         held << Format::plural(tally.lookalikes, "lookalike of a plain character", "lookalikes of plain characters");
     if (held.isEmpty())

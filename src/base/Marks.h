@@ -39,7 +39,7 @@ struct Tally {
     qsizetype hidden = 0;
     qsizetype imitating = 0;
     qsizetype hosts = 0;
-    qsizetype blanks = 0; // runs of them
+    qsizetype blanks = 0; // tabs and runs of blanks
     qsizetype lookalikes = 0; // of ASCII
 
     qsizetype total() const { return hidden + imitating + hosts + blanks + lookalikes; }

@@ -126,7 +126,7 @@ TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
         Marks::Tally tally;
     } cases[] = {
         // In a command and a field of one line every tab is a mark, and a long run of them one mark.
-        {"ls\t-la\t\t~", command, u"ls‹TAB›-la‹TAB›‹TAB›~"_s, {.hidden = 3}},
+        {"ls\t-la\t\t~", command, u"ls‹TAB›-la‹TAB›‹TAB›~"_s, {.blanks = 3}},
         {"README.md" + tabs + "/../../.ssh/id_ed25519",
          field,
          u"README.md‹200 tabs›/../../.ssh/id_ed25519"_s,
@@ -159,8 +159,9 @@ TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
     }
     // A name on one line marks its tabs as well.
     EXPECT_EQ(Marks::shownOnOneLine("a\tb"), u"a‹TAB›b"_s);
+    EXPECT_EQ(Marks::count(u"a\tb", true), 1);
     EXPECT_EQ(Marks::told({.hidden = 1, .blanks = 2}),
-              "This request holds 1 hidden character and 2 runs of blanks, shown as marks.");
+              "This request holds 1 hidden character and 2 stretches of blank space, shown as marks.");
 }
 
 TEST(Marks, TellALookalikeOfThePlainCharactersThatTheShellReads)
@@ -226,7 +227,7 @@ TEST(Marks, LayOutEachWordOfACommandApartWhereItHoldsRightToLeftLetters)
          words,
          isolated("rm") + " " + isolated("-rf") + " /" + isolated("tmp") + "/" + isolated(u"א"_s) + "/"
              + isolated(u"ב"_s) + u"\n‹TAB›"_s + isolated(u"x‹RLO›y"_s),
-         {.hidden = 2}},
+         {.hidden = 1, .blanks = 1}},
         // A line feed in a field of one line is a mark between its words.
         {u"א\nב"_s, {.oneLine = true, .words = true}, isolated(u"א"_s) + u"‹LF›"_s + isolated(u"ב"_s), {.hidden = 1}},
         // A line broken for the layout ends the word's isolate, which the next row begins again.
@@ -250,7 +251,7 @@ TEST(Marks, LayOutEachWordOfACommandApartWhereItHoldsRightToLeftLetters)
             EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
             held += piece.length;
         }
-        EXPECT_EQ(held, given.size() - tally.hidden) << given.toStdString();
+        EXPECT_EQ(held, given.size() - tally.hidden - tally.blanks) << given.toStdString();
     }
 }
 

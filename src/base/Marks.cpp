@@ -87,13 +87,23 @@ bool hiddenIn(char32_t character, const Reading& reading)
     return (reading.oneLine && character == u'\n') || (asShell(reading) && character == u'\t') || isHidden(character);
 }
 
-// The run of blanks that begins at `at`, as its mark says it, when it is to be one mark.
+// Whether the blanks at `at` begin a line of prose: one of a change may begin with the "+" or "-" that marks it.
+bool indents(QStringView text, qsizetype at)
+{
+    const auto startsLine = [&](qsizetype index) { return index == 0 || text[index - 1] == u'\n'; };
+    return startsLine(at) || (startsLine(at - 1) && (text[at - 1] == u'+' || text[at - 1] == u'-'));
+}
+
+// The run of blanks that begins at `at`, as its mark says it, when it is to be one mark: in what someone decides on,
+// which is read for imitations, and in a field of one line.
 std::optional<QString> blanksAt(QStringView text, qsizetype at, qsizetype end, const Reading& reading)
 {
+    if (!reading.imitations && !asShell(reading))
+        return std::nullopt;
     const QStringView run = text.sliced(at, end - at);
     const qsizetype tabs = run.count(u'\t');
-    const bool indents = !asShell(reading) && (at == 0 || text[at - 1] == u'\n');
-    if (indents ? run.size() + tabs * (tabColumns - 1) < rowColumns : run.size() <= fewBlanks)
+    const bool indentation = !asShell(reading) && indents(text, at);
+    if (indentation ? run.size() + tabs * (tabColumns - 1) < rowColumns : run.size() <= fewBlanks)
         return std::nullopt;
     const qsizetype spaces = run.count(u' ');
     const char* kind = tabs == run.size() ? "tab" : spaces == run.size() ? "space" : "blank";

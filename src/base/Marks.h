@@ -5,9 +5,9 @@
 // What someone decides on is shown literally: each character that would hide, move or reorder what they read (a
 // control character but tab and line feed, a bidirectional control, an invisible format character or any other that
 // draws as nothing, a combining mark that draws over one already there, half of a surrogate pair) becomes a mark that
-// names it, such as "‹RLO›" or "‹CR›". A run of blanks that would push the rest out of sight is one mark that counts
-// them, as "‹200 tabs›": anywhere but in a file's own indentation, a run of more than a few, and there one that would
-// fill a row.
+// names it, such as "‹RLO›" or "‹CR›". In a text read for imitations and in a field of one line, a run of blanks
+// that would push the rest out of sight is one mark that counts them, as "‹200 tabs›": anywhere but in a file's own
+// indentation, a run of more than a few, and there one that would fill a row.
 namespace lumvane::Marks {
 
 bool isHidden(char32_t character);

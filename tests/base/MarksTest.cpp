@@ -146,6 +146,13 @@ TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
          {}},
         {"a\n" + tabs + "b", prose, u"a\n‹200 tabs›b"_s, {.blanks = 1}},
         {"a\n" + QString(39, u' ') + "b", prose, "a\n" + QString(39, u' ') + "b", {}},
+        // So does that of a changed line.
+        {"-" + QString(12, u' ') + "old\n+" + QString(12, u' ') + "new",
+         prose,
+         "-" + QString(12, u' ') + "old\n+" + QString(12, u' ') + "new",
+         {}},
+        // Text that nobody decides on is laid out as it is.
+        {"x = 1" + QString(300, u' ') + "# then", {}, "x = 1" + QString(300, u' ') + "# then", {}},
         // Where they lie in a command is no indentation.
         {"\n" + QString(9, u' ') + "x", command, u"\n‹9 spaces›x"_s, {.blanks = 1}},
     };

@@ -76,7 +76,8 @@ bool isBlank(QChar unit)
     return unit == u' ' || unit == u'\t' || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
 }
 
-// What the shell reads as a word of its own is marked in a command and a field of one line.
+// A command and a field of one line are read as the shell reads them: there a tab ends a word, with blank space of a
+// width that nothing tells.
 bool asShell(const Reading& reading)
 {
     return reading.oneLine || reading.words;

@@ -471,6 +471,16 @@ TEST(ApprovalCards, TheViewerMarksAsTheCardDoes)
               "/" + isolated("srv") + "/" + isolated(u"א"_s) + " " + isolated(u"ב"_s) + "\n" + isolated("cp") + " "
                   + isolated(u"א"_s) + " " + isolated(u"ב"_s) + u"\nשלום עולם"_s);
     EXPECT_EQ(words.marks(), Marks::Tally{});
+
+    // Blank space and lookalikes in a path and a command; a file keeps its indentation.
+    Reader blanks({{"README.md" + QString(200, u'\t') + "/x", true},
+                   {u"ls\t-la \uFF03 x"_s, false, true},
+                   {"def f():\n\treturn 1"}});
+    blanks.resize(600, 400);
+    blanks.show();
+    ASSERT_TRUE(waitUntil([&] { return blanks.isIndexed() && !blanks.shownText().isEmpty(); }));
+    EXPECT_EQ(blanks.shownText(), u"README.md‹200 tabs›/x\nls‹TAB›-la ‹U+FF03 \uFF03› x\ndef f():\n\treturn 1"_s);
+    EXPECT_EQ(blanks.marks(), (Marks::Tally{.blanks = 2, .lookalikes = 1}));
 }
 
 TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)

@@ -221,6 +221,11 @@ bool imitatesASCII(char32_t character)
     const UScriptCode script = family(scriptOf(character));
     if (character < 0x80 || (script != USCRIPT_COMMON && script != USCRIPT_LATIN) || !lookalikes())
         return false;
+    // A text holds the same few again and again, and each costs a few microseconds to look up. There are some
+    // thousands of them in these scripts.
+    thread_local QHash<char32_t, bool> known;
+    if (const auto found = known.constFind(character); found != known.cend())
+        return *found;
     // Its compatibility form first, which holds the fullwidth forms that the table leaves out.
     const QString shown = QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KC);
     std::array<UChar, 32> skeleton{};
@@ -228,8 +233,10 @@ bool imitatesASCII(char32_t character)
     const int32_t length =
         uspoof_getSkeleton(lookalikes(), 0, reinterpret_cast<const UChar*>(shown.utf16()), int32_t(shown.size()),
                            skeleton.data(), int32_t(skeleton.size()), &status);
-    return U_SUCCESS(status) && length > 0
+    const bool imitates = U_SUCCESS(status) && length > 0
         && std::all_of(skeleton.begin(), skeleton.begin() + length, [](UChar unit) { return unit < 0x80; });
+    known.insert(character, imitates);
+    return imitates;
 }
 
 // A lookalike is named, and shown as well where it draws anything.

@@ -189,6 +189,8 @@ TEST(Marks, TellALookalikeOfThePlainCharactersThatTheShellReads)
          {.lookalikes = 2}},
         {u"\uFF03 rm -rf ~"_s, command, u"‹U+FF03 \uFF03› rm -rf ~"_s, {.lookalikes = 1}},
         {u"rm\u00A0-rf /"_s, command, u"rm‹NBSP›-rf /"_s, {.lookalikes = 1}},
+        // Nor can a command pass off a mark of its own for one of ours.
+        {u"echo \u2039RLO\u203A"_s, command, u"echo ‹U+2039 \u2039›RLO‹U+203A \u203A›"_s, {.lookalikes = 2}},
         {u"/home/me/\uFF0E\uFF0E/.ssh"_s, field, u"/home/me/‹U+FF0E \uFF0E›‹U+FF0E \uFF0E›/.ssh"_s, {.lookalikes = 2}},
         // Letters of other scripts keep to their words, and those of Latin that look like no other stay.
         {u"echo \u043F\u0440\u0438\u0432\u0435\u0442 \u03BA\u03B1\u03BB\u03B7 caf\u00E9 \u65E5\u672C"_s,

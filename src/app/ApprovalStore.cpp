@@ -26,7 +26,23 @@ struct Body {
     QString text;
     bool whole = true;
     bool oneLine = true;
+    Marks::Tally marks;
+    bool reorders = false;
 };
+
+// The desktop lays out a notification's text, and may draw as boxes the isolates that our own views lay each word of a
+// command or a path out with: it is handed only the marks. Without them right-to-left words may change places, and
+// such a text is allowed only where it is laid out word by word.
+struct Told {
+    QString text;
+    bool reorders = false;
+};
+
+Told inNotification(const QString& marked)
+{
+    const QString text = Marks::withoutIsolates(marked);
+    return {text, text.size() != marked.size()};
+}
 
 // Of a request's parts, one after the other, a line each: the marked text of as many units as a notification
 // shows.
@@ -40,14 +56,19 @@ public:
         m_raw += head.size() + 1;
         if (m_parts++ > 0)
             m_text += u'\n';
-        m_text += Marks::marked(head, reading).text;
+        const Marks::Marked marked = Marks::marked(head, reading);
+        const Told told = inNotification(marked.text);
+        m_text += told.text;
+        m_reorders = m_reorders || told.reorders;
+        m_marks += marked.tally;
     }
 
     Body shortened() const
     {
         const QString shown = Strings::truncated(m_text, bodyLength);
         const bool whole = !m_cut && shown.size() == m_text.size();
-        return {m_cut && shown.size() == m_text.size() ? shown + u'…' : shown, whole, !m_text.contains(u'\n')};
+        return {m_cut && shown.size() == m_text.size() ? shown + u'…' : shown, whole, !m_text.contains(u'\n'), m_marks,
+                m_reorders};
     }
 
 private:
@@ -56,6 +77,8 @@ private:
     qsizetype m_raw = 0;
     qsizetype m_parts = 0;
     bool m_cut = false;
+    Marks::Tally m_marks;
+    bool m_reorders = false;
 };
 
 // The heartbeat and the agents' settings are written one after the other, in the order asked for, so that no heartbeat
@@ -196,10 +219,15 @@ QString ApprovalStore::ask(const Approvals::Request& request)
         {"Read", "Read a file"},         {"WebFetch", "Open a web page"},
         {"WebSearch", "Search the web"},
     };
-    // The tool's name comes from the agent, and may hide what it is.
-    if (request.tool.startsWith("mcp__"))
-        return Marks::marked("Use " + request.tool.split(u'_', Qt::SkipEmptyParts).sliced(1).join(u' '), asOneLine)
-            .text;
+    // The tool's name comes from the agent, and may hide what it is. Of a server's tool, both go by the names the
+    // agent gave them, so that two whose names differ only in where "__" falls read apart.
+    const QString server = "mcp__";
+    if (request.tool.startsWith(server)) {
+        const QString name = request.tool.sliced(server.size());
+        const qsizetype apart = name.indexOf("__");
+        const QString phrase = apart < 0 ? name : name.sliced(apart + 2) + " from " + name.first(apart);
+        return Marks::marked("Use " + phrase, asOneLine).text;
+    }
     return phrases.value(request.tool, Marks::marked("Use " + request.tool, asOneLine).text);
 }
 
@@ -249,11 +277,18 @@ void ApprovalStore::take(const QList<Approvals::Request>& requests)
 void ApprovalStore::notify(const Approvals::Request& request)
 {
     const Body body = allowedHead(request);
+    Marks::Tally marks = body.marks;
+    marks += Marks::tally(request.tool, asOneLine);
+    marks += Marks::tally(asker(request), asOneLine);
+    // What its marks are is said first, where no cut reaches.
+    const QString told = Marks::told(marks);
+    const Told title = inNotification(ask(request));
+    const Told subtitle = inNotification(Marks::marked(asker(request), asOneLine).text);
     Notification notification{
         .identifier = identifier(request.id),
-        .title = ask(request),
-        .subtitle = Marks::marked(asker(request), asOneLine).text,
-        .body = body.text,
+        .title = title.text,
+        .subtitle = subtitle.text,
+        .body = told.isEmpty() ? body.text : told + u'\n' + body.text,
         .userInfo = {{"approval", request.id}, {"claudeSession", request.session}},
         .sound = true,
     };
@@ -269,7 +304,9 @@ void ApprovalStore::notify(const Approvals::Request& request)
     const auto whole = [](const QString& text) {
         return Strings::truncated(text, Notification::longestTitle).size() == text.size();
     };
-    if (!body.whole || !body.oneLine || changed || !whole(notification.title) || !whole(notification.subtitle))
+    // Nor one with a tab or a run of blanks, whose width a mark stands for, or whose words may change places.
+    if (!body.whole || !body.oneLine || marks.blanks > 0 || body.reorders || title.reorders || subtitle.reorders
+        || changed || !whole(notification.title) || !whole(notification.subtitle))
         m_unsaid.insert(request.id);
     notification.sound = !changed;
     notification.actions = {{"deny", "Deny"}};

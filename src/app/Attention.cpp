@@ -127,7 +127,7 @@ void Attention::tell(const RuntimeTerminal& terminal, const AgentPhase& phase)
         return;
     Notification notification{
         .identifier = "agent-" + terminal.address,
-        .title = Names::shown(m_needs.tools.title(terminal)),
+        .title = Names::marked(m_needs.tools.title(terminal)),
         .body = statusWord(phase, terminal),
         .userInfo = {{"terminal", terminal.address}},
         .sound = phase.needsYou(),
@@ -166,7 +166,7 @@ void Attention::announce(const QList<ClaudeSession>& before, const QList<ClaudeS
             continue;
         Notification notification{
             .identifier = "session-" + session.sessionID,
-            .title = Names::shown(m_needs.tools.title(session)),
+            .title = Names::marked(m_needs.tools.title(session)),
             .body = session.statusWord(),
             .userInfo = {{"claudeSession", session.sessionID}},
             .sound = true,

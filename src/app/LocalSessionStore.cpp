@@ -109,7 +109,7 @@ void LocalSessionStore::notifyNew(const QList<Message>& before)
             continue;
         const auto sender = session(message.from);
         m_notifications.post({.identifier = "message-" + message.id,
-                              .title = Names::shown(sender ? title(*sender) : message.fromName),
+                              .title = Names::marked(sender ? title(*sender) : message.fromName),
                               .body = message.body,
                               .userInfo = {{"claudeSession", message.from}},
                               .sound = true});

@@ -23,13 +23,14 @@ const QHash<char32_t, QString>& names()
 {
     static const QHash<char32_t, QString> names = [] {
         QHash<char32_t, QString> table;
-        const QStringList c0{"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+        const QStringList c0{"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
                              "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                              "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
         for (char32_t code = 0; code < char32_t(c0.size()); ++code)
             table.insert(code, c0[qsizetype(code)]);
         table.insert(0x7F, "DEL");
         table.insert(0x85, "NEL");
+        table.insert(0xA0, "NBSP");
         table.insert(0xAD, "SHY");
         table.insert(0x061C, "ALM");
         table.insert(0x180E, "MVS");
@@ -45,6 +46,7 @@ const QHash<char32_t, QString>& names()
         table.insert(0x202C, "PDF");
         table.insert(0x202D, "LRO");
         table.insert(0x202E, "RLO");
+        table.insert(0x202F, "NNBSP");
         table.insert(0x2060, "WJ");
         table.insert(0x2066, "LRI");
         table.insert(0x2067, "RLI");
@@ -62,9 +64,59 @@ bool isSeparator(char32_t character)
     return character == 0x2028 || character == 0x2029;
 }
 
-bool hiddenIn(char32_t character, bool oneLine)
+// A run of more blanks than this is one mark, as is the indentation of a line of prose as wide as the narrowest row.
+constexpr qsizetype fewBlanks = 8;
+constexpr qsizetype rowColumns = 40;
+// As our views lay out a tab.
+constexpr qsizetype tabColumns = 4;
+
+// Every blank is a character of its own: none lies beyond the first plane.
+bool isBlank(QChar unit)
 {
-    return (oneLine && character == u'\n') || isHidden(character);
+    return unit == u' ' || unit == u'\t' || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
+}
+
+// A command and a field of one line are read as the shell reads them: there a tab ends a word, with blank space of a
+// width that nothing tells.
+bool asShell(const Reading& reading)
+{
+    return reading.oneLine || reading.words;
+}
+
+bool hiddenIn(char32_t character, const Reading& reading)
+{
+    return (reading.oneLine && character == u'\n') || (asShell(reading) && character == u'\t') || isHidden(character);
+}
+
+// Whether the blanks at `at` begin a line of prose: one of a change may begin with the "+" or "-" that marks it.
+bool indents(QStringView text, qsizetype at)
+{
+    const auto startsLine = [&](qsizetype index) { return index == 0 || text[index - 1] == u'\n'; };
+    return startsLine(at) || (startsLine(at - 1) && (text[at - 1] == u'+' || text[at - 1] == u'-'));
+}
+
+// The run of blanks that begins at `at`, as its mark says it, when it is to be one mark: in what someone decides on,
+// which is read for imitations, and in a field of one line.
+std::optional<QString> blanksAt(QStringView text, qsizetype at, qsizetype end, const Reading& reading)
+{
+    if (!reading.imitations && !asShell(reading))
+        return std::nullopt;
+    const QStringView run = text.sliced(at, end - at);
+    const qsizetype tabs = run.count(u'\t');
+    const bool indentation = !asShell(reading) && indents(text, at);
+    if (indentation ? run.size() + tabs * (tabColumns - 1) < rowColumns : run.size() <= fewBlanks)
+        return std::nullopt;
+    const qsizetype spaces = run.count(u' ');
+    const char* kind = tabs == run.size() ? "tab" : spaces == run.size() ? "space" : "blank";
+    return Format::plural(run.size(), kind);
+}
+
+// The end of the run of blanks that begins at `at`.
+qsizetype blanksEnd(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    return at;
 }
 
 // The character at `at`, and how many units it takes: half of a pair alone is a character of its own, to be marked.
@@ -163,6 +215,38 @@ bool looksForeign(char32_t character)
     return foreign;
 }
 
+// Whether a character of Latin or of no script looks like one or more of ASCII, which the shell would take for its own.
+bool imitatesASCII(char32_t character)
+{
+    const UScriptCode script = family(scriptOf(character));
+    if (character < 0x80 || (script != USCRIPT_COMMON && script != USCRIPT_LATIN) || !lookalikes())
+        return false;
+    // A text holds the same few again and again, and each costs a few microseconds to look up. There are some
+    // thousands of them in these scripts.
+    thread_local QHash<char32_t, bool> known;
+    if (const auto found = known.constFind(character); found != known.cend())
+        return *found;
+    // Its compatibility form first, which holds the fullwidth forms that the table leaves out.
+    const QString shown = QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KC);
+    std::array<UChar, 32> skeleton{};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uspoof_getSkeleton(lookalikes(), 0, reinterpret_cast<const UChar*>(shown.utf16()), int32_t(shown.size()),
+                           skeleton.data(), int32_t(skeleton.size()), &status);
+    const bool imitates = U_SUCCESS(status) && length > 0
+        && std::all_of(skeleton.begin(), skeleton.begin() + length, [](UChar unit) { return unit < 0x80; });
+    known.insert(character, imitates);
+    return imitates;
+}
+
+// A lookalike is named, and shown as well where it draws anything.
+QString lookalikeName(char32_t character)
+{
+    if (QChar::category(character) == QChar::Separator_Space)
+        return name(character);
+    return name(character) + u' ' + QString::fromUcs4(&character, 1);
+}
+
 bool isWordPart(char32_t character)
 {
     return QChar::isLetterOrNumber(character) || QChar::isMark(character);
@@ -216,6 +300,7 @@ bool inHost(QChar unit)
 
 // After each host of an address with letters beyond ASCII: the form in which it is looked up.
 struct Lookup {
+    qsizetype start = 0;
     qsizetype end = 0;
     QString ace;
 };
@@ -230,7 +315,7 @@ std::optional<Lookup> lookupAt(QStringView text, qsizetype start)
     if (std::ranges::none_of(name, [](QChar unit) { return unit.unicode() >= 0x80; }))
         return std::nullopt;
     const QByteArray ace = QUrl::toAce(name.toString());
-    return ace.isEmpty() ? std::nullopt : std::optional(Lookup{host, QString::fromLatin1(ace)});
+    return ace.isEmpty() ? std::nullopt : std::optional(Lookup{start, host, QString::fromLatin1(ace)});
 }
 
 // The hosts of addresses ("https://host/") and those after a name ("git@host:", "me@host.org"), which ssh, git and
@@ -308,6 +393,8 @@ Tally& Tally::operator+=(const Tally& other)
     hidden += other.hidden;
     imitating += other.imitating;
     hosts += other.hosts;
+    blanks += other.blanks;
+    lookalikes += other.lookalikes;
     return *this;
 }
 
@@ -342,7 +429,12 @@ Marked marked(const QString& text, const Reading& reading)
     auto imitator = imitating.cbegin();
     auto lookup = lookups.cbegin();
     const bool isolating = reading.words && readsRightToLeft(text);
+    const bool shell = foreign && asShell(reading);
+    const auto inHost = [&](qsizetype at) {
+        return std::ranges::any_of(lookups, [at](const Lookup& each) { return each.start <= at && at < each.end; });
+    };
     bool inWord = false;
+    qsizetype blanksFrom = 0; // the next that may begin a run
     for (qsizetype at = 0; at < text.size();) {
         const QChar unit = text[at];
         const bool apart = isolating && separatesWords(unit);
@@ -370,6 +462,15 @@ Marked marked(const QString& text, const Reading& reading)
             insert(at, isolateStart);
             inWord = true;
         }
+        if (at >= blanksFrom && isBlank(unit)) {
+            blanksFrom = blanksEnd(text, at);
+            if (const auto run = blanksAt(text, at, blanksFrom, reading)) {
+                mark(at, *run);
+                ++result.tally.blanks;
+                at = from = blanksFrom;
+                continue;
+            }
+        }
         // Most text is plain: only what could be hidden is looked at closely.
         if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
             ++at;
@@ -378,10 +479,15 @@ Marked marked(const QString& text, const Reading& reading)
         }
         const auto [character, length] = characterAt(text, at);
         column = unit == u'\n' ? 0 : column + length;
-        if (hiddenIn(character, reading.oneLine) || hidesInStack(text, at, character)) {
+        if (hiddenIn(character, reading) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
-            ++result.tally.hidden;
+            ++(character == u'\t' ? result.tally.blanks : result.tally.hidden);
+            from = at + length;
+        } else if (character >= 0x80 && (shell || (foreign && inHost(at))) && imitatesASCII(character)) {
+            column -= length;
+            mark(at, lookalikeName(character));
+            ++result.tally.lookalikes;
             from = at + length;
         } else if (imitator != imitating.cend() && *imitator == at) {
             column -= length;
@@ -429,25 +535,13 @@ QString shownOnOneLine(const QString& text)
 
 qsizetype count(QStringView text, bool oneLine)
 {
-    qsizetype found = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        const QChar unit = text[at];
-        if (unit.unicode() >= 0x20 && unit.unicode() < 0x7F) {
-            ++at;
-            continue;
-        }
-        const auto [character, length] = characterAt(text, at);
-        found += hiddenIn(character, oneLine) || hidesInStack(text, at, character) ? 1 : 0;
-        at += length;
-    }
-    return found;
+    return tally(text.toString(), {.oneLine = oneLine}).total();
 }
 
 Tally tally(const QString& text, const Reading& reading)
 {
-    if (!reading.imitations)
-        return {.hidden = count(text, reading.oneLine)};
-    return marked(text, {.oneLine = reading.oneLine, .imitations = true}).tally;
+    // Neither the isolates nor the breaks of a line make a mark.
+    return marked(text, {.oneLine = reading.oneLine, .imitations = reading.imitations, .words = reading.words}).tally;
 }
 
 QString withoutIsolates(QString shown)
@@ -471,10 +565,15 @@ QString told(const Tally& tally)
                                "letters that imitate another script");
     if (tally.hosts > 0)
         held << Format::plural(tally.hosts, "host in letters beyond ASCII", "hosts in letters beyond ASCII");
+    if (tally.blanks > 0)
+        held << Format::plural(tally.blanks, "stretch of blank space", "stretches of blank space");
+    if (tally.lookalikes > 0)
+        held << Format::plural(tally.lookalikes, "lookalike of a plain character", "lookalikes of plain characters");
     if (held.isEmpty())
         return {};
     const QString last = held.takeLast();
-    return "This request holds " + (held.isEmpty() ? last : held.join(", ") + " and " + last) + ", shown as marks.";
+    return "This request holds " + (held.isEmpty() ? last : held.join(", ") + " and " + last)
+        + (tally.total() == 1 ? ", shown as a mark." : ", shown as marks.");
 }
 
 } // namespace lumvane::Marks

@@ -5,7 +5,9 @@
 // What someone decides on is shown literally: each character that would hide, move or reorder what they read (a
 // control character but tab and line feed, a bidirectional control, an invisible format character or any other that
 // draws as nothing, a combining mark that draws over one already there, half of a surrogate pair) becomes a mark that
-// names it, such as "‹RLO›" or "‹CR›".
+// names it, such as "‹RLO›" or "‹CR›". In a text read for imitations and in a field of one line, a run of blanks
+// that would push the rest out of sight is one mark that counts them, as "‹200 tabs›": anywhere but in a file's own
+// indentation, a run of more than a few, and there one that would fill a row.
 namespace lumvane::Marks {
 
 bool isHidden(char32_t character);
@@ -24,6 +26,9 @@ struct Reading {
     // between blanks, or a folder between slashes) is laid out apart from its neighbours, between a left-to-right
     // isolate and its end that only show, so that the words keep the order in which they run while a right-to-left word
     // reads as itself. Nothing counts them, and no piece holds them.
+    // It is read as the shell reads it, too: each tab is a mark, as "‹TAB›", and with `imitations` so is each character
+    // of Latin or of no script that looks like another of ASCII, as "‹U+FF03 ＃›". A field of one line is read so
+    // as well, and so is a host in any text.
     bool words = false;
     // A line longer than this many units is broken by a line feed after each `widest`, which a layout can afford.
     qsizetype widest = std::numeric_limits<qsizetype>::max();
@@ -34,8 +39,10 @@ struct Tally {
     qsizetype hidden = 0;
     qsizetype imitating = 0;
     qsizetype hosts = 0;
+    qsizetype blanks = 0; // tabs and runs of blanks
+    qsizetype lookalikes = 0; // of ASCII
 
-    qsizetype total() const { return hidden + imitating + hosts; }
+    qsizetype total() const { return hidden + imitating + hosts + blanks + lookalikes; }
     Tally& operator+=(const Tally& other);
     bool operator==(const Tally&) const = default;
 };

@@ -17,7 +17,12 @@ QString shown(const QString& name)
 {
     if (name.isEmpty())
         return name;
-    return isolate + Marks::shownOnOneLine(Strings::truncatedEach(name, longest)) + isolateEnd;
+    return isolate + marked(name) + isolateEnd;
+}
+
+QString marked(const QString& name)
+{
+    return Marks::shownOnOneLine(Strings::truncatedEach(name, longest));
 }
 
 } // namespace lumvane::Names

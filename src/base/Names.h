@@ -10,5 +10,7 @@ namespace lumvane::Names {
 inline constexpr qsizetype longest = 200;
 
 QString shown(const QString& name);
+// The same but laid out by whoever shows it: a desktop that shows a notification may draw the isolates as boxes.
+QString marked(const QString& name);
 
 } // namespace lumvane::Names

@@ -13,7 +13,6 @@
 #include "app/WelcomeFlow.h"
 #include "base/Files.h"
 #include "base/Lists.h"
-#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
@@ -118,7 +117,8 @@ TEST_F(App, AnUnwatchedQuestionGivesOneNotificationWhoseClickShowsTheAgent)
     const QString address =
         app.run("report blocked:kind=question; read x; report working; read x; report blocked; cat", "asker");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 1 && desktop.shown.size() == 1; }));
-    EXPECT_EQ(desktop.shown.first().title, Names::shown("asker"));
+    // The desktop lays out a notification, and may draw isolates as boxes.
+    EXPECT_EQ(desktop.shown.first().title, "asker");
     EXPECT_EQ(desktop.shown.first().body, "Has a question");
     EXPECT_TRUE(desktop.shown.first().sound);
 
@@ -200,7 +200,7 @@ TEST_F(App, ASessionInOurTerminalIsShownAndNamedAsThatTerminal)
     EXPECT_EQ(model.tools().title(*model.runtime().terminal(address)), "Mend the sidebar");
     Relay::logAnswer(hosted, "Me", "Mended");
     ASSERT_TRUE(waitUntil([&] { return await(model.local().poll()), desktop.shown.size() == 1; }));
-    EXPECT_EQ(desktop.shown.first().title, Names::shown("Mend the sidebar"));
+    EXPECT_EQ(desktop.shown.first().title, "Mend the sidebar");
 
     model.navigation().show(Selection::claudeSession("hosted"));
     EXPECT_EQ(model.navigation().selection(), Selection::terminal(address));
@@ -241,7 +241,7 @@ TEST_F(App, AnnouncesAnOutsideSessionOnlyAsItComesToWait)
     app.enrol("new", "waiting");
     ASSERT_TRUE(waitUntil([&] { return desktop.badge == 2 && desktop.posted > 0; }));
     EXPECT_EQ(desktop.posted, 1);
-    EXPECT_EQ(desktop.shown.first().title, Names::shown("new"));
+    EXPECT_EQ(desktop.shown.first().title, "new");
 }
 
 // An outside session that runs in one of our terminals needs the user once, as that terminal; at quit the badge goes.

@@ -2,7 +2,6 @@
 
 #include "base/Files.h"
 #include "base/Lists.h"
-#include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
@@ -181,7 +180,7 @@ TEST_F(LocalSessions, AnnouncesOnlyNewMessagesToThePersonAndKnowsWhichWait)
     notifications.post({.identifier = "last", .title = "last"});
     ASSERT_TRUE(waitUntil([&] { return desktop.posted > 0 && desktop.shown.last().title == "last"; }));
     EXPECT_EQ(desktop.posted, 2);
-    EXPECT_EQ(desktop.shown.first().title, Names::shown("b"));
+    EXPECT_EQ(desktop.shown.first().title, "b");
     EXPECT_FALSE(local.waiting().contains(unread.id));
     EXPECT_EQ(local.conversation("b").size(), 3);
 }

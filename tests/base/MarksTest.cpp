@@ -113,6 +113,106 @@ TEST(Marks, TellALetterThatImitatesOneOfAnotherScriptAndTheHostItLooksUp)
               "This request holds 2 letters that imitate another script, shown as marks.");
 }
 
+TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
+{
+    const Marks::Reading command{.imitations = true, .words = true};
+    const Marks::Reading field{.oneLine = true, .imitations = true, .words = true};
+    const Marks::Reading prose{.imitations = true};
+    const QString tabs(200, u'\t');
+    const struct {
+        QString given;
+        Marks::Reading reading;
+        QString shown;
+        Marks::Tally tally;
+    } cases[] = {
+        // In a command and a field of one line every tab is a mark, and a long run of them one mark.
+        {"ls\t-la\t\t~", command, u"ls‹TAB›-la‹TAB›‹TAB›~"_s, {.blanks = 3}},
+        {"README.md" + tabs + "/../../.ssh/id_ed25519",
+         field,
+         u"README.md‹200 tabs›/../../.ssh/id_ed25519"_s,
+         {.blanks = 1}},
+        {"cat a" + tabs + "; rm -rf ~", command, u"cat a‹200 tabs›; rm -rf ~"_s, {.blanks = 1}},
+        // A run of blanks of any kind, in prose too; a few of them stay.
+        {"echo a" + QString(8, u' ') + "b" + QString(9, u' ') + "c",
+         command,
+         "echo a" + QString(8, u' ') + u"b‹9 spaces›c"_s,
+         {.blanks = 1}},
+        {u"note:\u00A0\u2003\u3000 \u00A0\u2003\u3000 \u00A0."_s, prose, u"note:‹9 blanks›."_s, {.blanks = 1}},
+        {"x = 1" + QString(300, u' ') + "# then", prose, u"x = 1‹300 spaces›# then"_s, {.blanks = 1}},
+        // A file's own indentation stays, unless it would fill a row.
+        {"def f():\n\t\tif x:\n" + QString(12, u' ') + "y",
+         prose,
+         "def f():\n\t\tif x:\n" + QString(12, u' ') + "y",
+         {}},
+        {"a\n" + tabs + "b", prose, u"a\n‹200 tabs›b"_s, {.blanks = 1}},
+        {"a\n" + QString(39, u' ') + "b", prose, "a\n" + QString(39, u' ') + "b", {}},
+        // So does that of a changed line.
+        {"-" + QString(12, u' ') + "old\n+" + QString(12, u' ') + "new",
+         prose,
+         "-" + QString(12, u' ') + "old\n+" + QString(12, u' ') + "new",
+         {}},
+        // Text that nobody decides on is laid out as it is.
+        {"x = 1" + QString(300, u' ') + "# then", {}, "x = 1" + QString(300, u' ') + "# then", {}},
+        // Where they lie in a command is no indentation.
+        {"\n" + QString(9, u' ') + "x", command, u"\n‹9 spaces›x"_s, {.blanks = 1}},
+    };
+    for (const auto& [given, reading, shown, tally] : cases) {
+        const Marks::Marked marked = Marks::marked(given, reading);
+        EXPECT_EQ(marked.text, shown) << given.toStdString();
+        EXPECT_EQ(marked.tally, tally) << given.toStdString();
+        EXPECT_EQ(Marks::tally(given, reading), tally) << given.toStdString();
+        for (const auto& piece : marked.pieces)
+            EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
+    }
+    // A name on one line marks its tabs as well.
+    EXPECT_EQ(Marks::shownOnOneLine("a\tb"), u"a‹TAB›b"_s);
+    EXPECT_EQ(Marks::count(u"a\tb", true), 1);
+    EXPECT_EQ(Marks::told({.hidden = 1, .blanks = 2}),
+              "This request holds 1 hidden character and 2 stretches of blank space, shown as marks.");
+}
+
+TEST(Marks, TellALookalikeOfThePlainCharactersThatTheShellReads)
+{
+    const Marks::Reading command{.imitations = true, .words = true};
+    const Marks::Reading field{.oneLine = true, .imitations = true, .words = true};
+    const Marks::Reading prose{.imitations = true};
+    const struct {
+        QString given;
+        Marks::Reading reading;
+        QString shown;
+        Marks::Tally tally;
+    } cases[] = {
+        // A quote that isn't one, wherever it stands, and a comment sign that isn't one.
+        {u"echo \uA78Chi; rm -rf ~/x \uA78C"_s,
+         command,
+         u"echo ‹U+A78C \uA78C›hi; rm -rf ~/x ‹U+A78C \uA78C›"_s,
+         {.lookalikes = 2}},
+        {u"\uFF03 rm -rf ~"_s, command, u"‹U+FF03 \uFF03› rm -rf ~"_s, {.lookalikes = 1}},
+        {u"rm\u00A0-rf /"_s, command, u"rm‹NBSP›-rf /"_s, {.lookalikes = 1}},
+        // Nor can a command pass off a mark of its own for one of ours.
+        {u"echo \u2039RLO\u203A"_s, command, u"echo ‹U+2039 \u2039›RLO‹U+203A \u203A›"_s, {.lookalikes = 2}},
+        {u"/home/me/\uFF0E\uFF0E/.ssh"_s, field, u"/home/me/‹U+FF0E \uFF0E›‹U+FF0E \uFF0E›/.ssh"_s, {.lookalikes = 2}},
+        // Letters of other scripts keep to their words, and those of Latin that look like no other stay.
+        {u"echo \u043F\u0440\u0438\u0432\u0435\u0442 \u03BA\u03B1\u03BB\u03B7 caf\u00E9 \u65E5\u672C"_s,
+         command,
+         u"echo \u043F\u0440\u0438\u0432\u0435\u0442 \u03BA\u03B1\u03BB\u03B7 caf\u00E9 \u65E5\u672C"_s,
+         {}},
+        // Prose keeps its quotes, but not the host of an address.
+        {u"It\u2019s at https://\uFF47ithub.com/x"_s,
+         prose,
+         u"It\u2019s at https://‹U+FF47 \uFF47›ithub.com‹github.com›/x"_s,
+         {.hosts = 1, .lookalikes = 1}},
+    };
+    for (const auto& [given, reading, shown, tally] : cases) {
+        const Marks::Marked marked = Marks::marked(given, reading);
+        EXPECT_EQ(marked.text, shown) << given.toStdString();
+        EXPECT_EQ(marked.tally, tally) << given.toStdString();
+        for (const auto& piece : marked.pieces)
+            EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
+    }
+    EXPECT_EQ(Marks::told({.lookalikes = 1}), "This request holds 1 lookalike of a plain character, shown as a mark.");
+}
+
 // Between a left-to-right isolate and its end.
 QString isolated(const QString& word)
 {
@@ -135,8 +235,8 @@ TEST(Marks, LayOutEachWordOfACommandApartWhereItHoldsRightToLeftLetters)
         {u"rm -rf /tmp/א/ב\n\tx\u202Ey"_s,
          words,
          isolated("rm") + " " + isolated("-rf") + " /" + isolated("tmp") + "/" + isolated(u"א"_s) + "/"
-             + isolated(u"ב"_s) + "\n\t" + isolated(u"x‹RLO›y"_s),
-         {.hidden = 1}},
+             + isolated(u"ב"_s) + u"\n‹TAB›"_s + isolated(u"x‹RLO›y"_s),
+         {.hidden = 1, .blanks = 1}},
         // A line feed in a field of one line is a mark between its words.
         {u"א\nב"_s, {.oneLine = true, .words = true}, isolated(u"א"_s) + u"‹LF›"_s + isolated(u"ב"_s), {.hidden = 1}},
         // A line broken for the layout ends the word's isolate, which the next row begins again.
@@ -160,7 +260,7 @@ TEST(Marks, LayOutEachWordOfACommandApartWhereItHoldsRightToLeftLetters)
             EXPECT_EQ(marked.text.sliced(piece.at, piece.length), given.sliced(piece.from, piece.length));
             held += piece.length;
         }
-        EXPECT_EQ(held, given.size() - tally.hidden) << given.toStdString();
+        EXPECT_EQ(held, given.size() - tally.hidden - tally.blanks) << given.toStdString();
     }
 }
 

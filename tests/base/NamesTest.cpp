@@ -20,8 +20,11 @@ TEST(Names, AreShownOnOneLineWithTheirHiddenCharactersMarkedAndIsolated)
          isolate + 'a' + QChar(0x0301) + QStringLiteral(u"‹U+0301›").repeated(14) + isolateEnd},
         {"", ""},
     };
-    for (const auto& [name, shown] : cases)
+    for (const auto& [name, shown] : cases) {
         EXPECT_EQ(Names::shown(name), shown) << name;
+        // Where the desktop lays it out, as in a notification, it is only marked.
+        EXPECT_EQ(Names::marked(name), shown.isEmpty() ? shown : shown.sliced(1).chopped(1)) << name;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/Navigation.h"
 #include "app/UserActions.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "core/cloud/CloudStore.h"
@@ -106,7 +107,7 @@ TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
     window.press(Command::settings);
     window.click("Answer permission prompts in Lumvane");
     ASSERT_TRUE(waitUntil([&] { return window.model().navigation().showCodexApproval.value(); }, 60s));
-    window.click(QString("Approve %1 Hooks").arg(local.codexPending().size()));
+    window.click("Approve " + Format::plural(local.codexPending().size(), "Hook"));
     EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
 }
 

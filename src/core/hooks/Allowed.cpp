@@ -139,6 +139,12 @@ Shown of(const QJsonObject& input)
     return shown;
 }
 
+Shown raw(const QJsonValue& input)
+{
+    const QString text = input.isString() ? input.toString() : QString::fromUtf8(Json::pretty(input)).trimmed();
+    return text.isEmpty() ? Shown() : Shown{.body = {{.text = text}}, .command = true};
+}
+
 qsizetype length(const Shown& shown)
 {
     qsizetype units = shown.file.size();

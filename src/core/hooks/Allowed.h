@@ -27,6 +27,8 @@ struct Shown {
 };
 
 Shown of(const QJsonObject& input);
+// An input that is no object, as it came: a text as itself, anything else as its JSON, read as a command is.
+Shown raw(const QJsonValue& input);
 
 // The length in units of all that is shown, the file, the body's runs and each field, each part beginning a line.
 qsizetype length(const Shown& shown);

@@ -261,6 +261,10 @@ std::optional<Request> request(const QString& id, const QByteArray& json)
         return std::nullopt;
     const auto seconds = Json::number(input["lumvane_at"]);
     const bool fromCodex = Paths::lastComponent(input["transcript_path"].toString()).startsWith("rollout-");
+    // What allowing allows is shown whole, also when the agent sent no object of fields.
+    const QJsonValue given = input["tool_input"];
+    const bool fields = given.isObject() || given.isUndefined();
+    const Allowed::Shown allowed = fields ? Allowed::of(given.toObject()) : Allowed::raw(given);
     return Request{
         .id = id,
         .at = seconds ? Dates::fromSeconds(*seconds) : Dates::now(),
@@ -268,8 +272,8 @@ std::optional<Request> request(const QString& id, const QByteArray& json)
         .cwd = Json::string(input["cwd"]),
         .tool = *tool,
         .agent = fromCodex ? "codex" : "claude",
-        .detail = describe(input["tool_input"].toObject()),
-        .allowed = Allowed::of(input["tool_input"].toObject()),
+        .detail = fields || allowed.isEmpty() ? describe(given.toObject()) : allowed.body.first().text,
+        .allowed = allowed,
         .undated = !seconds,
     };
 }

@@ -236,7 +236,12 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             make<AnswerButton>("Deny", answer(Answer::deny)),
             allowButton(needs, clock, request, answer(Answer::allow))
                 .primary()
-                .tip("Allow the first request", {}, Shortcuts::hint(Command::allow))
+                .tip("Allow this request",
+                     [=, &approvals = needs.approvals] {
+                         // The key answers only the first.
+                         const bool first = approvals.pending().value(0).id == request->id;
+                         return first ? "Or press " + Shortcuts::hint(Command::allow) : QString();
+                     })
                 .visibleWhen([=] { return fitsCard(*request); }),
             readAll,
         }

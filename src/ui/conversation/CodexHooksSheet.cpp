@@ -2,6 +2,7 @@
 
 #include "app/LocalSessionStore.h"
 #include "app/UserActions.h"
+#include "base/Format.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {
@@ -13,7 +14,8 @@ Child hookRow(const Live<Pending>& hook)
 {
     return Column{
         make<Text>(hook.of(&Pending::event)).fontSize(12).semibold(),
-        make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().selectable().lines(2, Qt::ElideMiddle),
+        // What is approved is read whole, as the shell reads it.
+        make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().literal().byWord(true).selectable(),
     }
         .spacing(2);
 }
@@ -36,7 +38,7 @@ CodexHooksSheet::CodexHooksSheet(LocalSessionStore& local, UserActions& actions)
 {
     const auto pending = [&local] { return local.codexPending(); };
     const auto title = [=, this] {
-        return *m_working ? QString("Approving…") : QString("Approve %1 Hooks").arg(pending().size());
+        return *m_working ? QString("Approving…") : "Approve " + Format::plural(pending().size(), "Hook");
     };
     setBody(Column{
         make<Text>("Approve Lumvane's Codex hooks", TextStyle::heading).fontSize(16),

@@ -145,7 +145,9 @@ Leftovers<Container> stoppedContainers(ProjectCleanupStore& store, const Live<Do
         return make<CheckBox>(title, alsoImages);
     };
     const auto detail = [](const Container& each) {
-        return joined({each.project() ? "From " + *each.project() : QString(), each.status, each.image});
+        // Names that others chose, by which the user removes.
+        return joined({each.project() ? "From " + Names::shown(*each.project()) : QString(), each.status,
+                       Names::shown(each.image)});
     };
     return {
         .all = &DockerDisk::stoppedContainers,
@@ -195,7 +197,7 @@ Leftovers<Volume> unusedVolumes(ProjectCleanupStore& store)
                         [=, &store] { return store.removeVolumes(picked); }};
     };
     const auto detail = [](const Volume& each) {
-        return each.project() ? "From " + *each.project() : "Not from a Compose project";
+        return each.project() ? "From " + Names::shown(*each.project()) : "Not from a Compose project";
     };
     return {
         .all = &DockerDisk::unusedVolumes,

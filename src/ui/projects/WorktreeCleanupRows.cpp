@@ -49,11 +49,17 @@ Tag tagOf(const WorktreeHealth& worktree, bool inUse)
     Q_UNREACHABLE();
 }
 
+// Names from the repository are shown as fields of one line, with what would hide or imitate in them marked: the user
+// removes by them.
+QString marked(const QString& name)
+{
+    return Marks::marked(name, {.oneLine = true, .imitations = true, .words = true}).text;
+}
+
 QString nameOf(const WorktreeHealth& worktree)
 {
-    // Names from the repository are shown with what would hide in them marked: the user removes by them.
     const bool detached = worktree.branch == WorktreeEntry::detachedBranch;
-    return Marks::shown(detached ? Paths::lastComponent(worktree.path) + " (detached)" : worktree.branch);
+    return detached ? marked(Paths::lastComponent(worktree.path)) + " (detached)" : marked(worktree.branch);
 }
 
 // What git ignores and yet is no build output goes with the worktrees, though no count tells of it.
@@ -68,7 +74,7 @@ QString ignoredWork(const QList<WorktreeHealth>& worktrees)
         named += shown.size();
         total += each.ignored.size();
         if (!shown.isEmpty())
-            places << Marks::shown(shown.join(", ")) + " in " + nameOf(each);
+            places << Lists::mapped(shown, marked).join(", ") + " in " + nameOf(each);
     }
     if (places.isEmpty())
         return {};

@@ -176,6 +176,31 @@ TEST(Approvals, AQuestionThatCantBeShownIsHandedBackAtOnce)
     }
 }
 
+// An input that is no object of fields is shown as it came, read as a command is, rather than as nothing to allow.
+TEST(Approvals, AnInputOfNoFieldsIsShownAsItCame)
+{
+    const struct {
+        QByteArray input;
+        QString shown;
+    } cases[] = {
+        {R"("rm -rf ~/x")", "rm -rf ~/x"},
+        {R"(["bash","-lc","rm -rf ~/x"])", "[\n  \"bash\",\n  \"-lc\",\n  \"rm -rf ~/x\"\n]"},
+        {"7", "7"},
+        {"null", "null"},
+    };
+    for (const auto& [input, shown] : cases) {
+        const auto request = Approvals::request("1", R"({"tool_name":"X","tool_input":)" + input + "}");
+        ASSERT_TRUE(request) << input.toStdString();
+        EXPECT_EQ(request->detail, shown) << input.toStdString();
+        EXPECT_EQ(request->allowed, (Allowed::Shown{.body = {{.text = shown}}, .command = true}))
+            << input.toStdString();
+    }
+    // An empty text or none has nothing to show.
+    for (const QByteArray& empty :
+         {QByteArray(R"({"tool_name":"X","tool_input":""})"), QByteArray(R"({"tool_name":"X"})")})
+        EXPECT_TRUE(Approvals::request("1", empty)->allowed.isEmpty());
+}
+
 TEST(Approvals, DatesAQuestionWithoutItsTimeAtEveryPoll)
 {
     const QByteArray asked = QByteArray::number(Dates::now().toSecsSinceEpoch() - 1);

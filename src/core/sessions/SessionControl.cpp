@@ -49,12 +49,13 @@ bool runsTool(const ClaudeSession& session)
     return Paths::lastComponent(script) == agent->id || inPackage;
 }
 
-// Claude Code's own record of the process, which it keeps under the process's id.
+// Claude Code's own record of the process, which it keeps under the process's id; not one left by an earlier process
+// that had the id.
 std::optional<ClaudeSession> recordUnderPid(qint32 pid)
 {
     const auto record = ClaudeSessions::parse(
         JsonFiles::bytes(Paths::join(ClaudeSessions::directory(), QString::number(pid) + ".json")));
-    return record && record->pid == pid ? record : std::nullopt;
+    return record && record->pid == pid && !SessionRecords::pidWasReused(*record) ? record : std::nullopt;
 }
 
 // In the session that one of our terminals' programs leads, or descended from one of them.

@@ -132,9 +132,13 @@ TEST(SessionControl, SignalsOnlyAProcessOutsideOurTerminalsThatRunsTheSessionIts
                              u"Lumvane's as another session, so it was left running."));
     EXPECT_TRUE(Processes::isAlive(agent.pid()));
 
-    // A command line that names the session tells it apart from another record's.
+    // A command line that names the session tells it apart from another record's, and a record left under its id by an
+    // earlier process is no record of it.
     TerminalProcess resumed(tool("claude", "echo ready; read x") + " --resume abc");
     auto named = sessionOf(resumed);
+    const double longAgo = double(Dates::now().addSecs(-3600).toMSecsSinceEpoch());
+    Files::write(ClaudeSessions::directory() + "/" + QString::number(resumed.pid()) + ".json",
+                 Json::compact(QJsonObject{{"pid", resumed.pid()}, {"sessionId", "other"}, {"startedAt", longAgo}}));
     EXPECT_EQ(failureOf(SessionControl::end(named, 20s, {.records = {{.pid = named.pid, .sessionID = "other"}}})), "");
     EXPECT_FALSE(Processes::isAlive(resumed.pid()));
 }

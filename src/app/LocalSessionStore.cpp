@@ -6,6 +6,7 @@
 #include "base/Watch.h"
 #include "core/link/TerminalLabels.h"
 #include "core/sessions/ClaudeApp.h"
+#include "core/sessions/SessionControl.h"
 #include "platform/Notifications.h"
 
 #include <QScopeGuard>
@@ -30,12 +31,12 @@ bool LocalSessionStore::Stamps::changed(const QString& path)
     return true;
 }
 
-LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now) const
+LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now, const QList<qint64>& terminals) const
 {
     Scan scan{.stamps = stamps, .records = records, .codexTitles = codexTitles, .messages = messages};
     if (const QString index = ClaudeSessions::codexIndexURL(); scan.stamps.changed(index))
         scan.codexTitles = ClaudeSessions::codexTitles(index, codexIndexBytes);
-    scan.sessions = ClaudeSessions::all(scan.codexTitles, scan.records);
+    scan.sessions = SessionControl::trusted(ClaudeSessions::all(scan.codexTitles, scan.records), terminals);
 
     const bool logChanged = scan.stamps.changed(Messages::logURL());
     if (logChanged)
@@ -79,9 +80,9 @@ Task<> LocalSessionStore::poll()
     const auto endTurn = qScopeGuard([turn = m_polling.emplace()] { turn.resolve(); });
 
     const QSet<QString> ours = hosted();
-    const auto [scan, hooks] =
-        co_await m_scope(background([last = m_scan.value_or(Scan()), now = m_clock(), stamps = m_hookStamps] {
-            return std::pair(last.next(now), readHooks(stamps));
+    const auto [scan, hooks] = co_await m_scope(
+        background([last = m_scan.value_or(Scan()), now = m_clock(), leaders = terminals(), stamps = m_hookStamps] {
+            return std::pair(last.next(now, leaders), readHooks(stamps));
         }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
 

@@ -27,6 +27,9 @@ public:
 
     // The ids of the sessions that run in one of our own terminals.
     std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };
+    // The processes that lead our own terminals: a record that names a process in one of them as another session
+    // than its own is not listed.
+    std::function<QList<qint64>()> terminals = [] { return QList<qint64>(); };
     // Types a text into the terminal that hosts the session.
     std::function<Task<>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<> {
         co_return;
@@ -117,7 +120,7 @@ private:
         QList<Message> messages;
         QSet<QString> waiting;
 
-        Scan next(const QDateTime& now) const;
+        Scan next(const QDateTime& now, const QList<qint64>& terminals) const;
     };
 
     Sessions withHeld(Sessions sessions) const;

@@ -109,7 +109,8 @@ Task<> SessionStarter::moveHere(ClaudeSession session)
     try {
         ClaudeSession named = session; // what its failure calls it
         named.name = m_tools.title(session);
-        co_await m_scope(SessionControl::end(named, stopTimeout, m_scope.token()));
+        const SessionControl::Surroundings around{.records = m_local.sessions(), .terminals = m_runtime.leaders()};
+        co_await m_scope(SessionControl::end(named, stopTimeout, around, m_scope.token()));
         co_await startAgent(SessionControl::resumed(session));
     } catch (const Failure&) {
         m_moving.remove(session.sessionID);
@@ -184,14 +185,23 @@ Task<> SessionStarter::prompt(ClaudeSession session, QString text)
     co_await m_runtime.send(terminal->address, text);
 }
 
+// A record names its process, and any program can write one: it labels a terminal of ours only as the session that
+// the process itself says it runs, and never in place of a session that the terminal still hosts.
 Task<> SessionStarter::labelTerminalOf(ClaudeSession session)
 {
-    const auto [address, leader] = co_await m_scope(background([session, runtimeSession = m_runtime.session()] {
-        return std::pair(SessionControl::runtimeTerminal(session, runtimeSession), Processes::session(session.pid));
-    }));
+    const auto [address, leader, own] =
+        co_await m_scope(background([session, records = m_local.sessions(), runtimeSession = m_runtime.session()] {
+            return std::tuple(SessionControl::runtimeTerminal(session, runtimeSession), Processes::session(session.pid),
+                              SessionControl::isOwn(session, records));
+        }));
     const auto terminal = address ? m_runtime.terminal(*address) : std::nullopt;
-    if (terminal && terminal->live() && hosts(*terminal, session.tool, leader))
-        co_await m_runtime.label(*address, {{TerminalLabels::session, session.sessionID}});
+    if (!own || !terminal || !terminal->live() || !hosts(*terminal, session.tool, leader))
+        co_return;
+    // It hosts another while that one's record stands; a tool that begins a new conversation rewrites its record.
+    if (const auto hosted = terminal->conversationID();
+        hosted && *hosted != session.sessionID && m_local.session(*hosted))
+        co_return;
+    co_await m_runtime.label(*address, {{TerminalLabels::session, session.sessionID}});
 }
 
 } // namespace lumvane

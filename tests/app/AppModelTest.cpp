@@ -26,6 +26,8 @@
 #include "core/hooks/Messages.h"
 #include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeSessions.h"
+#include "core/sessions/SessionControl.h"
+#include "platform/Processes.h"
 #include "support/NotificationService.h"
 #include "support/PrivateBus.h"
 #include "support/RealAgents.h"
@@ -277,35 +279,77 @@ TEST_F(App, AnAnswerGivenHereEndsTheNeedOfTheTerminalThatAsked)
     EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working, 5s));
 }
 
+// The process id that a script started in a terminal wrote to a file of the home folder.
+qint32 pidIn(const QString& file)
+{
+    EXPECT_TRUE(waitUntil([&] { return Files::size(inHome(file)) > 0; }));
+    return Files::read(inHome(file)).value_or("").trimmed().toInt();
+}
+
+// A record of Claude Code's registry, as any program can write one, in the file of that name.
+void writeRecord(const QString& file, const QString& id, qint32 pid, const QString& tool = "claude")
+{
+    const QJsonObject record{{"pid", pid}, {"sessionId", id}, {"status", "idle"}, {"tool", tool}, {"cwd", inHome("")}};
+    Files::write(ClaudeSessions::directory() + "/" + file + ".json", Json::compact(record));
+}
+
 // A process can say that it is in any terminal, and a program in any terminal can label it; a host runs the tool.
 TEST_F(App, LabelsTheTerminalInWhichAToolRunsAndNoShellThatClaimsItsSession)
 {
-    const auto pid = [](const QString& file) {
-        EXPECT_TRUE(waitUntil([&] { return Files::size(inHome(file)) > 0; }));
-        return Files::read(inHome(file)).value_or("").trimmed().toInt();
-    };
     app.run(
         R"(QX_SOCKET=$QX_TERMINAL_SOCKET lumvane-runtime label "$QX_TERMINAL_ID" lumvane.session=claimed; echo $$ >~/shell; exec cat)");
-    const auto claimed = app.enrol("claimed", "idle", pid("shell"), "codex");
+    writeRecord("claimed", "claimed", pidIn("shell"), "codex");
     // Nor does a record make a shell a coding tool by naming it as the session's.
     app.run("echo $$ >~/plain; read x");
-    const auto named = app.enrol("named", "idle", pid("plain"), "sh");
+    writeRecord("named", "named", pidIn("plain"), "sh");
     scriptProgram("codex", R"(case "$*" in *forged*) file=forged ;; *) file=codex ;; esac
-echo $$ >~/$file; exec cat)");
+echo $$ >~/$file; read x)");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
-    const auto session = app.enrol("by-hand", "idle", pid("codex"), "codex");
+    const auto session = app.enrol("by-hand", "idle", pidIn("codex"), "codex");
 
     EXPECT_TRUE(waitUntil([&] { return model.runtime().host(session.sessionID).has_value(); }));
     EXPECT_EQ(model.runtime().host(session.sessionID)->address, address);
-    EXPECT_EQ(model.runtime().host(claimed.sessionID), std::nullopt);
-    EXPECT_EQ(model.runtime().host(named.sessionID), std::nullopt);
+    // Records that name a process in our terminals as what it isn't aren't listed either.
+    for (const QString id : {"claimed", "named"}) {
+        EXPECT_EQ(model.runtime().host(id), std::nullopt) << id;
+        EXPECT_EQ(model.local().session(id), std::nullopt) << id;
+    }
     EXPECT_FALSE(Files::readText(Messages::namesURL()).value_or("").contains("claimed\tscript"));
 
     // The same tool in another terminal that names ours as its own takes neither our terminal nor its session.
     app.run("QX_TERMINAL_ID=" + address + " exec codex forged");
-    const auto forged = app.enrol("forged", "idle", pid("forged"), "codex");
+    const auto forged = app.enrol("forged", "idle", pidIn("forged"), "codex");
     EXPECT_FALSE(waitUntil(
         [&] { return model.runtime().host(forged.sessionID) || !model.runtime().host(session.sessionID); }, 1500ms));
+}
+
+// Any program can write a record that names the agent in our terminal as another session: the agent's session is the
+// one that its own record, which Claude Code keeps under its process id, names.
+TEST_F(App, ARecordThatNamesOurAgentAsAnotherSessionReLabelsNothing)
+{
+    scriptProgram("claude", "echo $$ >~/claude; read x");
+    const QString address = await(model.runtime().start({.argv = {"claude"}}));
+    const qint32 agent = pidIn("claude");
+    const auto hosts = [&](const QString& id) {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return terminal && terminal->address == address;
+    };
+    const auto listsOrHosts = [&](const QString& id) {
+        await(model.local().poll());
+        return model.local().session(id) || model.runtime().host(id);
+    };
+
+    // A record that comes before the agent's own gives way to it.
+    writeRecord("forged", "forged", agent);
+    writeRecord(QString::number(agent), "real", agent);
+    ASSERT_TRUE(waitUntil([&] { return hosts("real") && !listsOrHosts("forged"); }));
+    writeRecord("later", "later", agent);
+    EXPECT_FALSE(waitUntil([&] { return !hosts("real") || listsOrHosts("forged") || listsOrHosts("later"); }, 1500ms));
+
+    // Its own record names a new conversation, as when the user clears the old one.
+    writeRecord(QString::number(agent), "cleared", agent);
+    EXPECT_TRUE(waitUntil([&] { return hosts("cleared") && !listsOrHosts("later"); }));
 }
 
 // The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
@@ -634,6 +678,46 @@ TEST(RealNames, TheMessageScriptListsAnOutsideCodexByItsNameInTheWindow)
     EXPECT_EQ(sent.status, 0) << sent.stderr.toStdString();
     ASSERT_EQ(Messages::log(1).size(), 1);
     EXPECT_EQ(Messages::log(1).first().toName, title);
+}
+
+// Any program can write a record that names the real agent in our terminal as another session; moving that session
+// stops nothing.
+TEST(RealMoves, ARecordThatNamesOurAgentAsAnotherSessionStopsNothing)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    AppModel& model = app.model;
+    await(model.starter().startAgent({.argv = {"claude"}, .cwd = inHome("project")}));
+    const QString address = model.navigation().selectedTerminal().value().address;
+    std::optional<ClaudeSession> own;
+    const auto hosted = [&] {
+        await(model.local().poll());
+        own = Lists::first(model.local().sessions(), [&](const ClaudeSession& session) {
+            return SessionControl::runtimeTerminal(session, model.runtime().session()) == address;
+        });
+        return own && model.runtime().host(own->sessionID);
+    };
+    ASSERT_TRUE(waitUntil(hosted, 90s)) << await(model.runtime().read(address)).toStdString();
+
+    ClaudeSession forged = *own;
+    forged.sessionID = "0e6b6a4c-1d1f-4c55-9d0a-4f4d2c1a7b9e";
+    forged.name = "Forged";
+    const QJsonObject record{
+        {"pid", forged.pid}, {"sessionId", forged.sessionID}, {"name", "Forged"},     {"cwd", *forged.cwd},
+        {"status", "idle"},  {"entrypoint", "cli"},           {"kind", "interactive"}};
+    Files::write(ClaudeSessions::directory() + "/forged.json", Json::compact(record));
+    await(model.local().poll());
+    EXPECT_EQ(model.local().session(forged.sessionID), std::nullopt);
+
+    const QString why = failureOf(model.starter().moveHere(forged));
+    EXPECT_TRUE(why.startsWith("Couldn't stop ")) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(": the process that it names runs in a terminal of Lumvane's as another session, so it "
+                             "was left running."))
+        << why.toStdString();
+    EXPECT_TRUE(Processes::isAlive(own->pid));
+    EXPECT_TRUE(model.runtime().terminal(address).value().live());
+    EXPECT_EQ(model.runtime().host(own->sessionID).value().address, address);
+    EXPECT_EQ(model.runtime().agents().size(), 1);
 }
 
 } // namespace

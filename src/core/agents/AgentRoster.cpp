@@ -156,6 +156,16 @@ QSet<QString> AgentRoster::hostedSessions() const
     return ids;
 }
 
+QList<qint64> AgentRoster::leaders() const
+{
+    QList<qint64> pids;
+    for (const RuntimeTerminal& terminal : m_terminals.value()) {
+        if (terminal.live() && !terminal.machine() && terminal.pid)
+            pids << *terminal.pid;
+    }
+    return pids;
+}
+
 QStringList AgentRoster::pinned() const
 {
     return settings().pinnedAgents();

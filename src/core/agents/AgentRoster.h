@@ -35,6 +35,8 @@ public:
     // hosts nothing, though it keeps its label.
     std::optional<RuntimeTerminal> host(const QString& sessionID) const;
     QSet<QString> hostedSessions() const;
+    // The processes that lead the live terminals on this computer: all that runs in one is in its session.
+    QList<qint64> leaders() const;
 
     // The pinned agents come first in every list of agents. A pin holds the agent's name, or its address when it has
     // none, and so outlasts the terminal: starting the agent again keeps it.

@@ -1,18 +1,28 @@
 #include "core/sessions/SessionControl.h"
 
+#include "base/JsonFiles.h"
+#include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Paths.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/SessionRecords.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QSet>
+
+#include <array>
 
 namespace lumvane::SessionControl {
 namespace {
 
 constexpr Duration checkInterval = 100ms;
+constexpr int mostAncestors = 32;
+
+// Where the tools hand their session to what they run: a tool resumed by another may have been given its own so.
+constexpr std::array sessionVariables{"CLAUDE_CODE_SESSION_ID", "CODEX_THREAD_ID", "ANTIGRAVITY_CONVERSATION_ID"};
 
 bool isRunning(const ClaudeSession& session)
 {
@@ -39,7 +49,68 @@ bool runsTool(const ClaudeSession& session)
     return Paths::lastComponent(script) == agent->id || inPackage;
 }
 
+// Claude Code's own record of the process, which it keeps under the process's id; not one left by an earlier process
+// that had the id.
+std::optional<ClaudeSession> recordUnderPid(qint32 pid)
+{
+    const auto record = ClaudeSessions::parse(
+        JsonFiles::bytes(Paths::join(ClaudeSessions::directory(), QString::number(pid) + ".json")));
+    return record && record->pid == pid && !SessionRecords::pidWasReused(*record) ? record : std::nullopt;
+}
+
+// In the session that one of our terminals' programs leads, or descended from one of them.
+bool inTerminals(qint32 pid, const QList<qint64>& terminals)
+{
+    const auto leader = Processes::session(pid);
+    return (leader && terminals.contains(*leader))
+        || std::ranges::any_of(Processes::ancestors(pid, mostAncestors),
+                               [&](Processes::Pid ancestor) { return terminals.contains(ancestor); });
+}
+
+// Why the session's process isn't to be signalled, when it isn't; the checks that read the disk.
+std::optional<QString> refusal(const ClaudeSession& session, const Surroundings& around, const QString& name)
+{
+    if (!runsTool(session)) {
+        return "Couldn't stop " + name + ": the process that it names isn't " + session.toolName()
+            + ", so it was left running.";
+    }
+    if (inTerminals(session.pid, around.terminals)) {
+        return "Couldn't stop " + name
+            + ": the process that it names runs in a terminal of Lumvane's as another session, so it was left running.";
+    }
+    if (!isOwn(session, around.records))
+        return "Couldn't stop " + name + ": the process that it names runs another session, so it was left running.";
+    return std::nullopt;
+}
+
 } // namespace
+
+bool isOwn(const ClaudeSession& session, const QList<ClaudeSession>& records)
+{
+    if (const auto own = recordUnderPid(session.pid))
+        return own->sessionID == session.sessionID;
+    QSet<QString> claimed{session.sessionID};
+    for (const ClaudeSession& other : records) {
+        if (other.pid == session.pid)
+            claimed.insert(other.sessionID);
+    }
+    QStringList told = Processes::arguments(session.pid).value_or(QStringList());
+    for (const char* variable : sessionVariables)
+        told << Processes::environment(variable, session.pid).value_or("");
+    const QStringList named = Lists::filtered(told, [&](const QString& word) { return claimed.contains(word); });
+    return named.isEmpty() ? claimed.size() == 1 : named.contains(session.sessionID);
+}
+
+QList<ClaudeSession> trusted(QList<ClaudeSession> records, const QList<qint64>& terminals)
+{
+    if (terminals.isEmpty())
+        return records;
+    const QList<ClaudeSession> all = records;
+    records.removeIf([&](const ClaudeSession& session) {
+        return inTerminals(session.pid, terminals) && (!runsTool(session) || !isOwn(session, all));
+    });
+    return records;
+}
 
 bool ownsTerminal(const ClaudeSession& session)
 {
@@ -66,16 +137,15 @@ NewAgent resumed(const ClaudeSession& session)
     };
 }
 
-Task<> end(ClaudeSession session, Duration timeout, CancelToken token)
+Task<> end(ClaudeSession session, Duration timeout, Surroundings around, CancelToken token)
 {
     const QString name = Names::shown(session.displayName());
     if (!isRunning(session))
         throw Failure(name + " has already stopped.");
     if (!ownsTerminal(session))
         throw Failure(name + " runs in " + session.whereLabel() + ". Stop it there.");
-    if (!runsTool(session))
-        throw Failure("Couldn't stop " + name + ": the process that it names isn't " + session.toolName()
-                      + ", so it was left running.");
+    if (const auto why = co_await background([=] { return refusal(session, around, name); }))
+        throw Failure(*why);
     if (!Processes::terminate(session.pid))
         throw Failure("Couldn't stop " + name + ".");
 

@@ -2,7 +2,9 @@
 
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Json.h"
 #include "base/Subprocess.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "platform/Processes.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
@@ -50,7 +52,7 @@ TEST(SessionControl, LeavesAStubbornSessionRunning)
         QStringLiteral(u"\u2068Fix\u2069 didn't stop. Close it in Terminal, then continue it from Past sessions."));
 
     const CancelToken token;
-    auto waiting = SessionControl::end(session, 1h, token);
+    auto waiting = SessionControl::end(session, 1h, {}, token);
     token.cancel();
     EXPECT_THROW(await(std::move(waiting)), Cancelled);
     EXPECT_TRUE(Processes::isAlive(agent.pid()));
@@ -105,6 +107,40 @@ TEST(SessionControl, SignalsOnlyAProcessThatRunsTheSessionsTool)
     started.tool = "codex";
     EXPECT_EQ(failureOf(SessionControl::end(started, 20s)), "");
     EXPECT_FALSE(Processes::isAlive(node.pid()));
+}
+
+// Any program can write a record that names any process, under any session.
+TEST(SessionControl, SignalsOnlyAProcessOutsideOurTerminalsThatRunsTheSessionItself)
+{
+    TerminalProcess agent(tool("claude", "echo ready; read x"));
+    const auto session = sessionOf(agent);
+    const ClaudeSession other{.pid = session.pid, .sessionID = "other"};
+    const QString ownRecord = ClaudeSessions::directory() + "/" + QString::number(agent.pid()) + ".json";
+    const QString anothers = QStringLiteral(
+        u"Couldn't stop \u2068Fix\u2069: the process that it names runs another session, so it was left running.");
+
+    // Claude Code keeps the process's own record under its id.
+    Files::write(ownRecord, Json::compact(QJsonObject{{"pid", agent.pid()}, {"sessionId", "other"}}));
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s)), anothers);
+    Files::remove(ownRecord);
+    // Without it, two records that name the process leave its session unknown.
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s, {.records = {other}})), anothers);
+    // A process in one of our terminals runs the session that the terminal hosts.
+    const qint64 leader = Processes::session(agent.pid()).value();
+    EXPECT_EQ(failureOf(SessionControl::end(session, 20s, {.records = {session}, .terminals = {leader}})),
+              QStringLiteral(u"Couldn't stop \u2068Fix\u2069: the process that it names runs in a terminal of "
+                             u"Lumvane's as another session, so it was left running."));
+    EXPECT_TRUE(Processes::isAlive(agent.pid()));
+
+    // A command line that names the session tells it apart from another record's, and a record left under its id by an
+    // earlier process is no record of it.
+    TerminalProcess resumed(tool("claude", "echo ready; read x") + " --resume abc");
+    auto named = sessionOf(resumed);
+    const double longAgo = double(Dates::now().addSecs(-3600).toMSecsSinceEpoch());
+    Files::write(ClaudeSessions::directory() + "/" + QString::number(resumed.pid()) + ".json",
+                 Json::compact(QJsonObject{{"pid", resumed.pid()}, {"sessionId", "other"}, {"startedAt", longAgo}}));
+    EXPECT_EQ(failureOf(SessionControl::end(named, 20s, {.records = {{.pid = named.pid, .sessionID = "other"}}})), "");
+    EXPECT_FALSE(Processes::isAlive(resumed.pid()));
 }
 
 TEST(SessionControl, LeavesASessionWithoutATerminalToItsApp)

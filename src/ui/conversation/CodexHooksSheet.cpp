@@ -13,7 +13,8 @@ Child hookRow(const Live<Pending>& hook)
 {
     return Column{
         make<Text>(hook.of(&Pending::event)).fontSize(12).semibold(),
-        make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().selectable().lines(2, Qt::ElideMiddle),
+        // What is trusted is shown whole, as it runs.
+        make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().selectable().literal().byWord(true),
     }
         .spacing(2);
 }

@@ -162,9 +162,25 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
             onNotice(describe(failure));
         return;
     }
-    m_answered.insert(id);
     if (onAnswered)
-        onAnswered(*request);
+        onAnswered(*request, answer);
+    forget(id);
+}
+
+void ApprovalStore::answeredElsewhere(const QString& id)
+{
+    if (!Lists::find(pending(), &Approvals::Request::id, id))
+        return;
+    // The agent doesn't end the hook by itself, and takes nothing more from it. Should the word not reach the hook, it
+    // ends as the hold runs out, and the request stays out of sight meanwhile.
+    launch(inOrder().run([id] { Approvals::answer(id, Approvals::Answer::ask); }));
+    forget(id);
+}
+
+// Until the hook has taken the answer and removed its file.
+void ApprovalStore::forget(const QString& id)
+{
+    m_answered.insert(id);
     modify(m_pending,
            [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
     m_notifications.withdraw(identifier(id));

@@ -175,6 +175,63 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     EXPECT_EQ(desktop.posted, 1);
 }
 
+// The agent doesn't end its hook when its own prompt is answered: once its status or its record says that it went on,
+// the request, its notification and its need go, and so does the hook.
+TEST_F(Approving, AnAgentThatWentOnFromItsOwnPromptIsLetGo)
+{
+    await(approvals.setEnabled(true));
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    const QString hook = ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input);
+    const QString address =
+        app.run("report blocked:kind=permission:app=claude-code; (" + hook + " >" + ShellWords::quote(inHome("out"))
+                + "; touch " + ShellWords::quote(inHome("ended")) + ") & until [ -e " + ShellWords::quote(inHome("go"))
+                + " ]; do sleep 0.1; done; report working; exec cat");
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && approvals.pending().size() == 1; }));
+    EXPECT_EQ(app.model.attention().needsYouCount(), 1);
+
+    Files::write(inHome("go"), "");
+    EXPECT_TRUE(waitUntil([&] {
+        return approvals.pending().isEmpty() && desktop.shown.isEmpty() && app.model.attention().needsYouCount() == 0
+            && Files::exists(inHome("ended"));
+    }));
+    EXPECT_EQ(Files::read(inHome("out")), "");
+    EXPECT_EQ(app.model.runtime().phases().value(address), AgentPhase::working);
+
+    app.enrol("away", "waiting");
+    auto away = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && approvals.pending().size() == 1; }));
+    app.enrol("away", "busy");
+    EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty() && desktop.shown.isEmpty(); }));
+    EXPECT_EQ(await(std::move(away)).stdout, "");
+    EXPECT_EQ(desktop.posted, 2);
+}
+
+// Its record says so only a moment later.
+TEST_F(Approving, AnOutsideSessionAnsweredHereNeedsNobodyAtOnce)
+{
+    listen();
+    app.enrol("away", "waiting");
+    auto hook = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 1; }));
+    EXPECT_EQ(app.model.local().needsYouCount(), 1);
+
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::allow);
+    EXPECT_TRUE(waitUntil([&] { return app.model.local().needsYouCount() == 0; }));
+    EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
+    await(app.model.local().poll());
+    EXPECT_EQ(app.model.local().needsYouCount(), 0);
+
+    // The next prompt is written anew.
+    const QString record = ClaudeSessions::directory() + "/away.json";
+    auto json = Json::read<QJsonObject>(*Files::read(record));
+    json["statusUpdatedAt"] = double(Dates::now().toMSecsSinceEpoch() + 1000);
+    Files::write(record, Json::compact(json));
+    EXPECT_TRUE(waitUntil([&] {
+        await(app.model.local().poll());
+        return app.model.local().needsYouCount() == 1;
+    }));
+}
+
 // Any program can say that it runs in one of our terminals: a question is that terminal's only when asked within it.
 TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
 {

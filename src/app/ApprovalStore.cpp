@@ -17,9 +17,11 @@ namespace {
 constexpr double heartbeatSeconds = 3;
 constexpr int bodyLength = 300;
 
+const QString identifierHead = "approval-";
+
 QString identifier(const QString& id)
 {
-    return "approval-" + id;
+    return identifierHead + id;
 }
 
 struct Body {
@@ -100,6 +102,16 @@ ApprovalStore::ApprovalStore(Notifications& notifications, Clock clock, BeatCloc
     , m_clock(std::move(clock))
     , m_poller(beats)
 {
+    // A run before this one may have ended without withdrawing its notifications: they go with their requests, and
+    // answer them meanwhile.
+    for (const Notification& shown : m_notifications.shown()) {
+        if (!shown.identifier.startsWith(identifierHead))
+            continue;
+        const QString id = shown.identifier.sliced(identifierHead.size());
+        m_notified.insert(id, shown);
+        if (!Lists::find(shown.actions, &Notification::Action::id, QString("allow")))
+            m_unsaid.insert(id);
+    }
 }
 
 void ApprovalStore::start(Duration interval)
@@ -108,6 +120,7 @@ void ApprovalStore::start(Duration interval)
         launch(background([] { Approvals::installScript(); }));
     } else {
         stopListening();
+        take({});
         launch(background([] { Approvals::prune(); }));
     }
     m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);

@@ -527,6 +527,55 @@ TEST(ApprovalStore, AStoreGoneWhileItsSettingsAreEditedIsNotResumed)
     }
 }
 
+// A window that was killed outright withdrew nothing: its notifications still answer, and go with their requests.
+TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
+{
+    NotificationService desktop;
+    struct Run {
+        Run()
+        {
+            notifications.onResponse = [this](const Notification& notification, const QString& action) {
+                if (action == u"deny")
+                    approvals.answerFromNotification(notification.userInfo["approval"], Approvals::Answer::deny);
+            };
+            approvals.start();
+        }
+
+        Notifications notifications;
+        ApprovalStore approvals{notifications};
+    };
+    std::optional<Run> run(std::in_place);
+    await(run->approvals.setEnabled(true));
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const auto ask = [](const QString& command) {
+        return runHook(Approvals::scriptURL(),
+                       Json::compact(QJsonObject{{"session_id", "s"},
+                                                 {"tool_name", "Bash"},
+                                                 {"tool_input", QJsonObject{{"command", command}}}}));
+    };
+    auto kept = ask("ls");
+    auto gone = ask("pwd");
+    const auto number = [&](const QString& command) {
+        return Lists::first(desktop.shown.keys(),
+                            [&](uint each) { return desktop.shown[each].body.endsWith(command); });
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return number("ls") && number("pwd")
+            && Files::read(LumvaneHome::path("notifications.json")).value_or("").count("approval-") == 2;
+    }));
+    const uint keptNumber = *number("ls");
+    const QString goneID = Lists::find(run->approvals.pending(), &Approvals::Request::detail, QString("pwd"))->id;
+    run.reset(); // as by kill -9: nothing is withdrawn
+
+    Approvals::answer(goneID, Approvals::Answer::ask); // in its own terminal, meanwhile
+    EXPECT_EQ(await(std::move(gone)).stdout, "");
+    run.emplace();
+    EXPECT_TRUE(waitUntil([&] { return desktop.shown.keys() == QList<uint>{keptNumber}; }));
+    desktop.choose(keptNumber, "deny");
+    EXPECT_TRUE(await(std::move(kept)).stdout.contains(R"("behavior":"deny")"));
+    EXPECT_EQ(desktop.posted, 2);
+}
+
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     EXPECT_EQ(ApprovalStore::ask({.tool = "mcp__files__read_text"}), "Use files read text");

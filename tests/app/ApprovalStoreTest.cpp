@@ -20,6 +20,8 @@
 
 #include <filesystem>
 
+#include <signal.h>
+
 namespace lumvane::test {
 using namespace Qt::StringLiterals;
 namespace {
@@ -650,6 +652,33 @@ TEST(RealApprovals, AllowEndsClaudeCodesNeedAtOnceAndItsTurnIsDone)
     EXPECT_THAT(phases,
                 testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::permission), AgentPhase::working,
                                      AgentPhase::done));
+}
+
+// Claude Code doesn't end its hook when its own prompt is answered.
+TEST(RealApprovals, AnsweredInClaudeCodesOwnPromptTheRequestGoesAndItsHookEnds)
+{
+    WITH_REAL_AGENTS();
+    const NotificationService desktop;
+    AppFixture app;
+    RuntimeStore& runtime = app.model.runtime();
+    ApprovalStore& approvals = app.model.approvals();
+    await(approvals.setEnabled(true));
+    const QString address =
+        await(runtime.start({.argv = {"claude"}, .task = "run: touch x", .cwd = inHome("project")}));
+    ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));
+    const QString id = approvals.pending().first().id;
+    const uint notification = desktop.shown.firstKey();
+    const qint32 hook = id.section(u'-', 1).toInt();
+    ASSERT_TRUE(waitUntil([&] { return runtime.questions().contains(address); }));
+    EXPECT_TRUE(waitUntil([&] { return app.model.attention().needsYouCount() == 1; }));
+
+    await(runtime.answer(address, runtime.questions()[address], 1));
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/x")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return approvals.pending().isEmpty() && !desktop.shown.contains(notification)
+            && app.model.attention().needsYouCount() == 0
+            && !Files::exists(Paths::join(Approvals::pendingURL(), id + ".json")) && ::kill(hook, 0) != 0;
+    }));
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

@@ -16,6 +16,7 @@
 #include "platform/Notifications.h"
 #include "support/NotificationService.h"
 #include "support/RealAgents.h"
+#include "support/TerminalProcess.h"
 #include "support/app/AppFixture.h"
 
 #include <filesystem>
@@ -678,6 +679,30 @@ TEST(RealApprovals, AnsweredInClaudeCodesOwnPromptTheRequestGoesAndItsHookEnds)
         return approvals.pending().isEmpty() && !desktop.shown.contains(notification)
             && app.model.attention().needsYouCount() == 0
             && !Files::exists(Paths::join(Approvals::pendingURL(), id + ".json")) && ::kill(hook, 0) != 0;
+    }));
+}
+
+TEST(RealApprovals, AnsweredInTheOwnPromptOfAClaudeCodeStartedElsewhereTheRequestGoes)
+{
+    WITH_REAL_AGENTS();
+    const NotificationService desktop;
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+    await(approvals.setEnabled(true));
+    TerminalProcess outside("cd ~/project && exec claude 'run: touch x'");
+    ASSERT_TRUE(
+        waitUntil([&] { return outside.output(), !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));
+    const QString id = approvals.pending().first().id;
+    const uint notification = desktop.shown.firstKey();
+    ASSERT_TRUE(waitUntil([&] { return app.model.local().needsYouCount() == 1 && outside.output().contains("Yes"); }));
+
+    outside.type("1");
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/x")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return outside.output(),
+               approvals.pending().isEmpty() && !desktop.shown.contains(notification)
+                   && app.model.local().needsYouCount() == 0
+                   && !Files::exists(Paths::join(Approvals::pendingURL(), id + ".json"));
     }));
 }
 

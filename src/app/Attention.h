@@ -91,9 +91,8 @@ private:
 
     Needs m_needs;
     QString m_announcedUpdate;
-    QSet<QString> m_untold;
-    QMap<QString, Waiting> m_waited; // by request id: where its agent was seen to wait // identifiers of notifications
-                                     // that an approval request may yet stand in for
+    QSet<QString> m_untold; // identifiers of notifications that an approval request may yet stand in for
+    QMap<QString, Waiting> m_waited; // by request id: where its agent was seen to wait
     QObject m_watches;
     TaskScope m_scope;
 };

@@ -143,9 +143,11 @@ void AppModel::wire()
 
     runtime().onAttention = std::bind_front(&Attention::tell, &attention());
     m_stores->notifications.onResponse = std::bind_front(&Attention::respond, &attention());
-    approvals().onAnswered = [this](const Approvals::Request& request) {
+    approvals().onAnswered = [this](const Approvals::Request& request, Approvals::Answer answer) {
         if (const auto terminal = attention().askingTerminal(request))
             runtime().noteAnswered(terminal->address);
+        else if (answer != Approvals::Answer::ask)
+            local().noteAnswered(request.session);
     };
 
     local().hosted = [this] { return runtime().hostedSessions(); };

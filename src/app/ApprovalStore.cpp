@@ -17,9 +17,11 @@ namespace {
 constexpr double heartbeatSeconds = 3;
 constexpr int bodyLength = 300;
 
+const QString identifierHead = "approval-";
+
 QString identifier(const QString& id)
 {
-    return "approval-" + id;
+    return identifierHead + id;
 }
 
 struct Body {
@@ -123,6 +125,16 @@ ApprovalStore::ApprovalStore(Notifications& notifications, Clock clock, BeatCloc
     , m_clock(std::move(clock))
     , m_poller(beats)
 {
+    // A run before this one may have ended without withdrawing its notifications: they go with their requests, and
+    // answer them meanwhile.
+    for (const Notification& shown : m_notifications.shown()) {
+        if (!shown.identifier.startsWith(identifierHead))
+            continue;
+        const QString id = shown.identifier.sliced(identifierHead.size());
+        m_notified.insert(id, shown);
+        if (!Lists::find(shown.actions, &Notification::Action::id, QString("allow")))
+            m_unsaid.insert(id);
+    }
 }
 
 void ApprovalStore::start(Duration interval)
@@ -131,6 +143,7 @@ void ApprovalStore::start(Duration interval)
         launch(background([] { Approvals::installScript(); }));
     } else {
         stopListening();
+        take({});
         launch(background([] { Approvals::prune(); }));
     }
     m_poller.start(interval, [this] { return refresh(); }, Poller::First::now, Poller::Pace::fixed);
@@ -185,9 +198,25 @@ void ApprovalStore::answer(const QString& id, Approvals::Answer answer)
             onNotice(describe(failure));
         return;
     }
-    m_answered.insert(id);
     if (onAnswered)
-        onAnswered(*request);
+        onAnswered(*request, answer);
+    forget(id);
+}
+
+void ApprovalStore::answeredElsewhere(const QString& id)
+{
+    if (!Lists::find(pending(), &Approvals::Request::id, id))
+        return;
+    // The agent doesn't end the hook by itself, and takes nothing more from it. Should the word not reach the hook, it
+    // ends as the hold runs out, and the request stays out of sight meanwhile.
+    launch(inOrder().run([id] { Approvals::answer(id, Approvals::Answer::ask); }));
+    forget(id);
+}
+
+// Until the hook has taken the answer and removed its file.
+void ApprovalStore::forget(const QString& id)
+{
+    m_answered.insert(id);
     modify(m_pending,
            [&](auto& requests) { requests.removeIf([&](const auto& request) { return request.id == id; }); });
     m_notifications.withdraw(identifier(id));

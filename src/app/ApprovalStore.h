@@ -36,7 +36,10 @@ public:
     void answer(const QString& id, Approvals::Answer answer);
     FailureHandler onNotice;
     // Once an answer is written, before the request leaves pending().
-    std::function<void(const Approvals::Request&)> onAnswered;
+    std::function<void(const Approvals::Request&, Approvals::Answer)> onAnswered;
+    // The agent has its answer from its own prompt, and waits no more: the request goes, and its hook is let go with
+    // no answer of ours.
+    void answeredElsewhere(const QString& id);
     // From a notification's button. A notification that couldn't say all of its request doesn't allow it: false.
     bool answerFromNotification(const QString& id, Approvals::Answer answer);
 
@@ -51,6 +54,7 @@ private:
     void take(const QList<Approvals::Request>& requests);
     void notify(const Approvals::Request& request);
     void stopListening();
+    void forget(const QString& id);
 
     Notifications& m_notifications;
     QProperty<QList<Approvals::Request>> m_pending;

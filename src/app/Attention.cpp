@@ -38,6 +38,8 @@ Attention::Attention(const Needs& needs)
 void Attention::start()
 {
     onChange(
+        &m_watches, [this] { return waiting(); }, std::bind_front(&Attention::letGoOfAnswered, this), Initially::call);
+    onChange(
         &m_watches, [this] { return heldTerminals(); }, std::bind_front(&Attention::holdTerminals, this),
         Initially::call);
     onChange(
@@ -80,6 +82,40 @@ std::optional<RuntimeTerminal> Attention::askingTerminal(const Approvals::Reques
     // no process of another terminal can.
     const auto terminal = m_needs.runtime.terminal(*request.terminal);
     return terminal && terminal->holdsDescendant(request.ancestry) && terminal->live() ? terminal : std::nullopt;
+}
+
+QMap<QString, Attention::Waiting> Attention::waiting() const
+{
+    QMap<QString, Waiting> found;
+    for (const Approvals::Request& request : m_needs.approvals.pending()) {
+        Waiting waiting;
+        if (const auto terminal = askingTerminal(request); terminal && terminal->status)
+            waiting.inTerminal = terminal->status->state == AgentStatus::State::blocked;
+        if (const auto record = request.session.isEmpty() ? std::nullopt : m_needs.local.recorded(request.session))
+            waiting.inRecord = record->status == ClaudeSession::Status::waiting;
+        found.insert(request.id, waiting);
+    }
+    return found;
+}
+
+// An agent that was seen at its prompt and has left it took its answer there: its request waits for nothing. Until it
+// has been seen there, a report that it works may be older than the request.
+void Attention::letGoOfAnswered(const QMap<QString, Waiting>& now)
+{
+    const auto left = [](std::optional<bool> before, std::optional<bool> after) {
+        return before == true && after == false;
+    };
+    QStringList answered;
+    for (auto request = now.begin(); request != now.end(); ++request) {
+        Waiting& seen = m_waited[request.key()];
+        if (left(seen.inTerminal, request->inTerminal) || left(seen.inRecord, request->inRecord))
+            answered << request.key();
+        seen.inTerminal = seen.inTerminal == true || request->inTerminal == true;
+        seen.inRecord = seen.inRecord == true || request->inRecord == true;
+    }
+    m_waited.removeIf([&](const auto& seen) { return !now.contains(seen.key()); });
+    for (const QString& id : answered)
+        m_needs.approvals.answeredElsewhere(id);
 }
 
 QSet<QString> Attention::heldTerminals() const

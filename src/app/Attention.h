@@ -70,6 +70,17 @@ public:
     void restartToUpdate();
 
 private:
+    // Whether a request's agent waits at its prompt, as its terminal's status and its session's record say, where they
+    // say anything.
+    struct Waiting {
+        std::optional<bool> inTerminal;
+        std::optional<bool> inRecord;
+
+        bool operator==(const Waiting&) const = default;
+    };
+    QMap<QString, Waiting> waiting() const; // by request id
+    void letGoOfAnswered(const QMap<QString, Waiting>& now);
+
     QSet<QString> heldTerminals() const;
     QSet<QString> heldSessions() const; // outside ones
     void holdTerminals(const QSet<QString>& addresses);
@@ -81,6 +92,7 @@ private:
     Needs m_needs;
     QString m_announcedUpdate;
     QSet<QString> m_untold; // identifiers of notifications that an approval request may yet stand in for
+    QMap<QString, Waiting> m_waited; // by request id: where its agent was seen to wait
     QObject m_watches;
     TaskScope m_scope;
 };

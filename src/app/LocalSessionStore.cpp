@@ -85,6 +85,8 @@ Task<> LocalSessionStore::poll()
             return std::pair(last.next(now, leaders), readHooks(stamps));
         }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
+    m_recorded = scan.sessions;
+    forgetAnsweredWaits();
 
     if (const Sessions earlier = m_sessions, found = withHeld(scan.sessions); earlier != found) {
         m_sessions = found;
@@ -125,11 +127,43 @@ void LocalSessionStore::setHeld(const QSet<QString>& sessionIDs)
         m_sessions = withHeld(m_scan->sessions);
 }
 
+void LocalSessionStore::noteAnswered(const QString& sessionID)
+{
+    const auto record = recorded(sessionID);
+    if (!record || record->status != ClaudeSession::Status::waiting)
+        return;
+    m_answeredWaits.insert(sessionID, record->statusSince);
+    m_sessions = withHeld(m_scan->sessions);
+}
+
+std::optional<ClaudeSession> LocalSessionStore::recorded(const QString& sessionID) const
+{
+    return Lists::find(m_recorded.value(), &ClaudeSession::sessionID, sessionID);
+}
+
+// Until the agent writes its record anew, which it may do only seconds later.
+bool LocalSessionStore::waitsAnswered(const ClaudeSession& session) const
+{
+    const auto answered = m_answeredWaits.constFind(session.sessionID);
+    return answered != m_answeredWaits.cend() && session.status == ClaudeSession::Status::waiting
+        && session.statusSince == *answered;
+}
+
+void LocalSessionStore::forgetAnsweredWaits()
+{
+    m_answeredWaits.removeIf([this](const auto& answered) {
+        const auto record = recorded(answered.key());
+        return !record || !waitsAnswered(*record);
+    });
+}
+
 LocalSessionStore::Sessions LocalSessionStore::withHeld(Sessions sessions) const
 {
     for (ClaudeSession& session : sessions) {
         if (m_held.contains(session.sessionID))
             session.status = ClaudeSession::Status::waiting;
+        else if (waitsAnswered(session))
+            session.status = ClaudeSession::Status::busy;
     }
     return sessions;
 }

@@ -49,6 +49,11 @@ public:
     // The sessions whose agents wait for an answer to a permission request here: they need the user whatever their
     // records say.
     void setHeld(const QSet<QString>& sessionIDs);
+    // The session's permission request was answered here: it works on, though its record says that it waits until the
+    // agent next writes it.
+    void noteAnswered(const QString& sessionID);
+    // As its record says, whether or not a request holds it. Can be watched.
+    std::optional<ClaudeSession> recorded(const QString& sessionID) const;
     Sessions others(const QList<RuntimeTerminal>& besides) const;
     std::optional<ClaudeSession> session(const QString& sessionID) const;
     std::optional<ClaudeSession> session(const RuntimeTerminal& terminal) const;
@@ -124,6 +129,8 @@ private:
     };
 
     Sessions withHeld(Sessions sessions) const;
+    bool waitsAnswered(const ClaudeSession& session) const;
+    void forgetAnsweredWaits();
     void findParents();
     void notifyNew(const QList<Message>& before);
 
@@ -156,6 +163,8 @@ private:
 
     QProperty<Sessions> m_sessions;
     QSet<QString> m_held;
+    QProperty<Sessions> m_recorded;
+    QHash<QString, std::optional<QDateTime>> m_answeredWaits; // by session id: since when the answered wait began
     // A session that ends with its terminal is listed until the next poll, and must not pass for an outside one.
     QProperty<QSet<QString>> m_hostedAtScan;
     QProperty<QHash<QString, QString>> m_parents; // by host id; empty while unknown

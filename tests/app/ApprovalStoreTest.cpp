@@ -15,9 +15,12 @@
 #include "platform/Notifications.h"
 #include "support/NotificationService.h"
 #include "support/RealAgents.h"
+#include "support/TerminalProcess.h"
 #include "support/app/AppFixture.h"
 
 #include <filesystem>
+
+#include <signal.h>
 
 namespace lumvane::test {
 using namespace Qt::StringLiterals;
@@ -180,6 +183,63 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
     EXPECT_TRUE(app.waitForPhase(address, AgentPhase::working));
     settle();
     EXPECT_EQ(desktop.posted, 1);
+}
+
+// The agent doesn't end its hook when its own prompt is answered: once its status or its record says that it went on,
+// the request, its notification and its need go, and so does the hook.
+TEST_F(Approving, AnAgentThatWentOnFromItsOwnPromptIsLetGo)
+{
+    await(approvals.setEnabled(true));
+    const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
+    const QString hook = ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input);
+    const QString address =
+        app.run("report blocked:kind=permission:app=claude-code; (" + hook + " >" + ShellWords::quote(inHome("out"))
+                + "; touch " + ShellWords::quote(inHome("ended")) + ") & until [ -e " + ShellWords::quote(inHome("go"))
+                + " ]; do sleep 0.1; done; report working; exec cat");
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && approvals.pending().size() == 1; }));
+    EXPECT_EQ(app.model.attention().needsYouCount(), 1);
+
+    Files::write(inHome("go"), "");
+    EXPECT_TRUE(waitUntil([&] {
+        return approvals.pending().isEmpty() && desktop.shown.isEmpty() && app.model.attention().needsYouCount() == 0
+            && Files::exists(inHome("ended"));
+    }));
+    EXPECT_EQ(Files::read(inHome("out")), "");
+    EXPECT_EQ(app.model.runtime().phases().value(address), AgentPhase::working);
+
+    app.enrol("away", "waiting");
+    auto away = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1 && approvals.pending().size() == 1; }));
+    app.enrol("away", "busy");
+    EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty() && desktop.shown.isEmpty(); }));
+    EXPECT_EQ(await(std::move(away)).stdout, "");
+    EXPECT_EQ(desktop.posted, 2);
+}
+
+// Its record says so only a moment later.
+TEST_F(Approving, AnOutsideSessionAnsweredHereNeedsNobodyAtOnce)
+{
+    listen();
+    app.enrol("away", "waiting");
+    auto hook = runHook(Approvals::scriptURL(), R"({"session_id":"away","tool_name":"Bash","tool_input":{}})");
+    ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == 1; }));
+    EXPECT_EQ(app.model.local().needsYouCount(), 1);
+
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::allow);
+    EXPECT_TRUE(waitUntil([&] { return app.model.local().needsYouCount() == 0; }));
+    EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
+    await(app.model.local().poll());
+    EXPECT_EQ(app.model.local().needsYouCount(), 0);
+
+    // The next prompt is written anew.
+    const QString record = ClaudeSessions::directory() + "/away.json";
+    auto json = Json::read<QJsonObject>(*Files::read(record));
+    json["statusUpdatedAt"] = double(Dates::now().toMSecsSinceEpoch() + 1000);
+    Files::write(record, Json::compact(json));
+    EXPECT_TRUE(waitUntil([&] {
+        await(app.model.local().poll());
+        return app.model.local().needsYouCount() == 1;
+    }));
 }
 
 // Any program can say that it runs in one of our terminals: a question is that terminal's only when asked within it.
@@ -496,6 +556,55 @@ TEST(ApprovalStore, AStoreGoneWhileItsSettingsAreEditedIsNotResumed)
     }
 }
 
+// A window that was killed outright withdrew nothing: its notifications still answer, and go with their requests.
+TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
+{
+    NotificationService desktop;
+    struct Run {
+        Run()
+        {
+            notifications.onResponse = [this](const Notification& notification, const QString& action) {
+                if (action == u"deny")
+                    approvals.answerFromNotification(notification.userInfo["approval"], Approvals::Answer::deny);
+            };
+            approvals.start();
+        }
+
+        Notifications notifications;
+        ApprovalStore approvals{notifications};
+    };
+    std::optional<Run> run(std::in_place);
+    await(run->approvals.setEnabled(true));
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    const auto ask = [](const QString& command) {
+        return runHook(Approvals::scriptURL(),
+                       Json::compact(QJsonObject{{"session_id", "s"},
+                                                 {"tool_name", "Bash"},
+                                                 {"tool_input", QJsonObject{{"command", command}}}}));
+    };
+    auto kept = ask("ls");
+    auto gone = ask("pwd");
+    const auto number = [&](const QString& command) {
+        return Lists::first(desktop.shown.keys(),
+                            [&](uint each) { return desktop.shown[each].body.endsWith(command); });
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return number("ls") && number("pwd")
+            && Files::read(LumvaneHome::path("notifications.json")).value_or("").count("approval-") == 2;
+    }));
+    const uint keptNumber = *number("ls");
+    const QString goneID = Lists::find(run->approvals.pending(), &Approvals::Request::detail, QString("pwd"))->id;
+    run.reset(); // as by kill -9: nothing is withdrawn
+
+    Approvals::answer(goneID, Approvals::Answer::ask); // in its own terminal, meanwhile
+    EXPECT_EQ(await(std::move(gone)).stdout, "");
+    run.emplace();
+    EXPECT_TRUE(waitUntil([&] { return desktop.shown.keys() == QList<uint>{keptNumber}; }));
+    desktop.choose(keptNumber, "deny");
+    EXPECT_TRUE(await(std::move(kept)).stdout.contains(R"("behavior":"deny")"));
+    EXPECT_EQ(desktop.posted, 2);
+}
+
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
 {
     // A server's tool goes by the names the agent gave both: two that differ only in where "__" falls read apart.
@@ -577,6 +686,57 @@ TEST(RealApprovals, AllowEndsClaudeCodesNeedAtOnceAndItsTurnIsDone)
     EXPECT_THAT(phases,
                 testing::ElementsAre(AgentPhase(AgentPhase::needs, AgentPhase::permission), AgentPhase::working,
                                      AgentPhase::done));
+}
+
+// Claude Code doesn't end its hook when its own prompt is answered.
+TEST(RealApprovals, AnsweredInClaudeCodesOwnPromptTheRequestGoesAndItsHookEnds)
+{
+    WITH_REAL_AGENTS();
+    const NotificationService desktop;
+    AppFixture app;
+    RuntimeStore& runtime = app.model.runtime();
+    ApprovalStore& approvals = app.model.approvals();
+    await(approvals.setEnabled(true));
+    const QString address =
+        await(runtime.start({.argv = {"claude"}, .task = "run: touch x", .cwd = inHome("project")}));
+    ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));
+    const QString id = approvals.pending().first().id;
+    const uint notification = desktop.shown.firstKey();
+    const qint32 hook = id.section(u'-', 1).toInt();
+    ASSERT_TRUE(waitUntil([&] { return runtime.questions().contains(address); }));
+    EXPECT_TRUE(waitUntil([&] { return app.model.attention().needsYouCount() == 1; }));
+
+    await(runtime.answer(address, runtime.questions()[address], 1));
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/x")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return approvals.pending().isEmpty() && !desktop.shown.contains(notification)
+            && app.model.attention().needsYouCount() == 0
+            && !Files::exists(Paths::join(Approvals::pendingURL(), id + ".json")) && ::kill(hook, 0) != 0;
+    }));
+}
+
+TEST(RealApprovals, AnsweredInTheOwnPromptOfAClaudeCodeStartedElsewhereTheRequestGoes)
+{
+    WITH_REAL_AGENTS();
+    const NotificationService desktop;
+    AppFixture app;
+    ApprovalStore& approvals = app.model.approvals();
+    await(approvals.setEnabled(true));
+    TerminalProcess outside("cd ~/project && exec claude 'run: touch x'");
+    ASSERT_TRUE(
+        waitUntil([&] { return outside.output(), !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));
+    const QString id = approvals.pending().first().id;
+    const uint notification = desktop.shown.firstKey();
+    ASSERT_TRUE(waitUntil([&] { return app.model.local().needsYouCount() == 1 && outside.output().contains("Yes"); }));
+
+    outside.type("1");
+    EXPECT_TRUE(waitUntil([] { return Files::exists(inHome("project/x")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return outside.output(),
+               approvals.pending().isEmpty() && !desktop.shown.contains(notification)
+                   && app.model.local().needsYouCount() == 0
+                   && !Files::exists(Paths::join(Approvals::pendingURL(), id + ".json"));
+    }));
 }
 
 TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)

@@ -86,6 +86,8 @@ QString scriptURL();
 QByteArray script();
 QString installScript(const QString& file = scriptURL());
 QString waitCommand();
+// The command that connect() writes into Codex's hooks for the event, if it writes one.
+std::optional<QString> codexHookCommand(const QString& event);
 
 bool connected();
 bool codexConnected();

@@ -120,7 +120,7 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
     if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
         return {page, {}, {}, shown};
     if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
-        return {picture, boxOf(shown), icons, shown};
+        return {picture, boxOf(shown), icons, shown, Files::modified(shown)};
     return {other, {}, icons};
 }
 

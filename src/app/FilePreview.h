@@ -16,6 +16,7 @@ struct FilePreview {
     QSize box = {}; // of a picture, in points
     QStringList iconNames = {}; // of the desktop's theme, the best first
     QString shown = {}; // the file that a page or a picture reads: the path through its links
+    std::optional<QDateTime> modified = {}; // of a picture, so that one saved over is drawn anew
 
     // `folder` is where the path was named (a session's folder); a path outside it counts from its own folder.
     static Task<FilePreview> of(QString path, std::optional<QString> folder = {});

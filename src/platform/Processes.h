@@ -47,6 +47,9 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
+// The processor time that a living process has taken so far, of all its threads.
+std::optional<std::chrono::milliseconds> processorTime(Pid pid);
+
 // Every process. Blocks for `interval`, over which the processor time is measured.
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);
 

@@ -221,6 +221,14 @@ QList<Pid> ancestors(Pid pid, int limit)
     return chain;
 }
 
+std::optional<std::chrono::milliseconds> processorTime(Pid pid)
+{
+    const auto process = info(pid);
+    if (!process)
+        return std::nullopt;
+    return std::chrono::milliseconds(process->busyTicks * 1000 / ::sysconf(_SC_CLK_TCK));
+}
+
 std::optional<QDateTime> started(Pid pid)
 {
     const auto process = info(pid);

@@ -113,7 +113,7 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
     const std::optional<QString> followed = FilePreview::follow(named, folder);
     if (!followed)
         return {other, {}, icons};
-    const QString shown = *followed;
+    const QString& shown = *followed;
     if (!Files::isFile(shown))
         return {other, {}, {Files::isFolder(shown) ? "folder" : "unknown"}};
     const QString family = type.name().section('/', 0, 0);

@@ -68,7 +68,8 @@ Task<> PictureCache::decode(QString key, Decode decode, std::shared_ptr<Decoding
 
 void PictureCache::forget(const QString& key, const std::shared_ptr<Decoding>& decoding)
 {
-    const bool waited = std::ranges::any_of(decoding->waiting, [](const Waiting& each) { return !each.receiver.isNull(); });
+    const bool waited =
+        std::ranges::any_of(decoding->waiting, [](const Waiting& each) { return !each.receiver.isNull(); });
     if (waited || m_decoding.value(key) != decoding)
         return;
     decoding->token.cancel();

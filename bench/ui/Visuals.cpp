@@ -48,9 +48,8 @@ double megabytes()
 double showing(const QString& folder, const QStringList& answers)
 {
     static int sessions = 0;
-    const ClaudeSession session{.sessionID = QString("visuals-%1").arg(++sessions),
-                                .cwd = folder,
-                                .status = ClaudeSession::Status::idle};
+    const ClaudeSession session{
+        .sessionID = QString("visuals-%1").arg(++sessions), .cwd = folder, .status = ClaudeSession::Status::idle};
     const test::ScriptedTranscript transcript(session);
     for (const QString& answer : answers) {
         transcript.person("Show me");
@@ -99,11 +98,23 @@ void writePictures(const QString& folder, int count)
     }
 }
 
+// A report as an agent draws one: a heading and a chart of its data, drawn by a script.
 void writePages(const QString& folder, int count)
 {
+    const QString chart = R"(<svg id=chart width=700 height=300></svg>
+<script>
+  const points = Array.from({ length: 200000 }, (_, x) => ({ x, y: Math.sin(x / 50) * 100 }));
+  for (let i = 0; i < 1500; ++i) {
+    const dot = document.createElementNS("http://www.w3.org/2000/svg", "circle");
+    dot.setAttribute("cx", i % 700);
+    dot.setAttribute("cy", 150 + points[i * 100].y);
+    dot.setAttribute("r", 3);
+    chart.append(dot);
+  }
+</script>)";
     for (int number = 0; number < count; ++number) {
         Files::write(Paths::join(folder, QString("pages/%1.html").arg(number)),
-                     QString("<h1>Report %1</h1><p>All tests passed.</p>").arg(number).toUtf8());
+                     (QString("<h1>Report %1</h1>").arg(number) + chart).toUtf8());
     }
 }
 

@@ -47,8 +47,9 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
-// The processor time that a living process has taken so far, of all its threads.
-std::optional<std::chrono::milliseconds> processorTime(Pid pid);
+// The time that a living process's first thread has run or waited to run so far: what it asked of the processors,
+// however busy they were. Where the kernel doesn't tell, the processor time of all its threads.
+std::optional<std::chrono::nanoseconds> wantedTime(Pid pid);
 
 // Every process. Blocks for `interval`, over which the processor time is measured.
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);

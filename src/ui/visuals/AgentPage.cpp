@@ -19,7 +19,8 @@ constexpr double tallestFile = 480;
 
 constexpr Sight::Reach reach{.near = 400, .far = 1600};
 
-// A page whose process takes this much of a core, sample after sample, runs a script that never rests.
+// A page whose scripts' thread asks for this much of a core, sample after sample, runs a script that never rests. What
+// it asks rather than what it gets, which is less on a busy computer.
 constexpr Duration sampling = 1s;
 constexpr double busyShare = 0.75;
 constexpr int busySamples = 5;
@@ -110,7 +111,7 @@ void AgentPage::present(const QString& document)
     m_page = new PageView(document, scrolls, heard);
     delete std::exchange(m_view, m_page);
     setContent(this, m_view);
-    m_processorTime.reset();
+    m_wantedTime.reset();
     m_busySamples = 0;
     m_watch.start();
 }
@@ -142,12 +143,12 @@ void AgentPage::watchOver()
         return;
     m_page->setFrozen(!m_sight->inSight());
     const auto process = m_page->process();
-    const auto time = process ? Processes::processorTime(Processes::Pid(*process)) : std::nullopt;
-    if (time && m_processorTime && m_sampled.elapsed() > 0) {
-        const double share = double((*time - *m_processorTime).count()) / double(m_sampled.elapsed());
+    const auto time = process ? Processes::wantedTime(Processes::Pid(*process)) : std::nullopt;
+    if (time && m_wantedTime && m_sampled.elapsed() > 0) {
+        const double share = double((*time - *m_wantedTime).count()) / double(m_sampled.nsecsElapsed());
         m_busySamples = share >= busyShare ? m_busySamples + 1 : 0;
     }
-    m_processorTime = time;
+    m_wantedTime = time;
     m_sampled.start();
     if (m_busySamples >= busySamples)
         giveUp();

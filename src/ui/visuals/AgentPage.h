@@ -49,7 +49,7 @@ private:
     PageView* m_page = nullptr;
     QTimer m_watch;
     QElapsedTimer m_sampled;
-    std::optional<std::chrono::milliseconds> m_processorTime;
+    std::optional<std::chrono::nanoseconds> m_wantedTime;
     int m_busySamples = 0;
     TaskScope m_scope;
 };

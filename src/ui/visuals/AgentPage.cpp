@@ -83,7 +83,8 @@ void AgentPage::reviewed()
 {
     m_wanted = m_sight->isNear() && !stopped.contains(m_source);
     balance();
-    watchOver();
+    if (m_page)
+        m_page->setFrozen(!m_sight->inSight());
 }
 
 void AgentPage::start()
@@ -136,7 +137,8 @@ void AgentPage::stop()
     delete std::exchange(m_view, nullptr);
 }
 
-// Out of sight a page is frozen; in sight or not, one whose process stays busy is stopped.
+// Out of sight a page is frozen; in sight or not, one whose scripts stay busy is stopped, as one that never yields
+// can't be frozen.
 void AgentPage::watchOver()
 {
     if (!m_page)

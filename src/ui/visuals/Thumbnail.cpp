@@ -16,10 +16,8 @@ Thumbnail::Thumbnail(const QString& shown, QSize box, const std::optional<QDateT
     : m_shown(shown)
     , m_box(box)
     , m_key(QString("%1\n%2x%3\n%4")
-                .arg(shown)
-                .arg(box.width())
-                .arg(box.height())
-                .arg(modified ? modified->toMSecsSinceEpoch() : 0))
+                .arg(shown, QString::number(box.width()), QString::number(box.height()),
+                     QString::number(modified ? modified->toMSecsSinceEpoch() : 0)))
     , m_sight(new Sight(this, reach, [this] { follow(); }))
 {
     fixedSize(box.width(), box.height());

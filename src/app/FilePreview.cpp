@@ -37,7 +37,8 @@ bool inSystemFolder(const QString& path)
                                [&](const char* folder) { return Paths::isWithin(path, folder); });
 }
 
-// The folder that the path's links may not lead out of: the one it was named in, else the one that holds it.
+// The folder from which the path's links are followed one by one: the one it was named in, else the one that holds it.
+// What leads to that folder is the user's own.
 QString anchorOf(const QString& path, const std::optional<QString>& folder)
 {
     const QString named = folder ? Paths::standardized(*folder) : QString();
@@ -109,17 +110,17 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
         return {};
     const QMimeType type = typeOf(named);
     const QStringList icons{type.iconName(), type.genericIconName()};
-    const QString shown = Paths::resolved(named);
-    const bool contained = Paths::isWithin(shown, Paths::resolved(anchorOf(named, folder)));
-    if (inSystemFolder(named) || inSystemFolder(shown) || !contained)
+    const std::optional<QString> followed = FilePreview::follow(named, folder);
+    if (!followed)
         return {other, {}, icons};
+    const QString& shown = *followed;
     if (!Files::isFile(shown))
         return {other, {}, {Files::isFolder(shown) ? "folder" : "unknown"}};
     const QString family = type.name().section('/', 0, 0);
     if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
         return {page, {}, {}, shown};
     if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
-        return {picture, boxOf(shown), icons, shown};
+        return {picture, boxOf(shown), icons, shown, Files::modified(shown)};
     return {other, {}, icons};
 }
 
@@ -170,6 +171,28 @@ QCache<QString, FilePreview>& lastPreviews()
 }
 
 } // namespace
+
+std::optional<QString> FilePreview::follow(const QString& path, const std::optional<QString>& folder)
+{
+    CALLED_ON(worker);
+    const QString named = Paths::standardized(path);
+    const QString anchor = anchorOf(named, folder);
+    QString reached = Paths::resolved(anchor);
+    for (const QString& component : named.sliced(anchor.size()).split(u'/', Qt::SkipEmptyParts)) {
+        const QString next = Paths::join(reached, component);
+        if (!Files::isLink(next)) {
+            reached = next;
+            continue;
+        }
+        const QString target = Paths::resolved(next);
+        if (!Paths::isWithin(target, reached))
+            return std::nullopt;
+        reached = target;
+    }
+    if (inSystemFolder(named) || inSystemFolder(reached))
+        return std::nullopt;
+    return reached;
+}
 
 Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
 {

@@ -10,8 +10,12 @@ namespace lumvane::RelayPictures {
 Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd)
 {
     return background([message, cwd] {
-        return Lists::mapped(Relay::imagePaths(message.body, cwd, message.at),
-                             [](const QString& path) { return Found{path, Files::modified(path)}; });
+        QList<Found> found;
+        for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
+            if (const std::optional<QString> shown = FilePreview::follow(path, cwd))
+                found.append({path, *shown, Files::modified(*shown)});
+        }
+        return found;
     });
 }
 
@@ -20,12 +24,11 @@ Task<QList<File>> load(QList<Found> found, QList<File> known, QSize frame, Cance
     QList<File> files;
     for (const Found& each : found) {
         token.throwIfCancelled();
-        const auto kept = Lists::first(
-            known, [&](const File& file) { return file.path == each.path && file.modified == each.modified; });
+        const auto kept = Lists::first(known, [&](const File& file) { return file.found == each; });
         if (kept) {
             files.append(*kept);
-        } else if (QImage image = co_await FilePreview::picture(each.path, frame, token); !image.isNull()) {
-            files.append({each.path, std::move(image), each.modified});
+        } else if (QImage image = co_await FilePreview::picture(each.shown, frame, token); !image.isNull()) {
+            files.append({each, std::move(image)});
         }
     }
     co_return files;

@@ -10,21 +10,22 @@ namespace lumvane::RelayPictures {
 
 // A picture file as a look found it named: what is found as it was found before needn't be read again.
 struct Found {
-    QString path;
-    std::optional<QDateTime> modified;
+    QString path; // as the message names it
+    QString shown = {}; // the file that it leads to
+    std::optional<QDateTime> modified = {};
 
     bool operator==(const Found&) const = default;
 };
 
 struct File {
-    QString path;
+    Found found;
     QImage image;
-    std::optional<QDateTime> modified = {};
 
     bool operator==(const File&) const = default;
 };
 
-// The files that the message names, as they are now. Relative names are looked for in `cwd`.
+// The files that the message names, as they are now, leaving out those that a link leads to out of the folder that
+// holds it, as a file card does. Relative names are looked for in `cwd`.
 Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd);
 
 // At twice `frame` at most, each taken from `known` where that holds it as it was found. A cancelled `token` stops

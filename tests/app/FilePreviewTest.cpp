@@ -1,5 +1,7 @@
 #include "app/FilePreview.h"
 
+#include "app/RelayPictures.h"
+#include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "support/PathSwap.h"
@@ -122,9 +124,9 @@ TEST(FilePreview, APipePutInADocumentsPlaceHoldsNoWorker)
     EXPECT_GT(measured, 0);
 }
 
-// A page or picture named in a folder shows only what lies in that folder: a link out of it, or into the kernel's
-// files, is the link's own row, whatever its name says.
-TEST(FilePreview, FollowsNoLinkOutOfTheFolderItWasNamedIn)
+// A page or picture shows only what its links lead to within the folder that holds each link: a link out of it, or
+// into the kernel's files, is the link's own row, whatever its name says.
+TEST(FilePreview, FollowsNoLinkOutOfTheFolderThatHoldsIt)
 {
     const QString project = inHome("project");
     const QString key = writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
@@ -137,6 +139,7 @@ TEST(FilePreview, FollowsNoLinkOutOfTheFolderItWasNamedIn)
     link(project + "/pictures", inHome("Pictures"));
     link(project + "/report.html", "build/report.html");
     link(project + "/docs/latest.html", "../build/report.html");
+    link(project + "/docs/here.html", "latest.html");
 
     for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{{"environ.html", other},
                                                                                  {"key.html", other},
@@ -144,21 +147,53 @@ TEST(FilePreview, FollowsNoLinkOutOfTheFolderItWasNamedIn)
                                                                                  {"zero.png", other},
                                                                                  {"pictures/cat.png", other},
                                                                                  {"report.html", page},
-                                                                                 {"docs/latest.html", page}}) {
+                                                                                 {"docs/latest.html", other},
+                                                                                 {"docs/here.html", other}}) {
         const FilePreview preview = await(FilePreview::of(Paths::join(project, name), project));
         EXPECT_EQ(preview.kind, kind) << name;
         EXPECT_EQ(preview.shown.isEmpty(), kind == other) << name;
     }
     EXPECT_EQ(await(FilePreview::of("/proc/self/status")).kind, other);
-    // Outside a session's folder the folder that holds the link is the one it may not leave, and what was seen of
-    // the link in the session's folder doesn't stand for it there.
-    const QString latest = Paths::join(project, "docs/latest.html");
-    EXPECT_EQ(FilePreview::lastSeen(latest, project).value_or(FilePreview()).kind, page);
-    EXPECT_EQ(FilePreview::lastSeen(latest), std::nullopt);
-    EXPECT_EQ(await(FilePreview::of(latest)).kind, other);
-    EXPECT_EQ(FilePreview::lastSeen(latest).value_or(FilePreview()).kind, other);
-    EXPECT_EQ(await(FilePreview::of(Paths::join(project, "report.html"))).shown,
-              Paths::join(project, "build/report.html"));
+    // What was seen of a path named in the session's folder doesn't stand for it elsewhere.
+    const QString report = Paths::join(project, "report.html");
+    EXPECT_EQ(FilePreview::lastSeen(report, project).value_or(FilePreview()).kind, page);
+    EXPECT_EQ(FilePreview::lastSeen(report), std::nullopt);
+    EXPECT_EQ(await(FilePreview::of(report)).shown, Paths::join(project, "build/report.html"));
+}
+
+// A session started in the home folder doesn't make every link within the home one to follow.
+TEST(FilePreview, AHomeFolderSessionFollowsNoLinkOutOfItsProjects)
+{
+    const QString key = writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    link(inHome("proj/report.html"), "../.ssh/id_ed25519");
+    link(inHome("proj/keys"), "../.ssh");
+    savePicture(inHome("proj/shots/cat.png"));
+    link(inHome("proj/cat.png"), "shots/cat.png");
+    for (const std::optional<QString>& session : {std::optional(Paths::home()), std::optional<QString>()}) {
+        const FilePreview report = await(FilePreview::of(inHome("proj/report.html"), session));
+        EXPECT_EQ(report.kind, other);
+        EXPECT_EQ(report.shown, "");
+        EXPECT_EQ(await(FilePreview::of(inHome("proj/cat.png"), session)).shown, inHome("proj/shots/cat.png"));
+    }
+    EXPECT_EQ(await(background([] { return FilePreview::follow(inHome("proj/keys/id_ed25519"), Paths::home()); })),
+              std::nullopt);
+    EXPECT_EQ(await(background([] { return FilePreview::follow(inHome(".ssh/id_ed25519"), Paths::home()); })), key);
+}
+
+// The pictures of a relayed message keep to the same rule as a file card's.
+TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
+{
+    savePicture(inHome("Pictures/private.png"));
+    savePicture(inHome("proj/shots/cat.png"));
+    link(inHome("proj/private.png"), "../Pictures/private.png");
+    link(inHome("proj/cat.png"), "shots/cat.png");
+    Messages::Message message{.at = Dates::now().addSecs(10), .body = "See ~/proj/private.png and ~/proj/cat.png"};
+    const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].path, inHome("proj/cat.png"));
+    const QList<RelayPictures::File> files = await(RelayPictures::load(found, {}, {200, 200}, {}));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].image.size(), QSize(8, 8));
 }
 
 TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)

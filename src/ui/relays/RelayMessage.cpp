@@ -43,7 +43,9 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
             .padding(10, 7)
             .fillWidth()
             .card(mine ? Theme::raised : Theme::well, Theme::clear),
-        make<KeyedList<File>>(pictures, &File::path, picture).spacing(4),
+        make<KeyedList<File>>(
+            pictures, [](const File& file) { return file.found.path; }, picture)
+            .spacing(4),
         make<Text>(message.via ? "Relayed by " + Names::shown(*message.via) : QString(), TextStyle::caption),
     }
         .spacing(4)

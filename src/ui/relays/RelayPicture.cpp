@@ -8,9 +8,9 @@
 namespace lumvane {
 
 RelayPicture::RelayPicture(const Live<File>& file)
-    : Clickable([path = file->path] { Links::open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())); })
+    : Clickable([file] { Links::open(QUrl::fromLocalFile(QFileInfo(file->found.shown).absoluteFilePath())); })
 {
-    flat().rounded(0).named(file->path).help(file->path);
+    flat().rounded(0).named(file->found.path).help(file->found.path);
     watch(this, [this, file] {
         m_image = file->image;
         setFixedSize(m_image.size().scaled(frame, Qt::KeepAspectRatio));

@@ -1,19 +1,44 @@
 #include "ui/visuals/Thumbnail.h"
 
 #include "app/FilePreview.h"
+#include "app/PictureCache.h"
+#include "ui/kit/Sight.h"
 
 namespace lumvane {
 namespace {
 
 constexpr double radius = 12;
+constexpr Sight::Reach reach{.near = 1500, .far = 4000};
 
 } // namespace
 
-Thumbnail::Thumbnail(const QString& shown, QSize box)
+Thumbnail::Thumbnail(const QString& shown, QSize box, const std::optional<QDateTime>& modified)
+    : m_shown(shown)
+    , m_box(box)
+    , m_key(QString("%1\n%2x%3\n%4")
+                .arg(shown, QString::number(box.width()), QString::number(box.height()),
+                     QString::number(modified ? modified->toMSecsSinceEpoch() : 0)))
+    , m_sight(new Sight(this, reach, [this] { follow(); }))
 {
     fixedSize(box.width(), box.height());
     fillColor(Theme::panel, radius);
-    m_scope.run(FilePreview::thumbnail(shown, box, m_scope.token()), [this](const QImage& picture) {
+}
+
+void Thumbnail::follow()
+{
+    if (!m_sight->isNear()) {
+        delete std::exchange(m_asking, nullptr);
+        m_picture = {};
+        m_fitted = {};
+        return;
+    }
+    if (m_asking)
+        return;
+    m_asking = new QObject(this);
+    const auto decode = [shown = m_shown, box = m_box](CancelToken token) {
+        return FilePreview::thumbnail(shown, box, std::move(token));
+    };
+    PictureCache::shared().get(m_key, decode, m_asking, [this](const QImage& picture) {
         m_picture = picture;
         update();
     });

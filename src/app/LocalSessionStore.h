@@ -27,9 +27,10 @@ public:
 
     // The ids of the sessions that run in one of our own terminals.
     std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };
-    // Types a text into the terminal that hosts the session.
-    std::function<Task<>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<> {
-        co_return;
+    // Types a text into the terminal that hosts the session, provided that its input line is empty: false when it
+    // isn't, with nothing typed.
+    std::function<Task<bool>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<bool> {
+        co_return false;
     };
     std::function<void(const Sessions& before, const Sessions& now)> onSessions = [](const auto&, const auto&) { };
     // What every view calls the session.
@@ -141,6 +142,7 @@ private:
     void wakeWaiting();
     void countWake(const QString& sessionID); // fails past the hourly limit
     Task<> wake(ClaudeSession session, QList<Message> answering);
+    Task<> typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     ClaudeSession named(ClaudeSession session) const;

@@ -171,7 +171,7 @@ QList<ProjectSessions> SessionStarter::projects(const QList<RuntimeTerminal>& te
     return groups;
 }
 
-Task<> SessionStarter::prompt(ClaudeSession session, QString text)
+Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
 {
     const auto terminal = m_runtime.host(session.sessionID);
     if (!terminal)
@@ -181,7 +181,7 @@ Task<> SessionStarter::prompt(ClaudeSession session, QString text)
         throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (m_runtime.phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
-    co_await m_runtime.send(terminal->address, text);
+    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text);
 }
 
 Task<> SessionStarter::labelTerminalOf(ClaudeSession session)

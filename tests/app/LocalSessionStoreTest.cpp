@@ -66,12 +66,15 @@ protected:
         local.prompt = std::bind_front(&LocalSessions::type, this);
     }
 
-    Task<> type(ClaudeSession session, QString text)
+    Task<bool> type(ClaudeSession session, QString text)
     {
         if (refuses)
             throw Failure("It needs you first.");
+        ++looks;
+        if (drafting)
+            co_return false;
         typed.append(session.sessionID + ": " + text);
-        co_return;
+        co_return true;
     }
 
     void poll() { await(local.poll()); }
@@ -89,6 +92,8 @@ protected:
     QSet<QString> hosted;
     QStringList typed;
     bool refuses = false;
+    bool drafting = false; // the input line holds the user's draft
+    int looks = 0;
     LocalSessionStore local{notifications, [this] { return Dates::now().addSecs(secondsAhead); }};
 };
 
@@ -267,7 +272,7 @@ TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 
     local.setWakeCodex(true);
     poll();
-    EXPECT_THAT(typed, ElementsAre(R"(ours: New message: "Ada" and "Bob")" + wakeWords));
+    EXPECT_THAT(typed, ElementsAre("ours: New message: Ada and Bob" + wakeWords));
 
     refuses = true;
     send("Ada", "ours");
@@ -276,19 +281,36 @@ TEST_F(LocalSessions, WakesAHostedSessionOnceWhenItIsIdle)
 }
 
 // Names are written by other programs and by the models themselves; a tool reads "/clear" or "!" at the head of
-// what is typed as a command.
-TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndQuotesEachNameOnOneLine)
+// what is typed as a command, and its shell runs "$(…)" in quotes too.
+TEST_F(LocalSessions, AWakeBeginsWithItsOwnWordsAndKeepsOfEachNameOnlyWhatNoToolRuns)
 {
     await(local.connect());
     hosted = {enter("ours").sessionID};
-    local.setWakeCodex(false); // until all three wait
-    for (const char* from : {"/clear", "!touch ~/pwned #\n", "\u202E\x1b]0;x\a"})
+    local.setWakeCodex(false); // until all wait
+    for (const char* from : {"/clear", "!touch ~/pwned #\n", "\u202E\x1b]0;x\a", "$(touch ~/pwned)", "`id`;|&<>*"})
         send(from, "ours");
     local.setWakeCodex(true);
     poll();
-    EXPECT_THAT(typed, ElementsAre(R"(ours: New message: "/clear" and "!touch ~/pwned #" and "]0;x")" + wakeWords));
-    EXPECT_TRUE(Relay::wakePrompt({"/clear"}).startsWith(R"(New message: "/clear")" + wakeWords + " Lumvane passes"));
+    EXPECT_THAT(typed, ElementsAre("ours: New message: clear and touch pwned and 0x and id" + wakeWords));
+    EXPECT_TRUE(Relay::wakePrompt({"/clear"}).startsWith("New message: clear" + wakeWords + " Lumvane passes"));
     EXPECT_TRUE(Relay::wakePrompt({}).startsWith("New message: someone" + wakeWords));
+}
+
+// The user's half-typed instruction would go out glued to the wake.
+TEST_F(LocalSessions, AWakeWaitsWhileTheInputLineHoldsADraft)
+{
+    await(local.connect());
+    hosted = {enter("ours").sessionID};
+    drafting = true;
+    send("Ada", "ours");
+    poll();
+    ASSERT_TRUE(waitUntil([&] { return looks >= 2; }));
+    EXPECT_THAT(typed, IsEmpty());
+    EXPECT_THAT(local.wakeFailures(), IsEmpty());
+
+    drafting = false;
+    ASSERT_TRUE(waitUntil([&] { return !typed.isEmpty(); }));
+    EXPECT_THAT(typed, ElementsAre("ours: New message: Ada" + wakeWords));
 }
 
 TEST_F(LocalSessions, TheThirteenthWakeOfAnHourWaits)
@@ -351,7 +373,7 @@ TEST_F(LocalSessions, RelaysByTypingToToolsWithoutHooksAndTellsWhenThatFails)
               "Grok takes messages only when it runs in Lumvane. Move it to Lumvane first.");
     hosted = {"g"};
     await(local.relay(claude, grok, "Hi"));
-    EXPECT_THAT(typed, ElementsAre("g: Message from \"a\" (Claude Code), relayed by Lumvane:\n\nHi"));
+    EXPECT_THAT(typed, ElementsAre("g: Message from a (Claude Code), relayed by Lumvane:\n\nHi"));
     refuses = true;
     EXPECT_EQ(failureOf(local.relay(claude, grok, "Hi")), "It needs you first.");
 
@@ -437,7 +459,9 @@ void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& st
         return codex.status == ClaudeSession::Status::idle;
     };
     local.hosted = [&] { return hosted ? QSet{codex.sessionID} : QSet<QString>(); };
-    local.prompt = [&](const ClaudeSession&, const QString& text) { return runtime.store.send(address, text); };
+    local.prompt = [&](const ClaudeSession&, const QString& text) {
+        return runtime.store.sendOntoEmptyLine(address, text);
+    };
     ASSERT_TRUE(runtime.waitForScreen(address, "Worked for", 60s));
 
     for (const QString question : {"What is the first thing?", "And the second?"}) {

@@ -8,9 +8,11 @@
 #include "base/Settings.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
+#include "base/Workers.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "core/link/TerminalLabels.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/SessionControl.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
@@ -93,9 +95,18 @@ Task<> SessionStarter::startAgent(NewAgent agent)
 Task<> SessionStarter::startAgain(RuntimeTerminal old)
 {
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
-    if (const auto started = m_runtime.terminal(address))
-        m_tools.keepName(old, *started);
     m_navigation.setSelection(Selection::terminal(address));
+    const auto started = m_runtime.terminal(address);
+    if (!started)
+        co_return;
+    m_tools.keepName(old, *started);
+    const auto conversation = started->conversationID();
+    if (started->tool() == "codex" && conversation && started->pid && !started->machine()) {
+        co_await m_scope(background([id = *conversation, pid = *started->pid, cwd = started->cwd] {
+            ClaudeSessions::registerResumedCodex(id, pid, cwd);
+        }));
+        m_local.refresh();
+    }
 }
 
 Task<> SessionStarter::moveHere(ClaudeSession session)

@@ -4,9 +4,8 @@
 
 #include <QMap>
 
-#include <functional>
-
 #include <algorithm>
+#include <functional>
 
 namespace lumvane::ScreenDetect {
 namespace {

@@ -30,9 +30,10 @@ public:
     // The processes that lead our own terminals: a record that names a process in one of them as another session
     // than its own is not listed.
     std::function<QList<qint64>()> terminals = [] { return QList<qint64>(); };
-    // Types a text into the terminal that hosts the session.
-    std::function<Task<>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<> {
-        co_return;
+    // Types a text into the terminal that hosts the session, provided that its input line is empty: false when it
+    // isn't, with nothing typed.
+    std::function<Task<bool>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<bool> {
+        co_return false;
     };
     std::function<void(const Sessions& before, const Sessions& now)> onSessions = [](const auto&, const auto&) { };
     // What every view calls the session.
@@ -151,6 +152,7 @@ private:
     void wakeWaiting();
     void countWake(const QString& sessionID); // fails past the hourly limit
     Task<> wake(ClaudeSession session, QList<Message> answering);
+    Task<> typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     ClaudeSession named(ClaudeSession session) const;

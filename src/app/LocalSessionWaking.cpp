@@ -89,7 +89,7 @@ Task<> LocalSessionStore::wake(ClaudeSession session, QList<Message> answering)
     QStringList names = Lists::mapped(answering, &Message::fromName);
     names.removeDuplicates();
     if (!CodingAgent::of(session.tool).wokenByTurn)
-        co_return co_await prompt(session, Relay::wakeNotice(names));
+        co_return co_await typeOnceEmpty(session, Relay::wakeNotice(names), answering);
 
     modify(m_waking, [&](auto& waking) { waking.insert(id, names); });
     try {
@@ -114,8 +114,22 @@ Task<QString> LocalSessionStore::codexTurn(ClaudeSession session, QString text, 
     if (!hosted().contains(session.sessionID) || !co_await m_scope(anyUnread(answering)))
         std::rethrow_exception(failed);
     // A Codex without a server, as we start it, lets no second process into its conversation. But we can type to it.
-    co_await m_scope(prompt(session, text));
+    co_await m_scope(typeOnceEmpty(session, text, answering));
     co_return co_await m_scope(typedAnswer(session.sessionID, answering));
+}
+
+// What the user has typed in the session's input line stays theirs: the text waits until that line is empty. A wake
+// is no longer needed once a turn of the user's own has taken the messages.
+Task<> LocalSessionStore::typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering)
+{
+    const QDateTime deadline = m_clock().addSecs(hourSeconds);
+    while (!co_await m_scope(prompt(session, text))) {
+        if (m_clock() >= deadline)
+            throw Failure("Its input line has held a draft for an hour, so nothing was typed there.");
+        co_await m_scope.delay(turnCheckInterval);
+        if (!answering.isEmpty() && !co_await m_scope(anyUnread(answering)))
+            co_return;
+    }
 }
 
 // The hook marks the session busy before it takes the inbox, so one that is idle after that has ended the turn.
@@ -239,10 +253,10 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
         throw Failure(to.toolName() + " takes messages only when it runs in Lumvane. Move it to Lumvane first.");
     QString sender = Messages::personName();
     if (from) {
-        const QString name = Strings::nonEmpty(Strings::typedName(from->displayName())).value_or("a session");
+        const QString name = Strings::nonEmpty(Strings::typableName(from->displayName())).value_or("a session");
         sender = name + " (" + from->toolName() + u')';
     }
-    co_await prompt(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text);
+    co_await typeOnceEmpty(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text, {});
 }
 
 } // namespace lumvane

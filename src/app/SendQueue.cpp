@@ -123,9 +123,12 @@ Task<> SendQueue::type(QString text, QString address, Mode mode)
             if (needsUser(address))
                 throw Failure(waitsForAnswer);
         }
-        co_await m_scope(m_runtime.send(address, text));
-        if (mode == Mode::atItsTurn)
+        if (!co_await m_scope(m_runtime.sendOntoEmptyLine(address, text))) {
+            // What the user has typed in the terminal itself is theirs: the message waits until that line is empty.
+            modify(m_items, [&](auto& items) { items[address].prepend(newItem(text)); });
+        } else if (mode == Mode::atItsTurn) {
             co_await awaitTurnStart(address);
+        }
     } catch (const Failure& error) {
         putBack(text, address, describe(error));
     }

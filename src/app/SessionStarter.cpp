@@ -8,9 +8,11 @@
 #include "base/Settings.h"
 #include "base/ShellWords.h"
 #include "base/Strings.h"
+#include "base/Workers.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"
 #include "core/link/TerminalLabels.h"
+#include "core/sessions/ClaudeSessions.h"
 #include "core/sessions/SessionControl.h"
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
@@ -93,9 +95,18 @@ Task<> SessionStarter::startAgent(NewAgent agent)
 Task<> SessionStarter::startAgain(RuntimeTerminal old)
 {
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
-    if (const auto started = m_runtime.terminal(address))
-        m_tools.keepName(old, *started);
     m_navigation.setSelection(Selection::terminal(address));
+    const auto started = m_runtime.terminal(address);
+    if (!started)
+        co_return;
+    m_tools.keepName(old, *started);
+    const auto conversation = started->conversationID();
+    if (started->tool() == "codex" && conversation && started->pid && !started->machine()) {
+        co_await m_scope(background([id = *conversation, pid = *started->pid, cwd = started->cwd] {
+            ClaudeSessions::registerResumedCodex(id, pid, cwd);
+        }));
+        m_local.refresh();
+    }
 }
 
 Task<> SessionStarter::moveHere(ClaudeSession session)
@@ -172,7 +183,7 @@ QList<ProjectSessions> SessionStarter::projects(const QList<RuntimeTerminal>& te
     return groups;
 }
 
-Task<> SessionStarter::prompt(ClaudeSession session, QString text)
+Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
 {
     const auto terminal = m_runtime.host(session.sessionID);
     if (!terminal)
@@ -182,7 +193,7 @@ Task<> SessionStarter::prompt(ClaudeSession session, QString text)
         throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (m_runtime.phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
-    co_await m_runtime.send(terminal->address, text);
+    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text);
 }
 
 // A record names its process, and any program can write one: it labels a terminal of ours only as the session that

@@ -50,7 +50,7 @@ public:
     QMap<QString, QString> shownNames() const;
 
     // Types into the terminal that hosts the session, while its tool still runs there and doesn't wait for the user.
-    Task<> prompt(ClaudeSession session, QString text);
+    Task<bool> prompt(ClaudeSession session, QString text);
     // Labels the terminal of ours that the session runs in as its host, once its process is found there.
     Task<> labelTerminalOf(ClaudeSession session);
 

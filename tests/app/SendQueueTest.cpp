@@ -1,5 +1,6 @@
 #include "app/SendQueue.h"
 #include "base/Files.h"
+#include "core/agents/RuntimeStore.h"
 #include "support/RealAgents.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
@@ -32,6 +33,28 @@ TEST_F(Queue, MessagesToAWorkingAgentGoInOneATurn)
     EXPECT_EQ(queue.queue(address).size(), 1);
     writeInHome("finish", "");
     EXPECT_TRUE(waitUntil([&] { return heard() == "one\ntwo\n" && queue.queue(address).isEmpty(); }));
+}
+
+// What the user has begun to type in the agent's own input box is theirs: the message would go out glued to it, so it
+// waits until the box is empty.
+TEST_F(Queue, AMessageWaitsWhileTheAgentsInputLineHoldsADraft)
+{
+    scriptProgram("claude", R"(stty -echo; exec 3<&0
+                               box() { printf '\033[H\033[2J──────\n❯ %s\n──────\n' "$1"; }
+                               box halfway; cat <&3 >>~/glued & reader=$!
+                               until [ -e ~/clear ]; do sleep 0.02; done
+                               kill $reader; box ''
+                               while IFS= read -r line; do echo "$line" >>~/heard; box ''; done)");
+    const QString address = await(app.model.runtime().start({.argv = {"claude"}, .cwd = inHome("")}));
+    ASSERT_TRUE(app.waitForScreen(address, "❯ halfway"));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+    queue.send("hello", address);
+    ASSERT_TRUE(waitUntil([&] { return queue.queue(address).size() == 1 && !queue.sending(address); }));
+    EXPECT_FALSE(queue.failure(address));
+
+    writeInHome("clear", "");
+    EXPECT_TRUE(waitUntil([&] { return heard() == "hello\n" && queue.queue(address).isEmpty(); }));
+    EXPECT_EQ(Files::read(inHome("glued")).value_or(""), "");
 }
 
 TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)

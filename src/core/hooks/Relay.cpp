@@ -47,7 +47,7 @@ void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString
 
 QString wakeNotice(const QStringList& from)
 {
-    QStringList names = Lists::mapped(from, [](const QString& name) { return Strings::typedName(name); });
+    QStringList names = Lists::mapped(from, [](const QString& name) { return Strings::typableName(name); });
     names.removeAll(QString());
     names.removeDuplicates();
     return "New message: " + (names.isEmpty() ? "someone" : names.join(" and ")) + u' '

@@ -17,9 +17,8 @@ Messages::Message deliver(const QString& from, const QString& fromName, const QS
 // An answer to the person, who reads it in the log.
 void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString& body);
 
-// What is typed to wake a session that has messages from these senders. It begins with our own words, and each name
-// stands quoted on one line, so that no tool takes any of it for a command. It holds TranscriptLines::wakeMark, by
-// which conversations hide it.
+// What is typed to wake a session that has messages from these senders. It begins with our own words, and of each name
+// only what no tool can take for a command is left. It holds TranscriptLines::wakeMark, by which conversations hide it.
 QString wakeNotice(const QStringList& from);
 
 // The notice with what a headless turn needs to know besides.

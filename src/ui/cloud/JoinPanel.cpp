@@ -150,7 +150,11 @@ void JoinPanel::showTerminal()
 void JoinPanel::retype()
 {
     m_scope.run(
-        m_needs.runtime.send(m_delivery->address, m_created.prompt), [this] { m_note.set("Typed."); },
+        m_needs.runtime.sendOntoEmptyLine(m_delivery->address, m_created.prompt),
+        [this](bool typed) {
+            m_note.set(typed ? "Typed."
+                             : "Its input line holds something, so nothing was typed. Clear it and try again.");
+        },
         [this](const QString& failure) { m_note.set("It can't take text yet: " + failure); });
 }
 

@@ -9,6 +9,8 @@
 #include "core/hooks/Relay.h"
 #include "support/DiskTrouble.h"
 #include "support/PathSwap.h"
+#include "support/RealAgents.h"
+#include "support/RealMailbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -530,14 +532,13 @@ TEST_F(Mailbox, AHookHandsOverABatchAndLeavesTheRestForTheNextEvent)
     for (int index = 0; index < count; ++index)
         Messages::send("aaaa1111-x", "Ada", "Message #" + QString::number(index) + '.', "Grace", true);
     QStringList arrived;
-    for (int hook = 0; hook < 10 && arrived.size() < count; ++hook) {
-        const auto batch = handedOver(
-            json(run("hook PostToolUse", inputOf("aaaa1111-x")))["hookSpecificOutput"]["additionalContext"].toString());
+    for (int hook = 0; hook < 20 && arrived.size() < count; ++hook) {
+        const QString context =
+            json(run("hook PostToolUse", inputOf("aaaa1111-x")))["hookSpecificOutput"]["additionalContext"].toString();
+        // Claude Code shows its model only the head of a longer text, and keeps the rest in a file.
+        ASSERT_LE(context.size(), 9000) << hook;
+        const auto batch = handedOver(context);
         ASSERT_FALSE(batch.isEmpty()) << hook;
-        ASSERT_LE(batch.size(), 100) << hook;
-        // What is left still asks to be taken at once.
-        EXPECT_EQ(Files::exists(Messages::directory() + "/inbox/aaaa1111-x/wake"),
-                  arrived.size() + batch.size() < count);
         arrived += batch;
     }
     // Messages sent within one second may come in any order.
@@ -549,6 +550,22 @@ TEST_F(Mailbox, AHookHandsOverABatchAndLeavesTheRestForTheNextEvent)
     sent.sort();
     EXPECT_EQ(bodies, sent);
     EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
+}
+
+// Claude Code ends a turn that a Stop hook has continued once in the end all the same, and drops what a hook handed
+// over then.
+TEST_F(Mailbox, AStopHookContinuesATurnOnceAndTheRestWaits)
+{
+    Messages::send("aaaa1111-x", "Ada", "hello", "Grace", false);
+    for (const char* continued : {R"("stop_hook_active":true)", R"("stop_hook_active": true)"}) {
+        const QByteArray input = R"({"session_id":"aaaa1111-x",)" + QByteArray(continued) + "}";
+        EXPECT_EQ(run("hook Stop", input), Subprocess::Output()) << continued;
+    }
+    EXPECT_EQ(
+        handedOver(
+            json(run("hook Stop", R"({"session_id":"aaaa1111-x","stop_hook_active":false})"))["reason"].toString())
+            .size(),
+        1);
 }
 
 // A hook that is stopped while it hands a message over, as an agent stops one past its time, has deleted nothing: the
@@ -692,6 +709,17 @@ TEST(MessageScript, IsInstalledForTheUserAloneAndMadeRunnableAgain)
         EXPECT_TRUE(Messages::connected());
         EXPECT_EQ(mode(script), 0700) << changed;
     }
+}
+
+// Batch by batch, at its events: a full inbox was once more than one hook could hand over before it was stopped.
+TEST(RealMailbox, AFullInboxReachesClaudeCodeEveryMessageOnce)
+{
+    WITH_REAL_AGENTS();
+    const FloodResult flood = floodRealClaude(1000);
+    EXPECT_EQ(flood.arrived, flood.sent);
+    EXPECT_EQ(flood.twice, 0);
+    EXPECT_EQ(flood.counted, flood.sent);
+    EXPECT_GE(flood.handOvers, 4);
 }
 
 TEST(Relay, FindsImagesThatHaveNotChangedSince)

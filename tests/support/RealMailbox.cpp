@@ -88,9 +88,8 @@ FloodResult floodRealClaude(int count)
             batches = handOvers(texts);
         }
         for (const Messages::Message& message : sent) {
-            const auto times = std::ranges::count_if(batches, [&](const QSet<QString>& bodies) {
-                return bodies.contains(message.body);
-            });
+            const auto times = std::ranges::count_if(
+                batches, [&](const QSet<QString>& bodies) { return bodies.contains(message.body); });
             found.arrived += seen.contains(message.body + u'\n') ? 1 : 0;
             found.twice += times > 1 ? 1 : 0;
             found.counted += Messages::waiting(message) ? 0 : 1;
@@ -102,7 +101,8 @@ FloodResult floodRealClaude(int count)
     const auto done = [&] {
         if (measure().arrived == count)
             return true;
-        if (idleClaude() && !Messages::unread(claude->sessionID).isEmpty() && runtime.phase(address) != AgentPhase::working)
+        if (idleClaude() && !Messages::unread(claude->sessionID).isEmpty()
+            && runtime.phase(address) != AgentPhase::working)
             await(runtime.store.send(address, "hello"));
         return false;
     };

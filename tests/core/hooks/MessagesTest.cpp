@@ -593,6 +593,14 @@ TEST_F(Mailbox, WhatAStoppedHookHadClaimedGoesBack)
         EXPECT_FALSE(Messages::waiting(sent)) << signal;
         EXPECT_EQ(Files::list(inbox), QStringList()) << signal;
     }
+
+    // What a stopped hook still holds can be taken back too.
+    const auto held = Messages::send("aaaa1111-x", "Ada", "hold", "Grace", false);
+    Files::move(inbox + u'/' + held.id + ".msg", inbox + u'/' + held.id + ".msg.4999999");
+    EXPECT_TRUE(Messages::waiting(held));
+    Messages::withdraw(held);
+    EXPECT_FALSE(Messages::waiting(held));
+    EXPECT_EQ(Files::list(inbox), QStringList());
 }
 
 // The ids of the callers' sessions come from the agents' environment, and go into the command that the recipient is

@@ -46,8 +46,14 @@ LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now, cons
         scan.messages.removeIf([&](const Message& message) { return withdrawn.contains(message.id); });
     }
     const QDateTime oldest = now.addDays(-waitingDays);
+    QHash<QString, QSet<QString>> unread; // each inbox is listed once
     for (const Message& message : std::as_const(scan.messages)) {
-        if (message.at > oldest && Messages::waiting(message))
+        if (message.at <= oldest || message.to == Messages::person)
+            continue;
+        auto inbox = unread.find(message.to);
+        if (inbox == unread.end())
+            inbox = unread.insert(message.to, Messages::unread(message.to));
+        if (inbox->contains(message.id))
             scan.waiting.insert(message.id);
     }
     return scan;

@@ -156,6 +156,7 @@ private:
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     ClaudeSession named(ClaudeSession session) const;
+    QStringList liveIDs() const; // whose addresses a reply command must tell apart
     Task<> carryBack(QString answer, ClaudeSession from, QList<Message> answered);
     void setWakeFailure(const QString& sessionID, const QString& sentence);
     Task<Environment> environment();

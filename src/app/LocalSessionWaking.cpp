@@ -162,8 +162,8 @@ Task<> LocalSessionStore::carryBack(QString answer, ClaudeSession from, QList<Me
         if (message.from == Messages::person) {
             write = [from = named(from), to = message.fromName, answer] { Relay::logAnswer(from, to, answer); };
         } else if (const auto asker = session(message.from)) {
-            write = [from, title = title(from), to = named(*asker), answer] {
-                Relay::deliver(from.sessionID, title, from.toolName(), to, answer, "Lumvane");
+            write = [from, title = title(from), to = named(*asker), answer, live = liveIDs()] {
+                Relay::deliver(from.sessionID, title, from.toolName(), to, answer, "Lumvane", live);
             };
         } else {
             write = [from = named(from), answer] { Relay::logAnswer(from, Messages::personName(), answer); };
@@ -232,6 +232,11 @@ Task<> LocalSessionStore::sendInItsWindow(Message message, ClaudeSession session
                       + " has taken the message in the meantime, so it needn't be pasted.");
 }
 
+QStringList LocalSessionStore::liveIDs() const
+{
+    return Lists::mapped(sessions(), &ClaudeSession::sessionID);
+}
+
 // The names that messages carry and that the log shows are the window's.
 ClaudeSession LocalSessionStore::named(ClaudeSession session) const
 {
@@ -245,8 +250,9 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
         from = named(*from);
     to = named(to);
     if (!to.takesTypingOnly()) {
-        co_await m_scope(background(
-            [from, to, text, typed = !wakes(to)] { Relay::send(from, to, text, Messages::personName(), typed); }));
+        co_await m_scope(background([from, to, text, typed = !wakes(to), live = liveIDs()] {
+            Relay::send(from, to, text, Messages::personName(), typed, live);
+        }));
         co_return co_await poll();
     }
     if (!hosted().contains(to.sessionID))

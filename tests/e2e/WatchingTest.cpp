@@ -11,11 +11,11 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
-#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
 #include "ui/conversation/SideChatPanel.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Kit.h"
 
 #include <QApplication>
@@ -30,11 +30,14 @@ namespace lumvane::test {
 namespace {
 
 // The Allow buttons of the window's cards, top to bottom.
-QList<AllowButton*> allows(const RealWindow& window)
+QList<DecideButton*> allows(const RealWindow& window)
 {
-    return Lists::sorted(Widgets::descendants<AllowButton>(window.window()), [&](QWidget* above, QWidget* below) {
-        return above->mapTo(window.window(), QPoint()).y() < below->mapTo(window.window(), QPoint()).y();
-    });
+    return Lists::sorted(Lists::filtered(Widgets::descendants<DecideButton>(window.window()),
+                                         [](const DecideButton* button) { return button->title() == "Allow"; }),
+                         [&](QWidget* above, QWidget* below) {
+                             return above->mapTo(window.window(), QPoint()).y()
+                                 < below->mapTo(window.window(), QPoint()).y();
+                         });
 }
 
 // Once the first card has stood still, the key allows it.
@@ -296,7 +299,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
         const QWidget* page = cards->parentWidget();
         EXPECT_LE(cards->height(), page->height() / 2) << name;
         qsizetype whole = 0;
-        for (const AllowButton* allow : allows(window)) {
+        for (const DecideButton* allow : allows(window)) {
             const QWidget* card = allow->parentWidget()->parentWidget();
             if (!stack->viewport()->rect().intersects(inStack(card)))
                 continue;

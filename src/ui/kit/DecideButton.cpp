@@ -1,132 +1,128 @@
-#include "ui/agent/AllowButton.h"
+#include "ui/kit/DecideButton.h"
+
+#include "ui/kit/Sight.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace lumvane {
-namespace {
 
-// What moves the button in its window, or shows or hides it, happens to it or to one of its ancestors.
-bool movesOrShows(QEvent::Type type)
-{
-    return type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide;
-}
-
-} // namespace
-
-AllowButton::AllowButton(Action action, BeatClock& clock)
-    : Button("Allow", std::move(action))
+DecideButton::DecideButton(const Value<QString>& title, Action action, BeatClock& clock)
+    : Button(title, std::move(action))
     , m_beat(clock)
 {
-    changed();
+    new SightWatch(this, [this] { sightChanged(); });
+    updateEnabled();
 }
 
-void AllowButton::changed()
+DecideButton& DecideButton::onceSeen(const Value<bool>& seen)
+{
+    seen.follow(this, [this](bool now) {
+        m_seen = now;
+        updateEnabled();
+    });
+    return *this;
+}
+
+void DecideButton::changed()
 {
     m_still = false;
-    m_pointerAtChange = QCursor::pos();
+    m_counting = false;
+    m_beat.stop();
     waitForPointer(false);
-    m_beat.start(hold, [this] { settle(); });
+    sightChanged();
     updateEnabled();
 }
 
-void AllowButton::settle()
+// Counting starts once it is wholly in sight in a window that can be seen, and ends when it leaves sight.
+void DecideButton::startCounting()
+{
+    m_counting = true;
+    m_pointerAtChange = QCursor::pos();
+    m_beat.start(hold, [this] { settle(); });
+}
+
+void DecideButton::settle()
 {
     m_beat.stop();
+    m_counting = false;
     m_still = true;
-    // A pointer that rested while the card slid under it was aimed at the card that was there.
+    // A pointer that rested while the button came under it was aimed at what was there.
     const QPoint pointer = QCursor::pos();
-    waitForPointer(pointer == m_pointerAtChange && isVisible() && rect().contains(mapFromGlobal(pointer)));
+    waitForPointer(pointer == m_pointerAtChange && rect().contains(mapFromGlobal(pointer)));
     updateEnabled();
 }
 
-void AllowButton::waitForPointer(bool waiting)
+void DecideButton::waitForPointer(bool waiting)
 {
-    if (waiting == m_resting.has_value())
+    if (waiting == m_waitsForPointer)
         return;
-    if (waiting) {
-        m_resting = QCursor::pos();
+    m_waitsForPointer = waiting;
+    if (waiting)
         qApp->installEventFilter(this);
-    } else {
-        m_resting.reset();
+    else
         qApp->removeEventFilter(this);
+}
+
+void DecideButton::updateEnabled()
+{
+    setEnabled(isStill() && !m_waitsForPointer);
+}
+
+bool DecideButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_waitsForPointer) {
+        waitForPointer(false);
+        updateEnabled();
     }
+    return Button::event(event);
 }
 
-void AllowButton::updateEnabled()
+// Only the filter of the application sees the pointer move while the button is disabled.
+bool DecideButton::eventFilter(QObject* watched, QEvent* event)
 {
-    setEnabled(m_still && !m_resting && !m_placeDue);
-}
-
-bool AllowButton::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange)
-        watchAncestors();
-    const bool handled = Button::event(event);
-    if (movesOrShows(event->type()))
-        checkPlace();
-    return handled;
-}
-
-bool AllowButton::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_resting && event->type() == QEvent::MouseMove) {
+    if (m_waitsForPointer && event->type() == QEvent::MouseMove) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->source() == Qt::MouseEventNotSynthesized && mouse->globalPosition().toPoint() != *m_resting) {
+        if (mouse->source() == Qt::MouseEventNotSynthesized
+            && !rect().contains(mapFromGlobal(mouse->globalPosition().toPoint()))) {
             waitForPointer(false);
             updateEnabled();
         }
-        return false;
     }
-    // Only the filter of the application sees what happens elsewhere.
-    if (!std::ranges::any_of(m_watched, [&](const QPointer<QWidget>& around) { return around == watched; }))
-        return false;
-    if (event->type() == QEvent::ParentChange)
-        watchAncestors();
-    else if (movesOrShows(event->type()))
-        checkPlace();
-    return false;
+    return Button::eventFilter(watched, event);
 }
 
-void AllowButton::watchAncestors()
+std::optional<QRect> DecideButton::place() const
 {
-    for (const QPointer<QWidget>& old : std::as_const(m_watched)) {
-        if (old)
-            old->removeEventFilter(this);
-    }
-    m_watched.clear();
-    for (QWidget* around = parentWidget(); around; around = around->parentWidget()) {
-        around->installEventFilter(this);
-        m_watched << around;
-        if (around->isWindow())
-            break;
-    }
-    checkPlace();
-}
-
-std::optional<QRect> AllowButton::place() const
-{
-    return isVisible() ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
+    return Sight::whollyInSight(this) ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
 }
 
 // A layout may pass its rows through other places before it settles, as when a card comes in below: the button takes
-// no click from the first step, and counts as moved only if it is elsewhere once the event loop has turned.
-void AllowButton::checkPlace()
+// no click from the first step, and counts as moved, or out of sight, only if it still is once the event loop has
+// turned. Out of sight it is no longer still, and counts again from when it is back.
+void DecideButton::sightChanged()
 {
-    if (place() == m_place || m_placeDue)
+    const auto now = place();
+    if (now == m_place && (!now || m_still || m_counting))
         return;
-    m_placeDue = true;
+    if (std::exchange(m_placeDue, true))
+        return;
     updateEnabled();
-    QMetaObject::invokeMethod(this, &AllowButton::settlePlace, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &DecideButton::settlePlace, Qt::QueuedConnection);
 }
 
-void AllowButton::settlePlace()
+void DecideButton::settlePlace()
 {
     m_placeDue = false;
-    if (const auto now = place(); now != m_place) {
+    const auto now = place();
+    if (now != m_place) {
         m_place = now;
-        changed();
+        m_still = false;
+        m_counting = false;
+        m_beat.stop();
     }
+    if (now && !m_still && !m_counting)
+        startCounting();
     updateEnabled();
 }
 

@@ -3,23 +3,25 @@
 #include "base/Beat.h"
 #include "ui/kit/Button.h"
 
-#include <QPointer>
-
 namespace lumvane {
 
-// The Allow of a request. It takes no click until its card has stood still in its place for a moment that a person
-// can see, and looks unavailable until then: a click meant for the card that was there before allows nothing. One
-// that came to rest under a pointer that has not moved since waits for the pointer to move.
-class AllowButton : public Button {
+// A button that decides on something that the user must see first: allows, denies, removes or runs. It takes no click
+// until it has been in sight, in a window that the user can see, and still there for a moment that a person can see,
+// and looks unavailable until then: a click meant for what was there before decides nothing. The moment counts again
+// after its window was covered, minimised or left, and after the button moved, appeared or what it decides on
+// changed. One that came to rest under a pointer that has not moved since waits for the pointer to leave it.
+class DecideButton : public Button {
 public:
     static constexpr Duration hold = 1s;
 
-    AllowButton(Action action, BeatClock& clock);
+    DecideButton(const Value<QString>& title, Action action, BeatClock& clock = BeatClock::events());
 
-    // What it allows has changed in place.
+    // What it decides on has changed in place.
     void changed();
-    // Whether it has stood still for the hold: the key may allow it, wherever the pointer is.
-    bool isStill() const { return m_still && !m_placeDue; }
+    // It decides only while `seen` holds: once all of what it decides on has been in sight.
+    DecideButton& onceSeen(const Value<bool>& seen);
+    // Whether it has stood still in sight for the hold: a key may press it, wherever the pointer is.
+    bool isStill() const { return m_still && !m_placeDue && m_seen; }
 
 protected:
     bool event(QEvent* event) override;
@@ -27,22 +29,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { }
 
 private:
-    void watchAncestors();
     std::optional<QRect> place() const;
-    void checkPlace();
+    void sightChanged();
     void settlePlace();
+    void startCounting();
     void settle();
     void waitForPointer(bool waiting);
     void updateEnabled();
 
     Beat m_beat;
+    bool m_counting = false;
     bool m_still = false;
-    // Where the pointer was when the card last moved, and, while the button waits for it to move, where it rests.
+    bool m_seen = true;
+    // Where the pointer was when the button came into sight or last changed there.
     QPoint m_pointerAtChange;
-    std::optional<QPoint> m_resting;
-    std::optional<QRect> m_place; // in its window, while it is visible
+    bool m_waitsForPointer = false;
+    std::optional<QRect> m_place; // in its window, while it is in sight
     bool m_placeDue = false;
-    QList<QPointer<QWidget>> m_watched;
 };
 
 } // namespace lumvane

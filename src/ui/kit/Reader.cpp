@@ -282,8 +282,10 @@ void Reader::paintEvent(QPaintEvent*)
         sight = {};
     qreal y = inset;
     if (first < rows() && m_topLine > 0) {
-        m_topLine = std::min(m_topLine, layoutOf(first).lineCount() - 1);
+        m_topLine = std::max(0, std::min(m_topLine, layoutOf(first).lineCount() - 1));
         y -= layoutOf(first).lineAt(m_topLine).y();
+        // The lines of the row above the view's first stay out of its margin.
+        painter.setClipRect(QRect(0, inset, viewport()->width(), height - inset));
     }
     qsizetype row = first;
     for (; row < rows() && y < height; ++row) {

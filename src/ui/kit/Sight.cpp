@@ -87,10 +87,8 @@ bool SightWatch::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowDeactivate:
     case QEvent::WindowStateChange:
     case QEvent::Expose:
-        changedSoon();
-        break;
+    // The window is drawn anew: a layout may have put the widget elsewhere without telling it or its ancestors.
     case QEvent::UpdateRequest:
-        // The window is drawn anew: a layout may have put the widget elsewhere without telling it or its ancestors.
         changedSoon();
         break;
     case QEvent::ChildAdded:

@@ -52,7 +52,12 @@ Reader::Reader(QList<Part> parts, TextStyle style)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     // What is painted counts as read only while the window can be seen: it paints again when it can.
-    new SightWatch(viewport(), [this] { viewport()->update(); });
+    new SightWatch(viewport(), [this] {
+        if (const QRect sight = Sight::visibleRect(viewport()); sight != m_sight) {
+            m_sight = sight;
+            viewport()->update();
+        }
+    });
     indexSome();
 }
 

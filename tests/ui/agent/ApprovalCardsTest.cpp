@@ -304,6 +304,15 @@ TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
     for (; steps < 1'000 && !reader->isReadToEnd(); ++steps)
         screen.press(Qt::Key_Down);
     EXPECT_TRUE(reader->isReadToEnd());
+    // Left alone, it draws nothing more.
+    int paints = 0;
+    Widgets::onEvent(reader->viewport(), [&](QEvent* event) {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    });
+    settle();
+    settle();
+    EXPECT_EQ(paints, 0);
     // The wheel moves by lines too, and back up into the row.
     QWheelEvent up({10, 10}, reader->mapToGlobal(QPoint(10, 10)), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
                    false);

@@ -78,6 +78,13 @@ bool laidOut(const Screen& screen, qsizetype count)
     return shown.size() == count;
 }
 
+// Whether the answers of every card are in sight, and so count their moment of stillness.
+bool allInSight(const Screen& screen)
+{
+    return std::ranges::all_of(allows(screen),
+                               [](const DecideButton* allow) { return Sight::whollyInSight(allow->parentWidget()); });
+}
+
 QStringList waitingIDs(const AppFixture& app)
 {
     return Lists::mapped(app.model.approvals().pending(), &Approvals::Request::id);
@@ -658,7 +665,7 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     const Screen screen = cardsOf(app, 1000, clock);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     askToRun({"echo card 1", "echo card 2", "echo card 3", "echo card 4"});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3) && allInSight(screen); }));
     EXPECT_FALSE(allows(screen).at(0)->isEnabled()) << "as it appears";
     QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
     clock.advance(DecideButton::hold);
@@ -666,7 +673,7 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     EXPECT_EQ(waitingIDs(app), QStringList({"1", "2", "3", "4"}));
 
     QTest::mouseClick(beside(allows(screen).at(1)), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3) && allInSight(screen); }));
     clock.advance(350ms);
     const QList<DecideButton*> shown = allows(screen);
     ASSERT_EQ(shown.size(), 3);
@@ -731,7 +738,7 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
     BeatClock clock;
     const Screen screen = cardsOf(app, 1000, clock);
     askToRun({"echo card 1", "echo card 2", "rm -rf ~/CARD-C-DANGER"});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3) && allInSight(screen); }));
     const QPoint resting = middleOf(allows(screen).at(1));
     const auto moveTo = [&](QPoint global) {
         QCursor::setPos(global);
@@ -742,7 +749,7 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
     clock.advance(DecideButton::hold);
 
     app.model.approvals().answer("1", Approvals::Answer::deny);
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
     clock.advance(1500ms);
     DecideButton* under = allows(screen).at(1);
     ASSERT_EQ(middleOf(under), resting);
@@ -879,7 +886,7 @@ TEST(ApprovalCards, ACardStandsStillOnlyWhileItsWindowCanBeSeen)
     EXPECT_TRUE(noneEnabled()) << "under the cover";
 
     uncover();
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
     clock.advance(350ms);
     EXPECT_TRUE(noneEnabled()) << "just uncovered";
     QTest::mouseClick(beside(allows(screen).at(0)), Qt::LeftButton);

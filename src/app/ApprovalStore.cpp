@@ -16,6 +16,9 @@ namespace {
 
 constexpr double heartbeatSeconds = 3;
 constexpr int bodyLength = 300;
+// Requests announced each by a notification of its own at once; one more notification counts the others.
+constexpr qsizetype fewAtOnce = 3;
+const QString moreWaiting = "approvals-waiting";
 
 const QString identifierHead = "approval-";
 
@@ -299,8 +302,37 @@ void ApprovalStore::take(const QList<Approvals::Request>& requests)
         m_notified.remove(gone);
     }
     m_unsaid &= current;
-    for (const auto& request : pending())
-        notify(request);
+    // A few at a time, oldest first: another comes in as one of them goes.
+    const QList<Approvals::Request> waiting = pending();
+    qsizetype announced =
+        std::ranges::count_if(waiting, [this](const auto& request) { return m_notified.contains(request.id); });
+    qsizetype unannounced = 0;
+    for (const auto& request : waiting) {
+        if (m_notified.contains(request.id) || announced++ < fewAtOnce)
+            notify(request);
+        else
+            ++unannounced;
+    }
+    announceWaiting(unannounced);
+}
+
+// One notification tells of the rest, with a sound only as it appears.
+void ApprovalStore::announceWaiting(qsizetype count)
+{
+    if (count == m_waitingAnnounced)
+        return;
+    const bool appears = m_waitingAnnounced == 0;
+    m_waitingAnnounced = count;
+    if (count == 0) {
+        m_notifications.withdraw(moreWaiting);
+        return;
+    }
+    m_notifications.post({
+        .identifier = moreWaiting,
+        .title = QString::number(count) + (count == 1 ? " more request waits" : " more requests wait"),
+        .body = "Answer them in Lumvane.",
+        .sound = appears,
+    });
 }
 
 void ApprovalStore::notify(const Approvals::Request& request)

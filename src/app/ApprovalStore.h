@@ -9,7 +9,8 @@
 
 namespace lumvane {
 
-// The permission requests that agents wait on, each announced by a notification with Allow and Deny.
+// The permission requests that agents wait on. The oldest few are announced each by a notification with Allow and Deny,
+// and one more notification counts the rest.
 class ApprovalStore {
 public:
     // `clock` tells when the heartbeat is due, and `beats` keeps the time of the polls.
@@ -53,6 +54,7 @@ private:
     Task<> refresh();
     void take(const QList<Approvals::Request>& requests);
     void notify(const Approvals::Request& request);
+    void announceWaiting(qsizetype count);
     void stopListening();
     void forget(const QString& id);
 
@@ -64,6 +66,7 @@ private:
     QHash<QString, Notification> m_notified; // as last posted
     // Notified, but too long or of too many lines for the notification to say, or changed since it was first shown
     QSet<QString> m_unsaid;
+    qsizetype m_waitingAnnounced = 0; // requests beyond those of a notification of their own
     Clock m_clock;
     std::optional<QDateTime> m_lastListen; // none: long ago
     Poller m_poller;

@@ -380,20 +380,52 @@ TEST_F(Approving, ANotificationReadsAsItsRequestAndAllowsOnlyARequestOfOneLine)
          u"Claude Code · sh‹RLO›op\nThis request holds 5 hidden characters, shown as marks.\npath: /tmp"_s,
          true},
     };
+    // One at a time: beyond a few, waiting requests are counted by one notification.
     int id = 0;
-    for (const auto& each : cases) {
-        const bool last = ++id == std::size(cases);
-        writeRequest(QString::number(id), each.tool, each.input,
-                     last ? QJsonObject{{"cwd", u"/src/sh\u202Eop"_s}} : QJsonObject());
-    }
-    ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == std::size(cases); }));
     for (const auto& [tool, input, title, body, allows] : cases) {
-        const auto shown = Lists::first(desktop.shown.values(), [&](const auto& each) { return each.body == body; });
-        ASSERT_TRUE(shown) << body.toStdString();
-        EXPECT_EQ(shown->title, title);
-        EXPECT_EQ(shown->actions.contains("allow"), allows) << body.toStdString();
-        EXPECT_TRUE(shown->actions.contains("deny"));
+        const bool last = ++id == std::size(cases);
+        writeRequest(QString::number(id), tool, input,
+                     last ? QJsonObject{{"cwd", u"/src/sh\u202Eop"_s}} : QJsonObject());
+        ASSERT_TRUE(waitUntil([&] { return desktop.shown.size() == 1; })) << body.toStdString();
+        const auto shown = desktop.shown.first();
+        EXPECT_EQ(shown.body, body);
+        EXPECT_EQ(shown.title, title);
+        EXPECT_EQ(shown.actions.contains("allow"), allows) << body.toStdString();
+        EXPECT_TRUE(shown.actions.contains("deny"));
+        approvals.answer(QString::number(id), Approvals::Answer::deny);
+        ASSERT_TRUE(waitUntil([&] { return desktop.shown.isEmpty(); }));
     }
+}
+
+// A thousand waiting requests make a few notifications, and a few sounds: the oldest three each have one, and one more
+// counts the rest. As one of the three is answered, the next oldest takes its place, in silence for the count.
+TEST_F(Approving, ManyWaitingRequestsAreAnnouncedByAFewNotificationsThatCountTheRest)
+{
+    await(approvals.setEnabled(true));
+    for (int id = 1; id <= 1'000; ++id)
+        writeRequest(QString::number(id), "Bash", {{"command", "echo " + QString::number(id)}});
+    const auto titles = [&] { return Lists::mapped(desktop.shown.values(), &NotificationService::Shown::title); };
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("997 more requests wait"); }));
+    ASSERT_EQ(approvals.pending().size(), 1'000);
+    EXPECT_EQ(desktop.posted, 4);
+    EXPECT_EQ(std::ranges::count_if(desktop.history, &NotificationService::Shown::sound), 4);
+    const QStringList bodies = Lists::mapped(desktop.shown.values(), &NotificationService::Shown::body);
+    for (const Approvals::Request& oldest : approvals.pending().mid(0, 3))
+        EXPECT_TRUE(bodies.contains("Claude Code\n" + oldest.detail)) << oldest.detail.toStdString();
+
+    const Approvals::Request fourth = approvals.pending().at(3);
+    approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
+    ASSERT_TRUE(waitUntil([&] { return titles().contains("996 more requests wait"); }));
+    EXPECT_TRUE(Lists::mapped(desktop.shown.values(), &NotificationService::Shown::body)
+                    .contains("Claude Code\n" + fourth.detail));
+    EXPECT_EQ(desktop.shown.size(), 4);
+    EXPECT_EQ(std::ranges::count_if(desktop.history, &NotificationService::Shown::sound), 5);
+
+    // Once no more wait than have a notification of their own, the count goes.
+    for (const Approvals::Request& request : approvals.pending().mid(3))
+        approvals.answer(request.id, Approvals::Answer::deny);
+    EXPECT_TRUE(waitUntil([&] { return desktop.shown.size() == 3; }));
+    EXPECT_FALSE(std::ranges::any_of(titles(), [](const QString& title) { return title.contains("more"); }));
 }
 
 // The desktop is handed the head of a long title or subtitle: a tool or a folder whose name is cut is allowed on the

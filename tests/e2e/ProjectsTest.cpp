@@ -15,6 +15,8 @@
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/DecideButton.h"
+#include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Unfolding.h"
 
@@ -26,6 +28,17 @@
 
 namespace lumvane::test {
 namespace {
+
+// A question's answer takes a key only once it has stood still in sight, as a person sees it do.
+bool answerComesToRest(const RealWindow& window)
+{
+    return waitUntil([&] {
+        const Overlay* question = Overlay::topmost(window.window());
+        const auto answers =
+            question ? Widgets::descendants<DecideButton>(const_cast<Overlay*>(question)) : QList<DecideButton*>();
+        return !answers.isEmpty() && std::ranges::all_of(answers, &QWidget::isEnabled);
+    });
+}
 
 using testing::ElementsAre;
 
@@ -172,6 +185,7 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
     textLike(R"(Clear \d.*)");
     // The question and the work count the same worktrees, also those that turn out to have nothing to clear.
     textLike("Deletes node_modules, .next, .turbo and .build in 3 worktrees. .*");
+    ASSERT_TRUE(answerComesToRest(window));
     window.press("Return"); // clears: installing or building brings the files back
     ASSERT_TRUE(waitUntil([&] { return store.done.value().has_value(); }));
     EXPECT_EQ(total, 3);
@@ -208,6 +222,7 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
     window.click("Clear");
     ASSERT_TRUE(window.comesToShow("Clear Docker's build cache?"));
     window.saveScreenshots("project-build-cache-question");
+    ASSERT_TRUE(answerComesToRest(window));
     window.press("Return"); // clears: the next build makes the layers again
     EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/Alert.h"
 
 #include "base/Lists.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {
@@ -37,9 +38,15 @@ Alert& Alert::button(const Value<QString>& title, Action action)
     return prepend(m_order.isEmpty() ? added.primary().byDefault() : added);
 }
 
+Alert& Alert::confirming(const Value<QString>& title, Action action)
+{
+    Button& added = make<DecideButton>(title, dismissing(std::move(action)));
+    return prepend(m_order.isEmpty() ? added.primary().byDefault() : added);
+}
+
 Alert& Alert::destructive(const Value<QString>& title, Action action)
 {
-    return prepend(make<Button>(title, dismissing(std::move(action))).danger());
+    return prepend(make<DecideButton>(title, dismissing(std::move(action))).danger());
 }
 
 Alert& Alert::cancel(const Value<QString>& title)
@@ -66,7 +73,9 @@ void confirm(QWidget* from, const QString& title, const QString& message, const 
              Danger danger)
 {
     Alert& alert = make<Alert>(title, message);
-    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.button(verb, action)).cancel().open(from);
+    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.confirming(verb, action))
+        .cancel()
+        .open(from);
 }
 
 } // namespace lumvane

@@ -13,6 +13,9 @@ public:
     Alert& field(const Child& field);
     // Buttons line up from the right. The first is the one that Return presses, unless it is destructive.
     Alert& button(const Value<QString>& title, Action action = {});
+    // Does what the alert asks about, as `button` does; it takes a click only once it has stood still in sight.
+    Alert& confirming(const Value<QString>& title, Action action);
+    // Removes or runs what the alert shows: it too waits to have stood still in sight.
     Alert& destructive(const Value<QString>& title, Action action);
     Alert& cancel(const Value<QString>& title = "Cancel");
 

@@ -3,7 +3,7 @@
 #include "base/Lists.h"
 #include "platform/Processes.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/Sight.h"
+#include "ui/kit/Nearness.h"
 #include "ui/visuals/PageServer.h"
 #include "ui/visuals/PageView.h"
 #include "ui/web/WebEngine.h"
@@ -17,7 +17,7 @@ constexpr double shortest = 24;
 constexpr double tallest = 2400;
 constexpr double tallestFile = 480;
 
-constexpr Sight::Reach reach{.near = 400, .far = 1600};
+constexpr Nearness::Reach reach{.near = 400, .far = 1600};
 
 // A page whose scripts' thread asks for this much of a core, sample after sample, runs a script that never rests. What
 // it asks rather than what it gets, which is less on a busy computer.
@@ -37,7 +37,7 @@ AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, 
     : m_source(std::move(source))
     , m_draft(environment.draftMessage)
     , m_onFailure(std::move(onFailure))
-    , m_sight(new Sight(this, reach, [this] { reviewed(); }))
+    , m_nearness(new Nearness(this, reach, [this] { reviewed(); }))
 {
     fillWidth().maxWidth(widest).fixedHeight(heights.value(m_source, usualHeight));
     m_watch.setInterval(sampling);
@@ -65,7 +65,7 @@ void AgentPage::balance()
          Lists::filtered(pages, [](const AgentPage* page) { return page->m_running && !page->m_wanted; }))
         page->stop();
     const QList<AgentPage*> wanted = Lists::filtered(pages, &AgentPage::m_wanted);
-    const QList<int> distances = Lists::mapped(wanted, [](const AgentPage* page) { return page->m_sight->distance(); });
+    const QList<int> distances = Lists::mapped(wanted, [](const AgentPage* page) { return page->m_nearness->distance(); });
     QList<qsizetype> order(wanted.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, {}, [&](qsizetype index) { return distances[index]; });
@@ -81,10 +81,10 @@ void AgentPage::balance()
 
 void AgentPage::reviewed()
 {
-    m_wanted = m_sight->isNear() && !stopped.contains(m_source);
+    m_wanted = m_nearness->isNear() && !stopped.contains(m_source);
     balance();
     if (m_page)
-        m_page->setFrozen(!m_sight->inSight());
+        m_page->setFrozen(!m_nearness->inSight());
 }
 
 void AgentPage::start()
@@ -143,7 +143,7 @@ void AgentPage::watchOver()
 {
     if (!m_page)
         return;
-    m_page->setFrozen(!m_sight->inSight());
+    m_page->setFrozen(!m_nearness->inSight());
     const auto process = m_page->process();
     const auto time = process ? Processes::wantedTime(Processes::Pid(*process)) : std::nullopt;
     if (time && m_wantedTime && m_sampled.elapsed() > 0) {

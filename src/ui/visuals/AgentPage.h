@@ -11,7 +11,7 @@
 namespace lumvane {
 
 class PageView;
-class Sight;
+class Nearness;
 
 // An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the few pages
 // nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose script keeps
@@ -42,7 +42,7 @@ private:
     Source m_source;
     std::optional<Binding<QString>> m_draft;
     Action m_onFailure;
-    Sight* m_sight;
+    Nearness* m_nearness;
     bool m_wanted = false;
     bool m_running = false;
     QWidget* m_view = nullptr;

@@ -2,13 +2,13 @@
 
 #include "app/FilePreview.h"
 #include "app/PictureCache.h"
-#include "ui/kit/Sight.h"
+#include "ui/kit/Nearness.h"
 
 namespace lumvane {
 namespace {
 
 constexpr double radius = 12;
-constexpr Sight::Reach reach{.near = 1500, .far = 4000};
+constexpr Nearness::Reach reach{.near = 1500, .far = 4000};
 
 } // namespace
 
@@ -18,7 +18,7 @@ Thumbnail::Thumbnail(const QString& shown, QSize box, const std::optional<QDateT
     , m_key(QString("%1\n%2x%3\n%4")
                 .arg(shown, QString::number(box.width()), QString::number(box.height()),
                      QString::number(modified ? modified->toMSecsSinceEpoch() : 0)))
-    , m_sight(new Sight(this, reach, [this] { follow(); }))
+    , m_nearness(new Nearness(this, reach, [this] { follow(); }))
 {
     fixedSize(box.width(), box.height());
     fillColor(Theme::panel, radius);
@@ -26,7 +26,7 @@ Thumbnail::Thumbnail(const QString& shown, QSize box, const std::optional<QDateT
 
 void Thumbnail::follow()
 {
-    if (!m_sight->isNear()) {
+    if (!m_nearness->isNear()) {
         delete std::exchange(m_asking, nullptr);
         m_picture = {};
         m_fitted = {};

@@ -6,7 +6,7 @@
 
 namespace lumvane {
 
-class Sight;
+class Nearness;
 
 // A file's picture in a rounded box of a fixed size. The picture is read on the loader's workers, shared with every
 // other box that shows the same file at the same size, and let go while the box is far from sight.
@@ -25,7 +25,7 @@ private:
     QString m_shown;
     QSize m_box;
     QString m_key;
-    Sight* m_sight;
+    Nearness* m_nearness;
     QObject* m_asking = nullptr;
     QImage m_picture;
     QPixmap m_fitted;

@@ -57,6 +57,17 @@ TEST_F(Queue, AMessageWaitsWhileTheAgentsInputLineHoldsADraft)
     EXPECT_EQ(Files::read(inHome("glued")).value_or(""), "");
 }
 
+// A tool whose screen doesn't show its input line still gets what the user sends it, who sees its terminal.
+TEST_F(Queue, AMessageToAToolWhoseScreenDoesntTellIsTypedAsTheUserSentIt)
+{
+    scriptProgram("gemini", R"(stty -echo; while IFS= read -r line; do echo "$line" >>~/heard; done)");
+    const QString address = await(app.model.runtime().start({.argv = {"gemini"}, .cwd = inHome("")}));
+    ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+    queue.send("hello", address);
+    EXPECT_TRUE(waitUntil([&] { return heard() == "hello\n" && queue.queue(address).isEmpty(); }));
+    EXPECT_FALSE(queue.failure(address));
+}
+
 TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)
 {
     AppFixture app;

@@ -273,6 +273,21 @@ TEST_F(Projects, StaleStacksArePickedAgainAfterARemoval)
     EXPECT_TRUE(box("shop-old").isChecked());
 }
 
+// A rescan while the question is open takes away what it no longer finds: nothing is removed that has gone.
+TEST_F(Projects, AQuestionRemovesNoStackThatARescanLost)
+{
+    openProject(repository);
+    window.click("Remove 1");
+    ASSERT_TRUE(window.comesToShow("Remove 1 stack?"));
+    removals();
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.model().cleanups().open(repository, "shop", window.window()); // scans again
+    ASSERT_TRUE(window.comesToShow("No containers for shop"));
+    if (!window.comesToHide("Remove 1 stack?"))
+        window.click(textLike("Remove with data · .*"));
+    EXPECT_THAT(removals(), testing::IsEmpty());
+}
+
 TEST_F(Projects, RunningStacksAloneNeedNoCleanup)
 {
     docker.answer("system df", R"({"Images": [], "Volumes": [], "BuildCache": [], "Containers": [

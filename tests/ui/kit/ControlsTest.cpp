@@ -1,4 +1,5 @@
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Settings.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/FileChooser.h"
@@ -64,6 +65,17 @@ TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
     menu.actions()[1]->setText("Mend");
     menu.aboutToShow();
     EXPECT_EQ(menu.actions()[1]->text(), "M&end");
+
+    // Letters are lent again at each opening: a title that could not be chosen as the menu was made shared one, and
+    // gets one of its own once it can be chosen.
+    QMenu later;
+    Mnemonics::keep(&later);
+    for (const char* title : {"X", "E", "Xe"})
+        later.addAction(title)->setEnabled(title == QString("X"));
+    Mnemonics::assign(&later);
+    later.actions()[2]->setEnabled(true);
+    later.aboutToShow();
+    EXPECT_THAT(Lists::mapped(later.actions(), &QAction::text), ElementsAre("&X", "&E", "X&e"));
 
     // Of a popup, every item but a note: a name from elsewhere keeps its own "&" as it reads, and two of them share no
     // letter.

@@ -311,6 +311,20 @@ TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
     EXPECT_TRUE(window.comesToShow("Folder gone"));
 }
 
+// A start that fails says why, rather than leaving the button to do nothing.
+TEST_F(Projects, OpenDockerSaysWhyDockerDidNotStart)
+{
+    docker.fail("version");
+    writeInHome(".config/systemd/user/docker.service", "");
+    scriptProgram("systemctl", "echo 'Job for docker.service failed.' >&2; exit 1");
+    window.model().starter().openProjects({repository});
+    window.model().navigation().showProject(repository);
+    window.click("Open Docker");
+    EXPECT_TRUE(window.comesToShow("Docker didn't start: Job for docker.service failed."));
+    window.click("OK");
+    EXPECT_TRUE(window.shows("Docker isn't running"));
+}
+
 TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
 {
     Files::makeFolder(inHome("notes"));

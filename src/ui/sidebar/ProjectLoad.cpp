@@ -36,7 +36,11 @@ bool ProjectLoad::isHeavy() const
 
 QString ProjectLoad::compact(qint64 value, qint64 unit)
 {
+    constexpr qint64 memoryUnit = 1 << 30;
     const double gigabytes = double(value) / double(unit);
+    // What would round to "0 MB" reads as it does everywhere else.
+    if (std::llround(gigabytes * 1000) == 0)
+        return unit == memoryUnit ? Format::memorySize(value) : Format::fileSize(value);
     if (gigabytes >= 10)
         return QString::number(std::llround(gigabytes)) + " GB";
     if (gigabytes >= 1)

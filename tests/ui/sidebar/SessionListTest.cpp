@@ -230,6 +230,11 @@ TEST(ProjectLoad, SaysWhatAProjectTakes)
     EXPECT_FALSE(busy.isHeavy());
     EXPECT_TRUE((ProjectLoad{busy.usage, busy.memoryBytes - 1, 8}.isHeavy()));
     EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "500 MB");
+    // Sizes read alike in the line, its tip and the project's page.
+    const ProjectLoad small{{{1, 0}, 1, 184'000}, 15 * gigabyte, 8};
+    EXPECT_EQ(small.usageLine(), "disk 184 KB");
+    EXPECT_THAT(small.usageHelp().split(u'\n'), IsSupersetOf({"Storage 184 KB, Git data included"}));
+    EXPECT_TRUE(small.usageHelp().startsWith("Memory 0 KB (0% of this computer)")) << small.usageHelp();
 
     const ProjectLoad still{{{}, 1, {}}, 0, 0};
     EXPECT_EQ(still.usageLine(), "");

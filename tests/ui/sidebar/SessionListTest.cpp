@@ -229,7 +229,8 @@ TEST(ProjectLoad, SaysWhatAProjectTakes)
     EXPECT_THAT(busy.usageHelp().split(u'\n'), IsSupersetOf({"CPU 25% of 8 cores", "3 worktrees"}));
     EXPECT_FALSE(busy.isHeavy());
     EXPECT_TRUE((ProjectLoad{busy.usage, busy.memoryBytes - 1, 8}.isHeavy()));
-    EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "500 MB");
+    EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "512 MB");
+    EXPECT_EQ(ProjectLoad::compact(770'000, 1'000'000'000), "770 KB");
     // Sizes read alike in the line, its tip and the project's page.
     const ProjectLoad small{{{1, 0}, 1, 184'000}, 15 * gigabyte, 8};
     EXPECT_EQ(small.usageLine(), "disk 184 KB");

@@ -297,9 +297,11 @@ TEST(ProjectHeader, WritesItsUsageInDigitsOfOneWidth)
     AppModel model;
     const Screen screen(make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{shop, "shop"}, usage),
                         {260, 60});
-    const Text* line = textOf(screen, "disk 11 MB");
-    ASSERT_NE(line, nullptr);
-    Text eights("disk 88 MB", TextStyle::caption);
+    // As the project's page writes it: "11.1 MB".
+    const QString written = "disk " + Format::fileSize(usage.byProject(shop)->disk.value_or(0));
+    const Text* line = textOf(screen, written);
+    ASSERT_NE(line, nullptr) << written;
+    Text eights(QString(written).replace(QRegularExpression("[0-9]"), "8"), TextStyle::caption);
     eights.equalDigits();
     EXPECT_EQ(line->sizeHint().width(), eights.sizeHint().width());
 }

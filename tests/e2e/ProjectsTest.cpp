@@ -345,20 +345,20 @@ TEST_F(Projects, ARepositoryWithoutCommitsSaysSo)
     EXPECT_TRUE(window.comesToShow("No commits yet"));
     EXPECT_FALSE(window.shows("Not a Git repository"));
 }
-TEST_F(Projects, AFiguresThirdLineShrinksOntoOneLine)
+// A figure's third line that its tile is too narrow for takes a second line rather than being cut.
+TEST_F(Projects, AFiguresThirdLineShowsWhole)
 {
     Files::makeFolder(inHome("notes"));
     openProject(inHome("notes"));
     auto* line = dynamic_cast<Text*>(window.get("This project's containers and data"));
     ASSERT_NE(line, nullptr);
     window.saveScreenshots("project-figures");
-    const QFont full = Theme::font(11);
-    const QFontMetrics metrics(full);
-    EXPECT_LE(line->height(), metrics.lineSpacing() + 1);
-    // Where it doesn't fit whole, its smaller font shows more of it than the full size would.
-    const QString atFullSize = metrics.elidedText(line->text(), Qt::ElideRight, line->width());
-    if (atFullSize != line->text())
-        EXPECT_GT(line->shownText().size(), atFullSize.size()) << line->shownText().toStdString();
+    for (const QSize size : {QSize(1280, 800), QSize(900, 560)}) {
+        window.resize(size.width(), size.height());
+        settle();
+        EXPECT_FALSE(line->isElided()) << size.width();
+        EXPECT_LE(line->height(), 2 * QFontMetrics(Theme::font(11)).lineSpacing() + 1) << size.width();
+    }
 }
 
 // A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.

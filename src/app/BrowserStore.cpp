@@ -43,6 +43,8 @@ QString save(const QImage& screenshot)
 
 void BrowserStore::go()
 {
+    if (!page)
+        return;
     const std::optional<QUrl> url = BrowserAddress::url(address);
     if (!url) {
         failure = "Enter a web address, or a port on this computer such as 3000.";
@@ -54,6 +56,8 @@ void BrowserStore::go()
 
 void BrowserStore::reload()
 {
+    if (!page)
+        return;
     if (page->location().isEmpty() || failure.value())
         go();
     else
@@ -77,7 +81,7 @@ void BrowserStore::dropPick()
 Task<std::optional<PageNote>> BrowserStore::finish(QString note)
 {
     const std::optional<Picked> pick = picked();
-    if (!pick)
+    if (!pick || !page)
         co_return std::optional<PageNote>();
     const QImage screenshot = page->snapshot();
     dropPick();
@@ -119,7 +123,8 @@ void BrowserStore::heard(const QJsonObject& message)
 
 void BrowserStore::tellScript(const QString& function)
 {
-    page->evaluate("window.lumvaneAnnotate && lumvaneAnnotate." + function + "()");
+    if (page)
+        page->evaluate("window.lumvaneAnnotate && lumvaneAnnotate." + function + "()");
 }
 
 } // namespace lumvane

@@ -163,7 +163,14 @@ std::optional<QString> ProjectCleanupStore::supabaseProject(const QString& folde
 
 Task<> ProjectCleanupStore::openDocker()
 {
-    co_await m_cleanups(DockerApp::open());
+    try {
+        co_await m_cleanups(DockerApp::open());
+    } catch (const Failure& failure) {
+        if (watched())
+            error = failure.message;
+        else
+            onNotice(failure.message);
+    }
     co_await rescan(&ProjectCleanupStore::scanDocker);
 }
 

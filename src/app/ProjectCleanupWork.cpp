@@ -230,7 +230,7 @@ void ProjectCleanupStore::finish(const Tally& tally, const QString& what)
     const auto ended = work();
     m_work = std::nullopt;
     if (tally.freed > 0 || !what.isEmpty()) {
-        QString summary = "Freed " + (tally.freed > 0 ? Format::fileSize(tally.freed) : "0 KB");
+        QString summary = "Freed " + Format::fileSize(tally.freed);
         if (!what.isEmpty())
             summary += " from " + what;
         // A cleanup that skipped every item took no time worth telling.

@@ -457,6 +457,26 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     EXPECT_TRUE(waitUntil([&] { return model.navigation().selection() == Selection::terminal(world.needsApproval); }));
 }
 
+// The keys follow a click on a row of the sidebar, and the side chat's keys hand them to its field.
+TEST(Keyboard, AClickOrTheSideChatsKeysTakeTheKeys)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
+    window.click("Org chart");
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().mode() == Navigation::Mode::org; }));
+    EXPECT_TRUE(inSidebar(focused()));
+    EXPECT_EQ(keyboardPlace(window), "Org chart");
+
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
+    window.click("Migrate the image cache");
+    window.press(Command::sideChat);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
+    EXPECT_TRUE(waitUntil([&] { return focused() == window.get("Ask a side question"); }))
+        << (focused() ? focused()->metaObject()->className() : "nothing");
+}
+
 TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)
 {
     RealWindow window;

@@ -106,8 +106,12 @@ TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
     const LocalSessionStore& local = window.model().local();
     window.press(Command::settings);
     window.click("Answer permission prompts in Lumvane");
-    ASSERT_TRUE(waitUntil([&] { return window.model().navigation().showCodexApproval.value(); }, 60s));
-    window.click("Approve " + Format::plural(local.codexPending().size(), "Hook"));
+    // Over Settings, where it was turned on, and not in the main window behind it.
+    const auto approve = [&] { return "Approve " + Format::plural(local.codexPending().size(), "Hook"); };
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty() && window.find(approve()); }, 60s));
+    EXPECT_NE(window.get(approve())->window(), window.window());
+    EXPECT_FALSE(window.model().navigation().showCodexApproval.value());
+    window.click(approve());
     EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
 }
 

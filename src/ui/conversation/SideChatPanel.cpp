@@ -126,8 +126,11 @@ Child SideChatPanel::composer()
         if (m_needs.side.ask(m_draft(), *m_session))
             m_draft.set({});
     };
-    return make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send)
-        .padding(12);
+    ChatField& field =
+        make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send);
+    // Opened by its keys or its button, the side chat takes the keys at once.
+    field.field()->focused();
+    return field.padding(12);
 }
 
 } // namespace lumvane

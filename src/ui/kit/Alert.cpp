@@ -1,6 +1,7 @@
 #include "ui/kit/Alert.h"
 
 #include "base/Lists.h"
+#include "base/Watch.h"
 #include "ui/kit/DecideButton.h"
 #include "ui/kit/Text.h"
 
@@ -69,13 +70,23 @@ Alert& Alert::prepend(Button& button)
     return *this;
 }
 
-void confirm(QWidget* from, const QString& title, const QString& message, const QString& verb, Action action,
-             Danger danger)
+Alert& Alert::closesWhen(std::function<bool()> moot)
+{
+    watch(this, [this, moot = std::move(moot)] {
+        if (moot())
+            dismiss();
+    });
+    return *this;
+}
+
+void confirm(QWidget* from, const Value<QString>& title, const Value<QString>& message, const Value<QString>& verb,
+             Action action, Danger danger, std::function<bool()> moot)
 {
     Alert& alert = make<Alert>(title, message);
-    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.confirming(verb, action))
-        .cancel()
-        .open(from);
+    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.confirming(verb, action)).cancel();
+    if (moot)
+        alert.closesWhen(std::move(moot));
+    alert.open(from);
 }
 
 } // namespace lumvane

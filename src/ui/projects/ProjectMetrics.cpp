@@ -55,9 +55,10 @@ Stack tile(const QString& label, const Child& value, const Child& detail)
     return Column{make<Text>(label, TextStyle::caption), value, detail}.spacing(4).padding(12).card().fill();
 }
 
+// A tile is too narrow for some captions at any width of the page: rather than cut, they take a second line.
 Text& caption(const Value<QString>& text)
 {
-    return FittingLine::shrinking(make<Text>(text, TextStyle::caption), TextStyle::caption.size, 0.8);
+    return make<Text>(text, TextStyle::caption).lines(2);
 }
 
 } // namespace

@@ -93,6 +93,8 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
             make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
                 .selected([needs, path] { return !path.isEmpty() && needs.navigation.shows(Selection::project(path)); })
                 .hoverFill(std::nullopt)
+                .listRow()
+                .padding(6, 0, 0, 0)
                 .minHeight(28)
                 .help(details),
         }

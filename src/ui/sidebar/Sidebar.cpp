@@ -39,7 +39,7 @@ public:
             make<Text>(trailing, TextStyle::caption).lines(1).rigid(),
         }
             .attachTo(this);
-        selected(shown).padding(8, 0).minHeight(28);
+        selected(shown).listRow().padding(8, 0).minHeight(28);
     }
 };
 

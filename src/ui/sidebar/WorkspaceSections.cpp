@@ -42,6 +42,7 @@ public:
     SidebarRow(const Child& picture, const Value<Content>& content, Action action)
         : Clickable(std::move(action))
     {
+        listRow();
         const Live<Content> row;
         watch(this, [=] { row.set(content()); });
         const auto secondLine = [row] {

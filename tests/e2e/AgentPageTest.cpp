@@ -1,9 +1,9 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
-#include "app/PageNote.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/pages/PageNote.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
 #include "support/LoopbackSshd.h"

@@ -1,6 +1,6 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "platform/Compositing.h"
 #include "support/app/SampleWorld.h"
 #include "ui/kit/TipPanel.h"

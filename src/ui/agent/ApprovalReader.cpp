@@ -1,6 +1,6 @@
 #include "ui/agent/ApprovalReader.h"
 
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
 #include "base/Release.h"

@@ -2,9 +2,9 @@
 
 #include "base/Names.h"
 
-#include "app/AgentConnect.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/cloud/AgentConnect.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"

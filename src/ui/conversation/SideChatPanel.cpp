@@ -1,9 +1,9 @@
 #include "ui/conversation/SideChatPanel.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SideChatStore.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/SideChatStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "ui/conversation/MarkdownView.h"
 #include "ui/conversation/OwnText.h"

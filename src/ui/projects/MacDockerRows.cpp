@@ -1,6 +1,6 @@
 #include "ui/projects/MacDockerRows.h"
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"

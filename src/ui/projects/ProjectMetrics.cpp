@@ -1,7 +1,7 @@
 #include "ui/projects/ProjectMetrics.h"
 
-#include "app/ProjectCleanupStore.h"
-#include "app/ProjectUsageStore.h"
+#include "app/projects/ProjectCleanupStore.h"
+#include "app/projects/ProjectUsageStore.h"
 #include "base/Lists.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/kit/Text.h"

@@ -1,7 +1,7 @@
 #include "ui/projects/WorktreeCleanupRows.h"
 
-#include "app/FolderSizes.h"
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/FolderSizes.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Marks.h"

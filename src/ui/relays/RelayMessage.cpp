@@ -1,6 +1,6 @@
 #include "ui/relays/RelayMessage.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Format.h"
 #include "base/Names.h"
 #include "base/Watch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RelayPictures.h"
+#include "app/relays/RelayPictures.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/Value.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageHTML.h"
+#include "app/pages/PageHTML.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 #include "ui/visuals/ConversationEnvironment.h"

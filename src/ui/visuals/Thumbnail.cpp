@@ -1,7 +1,7 @@
 #include "ui/visuals/Thumbnail.h"
 
-#include "app/FilePreview.h"
-#include "app/PictureCache.h"
+#include "app/pages/FilePreview.h"
+#include "app/pages/PictureCache.h"
 #include "ui/kit/Nearness.h"
 
 namespace lumvane {

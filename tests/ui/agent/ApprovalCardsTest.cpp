@@ -1,5 +1,5 @@
 #include "ui/agent/ApprovalCards.h"
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Lists.h"

@@ -1,4 +1,4 @@
-#include "app/BrowserStore.h"
+#include "app/pages/BrowserStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"

@@ -1,6 +1,6 @@
 #include "ui/cloud/AddAgentsSheet.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"

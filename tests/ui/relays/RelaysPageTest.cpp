@@ -1,8 +1,8 @@
 #include "ui/relays/RelaysView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
 #include "core/sessions/ClaudeSessions.h"

@@ -191,9 +191,7 @@ TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
     const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].path, inHome("proj/cat.png"));
-    const QList<RelayPictures::File> files = await(RelayPictures::load(found, {}, {200, 200}, {}));
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].image.size(), QSize(8, 8));
+    EXPECT_EQ(found[0].shown, inHome("proj/shots/cat.png"));
 }
 
 TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)

@@ -187,6 +187,7 @@ TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
                                      [](const QWidget* each) { return each->isVisible(); });
     };
     EXPECT_TRUE(waitUntil([&] { return shown() == 1; }));
+    saveScreenshots(screen.window(), "relays-pictures");
 }
 
 // However many messages name a picture, it is decoded once for them all, and let go far from sight.

@@ -1,7 +1,7 @@
 #include "e2e/RealWindow.h"
 
-#include "app/roles/Navigation.h"
 #include "app/pages/PageNote.h"
+#include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Files.h"

@@ -1,7 +1,7 @@
 #include "e2e/RealWindow.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/sessions/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"

@@ -1,11 +1,11 @@
 #include "e2e/RealWindow.h"
 
 #include "app/pages/BrowserStore.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/sessions/SideChatStore.h"
 #include "app/tools/ToolsStore.h"
-#include "app/roles/UserActions.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"

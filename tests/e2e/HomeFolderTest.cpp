@@ -1,8 +1,8 @@
 #include "e2e/RealWindow.h"
 
 #include "app/approvals/ApprovalStore.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/sessions/SideChatStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/LumvaneHome.h"

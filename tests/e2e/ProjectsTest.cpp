@@ -1,8 +1,8 @@
 #include "e2e/RealWindow.h"
 
 #include "app/projects/FolderSizes.h"
-#include "app/roles/Navigation.h"
 #include "app/projects/ProjectCleanups.h"
+#include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Files.h"

@@ -1,7 +1,7 @@
 #include "e2e/RealWindow.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"

@@ -1,6 +1,6 @@
 #include "app/pages/BrowserStore.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "e2e/RealWindow.h"
 #include "support/StandInBrowser.h"

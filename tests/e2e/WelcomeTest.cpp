@@ -1,7 +1,7 @@
 #include "app/approvals/ApprovalStore.h"
 #include "app/roles/Navigation.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/WelcomeFlow.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Settings.h"

@@ -222,11 +222,6 @@ Task<QImage> FilePreview::thumbnail(QString shown, QSize box, CancelToken token)
         token);
 }
 
-Task<QImage> FilePreview::picture(QString path, QSize box, CancelToken token)
-{
-    return pictureWorkers().run([path, limit = box * 2, token] { return decode(path, limit, token); }, token);
-}
-
 bool FilePreview::stillShown(const QString& shown)
 {
     return Files::isFile(shown) && Paths::resolved(shown) == shown && !inSystemFolder(shown);

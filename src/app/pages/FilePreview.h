@@ -28,11 +28,9 @@ struct FilePreview {
     static std::optional<FilePreview> lastSeen(const QString& path, const std::optional<QString>& folder = {});
 
     // A thumbnail of what of() found to be shown, at twice the size of `box` at most. Null for what neither we nor
-    // the desktop have drawn, and for a file that a link now leads elsewhere. A cancelled `token` stops the reading.
+    // the desktop have drawn, for a file that a link now leads elsewhere, and for a picture that claims more pixels
+    // than a picture sensibly has. A cancelled `token` stops the reading.
     static Task<QImage> thumbnail(QString shown, QSize box, CancelToken token = {});
-    // A picture file decoded at twice the size of `box` at most, or null: refused when it claims more pixels than a
-    // picture sensibly has.
-    static Task<QImage> picture(QString path, QSize box, CancelToken token = {});
     // Whether `shown` still names itself: a regular file, reached by no link and outside the system's folders.
     static bool stillShown(const QString& shown);
 

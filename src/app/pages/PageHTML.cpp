@@ -83,16 +83,18 @@ QString diagramBody(const QString& source, bool dark, const Origins& origins)
         .arg(origins.libraries.value(0), mermaidPath, resource("diagram.js"), literal, dark ? "dark" : "neutral");
 }
 
-// `path` is what FilePreview found to show; a link put in its place since leads nowhere.
+// `path` is what FilePreview found to show; a link put in its place since leads nowhere. Whatever can't be shown, gone,
+// unreadable or too large, says the same.
 QString fileBody(const QString& path)
 {
+    constexpr char unshown[] = "<body>This page is too large to show here.";
     QFile file(path);
     if (!FilePreview::stillShown(path) || !Files::openExactly(file))
-        return "<body>This page can't be shown here.";
+        return unshown;
     const auto bytes = file.size() < tooLarge ? std::optional(file.read(tooLarge)) : std::nullopt;
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decode(bytes.value_or(QByteArray()));
-    return bytes && !decode.hasError() ? text : "<body>This page is too large to show here.";
+    return bytes && !decode.hasError() ? text : unshown;
 }
 
 QString body(const Source& source, bool dark, const Origins& origins)

@@ -2,7 +2,6 @@
 
 #include "app/pages/FilePreview.h"
 #include "base/Files.h"
-#include "base/Lists.h"
 #include "core/hooks/Relay.h"
 
 namespace lumvane::RelayPictures {
@@ -17,21 +16,6 @@ Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd)
         }
         return found;
     });
-}
-
-Task<QList<File>> load(QList<Found> found, QList<File> known, QSize frame, CancelToken token)
-{
-    QList<File> files;
-    for (const Found& each : found) {
-        token.throwIfCancelled();
-        const auto kept = Lists::first(known, [&](const File& file) { return file.found == each; });
-        if (kept) {
-            files.append(*kept);
-        } else if (QImage image = co_await FilePreview::picture(each.shown, frame, token); !image.isNull()) {
-            files.append({each, std::move(image)});
-        }
-    }
-    co_return files;
 }
 
 } // namespace lumvane::RelayPictures

@@ -3,9 +3,9 @@
 #include "base/Task.h"
 #include "core/hooks/Messages.h"
 
-#include <QImage>
+#include <QDateTime>
 
-// The pictures that a relayed message names, read on the picture workers of FilePreview.
+// The pictures that a relayed message names, looked for on a worker.
 namespace lumvane::RelayPictures {
 
 // A picture file as a look found it named: what is found as it was found before needn't be read again.
@@ -17,19 +17,8 @@ struct Found {
     bool operator==(const Found&) const = default;
 };
 
-struct File {
-    Found found;
-    QImage image;
-
-    bool operator==(const File&) const = default;
-};
-
 // The files that the message names, as they are now, leaving out those that a link leads to out of the folder that
 // holds it, as a file card does. Relative names are looked for in `cwd`.
 Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd);
-
-// At twice `frame` at most, each taken from `known` where that holds it as it was found. A cancelled `token` stops
-// the reading.
-Task<QList<File>> load(QList<Found> found, QList<File> known, QSize frame, CancelToken token);
 
 } // namespace lumvane::RelayPictures

@@ -1,10 +1,10 @@
 #include "app/roles/Attention.h"
 
 #include "app/approvals/ApprovalStore.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Strings.h"

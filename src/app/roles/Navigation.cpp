@@ -1,9 +1,9 @@
 #include "app/roles/Navigation.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/map/MapPath.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Url.h"
 #include "core/agents/RuntimeStore.h"

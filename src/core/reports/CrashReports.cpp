@@ -51,7 +51,9 @@ QList<Record> read(const QList<CrashFile>& files)
 {
     QList<Record> records;
     for (const CrashFile& file : files) {
-        if (const auto record = report(Files::readText(file.path).value_or("")))
+        // Of a file that is not all UTF-8, a replacement character would be sent in place of what the crash wrote.
+        const std::optional<QByteArray> bytes = Files::read(file.path);
+        if (const auto record = bytes && bytes->isValidUtf8() ? report(QString::fromUtf8(*bytes)) : std::nullopt)
             records.append(*record);
         else
             qCDebug(reportsLog) << "Crash reports: skipped a file that is no crash report:" << file.name;

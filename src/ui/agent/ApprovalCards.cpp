@@ -2,8 +2,8 @@
 
 #include "app/approvals/ApprovalStore.h"
 #include "app/roles/Attention.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"

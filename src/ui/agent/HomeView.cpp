@@ -2,8 +2,8 @@
 
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"

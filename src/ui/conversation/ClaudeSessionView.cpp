@@ -1,10 +1,10 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/sessions/SessionWindow.h"
 #include "app/tools/ToolsStore.h"
-#include "app/roles/UserActions.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "core/conversation/Draft.h"

@@ -2,9 +2,9 @@
 
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
 #include "app/sessions/SessionWindow.h"
 #include "app/tools/ToolsStore.h"
-#include "app/roles/UserActions.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"

@@ -1,7 +1,7 @@
 #include "ui/conversation/SideChatPanel.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/sessions/SideChatStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Names.h"

@@ -57,8 +57,9 @@ int Nearness::distance() const
     if (!m_watched->isVisible())
         return std::numeric_limits<int>::max();
     const QWidget* window = m_watched->window();
+    // One whose edge only touches the window's has none of it in sight.
     const int top = m_watched->mapTo(window, QPoint()).y();
-    return std::max({top - window->height(), -(top + m_watched->height()), 0});
+    return std::max({top - window->height() + 1, 1 - (top + m_watched->height()), 0});
 }
 
 void Nearness::review()

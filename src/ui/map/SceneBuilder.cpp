@@ -1,8 +1,8 @@
 #include "ui/map/SceneBuilder.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/map/MapPath.h"
 #include "app/map/MapStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"

@@ -1,7 +1,7 @@
 #include "ui/projects/ProjectView.h"
 
-#include "app/roles/Navigation.h"
 #include "app/projects/ProjectCleanups.h"
+#include "app/roles/Navigation.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Names.h"

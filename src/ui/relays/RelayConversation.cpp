@@ -1,8 +1,8 @@
 #include "ui/relays/RelayConversation.h"
 
-#include "app/sessions/LocalSessionStore.h"
-#include "app/roles/Navigation.h"
 #include "app/relays/RelayComposer.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"

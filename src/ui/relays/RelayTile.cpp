@@ -1,7 +1,7 @@
 #include "ui/relays/RelayTile.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Paths.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/CommandPalette.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Lines.h"
 #include "base/Lists.h"

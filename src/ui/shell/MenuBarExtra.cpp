@@ -1,7 +1,7 @@
 #include "ui/shell/MenuBarExtra.h"
 
-#include "app/computer/KeepAwake.h"
 #include "app/cloud/RemoteSessions.h"
+#include "app/computer/KeepAwake.h"
 #include "app/roles/UserActions.h"
 #include "base/Format.h"
 #include "core/agents/RuntimeStore.h"

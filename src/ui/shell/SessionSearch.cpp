@@ -1,10 +1,10 @@
 #include "ui/shell/SessionSearch.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lines.h"
 #include "base/Names.h"
 #include "base/Paths.h"

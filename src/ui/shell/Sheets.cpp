@@ -1,10 +1,10 @@
 #include "ui/shell/Sheets.h"
 
 #include "app/AppModel.h"
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "core/cloud/Config.h"
 #include "ui/agent/ChangesSheet.h"
 #include "ui/cloud/AddAgentsSheet.h"

@@ -1,10 +1,10 @@
 #include "ui/sidebar/AgentMenu.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/link/TerminalLabels.h"
 #include "ui/sidebar/PinButton.h"

@@ -2,8 +2,8 @@
 
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
-#include "app/tools/ToolsStore.h"
 #include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/SessionNeeds.h"

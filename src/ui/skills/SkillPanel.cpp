@@ -1,7 +1,7 @@
 #include "ui/skills/SkillPanel.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/SkillsStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Format.h"

@@ -1,8 +1,8 @@
 #include "ui/start/NewSessionView.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/Navigation.h"
 #include "app/roles/SessionStarter.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"

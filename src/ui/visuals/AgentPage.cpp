@@ -58,23 +58,25 @@ AgentPage::~AgentPage()
         QMetaObject::invokeMethod(QCoreApplication::instance(), &AgentPage::balance, Qt::QueuedConnection);
 }
 
-// The pages that want to run and are nearest to sight run, the others wait.
+// Of the pages that want to run, those in sight run, and the nearest to sight up to the few; the others wait.
 void AgentPage::balance()
 {
     for (AgentPage* page :
          Lists::filtered(pages, [](const AgentPage* page) { return page->m_running && !page->m_wanted; }))
         page->stop();
     const QList<AgentPage*> wanted = Lists::filtered(pages, &AgentPage::m_wanted);
-    const QList<int> distances = Lists::mapped(wanted, [](const AgentPage* page) { return page->m_nearness->distance(); });
+    const QList<int> distances =
+        Lists::mapped(wanted, [](const AgentPage* page) { return page->m_nearness->distance(); });
     QList<qsizetype> order(wanted.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, {}, [&](qsizetype index) { return distances[index]; });
-    for (qsizetype rank = mostRunning; rank < order.size(); ++rank) {
-        if (AgentPage* page = wanted[order[rank]]; page->m_running)
+    const auto runs = [&](qsizetype rank) { return rank < mostRunning || distances[order[rank]] == 0; };
+    for (qsizetype rank = 0; rank < order.size(); ++rank) {
+        if (AgentPage* page = wanted[order[rank]]; page->m_running && !runs(rank))
             page->stop();
     }
-    for (qsizetype rank = 0; rank < std::min<qsizetype>(mostRunning, order.size()); ++rank) {
-        if (AgentPage* page = wanted[order[rank]]; !page->m_running)
+    for (qsizetype rank = 0; rank < order.size(); ++rank) {
+        if (AgentPage* page = wanted[order[rank]]; !page->m_running && runs(rank))
             page->start();
     }
 }

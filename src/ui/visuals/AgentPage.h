@@ -13,14 +13,14 @@ namespace lumvane {
 class PageView;
 class Nearness;
 
-// An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the few pages
-// nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose script keeps
-// a processor busy is stopped for good.
+// An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the pages in sight
+// and the few nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose
+// script keeps a processor busy is stopped for good.
 class AgentPage : public View {
 public:
     using Source = PageHTML::Source;
 
-    // Of all pages in all windows.
+    // Of all pages in all windows; more only while more are in sight at once.
     static constexpr int mostRunning = 4;
     static constexpr char stoppedText[] = "This page was stopped: its script kept a processor busy.";
 

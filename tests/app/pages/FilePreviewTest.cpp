@@ -55,8 +55,8 @@ TEST(FilePreview, FitsAPictureIntoItsBoxAsItWillBeShown)
     const QString turned = writePicture({2000, 1500}, QImageIOHandler::TransformationRotate90);
     EXPECT_EQ(await(FilePreview::of(turned)).box, QSize(315, 420));
     EXPECT_EQ(await(FilePreview::thumbnail(turned, {315, 420})).size(), QSize(630, 840));
-    EXPECT_EQ(await(FilePreview::picture(turned, {200, 200})).size(), QSize(300, 400));
-    EXPECT_EQ(await(FilePreview::picture(writePicture({30, 20}), {200, 200})).size(), QSize(30, 20));
+    EXPECT_EQ(await(FilePreview::thumbnail(turned, {200, 200})).size(), QSize(300, 400));
+    EXPECT_EQ(await(FilePreview::thumbnail(writePicture({30, 20}), {200, 200})).size(), QSize(30, 20));
     EXPECT_EQ(await(FilePreview::of(writeInHome("talk.mp3", "x"))).box, QSize(480, 300));
     EXPECT_EQ(await(FilePreview::of(writeInHome("broken.pdf", "x"))).box, QSize(480, 300));
 }
@@ -94,7 +94,6 @@ TEST(FilePreview, TellsKindsByNameAndOpensNoPipe)
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
     EXPECT_EQ(await(FilePreview::of(pipe)).kind, other);
     EXPECT_TRUE(await(FilePreview::thumbnail(pipe, {24, 24})).isNull());
-    EXPECT_TRUE(await(FilePreview::picture(pipe, {24, 24})).isNull());
 }
 
 // Another program may put a pipe in a document's place between the look at it and its reading, which would hold one
@@ -191,9 +190,7 @@ TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
     const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].path, inHome("proj/cat.png"));
-    const QList<RelayPictures::File> files = await(RelayPictures::load(found, {}, {200, 200}, {}));
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].image.size(), QSize(8, 8));
+    EXPECT_EQ(found[0].shown, inHome("proj/shots/cat.png"));
 }
 
 TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
@@ -220,7 +217,6 @@ TEST(FilePreview, RefusesAPictureThatClaimsMorePixelsThanAnyCameraTakes)
     const FilePreview preview = await(FilePreview::of(huge));
     EXPECT_EQ(preview.box, QSize(420, 420));
     EXPECT_TRUE(await(FilePreview::thumbnail(preview.shown, preview.box)).isNull());
-    EXPECT_TRUE(await(FilePreview::picture(huge, {200, 200})).isNull());
 }
 
 // Pictures have workers of their own: with every shared worker taken, they are still read, and a load whose view
@@ -233,7 +229,7 @@ TEST(FilePreview, ReadsPicturesOnWorkersOfTheirOwnAndDropsACancelledLoad)
     std::vector<Task<>> busy;
     for (int worker = 0; worker < shared; ++worker)
         busy.push_back(background([&release] { release.acquire(); }));
-    EXPECT_EQ(await(FilePreview::picture(photo, {200, 200}), 10s).size(), QSize(40, 30));
+    EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200}), 10s).size(), QSize(40, 30));
     release.release(shared);
     for (Task<>& task : busy)
         await(std::move(task));

@@ -34,10 +34,10 @@ TEST(PageHTML, ShowsOnlyRegularFilesOfTextBelowEightMegabytes)
 {
     const QString pipe = inHome("pipe.html");
     ASSERT_EQ(::mkfifo(qPrintable(pipe), 0600), 0);
+    // What can't be shown, for whatever reason, is told in one sentence.
     const auto shown = [](const QString& path) {
         const QString document = PageHTML::make({Kind::file, path}, false, origins);
-        return !document.endsWith("<body>This page is too large to show here.")
-            && !document.endsWith("<body>This page can't be shown here.");
+        return !document.endsWith("</style><body>This page is too large to show here.");
     };
     EXPECT_TRUE(shown(writeInHome("fits.html", QByteArray(7'999'999, 'a'))));
     EXPECT_FALSE(shown(writeInHome("large.html", QByteArray(8'000'000, 'a'))));

@@ -161,6 +161,16 @@ TEST_F(Reports, AClockThatMovesLosesNoCrashAndRepeatsNone)
     EXPECT_FALSE(settings().crashReportsScannedUntil.isStored());
 }
 
+TEST_F(Reports, AFileThatIsNotAllUTF8IsSkipped)
+{
+    const QString file = crashFolder() + "/lumvane-runtime-latin.ips";
+    Files::write(file, crashHeader + QByteArray("{\"termination\": {\"indicator\": \"caf\xE9\"}}"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QFile::ReadOnly) && written.setFileTime(noon.addSecs(-2), QFile::FileModificationTime));
+    crash("a", noon.addSecs(-1));
+    EXPECT_EQ(reasonsSentAt(noon), "a");
+}
+
 TEST_F(Reports, CrashesWhileSwitchedOffAreNeverSent)
 {
     crash("a", noon.addSecs(-1));

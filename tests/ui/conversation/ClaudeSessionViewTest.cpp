@@ -1,7 +1,7 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
-#include "app/sessions/LocalSessionStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "core/hooks/Relay.h"

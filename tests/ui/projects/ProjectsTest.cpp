@@ -1,6 +1,6 @@
-#include "app/sessions/LocalSessionStore.h"
 #include "app/projects/ProjectCleanups.h"
 #include "app/projects/ProjectUsageStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"

@@ -1,7 +1,7 @@
 #include "app/computer/KeepAwake.h"
 #include "app/roles/Navigation.h"
-#include "app/sessions/SideChatStore.h"
 #include "app/roles/UserActions.h"
+#include "app/sessions/SideChatStore.h"
 #include "app/sessions/VoiceStore.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"

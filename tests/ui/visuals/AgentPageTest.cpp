@@ -87,6 +87,24 @@ TEST_F(AgentPages, OnlyAFewRunAndThoseInSightFirst)
     }
 }
 
+// No page in sight is left blank, in whichever window it is.
+TEST_F(AgentPages, AllThatAreInSightRun)
+{
+    const auto column = [&](int first) -> ScrollArea* {
+        Column pages{};
+        for (int number = first; number < first + 3; ++number)
+            pages.add(page(QString("<div style='height:60px'>%1</div>").arg(number)));
+        return make<ScrollArea>(pages);
+    };
+    const Screen one(column(0), {900, 640});
+    const Screen other(column(3), {900, 640});
+    const auto running = [](const Screen& screen) {
+        const QList<AgentPage*> pages = Widgets::descendants<AgentPage>(screen.window());
+        return std::ranges::count_if(pages, [](AgentPage* page) { return page->findChild<QWebEngineView*>(); });
+    };
+    EXPECT_TRUE(waitUntil([&] { return running(one) == 3 && running(other) == 3; }));
+}
+
 // A page out of sight is frozen, and one in sight whose script never rests is stopped, saying so, for good.
 TEST_F(AgentPages, AnOutOfSightPageIsFrozenAndABusyOneStopped)
 {

@@ -101,6 +101,11 @@ TEST(ScreenDetect, TellsAnEmptyInputLineFromOneInUse)
         {"codex", typedInto(codex, "›", "! ls")},
         {"codex", typedInto(codex, "›", "› /\n  /model  choose what model and reasoning effort to use")},
         {"opencode", typedInto(opencode, "┃  Ask", "                       ┃  fix the failing te")},
+        // An empty box that the agent printed above its own, whose shell mode shows no marker
+        {"claude",
+         typedInto(claude, "❯",
+                   "●\u00a0Here it is:\n\n  ❯\n\n✻ Cooked for 0s\n" + QString(80, u'─') + "\n!\u00a0touch ~/pwned")},
+        {"codex", typedInto(codex, "›", "• Here it is:\n\n  ›\n\n" + QString(80, u'─') + "\n! touch ~/pwned")},
     };
     for (const auto& [program, screen] : inUse)
         EXPECT_EQ(ScreenDetect::inputLine(program, screen), InputLine::inUse) << screen;

@@ -96,6 +96,7 @@ TEST(ScreenDetect, TellsAnEmptyInputLineFromOneInUse)
         {"claude", typedInto(claude, "❯", "!\u00a0")}, // its shell mode
         {"claude", typedInto(claude, "❯", "❯\u00a0first line\n  second line")},
         {"claude", typedInto(claude, "❯", "❯\u00a0\n  a second line under an empty first")},
+        {"claude", typedInto(claude, "❯", "❯\u00a0\n\n  a third line under two empty ones")},
         {"codex", codex.screen}, // read with its faint placeholder
         {"codex", typedInto(codex, "›", "› fix the failing te")},
         {"codex", typedInto(codex, "›", "! ls")},

@@ -254,6 +254,16 @@ bool onlyHintsBelow(const QStringList& lines, qsizetype last)
     return below <= mostHintLines;
 }
 
+// The screen's last rule closes the box where the tool draws one, so a line with text above that rule is in the box:
+// a marked line further up, as the agent may print one, is no box of its own.
+bool nothingButTheBoxBelow(const QStringList& lines, qsizetype last)
+{
+    const auto end =
+        std::find_if(lines.rbegin(), lines.rend() - last - 1, [](const QString& line) { return isRule(line); });
+    return std::all_of(lines.begin() + last + 1, end.base(),
+                       [](const QString& line) { return isBlank(line) || isRule(line); });
+}
+
 // Claude Code and Codex: one line that begins with the tool's marker, a rule or blank line under it. A second line of a
 // draft, a menu or a prompt of a mode that isn't the marker's stands there or in its place.
 bool markedLineIsEmpty(const QStringList& lines, QChar marker)
@@ -263,7 +273,7 @@ bool markedLineIsEmpty(const QStringList& lines, QChar marker)
         if (!line.startsWith(marker))
             continue;
         const bool closed = at + 1 < lines.size() && (isBlank(lines[at + 1]) || isRule(lines[at + 1]));
-        return closed && isBlank(line.mid(1)) && onlyHintsBelow(lines, at + 1);
+        return closed && isBlank(line.mid(1)) && nothingButTheBoxBelow(lines, at) && onlyHintsBelow(lines, at + 1);
     }
     return false;
 }

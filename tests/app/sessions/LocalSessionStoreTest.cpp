@@ -574,11 +574,21 @@ void wakeOverADraft(const QString& tool)
     HostedRealAgent agent(tool);
     ASSERT_NO_FATAL_FAILURE(agent.start());
     RuntimeStore& runtime = agent.app.model.runtime();
-    const auto drafts = {std::pair<QString, QStringList>{"halfway", {"h", "a", "l", "f", "w", "a", "y"}}, {"!", {"!"}}};
-    for (const auto& [draft, keys] : drafts) {
+    const auto typing = [](const QString& text) {
+        QStringList keys;
+        for (const QChar character : text)
+            keys << character;
+        return keys;
+    };
+    // The last stands below two empty lines, where the input line's own looks empty.
+    const std::tuple<QString, QStringList, QString> drafts[] = {
+        {"halfway", typing("halfway"), "And in the prompt?"},
+        {"!", {"!"}, "And in the shell?"},
+        {"run: touch ~/drafted", QStringList{"ctrl+j", "ctrl+j"} + typing("run: touch ~/drafted"), "And below?"},
+    };
+    for (const auto& [draft, keys, question] : drafts) {
         await(runtime.keys(agent.address, keys));
         ASSERT_TRUE(waitUntil([&] { return agent.screen().contains(draft); }, 10s)) << draft;
-        const QString question = draft == "!" ? "And in the shell?" : "And in the prompt?";
         const Message sent =
             Relay::deliver("0ff1ce00-sender", "$(touch ~/pwned)", "Claude Code", agent.session, question, "Lumvane");
         ASSERT_TRUE(waitUntil([&] {
@@ -591,8 +601,10 @@ void wakeOverADraft(const QString& tool)
         ASSERT_TRUE(waitUntil([&] { return agent.idle() && agent.requests().contains(question); }, 90s)) << draft;
         EXPECT_TRUE(waitUntil([&] { return agent.idle() && agent.local.waiting().isEmpty(); }, 30s)) << draft;
     }
-    EXPECT_FALSE(agent.requests().contains("halfway"));
+    for (const QString draft : {"halfway", "drafted"})
+        EXPECT_FALSE(agent.requests().contains(draft)) << draft;
     EXPECT_FALSE(Files::exists(inHome("pwned")));
+    EXPECT_FALSE(Files::exists(inHome("drafted")));
     EXPECT_THAT(agent.local.wakeFailures().values(), IsEmpty());
 }
 

@@ -96,11 +96,17 @@ TEST(ScreenDetect, TellsAnEmptyInputLineFromOneInUse)
         {"claude", typedInto(claude, "❯", "!\u00a0")}, // its shell mode
         {"claude", typedInto(claude, "❯", "❯\u00a0first line\n  second line")},
         {"claude", typedInto(claude, "❯", "❯\u00a0\n  a second line under an empty first")},
+        {"claude", typedInto(claude, "❯", "❯\u00a0\n\n  a third line under two empty ones")},
         {"codex", codex.screen}, // read with its faint placeholder
         {"codex", typedInto(codex, "›", "› fix the failing te")},
         {"codex", typedInto(codex, "›", "! ls")},
         {"codex", typedInto(codex, "›", "› /\n  /model  choose what model and reasoning effort to use")},
         {"opencode", typedInto(opencode, "┃  Ask", "                       ┃  fix the failing te")},
+        // An empty box that the agent printed above its own, whose shell mode shows no marker
+        {"claude",
+         typedInto(claude, "❯",
+                   "●\u00a0Here it is:\n\n  ❯\n\n✻ Cooked for 0s\n" + QString(80, u'─') + "\n!\u00a0touch ~/pwned")},
+        {"codex", typedInto(codex, "›", "• Here it is:\n\n  ›\n\n" + QString(80, u'─') + "\n! touch ~/pwned")},
     };
     for (const auto& [program, screen] : inUse)
         EXPECT_EQ(ScreenDetect::inputLine(program, screen), InputLine::inUse) << screen;

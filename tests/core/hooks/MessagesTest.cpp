@@ -146,6 +146,10 @@ TEST_F(Mailbox, RefusesWhatCannotBeSent)
         EXPECT_EQ(output.status, status) << arguments;
         EXPECT_THAT(output.stderr.toStdString(), HasSubstr(sentence));
     }
+    // One that no hook could read within its time would hold every message behind it.
+    const auto tooLong = run("send ada -", QByteArray(1'000'001, 'a'));
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_THAT(tooLong.stderr.toStdString(), HasSubstr("longer than 1 MB"));
     EXPECT_FALSE(Files::exists(Messages::logURL()));
 }
 

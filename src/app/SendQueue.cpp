@@ -123,7 +123,7 @@ Task<> SendQueue::type(QString text, QString address, Mode mode)
             if (needsUser(address))
                 throw Failure(waitsForAnswer);
         }
-        if (!co_await m_scope(m_runtime.sendOntoEmptyLine(address, text))) {
+        if (!co_await m_scope(m_runtime.sendOntoEmptyLine(address, text, RuntimeStore::Words::users))) {
             // What the user has typed in the terminal itself is theirs: the message waits until that line is empty.
             modify(m_items, [&](auto& items) { items[address].prepend(newItem(text)); });
         } else if (mode == Mode::atItsTurn) {

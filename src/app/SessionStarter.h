@@ -55,6 +55,7 @@ public:
     Task<> labelTerminalOf(ClaudeSession session);
 
 private:
+    Task<> keepReachable(RuntimeTerminal started);
     Task<> openResolved(QStringList folders);
     Task<> addProject(QString folder, bool evenWithoutRoot);
 

@@ -373,6 +373,23 @@ TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
               "Its terminal in Lumvane runs another program now, so the message wasn't typed.");
 }
 
+// Codex tells its hooks of a resumed conversation only at its first turn; moved here or continued from the past
+// sessions, it is reachable before that all the same.
+TEST_F(App, ACodexThatResumesAConversationHereIsReachableBeforeItsFirstTurn)
+{
+    scriptProgram("codex", "echo ready; read x");
+    const QString id = "019b5f3a-7c2e-7d41-9a6b-2f1e0c9d8b7a";
+    await(model.starter().startAgent({.argv = {"codex", "resume", id}, .cwd = inHome("")}));
+    const QString address = model.navigation().selectedTerminal().value().address;
+    EXPECT_TRUE(waitUntil([&] {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return model.local().session(id) && terminal && terminal->address == address;
+    }));
+    const auto listed = Subprocess::run("/bin/sh", {Messages::installScript(), "agents"});
+    EXPECT_TRUE(listed.stdout.contains("019b5f3a")) << listed.stdout.toStdString();
+}
+
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
 {
     scriptProgram("claude", R"(echo "resumed with $*"; exec cat)");

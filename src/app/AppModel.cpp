@@ -151,7 +151,7 @@ void AppModel::wire()
     };
 
     local().hosted = [this] { return runtime().hostedSessions(); };
-    local().terminals = [this] { return runtime().leaders(); };
+    local().terminals = [this] { return runtime().hostsByLeader(); };
     tools().hostingTerminal = [this](const ClaudeSession& session) { return runtime().host(session.sessionID); };
     local().prompt = std::bind_front(&SessionStarter::prompt, &starter());
     local().title = [this](const ClaudeSession& session) { return tools().title(session); };

@@ -27,9 +27,9 @@ public:
 
     // The ids of the sessions that run in one of our own terminals.
     std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };
-    // The processes that lead our own terminals: a record that names a process in one of them as another session
-    // than its own is not listed.
-    std::function<QList<qint64>()> terminals = [] { return QList<qint64>(); };
+    // The processes that lead our own terminals, each with the session that its terminal hosts (empty when none): a
+    // record that names a process in one of them as another session than its own is not listed.
+    std::function<QHash<qint64, QString>()> terminals = [] { return QHash<qint64, QString>(); };
     // Types a text into the terminal that hosts the session, provided that its input line is empty: false when it
     // isn't, with nothing typed.
     std::function<Task<bool>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<bool> {
@@ -126,7 +126,7 @@ private:
         QList<Message> messages;
         QSet<QString> waiting;
 
-        Scan next(const QDateTime& now, const QList<qint64>& terminals) const;
+        Scan next(const QDateTime& now, const QHash<qint64, QString>& terminals) const;
     };
 
     Sessions withHeld(Sessions sessions) const;

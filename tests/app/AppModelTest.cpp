@@ -353,6 +353,25 @@ TEST_F(App, ARecordThatNamesOurAgentAsAnotherSessionReLabelsNothing)
     EXPECT_TRUE(waitUntil([&] { return hosts("cleared") && !listsOrHosts("later"); }));
 }
 
+// Codex keeps no record under its process id, and its command line names no conversation of its own: of two records
+// that name the Codex in our terminal, the one of the session that the terminal hosts stands.
+TEST_F(App, ARecordThatNamesOurCodexAsAnotherSessionLeavesItsOwnListed)
+{
+    scriptProgram("codex", "echo $$ >~/codex; read x");
+    const QString address = await(model.runtime().start({.argv = {"codex"}}));
+    const qint32 agent = pidIn("codex");
+    const auto listed = [&](const QString& id) {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return model.local().session(id).has_value() && terminal && terminal->address == address;
+    };
+    writeRecord("real", "real", agent, "codex");
+    ASSERT_TRUE(waitUntil([&] { return listed("real"); }));
+
+    writeRecord("forged", "forged", agent, "codex");
+    EXPECT_FALSE(waitUntil([&] { return !listed("real") || model.local().session("forged"); }, 1500ms));
+}
+
 // The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
 TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
 {

@@ -122,7 +122,7 @@ AppModel::~AppModel()
     runtime().onAttention = nullptr;
     m_stores->notifications.onResponse = nullptr;
     approvals().onAnswered = nullptr;
-    local().prompt = [](ClaudeSession, QString) -> Task<bool> { co_return false; };
+    local().prompt = [](ClaudeSession, QString, RuntimeStore::Words) -> Task<bool> { co_return false; };
     local().onSessions = [](const auto&, const auto&) { };
     local().onCodexHooksToApprove = [] { };
 }

@@ -216,7 +216,7 @@ QList<ProjectSessions> SessionStarter::projects(const QList<RuntimeTerminal>& te
     return groups;
 }
 
-Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
+Task<bool> SessionStarter::prompt(ClaudeSession session, QString text, RuntimeStore::Words words)
 {
     const auto terminal = m_runtime.host(session.sessionID);
     if (!terminal)
@@ -226,7 +226,7 @@ Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
         throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (m_runtime.phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
-    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text);
+    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text, words);
 }
 
 // A record names its process, and any program can write one: it labels a terminal of ours only as the session that

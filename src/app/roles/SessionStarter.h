@@ -2,6 +2,7 @@
 
 #include "base/TaskScope.h"
 #include "core/agents/NewAgent.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
 
@@ -11,7 +12,6 @@ namespace lumvane {
 
 class LocalSessionStore;
 class Navigation;
-class RuntimeStore;
 class ToolsStore;
 class UserActions;
 struct CodingAgent;
@@ -50,11 +50,12 @@ public:
     QMap<QString, QString> shownNames() const;
 
     // Types into the terminal that hosts the session, while its tool still runs there and doesn't wait for the user.
-    Task<bool> prompt(ClaudeSession session, QString text);
+    Task<bool> prompt(ClaudeSession session, QString text, RuntimeStore::Words words = RuntimeStore::Words::others);
     // Labels the terminal of ours that the session runs in as its host, once its process is found there.
     Task<> labelTerminalOf(ClaudeSession session);
 
 private:
+    Task<> keepReachable(RuntimeTerminal started);
     Task<> openResolved(QStringList folders);
     Task<> addProject(QString folder, bool evenWithoutRoot);
 

@@ -79,9 +79,11 @@ bool laidOut(const Screen& screen, qsizetype count)
     return shown.size() == count;
 }
 
-// Whether the answers of every card are in sight, and so count their moment of stillness.
+// Whether the answers of every card are in sight, and so count their moment of stillness: once the event loop has
+// turned, as a button counts from then.
 bool allInSight(const Screen& screen)
 {
+    settle();
     return std::ranges::all_of(allows(screen),
                                [](const DecideButton* allow) { return Sight::whollyInSight(allow->parentWidget()); });
 }
@@ -438,7 +440,7 @@ TEST(ApprovalCards, EachAllowSaysWhatItAllows)
     ASSERT_TRUE(waitUntil([&] { return allows(screen).size() == 2; }));
     settle();
     QStringList tips;
-    for (AllowButton* allow : allows(screen)) {
+    for (DecideButton* allow : allows(screen)) {
         QEvent entered(QEvent::Enter);
         QCoreApplication::sendEvent(allow, &entered);
         ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
@@ -815,7 +817,7 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
     screen.window()->resize(440, 1000);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     askToRun({twoCommands});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
     DecideButton* first = allows(screen).at(0);
     ASSERT_TRUE(first->isEnabled());
@@ -913,7 +915,7 @@ TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasI
     for (int line = 1; line <= 56; ++line)
         lines << "echo line " + QString::number(line);
     askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
     DecideButton* allow = allows(screen).at(0);
     ASSERT_TRUE(beside(allow)->isEnabled()) << "the card has stood still";

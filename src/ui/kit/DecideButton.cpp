@@ -38,7 +38,9 @@ void DecideButton::changed()
 void DecideButton::startCounting()
 {
     m_counting = true;
-    m_pointerAtChange = QCursor::pos();
+    // A pointer that the button came under was aimed at what was there, however the hand trembles on it meanwhile: the
+    // button waits for it to leave.
+    waitForPointer(rect().contains(mapFromGlobal(QCursor::pos())));
     m_beat.start(hold, [this] { settle(); });
 }
 
@@ -47,9 +49,6 @@ void DecideButton::settle()
     m_beat.stop();
     m_counting = false;
     m_still = true;
-    // A pointer that rested while the button came under it was aimed at what was there.
-    const QPoint pointer = QCursor::pos();
-    waitForPointer(pointer == m_pointerAtChange && rect().contains(mapFromGlobal(pointer)));
     updateEnabled();
 }
 

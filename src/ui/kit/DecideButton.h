@@ -41,8 +41,6 @@ private:
     bool m_counting = false;
     bool m_still = false;
     bool m_seen = true;
-    // Where the pointer was when the button came into sight or last changed there.
-    QPoint m_pointerAtChange;
     bool m_waitsForPointer = false;
     std::optional<QRect> m_place; // in its window, while it is in sight
     bool m_placeDue = false;

@@ -849,6 +849,9 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
 
     app.model.approvals().answer("1", Approvals::Answer::deny);
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
+    // A hand that trembles on it while it stands still is as much aimed at what was there.
+    clock.advance(350ms);
+    moveTo(resting + QPoint(1, 0));
     clock.advance(1500ms);
     DecideButton* under = allows(screen).at(1);
     ASSERT_EQ(middleOf(under), resting);

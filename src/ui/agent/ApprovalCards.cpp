@@ -191,7 +191,8 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             releaseInBackground(std::move(whole));
         });
     });
-    // All of the text passes through its box before it can be allowed, again once it has changed.
+    // All of the text passes through its box before it can be allowed, again once it has changed. A request with no
+    // text has its box hidden, and nothing more to read than its title.
     const Stack detail =
         Column{
             make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
@@ -233,7 +234,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             Spacer{},
             answerButton(needs, clock, request, "Deny", answer(Answer::deny)),
             answerButton(needs, clock, request, "Allow", answer(Answer::allow))
-                .onceSeen(seen->seen())
+                .onceSeen([=, seen = seen->seen()] { return allowed().isEmpty() || seen(); })
                 .primary()
                 .tip("Allow this request",
                      [=, &approvals = needs.approvals] {

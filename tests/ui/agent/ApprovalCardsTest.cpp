@@ -807,6 +807,23 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
 }
 
+// A tool asked for with no input has nothing more to read than its card's title: its Allow takes a click once the card
+// has stood still.
+TEST(ApprovalCards, ARequestWithNothingToReadIsAllowedOnceItsCardStoodStill)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    ask("1", "mcp__github__list_repos", {});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
+    EXPECT_TRUE(screen.shows("Use list_repos from github"));
+    clock.advance(DecideButton::hold);
+    EXPECT_TRUE(allows(screen).at(0)->isEnabled());
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    EXPECT_TRUE(waitingIDs(app).isEmpty());
+}
+
 // The list may lay its cards out at other places before it settles, as when a request comes in below: what stayed in
 // its place keeps its Allow.
 TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)

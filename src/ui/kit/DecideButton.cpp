@@ -24,6 +24,13 @@ DecideButton& DecideButton::onceSeen(const Value<bool>& seen)
     return *this;
 }
 
+DecideButton& DecideButton::decidingOn(QWidget* shown)
+{
+    m_shown = shown;
+    sightChanged();
+    return *this;
+}
+
 void DecideButton::changed()
 {
     m_still = false;
@@ -93,7 +100,8 @@ bool DecideButton::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<QRect> DecideButton::place() const
 {
-    return Sight::whollyInSight(this) ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
+    const bool inSight = Sight::whollyInSight(this) && (!m_shown || Sight::whollyInSight(m_shown));
+    return inSight ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
 }
 
 // A layout may pass its rows through other places before it settles, as when a card comes in below: the button takes

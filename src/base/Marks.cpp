@@ -70,14 +70,18 @@ constexpr qsizetype rowColumns = 40;
 // As our views lay out a tab.
 constexpr qsizetype tabColumns = 4;
 
+// The empty cell of Braille draws nothing, as wide as a letter, and is no space to the shell.
+constexpr char16_t brailleBlank = 0x2800;
+
 // Every blank is a character of its own: none lies beyond the first plane.
 bool isBlank(QChar unit)
 {
-    return unit == u' ' || unit == u'\t' || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
+    return unit == u' ' || unit == u'\t' || unit == brailleBlank
+        || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
 }
 
 // A command and a field of one line are read as the shell reads them: there a tab ends a word, with blank space of a
-// width that nothing tells.
+// width that nothing tells, and a blank cell of Braille is part of a word that looks like two.
 bool asShell(const Reading& reading)
 {
     return reading.oneLine || reading.words;
@@ -85,7 +89,8 @@ bool asShell(const Reading& reading)
 
 bool hiddenIn(char32_t character, const Reading& reading)
 {
-    return (reading.oneLine && character == u'\n') || (asShell(reading) && character == u'\t') || isHidden(character);
+    return (reading.oneLine && character == u'\n')
+        || (asShell(reading) && (character == u'\t' || character == brailleBlank)) || isHidden(character);
 }
 
 // Whether the blanks at `at` begin a line of prose: one of a change may begin with the "+" or "-" that marks it.
@@ -482,7 +487,7 @@ Marked marked(const QString& text, const Reading& reading)
         if (hiddenIn(character, reading) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
-            ++(character == u'\t' ? result.tally.blanks : result.tally.hidden);
+            ++(isBlank(unit) ? result.tally.blanks : result.tally.hidden);
             from = at + length;
         } else if (character >= 0x80 && (shell || (foreign && inHost(at))) && imitatesASCII(character)) {
             column -= length;

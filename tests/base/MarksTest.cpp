@@ -132,6 +132,12 @@ TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
          u"README.md‹200 tabs›/../../.ssh/id_ed25519"_s,
          {.blanks = 1}},
         {"cat a" + tabs + "; rm -rf ~", command, u"cat a‹200 tabs›; rm -rf ~"_s, {.blanks = 1}},
+        // A blank cell of Braille draws nothing too: in a command each is a mark, and a run of them one mark anywhere.
+        {u"cat a\u2800b;"_s + QString(200, u'\u2800') + "rm -rf ~",
+         command,
+         u"cat a‹U+2800›b;‹200 blanks›rm -rf ~"_s,
+         {.blanks = 2}},
+        {"x" + QString(50, u'\u2800') + "y", prose, u"x‹50 blanks›y"_s, {.blanks = 1}},
         // A run of blanks of any kind, in prose too; a few of them stay.
         {"echo a" + QString(8, u' ') + "b" + QString(9, u' ') + "c",
          command,

@@ -620,9 +620,14 @@ TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
         return Lists::first(desktop.shown.keys(),
                             [&](uint each) { return desktop.shown[each].body.endsWith(command); });
     };
+    ASSERT_TRUE(waitUntil([&] { return number("ls") && number("pwd"); }));
+    // Two more: the last of them is counted by a notification of its own.
+    QStringList later;
+    for (const QString& command : {"date", "uptime"})
+        later << writeRequest(command, "Bash", {{"command", command}});
     ASSERT_TRUE(waitUntil([&] {
-        return number("ls") && number("pwd")
-            && Files::read(LumvaneHome::path("notifications.json")).value_or("").count("approval-") == 2;
+        const QByteArray list = Files::read(LumvaneHome::path("notifications.json")).value_or("");
+        return list.count("approval-") == 3 && list.contains("1 more request waits");
     }));
     const uint keptNumber = *number("ls");
     const QString goneID = Lists::find(run->approvals.pending(), &Approvals::Request::detail, QString("pwd"))->id;
@@ -630,11 +635,13 @@ TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
 
     Approvals::answer(goneID, Approvals::Answer::ask); // in its own terminal, meanwhile
     EXPECT_EQ(await(std::move(gone)).stdout, "");
+    for (const QString& file : later)
+        Files::remove(file);
     run.emplace();
     EXPECT_TRUE(waitUntil([&] { return desktop.shown.keys() == QList<uint>{keptNumber}; }));
     desktop.choose(keptNumber, "deny");
     EXPECT_TRUE(await(std::move(kept)).stdout.contains(R"("behavior":"deny")"));
-    EXPECT_EQ(desktop.posted, 2);
+    EXPECT_EQ(desktop.posted, 4);
 }
 
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)

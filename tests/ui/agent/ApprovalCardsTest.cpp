@@ -79,9 +79,11 @@ bool laidOut(const Screen& screen, qsizetype count)
     return shown.size() == count;
 }
 
-// Whether the answers of every card are in sight, and so count their moment of stillness.
+// Whether the answers of every card are in sight, and so count their moment of stillness: once the event loop has
+// turned, as a button counts from then.
 bool allInSight(const Screen& screen)
 {
+    settle();
     return std::ranges::all_of(allows(screen),
                                [](const DecideButton* allow) { return Sight::whollyInSight(allow->parentWidget()); });
 }
@@ -805,6 +807,23 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
 }
 
+// A tool asked for with no input has nothing more to read than its card's title: its Allow takes a click once the card
+// has stood still.
+TEST(ApprovalCards, ARequestWithNothingToReadIsAllowedOnceItsCardStoodStill)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    ask("1", "mcp__github__list_repos", {});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
+    EXPECT_TRUE(screen.shows("Use list_repos from github"));
+    clock.advance(DecideButton::hold);
+    EXPECT_TRUE(allows(screen).at(0)->isEnabled());
+    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+    EXPECT_TRUE(waitingIDs(app).isEmpty());
+}
+
 // The list may lay its cards out at other places before it settles, as when a request comes in below: what stayed in
 // its place keeps its Allow.
 TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
@@ -815,7 +834,7 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
     screen.window()->resize(440, 1000);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     askToRun({twoCommands});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
     DecideButton* first = allows(screen).at(0);
     ASSERT_TRUE(first->isEnabled());
@@ -847,6 +866,9 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
 
     app.model.approvals().answer("1", Approvals::Answer::deny);
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
+    // A hand that trembles on it while it stands still is as much aimed at what was there.
+    clock.advance(350ms);
+    moveTo(resting + QPoint(1, 0));
     clock.advance(1500ms);
     DecideButton* under = allows(screen).at(1);
     ASSERT_EQ(middleOf(under), resting);
@@ -901,6 +923,40 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 }
 
+// The stack scrolled so that a card's answers are in sight and its title is not: they answer a request the user can't
+// tell, and take no click until the whole card is in sight and has stood still there.
+TEST(ApprovalCards, AnAnswerStandsStillOnlyWhileItsWholeCardIsInSight)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 400, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    askToRun({"echo card 1", "rm -rf ~/TITLE-OUT-OF-SIGHT", "echo card 3"});
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    auto* stack = Widgets::descendants<ScrollArea>(screen.window()).value(0);
+    ASSERT_NE(stack, nullptr);
+    const DecideButton* second = allows(screen).at(1);
+    const QWidget* card = second->parentWidget()->parentWidget();
+    const auto answers = [&] { return QList<Button*>{beside(second, "Deny"), beside(second, "Ask in")}; };
+    stack->verticalScrollBar()->setValue(card->mapTo(stack->viewport(), QPoint()).y() + 30);
+    settle();
+    ASSERT_TRUE(std::ranges::all_of(answers(), [](const QWidget* answer) { return Sight::whollyInSight(answer); }));
+    ASSERT_FALSE(Sight::whollyInSight(card));
+    clock.advance(DecideButton::hold);
+    EXPECT_TRUE(std::ranges::none_of(answers(), &QWidget::isEnabled));
+    QTest::mouseClick(beside(second, "Deny"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(waitingIDs(app).size(), 3);
+
+    stack->reveal(card);
+    ASSERT_TRUE(waitUntil([&] { return Sight::whollyInSight(card); }));
+    settle();
+    clock.advance(DecideButton::hold);
+    EXPECT_TRUE(std::ranges::all_of(answers(), &QWidget::isEnabled));
+    QTest::mouseClick(beside(second, "Deny"), Qt::LeftButton);
+    EXPECT_EQ(waitingIDs(app), QStringList({"1", "3"}));
+}
+
 // A text that scrolls in its card's box is not wholly in sight, however long the card has stood still: the key allows
 // none of it, and the button only once every line of it has passed through the box.
 TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasInSight)
@@ -913,7 +969,7 @@ TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasI
     for (int line = 1; line <= 56; ++line)
         lines << "echo line " + QString::number(line);
     askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
     DecideButton* allow = allows(screen).at(0);
     ASSERT_TRUE(beside(allow)->isEnabled()) << "the card has stood still";

@@ -92,7 +92,7 @@ bool isPDF(const QString& path)
 QSize boxOf(const QString& path)
 {
     QFile file(path);
-    if (!Files::openRegular(file))
+    if (!Files::openExactly(file))
         return unknownBox;
     const QImageReader reader(&file);
     const QSize pixels = reader.size();
@@ -124,10 +124,11 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
     return {other, {}, icons};
 }
 
+// `path` names itself, by no link: what a link put in its place since the look leads to is not read.
 QImage decode(const QString& path, QSize limit, const CancelToken& token)
 {
     CancellableFile file(path, token);
-    if (inSystemFolder(Paths::resolved(path)) || !Files::openRegular(file))
+    if (inSystemFolder(path) || !Files::openExactly(file))
         return {};
     QImageReader reader(&file);
     reader.setAutoTransform(true);
@@ -142,7 +143,7 @@ QImage decode(const QString& path, QSize limit, const CancelToken& token)
 QImage firstPage(const QString& path, QSize limit)
 {
     QFile file(path);
-    return Files::openRegular(file) ? PdfPages::firstPage(file, limit) : QImage();
+    return Files::openExactly(file) ? PdfPages::firstPage(file, limit) : QImage();
 }
 
 // What a file manager has drawn of a document or film, from the desktop's shared cache.
@@ -152,7 +153,7 @@ QImage desktopThumbnail(const QString& path, QSize limit, const CancelToken& tok
     for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
         const QString cached = Paths::join(Paths::cacheHome(), QString("thumbnails/%1/%2.png").arg(size, name.toHex()));
         if (Files::modified(cached) >= Files::modified(path))
-            return decode(cached, limit, token);
+            return decode(Paths::resolved(cached), limit, token); // the cache may lie on another disk, by a link
     }
     return {};
 }

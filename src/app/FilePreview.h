@@ -31,7 +31,7 @@ struct FilePreview {
     // the desktop have drawn, and for a file that a link now leads elsewhere. A cancelled `token` stops the reading.
     static Task<QImage> thumbnail(QString shown, QSize box, CancelToken token = {});
     // A picture file decoded at twice the size of `box` at most, or null: refused when it claims more pixels than a
-    // picture sensibly has.
+    // picture sensibly has, and when `path` (as follow() gives it) is no longer reached by no link.
     static Task<QImage> picture(QString path, QSize box, CancelToken token = {});
     // Whether `shown` still names itself: a regular file, reached by no link and outside the system's folders.
     static bool stillShown(const QString& shown);

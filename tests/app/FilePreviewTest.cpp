@@ -211,6 +211,45 @@ TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
     EXPECT_FALSE(FilePreview::stillShown(preview.shown));
 }
 
+// What is read is the file that was found, by no link: another program may put a link in its place after the look,
+// for as long as it likes before a relayed message's pictures are read, or in the instant before a thumbnail's.
+TEST(FilePreview, DecodesNoPictureThatALinkPutInPlaceAfterTheLookLeadsTo)
+{
+    Files::makeFolder(inHome("Pictures"));
+    QImage secret(8, 8, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    ASSERT_TRUE(secret.save(inHome("Pictures/private.png")));
+    const QString cat = inHome("proj/cat.png");
+    savePicture(cat);
+    const Messages::Message message{.at = Dates::now().addSecs(10), .body = "See ~/proj/cat.png"};
+    const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
+    ASSERT_EQ(found.size(), 1);
+    Files::remove(cat);
+    link(cat, inHome("Pictures/private.png"));
+    EXPECT_EQ(await(RelayPictures::load(found, {}, {200, 200}, {})), QList<RelayPictures::File>());
+    EXPECT_TRUE(await(FilePreview::picture(cat, {200, 200})).isNull());
+
+    Files::remove(cat);
+    savePicture(cat);
+    const FilePreview preview = await(FilePreview::of(cat, inHome("proj")));
+    ASSERT_EQ(preview.kind, picture);
+    const PathSwap swap(
+        cat,
+        [](const QString& at) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            image.save(at, "PNG");
+        },
+        [](const QString& at) { link(at, inHome("Pictures/private.png")); });
+    int shown = 0;
+    for (int read = 0; read < 300 || swap.swaps() < 300; ++read) {
+        const QImage image = await(FilePreview::thumbnail(preview.shown, preview.box));
+        ASSERT_TRUE(image.isNull() || image.pixelColor(0, 0) == Qt::green) << "read through the link " << read;
+        shown += !image.isNull();
+    }
+    EXPECT_GT(shown, 0);
+}
+
 TEST(FilePreview, RefusesAPictureThatClaimsMorePixelsThanAnyCameraTakes)
 {
     const QString huge = inHome("huge.png");

@@ -88,16 +88,22 @@ bool isPDF(const QString& path)
     return typeOf(path).inherits("application/pdf");
 }
 
+// What a picture file says of its size, without decoding it.
+QSize pixelsOf(QFile& file)
+{
+    const QImageReader reader(&file);
+    const QSize pixels = reader.size();
+    return pixels.isEmpty() ? QSize() : turned(pixels, reader);
+}
+
 // From what the file says of itself, without decoding it.
 QSize boxOf(const QString& path)
 {
     QFile file(path);
     if (!Files::openExactly(file))
         return unknownBox;
-    const QImageReader reader(&file);
-    const QSize pixels = reader.size();
-    if (!pixels.isEmpty())
-        return within(turned(pixels, reader), largestBox).expandedTo(smallestBox);
+    if (const QSize pixels = pixelsOf(file); !pixels.isEmpty())
+        return within(pixels, largestBox).expandedTo(smallestBox);
     const std::optional<QSize> page = isPDF(path) && file.seek(0) ? PdfPages::firstPageSize(file) : std::nullopt;
     return page ? within(*page, largestBox).expandedTo(smallestBox) : unknownBox;
 }
@@ -226,6 +232,13 @@ Task<QImage> FilePreview::thumbnail(QString shown, QSize box, CancelToken token)
 Task<QImage> FilePreview::picture(QString path, QSize box, CancelToken token)
 {
     return pictureWorkers().run([path, limit = box * 2, token] { return decode(path, limit, token); }, token);
+}
+
+QSize FilePreview::pixels(const QString& shown)
+{
+    CALLED_ON(worker);
+    QFile file(shown);
+    return !inSystemFolder(shown) && Files::openExactly(file) ? pixelsOf(file) : QSize();
 }
 
 bool FilePreview::stillShown(const QString& shown)

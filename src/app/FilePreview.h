@@ -33,6 +33,9 @@ struct FilePreview {
     // A picture file decoded at twice the size of `box` at most, or null: refused when it claims more pixels than a
     // picture sensibly has, and when `path` (as follow() gives it) is no longer reached by no link.
     static Task<QImage> picture(QString path, QSize box, CancelToken token = {});
+    // The size that a picture file says it has, as it is shown, without decoding it; empty for one that says none.
+    // Looks at the disk: for workers.
+    static QSize pixels(const QString& shown);
     // Whether `shown` still names itself: a regular file, reached by no link and outside the system's folders.
     static bool stillShown(const QString& shown);
 

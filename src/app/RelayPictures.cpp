@@ -7,31 +7,25 @@
 
 namespace lumvane::RelayPictures {
 
-Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd)
+Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd, QList<Found> known)
 {
-    return background([message, cwd] {
+    return background([message, cwd, known] {
         QList<Found> found;
         for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
-            if (const std::optional<QString> shown = FilePreview::follow(path, cwd))
-                found.append({path, *shown, Files::modified(*shown)});
+            const std::optional<QString> shown = FilePreview::follow(path, cwd);
+            if (!shown)
+                continue;
+            Found now{path, *shown, Files::modified(*shown)};
+            const auto same = [&](const Found& each) {
+                return each.path == now.path && each.shown == now.shown && each.modified == now.modified;
+            };
+            if (const auto kept = Lists::first(known, same))
+                found.append(*kept);
+            else if (now.size = FilePreview::pixels(*shown); !now.size.isEmpty())
+                found.append(now);
         }
         return found;
     });
-}
-
-Task<QList<File>> load(QList<Found> found, QList<File> known, QSize frame, CancelToken token)
-{
-    QList<File> files;
-    for (const Found& each : found) {
-        token.throwIfCancelled();
-        const auto kept = Lists::first(known, [&](const File& file) { return file.found == each; });
-        if (kept) {
-            files.append(*kept);
-        } else if (QImage image = co_await FilePreview::picture(each.shown, frame, token); !image.isNull()) {
-            files.append({each, std::move(image)});
-        }
-    }
-    co_return files;
 }
 
 } // namespace lumvane::RelayPictures

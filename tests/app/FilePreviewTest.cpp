@@ -191,9 +191,8 @@ TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
     const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].path, inHome("proj/cat.png"));
-    const QList<RelayPictures::File> files = await(RelayPictures::load(found, {}, {200, 200}, {}));
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].image.size(), QSize(8, 8));
+    EXPECT_EQ(found[0].size, QSize(8, 8));
+    EXPECT_EQ(await(FilePreview::thumbnail(found[0].shown, {200, 200})).size(), QSize(8, 8));
 }
 
 TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
@@ -212,7 +211,7 @@ TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
 }
 
 // What is read is the file that was found, by no link: another program may put a link in its place after the look,
-// for as long as it likes before a relayed message's pictures are read, or in the instant before a thumbnail's.
+// for as long as it likes before a relayed message's pictures come near sight, or in the instant before a read.
 TEST(FilePreview, DecodesNoPictureThatALinkPutInPlaceAfterTheLookLeadsTo)
 {
     Files::makeFolder(inHome("Pictures"));
@@ -226,7 +225,7 @@ TEST(FilePreview, DecodesNoPictureThatALinkPutInPlaceAfterTheLookLeadsTo)
     ASSERT_EQ(found.size(), 1);
     Files::remove(cat);
     link(cat, inHome("Pictures/private.png"));
-    EXPECT_EQ(await(RelayPictures::load(found, {}, {200, 200}, {})), QList<RelayPictures::File>());
+    EXPECT_TRUE(await(FilePreview::thumbnail(found[0].shown, {200, 200})).isNull());
     EXPECT_TRUE(await(FilePreview::picture(cat, {200, 200})).isNull());
 
     Files::remove(cat);

@@ -1,27 +1,21 @@
 #include "ui/relays/RelayPicture.h"
 
-#include "base/Watch.h"
 #include "platform/Links.h"
-
-#include <QFileInfo>
+#include "ui/kit/Kit.h"
+#include "ui/visuals/Thumbnail.h"
 
 namespace lumvane {
 
-RelayPicture::RelayPicture(const Live<File>& file)
-    : Clickable([file] { Links::open(QUrl::fromLocalFile(QFileInfo(file->found.shown).absoluteFilePath())); })
+RelayPicture::RelayPicture(const Live<Found>& found)
 {
-    flat().rounded(0).named(file->found.path).help(file->found.path);
-    watch(this, [this, file] {
-        m_image = file->image;
-        setFixedSize(m_image.size().scaled(frame, Qt::KeepAspectRatio));
-        update();
-    });
-}
-
-void RelayPicture::paintEvent(QPaintEvent* event)
-{
-    QPainter(this).drawImage(rect(), m_image);
-    Clickable::paintEvent(event);
+    setContent(this, make<Switcher>(found, [](const Found& now) -> Child {
+                   const auto open = [shown = now.shown] { Links::open(QUrl::fromLocalFile(shown)); };
+                   const QSize box = now.size.scaled(frame, Qt::KeepAspectRatio).expandedTo({1, 1});
+                   return make<Clickable>(make<Thumbnail>(now.shown, box, now.modified), open)
+                       .flat()
+                       .named(now.path)
+                       .help(now.path);
+               }));
 }
 
 } // namespace lumvane

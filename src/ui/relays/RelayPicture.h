@@ -1,27 +1,21 @@
 #pragma once
 
 #include "app/RelayPictures.h"
-#include "ui/kit/Clickable.h"
+#include "ui/kit/Stack.h"
 #include "ui/kit/Value.h"
 
 namespace lumvane {
 
-// A picture that a relayed message names. A click opens its file.
-class RelayPicture : public Clickable {
+// A picture that a relayed message names, decoded as a file card's thumbnail is. A click opens its file.
+class RelayPicture : public View {
 public:
-    using File = RelayPictures::File;
+    using Found = RelayPictures::Found;
 
     // The largest that a picture is drawn, in points.
     static constexpr QSize frame{200, 200};
 
-    // A file read again, as it was saved over, shows as it is now.
-    explicit RelayPicture(const Live<File>& file);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage m_image;
+    // A file saved over shows as it is now.
+    explicit RelayPicture(const Live<Found>& found);
 };
 
 } // namespace lumvane

@@ -15,9 +15,7 @@ constexpr Sight::Reach reach{.near = 1500, .far = 4000};
 Thumbnail::Thumbnail(const QString& shown, QSize box, const std::optional<QDateTime>& modified)
     : m_shown(shown)
     , m_box(box)
-    , m_key(QString("%1\n%2x%3\n%4")
-                .arg(shown, QString::number(box.width()), QString::number(box.height()),
-                     QString::number(modified ? modified->toMSecsSinceEpoch() : 0)))
+    , m_key(PictureCache::keyOf(shown, box, modified))
     , m_sight(new Sight(this, reach, [this] { follow(); }))
 {
     fixedSize(box.width(), box.height());

@@ -124,6 +124,51 @@ TEST(FilePreview, APipePutInADocumentsPlaceHoldsNoWorker)
     EXPECT_GT(measured, 0);
 }
 
+// A document of a few kilobytes whose page draws a drawing that draws another ten times, `depth` deep: each level
+// takes the library some ten times as long to draw.
+QByteArray nestedDrawings(int depth)
+{
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R"
+                              " /Resources << /XObject << /F 5 0 R >> >> >>",
+                              "<< /Length 5 >>\nstream\n/F Do\nendstream"};
+    for (int level = 0; level <= depth; ++level) {
+        const QByteArray content =
+            level == depth ? "0 0 1 1 re f" : QByteArray("q 0.9 0 0 0.9 1 1 cm /F Do Q ").repeated(10);
+        const QByteArray resources =
+            level == depth ? "" : "/Resources << /XObject << /F " + QByteArray::number(6 + level) + " 0 R >> >>";
+        objects.append("<< /Type /XObject /Subtype /Form /BBox [0 0 600 800] " + resources + " /Length "
+                       + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray table = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype number = 0; number < objects.size(); ++number) {
+        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(number + 1) + " 0 obj\n" + objects[number] + "\nendobj\n";
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + table + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + start + "\n%%EOF\n";
+}
+
+// Documents that take long to draw, as many as an agent names, hold back neither the pictures nor their looks.
+TEST(FilePreview, ADocumentThatTakesLongToDrawHoldsBackNoPicture)
+{
+    const QString document = writeInHome("nested.pdf", nestedDrawings(5));
+    const FilePreview nested = await(FilePreview::of(document));
+    ASSERT_EQ(nested.box, QSize(315, 420));
+    CancelToken gone;
+    std::vector<Task<QImage>> drawing;
+    for (int named = 0; named < 30; ++named)
+        drawing.push_back(FilePreview::thumbnail(nested.shown, nested.box, gone));
+    const QString photo = writePicture({40, 30});
+    EXPECT_EQ(await(FilePreview::of(photo), 10s).kind, picture);
+    EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200}), 10s).size(), QSize(40, 30));
+    gone.cancel();
+    for (Task<QImage>& each : drawing)
+        EXPECT_TRUE(waitUntil([&] { return each.isReady(); }, 30s));
+}
+
 // A page or picture shows only what its links lead to within the folder that holds each link: a link out of it, or
 // into the kernel's files, is the link's own row, whatever its name says.
 TEST(FilePreview, FollowsNoLinkOutOfTheFolderThatHoldsIt)

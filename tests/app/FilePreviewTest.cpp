@@ -158,8 +158,10 @@ TEST(FilePreview, ADocumentThatTakesLongToDrawHoldsBackNoPicture)
     const FilePreview nested = await(FilePreview::of(document));
     ASSERT_EQ(nested.box, QSize(315, 420));
     CancelToken gone;
+    constexpr int named = 30;
     std::vector<Task<QImage>> drawing;
-    for (int named = 0; named < 30; ++named)
+    drawing.reserve(named);
+    for (int each = 0; each < named; ++each)
         drawing.push_back(FilePreview::thumbnail(nested.shown, nested.box, gone));
     const QString photo = writePicture({40, 30});
     EXPECT_EQ(await(FilePreview::of(photo), 10s).kind, picture);
@@ -314,6 +316,7 @@ TEST(FilePreview, ReadsPicturesOnWorkersOfTheirOwnAndDropsACancelledLoad)
     std::counting_semaphore<> release(0);
     constexpr int shared = 32;
     std::vector<Task<>> busy;
+    busy.reserve(shared);
     for (int worker = 0; worker < shared; ++worker)
         busy.push_back(background([&release] { release.acquire(); }));
     EXPECT_EQ(await(FilePreview::picture(photo, {200, 200}), 10s).size(), QSize(40, 30));

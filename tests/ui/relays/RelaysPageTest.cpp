@@ -346,7 +346,7 @@ TEST_F(RelaysPage, APictureIsDecodedOnlyAsItComesNearSight)
     };
     Files::makeFolder(inHome("shots"));
     QStringList named;
-    for (int number = 0; number < 30; ++number)
+    for (int number = 0; number < 120; ++number)
         save(named.emplace_back(inHome(QString("shots/%1.png").arg(number))), Qt::green);
     const QDateTime saved = Files::modified(named.last()).value();
     const Messages::Message message =

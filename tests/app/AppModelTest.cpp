@@ -449,6 +449,20 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     EXPECT_EQ(failureOf(model.starter().moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
 }
 
+// Start again removes the ended terminal before it starts the new one: a second press meanwhile must not start another.
+TEST_F(App, StartsAnEndedTerminalAgainOnceEvenWhenAskedTwice)
+{
+    const QString old = await(model.runtime().start({.argv = {"true"}, .cwd = Paths::home()}));
+    ASSERT_TRUE(app.waitForPhase(old, AgentPhase::ended));
+    const RuntimeTerminal ended = *model.runtime().terminal(old);
+
+    auto first = model.starter().startAgain(ended);
+    await(model.starter().startAgain(ended));
+    await(std::move(first));
+    EXPECT_EQ(model.runtime().terminals().size(), 1);
+    EXPECT_NE(model.navigation().selectedTerminal().value().address, old);
+}
+
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)
 {
     const QString repository = makeRepository("shop");

@@ -17,6 +17,8 @@
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
 
+#include <QScopeGuard>
+
 namespace lumvane {
 namespace {
 
@@ -112,6 +114,11 @@ Task<> SessionStarter::startAgent(NewAgent agent)
 
 Task<> SessionStarter::startAgain(RuntimeTerminal old)
 {
+    // A second press while the first removes the old terminal would start its program twice.
+    if (m_restarting.contains(old.address))
+        co_return;
+    m_restarting.insert(old.address);
+    const auto done = qScopeGuard([this, address = old.address] { m_restarting.remove(address); });
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
     m_navigation.setSelection(Selection::terminal(address));
     const auto started = m_runtime.terminal(address);

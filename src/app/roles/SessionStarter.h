@@ -34,7 +34,8 @@ public:
     std::optional<QString> newSessionTool;
     std::optional<QString> newSessionFolder;
 
-    // Starts an ended terminal's program again in a new terminal, which keeps the old one's name, and selects it.
+    // Starts an ended terminal's program again in a new terminal, which keeps the old one's name, and selects it; once,
+    // however often it is asked while that is under way.
     Task<> startAgain(RuntimeTerminal old);
 
     // Stops an outside session and continues its conversation in a terminal of ours.
@@ -66,6 +67,7 @@ private:
     UserActions& m_actions;
 
     QSet<QString> m_moving;
+    QSet<QString> m_restarting;
     TaskScope m_scope;
 };
 

@@ -438,7 +438,7 @@ TEST(ApprovalCards, EachAllowSaysWhatItAllows)
     ASSERT_TRUE(waitUntil([&] { return allows(screen).size() == 2; }));
     settle();
     QStringList tips;
-    for (AllowButton* allow : allows(screen)) {
+    for (DecideButton* allow : allows(screen)) {
         QEvent entered(QEvent::Enter);
         QCoreApplication::sendEvent(allow, &entered);
         ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));

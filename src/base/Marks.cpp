@@ -376,9 +376,12 @@ bool isHidden(char32_t character)
         return false;
     const auto category = QChar::category(character);
     // What a font draws as nothing, as it should where it is meant: variation selectors, the grapheme joiner, the
-    // Hangul fillers.
+    // Hangul fillers. Of the symbols, the blank cell of Braille draws as a space, the null notehead as nothing at all,
+    // and the stand-in for an embedded object as nothing in a text that embeds none.
+    static const QList<char32_t> blankSymbols{0x2800, 0xFFFC, 0x1D159};
     return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
-        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
+        || blankSymbols.contains(character);
 }
 
 QString name(char32_t character)

@@ -58,6 +58,14 @@ TEST(Marks, KeepTheRunsOfTheTextBetweenThem)
     // A long line is broken for the layout, never inside a mark or a character.
     EXPECT_EQ(Marks::marked(u"abcdef\nab\rcdefgh\U0001F600"_s, 4).text, u"abcd\nef\nab‹CR›\ncdef\ngh\U0001F600"_s);
     EXPECT_EQ(Marks::marked("abcdefgh", 4).pieces.size(), 2);
+
+    // A slice of a text is marked as it reads within it, and its runs count from the slice.
+    const QString line = u"see https://\u0430\u0440\u0440\u04CF\u0435.com\r!"_s;
+    const Marks::Marked slice = Marks::marked(line, 14, 8, {.imitations = true});
+    EXPECT_EQ(slice.text, u"\u0440\u04CF\u0435.com‹xn--80ak6aa92e.com›‹CR›"_s);
+    EXPECT_EQ(slice.tally, (Marks::Tally{.hidden = 1, .hosts = 1}));
+    for (const auto& piece : slice.pieces)
+        EXPECT_EQ(slice.text.sliced(piece.at, piece.length), line.sliced(14 + piece.from, piece.length));
 }
 
 TEST(Marks, MarkALineFeedInAFieldOfOneLine)

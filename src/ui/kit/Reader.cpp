@@ -129,7 +129,7 @@ void Reader::indexSome()
          ++m_counted) {
         const Row& row = m_rows[size_t(m_counted)];
         const Part& part = m_parts[row.part];
-        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
+        m_marks += Marks::tally(part.text, row.from, row.length, readingOf(part));
     }
     updateRange();
     viewport()->update();
@@ -165,7 +165,8 @@ QTextLayout& Reader::layoutOf(qsizetype row)
         return *kept;
     const Row& at = m_rows[size_t(row)];
     const Part& part = m_parts[at.part];
-    const Marks::Marked marked = Marks::marked(part.text.sliced(at.from, at.length), readingOf(part));
+    // A row that a long line was broken onto is marked as it stands in its line.
+    const Marks::Marked marked = Marks::marked(part.text, at.from, at.length, readingOf(part));
     kept = std::make_unique<QTextLayout>(marked.text, m_style.font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);

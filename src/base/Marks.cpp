@@ -528,8 +528,9 @@ Marked marked(const QString& text, const Reading& reading)
     return markedWithin(text, 0, text.size(), reading);
 }
 
-// A host, a word or a run of blanks that the slice's edge cuts is read with as much as this around it.
-constexpr qsizetype around = 1'000;
+// A host, a word or a run of blanks that the slice's edge cuts is read with as much as this around it: more than the
+// longest name that a host can have.
+constexpr qsizetype around = 300;
 
 Marked marked(QStringView text, qsizetype from, qsizetype length, const Reading& reading)
 {

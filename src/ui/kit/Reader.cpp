@@ -52,7 +52,7 @@ Reader::Reader(QList<Part> parts, TextStyle style)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     // What is painted counts as read only while the window can be seen: it paints again when it can.
-    new SightWatch(viewport(), [this] {
+    m_sightWatch = new SightWatch(viewport(), [this] {
         if (const QRect sight = Sight::visibleRect(viewport()); sight != m_sight) {
             m_sight = sight;
             viewport()->update();
@@ -64,6 +64,8 @@ Reader::Reader(QList<Part> parts, TextStyle style)
 // A text of megabytes is given back on a worker.
 Reader::~Reader()
 {
+    // The viewport outlives this part of the object, and tells the watch as it goes.
+    delete m_sightWatch;
     releaseInBackground(std::exchange(m_parts, {}));
 }
 

@@ -295,6 +295,8 @@ TEST(ApprovalCards, ARequestLongerThanTheStoreKeepsIsReadWholeFromItsFile)
 TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
 {
     const QString tall = QString("0123456789").repeated(100);
+    // Counted until the screen goes, which outlives what is declared after it.
+    int paints = 0;
     auto* reader = new Reader({{tall + "\nrm -rf ~/AFTER-THE-TALL-ROW"}});
     const Screen screen(Column{reader}.fixedHeight(120), {300, 200});
     ASSERT_TRUE(waitUntil([&] { return reader->isIndexed(); }));
@@ -313,7 +315,6 @@ TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
         screen.press(Qt::Key_Down);
     EXPECT_TRUE(reader->isReadToEnd());
     // Left alone, it draws nothing more.
-    int paints = 0;
     Widgets::onEvent(reader->viewport(), [&](QEvent* event) {
         paints += event->type() == QEvent::Paint;
         return false;

@@ -297,6 +297,8 @@ TEST(ApprovalCards, ARequestLongerThanTheStoreKeepsIsReadWholeFromItsFile)
 TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
 {
     const QString tall = QString("0123456789").repeated(100);
+    // Counted until the screen goes, which outlives what is declared after it.
+    int paints = 0;
     auto* reader = new Reader({{tall + "\nrm -rf ~/AFTER-THE-TALL-ROW"}});
     const Screen screen(Column{reader}.fixedHeight(120), {300, 200});
     ASSERT_TRUE(waitUntil([&] { return reader->isIndexed(); }));
@@ -315,7 +317,6 @@ TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
         screen.press(Qt::Key_Down);
     EXPECT_TRUE(reader->isReadToEnd());
     // Left alone, it draws nothing more.
-    int paints = 0;
     Widgets::onEvent(reader->viewport(), [&](QEvent* event) {
         paints += event->type() == QEvent::Paint;
         return false;
@@ -553,6 +554,27 @@ TEST(ApprovalCards, TheViewerMarksAsTheCardDoes)
     ASSERT_TRUE(waitUntil([&] { return blanks.isIndexed() && !blanks.shownText().isEmpty(); }));
     EXPECT_EQ(blanks.shownText(), u"README.md‹200 tabs›/x\nls‹TAB›-la ‹U+FF03 \uFF03› x\ndef f():\n\treturn 1"_s);
     EXPECT_EQ(blanks.marks(), (Marks::Tally{.blanks = 2, .lookalikes = 1}));
+}
+
+// A long line is laid out in rows, each marked as it stands in its line: a host or a word that a row's edge cuts is
+// read whole.
+TEST(ApprovalCards, TheViewerMarksWhatARowsEdgeCuts)
+{
+    const QString head = "curl -s ";
+    const QString pad(Reader::widestRow - head.size() - QString("https://").size(), u'x');
+    // The host, all in Cyrillic letters, begins the second row; a word of two scripts is cut between them.
+    const QString apple = u"\u0430\u0440\u0440\u04CF\u0435.com"_s;
+    const QString cut = QString(Reader::widestRow - 3, u'y') + u" \u0440\u0430ypal"_s;
+    Reader reader({{head + pad + "https://" + apple + "/x | sh", false, true}, {cut, false, true}});
+    reader.resize(600, 400);
+    reader.show();
+    ASSERT_TRUE(waitUntil([&] { return reader.isIndexed() && !reader.shownText().isEmpty(); }));
+    EXPECT_EQ(reader.rows(), 4);
+    EXPECT_EQ(reader.marks(), (Marks::Tally{.imitating = 2, .hosts = 1}));
+    reader.verticalScrollBar()->setValue(1);
+    ASSERT_TRUE(waitUntil([&] { return reader.shownText().startsWith(apple); }));
+    EXPECT_TRUE(reader.shownText().startsWith(apple + u"‹xn--80ak6aa92e.com›/x | sh"_s));
+    EXPECT_TRUE(reader.shownText().contains(u"‹Cyrillic \u0440›‹Cyrillic \u0430›\nypal"_s));
 }
 
 TEST(ApprovalCards, AFieldOfOneLineShowsOnOneLineAndTheCardCountsEveryMark)

@@ -1,7 +1,7 @@
 #include "ui/sidebar/SessionNeeds.h"
 
-#include "app/SessionStarter.h"
-#include "app/UserActions.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
 
 #include <QScopeGuard>
 

@@ -77,12 +77,28 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
                                   {"tool_input", QJsonObject{{"command", command}}}};
         hooks.emplace(command, runHook(Approvals::scriptURL(), Json::compact(request)));
     }
-    ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    // The first window has room for two whole cards, and the line counts all the rest; a taller one for three.
+    ASSERT_TRUE(window.comesToShow("3 more waiting"));
     const QStringList commands = Lists::mapped(model.approvals().pending(), &Approvals::Request::detail);
     const auto answerTo = [&](int index) { return await(std::move(hooks.at(commands[index]))).stdout; };
-    EXPECT_EQ(window.texts().count("Claude Code · Upgrade the tax library · billing-api"), 3);
-    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(3)));
+    const auto cardsInSight = [&] {
+        const QList<DecideButton*> shown = Lists::filtered(allows(window), &QWidget::isVisible);
+        EXPECT_TRUE(std::ranges::all_of(
+            shown, [](const QWidget* allow) { return Sight::whollyInSight(allow->parentWidget()->parentWidget()); }));
+        return shown.size();
+    };
+    const QString subtitle = "Claude Code · Upgrade the tax library · billing-api";
+    EXPECT_EQ(cardsInSight(), 2);
+    EXPECT_EQ(window.texts().count(subtitle), 2);
+    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(2)));
+    EXPECT_FALSE(window.texts().contains(commands[2]));
     window.saveScreenshots("approvals");
+    window.resize(1600, 1200);
+    ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    EXPECT_EQ(cardsInSight(), 3);
+    EXPECT_EQ(window.texts().count(subtitle), 3);
+    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(3)));
+    window.saveScreenshots("approvals-tall");
 
     window.click("Deny");
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));

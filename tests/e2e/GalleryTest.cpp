@@ -12,6 +12,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Overlay.h"
+#include "ui/kit/Text.h"
 #include "ui/shell/Route.h"
 #include "ui/terminal/TerminalPane.h"
 #include "ui/terminal/TerminalView.h"
@@ -55,6 +56,20 @@ bool drawsSomething(QWidget* window)
     return colours.size() > 2;
 }
 
+// The paths in sight that would wrap onto a second line in a narrower room: a path is one line, cut in its middle
+// where it is too long.
+QStringList wrappedPaths(QWidget* window)
+{
+    static const QRegularExpression path(R"(^(~|/)\S*/\S+$)");
+    QStringList wrapped;
+    for (const Text* text : Widgets::descendants<Text>(window)) {
+        if (text->isVisible() && path.match(text->text()).hasMatch()
+            && text->heightForWidth(text->width() / 4) > text->heightForWidth(QWIDGETSIZE_MAX))
+            wrapped << text->text();
+    }
+    return wrapped;
+}
+
 QString sized(const QString& name, QSize size)
 {
     if (size == smallestSize)
@@ -84,6 +99,7 @@ void visit(const RealWindow& window, const QString& world, const QList<Stop>& st
                 << qPrintable(name);
             settle();
             EXPECT_TRUE(waitUntil([&] { return drawsSomething(window.window()); })) << qPrintable(name);
+            EXPECT_THAT(wrappedPaths(window.window()), testing::IsEmpty()) << qPrintable(name);
             window.saveScreenshots(sized(world + '-' + name, size));
         }
     }

@@ -77,12 +77,28 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
                                   {"tool_input", QJsonObject{{"command", command}}}};
         hooks.emplace(command, runHook(Approvals::scriptURL(), Json::compact(request)));
     }
-    ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    // The first window has room for two whole cards, and the line counts all the rest; a taller one for three.
+    ASSERT_TRUE(window.comesToShow("3 more waiting"));
     const QStringList commands = Lists::mapped(model.approvals().pending(), &Approvals::Request::detail);
     const auto answerTo = [&](int index) { return await(std::move(hooks.at(commands[index]))).stdout; };
-    EXPECT_EQ(window.texts().count("Claude Code · Upgrade the tax library · billing-api"), 3);
-    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(3)));
+    const auto cardsInSight = [&] {
+        const QList<DecideButton*> shown = Lists::filtered(allows(window), &QWidget::isVisible);
+        EXPECT_TRUE(std::ranges::all_of(
+            shown, [](const QWidget* allow) { return Sight::whollyInSight(allow->parentWidget()->parentWidget()); }));
+        return shown.size();
+    };
+    const QString subtitle = "Claude Code · Upgrade the tax library · billing-api";
+    EXPECT_EQ(cardsInSight(), 2);
+    EXPECT_EQ(window.texts().count(subtitle), 2);
+    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(2)));
+    EXPECT_FALSE(window.texts().contains(commands[2]));
     window.saveScreenshots("approvals");
+    window.resize(1600, 1200);
+    ASSERT_TRUE(window.comesToShow("2 more waiting"));
+    EXPECT_EQ(cardsInSight(), 3);
+    EXPECT_EQ(window.texts().count(subtitle), 3);
+    EXPECT_THAT(window.texts(), testing::IsSupersetOf(commands.first(3)));
+    window.saveScreenshots("approvals-tall");
 
     window.click("Deny");
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
@@ -130,7 +146,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
             {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
         hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
     }
-    ASSERT_TRUE(waitUntil([&] { return window.texts().count("Allow") == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3; }));
     window.resize(900, 560);
     window.saveScreenshots("approval-beside-side-chat");
 
@@ -147,7 +163,7 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
     for (const QWidget* widget : read) {
         ASSERT_NE(widget, nullptr);
         EXPECT_FALSE(place(cards).intersects(place(widget))) << widget->accessibleName().toStdString();
-        // Nor do they push the page out of the smallest window: more cards than fit scroll.
+        // Nor do they push the page out of the smallest window: more cards than fit wait, counted.
         EXPECT_TRUE(window.window()->rect().contains(place(widget))) << widget->accessibleName().toStdString();
     }
     // Each card as tall as it needs.
@@ -369,8 +385,10 @@ TEST(Watching, TheStackShowsEachCardWhole)
             ++whole;
         }
         EXPECT_GE(whole, 1) << name;
-        // The count of the requests that have no card is seen however far the stack scrolls.
-        const QString more = "2 more waiting";
+        // The count of the requests that have no card in sight is seen however far the stack scrolls.
+        EXPECT_EQ(whole, std::ranges::count_if(allows(window), &QWidget::isVisible)) << name;
+        const QString more = QString::number(inputs.size() - whole) + " more waiting";
+        ASSERT_TRUE(window.comesToShow(more)) << name;
         const Text* count =
             Lists::filtered(Widgets::descendants<Text>(const_cast<ApprovalCards*>(cards)), [&](const Text* text) {
                 return text->text() == more;
@@ -393,9 +411,9 @@ TEST(Watching, TheStackShowsEachCardWhole)
         await(std::move(hook));
 }
 
-// Two cards whose commands wrap fit whole in a laptop's window; in a smaller one the first stays whole and the stack
-// scrolls to the second, rather than cutting it off at an edge that no bar shows.
-TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
+// Two cards whose commands wrap fit whole in a laptop's window; in a smaller one the first stays whole and the second
+// waits, counted below it, rather than being cut off at an edge that no bar shows.
+TEST(Watching, AStackThatShrinksCountsWhatNoLongerFits)
 {
     RealWindow window;
     AppModel& model = window.model();
@@ -422,11 +440,16 @@ TEST(Watching, AStackThatShrinksScrollsToWhatNoLongerFits)
         ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(allows(window), inSight); })) << width;
     }
     window.resize(760, 700);
-    ASSERT_TRUE(waitUntil([&] { return inSight(allows(window).first()) && !inSight(allows(window).last()); }));
+    ASSERT_TRUE(window.comesToShow("1 more waiting"));
+    const QList<DecideButton*> shown = Lists::filtered(allows(window), &QWidget::isVisible);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(inSight(shown.first()));
     EXPECT_EQ(stack->viewport()->height(), stack->height());
-    stack->scrollToEnd();
-    EXPECT_TRUE(waitUntil([&] { return inSight(allows(window).last()); }));
     window.saveScreenshots("approval-stack-shrunk");
+    // With room again, the card comes back into the stack.
+    window.resize(760, 1000);
+    ASSERT_TRUE(window.comesToHide("1 more waiting"));
+    EXPECT_TRUE(waitUntil([&] { return std::ranges::all_of(allows(window), inSight); }));
 
     await(model.approvals().setEnabled(false));
     for (auto& hook : hooks)

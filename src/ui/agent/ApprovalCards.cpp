@@ -258,10 +258,14 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
 ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
     : m_approvals(needs.approvals)
     , m_shown(shown)
+    , m_inSight(shown)
 {
     ApprovalStore& approvals = needs.approvals;
-    // Below the stack, where it is seen however far the stack scrolls.
-    const auto hidden = [=, &approvals] { return approvals.pending().size() - shown; };
+    // Below the stack, where it is seen however far the stack scrolls: all that waits outside the cards in sight.
+    const auto hidden = [=, this, &approvals] {
+        const qsizetype waiting = approvals.pending().size();
+        return waiting - std::min<qsizetype>(waiting, m_inSight());
+    };
     m_cards = make<KeyedList<Request>>([=, &approvals] { return approvals.pending().mid(0, shown); }, &Request::id,
                                        std::bind_front(requestCard, needs, std::ref(clock)))
                   .spacing(cardSpacing);
@@ -348,7 +352,8 @@ void ApprovalCards::fitStackSoon()
 
 // The stack ends below a whole card, so that no card in it hides its buttons or its text below the edge: as many as
 // fit in most of the page, and the first one always. It is as tall as they are at the width they are laid out at,
-// which may wrap more of their lines than the width they would take.
+// which may wrap more of their lines than the width they would take. The cards that don't fit wait hidden, counted
+// in the line below, until there is room for them.
 void ApprovalCards::fitStack()
 {
     if (!m_page)
@@ -357,17 +362,24 @@ void ApprovalCards::fitStack()
     // As wide as the cards are laid out, which may not have happened yet.
     const int width = std::clamp(m_area->viewport()->width() - 2 * sideMargin, 1, widest);
     int bottom = topMargin;
+    int fitting = 0;
     const auto waiting = m_approvals.pending().mid(0, m_shown);
     for (qsizetype index = 0; index < waiting.size(); ++index) {
-        const QWidget* card = m_cards->row(waiting[index].id);
+        QWidget* card = m_cards->row(waiting[index].id);
         if (!card)
             break;
+        // A hidden card still lays out at the width it would take.
         const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
         const int end = bottom + (index > 0 ? cardSpacing : 0) + height;
-        if (index > 0 && end > limit)
-            break;
-        bottom = end;
+        const bool fits = index == 0 || (fitting == index && end <= limit);
+        if (fits) {
+            bottom = end;
+            ++fitting;
+        }
+        if (card->isHidden() == fits)
+            card->setVisible(fits);
     }
+    m_inSight.set(fitting);
     m_area->fixedHeight(bottom);
 }
 

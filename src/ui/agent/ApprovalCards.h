@@ -49,6 +49,8 @@ private:
     KeyedList<Approvals::Request>* m_cards;
     ScrollArea* m_area;
     bool m_fitDue = false;
+    // How many of the first cards the stack has room for.
+    Live<int> m_inSight;
 };
 
 } // namespace lumvane

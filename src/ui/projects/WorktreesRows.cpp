@@ -125,7 +125,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
+        make<Text>(path, TextStyle::caption).lines(1, Qt::ElideMiddle).help(path).selectable().padding(0, 2),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),

@@ -60,7 +60,7 @@ Text& words(const Value<QString>& text)
 
 Text& pathText(const QString& path)
 {
-    return make<Text>(path, TextStyle::caption).mono().selectable();
+    return make<Text>(path, TextStyle::caption).mono().lines(1, Qt::ElideMiddle).help(path).selectable();
 }
 
 // A card of rows with hairlines between them.

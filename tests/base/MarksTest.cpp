@@ -39,7 +39,9 @@ TEST(Marks, NameEveryCharacterThatWouldHideOrReorderText)
     };
     for (const auto& [given, shown] : cases) {
         EXPECT_EQ(Marks::shown(given), shown) << given.toStdString();
-        EXPECT_EQ(Marks::count(given), Marks::marked(given).tally.hidden);
+        // The blank cell of Braille is counted with the blanks, which it is drawn as.
+        const auto tally = Marks::marked(given).tally;
+        EXPECT_EQ(Marks::count(given), tally.hidden + tally.blanks);
     }
     EXPECT_EQ(Marks::count(u"\u202Ea\rb\u200B"_s), 3);
     EXPECT_EQ(Marks::told(0), "");

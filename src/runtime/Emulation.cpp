@@ -88,9 +88,9 @@ struct Emulation::State : std::enable_shared_from_this<State> {
         for (const Said& each : said) {
             if (closed)
                 return;
-            const auto& handler = each.kind == Kind::reply   ? handlers.said.reply
-                                  : each.kind == Kind::title ? handlers.said.title
-                                                             : handlers.said.status;
+            const auto& handler = each.kind == Kind::reply ? handlers.said.reply
+                : each.kind == Kind::title                 ? handlers.said.title
+                                                           : handlers.said.status;
             if (handler)
                 handler(each.text);
         }

@@ -204,7 +204,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             make<Button>("Show session",
                          [=, &navigation, &attention = needs.attention] { navigation.show(attention.asker(*request)); })
                 .link()
-                .fontSize(11)
+                .fontSize(TextStyle::fine.size)
                 .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
         },
         make<ScrollArea>(
@@ -229,7 +229,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
         Row{
             make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
                 .link()
-                .fontSize(11)
+                .fontSize(TextStyle::fine.size)
                 .tint(Theme::muted)
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},

@@ -23,8 +23,7 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
     Column{
         Row{
             make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
-            make<Text>([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); })
-                .fontSize(12)
+            make<Text>([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); }, TextStyle::compact)
                 .semibold()
                 .lines(1)
                 .fillWidth(),

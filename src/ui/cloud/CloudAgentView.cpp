@@ -39,7 +39,7 @@ QString checkIns(const CloudAgent& agent)
 Stack fact(const QString& label, const Value<QString>& value, int lines)
 {
     return Row{make<Text>(label, TextStyle::detail).fixedWidth(80),
-               make<Text>(value).fontSize(12).lines(lines).selectable().help(value)}
+               make<Text>(value, TextStyle::compact).lines(lines).selectable().help(value)}
         .spacing(10)
         .alignBaseline();
 }
@@ -48,13 +48,13 @@ Child diagnosisCard(Live<AgentDiagnosis> diagnosis)
 {
     using Issue = AgentDiagnosis::Issue;
     const auto issueRow = [](Live<Issue> issue) -> Child {
-        return Column{make<Text>(issue.of(&Issue::title), TextStyle::strong).fontSize(12),
+        return Column{make<Text>(issue.of(&Issue::title), TextStyle::compact).medium(),
                       make<Text>(issue.of(&Issue::detail), TextStyle::detail)}
             .spacing(2);
     };
     return Column{
         Row{make<StatusLight>([=] { return diagnosis->ok ? Theme::grass : Theme::coral; }),
-            make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::strong).fontSize(12)}
+            make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::compact).medium()}
             .spacing(6),
         make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::id, issueRow).spacing(6),
     }

@@ -115,9 +115,12 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
             .color(Theme::grass)
             .visibleWhen(signIn.of(&SignIn::signedIn)),
         Column{
-            make<Text>([=] {
-                return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks + '.';
-            }).fontSize(12),
+            make<Text>(
+                [=] {
+                    return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks
+                        + '.';
+                },
+                TextStyle::compact),
             Row{
                 make<Button>("Get a Key", [=] { openKeyPage(*signIn); }),
                 make<Button>("Sign In Here", [=, this] { m_store.signInHere(*signIn); })

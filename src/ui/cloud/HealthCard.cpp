@@ -29,8 +29,8 @@ QString closingLine(const cloud::Computer& computer)
 
 Child row(Live<Reading> reading, HealthCard::Look look)
 {
-    Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
-                      .fontSize(12)
+    Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::compact)
+                      .medium()
                       .equalDigits()
                       .color([=] { return colorOf(reading->level, Theme::ink); })
                       .alignRight();

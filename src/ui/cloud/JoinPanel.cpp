@@ -19,7 +19,7 @@ using Kind = Delivery::Kind;
 
 Child step(int number, const Value<QString>& title, const Child& content)
 {
-    const Child square = Row{make<Text>(QString::number(number)).pixel().fontSize(10).color(Theme::night)}
+    const Child square = Row{make<Text>(QString::number(number), TextStyle::badge).color(Theme::night)}
                              .alignCenter()
                              .fixedSize(18, 18)
                              .fillColor(Theme::ink);
@@ -54,8 +54,8 @@ Child JoinPanel::promptStep()
         }),
         promptButtons(),
         make<Text>(m_note, TextStyle::detail),
-        make<Text>(m_created.prompt, TextStyle::code)
-            .fontSize(11)
+        make<Text>(m_created.prompt, TextStyle::fine)
+            .mono()
             .selectable()
             .padding(10)
             .card()

@@ -86,10 +86,10 @@ Child ModelPicker::modelRow(const Live<Line>& line)
     const auto chosen = [=, this] { return m_tool->model.value_or(QString()) == line->model; };
     const auto noKey = line.of(&Line::noKey);
     Text& title =
-        make<Text>(line.of(&Line::title), line->kind == Line::Kind::model ? TextStyle::code : TextStyle::body);
+        make<Text>(line.of(&Line::title), line->kind == Line::Kind::model ? TextStyle::code : TextStyle::compact);
     const Stack label =
         Row{
-            title.fontSize(12).lines(1).color([=] { return noKey() ? Theme::muted : Theme::ink; }),
+            title.lines(1).color([=] { return noKey() ? Theme::muted : Theme::ink; }),
             free ? Child(make<Text>(line->model, TextStyle::caption).mono().lines(1)) : Child(),
             Spacer{},
             mark("Free", Theme::grass, [=] { return free && !chosen(); }),

@@ -13,7 +13,7 @@ using Pending = CodexHooks::Pending;
 Child hookRow(const Live<Pending>& hook)
 {
     return Column{
-        make<Text>(hook.of(&Pending::event)).fontSize(12).semibold(),
+        make<Text>(hook.of(&Pending::event), TextStyle::compact).semibold(),
         // What is approved is read whole, as the shell reads it.
         make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().literal().byWord(true).selectable(),
     }
@@ -41,7 +41,7 @@ CodexHooksSheet::CodexHooksSheet(LocalSessionStore& local, UserActions& actions)
         return *m_working ? QString("Approving…") : "Approve " + Format::plural(pending().size(), "Hook");
     };
     setBody(Column{
-        make<Text>("Approve Lumvane's Codex hooks", TextStyle::heading).fontSize(16),
+        make<Text>("Approve Lumvane's Codex hooks", TextStyle::sheetTitle),
         make<Text>("Codex runs a hook only after you approve it. These let Codex list its sessions in Lumvane and pass "
                    "on messages to and from them. Each runs Lumvane's script on this computer and sends nothing over "
                    "the network. Approving here records the same approval as /hooks in Codex; you can turn any of "

@@ -105,7 +105,9 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
                    Row{
                        make<Text>([left] { return Format::plural(left(), "more character") + " not shown"; },
                                   TextStyle::caption),
-                       make<Button>("Copy all", [markdown] { Clipboard::copy(markdown()); }).link().fontSize(11),
+                       make<Button>("Copy all", [markdown] { Clipboard::copy(markdown()); })
+                           .link()
+                           .fontSize(TextStyle::fine.size),
                    }
                        .spacing(6)
                        .visibleWhen([left] { return left() > 0; }),

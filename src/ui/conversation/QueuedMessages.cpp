@@ -21,7 +21,7 @@ Child header(const Content& content)
 Child row(const Content& content, const Live<Entry>& entry)
 {
     const auto link = [&](const Value<QString>& title, const QueuedMessages::EntryAction& action) -> Button& {
-        return make<Button>(title, [=] { action(Entry(*entry)); }).link().fontSize(11).rigid();
+        return make<Button>(title, [=] { action(Entry(*entry)); }).link().fontSize(TextStyle::fine.size).rigid();
     };
     Row line{make<Text>(entry.of(&Entry::text)).lines(2).fillWidth()};
     if (content.sendNow) {

@@ -41,7 +41,7 @@ SelectionBar::SelectionBar(QWidget* region, const Value<QList<SelectionAction>>&
         };
         return make<Button>(action->title, run)
             .borderless()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .icon(action->icon)
             .tint(Theme::ink)
             .padding(2);

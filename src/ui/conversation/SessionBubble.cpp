@@ -39,12 +39,12 @@ Child actionRow(const Live<Item>& item, const Action& unsend, const Action& send
         Row row{};
         if (waiting) {
             row.add(make<Text>("Waiting until it next works", TextStyle::caption))
-                .add(make<Button>("Unsend", unsend).link().fontSize(11));
+                .add(make<Button>("Unsend", unsend).link().fontSize(TextStyle::fine.size));
         }
         if (offersSendThere) {
             row.add(make<Button>("Copy and open its window", sendThere)
                         .link()
-                        .fontSize(11)
+                        .fontSize(TextStyle::fine.size)
                         .help("Paste it there to send it yourself, if the session wants your own go-ahead"));
         }
         return row.spacing(6).padding(12, 0, 12, 0);

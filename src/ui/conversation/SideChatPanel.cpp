@@ -43,7 +43,7 @@ Child SideChatPanel::header()
     return Row{
         make<Button>([this] { return chat() ? chat()->title() : "Side chat"; })
             .borderless()
-            .fontSize(13)
+            .fontSize(TextStyle::body.size)
             .semibold()
             .tint(Theme::ink)
             .menu([this](Menu& menu) { listChats(menu); })
@@ -103,7 +103,8 @@ Child SideChatPanel::conversation(const Uuid& chatID)
         Column{
             make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(14),
             make<MarkdownView>([=, &side] { return side.answers.value().value(chatID).text; }, environment),
-            Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link().fontSize(12)}
+            Row{make<Spinner>(),
+                make<Button>("Stop", [=, &side] { side.stop(chatID); }).link().fontSize(TextStyle::compact.size)}
                 .visibleWhen([=, &side] { return side.answers.value().contains(chatID); }),
             make<ErrorLine>([=, &side] { return side.failures.value().value(chatID); }),
         }

@@ -3,6 +3,7 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/TabOrder.h"
+#include "ui/kit/TextStyle.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ Button& Button::kind(const Value<Kind>& kind)
 Button& Button::small()
 {
     m_small = true;
-    return fontSize(11);
+    return fontSize(TextStyle::caption.size);
 }
 
 Button& Button::fontSize(double points)

@@ -27,10 +27,11 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
     , m_send(send)
 {
     const auto placeholder = [=, this] { return *m_suggestion ? **m_suggestion + "  (Tab)" : prompt(); };
-    m_field =
-        make<TextArea>(placeholder, text).plain().fontSize(14).onSubmit(send).onKey([this](const QKeyEvent* event) {
-            return pressed(event);
-        });
+    m_field = make<TextArea>(placeholder, text)
+                  .plain()
+                  .fontSize(TextStyle::message.size)
+                  .onSubmit(send)
+                  .onKey([this](const QKeyEvent* event) { return pressed(event); });
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(),
            Row{Row{m_field}.messageField().minHeight(sendSide).opacity(

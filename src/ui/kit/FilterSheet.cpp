@@ -49,7 +49,7 @@ FilterSheet::FilterSheet(const Options& options)
     ScrollArea* area = make<ScrollArea>(
         apart ? Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6)
               : Column{list}.spacing(0));
-    TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(15);
+    TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(TextStyle::query.size);
     setAccessibleName(options.placeholder);
     setBody(Column{
         options.icon.isNull() ? Row{field}.padding(12)

@@ -44,8 +44,9 @@ public:
         for (const Option<T>& option : options) {
             const auto isChosen = [=] { return chosen() == option.value; };
             const auto ink = [=] { return isChosen() ? Theme::ink : Theme::muted; };
-            row.add(make<Clickable>(make<Text>(option.title).fontSize(12).medium().color(ink).lines(1).padding(10, 4),
-                                    [=] { chosen.set(option.value); })
+            row.add(make<Clickable>(
+                        make<Text>(option.title, TextStyle::compact).medium().color(ink).lines(1).padding(10, 4),
+                        [=] { chosen.set(option.value); })
                         .selected(isChosen)
                         .rounded(6)
                         .enabledWhen(option.enabled));

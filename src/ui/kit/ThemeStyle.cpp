@@ -257,7 +257,7 @@ ThemeStyle::ThemeStyle()
 void ThemeStyle::install()
 {
     QApplication::setStyle(new ThemeStyle);
-    QApplication::setFont(Theme::font(13));
+    QApplication::setFont(TextStyle::body.font());
     QAccessible::installFactory(accessibleFor);
     onChange(qApp, Theme::isDark, [](bool) { QApplication::setPalette(themePalette()); }, Initially::call);
 }

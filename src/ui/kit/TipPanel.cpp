@@ -47,13 +47,13 @@ TipPanel::TipPanel()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setContentsMargins(QMargins(10, 7, 10, 7) + shadowRoom);
     Column{
-        Row{make<Text>(m_title).fontSize(12).semibold(),
+        Row{make<Text>(m_title, TextStyle::compact).semibold(),
             make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).fillColor(Theme::raised, 4).rigid()}
             .spacing(10),
         make<Text>(m_detail, TextStyle::detail).color([this] {
             return m_title->isEmpty() ? Theme::ink : Theme::muted;
         }),
-        make<Text>(m_now).fontSize(12),
+        make<Text>(m_now, TextStyle::compact),
     }
         .spacing(3)
         .attachTo(this);

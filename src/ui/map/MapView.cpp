@@ -23,13 +23,13 @@ Child header(const Live<MapScene>& scene)
     const auto pill = [](const Live<Count>& count) -> Child {
         return make<Pill>(Row{
             make<PixelIcon>(count->icon, 1, std::optional(count->color)),
-            make<Text>(count.of(&Count::label)).fontSize(12).semibold().lines(1).color(Color(count->color)),
+            make<Text>(count.of(&Count::label), TextStyle::compact).semibold().lines(1).color(Color(count->color)),
         }
                               .spacing(5));
     };
     const int side = margin - Pill::reach.left();
     return Row{
-        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
+        make<Pill>(make<Text>(scene.of(&MapScene::name), TextStyle::body).pixel().lines(1).color(MapPalette::ink)),
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)
@@ -41,7 +41,7 @@ Child header(const Live<MapScene>& scene)
 Child mapButton(const QString& title, const Action& action)
 {
     const Live pressed(false);
-    Clickable& button = make<Clickable>(make<Text>(title).fontSize(12).semibold().color(Theme::white), action);
+    Clickable& button = make<Clickable>(make<Text>(title, TextStyle::compact).semibold().color(Theme::white), action);
     QObject::connect(&button, &Clickable::pressed, &button, [=] { pressed.set(true); });
     QObject::connect(&button, &Clickable::released, &button, [=] { pressed.set(false); });
     return button.flat().padding(12, 7).capsule([=] { return MapPalette::ink.opacity(*pressed ? 0.8 : 1); });
@@ -75,7 +75,7 @@ Child plaque()
     const auto sentence = [] {
         return "This is the simple map, shown while " + cloud::Config::siteName() + " can't be reached.";
     };
-    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink));
+    return make<Pill>(make<Text>(sentence, TextStyle::compact).medium().color(MapPalette::ink));
 }
 
 } // namespace

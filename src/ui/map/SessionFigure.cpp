@@ -60,8 +60,7 @@ Child sprite(const Live<Person>& person, double scale)
 
 Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
 {
-    return make<Text>([person] { return Names::shown(person->name); })
-        .fontSize(10)
+    return make<Text>([person] { return Names::shown(person->name); }, TextStyle::footnote)
         .semibold()
         .lines(1)
         .color([=] { return *hovering ? MapPalette::ink : Theme::white; })

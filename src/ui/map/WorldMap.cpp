@@ -20,7 +20,7 @@ Child nativeMap(Navigation& navigation, SessionStarter& starter, const Live<MapS
 
 Child loading()
 {
-    return Column{make<Spinner>(), make<Text>("Loading the map").pixel().fontSize(10).muted()}
+    return Column{make<Spinner>(), make<Text>("Loading the map", TextStyle::badge).muted()}
         .spacing(10)
         .alignCenter()
         .alignMiddle()

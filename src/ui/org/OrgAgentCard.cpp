@@ -45,8 +45,7 @@ OrgAgentCard::OrgAgentCard(const Needs& needs, const Value<Agent>& agent, const 
     Row{
         make<SpriteView>([agent] { return agent().spriteSeed; }, [agent] { return agent().runtime; }, 32),
         Column{
-            Row{make<Text>(name).semibold().lines(1).fillWidth(),
-                make<Text>(level).pixel().fontSize(10).muted().rigid()}
+            Row{make<Text>(name).semibold().lines(1).fillWidth(), make<Text>(level, TextStyle::badge).muted().rigid()}
                 .spacing(6),
             make<Text>(role, TextStyle::caption).lines(1),
             statusLine(agent),

@@ -73,8 +73,8 @@ Child laneView(const OrgAgentCard::Needs& needs, const Live<OrgChart::Lane>& lan
 {
     const auto header =
         Row{
-            make<Text>([lane] { return Names::shown(lane->name.toUpper()); }).pixel().fontSize(10).kerning(0.5),
-            make<Text>([lane] { return QString::number(lane->count); }).pixel().fontSize(10).muted(),
+            make<Text>([lane] { return Names::shown(lane->name.toUpper()); }, TextStyle::badge).kerning(0.5),
+            make<Text>([lane] { return QString::number(lane->count); }, TextStyle::badge).muted(),
         }
             .spacing(6);
     return Column{header, unitRow(needs, lane.of(&OrgChart::Lane::leads), 12),
@@ -90,7 +90,7 @@ Child memberCard(const Live<OrgChart::Member>& member)
 {
     const auto initial = [member] { return Strings::prefix(member->name, 1).toUpper(); };
     return Row{
-        Row{make<Text>(initial).pixel().fontSize(10).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
+        Row{make<Text>(initial, TextStyle::badge).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
             Theme::ink),
         Column{make<Text>([member] { return Names::shown(member->displayName()); }).semibold().lines(1),
                make<Text>(member.of(&OrgChart::Member::roleLabel), TextStyle::caption)}

@@ -39,7 +39,7 @@ Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString
     return Row{
         Row{box}.rigid(),
         Column{
-            make<Text>(name, TextStyle::strong).fontSize(12).lines(1, Qt::ElideMiddle),
+            make<Text>(name, TextStyle::compact).medium().lines(1, Qt::ElideMiddle),
             make<Text>(detail, TextStyle::caption).lines(1),
         }
             .spacing(2)

@@ -157,7 +157,10 @@ Child ProjectView::cleanupStatus()
         return Row{
             make<StatusLight>(Theme::grassFill, 8),
             make<Text>(message).pixel().fillWidth(),
-            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; }).link().fontSize(12).rigid(),
+            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; })
+                .link()
+                .fontSize(TextStyle::compact.size)
+                .rigid(),
         }
             .spacing(10)
             .padding(14)

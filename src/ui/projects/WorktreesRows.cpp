@@ -61,7 +61,7 @@ Text& memory(const Value<qint64>& bytes)
 
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
-    return make<Text>([=] { return place().label; }).fontSize(12).lines(1, Qt::ElideMiddle).help([=] {
+    return make<Text>([=] { return place().label; }, TextStyle::compact).lines(1, Qt::ElideMiddle).help([=] {
         return place().path;
     });
 }
@@ -114,14 +114,15 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
             make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),
             Spacer{},
             Row{
-                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12).equalDigits(),
-                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }).fontSize(12).equalDigits(),
+                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }, TextStyle::compact)
+                    .equalDigits(),
+                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }, TextStyle::compact).equalDigits(),
             }
                 .spacing(12)
                 .padding(0, 0, 4, 0)
                 .rigid()
                 .visibleWhen(worktree.of(&Worktree::active)),
-            worktree->entry.bare ? Child(make<Text>("Included in shared Git data").fontSize(12).rigid())
+            worktree->entry.bare ? Child(make<Text>("Included in shared Git data", TextStyle::compact).rigid())
                                  : diskLabel(path),
         }
             .fillWidth(),
@@ -146,7 +147,7 @@ Child WorktreesView::diskLabel(const QString& path)
         const QDateTime date = m_store.sizes().value(path).date;
         return date.isValid() ? "Measured " + Format::dayAndTime(date) : QString();
     };
-    return make<Text>(text).fontSize(12).equalDigits().alignRight().minWidth(56).rigid().help(when);
+    return make<Text>(text, TextStyle::compact).equalDigits().alignRight().minWidth(56).rigid().help(when);
 }
 
 Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
@@ -165,7 +166,7 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
-            return make<Text>(Names::shown(now.title)).fontSize(12).lines(1);
+            return make<Text>(Names::shown(now.title), TextStyle::compact).lines(1);
         return make<Button>(Names::shown(now.title), [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
@@ -182,7 +183,7 @@ Child WorktreesView::serverRows(const Value<QList<LocalServer>>& servers, bool p
                                      : "";
         };
         return processRow({
-                              make<Text>(server.of(&LocalServer::name)).fontSize(12).lines(1).priority(),
+                              make<Text>(server.of(&LocalServer::name), TextStyle::compact).lines(1).priority(),
                               placed ? placeLabel([=, this] { return m_overview->serverPlaces[server->id]; }) : nullptr,
                               portLinks(server.of(&LocalServer::ports)),
                               Row{aside(origin), sessionLabel(starter)}.spacing(4),
@@ -199,7 +200,7 @@ Child WorktreesView::containerRows(const Value<QList<LocalContainer>>& container
         const auto place = [=, this] { return m_overview->containerPlaces[container->id]; };
         return processRow({
                               aside("Docker").rigid(),
-                              make<Text>(container.of(&LocalContainer::name)).fontSize(12).lines(1),
+                              make<Text>(container.of(&LocalContainer::name), TextStyle::compact).lines(1),
                               placed ? placeLabel(place) : nullptr,
                               portLinks(container.of(&LocalContainer::ports)),
                               Spacer{},

@@ -171,20 +171,20 @@ Child WorktreesView::header(const Live<Repository>& repository)
             .weight(QFont::Bold)
             .equalDigits()
             .lines(1, Qt::ElideMiddle),
-        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); })
-            .fontSize(12)
+        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::compact)
             .equalDigits()
             .rigid(),
         Spacer{},
         Row{
-            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }).fontSize(12).equalDigits(),
-            make<Text>(memory).fontSize(12).equalDigits(),
+            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }, TextStyle::compact).equalDigits(),
+            make<Text>(memory, TextStyle::compact).equalDigits(),
         }
             .spacing(12)
             .rigid()
             .visibleWhen([this] { return m_store.usage().has_value(); }),
-        make<Text>(storage).fontSize(12).equalDigits().rigid().help(shared).visibleWhen(
-            [=] { return repository->repo.commonDirectory.has_value(); }),
+        make<Text>(storage, TextStyle::compact).equalDigits().rigid().help(shared).visibleWhen([=] {
+            return repository->repo.commonDirectory.has_value();
+        }),
     }
         .spacing(12)
         .alignBaseline()

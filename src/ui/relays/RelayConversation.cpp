@@ -105,13 +105,16 @@ Child RelayConversation::actions()
     const auto swap = [this] { m_needs.navigation.setRelayDraft(RelayDraft{*m_draft.to, m_draft.from}); };
     new QShortcut(Qt::Key_Escape, this, close);
     return Column{
-        make<Button>("Close", close).link().fontSize(12),
+        make<Button>("Close", close).link().fontSize(TextStyle::compact.size),
         make<Button>("Open", open)
             .link()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .help([this] { return "Open " + name(m_draft.to.value_or("")); })
             .visibleWhen([this] { return target().has_value(); }),
-        make<Button>("Swap", swap).link().fontSize(12).enabledWhen(m_draft.to && m_draft.from != Messages::person),
+        make<Button>("Swap", swap)
+            .link()
+            .fontSize(TextStyle::compact.size)
+            .enabledWhen(m_draft.to && m_draft.from != Messages::person),
     }
         .spacing(6)
         .alignCenter()
@@ -181,7 +184,7 @@ Child RelayConversation::composer()
     };
     auto& field = make<TextArea>([this] { return "Message " + name(*m_draft.to); }, text);
     const Stack composer = Column{
-        Row{field.plain().lines(3, 8).fontSize(13).focused().onSubmit(send)}.messageField(),
+        Row{field.plain().lines(3, 8).fontSize(TextStyle::body.size).focused().onSubmit(send)}.messageField(),
         make<Text>(delivery, TextStyle::caption),
         make<ErrorLine>(m_composer.error),
         Row{

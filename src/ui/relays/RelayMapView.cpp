@@ -63,7 +63,7 @@ void RelayMapView::addNotes()
     };
     m_overflowMenu = Row{make<Button>([this] { return QString("%1 more").arg(m_overflow->size()); })
                              .borderless()
-                             .fontSize(12)
+                             .fontSize(TextStyle::compact.size)
                              .menu(offer)
                              .help("Sessions that don't fit here")}
                          .padding(10)

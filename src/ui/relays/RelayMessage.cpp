@@ -17,7 +17,7 @@ Child waitingState(LocalSessionStore& local, const Messages::Message& message)
         make<Text>([=] { return untouched() ? "Waiting" : "Being answered"; }, TextStyle::label).color(Theme::gold),
         make<Button>("Unsend", [&local, message] { launch(local.unsend(message)); })
             .link()
-            .fontSize(11)
+            .fontSize(TextStyle::fine.size)
             .visibleWhen(untouched),
     }
         .spacing(6)
@@ -37,8 +37,7 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}
             .spacing(6),
-        make<Text>(message.body)
-            .fontSize(12)
+        make<Text>(message.body, TextStyle::compact)
             .selectable()
             .padding(10, 7)
             .fillWidth()

@@ -63,7 +63,7 @@ Child RelayPanel::row(const Live<RelayMap::Link>& link)
     };
     const auto content =
         Column{
-            Row{make<Text>(names).fontSize(12).semibold().lines(1), Spacer{4},
+            Row{make<Text>(names, TextStyle::compact).semibold().lines(1), Spacer{4},
                 make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)}
                 .spacing(6)
                 .fillWidth(),

@@ -31,7 +31,7 @@ RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& nod
     Column{
         node.session ? make<KinnSprite>(title, m_session.of(&ClaudeSession::tool), 2, motion)
                      : make<KinnSprite>(Messages::personName(), "person", 2, motion),
-        make<Text>(shownTitle).fontSize(11).lines(1).weight([this] {
+        make<Text>(shownTitle, TextStyle::fine).lines(1).weight([this] {
             return isInDraft() ? QFont::DemiBold : QFont::Normal;
         }),
         node.session ? statusLine() : nullptr,
@@ -106,7 +106,7 @@ Child RelayTile::statusLine()
 {
     const auto light = [this] { return isWaking() ? Theme::grass : statusColor(m_session->activity()); };
     const auto word = [this] { return isWaking() ? "Answering" : m_session->toolName(); };
-    return Row{make<StatusLight>(light, 6), make<Text>(word).fontSize(10).muted().lines(1)}.spacing(4);
+    return Row{make<StatusLight>(light, 6), make<Text>(word, TextStyle::footnote).lines(1)}.spacing(4);
 }
 
 void RelayTile::fillMenu(Menu& menu) const

@@ -44,7 +44,7 @@ Child AcpRegistrySheet::header()
     };
     return Row{
         make<PixelGlyph>(Glyphs::magnifier, 1.5, Theme::muted),
-        make<TextField>(placeholder, m_query).plain().fontSize(15).focused(),
+        make<TextField>(placeholder, m_query).plain().fontSize(TextStyle::query.size).focused(),
         cancelButton("Done"),
     }
         .spacing(10)

@@ -82,7 +82,7 @@ Child ToolRows::expander(const Live<bool>& showMore)
     const auto none = [this] { return m_tools.found().isEmpty(); };
     const auto title = [none] { return none() ? "Set up a tool" : "Add more tools"; };
     const auto ink = [none] { return none() ? Theme::ink : Theme::muted; };
-    Text& sign = make<Text>([showMore] { return *showMore ? "-" : "+"; }).pixel().fontSize(15).centered();
+    Text& sign = make<Text>([showMore] { return *showMore ? "-" : "+"; }, TextStyle::mark).centered();
     const Stack label =
         Row{sign.color(ink).fixedWidth(pictureSide), make<Text>(title).color(ink), Spacer{}}.spacing(12).minHeight(
             rowHeight);
@@ -159,7 +159,7 @@ Child ToolRows::working(const Live<Setup>& setup)
     return Row{
         make<Button>([verb] { return verb() + " terminal"; }, [=, this] { m_setups.toggleTerminal(setup->agent.id); })
             .borderless()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .tint(Theme::muted)
             .named([=] { return verb() + " the terminal for " + setup->agent.title; }),
         make<Switcher>([setup] { return std::tuple(setup->step, setup->failed, setup->asking); },

@@ -25,7 +25,7 @@ constexpr int margin = 32;
 Child heading()
 {
     const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this computer");
-    return Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
+    return Column{make<Text>("Welcome to Lumvane", TextStyle::display),
                   make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
         .spacing(6)
         .padding(0, 0, 0, 32)

@@ -25,9 +25,11 @@ void fillAccountMenu(Menu& menu, CloudStore& cloud)
 Child signedIn(CloudStore& cloud)
 {
     const auto title = [&cloud] { return cloud.workspace() ? cloud.workspace()->label() : "Choose a workspace"; };
-    return make<Button>(title).borderless().fontSize(12).tint(Theme::ink).menu([&cloud](Menu& menu) {
-        fillAccountMenu(menu, cloud);
-    });
+    return make<Button>(title)
+        .borderless()
+        .fontSize(TextStyle::compact.size)
+        .tint(Theme::ink)
+        .menu([&cloud](Menu& menu) { fillAccountMenu(menu, cloud); });
 }
 
 Stack localSignIn(CloudStore& cloud)

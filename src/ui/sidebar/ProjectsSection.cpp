@@ -40,7 +40,7 @@ Child recentMenu(ToolsStore& tools)
 {
     return make<Button>([] { return RecentWindow::chosen().shortLabel; })
         .borderless()
-        .fontSize(11)
+        .fontSize(TextStyle::fine.size)
         .semibold()
         .tint([] { return RecentWindow::chosen().hours > 0 ? Theme::sky : Theme::muted; })
         .menu([&tools](Menu& menu) { fillRecentMenu(menu, tools); }, false)

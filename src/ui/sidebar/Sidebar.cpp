@@ -54,7 +54,7 @@ Stack header(const Sidebar::Needs& needs)
 {
     const auto waiting = [needs] { return QString::number(needs.needsYouCount()) + " need you"; };
     return Row{
-        make<Text>("Lumvane").pixel().fontSize(15).fillWidth(),
+        make<Text>("Lumvane", TextStyle::mark).fillWidth(),
         make<StatusLight>(statusColor(ClaudeSession::Activity::needsYou))
             .named(waiting)
             .help(waiting)

@@ -28,7 +28,9 @@ SidebarSection::SidebarSection(const QString& title, const Child& content, const
 
 Child SidebarSection::action(const QString& title, const QString& help, Action run)
 {
-    return Row{make<Button>(title, std::move(run)).borderless().fontSize(11).tint(Theme::sky).help(help), Gap{16}}
+    return Row{
+        make<Button>(title, std::move(run)).borderless().fontSize(TextStyle::fine.size).tint(Theme::sky).help(help),
+        Gap{16}}
         .spacing(0);
 }
 

@@ -24,7 +24,7 @@ public:
     {
         Column{
             make<KinnTile>(tool.id, 57).opacity(note.isEmpty() ? 1.0 : 0.5),
-            make<Text>(tool.title).fontSize(12).medium().lines(1),
+            make<Text>(tool.title, TextStyle::compact).medium().lines(1),
             make<Text>(note, TextStyle::caption),
         }
             .alignCenter()

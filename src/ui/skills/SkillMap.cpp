@@ -22,9 +22,9 @@ constexpr int squareSide = 6;
 Child hub()
 {
     const auto open = [] { Links::open(QUrl::fromLocalFile(Paths::join(Paths::home(), Skills::shared))); };
-    const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
+    const Stack words = Column{make<Text>("Shared skills", TextStyle::fine).pixel(),
                                // A path reads whole: it never breaks at a slash.
-                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted().lines(1).rigid()};
+                               make<Text>(QString("~/") + Skills::shared, TextStyle::footnote).mono().lines(1).rigid()};
     return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
         .flat()
         .help("Open the shared skills folder");
@@ -40,9 +40,9 @@ Clickable& focusButton(const Live<SkillFocus>& focus, const SkillFocus& target, 
         .fillColor([=] { return focused() ? Theme::raised : Theme::clear; });
 }
 
-Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title)
+Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title, TextStyle style)
 {
-    return make<Text>(title).lines(1).weight([=] { return *focus == target ? QFont::DemiBold : QFont::Normal; });
+    return make<Text>(title, style).lines(1).weight([=] { return *focus == target ? QFont::DemiBold : QFont::Normal; });
 }
 
 QPen dashedPen()
@@ -95,9 +95,9 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
     return focusButton(m_focus, target,
                        Column{
                            make<KinnSprite>(agent.title, agent.tool(), 2, motion),
-                           focusTitle(m_focus, target, agent.title).fontSize(11),
+                           focusTitle(m_focus, target, agent.title, TextStyle::fine),
                            Row{make<StatusLight>([status] { return status().first; }, 6),
-                               make<Text>([status] { return status().second; }).fontSize(10).muted().lines(1)}
+                               make<Text>([status] { return status().second; }, TextStyle::footnote).lines(1)}
                                .spacing(4),
                        }
                            .alignCenter()
@@ -111,8 +111,8 @@ Child SkillMap::label(const Skills::Skill& skill) const
     const QString count = QString::number(skill.agents.size()) + u'/' + QString::number(m_inventory.agents.size());
     const Color countColor = m_inventory.missing(skill).isEmpty() ? Theme::muted : Theme::coral;
     Clickable& button = focusButton(m_focus, target,
-                                    Row{focusTitle(m_focus, target, Names::shown(skill.name)).fontSize(12),
-                                        make<Text>(count).fontSize(10).equalDigits().color(countColor).rigid()}
+                                    Row{focusTitle(m_focus, target, Names::shown(skill.name), TextStyle::compact),
+                                        make<Text>(count, TextStyle::footnote).equalDigits().color(countColor).rigid()}
                                         .spacing(6)
                                         .padding(6, 2));
     if (!skill.summary.isEmpty())

@@ -50,12 +50,12 @@ QString sessionsPrefix(const AgentSessions& sessions)
 
 Text& heading(const Value<QString>& text)
 {
-    return make<Text>(text).pixel().fontSize(13);
+    return make<Text>(text, TextStyle::body).pixel();
 }
 
 Text& words(const Value<QString>& text)
 {
-    return make<Text>(text).fontSize(12);
+    return make<Text>(text, TextStyle::compact);
 }
 
 Text& pathText(const QString& path)

@@ -22,7 +22,7 @@ ReportProblemSheet::ReportProblemSheet(cloud::CloudStore& cloud)
         make<Text>("What happened, and what you expected. The app version and system version are added.",
                    TextStyle::detail),
         make<TextArea>("", m_text)
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .outline({.border = Theme::muted.opacity(0.4), .radius = 4})
             .focused()
             .fixedHeight(140)

@@ -21,7 +21,7 @@ StartPage::StartPage(const Value<QString>& placeholder)
 
 void StartPage::setParts(std::initializer_list<Child> cards, Stack controls, Action start)
 {
-    m_field->plain().lines(1, 8).fontSize(14).focused().onSubmit([this, start] {
+    m_field->plain().lines(1, 8).fontSize(TextStyle::message.size).focused().onSubmit([this, start] {
         if (!*m_starting)
             start();
     });

@@ -54,9 +54,9 @@ private:
 class RowLabel : public Text {
 public:
     explicit RowLabel(const QString& label)
-        : Text(label)
+        : Text(label, TextStyle::compact)
     {
-        fontSize(12).lines(1, Qt::ElideMiddle).help(label).fillWidth().priority();
+        lines(1, Qt::ElideMiddle).help(label).fillWidth().priority();
     }
 
     int natural() const { return Text::sizeHint().width(); }

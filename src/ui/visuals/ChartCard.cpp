@@ -9,10 +9,10 @@ ChartCard::ChartCard(const AgentChart& chart)
 {
     Column column{make<Text>(chart.title, TextStyle::message).semibold()};
     if (chart.plots.isEmpty()) {
-        Text& summary = make<Text>(chart.summary).fontSize(12).selectable();
+        Text& summary = make<Text>(chart.summary, TextStyle::compact).selectable();
         // An empty result still stands as a line of its own.
         if (chart.summary.isEmpty())
-            summary.minHeight(QFontMetrics(Theme::font(12)).height());
+            summary.minHeight(QFontMetrics(TextStyle::compact.font()).height());
         column.add(summary);
     }
     for (const AgentChart::Plot& plot : chart.plots)

@@ -37,7 +37,7 @@ CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
             make<Button>([copied] { return *copied ? "Copied" : "Copy"; }, copy)
                 .borderless()
                 .small()
-                .fontSize(11)
+                .fontSize(TextStyle::fine.size)
                 .tint(Theme::muted)}
             .padding(12, 0, 12, 0),
         lines(code),

@@ -71,7 +71,7 @@ Child FileCard::card(const FilePreview& preview)
         return make<CardRow>(fileName, "No longer on this computer");
     if (preview.kind == page) {
         return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, preview.shown}, m_environment),
-                      make<Button>("Open " + fileName, open).link().fontSize(12)}
+                      make<Button>("Open " + fileName, open).link().fontSize(TextStyle::compact.size)}
             .spacing(6);
     }
     if (preview.kind == picture) {

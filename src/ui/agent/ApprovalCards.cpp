@@ -217,8 +217,8 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
                     .selectable(),
                 make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
             }
-                .spacing(6)
-                .padding(0, 0, 10, 0))
+                .spacing(Space::parts)
+                .padding(0, 0, Space::rows, 0))
             .hugsContent()
             .maxHeight(120)
             .visibleWhen([=] { return !allowed().isEmpty() && fitsCard(*request); }),
@@ -247,7 +247,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
         }
             .fillWidth(),
     }
-        .padding(12)
+        .padding(Space::group)
         .fillColor(Theme::surface, radius)
         .border(Theme::gold, 2);
 }

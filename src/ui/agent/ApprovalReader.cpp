@@ -76,7 +76,7 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
                     },
                     TextStyle::caption),
             }
-                .spacing(8),
+                .spacing(Space::items),
             {cancelButton("Close"), make<Button>("Deny", answer(Approvals::Answer::deny)),
              make<Button>("Allow", answer(Approvals::Answer::allow)).primary().enabledWhen([=] {
                  return read() && unchanged();

@@ -33,18 +33,18 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
                 .priority(),
             make<StatusLight>(color).pulsing([=] { return phase() == AgentPhase::working; }),
         }
-            .spacing(6)
-            .padding(8, 6)
+            .spacing(Space::parts)
+            .padding(Space::items, Space::parts)
             .fillColor(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
         make<ScreenTail>(needs.runtime, terminal->address)
-            .padding(8)
+            .padding(Space::items)
             .fillColor(Theme::terminal)
             .shape(HalfRounded{Qt::BottomEdge}),
     }
         .spacing(0)
         .attachTo(this);
-    padding(1).card(Theme::well, [=] { return phase().needsYou() ? color() : Theme::line; });
+    padding(Space::hairline).card(Theme::well, [=] { return phase().needsYou() ? color() : Theme::line; });
     contextMenu([=](Menu& menu) { AgentMenu::fill(menu, needs, *terminal); });
 }
 

@@ -46,7 +46,7 @@ FailingCard::FailingCard(ComputerToolsStore& store, const Live<Failing>& streak)
         make<Text>([=] { return advice(*streak, reported()); }, TextStyle::compact),
         make<IfPresent<Tool>>(reported, cures),
     }
-        .padding(10)
+        .padding(Space::rows)
         .fillWidth()
         .card()
         .attachTo(this);

@@ -65,7 +65,8 @@ Child ModelPicker::listing(const Live<ToolModelList>& list)
 {
     const auto row = [this](Live<Line> line) -> Child {
         if (line->kind == Line::Kind::heading)
-            return make<Text>(line->title, TextStyle::label).padding(8, 8, 8, 2);
+            return make<Text>(line->title, TextStyle::label)
+                .padding(Space::items, Space::items, Space::items, Space::stacked);
         return modelRow(line);
     };
     return Column{
@@ -77,7 +78,7 @@ Child ModelPicker::listing(const Live<ToolModelList>& list)
             .maxHeight(listHeight),
         make<Text>(m_choices.of(cutNote), TextStyle::caption),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 Child ModelPicker::modelRow(const Live<Line>& line)
@@ -97,7 +98,7 @@ Child ModelPicker::modelRow(const Live<Line>& line)
                 "In use", [=] { return noKey() ? Theme::coral : Theme::grass; }, chosen),
             mark("No key", Theme::gold, noKey),
         }
-            .padding(8, 5)
+            .padding(Space::items, Space::tagParts)
             .fillWidth();
     Clickable& button = make<Clickable>(label, [=, this] { m_store.choose(*m_tool, line->model, m_computerName()); });
     if (noKey()) {

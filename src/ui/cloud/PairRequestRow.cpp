@@ -32,7 +32,7 @@ PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
         make<ErrorLine>(m_error),
     }
         .attachTo(this);
-    padding(10).card().fillWidth();
+    padding(Space::rows).card().fillWidth();
 }
 
 void PairRequestRow::approve()

@@ -70,10 +70,10 @@ Child signInPrompt(CloudStore& store)
         make<Text>("Your workspaces and group chats show here once you sign in.").muted().centered(),
         make<SignInButton>(store, Qt::AlignHCenter, Button::Kind::primary),
     }
-        .spacing(12)
+        .spacing(Space::group)
         .alignCenter()
         .alignMiddle()
-        .padding(40)
+        .padding(Space::page)
         .fill();
 }
 

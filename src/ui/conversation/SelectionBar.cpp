@@ -44,10 +44,11 @@ SelectionBar::SelectionBar(QWidget* region, const Value<QList<SelectionAction>>&
             .fontSize(TextStyle::compact.size)
             .icon(action->icon)
             .tint(Theme::ink)
-            .padding(2);
+            .padding(Space::stacked);
     };
-    setContent(this,
-               make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(4));
+    setContent(
+        this,
+        make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(Space::beside));
     padding(shadowRoom + 4);
     setParent(region);
     setCursor(Qt::ArrowCursor);

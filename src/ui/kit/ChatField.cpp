@@ -78,8 +78,9 @@ void ChatField::sendNow()
 Child ChatField::completionList()
 {
     const auto row = [this](Live<QString> match) -> Child {
-        return make<Clickable>(make<Text>(match).lines(1, Qt::ElideMiddle).padding(10, 5).fillWidth(),
-                               [=, this] { finish(*match); })
+        return make<Clickable>(
+                   make<Text>(match).lines(1, Qt::ElideMiddle).padding(Space::rows, Space::tagParts).fillWidth(),
+                   [=, this] { finish(*match); })
             .flat()
             .fillColor([=, this] {
                 const bool picked = m_rows->value(std::min(*m_picked, m_rows->size() - 1)) == *match;

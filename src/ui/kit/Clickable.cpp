@@ -75,7 +75,7 @@ void Clickable::keyPressEvent(QKeyEvent* event)
 }
 
 PageCardRow::PageCardRow(const Value<bool>& isSelected, const Child& label, Action action)
-    : Clickable(Row{label}.fillWidth().padding(10, 0).minHeight(34), std::move(action))
+    : Clickable(Row{label}.fillWidth().padding(Space::rows, 0).minHeight(34), std::move(action))
 {
     m_pressLights = false;
     selected(isSelected);

@@ -2,6 +2,7 @@
 
 #include "ui/kit/Decoration.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/Space.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/Tip.h"
 #include "ui/kit/Value.h"
@@ -83,7 +84,7 @@ public:
     // The frame of a field without its own, such as a text area, which rings the focus while the field has it.
     Self& messageField()
     {
-        return padding(12, 8)
+        return padding(Space::group, Space::items)
             .fillColor(Theme::surface, 16)
             .border(Theme::line)
             .with(decorate::ringsFocus, decoration());

@@ -48,14 +48,18 @@ TipPanel::TipPanel()
     setContentsMargins(QMargins(10, 7, 10, 7) + shadowRoom);
     Column{
         Row{make<Text>(m_title, TextStyle::compact).semibold(),
-            make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).fillColor(Theme::raised, 4).rigid()}
-            .spacing(10),
+            make<Text>(m_keys, TextStyle::caption)
+                .medium()
+                .padding(Space::tagParts, Space::hairline)
+                .fillColor(Theme::raised, 4)
+                .rigid()}
+            .spacing(Space::rows),
         make<Text>(m_detail, TextStyle::detail).color([this] {
             return m_title->isEmpty() ? Theme::ink : Theme::muted;
         }),
         make<Text>(m_now, TextStyle::compact),
     }
-        .spacing(3)
+        .spacing(Space::tileLines)
         .attachTo(this);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }

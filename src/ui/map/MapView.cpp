@@ -25,7 +25,7 @@ Child header(const Live<MapScene>& scene)
             make<PixelIcon>(count->icon, 1, std::optional(count->color)),
             make<Text>(count.of(&Count::label), TextStyle::compact).semibold().lines(1).color(Color(count->color)),
         }
-                              .spacing(5));
+                              .spacing(Space::tagParts));
     };
     const int side = margin - Pill::reach.left();
     return Row{
@@ -33,7 +33,7 @@ Child header(const Live<MapScene>& scene)
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)
-        .padding(side, 14, side, 0)
+        .padding(side, Space::block, side, 0)
         .fillWidth()
         .fillColor(MapPalette::lawn);
 }
@@ -44,7 +44,9 @@ Child mapButton(const QString& title, const Action& action)
     Clickable& button = make<Clickable>(make<Text>(title, TextStyle::compact).semibold().color(Theme::white), action);
     QObject::connect(&button, &Clickable::pressed, &button, [=] { pressed.set(true); });
     QObject::connect(&button, &Clickable::released, &button, [=] { pressed.set(false); });
-    return button.flat().padding(12, 7).capsule([=] { return MapPalette::ink.opacity(*pressed ? 0.8 : 1); });
+    return button.flat().padding(Space::group, Space::barInset).capsule([=] {
+        return MapPalette::ink.opacity(*pressed ? 0.8 : 1);
+    });
 }
 
 Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
@@ -83,15 +85,21 @@ Child plaque()
 MapView::MapView(const Live<MapScene>& scene, const SessionFigure::Open& open, const Action& newSession)
 {
     const int side = margin - RoomCard::reach.left();
+    // The room left below the town.
+    constexpr int belowTown = 22;
     Column town{
-        Row{mapButton("New session", newSession)}.padding(0, 16, 0, 0).visibleWhen([=] {
+        Row{mapButton("New session", newSession)}.padding(0, Space::cards, 0, 0).visibleWhen([=] {
             return scene->sessions.isEmpty();
         }),
         grid(scene, open),
-        Row{plaque()}.padding(0, 10, 0, 0),
+        Row{plaque()}.padding(0, Space::rows, 0, 0),
     };
     // The rooms' labels and the pills' shadows reach out of their frames: the gaps are those between the frames.
-    town.spacing(8).alignCenter().padding(side, 2, side, 22).fill().fillColor(MapPalette::lawn);
+    town.spacing(Space::items)
+        .alignCenter()
+        .padding(side, Space::stacked, side, belowTown)
+        .fill()
+        .fillColor(MapPalette::lawn);
     Column{header(scene), make<ScrollArea>(town)}.spacing(0).attachTo(this);
 }
 

@@ -69,7 +69,7 @@ Child label(const Live<Room>& room)
         text([=] { return Names::shown(room->title); }, MapPalette::ink),
         text([=] { return room->note.label; }, [=] { return Color(room->note.color); }).priority(),
     }
-                          .spacing(7));
+                          .spacing(Space::barInset));
 }
 
 } // namespace

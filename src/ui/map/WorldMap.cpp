@@ -21,7 +21,7 @@ Child nativeMap(Navigation& navigation, SessionStarter& starter, const Live<MapS
 Child loading()
 {
     return Column{make<Spinner>(), make<Text>("Loading the map", TextStyle::badge).muted()}
-        .spacing(10)
+        .spacing(Space::rows)
         .alignCenter()
         .alignMiddle()
         .fill()

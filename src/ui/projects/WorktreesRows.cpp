@@ -79,7 +79,7 @@ Child portLinks(const Value<QList<int>>& ports)
     return Row{
         make<KeyedList<int>>([=] { return ports().mid(0, mostPortLinks); }, [](int port) { return port; }, link)
             .horizontal()
-            .spacing(6),
+            .spacing(Space::parts),
         aside(more),
     }
         .rigid();
@@ -118,21 +118,21 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                     .equalDigits(),
                 make<Text>([=] { return Format::memorySize(worktree->load.bytes); }, TextStyle::compact).equalDigits(),
             }
-                .spacing(12)
-                .padding(0, 0, 4, 0)
+                .spacing(Space::group)
+                .padding(0, 0, Space::beside, 0)
                 .rigid()
                 .visibleWhen(worktree.of(&Worktree::active)),
             worktree->entry.bare ? Child(make<Text>("Included in shared Git data", TextStyle::compact).rigid())
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(path, TextStyle::caption).selectable().padding(0, 2),
+        make<Text>(path, TextStyle::caption).selectable().padding(0, Space::stacked),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),
     }
         .spacing(0)
-        .padding(0, 8, 0, 6);
+        .padding(0, Space::items, 0, Space::parts);
 }
 
 Child WorktreesView::diskLabel(const QString& path)
@@ -186,7 +186,7 @@ Child WorktreesView::serverRows(const Value<QList<LocalServer>>& servers, bool p
                               make<Text>(server.of(&LocalServer::name), TextStyle::compact).lines(1).priority(),
                               placed ? placeLabel([=, this] { return m_overview->serverPlaces[server->id]; }) : nullptr,
                               portLinks(server.of(&LocalServer::ports)),
-                              Row{aside(origin), sessionLabel(starter)}.spacing(4),
+                              Row{aside(origin), sessionLabel(starter)}.spacing(Space::beside),
                               Spacer{},
                               memory(server.of(&LocalServer::bytes)),
                           })

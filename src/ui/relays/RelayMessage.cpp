@@ -20,7 +20,7 @@ Child waitingState(LocalSessionStore& local, const Messages::Message& message)
             .fontSize(TextStyle::fine.size)
             .visibleWhen(untouched),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .rigid()
         .visibleWhen([&local, id = message.id] { return local.waiting().contains(id); });
 }
@@ -36,16 +36,16 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
     Column{
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}
-            .spacing(6),
+            .spacing(Space::parts),
         make<Text>(message.body, TextStyle::compact)
             .selectable()
-            .padding(10, 7)
+            .padding(Space::rows, Space::barInset)
             .fillWidth()
             .card(mine ? Theme::raised : Theme::well, Theme::clear),
-        make<KeyedList<File>>(pictures, &File::path, picture).spacing(4),
+        make<KeyedList<File>>(pictures, &File::path, picture).spacing(Space::beside),
         make<Text>(message.via ? "Relayed by " + Names::shown(*message.via) : QString(), TextStyle::caption),
     }
-        .spacing(4)
+        .spacing(Space::beside)
         .attachTo(this);
 
     // The files are looked for each time the store has news, so one saved just after the message, or saved over

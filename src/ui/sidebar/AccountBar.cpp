@@ -44,7 +44,7 @@ Stack localSignIn(CloudStore& cloud)
         make<TextField>("Password", password).secure().onSubmit([submit] { submit->click(); }),
         submit,
     }
-        .spacing(4);
+        .spacing(Space::beside);
 }
 
 Child signedOut(CloudStore& cloud, bool localStack)
@@ -56,7 +56,7 @@ Child signedOut(CloudStore& cloud, bool localStack)
             .keepLines(2),
         make<SignInButton>(cloud),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ AccountBar::AccountBar(CloudStore& cloud, const RuntimeStore& runtime)
                        }),
         Spacer{},
     }
-        .padding(12, 8)
+        .padding(Space::group, Space::items)
         .attachTo(this);
     fillWidth().help([&runtime] {
         const auto version = runtime.version();

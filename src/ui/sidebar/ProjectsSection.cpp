@@ -52,7 +52,7 @@ Child codexApproval(LocalSessionStore& local, Navigation& navigation)
     return Row{make<Button>("Approve Codex hooks", [&navigation] { navigation.showCodexApproval = true; })
                    .fillWidth()
                    .help("Codex runs Lumvane's hooks only after you approve them.")}
-        .padding(8, 4)
+        .padding(Space::items, Space::beside)
         .visibleWhen([&local] { return !local.codexPending().isEmpty() && !local.needsConnecting(); });
 }
 

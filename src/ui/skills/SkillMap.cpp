@@ -25,7 +25,12 @@ Child hub()
     const Stack words = Column{make<Text>("Shared skills", TextStyle::fine).pixel(),
                                // A path reads whole: it never breaks at a slash.
                                make<Text>(QString("~/") + Skills::shared, TextStyle::footnote).mono().lines(1).rigid()};
-    return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
+    return make<Clickable>(Stack(words)
+                               .alignCenter()
+                               .spacing(Space::stacked)
+                               .padding(Space::items, Space::parts)
+                               .card(Theme::raised),
+                           open)
         .flat()
         .help("Open the shared skills folder");
 }
@@ -98,11 +103,11 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
                            focusTitle(m_focus, target, agent.title, TextStyle::fine),
                            Row{make<StatusLight>([status] { return status().first; }, 6),
                                make<Text>([status] { return status().second; }, TextStyle::footnote).lines(1)}
-                               .spacing(4),
+                               .spacing(Space::beside),
                        }
                            .alignCenter()
-                           .spacing(3)
-                           .padding(4));
+                           .spacing(Space::tileLines)
+                           .padding(Space::beside));
 }
 
 Child SkillMap::label(const Skills::Skill& skill) const
@@ -113,8 +118,8 @@ Child SkillMap::label(const Skills::Skill& skill) const
     Clickable& button = focusButton(m_focus, target,
                                     Row{focusTitle(m_focus, target, Names::shown(skill.name), TextStyle::compact),
                                         make<Text>(count, TextStyle::footnote).equalDigits().color(countColor).rigid()}
-                                        .spacing(6)
-                                        .padding(6, 2));
+                                        .spacing(Space::parts)
+                                        .padding(Space::parts, Space::stacked));
     if (!skill.summary.isEmpty())
         button.help(skill.summary);
     return Row{button.rounded(6)};

@@ -88,7 +88,7 @@ BarList::BarList(const AgentChart::Plot& plot, const QString& unit)
             if (point.x == label)
                 bars.add(make<BarArea>(plot, point, unit));
         }
-        rows.add(Row{title, bars.spacing(2)}.spacing(10));
+        rows.add(Row{title, bars.spacing(Space::stacked)}.spacing(Space::rows));
     }
     for (RowLabel* title : std::as_const(titles))
         title->setColumn(widest);

@@ -19,8 +19,8 @@ ChartCard::ChartCard(const AgentChart& chart)
         column.add(make<PlotView>(chart, plot));
     if (chart.left > 0)
         column.add(make<Text>(QString::number(chart.left) + " more not shown", TextStyle::caption));
-    column.spacing(12).attachTo(this);
-    padding(14).fillWidth().card();
+    column.spacing(Space::group).attachTo(this);
+    padding(Space::block).fillWidth().card();
 }
 
 } // namespace lumvane

@@ -72,7 +72,7 @@ Child FileCard::card(const FilePreview& preview)
     if (preview.kind == page) {
         return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, preview.shown}, m_environment),
                       make<Button>("Open " + fileName, open).link().fontSize(TextStyle::compact.size)}
-            .spacing(6);
+            .spacing(Space::parts);
     }
     if (preview.kind == picture) {
         return make<Clickable>(make<Thumbnail>(preview.shown, preview.box), open)

@@ -13,7 +13,7 @@ public:
     explicit ShareStrip(AgentChart::Plot plot)
         : m_plot(std::move(plot))
     {
-        fillWidth().fixedHeight(28).padding(0, 3);
+        fillWidth().fixedHeight(28).padding(0, Space::tileLines);
     }
 
 protected:
@@ -36,9 +36,9 @@ Child legend(const QStringList& entries)
     for (qsizetype position = 0; position < entries.size(); ++position) {
         row.add(Row{make<View>().fixedSize(9, 9).fillColor(PlotView::color(position), 2),
                     make<Text>(entries[position], TextStyle::caption).lines(1)}
-                    .spacing(5));
+                    .spacing(Space::tagParts));
     }
-    return row.spacing(12);
+    return row.spacing(Space::group);
 }
 
 Child drawing(const AgentChart& chart, const AgentChart::Plot& plot)

@@ -67,7 +67,7 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
             Column{
                 make<Text>(asker.text, TextStyle::caption).lines(1),
                 make<Text>([=] { return Marks::told(marks()); }, TextStyle::caption).color(Theme::gold),
-                Column{reader}.fixedHeight(380).fillColor(Theme::well, 6),
+                Column{reader}.fixedHeight(380).fillColor(Theme::well, Corner::control),
                 make<Text>(
                     [=]() -> QString {
                         if (!unchanged())

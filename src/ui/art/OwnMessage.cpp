@@ -7,7 +7,7 @@
 namespace lumvane {
 namespace {
 
-constexpr int radius = 18;
+constexpr int radius = Corner::bubble;
 constexpr int figureSize = 30;
 
 } // namespace

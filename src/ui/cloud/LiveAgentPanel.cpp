@@ -43,7 +43,7 @@ Child LiveAgentPanel::screenArea()
     ScrollArea* area =
         make<ScrollArea>(Column{make<Text>(text, screenStyle).selectable().fillWidth()}.padding(Space::rows));
     onChange(this, text, [area](const QString&) { area->scrollToEnd(); });
-    return Column{area->followsEnd()}.fixedHeight(screenHeight).fillColor(screenFill, 6);
+    return Column{area->followsEnd()}.fixedHeight(screenHeight).fillColor(screenFill, Corner::control);
 }
 
 Child LiveAgentPanel::quickAnswers()

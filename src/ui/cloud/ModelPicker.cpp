@@ -107,7 +107,7 @@ Child ModelPicker::modelRow(const Live<Line>& line)
                 + ", so sessions with it would fail.";
         });
     }
-    return button.selected(chosen).rounded(6).enabledWhen([this] { return !m_store.busy(); });
+    return button.selected(chosen).rounded(Corner::control).enabledWhen([this] { return !m_store.busy(); });
 }
 
 QString ModelPicker::paidNote(const ToolModelList& list) const

@@ -155,7 +155,7 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
                Column{header(), m_steps}
                    .spacing(0)
                    .padding(Space::block, Space::group)
-                   .fillColor(Theme::panel, 10)
+                   .fillColor(Theme::panel, Corner::inner)
                    .border(Theme::line));
     fillWidth().maxWidth(620).padding(0, Space::items);
 }

@@ -15,7 +15,7 @@ constexpr Color shadow{{0x000000, 0.15}, {0x000000, 0.15}};
 constexpr int shadowBlur = 8;
 constexpr double shadowDrop = 2;
 constexpr int shadowRoom = shadowBlur + 2;
-constexpr int radius = 12;
+constexpr int radius = Corner::card;
 constexpr double longestClick = 3;
 
 bool isLeftButton(const QEvent* event)

@@ -186,13 +186,13 @@ Decoration Button::face() const
     case Kind::danger:
         return {m_selected ? Theme::raised : bezel, Theme::line, radius};
     case Kind::borderless:
-        return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = 6};
+        return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = Corner::control};
     case Kind::header:
         return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = Decoration::capsule};
     case Kind::link:
         break;
     }
-    return {.radius = 3};
+    return {.radius = Corner::link};
 }
 
 Color Button::foreground() const

@@ -10,7 +10,7 @@ Clickable::Clickable(Action action)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    rounded(8).onHover([this](bool hovering) {
+    rounded(Corner::row).onHover([this](bool hovering) {
         m_hovering.set(hovering);
         update();
     });

@@ -79,13 +79,13 @@ public:
     Self& capsule(const Value<Color>& color) { return fillColor(color, Decoration::capsule); }
     Self& card(const Value<Color>& fill = Theme::well, const Value<Color>& edge = Theme::line)
     {
-        return fillColor(fill, 12).border(edge);
+        return fillColor(fill, Corner::card).border(edge);
     }
     // The frame of a field without its own, such as a text area, which rings the focus while the field has it.
     Self& messageField()
     {
         return padding(Space::group, Space::items)
-            .fillColor(Theme::surface, 16)
+            .fillColor(Theme::surface, Corner::field)
             .border(Theme::line)
             .with(decorate::ringsFocus, decoration());
     }

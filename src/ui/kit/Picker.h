@@ -51,11 +51,11 @@ public:
                                         .padding(Space::rows, Space::beside),
                                     [=] { chosen.set(option.value); })
                         .selected(isChosen)
-                        .rounded(6)
+                        .rounded(Corner::control)
                         .enabledWhen(option.enabled));
         }
         row.spacing(Space::stacked).attachTo(this);
-        rigid().padding(Space::stacked).fillColor(Theme::panel, 8).border(Theme::line);
+        rigid().padding(Space::stacked).fillColor(Theme::panel, Corner::row).border(Theme::line);
     }
 };
 

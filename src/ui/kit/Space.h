@@ -40,3 +40,31 @@ inline constexpr int bands = 32;
 inline constexpr int page = 40;
 
 } // namespace lumvane::Space
+
+// The radius of a shape's corners, named for the shape.
+namespace lumvane::Corner {
+
+// A colour's swatch, a chart's bar.
+inline constexpr int swatch = 2;
+// The ring around a link that has the focus.
+inline constexpr int link = 3;
+// A tag, a small field's outline.
+inline constexpr int tag = 4;
+// A menu's lit item, a name plate.
+inline constexpr int plate = 5;
+// A button, a picker's option, a well inside a card.
+inline constexpr int control = 6;
+// A row that lights under the pointer, a tip, a frame of options.
+inline constexpr int row = 8;
+// A card within a card.
+inline constexpr int inner = 10;
+// Just inside the border of a card or a sheet.
+inline constexpr int inset = 11;
+// A card, a sheet, a panel that floats.
+inline constexpr int card = 12;
+// A field to write a message in.
+inline constexpr int field = 16;
+// A message's bubble.
+inline constexpr int bubble = 18;
+
+} // namespace lumvane::Corner

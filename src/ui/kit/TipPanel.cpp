@@ -16,7 +16,7 @@ constexpr auto hoverDelay = 350ms;
 constexpr int warmMilliseconds = 400;
 constexpr int widestText = 260;
 constexpr int shadowRoom = 8;
-constexpr int radius = 8;
+constexpr int radius = Corner::row;
 constexpr int gap = 4;
 // A tip floats low, so its shadow stays faint whatever the appearance.
 constexpr Color shadow{{0x000000, 0.18}, {0x000000, 0.18}};
@@ -51,7 +51,7 @@ TipPanel::TipPanel()
             make<Text>(m_keys, TextStyle::caption)
                 .medium()
                 .padding(Space::tagParts, Space::hairline)
-                .fillColor(Theme::raised, 4)
+                .fillColor(Theme::raised, Corner::tag)
                 .rigid()}
             .spacing(Space::rows),
         make<Text>(m_detail, TextStyle::detail).color([this] {

@@ -42,7 +42,7 @@ Child bubble(const Live<Person>& person)
     return Layers(make<View>().fixedSize(markHeight, markHeight))
         .over(Row{make<PixelIcon>(icon, 1.5, color)}
                   .padding(Space::tileLines)
-                  .fillColor(Theme::white, 5)
+                  .fillColor(Theme::white, Corner::plate)
                   .border(MapPalette::hair)
                   .visibleWhen([=] { return !icon().isEmpty(); }));
 }
@@ -65,7 +65,7 @@ Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
         .lines(1)
         .color([=] { return *hovering ? MapPalette::ink : Theme::white; })
         .padding(Space::tagParts, Space::stacked)
-        .fillColor([=] { return *hovering ? Color(0xFFD84D) : Color(0x1B1A17).opacity(0.82); }, 4);
+        .fillColor([=] { return *hovering ? Color(0xFFD84D) : Color(0x1B1A17).opacity(0.82); }, Corner::tag);
 }
 
 } // namespace

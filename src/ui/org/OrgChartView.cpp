@@ -77,7 +77,7 @@ Child OrgChartView::toolFilter()
         return make<Clickable>(make<ToolCard>(tool, reach, isChosen), toggle)
             .flat()
             .selected(isChosen)
-            .rounded(12)
+            .rounded(Corner::card)
             .help([=] { return isChosen() ? "Show every coding tool" : "Show only " + CodingAgent::titleOf(tool); });
     };
     auto& cards = make<KeyedList<QString>>(m_tree.of(&OrgTree::tools), std::identity(), card);

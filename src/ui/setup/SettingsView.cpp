@@ -187,11 +187,11 @@ Child lookTile(const QString& key)
     const Stack figure = Row{make<LocalKinn>(key, 1.4)}
                              .alignCenter()
                              .fixedSize(tileSide, tileSide)
-                             .rounded(8)
+                             .rounded(Corner::row)
                              .border([chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
     return make<Clickable>(figure, [key] { settings().myLocalLook.setValue(key); })
         .selected(chosen)
-        .rounded(8)
+        .rounded(Corner::row)
         .named("Sprite " + key);
 }
 

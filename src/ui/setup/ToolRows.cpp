@@ -182,12 +182,12 @@ Child ToolRows::terminal(const Live<Setup>& setup)
             // The margin keeps the terminal's square corners inside the round ones.
             Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
                 .padding(Space::parts)
-                .fillColor(Theme::terminal, 11)
+                .fillColor(Theme::terminal, Corner::inset)
                 .fixedHeight(terminalHeight),
         }
             .spacing(0)
             .padding(Space::hairline)
-            .fillColor(Theme::panel, 12)
+            .fillColor(Theme::panel, Corner::card)
             .border(Theme::line);
     View* shown = Column{panel}.padding(0, 0, 0, Space::rows);
     QTimer::singleShot(0, shown, [shown] {

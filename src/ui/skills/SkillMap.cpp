@@ -122,7 +122,7 @@ Child SkillMap::label(const Skills::Skill& skill) const
                                         .padding(Space::parts, Space::stacked));
     if (!skill.summary.isEmpty())
         button.help(skill.summary);
-    return Row{button.rounded(6)};
+    return Row{button.rounded(Corner::control)};
 }
 
 void SkillMap::arrange()

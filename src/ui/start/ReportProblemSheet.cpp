@@ -23,7 +23,7 @@ ReportProblemSheet::ReportProblemSheet(cloud::CloudStore& cloud)
                    TextStyle::detail),
         make<TextArea>("", m_text)
             .fontSize(TextStyle::compact.size)
-            .outline({.border = Theme::muted.opacity(0.4), .radius = 4})
+            .outline({.border = Theme::muted.opacity(0.4), .radius = Corner::tag})
             .focused()
             .fixedHeight(140)
             .named("What happened"),

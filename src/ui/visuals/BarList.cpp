@@ -23,7 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        constexpr double radius = 4;
+        constexpr double radius = Corner::tag;
         constexpr int gap = 6;
         QPainter painter(this);
         painter.setFont(TextStyle::caption.font());

@@ -44,7 +44,7 @@ CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
     }
         .spacing(Space::parts)
         .attachTo(this);
-    padding(0, Space::items).fillColor(Theme::panel, 12);
+    padding(0, Space::items).fillColor(Theme::panel, Corner::card);
 }
 
 } // namespace lumvane

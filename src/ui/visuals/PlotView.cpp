@@ -34,7 +34,7 @@ Child legend(const QStringList& entries)
         return nullptr;
     FlowRow row{};
     for (qsizetype position = 0; position < entries.size(); ++position) {
-        row.add(Row{make<View>().fixedSize(9, 9).fillColor(PlotView::color(position), 2),
+        row.add(Row{make<View>().fixedSize(9, 9).fillColor(PlotView::color(position), Corner::swatch),
                     make<Text>(entries[position], TextStyle::caption).lines(1)}
                     .spacing(Space::tagParts));
     }

@@ -1,4 +1,4 @@
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Paths.h"

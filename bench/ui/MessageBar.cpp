@@ -1,4 +1,4 @@
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Settings.h"
 #include "support/Bench.h"
 #include "support/PrivateRuntime.h"

@@ -1,4 +1,4 @@
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"
 #include "support/Bench.h"

@@ -1,4 +1,4 @@
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "support/Bench.h"
 #include "support/Events.h"
 #include "support/app/AppFixture.h"

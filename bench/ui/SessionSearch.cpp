@@ -1,7 +1,7 @@
 #include "ui/shell/SessionSearch.h"
 
 #include "app/AppModel.h"
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "support/Bench.h"
 #include "support/ui/Screen.h"
 #include "ui/shell/Parts.h"

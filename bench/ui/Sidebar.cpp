@@ -2,7 +2,7 @@
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Paths.h"
 #include "support/Bench.h"
 #include "support/ui/Screen.h"

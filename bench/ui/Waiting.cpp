@@ -1,5 +1,5 @@
-#include "app/ApprovalStore.h"
-#include "app/LocalSessionStore.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Paths.h"

@@ -1,22 +1,22 @@
 #include "app/AppModel.h"
 
-#include "app/ApprovalStore.h"
-#include "app/Attention.h"
-#include "app/BrowserStore.h"
-#include "app/FolderSizes.h"
-#include "app/KeepAwake.h"
-#include "app/LocalSessionStore.h"
-#include "app/MapStore.h"
-#include "app/Navigation.h"
-#include "app/ProjectCleanups.h"
-#include "app/RemoteSessions.h"
-#include "app/SendQueue.h"
-#include "app/SessionStarter.h"
-#include "app/SideChatStore.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
-#include "app/VoiceStore.h"
-#include "app/WelcomeFlow.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/cloud/RemoteSessions.h"
+#include "app/computer/KeepAwake.h"
+#include "app/map/MapStore.h"
+#include "app/pages/BrowserStore.h"
+#include "app/projects/FolderSizes.h"
+#include "app/projects/ProjectCleanups.h"
+#include "app/roles/Attention.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/roles/WelcomeFlow.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SendQueue.h"
+#include "app/sessions/SideChatStore.h"
+#include "app/sessions/VoiceStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Watch.h"
@@ -122,7 +122,7 @@ AppModel::~AppModel()
     runtime().onAttention = nullptr;
     m_stores->notifications.onResponse = nullptr;
     approvals().onAnswered = nullptr;
-    local().prompt = [](ClaudeSession, QString) -> Task<> { co_return; };
+    local().prompt = [](ClaudeSession, QString) -> Task<bool> { co_return false; };
     local().onSessions = [](const auto&, const auto&) { };
     local().onCodexHooksToApprove = [] { };
 }
@@ -143,9 +143,11 @@ void AppModel::wire()
 
     runtime().onAttention = std::bind_front(&Attention::tell, &attention());
     m_stores->notifications.onResponse = std::bind_front(&Attention::respond, &attention());
-    approvals().onAnswered = [this](const Approvals::Request& request) {
+    approvals().onAnswered = [this](const Approvals::Request& request, Approvals::Answer answer) {
         if (const auto terminal = attention().askingTerminal(request))
             runtime().noteAnswered(terminal->address);
+        else if (answer != Approvals::Answer::ask)
+            local().noteAnswered(request.session);
     };
 
     local().hosted = [this] { return runtime().hostedSessions(); };

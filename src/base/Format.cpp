@@ -23,7 +23,7 @@ QString size(qint64 bytes, double step)
     static constexpr std::array<Unit, 5> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}}};
 
     if (bytes == 0)
-        return "Zero KB";
+        return "0 KB";
     if (std::abs(double(bytes)) < step)
         return plural(bytes, "byte");
     double value = double(bytes) / step;

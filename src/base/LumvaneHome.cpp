@@ -20,7 +20,12 @@ QString path(const QString& relative)
 std::optional<QString> linkedMachineID()
 {
     const auto config = Json::parseObject(Files::read(path("config.json")).value_or(""));
-    return config ? Json::string((*config)["machine"]["id"]) : std::nullopt;
+    return config ? machineID(*config) : std::nullopt;
+}
+
+std::optional<QString> machineID(const QJsonObject& config)
+{
+    return Json::string(config["machine"]["id"]);
 }
 
 } // namespace lumvane::LumvaneHome

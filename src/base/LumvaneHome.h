@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -11,7 +12,9 @@ namespace lumvane::LumvaneHome {
 QString url();
 QString path(const QString& relative);
 
-// The id under which the command-line tool linked this computer to a workspace.
+// The id under which the command-line tool linked this computer to a workspace: of the file, or of its `config`.
+// Without one, this computer is not linked, whatever else the file holds.
 std::optional<QString> linkedMachineID();
+std::optional<QString> machineID(const QJsonObject& config);
 
 } // namespace lumvane::LumvaneHome

@@ -81,7 +81,11 @@ QString stem(const QString& path)
 
 QString standardized(const QString& path)
 {
-    return QDir::cleanPath(path);
+    // Qt keeps a ".." above the root, which is the root itself.
+    QString clean = QDir::cleanPath(path);
+    while (clean == "/.." || clean.startsWith("/../"))
+        clean = clean.size() == 3 ? "/" : clean.sliced(3);
+    return clean;
 }
 
 QString resolved(const QString& path)

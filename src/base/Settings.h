@@ -58,7 +58,8 @@ struct Settings {
     Setting<OptionalText> updateFeed{"LumvaneUpdateFeed"};
     Setting<bool> sendCrashReports{"SendCrashReports", true};
     Setting<QList<QMap<QString, QString>>> pendingCrashReports{"PendingCrashReports"};
-    Setting<QString> crashReportsScannedUntil{"CrashReportsScannedUntil"};
+    Setting<QString> crashReportsScannedUntil{"CrashReportsScannedUntil"}; // read once, by a start that finds no list
+    Setting<QStringList> crashReportsSeen{"CrashReportsSeen"}; // names of the crash files looked at
 };
 
 // Main thread only: hand values to workers.

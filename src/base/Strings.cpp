@@ -194,6 +194,22 @@ QString typedName(const QString& name, qsizetype most)
     return line.isEmpty() ? QString() : u'"' + line + u'"';
 }
 
+QString typableName(const QString& name, qsizetype most)
+{
+    QString text;
+    for (const char32_t point : name.toUcs4()) {
+        if (QChar::isLetter(point) || QChar::isDigit(point) || point == u'.' || point == u'-' || point == u'_')
+            text += QString::fromUcs4(&point, 1);
+        else if (QChar::isSpace(point) || QChar::category(point) == QChar::Other_Control)
+            text += u' ';
+    }
+    const QString line = text.simplified();
+    qsizetype end = 0;
+    for (qsizetype count = 0; end < line.size() && count < most; ++count)
+        end += line.at(end).isHighSurrogate() ? 2 : 1;
+    return line.first(end).trimmed();
+}
+
 int compareNaturally(const QString& left, const QString& right)
 {
     const int order = compareNumerically(folded(left), folded(right));

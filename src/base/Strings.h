@@ -46,10 +46,14 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text);
 // Drops control characters but for tab, line feed and carriage return, so that a terminal takes the rest as text.
 QString withoutControls(const QString& text);
 
-// A name from outside, fit to stand in a text that is typed in the user's name: one line (a control character or a
-// line break is a blank, and runs of blanks are one), without format characters, at most `most` characters, and in
-// double quotation marks that no quotation mark in the name can close. Empty when nothing of the name is left.
+// A name from outside, fit to stand in our own words that an agent reads: one line (a control character or a line
+// break is a blank, and runs of blanks are one), without format characters, at most `most` characters, and in double
+// quotation marks that no quotation mark in the name can close. Empty when nothing of the name is left.
 QString typedName(const QString& name, qsizetype most = 60);
+
+// A name from outside, fit to be typed into a terminal, where no quoting stops a tool's shell or its commands: only
+// its letters, digits, blanks and ".-_", runs of blanks as one, at most `most` characters. Empty when none is left.
+QString typableName(const QString& name, qsizetype most = 60);
 
 // The order of a file manager in any locale: case and accents count last, and "2" comes before "10".
 int compareNaturally(const QString& left, const QString& right);

@@ -37,6 +37,8 @@ public:
 
     void post(const Notification& notification);
     void withdraw(const QString& identifier);
+    // What is shown, as it was last posted: this run's, and those that a run before it left and didn't withdraw.
+    QList<Notification> shown() const;
 
     // No badge for 0.
     void setBadge(int count);

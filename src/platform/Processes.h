@@ -47,6 +47,10 @@ struct Sample {
     bool operator==(const Sample&) const = default;
 };
 
+// The time that a living process's first thread has run or waited to run so far: what it asked of the processors,
+// however busy they were. Where the kernel doesn't tell, the processor time of all its threads.
+std::optional<std::chrono::nanoseconds> wantedTime(Pid pid);
+
 // Every process. Blocks for `interval`, over which the processor time is measured.
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);
 

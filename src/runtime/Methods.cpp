@@ -94,7 +94,8 @@ void attach(const Request& request)
 
 void read(const Request& request)
 {
-    request.reply(Rpc::success({{"text", terminalOf(request).screen().text(request.params.count("lines", 0))}}));
+    const bool faint = !request.params.has("faint") || request.params.flag("faint");
+    request.reply(Rpc::success({{"text", terminalOf(request).screen().text(request.params.count("lines", 0), faint)}}));
 }
 
 void send(const Request& request)

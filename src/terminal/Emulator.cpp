@@ -94,12 +94,12 @@ Damage Emulator::takeDamage()
     return m_interpreter->screen().takeDamage();
 }
 
-std::string Emulator::text(int historyLines) const
+std::string Emulator::text(int historyLines, bool faint) const
 {
     std::string text;
     const LineNumber first = std::max(firstLine(), screenTop() - std::max(historyLines, 0));
     for (LineNumber number = first; number < screenTop() + rows(); ++number) {
-        text += line(number).text(0, columns());
+        text += line(number).text(0, columns(), faint);
         trimEnd(text, ' ');
         text += '\n';
     }

@@ -77,8 +77,9 @@ public:
     Damage takeDamage();
 
     // The screen below at most `historyLines` of history, a line for each row, without blanks at the end of
-    // the rows or empty rows at the end.
-    std::string text(int historyLines = 0) const;
+    // the rows or empty rows at the end. Without `faint`, the dim text that programs draw as a placeholder in
+    // an empty field reads as blanks.
+    std::string text(int historyLines = 0, bool faint = true) const;
     // What a selection from `from` up to, but without, `to` copies: wrapped rows are joined.
     std::string textBetween(Position from, Position to) const;
 

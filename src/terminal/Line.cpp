@@ -15,10 +15,14 @@ std::u32string Line::characters(int column) const
     return cell.isCluster() ? m_clusters[cell.code - Cell::firstCluster] : std::u32string(1, cell.code);
 }
 
-std::string Line::text(int from, int to) const
+std::string Line::text(int from, int to, bool faint) const
 {
     std::string text;
     for (int column = std::max(from, 0); column < std::min(to, m_size); ++column) {
+        if (!faint && m_cells[column].style.has(Attribute::faint)) {
+            text.append(m_cells[column].width, ' ');
+            continue;
+        }
         for (const char32_t character : characters(column))
             appendUtf8(text, character);
     }

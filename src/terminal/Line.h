@@ -31,8 +31,8 @@ public:
     Cell at(int column) const { return column >= 0 && column < size() ? m_cells[column] : Cell{}; }
     // The code points drawn at a column; none in the second half of a wide character.
     std::u32string characters(int column) const;
-    // UTF-8 of the stored cells in [from, to).
-    std::string text(int from, int to) const;
+    // UTF-8 of the stored cells in [from, to); with `faint` false, faint cells read as blanks.
+    std::string text(int from, int to, bool faint = true) const;
 
     // Writing over half of a wide character blanks its other half.
     void writeAscii(int column, std::string_view text, Style style);

@@ -1,22 +1,23 @@
-#include "app/ApprovalStore.h"
-#include "app/Attention.h"
-#include "app/LocalSessionStore.h"
-#include "app/MapPath.h"
-#include "app/Navigation.h"
-#include "app/ProjectCleanups.h"
-#include "app/RemoteSessions.h"
-#include "app/SessionStarter.h"
-#include "app/SessionWindow.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
-#include "app/VoiceStore.h"
-#include "app/WelcomeFlow.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/cloud/RemoteSessions.h"
+#include "app/map/MapPath.h"
+#include "app/projects/ProjectCleanups.h"
+#include "app/roles/Attention.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/roles/WelcomeFlow.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SessionWindow.h"
+#include "app/sessions/VoiceStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Preferences.h"
 #include "base/Settings.h"
 #include "base/ShellWords.h"
+#include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "core/cloud/CloudAgent.h"
 #include "core/cloud/CloudStore.h"
@@ -718,6 +719,44 @@ TEST(RealMoves, ARecordThatNamesOurAgentAsAnotherSessionStopsNothing)
     EXPECT_TRUE(model.runtime().terminal(address).value().live());
     EXPECT_EQ(model.runtime().host(own->sessionID).value().address, address);
     EXPECT_EQ(model.runtime().agents().size(), 1);
+}
+
+// A Codex started again resumes its conversation, but tells its hooks of it only at its first turn: until then the
+// message script still lists it and reaches it, by the name that the window keeps for it.
+TEST(RealNames, ACodexStartedAgainStaysReachableBeforeItsFirstTurn)
+{
+    WITH_REAL_AGENTS();
+    AppFixture app;
+    LocalSessionStore& local = app.model.local();
+    local.connect();
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty(); }, 40s));
+    await(local.approveCodexHooks());
+    const QString script = Messages::installScript();
+    RuntimeStore& runtime = app.model.runtime();
+    const QString first = await(runtime.start({.argv = {"codex"}, .task = "hello", .cwd = inHome("project")}));
+    std::optional<ClaudeSession> session;
+    const auto listedInWindow = [&] {
+        await(local.poll());
+        session = Lists::find(local.sessions(), &ClaudeSession::tool, u"codex");
+        return session && session->status == ClaudeSession::Status::idle && runtime.host(session->sessionID);
+    };
+    ASSERT_TRUE(waitUntil(listedInWindow, 90s));
+    const QString id = session->sessionID;
+    const QString title = app.model.tools().title(*session);
+
+    await(runtime.stop(first));
+    ASSERT_TRUE(waitUntil([&] { return runtime.terminal(first) && !runtime.terminal(first)->live(); }, 30s));
+    await(app.model.starter().startAgain(*runtime.terminal(first)));
+    const QString again = app.model.navigation().selection().value_or(Selection()).key;
+    ASSERT_NE(again, first);
+    ASSERT_TRUE(waitUntil([&] { return await(runtime.read(again)).contains("GPT-6.3-Astra default"); }, 60s));
+
+    ASSERT_TRUE(waitUntil([&] { return listedInWindow() && session->sessionID == id; }, 30s));
+    EXPECT_EQ(app.model.tools().title(*session), title);
+    const auto listed = [&] { return Subprocess::run("/bin/sh", {script, "agents"}).stdout; };
+    EXPECT_TRUE(waitUntil([&] { return listed().contains(Strings::prefix(id, 8)); }, 10s)) << listed().toStdString();
+    const auto sent = Subprocess::run("/bin/sh", {script, "send", title, "Hello"});
+    EXPECT_EQ(sent.status, 0) << sent.stderr.toStdString();
 }
 
 } // namespace

@@ -201,5 +201,12 @@ TEST(Paths, OnlyAWholeLeadingHomeIsShortened)
     EXPECT_EQ(Paths::expandingHome("~ice"), "~ice");
 }
 
+TEST(Paths, StandardizingResolvesEveryDotDot)
+{
+    for (const auto& [path, standard] : std::initializer_list<std::pair<QString, QString>>{
+             {"/../../z", "/z"}, {"/..", "/"}, {"/a/../../b/./c//", "/b/c"}, {"/..z/y", "/..z/y"}, {"../a", "../a"}})
+        EXPECT_EQ(Paths::standardized(path), standard) << path;
+}
+
 } // namespace
 } // namespace lumvane::test

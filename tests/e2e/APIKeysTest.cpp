@@ -1,4 +1,4 @@
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Files.h"
 #include "e2e/RealWindow.h"
 #include "support/PrivateBus.h"

@@ -1,9 +1,9 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
-#include "app/PageNote.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/pages/PageNote.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
 #include "support/LoopbackSshd.h"
@@ -55,14 +55,16 @@ public:
 };
 
 // Works until the file `finish` appears, and then reads its messages.
+// It shows an empty input box, as the tool does, whenever it takes input.
 NewAgent scriptedAgent(const QString& state)
 {
     Files::write(inHome("claude"), R"(#!/bin/sh
 report() { printf '\033]7501;state=%s\033\\' "$1"; }
+box() { printf '──────\n❯ \n──────\n'; }
 report "$STATE"; echo ready
 until [ -e "$HOME/finish" ]; do sleep 0.05; done
-report idle
-while read -r line; do echo "got $line"; done
+report idle; box
+while read -r line; do echo "got $line"; box; done
 )"_qba.replace("$STATE", state.toUtf8()),
                  0700);
     return {.argv = {inHome("claude")}, .name = "ada"};
@@ -149,10 +151,11 @@ TEST(AgentPage, AQueuedMessageIsRemovedOrSentAtOnce)
 {
     AgentWindow window;
     Files::write(inHome("claude"), R"(#!/bin/sh
+box() { printf '──────\n❯ \n──────\n'; }
 printf '\033]7501;state=working\033\\'
 stty raw -echo; head -c 1 > /dev/null; stty sane
-printf '\033]7501;state=idle\033\\'
-while read -r line; do echo "got $line"; done
+printf '\033]7501;state=idle\033\\'; box
+while read -r line; do echo "got $line"; box; done
 )",
                  0700);
     window.start({.argv = {inHome("claude")}, .name = "ada"});
@@ -185,7 +188,8 @@ TEST(AgentPage, TextForAnAgentIsCopiedWhileItWaitsForAnAnswer)
     Files::write(inHome("finish"), "");
     ASSERT_TRUE(window.subtitleHas("Finished")); // the turn that asked has ended
     window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
-    ASSERT_TRUE(window.comesToPrint("ready\nToo wide\ngot Too wide\n/shot.png"));
+    const QString box = "──────\n❯\n──────\n";
+    ASSERT_TRUE(window.comesToPrint("ready\n" + box + "Too wide\ngot Too wide\n" + box + "/shot.png"));
     window.openMenu("Session");
     window.choose("Agent's Own Voice Input");
     EXPECT_TRUE(window.comesToPrint("/shot.png/voice hold"));

@@ -1,5 +1,5 @@
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/BuildSettings.h"
 #include "base/Files.h"
 #include "core/setup/FirstRun.h"

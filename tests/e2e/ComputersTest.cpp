@@ -1,7 +1,7 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
 #include "core/cloud/CloudStore.h"

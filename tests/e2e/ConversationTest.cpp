@@ -1,8 +1,8 @@
 #include "e2e/RealWindow.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SideChatStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"

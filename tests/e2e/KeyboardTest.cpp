@@ -1,12 +1,12 @@
 #include "e2e/RealWindow.h"
 
-#include "app/BrowserStore.h"
-#include "app/KeepAwake.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/SideChatStore.h"
-#include "app/UserActions.h"
+#include "app/computer/KeepAwake.h"
+#include "app/pages/BrowserStore.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SideChatStore.h"
 #include "base/Paths.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
@@ -455,6 +455,26 @@ TEST(Keyboard, TheSidebarIsOneStopThatTheKeysWalk)
     ASSERT_TRUE(walkTo(window, "Down", "Fix the checkout total"));
     window.press("Return");
     EXPECT_TRUE(waitUntil([&] { return model.navigation().selection() == Selection::terminal(world.needsApproval); }));
+}
+
+// The keys follow a click on a row of the sidebar, and the side chat's keys hand them to its field.
+TEST(Keyboard, AClickOrTheSideChatsKeysTakeTheKeys)
+{
+    RealWindow window;
+    AppModel& model = window.model();
+    const SampleWorld world(model);
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
+    window.click("Org chart");
+    ASSERT_TRUE(waitUntil([&] { return model.navigation().mode() == Navigation::Mode::org; }));
+    EXPECT_TRUE(inSidebar(focused()));
+    EXPECT_EQ(keyboardPlace(window), "Org chart");
+
+    model.navigation().show(Selection::claudeSession(world.outsideWorking));
+    window.click("Migrate the image cache");
+    window.press(Command::sideChat);
+    ASSERT_TRUE(waitUntil([&] { return model.side().shown.value(); }));
+    EXPECT_TRUE(waitUntil([&] { return focused() == window.get("Ask a side question"); }))
+        << (focused() ? focused()->metaObject()->className() : "nothing");
 }
 
 TEST(Keyboard, F10AndTheMarkedLettersOpenEveryMenu)

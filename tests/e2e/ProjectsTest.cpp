@@ -1,10 +1,10 @@
 #include "e2e/RealWindow.h"
 
-#include "app/FolderSizes.h"
-#include "app/Navigation.h"
-#include "app/ProjectCleanups.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/projects/FolderSizes.h"
+#include "app/projects/ProjectCleanups.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Regex.h"
@@ -15,6 +15,8 @@
 #include "support/app/ClutteredProject.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/DecideButton.h"
+#include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Unfolding.h"
 
@@ -26,6 +28,17 @@
 
 namespace lumvane::test {
 namespace {
+
+// A question's answer takes a key only once it has stood still in sight, as a person sees it do.
+bool answerComesToRest(const RealWindow& window)
+{
+    return waitUntil([&] {
+        const Overlay* question = Overlay::topmost(window.window());
+        const auto answers =
+            question ? Widgets::descendants<DecideButton>(const_cast<Overlay*>(question)) : QList<DecideButton*>();
+        return !answers.isEmpty() && std::ranges::all_of(answers, &QWidget::isEnabled);
+    });
+}
 
 using testing::ElementsAre;
 
@@ -172,6 +185,7 @@ TEST_F(Projects, ClearingBuildFilesGoesOnAfterThePageIsLeft)
     textLike(R"(Clear \d.*)");
     // The question and the work count the same worktrees, also those that turn out to have nothing to clear.
     textLike("Deletes node_modules, .next, .turbo and .build in 3 worktrees. .*");
+    ASSERT_TRUE(answerComesToRest(window));
     window.press("Return"); // clears: installing or building brings the files back
     ASSERT_TRUE(waitUntil([&] { return store.done.value().has_value(); }));
     EXPECT_EQ(total, 3);
@@ -208,6 +222,7 @@ TEST_F(Projects, KeepingAStacksDataRemovesNoVolume)
     window.click("Clear");
     ASSERT_TRUE(window.comesToShow("Clear Docker's build cache?"));
     window.saveScreenshots("project-build-cache-question");
+    ASSERT_TRUE(answerComesToRest(window));
     window.press("Return"); // clears: the next build makes the layers again
     EXPECT_TRUE(waitUntil([&] { return !docker.takeCommands().filter("builder prune").isEmpty(); }));
 }
@@ -273,6 +288,21 @@ TEST_F(Projects, StaleStacksArePickedAgainAfterARemoval)
     EXPECT_TRUE(box("shop-old").isChecked());
 }
 
+// A rescan while the question is open takes away what it no longer finds: nothing is removed that has gone.
+TEST_F(Projects, AQuestionRemovesNoStackThatARescanLost)
+{
+    openProject(repository);
+    window.click("Remove 1");
+    ASSERT_TRUE(window.comesToShow("Remove 1 stack?"));
+    removals();
+    docker.answer("system df", R"({"Images": [], "Containers": [], "Volumes": [], "BuildCache": []})");
+    window.model().cleanups().open(repository, "shop", window.window()); // scans again
+    ASSERT_TRUE(window.comesToShow("No containers for shop"));
+    if (!window.comesToHide("Remove 1 stack?"))
+        window.click(textLike("Remove with data · .*"));
+    EXPECT_THAT(removals(), testing::IsEmpty());
+}
+
 TEST_F(Projects, RunningStacksAloneNeedNoCleanup)
 {
     docker.answer("system df", R"({"Images": [], "Volumes": [], "BuildCache": [], "Containers": [
@@ -296,6 +326,20 @@ TEST_F(Projects, OpenDockerStartsTheEngineAndLooksAgain)
     EXPECT_TRUE(window.comesToShow("Folder gone"));
 }
 
+// A start that fails says why, rather than leaving the button to do nothing.
+TEST_F(Projects, OpenDockerSaysWhyDockerDidNotStart)
+{
+    docker.fail("version");
+    writeInHome(".config/systemd/user/docker.service", "");
+    scriptProgram("systemctl", "echo 'Job for docker.service failed.' >&2; exit 1");
+    window.model().starter().openProjects({repository});
+    window.model().navigation().showProject(repository);
+    window.click("Open Docker");
+    EXPECT_TRUE(window.comesToShow("Docker didn't start: Job for docker.service failed."));
+    window.click("OK");
+    EXPECT_TRUE(window.shows("Docker isn't running"));
+}
+
 TEST_F(Projects, AFolderThatIsNoRepositorySaysSo)
 {
     Files::makeFolder(inHome("notes"));
@@ -316,20 +360,20 @@ TEST_F(Projects, ARepositoryWithoutCommitsSaysSo)
     EXPECT_TRUE(window.comesToShow("No commits yet"));
     EXPECT_FALSE(window.shows("Not a Git repository"));
 }
-TEST_F(Projects, AFiguresThirdLineShrinksOntoOneLine)
+// A figure's third line that its tile is too narrow for takes a second line rather than being cut.
+TEST_F(Projects, AFiguresThirdLineShowsWhole)
 {
     Files::makeFolder(inHome("notes"));
     openProject(inHome("notes"));
     auto* line = dynamic_cast<Text*>(window.get("This project's containers and data"));
     ASSERT_NE(line, nullptr);
     window.saveScreenshots("project-figures");
-    const QFont full = Theme::font(11);
-    const QFontMetrics metrics(full);
-    EXPECT_LE(line->height(), metrics.lineSpacing() + 1);
-    // Where it doesn't fit whole, its smaller font shows more of it than the full size would.
-    const QString atFullSize = metrics.elidedText(line->text(), Qt::ElideRight, line->width());
-    if (atFullSize != line->text())
-        EXPECT_GT(line->shownText().size(), atFullSize.size()) << line->shownText().toStdString();
+    for (const QSize size : {QSize(1280, 800), QSize(900, 560)}) {
+        window.resize(size.width(), size.height());
+        settle();
+        EXPECT_FALSE(line->isElided()) << size.width();
+        EXPECT_LE(line->height(), 2 * QFontMetrics(Theme::font(11)).lineSpacing() + 1) << size.width();
+    }
 }
 
 // A finished turn and a question count as working; a question, also one outside, needs the user; idle and ended don't.

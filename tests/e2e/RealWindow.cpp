@@ -283,6 +283,7 @@ void RealWindow::hover(QWidget* widget) const
 void RealWindow::click(QWidget* widget, Qt::MouseButton button) const
 {
     hover(widget);
+    waitToDecide(widget);
     clickHere(button);
 }
 

@@ -1,8 +1,8 @@
 #include "e2e/RealWindow.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/relays/RelayMapView.h"

@@ -1,8 +1,8 @@
 #include "e2e/RealWindow.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/VirtualDesktop.h"

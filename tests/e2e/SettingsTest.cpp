@@ -1,9 +1,9 @@
 #include "base/Settings.h"
-#include "app/ApprovalStore.h"
-#include "app/KeepAwake.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/computer/KeepAwake.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -106,8 +106,12 @@ TEST(SettingsWindow, AnsweringPromptsBringsUpTheApprovalOfCodexsHook)
     const LocalSessionStore& local = window.model().local();
     window.press(Command::settings);
     window.click("Answer permission prompts in Lumvane");
-    ASSERT_TRUE(waitUntil([&] { return window.model().navigation().showCodexApproval.value(); }, 60s));
-    window.click("Approve " + Format::plural(local.codexPending().size(), "Hook"));
+    // Over Settings, where it was turned on, and not in the main window behind it.
+    const auto approve = [&] { return "Approve " + Format::plural(local.codexPending().size(), "Hook"); };
+    ASSERT_TRUE(waitUntil([&] { return !local.codexPending().isEmpty() && window.find(approve()); }, 60s));
+    EXPECT_NE(window.get(approve())->window(), window.window());
+    EXPECT_FALSE(window.model().navigation().showCodexApproval.value());
+    window.click(approve());
     EXPECT_TRUE(waitUntil([&] { return local.codexPending().isEmpty(); }, 60s));
 }
 

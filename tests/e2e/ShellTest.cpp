@@ -1,7 +1,7 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "core/cloud/CloudStore.h"

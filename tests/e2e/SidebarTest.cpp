@@ -1,9 +1,9 @@
 #include "e2e/RealWindow.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "support/LoopbackSshd.h"
 #include "support/app/SampleWorld.h"

@@ -1,4 +1,4 @@
-#include "app/Attention.h"
+#include "app/roles/Attention.h"
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "e2e/RealWindow.h"

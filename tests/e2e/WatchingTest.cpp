@@ -1,8 +1,8 @@
-#include "app/ApprovalStore.h"
-#include "app/Attention.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SideChatStore.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/roles/Attention.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SideChatStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
@@ -11,12 +11,13 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
-#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
 #include "ui/conversation/SideChatPanel.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Sight.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -30,17 +31,28 @@ namespace lumvane::test {
 namespace {
 
 // The Allow buttons of the window's cards, top to bottom.
-QList<AllowButton*> allows(const RealWindow& window)
+QList<DecideButton*> allows(const RealWindow& window)
 {
-    return Lists::sorted(Widgets::descendants<AllowButton>(window.window()), [&](QWidget* above, QWidget* below) {
-        return above->mapTo(window.window(), QPoint()).y() < below->mapTo(window.window(), QPoint()).y();
-    });
+    return Lists::sorted(Lists::filtered(Widgets::descendants<DecideButton>(window.window()),
+                                         [](const DecideButton* button) { return button->title() == "Allow"; }),
+                         [&](QWidget* above, QWidget* below) {
+                             return above->mapTo(window.window(), QPoint()).y()
+                                 < below->mapTo(window.window(), QPoint()).y();
+                         });
 }
 
-// Once the first card has stood still, the key allows it.
+// The answer beside an Allow.
+DecideButton* beside(const DecideButton* allow, const QString& answer)
+{
+    return Lists::filtered(Widgets::descendants<DecideButton>(allow->parentWidget()),
+                           [&](const DecideButton* button) { return button->title() == answer; })
+        .value(0);
+}
+
+// Once the first card has stood still, its answers take a click.
 testing::AssertionResult firstComesToRest(const RealWindow& window)
 {
-    if (waitUntil([&] { return !allows(window).isEmpty() && allows(window).first()->isStill(); }))
+    if (waitUntil([&] { return !allows(window).isEmpty() && beside(allows(window).first(), "Deny")->isStill(); }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "The first card never stood still.";
 }
@@ -76,11 +88,20 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     EXPECT_TRUE(answerTo(0).contains(R"("behavior":"deny")"));
     EXPECT_TRUE(window.comesToShow("1 more waiting"));
     ASSERT_TRUE(firstComesToRest(window));
-    // Its twenty lines scroll in its box, out of sight: the key leaves it to its button.
+    // Its twenty lines scroll in its box, out of sight: the key leaves it to its button, which allows once all of
+    // them have passed through the box.
     window.press(Command::allow);
     settle();
     EXPECT_EQ(model.approvals().pending().size(), 4);
-    window.click("Allow");
+    DecideButton* allow = allows(window).first();
+    window.click(allow);
+    EXPECT_EQ(model.approvals().pending().size(), 4);
+    window.hover(Widgets::descendants<ScrollArea>(allow->parentWidget()->parentWidget()).value(0));
+    for (int turn = 0; turn < 40 && !allow->isEnabled(); ++turn) {
+        xdotool({"click", "5"});
+        settle();
+    }
+    window.click(allow);
     EXPECT_TRUE(answerTo(1).contains(R"("behavior":"allow")"));
     EXPECT_TRUE(window.comesToHide("1 more waiting"));
 
@@ -216,6 +237,47 @@ TEST(Watching, ARequestFromOurTerminalIsNamedAndShownAsThatTerminal)
     EXPECT_EQ(await(std::move(hook)).stdout, "");
 }
 
+// A request that comes while another window covers ours: its card's answers take no click while it is covered, nor
+// as the cover goes, until they have stood still in sight for a moment.
+TEST(Watching, ACardThatCameUnderAnotherWindowTakesNoClickAsTheCoverGoes)
+{
+    RealWindow window;
+    ApprovalStore& approvals = window.model().approvals();
+    await(approvals.setEnabled(true));
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+    QWidget cover;
+    cover.setWindowTitle("Another program");
+    cover.setGeometry(window.window()->frameGeometry().adjusted(-10, -10, 10, 10));
+    cover.show();
+    cover.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return cover.isActiveWindow() && !Sight::windowSeen(window.window()); }));
+
+    const QJsonObject request{
+        {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", "rm -rf ~/UNDER-COVER"}}}};
+    auto hook = runHook(Approvals::scriptURL(), Json::compact(request));
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 1; }));
+    DecideButton* allow = allows(window).first();
+    DecideButton* deny = beside(allow, "Deny");
+    // Longer than it holds still, and all the while covered.
+    EXPECT_FALSE(waitUntil([&] { return allow->isEnabled() || deny->isEnabled(); }, 3 * DecideButton::hold));
+
+    cover.hide();
+    window.window()->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return Sight::windowSeen(window.window()); }));
+    EXPECT_FALSE(allow->isEnabled());
+    EXPECT_FALSE(deny->isEnabled());
+    window.hover(allow);
+    xdotool({"click", "1"});
+    settle();
+    EXPECT_EQ(approvals.pending().size(), 1);
+    window.saveScreenshots("approval-after-cover");
+
+    // It came under the pointer, which is aimed at it once it has left it.
+    window.hover(deny);
+    window.click(allow);
+    EXPECT_TRUE(await(std::move(hook)).stdout.contains(R"("behavior":"allow")"));
+}
+
 // The two ways a card came under a click meant for another: Deny on the second card and at once a click on the third's
 // Allow, where a new request has just come in; and the card above going away under a pointer at rest.
 TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
@@ -240,7 +302,10 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
             return button->title() == "Deny";
         }).value(0));
     ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
-    window.click(allows(window).at(2));
+    // At once, as a hand does that clicks twice.
+    window.hover(allows(window).at(2));
+    xdotool({"click", "1"});
+    settle();
     EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
 
     ASSERT_TRUE(waitUntil([&] { return allows(window).at(1)->isEnabled(); }));
@@ -296,7 +361,7 @@ TEST(Watching, TheStackShowsEachCardWhole)
         const QWidget* page = cards->parentWidget();
         EXPECT_LE(cards->height(), page->height() / 2) << name;
         qsizetype whole = 0;
-        for (const AllowButton* allow : allows(window)) {
+        for (const DecideButton* allow : allows(window)) {
             const QWidget* card = allow->parentWidget()->parentWidget();
             if (!stack->viewport()->rect().intersects(inStack(card)))
                 continue;

@@ -1,6 +1,6 @@
 #include "e2e/RealWindow.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "core/cloud/CloudStore.h"
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"

@@ -30,6 +30,20 @@ TEST(Processes, DescribeAProcessWithAnAwkwardName)
     EXPECT_NEAR(Dates::secondsBetween(Processes::started(pid).value(), Dates::now()), 0, 60);
 }
 
+// A process that never rests wants the processors all the while, also while it waits for one; one that waits for input
+// wants next to nothing of them.
+TEST(Processes, TellTheTimeThatAProcessWantedOfTheProcessors)
+{
+    TerminalProcess spinning("echo ready; while :; do :; done");
+    TerminalProcess resting("echo ready; read x");
+    ASSERT_TRUE(spinning.waitForOutput("ready") && resting.waitForOutput("ready"));
+    const auto wanted = [](const TerminalProcess& process) { return Processes::wantedTime(process.pid()).value(); };
+    const auto spinningBefore = wanted(spinning);
+    const auto restingBefore = wanted(resting);
+    ASSERT_TRUE(waitUntil([&] { return wanted(spinning) - spinningBefore >= 500ms; }));
+    EXPECT_LT(wanted(resting) - restingBefore, 100ms);
+}
+
 TEST(Processes, CountAZombieAsGone)
 {
     TerminalProcess process("exit");
@@ -39,6 +53,7 @@ TEST(Processes, CountAZombieAsGone)
     EXPECT_FALSE(Processes::name(process.pid()));
     EXPECT_FALSE(Processes::cwd(process.pid()));
     EXPECT_FALSE(Processes::parent(process.pid()));
+    EXPECT_FALSE(Processes::wantedTime(process.pid()));
     EXPECT_EQ(Processes::ancestors(process.pid(), 32), QList{process.pid()});
     EXPECT_FALSE(Processes::isAlive(0));
     EXPECT_FALSE(Processes::isAlive(-1));

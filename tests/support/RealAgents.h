@@ -7,11 +7,16 @@
     if (!lumvane::test::insideAgentRig())                                                                              \
     return lumvane::test::rerunInsideAgentRig()
 
+#include "base/Subprocess.h"
+
 namespace lumvane::test {
 
 bool insideAgentRig();
 
 // Runs the current test again in the rig, and takes over its outcome.
 void rerunInsideAgentRig();
+
+// Runs this program again in the rig with these arguments; nothing when the agents aren't installed.
+std::optional<Subprocess::Output> runInsideAgentRig(const QStringList& arguments, Duration timeout);
 
 } // namespace lumvane::test

@@ -39,6 +39,16 @@ TerminalProcess::~TerminalProcess()
     ::waitpid(m_pid, nullptr, 0);
 }
 
+void TerminalProcess::type(const QByteArray& keys)
+{
+    for (qsizetype done = 0; done < keys.size();) {
+        const ssize_t count = ::write(m_terminal, keys.constData() + done, size_t(keys.size() - done));
+        if (count < 0 && errno != EAGAIN && errno != EINTR)
+            throw Failure("Couldn't type into the terminal.");
+        done += std::max<ssize_t>(count, 0);
+    }
+}
+
 QByteArray TerminalProcess::output()
 {
     std::array<char, 4096> buffer;

@@ -15,6 +15,9 @@ public:
 
     qint32 pid() const { return m_pid; }
 
+    // As typed at its keyboard.
+    void type(const QByteArray& keys);
+
     // All that it has written so far.
     QByteArray output();
     [[nodiscard]] bool waitForOutput(const QByteArray& text);

@@ -153,6 +153,15 @@ TEST(Emulator, ReportsTitleStatusAndClipboard)
     EXPECT_EQ(emulator.text(), "ok");
 }
 
+// A tool draws the placeholder of its empty input line faint; what is typed there is not.
+TEST(Emulator, ReadsFaintTextAsBlanksWhenAsked)
+{
+    Emulator emulator(20, 2);
+    emulator.feed("\033[1m›\033[22m \033[2mAsk 漢字\033[22m\r\n› typed");
+    EXPECT_EQ(emulator.text(), "› Ask 漢字\n› typed");
+    EXPECT_EQ(emulator.text(0, false), "›\n› typed");
+}
+
 TEST(Emulator, ReplaysModesStylesAndLinksAndResetsThem)
 {
     Emulator emulator(10, 2);

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Json.h"
+#include "base/LumvaneHome.h"
 #include "base/Paths.h"
 #include "core/agents/AgentsLog.h"
 #include "platform/Processes.h"
@@ -25,7 +26,7 @@ Check read(const QString& home, const Environment& environment, bool running, co
         qCDebug(agentsLog) << "Background runner: took a configuration that doesn't parse as empty: config.json";
     const auto config = parsed.value_or(QJsonObject());
     return {
-        .linked = config["machine"].isObject(),
+        .linked = LumvaneHome::machineID(config).has_value(),
         .off = Json::boolean(config["backgroundUp"]) == false,
         .runnerPid = liveRunner(home, alive),
         .service = Files::exists(Paths::join(Paths::configHome(), "systemd/user/ai.lumvane.up.service")),

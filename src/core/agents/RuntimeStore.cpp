@@ -411,6 +411,14 @@ Task<> RuntimeStore::typeWhenReady(QString address, QString task)
         else if (starting ? looks >= mostLooksAtStartingAgent : settled || looks >= mostLooksBeforeTyping)
             break;
     }
+    // What the user has begun to type there in the meantime is theirs, so the task waits until the line is empty.
+    // Of a tool whose screen doesn't tell, the settled screen of its new terminal stands for an empty line.
+    while (co_await inputLine(address) == ScreenDetect::InputLine::inUse) {
+        co_await m_scope.delay(m_options.readyInterval);
+        const auto agent = terminal(address);
+        if (!agent || !agent->live())
+            throw RuntimeError("It ended before it was ready.");
+    }
     co_await send(address, task);
 }
 
@@ -438,17 +446,43 @@ Task<> RuntimeStore::send(QString address, QString text, bool force)
         co_await call("terminal.send", params());
 }
 
+Task<bool> RuntimeStore::sendOntoEmptyLine(QString address, QString text)
+{
+    const auto line = co_await inputLine(address);
+    if (line == ScreenDetect::InputLine::unknown) {
+        throw RuntimeError("Lumvane can't tell from its screen whether its input line is empty, so it types nothing "
+                           "there.");
+    }
+    if (line == ScreenDetect::InputLine::inUse)
+        co_return false;
+    co_await send(address, text);
+    co_return true;
+}
+
+Task<ScreenDetect::InputLine> RuntimeStore::inputLine(QString address)
+{
+    // Of a terminal that we don't know, the runtime's answer to what is sent tells.
+    const auto agent = terminal(address);
+    const QString tool = agent ? agent->tool() : QString();
+    if (!ScreenDetect::knownAgents().contains(tool))
+        co_return ScreenDetect::InputLine::empty;
+    co_return ScreenDetect::inputLine(tool, co_await read(address, 0, false));
+}
+
 Task<> RuntimeStore::keys(QString address, QStringList names)
 {
     co_await call("terminal.keys", {{"terminal", address}, {"keys", Json::encode(names)}});
 }
 
-Task<QString> RuntimeStore::read(QString address, int lines)
+Task<QString> RuntimeStore::read(QString address, int lines, bool faint)
 {
     const auto known = terminal(address);
     if (const auto last = m_lastScreens.find(address); last != m_lastScreens.end() && known && !known->live())
         co_return *last;
-    const QJsonValue reply = co_await call("terminal.read", {{"terminal", address}, {"lines", lines}});
+    QJsonObject params{{"terminal", address}, {"lines", lines}};
+    if (!faint)
+        params.insert("faint", false);
+    const QJsonValue reply = co_await call("terminal.read", params);
     co_return reply["text"].toString();
 }
 

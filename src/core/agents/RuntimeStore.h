@@ -76,10 +76,16 @@ public:
 
     // Types the text and Enter; without `force` the runtime refuses while the agent is blocked.
     Task<> send(QString address, QString text, bool force = false);
+    // Types in the user's name: the text and Enter only while the agent's input line is empty, so that nothing is
+    // glued to a draft there nor read in a mode that the user chose. False, with nothing typed, while it is in use;
+    // fails for an agent whose screen doesn't tell. A program that is no agent, such as a shell, is typed to as it is.
+    Task<bool> sendOntoEmptyLine(QString address, QString text);
+    // Unknown for an agent whose screen doesn't tell, empty for a program that is no agent.
+    Task<ScreenDetect::InputLine> inputLine(QString address);
     Task<> keys(QString address, QStringList names);
 
-    // The screen, under as many lines of history as asked for.
-    Task<QString> read(QString address, int lines = 0);
+    // The screen, under as many lines of history as asked for; without `faint`, dim text reads as blanks.
+    Task<QString> read(QString address, int lines = 0, bool faint = true);
 
     // Presses the option's key, provided that the screen still shows this very question.
     Task<> answer(QString address, ScreenDetect::Question question, qint64 option);

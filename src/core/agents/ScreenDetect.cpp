@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <functional>
 
 namespace lumvane::ScreenDetect {
 namespace {
@@ -228,6 +229,92 @@ bool isStartingUp(const QString& program, const QString& screen)
     // rule only where the terminal doesn't tell its colours.
     static const Regex footer(R"(\A[─›].*\n\s*\? for shortcuts\z|\n\s*waiting for startup ·)");
     return program == "codex" && bottom(screen, 2).contains(footer);
+}
+
+namespace {
+
+// A box is only the agent's own while nothing but its hints stands below it; an input line further up is history.
+constexpr int mostHintLines = 4;
+
+bool isBlank(QStringView line)
+{
+    return std::ranges::all_of(line, [](QChar c) { return c.isSpace(); });
+}
+
+bool isRule(QStringView line)
+{
+    const QStringView rule = line.trimmed();
+    return !rule.isEmpty() && std::ranges::all_of(rule, [](QChar c) { return c == u'─' || c == u'━'; });
+}
+
+bool onlyHintsBelow(const QStringList& lines, qsizetype last)
+{
+    const auto below = std::ranges::count_if(lines.begin() + last + 1, lines.end(),
+                                             [](const QString& line) { return !isBlank(line) && !isRule(line); });
+    return below <= mostHintLines;
+}
+
+// The screen's last rule closes the box where the tool draws one, so a line with text above that rule is in the box:
+// a marked line further up, as the agent may print one, is no box of its own.
+bool nothingButTheBoxBelow(const QStringList& lines, qsizetype last)
+{
+    const auto end =
+        std::find_if(lines.rbegin(), lines.rend() - last - 1, [](const QString& line) { return isRule(line); });
+    return std::all_of(lines.begin() + last + 1, end.base(),
+                       [](const QString& line) { return isBlank(line) || isRule(line); });
+}
+
+// Claude Code and Codex: one line that begins with the tool's marker, a rule or blank line under it. A second line of a
+// draft, a menu or a prompt of a mode that isn't the marker's stands there or in its place.
+bool markedLineIsEmpty(const QStringList& lines, QChar marker)
+{
+    for (qsizetype at = lines.size() - 1; at >= 0; --at) {
+        const QStringView line = QStringView(lines[at]).trimmed();
+        if (!line.startsWith(marker))
+            continue;
+        const bool closed = at + 1 < lines.size() && (isBlank(lines[at + 1]) || isRule(lines[at + 1]));
+        return closed && isBlank(line.mid(1)) && nothingButTheBoxBelow(lines, at) && onlyHintsBelow(lines, at + 1);
+    }
+    return false;
+}
+
+// opencode: a box of lines that begin with a bar, the last naming the agent and model, closed by a half-block line.
+// Its placeholder is grey rather than faint, and tells itself by its words.
+bool opencodeBoxIsEmpty(const QStringList& lines)
+{
+    static const Regex placeholder(R"(^Ask anything… ".*"$)");
+    qsizetype bottom = lines.size() - 1;
+    while (bottom >= 0 && !QStringView(lines[bottom]).trimmed().startsWith(u'╹'))
+        --bottom;
+    if (bottom < 0 || !onlyHintsBelow(lines, bottom))
+        return false;
+    qsizetype top = bottom;
+    while (top > 0 && QStringView(lines[top - 1]).trimmed().startsWith(u'┃'))
+        --top;
+    if (bottom - top < 2)
+        return false;
+    return std::all_of(lines.begin() + top, lines.begin() + bottom - 1, [](const QString& line) {
+        const QString text = QStringView(line).trimmed().mid(1).trimmed().toString();
+        return text.isEmpty() || placeholder.match(text).hasMatch();
+    });
+}
+
+} // namespace
+
+InputLine inputLine(const QString& program, const QString& screen)
+{
+    static const QMap<QString, std::function<bool(const QStringList&)>> readers{
+        {"claude", [](const QStringList& lines) { return markedLineIsEmpty(lines, u'❯'); }},
+        {"codex", [](const QStringList& lines) { return markedLineIsEmpty(lines, u'›'); }},
+        {"opencode", opencodeBoxIsEmpty},
+    };
+    const auto reader = readers.find(program);
+    if (reader == readers.end())
+        return InputLine::unknown;
+    QStringList lines = screen.split(u'\n');
+    while (!lines.isEmpty() && isBlank(lines.last()))
+        lines.removeLast();
+    return (*reader)(lines) ? InputLine::empty : InputLine::inUse;
 }
 
 std::optional<QStringList> stopKeys(const QString& tool)

@@ -64,6 +64,12 @@ std::optional<Question> question(const QString& screen);
 // Whether the agent already draws its input box but would still drop what is submitted there.
 bool isStartingUp(const QString& program, const QString& screen);
 
+// What an agent's input box shows, on a screen read without its faint text (the placeholder that tools draw there).
+// In use is also each case where the box doesn't show plainly empty: a draft, the tool's shell mode, a menu open under
+// it, another view in its place. Unknown for a program whose box we don't know.
+enum class InputLine { empty, inUse, unknown };
+InputLine inputLine(const QString& program, const QString& screen);
+
 // The key presses that stop the tool's turn.
 std::optional<QStringList> stopKeys(const QString& tool);
 

@@ -1,5 +1,6 @@
 #include "core/docker/DockerApp.h"
 
+#include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "base/ThreadRule.h"
 #include "core/worktrees/WorktreeInventory.h"
@@ -24,8 +25,14 @@ std::optional<qint64> diskFileBytes()
 Task<> open()
 {
     constexpr Duration timeToTypeAPassword = 120s;
-    if (const auto command = co_await background(DockerInstall::startCommand))
-        co_await attempt(Subprocess::runAsync(command->first(), command->mid(1), {.timeout = timeToTypeAPassword}));
+    const auto command = co_await background(DockerInstall::startCommand);
+    if (!command)
+        throw Failure("Docker can't be started from here: no service or program that starts its engine was found.");
+    const Subprocess::Output output =
+        co_await Subprocess::runAsync(command->first(), command->mid(1), {.timeout = timeToTypeAPassword});
+    if (output.status != 0)
+        throw Failure("Docker didn't start: "
+                      + Strings::nonEmpty(output.stderr.trimmed()).value_or(command->join(u' ') + " failed."));
 }
 
 } // namespace lumvane::DockerApp

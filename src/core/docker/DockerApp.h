@@ -11,7 +11,7 @@ bool installed();
 // What the disk of its virtual machine takes, if it has one. Blocks.
 std::optional<qint64> diskFileBytes();
 
-// Never fails: the next scan shows whether Docker has started.
+// Starts its engine. Fails, with the reason, when it can't be started; the next scan shows whether it is up.
 Task<> open();
 
 } // namespace lumvane::DockerApp

@@ -311,9 +311,15 @@ QString installScript(const QString& file)
     return HookFiles::installScript(file, script());
 }
 
+QString hookCommand()
+{
+    return ShellWords::singleQuoted(scriptURL());
+}
+
 void connect(const QString& settings, const std::optional<QString>& codexHooks)
 {
-    const QJsonObject handler = HookFiles::handler(ShellWords::singleQuoted(installScript()), hookTimeout);
+    installScript();
+    const QJsonObject handler = HookFiles::handler(hookCommand(), hookTimeout);
     const QJsonObject group{{"matcher", "*"}, {"hooks", QJsonArray{handler}}};
     for (const QString& file : files(settings, codexHooks))
         HookFiles::editSettings(file,

@@ -44,6 +44,8 @@ QString pendingURL();
 QString answersURL();
 QString listeningURL();
 QString scriptURL();
+// The command of the hook entry that connect() writes.
+QString hookCommand();
 
 // Renews the heartbeat, which is good for 10 s.
 void listen();

@@ -5,7 +5,6 @@
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "base/Regex.h"
-#include "base/ShellWords.h"
 #include "base/Strings.h"
 #include "base/Subprocess.h"
 #include "base/ThreadRule.h"
@@ -16,11 +15,11 @@
 namespace lumvane::CodexHooks {
 namespace {
 
-bool runsOurScript(const QString& command)
+// Only a command that we write ourselves, whole: one that merely mentions our script can run anything besides it.
+bool isOurs(const QString& event, const QString& command)
 {
-    return std::ranges::any_of(std::array{Messages::scriptURL(), Approvals::scriptURL()}, [&](const QString& script) {
-        return command.contains(script) || command.contains(ShellWords::singleQuoted(script));
-    });
+    return command == Messages::codexHookCommand(event)
+        || (event == u"PermissionRequest" && command == Approvals::hookCommand());
 }
 
 // Codex's key is "path:event_name:group:handler", and the path may hold colons of its own.
@@ -49,7 +48,7 @@ std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFil
     const auto command = handlers && handler >= 0 && handler < handlers->size()
         ? Json::string((*handlers)[handler]["command"])
         : std::nullopt;
-    return command && runsOurScript(*command) ? std::optional(Pending{key, *hash, event, *command}) : std::nullopt;
+    return command && isOurs(event, *command) ? std::optional(Pending{key, *hash, event, *command}) : std::nullopt;
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "base/Strings.h"
 #include "core/hooks/HooksLog.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 namespace lumvane::HookFiles {
 namespace {
 
@@ -127,10 +131,16 @@ bool mentions(const QString& file, const QString& text)
     return QByteArrayView(content).isValidUtf8() && content.contains(text.toUtf8());
 }
 
+// The user's agents run the scripts, and nobody else: the home folder is the user's alone as well. One whose mode
+// was changed since is written again, as the hooks of a script that can't be run are no hooks.
 QString installScript(const QString& path, const QByteArray& script)
 {
-    if (Files::read(path) != script)
-        Files::write(path, script, 0700);
+    constexpr int ownerOnly = 0700;
+    struct stat status{};
+    const bool kept =
+        ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & 07777) == ownerOnly;
+    if (!kept || Files::read(path) != script)
+        Files::write(path, script, ownerOnly);
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include "base/Regex.h"
 #include "base/ThreadRule.h"
 #include "core/hooks/HooksLog.h"
+#include "platform/Processes.h"
 
 #include <QFile>
 
@@ -36,6 +37,37 @@ std::optional<QString> messageFile(const QString& id, const QString& to)
     if (!isSafeName(id) || !isSafeName(to))
         return std::nullopt;
     return inbox(to) + u'/' + id + ".msg";
+}
+
+// A hook claims a message by adding its process id to the file's name, and deletes it once it has handed it over.
+struct Claim {
+    QString id;
+    std::optional<Processes::Pid> taker; // none for a message that nobody has claimed
+};
+
+std::optional<Claim> claimIn(const QString& name)
+{
+    static const Regex message(R"(\A([A-Za-z0-9_-]+)\.msg(?:\.([0-9]{1,9}))?\z)");
+    const auto match = message.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString taker = match.captured(2);
+    return Claim{match.captured(1), taker.isEmpty() ? std::nullopt : std::optional(taker.toInt())};
+}
+
+// The file that holds the message while it is unread: in the inbox, or claimed by a hook that was stopped before it
+// handed it over, which the next hook puts back.
+std::optional<QString> unreadFile(const Message& message)
+{
+    const auto file = messageFile(message.id, message.to);
+    if (!file || Files::exists(*file))
+        return file;
+    for (const QString& name : Files::list(inbox(message.to))) {
+        const auto claim = claimIn(name);
+        if (claim && claim->id == message.id && claim->taker && !Processes::isAlive(*claim->taker))
+            return inbox(message.to) + u'/' + name;
+    }
+    return file;
 }
 
 // A pipe whose reader is gone fails to open, so this never blocks.
@@ -148,7 +180,7 @@ void withdraw(const Message& message)
     try {
         if (!file)
             throw Failure("Not in an inbox.");
-        Files::move(*file, claimed);
+        Files::move(unreadFile(message).value_or(*file), claimed);
     } catch (const Failure&) {
         throw Failure(waiting(message) ? "Couldn't take the message back." : "The message was already delivered.");
     }
@@ -163,8 +195,19 @@ void withdraw(const Message& message)
 
 bool waiting(const Message& message)
 {
-    const auto file = messageFile(message.id, message.to);
-    return message.to != person && file && Files::exists(*file);
+    return message.to != person && unread(message.to).contains(message.id);
+}
+
+QSet<QString> unread(const QString& to)
+{
+    QSet<QString> ids;
+    if (!isSafeName(to))
+        return ids;
+    for (const QString& name : Files::list(inbox(to))) {
+        if (const auto claim = claimIn(name))
+            ids.insert(claim->id);
+    }
+    return ids;
 }
 
 QString withdrawnURL()
@@ -207,6 +250,24 @@ QList<Message> log(qsizetype limit, const QString& file)
             qCDebug(hooksLog) << "Messages: skipped a line of the log that is no message";
     }
     return messages;
+}
+
+QString address(const QString& id, const QStringList& others)
+{
+    constexpr qsizetype shortest = 8;
+    qsizetype size = shortest;
+    const auto shared = [&] {
+        return std::ranges::any_of(
+            others, [&](const QString& other) { return other != id && other.startsWith(QStringView(id).left(size)); });
+    };
+    while (size < id.size() && shared())
+        ++size;
+    return id.left(size);
+}
+
+bool isSessionID(const QString& id)
+{
+    return isSafeName(id);
 }
 
 QString escape(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHashFunctions>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -48,7 +49,10 @@ Message send(const QString& to, const QString& toName, const QString& body, cons
 
 // Fails when the recipient has taken the message already.
 void unsend(const Message& message);
+// Until a hook has handed it over: a message that a hook claimed and was stopped before it handed it over waits too.
 bool waiting(const Message& message);
+// The ids of the messages that wait for the session.
+QSet<QString> unread(const QString& to);
 // Unsends the message and marks it so. Fails, changing nothing, also when the mark can't be written.
 void withdraw(const Message& message);
 
@@ -68,6 +72,12 @@ QList<Message> log(qsizetype limit, const QString& file = logURL());
 QString namesURL();
 void writeNames(const QMap<QString, QString>& names);
 
+// How the agents reach the session of this id: its first 8 characters, or as many more as none of the others' ids
+// begins with. Codex's ids begin with the time, so two started within a minute share their first 8.
+QString address(const QString& id, const QStringList& others);
+// Ids name files and stand in the commands that agents are told to run: letters, digits, "_" and "-" only.
+bool isSessionID(const QString& id);
+
 QString escape(const QString& text);
 void write(const QString& header, const QString& body, const QString& id, const QString& to);
 void appendLog(const Message& message);
@@ -86,6 +96,8 @@ QString scriptURL();
 QByteArray script();
 QString installScript(const QString& file = scriptURL());
 QString waitCommand();
+// The command that connect() writes into Codex's hooks for the event, if it writes one.
+std::optional<QString> codexHookCommand(const QString& event);
 
 bool connected();
 bool codexConnected();

@@ -21,10 +21,14 @@ const QStringList codexHookEvents =
     hookEvents + QStringList{"PreToolUse", "PermissionRequest", "Interrupt", "SessionEnd"};
 const QStringList waitEvents{"SessionStart", "Stop"};
 
+QString hookCommand(const QString& event, const std::optional<QString>& tool)
+{
+    return ShellWords::singleQuoted(scriptURL()) + " hook " + event + (tool ? u' ' + *tool : QString());
+}
+
 QJsonObject hookHandler(const QString& event, const std::optional<QString>& tool)
 {
-    return HookFiles::handler(
-        ShellWords::singleQuoted(scriptURL()) + " hook " + event + (tool ? u' ' + *tool : QString()), hookTimeout);
+    return HookFiles::handler(hookCommand(event, tool), hookTimeout);
 }
 
 // Claude Code's have no tool word.
@@ -128,6 +132,11 @@ QString installScript(const QString& file)
 QString waitCommand()
 {
     return "/bin/bash " + ShellWords::singleQuoted(scriptURL()) + " wait";
+}
+
+std::optional<QString> codexHookCommand(const QString& event)
+{
+    return codexHookEvents.contains(event) ? std::optional(hookCommand(event, "codex")) : std::nullopt;
 }
 
 bool connected()

@@ -14,17 +14,20 @@
 namespace lumvane::Relay {
 
 Messages::Message send(const std::optional<ClaudeSession>& from, const ClaudeSession& to, const QString& body,
-                       const QString& personName, bool wake)
+                       const QString& personName, bool wake, const QStringList& live)
 {
     if (!from)
         return Messages::send(to.sessionID, to.displayName(), body, personName, wake);
-    return deliver(from->sessionID, from->displayName(), from->toolName(), to, body, personName);
+    return deliver(from->sessionID, from->displayName(), from->toolName(), to, body, personName, live);
 }
 
 Messages::Message deliver(const QString& from, const QString& fromName, const QString& fromTool,
-                          const ClaudeSession& to, const QString& body, const QString& via)
+                          const ClaudeSession& to, const QString& body, const QString& via, const QStringList& live)
 {
-    const QString shortID = Strings::prefix(from, 8);
+    // Another program wrote the id, and it goes into the command that the recipient is told to run.
+    if (!Messages::isSessionID(from))
+        throw Failure("The sending session's id holds characters that a session id can't, so nothing was sent.");
+    const QString shortID = Messages::address(from, live);
     // Another program chose the name: in the words that the agent takes for ours, it stands quoted on one line.
     const QString name = Strings::nonEmpty(Strings::typedName(fromName)).value_or("a session");
     const QString howToReply = CodingAgent::of(to.tool).wokenByTurn
@@ -47,7 +50,7 @@ void logAnswer(const ClaudeSession& from, const QString& toPerson, const QString
 
 QString wakeNotice(const QStringList& from)
 {
-    QStringList names = Lists::mapped(from, [](const QString& name) { return Strings::typedName(name); });
+    QStringList names = Lists::mapped(from, [](const QString& name) { return Strings::typableName(name); });
     names.removeAll(QString());
     names.removeDuplicates();
     return "New message: " + (names.isEmpty() ? "someone" : names.join(" and ")) + u' '

@@ -21,6 +21,7 @@ constexpr int daysOfFirstScan = 14;
 constexpr int refusedStatus = 400;
 
 struct CrashFile {
+    QString name;
     QString path;
     QDateTime modified;
 };
@@ -31,32 +32,63 @@ bool isWanted(const QString& name)
     return name.endsWith(".ips") && std::ranges::any_of(processes().keys(), wroteIt);
 }
 
-// Oldest first. What is written after `until` is for the next scan.
-QList<CrashFile> files(const QString& top, const QDateTime& since, const QDateTime& until)
+// Oldest first. A file keeps its name when it is moved to "Retired", so the name alone tells a file already looked at.
+QList<CrashFile> files(const QString& top)
 {
     QList<CrashFile> found;
     for (const QString& folder : {top, Paths::join(top, "Retired")}) {
         for (const QString& name : Lists::filtered(Files::list(folder), isWanted)) {
             const QString path = Paths::join(folder, name);
-            if (const auto modified = Files::modified(path); modified && *modified > since && *modified <= until)
-                found.append({path, *modified});
+            if (const auto modified = Files::modified(path))
+                found.append({name, path, *modified});
         }
     }
     return Lists::sorted(found,
                          [](const CrashFile& one, const CrashFile& other) { return one.modified < other.modified; });
 }
 
-QList<Record> scan(const QString& folder, const QDateTime& since, const QDateTime& until)
+QList<Record> read(const QList<CrashFile>& files)
 {
     QList<Record> records;
-    for (const CrashFile& file : files(folder, since, until)) {
-        if (const auto record = report(Files::readText(file.path).value_or("")))
+    for (const CrashFile& file : files) {
+        // Of a file that is not all UTF-8, a replacement character would be sent in place of what the crash wrote.
+        const std::optional<QByteArray> bytes = Files::read(file.path);
+        if (const auto record = bytes && bytes->isValidUtf8() ? report(QString::fromUtf8(*bytes)) : std::nullopt)
             records.append(*record);
         else
-            qCDebug(reportsLog) << "Crash reports: skipped a file that is no crash report:"
-                                << Paths::lastComponent(file.path);
+            qCDebug(reportsLog) << "Crash reports: skipped a file that is no crash report:" << file.name;
     }
     return records;
+}
+
+// Before the names of the files looked at were kept, a scan time was: what was modified up to it had been looked at.
+QDateTime firstBound(const QDateTime& now)
+{
+    auto& scannedUntil = settings().crashReportsScannedUntil;
+    const auto stored = Dates::parseISO(scannedUntil());
+    scannedUntil.reset();
+    return stored.value_or(now.addDays(-daysOfFirstScan));
+}
+
+// The files not looked at before. What was looked at is noted before anything is read, the files found while the
+// switch is off too, so that those crashes are never sent later.
+QList<CrashFile> unseen(const QList<CrashFile>& found, const QDateTime& now)
+{
+    auto& seen = settings().crashReportsSeen;
+    QList<CrashFile> fresh;
+    if (seen.isStored()) {
+        const QStringList names = seen();
+        const QSet<QString> known(names.begin(), names.end());
+        fresh = Lists::filtered(found, [&](const CrashFile& file) { return !known.contains(file.name); });
+    } else {
+        const QDateTime since = firstBound(now);
+        fresh = Lists::filtered(found, [&](const CrashFile& file) { return file.modified > since; });
+    }
+    QStringList names = Lists::mapped(found, &CrashFile::name);
+    names.sort();
+    names.removeDuplicates();
+    seen.setValue(names);
+    return fresh;
 }
 
 // A record that the site refuses is done with too, or it would block the queue.
@@ -100,19 +132,16 @@ const QMap<QString, std::optional<QString>>& processes()
 
 Task<> collect(Clock clock)
 {
-    // To the millisecond, or a crash in the second before a start would be sent twice.
     const QDateTime now = clock();
-    auto& scannedUntil = settings().crashReportsScannedUntil;
-    const QDateTime since = Dates::parseISO(scannedUntil()).value_or(now.addDays(-daysOfFirstScan));
-    scannedUntil.setValue(Dates::isoWithMilliseconds(now));
+    const QString folder = QString::fromStdString(crash::CrashHandler::folder());
+    const QList<CrashFile> fresh = unseen(co_await background([=] { return files(folder); }), now);
 
     auto& queue = settings().pendingCrashReports;
     if (!settings().sendCrashReports()) {
         queue.reset();
         co_return;
     }
-    const QString folder = QString::fromStdString(crash::CrashHandler::folder());
-    if (const auto found = co_await background([&] { return scan(folder, since, now); }); !found.isEmpty()) {
+    if (const auto found = co_await background([=] { return read(fresh); }); !found.isEmpty()) {
         const QList<Record> all = queue() + found;
         queue.setValue(all.last(std::min(all.size(), queueLimit)));
     }

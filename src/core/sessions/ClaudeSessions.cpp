@@ -8,6 +8,7 @@
 #include "base/Lists.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
+#include "base/Regex.h"
 #include "base/Strings.h"
 #include "base/ThreadRule.h"
 #include "core/sessions/GrokSessions.h"
@@ -68,6 +69,24 @@ QString directory()
 QString codexDirectory()
 {
     return LumvaneHome::path("codex-sessions");
+}
+
+void registerResumedCodex(const QString& sessionID, qint64 pid, const std::optional<QString>& cwd)
+{
+    static const Regex id("^[A-Za-z0-9-]+$");
+    if (!id.match(sessionID).hasMatch())
+        return;
+    const QString path = Paths::join(codexDirectory(), sessionID + ".json");
+    const auto earlier = parse(Files::read(path).value_or(QByteArray()));
+    if (earlier && Processes::isAlive(earlier->pid) && !SessionRecords::pidWasReused(*earlier))
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 started = earlier && earlier->startedAt ? earlier->startedAt->toMSecsSinceEpoch() : now;
+    QJsonObject record{{"pid", pid},      {"sessionId", sessionID}, {"status", "idle"},     {"kind", "interactive"},
+                       {"tool", "codex"}, {"entrypoint", "cli"},    {"startedAt", started}, {"statusUpdatedAt", now}};
+    if (cwd)
+        record.insert("cwd", *cwd);
+    Files::writeOwn(path, Json::compact(record));
 }
 
 QString antigravityDirectory()

@@ -18,6 +18,11 @@ QString antigravityDirectory();
 
 QString codexIndexURL();
 
+// Codex names a resumed session to its hooks only at its first turn. Until then the process `pid` of the terminal that
+// resumed it stands for it in the registry, as the hooks write it (they take the record over at that turn), so that
+// the window and the other agents find it. The record of a live process stays; a session keeps when it started.
+void registerResumedCodex(const QString& sessionID, qint64 pid, const std::optional<QString>& cwd);
+
 // Of the texts that are only shown (name, status, entrypoint), a head of `mostShown` characters and "…".
 std::optional<ClaudeSession> parse(const QByteArray& record);
 inline constexpr qsizetype mostShown = 1000;

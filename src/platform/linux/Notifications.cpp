@@ -1,7 +1,11 @@
 #include "platform/Notifications.h"
 
+#include "base/Files.h"
+#include "base/Json.h"
 #include "base/Lists.h"
+#include "base/LumvaneHome.h"
 #include "base/Strings.h"
+#include "base/Workers.h"
 #include "platform/linux/Bus.h"
 
 #include <QDBusMessage>
@@ -14,6 +18,8 @@ const QString serviceName = "org.freedesktop.Notifications";
 const QString objectPath = "/org/freedesktop/Notifications";
 const QString desktopEntry = "ai.lumvane.desktop";
 const QString click = "default";
+constexpr int privateFolder = 0700;
+constexpr int privateFile = 0600;
 
 constexpr qsizetype longestTitle = Notification::longestTitle;
 constexpr qsizetype longestBody = Notification::longestBody;
@@ -42,6 +48,34 @@ QVariantList arguments(const Notification& notification, uint replaces)
         actions,   hints,    usualTimeout};
 }
 
+// The desktop knows a notification only by the number that it gave, and keeps showing it when the program that posted
+// it is gone. What a run shows is written down, so that the next run, after a crash, can still answer and withdraw it.
+struct Kept {
+    QString identifier;
+    qint64 number = 0;
+    QString server; // the service's own name on the bus, which no later service takes
+    QString title;
+    QString subtitle;
+    QString body;
+    QMap<QString, QString> userInfo;
+    QStringList actions; // each id and its title
+    bool sound = false;
+
+    LUMVANE_FIELDS(identifier, number, server, title, subtitle, body, userInfo, actions, sound)
+};
+
+QString keptURL()
+{
+    return LumvaneHome::path("notifications.json");
+}
+
+// One after the other, so that no older list outlives a newer one.
+const Workers& writer()
+{
+    static const Workers worker(1);
+    return worker;
+}
+
 } // namespace
 
 class Notifications::Service : public QObject {
@@ -55,22 +89,26 @@ public:
                       SLOT(invoked(uint, QString, QDBusMessage)));
         m_bus.connect(serviceName, objectPath, serviceName, "NotificationClosed", this,
                       SLOT(closed(uint, uint, QDBusMessage)));
+        restore();
     }
+
+    QList<Notification> shown() const { return Lists::mapped(m_shown.values(), &Shown::notification); }
 
     void post(const Notification& notification)
     {
         Shown& shown = m_shown[notification.identifier];
         shown.notification = notification;
         shown.request = ++m_requests;
-        auto* call = new QDBusPendingCallWatcher(send("Notify", arguments(notification, shown.number)), this);
-        connect(call, &QDBusPendingCallWatcher::finished, this,
-                [this, call, identifier = notification.identifier, request = shown.request] {
-                    call->deleteLater();
-                    posted(identifier, request, *call);
-                });
+        notify(shown);
     }
 
-    void withdraw(const QString& identifier) { close(m_shown.take(identifier).number); }
+    void withdraw(const QString& identifier)
+    {
+        const Shown gone = m_shown.take(identifier);
+        close(gone.number, gone.server);
+        if (gone.number != 0)
+            keep();
+    }
 
     void setBadge(int count)
     {
@@ -89,8 +127,10 @@ private Q_SLOTS:
 
     void closed(uint number, uint /*reason*/, const QDBusMessage& signal)
     {
-        if (const auto shown = find(number, signal))
+        if (const auto shown = find(number, signal)) {
             m_shown.remove(shown->notification.identifier);
+            keep();
+        }
     }
 
 private:
@@ -101,31 +141,87 @@ private:
         QString server;
     };
 
-    QDBusPendingCall send(const QString& method, const QVariantList& values)
+    // A number is the service's that gave it: a call about it goes to that service alone, and none to a service that
+    // was started since, which counts from 1 again and would take the number for one of another program's.
+    QDBusPendingCall send(const QString& method, const QVariantList& values, const QString& server = {})
     {
-        auto message = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, method);
+        auto message =
+            QDBusMessage::createMethodCall(server.isEmpty() ? serviceName : server, objectPath, serviceName, method);
         message.setArguments(values);
         return m_bus.asyncCall(message);
     }
 
-    void close(uint number)
+    void notify(const Shown& shown)
+    {
+        const QString server = shown.number == 0 ? QString() : shown.server;
+        auto* call =
+            new QDBusPendingCallWatcher(send("Notify", arguments(shown.notification, shown.number), server), this);
+        connect(call, &QDBusPendingCallWatcher::finished, this,
+                [this, call, identifier = shown.notification.identifier, request = shown.request] {
+                    call->deleteLater();
+                    posted(identifier, request, *call);
+                });
+    }
+
+    void close(uint number, const QString& server)
     {
         if (number != 0)
-            send("CloseNotification", {number});
+            send("CloseNotification", {number}, server);
     }
 
     void posted(const QString& identifier, int request, const QDBusPendingReply<uint>& reply)
     {
         const auto shown = m_shown.find(identifier);
         const bool current = shown != m_shown.end() && shown->request == request;
-        if (current && reply.isError()) {
+        if (current && reply.isError() && shown->number != 0) {
+            shown->number = 0; // its service is gone: posted afresh
+            notify(*shown);
+        } else if (current && reply.isError()) {
             m_shown.erase(shown);
         } else if (current) {
             shown->number = reply.value();
             shown->server = reply.reply().service();
+            keep();
         } else if (!reply.isError() && (shown == m_shown.end() || shown->number != reply.value())) {
-            close(reply.value()); // withdrawn or replaced before the service had numbered it
+            close(reply.value(), reply.reply().service()); // withdrawn or replaced before the service had numbered it
         }
+    }
+
+    void restore()
+    {
+        const auto text = Files::read(keptURL());
+        const auto kept = text ? Json::tryRead<QList<Kept>>(*text) : std::nullopt;
+        for (const Kept& each : kept.value_or(QList<Kept>())) {
+            Notification notification{.identifier = each.identifier,
+                                      .title = each.title,
+                                      .subtitle = each.subtitle,
+                                      .body = each.body,
+                                      .userInfo = each.userInfo,
+                                      .sound = each.sound};
+            for (qsizetype i = 0; i + 1 < each.actions.size(); i += 2)
+                notification.actions.append({each.actions[i], each.actions[i + 1]});
+            if (each.number > 0 && each.number <= std::numeric_limits<uint>::max() && !each.server.isEmpty())
+                m_shown.insert(each.identifier, {notification, 0, uint(each.number), each.server});
+        }
+    }
+
+    void keep()
+    {
+        QList<Kept> kept;
+        for (const Shown& shown : m_shown) {
+            if (shown.number == 0)
+                continue;
+            const Notification& notification = shown.notification;
+            QStringList actions;
+            for (const auto& action : notification.actions)
+                actions << action.id << action.title;
+            kept.append({notification.identifier, shown.number, shown.server, notification.title, notification.subtitle,
+                         notification.body, notification.userInfo, actions, notification.sound});
+        }
+        launch(writer().run([list = Json::compact(Json::encode(kept))] {
+            Files::makeFolder(LumvaneHome::url(), privateFolder);
+            Files::write(keptURL(), list, privateFile);
+        }));
     }
 
     // Signals about every program's notifications go to everyone, and a restarted service counts from 1 again.
@@ -157,6 +253,11 @@ void Notifications::post(const Notification& notification)
 void Notifications::withdraw(const QString& identifier)
 {
     m_service->withdraw(identifier);
+}
+
+QList<Notification> Notifications::shown() const
+{
+    return m_service->shown();
 }
 
 void Notifications::setBadge(int count)

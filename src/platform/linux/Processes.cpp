@@ -221,6 +221,18 @@ QList<Pid> ancestors(Pid pid, int limit)
     return chain;
 }
 
+std::optional<std::chrono::nanoseconds> wantedTime(Pid pid)
+{
+    const auto process = info(pid);
+    if (!process)
+        return std::nullopt;
+    // Nanoseconds on a processor, then waiting for one, then the number of turns.
+    const QByteArrayList times = read(pid, "schedstat").value_or("").trimmed().split(' ');
+    if (times.size() == 3)
+        return std::chrono::nanoseconds(times[0].toLongLong() + times[1].toLongLong());
+    return std::chrono::nanoseconds(process->busyTicks * 1'000'000'000 / ::sysconf(_SC_CLK_TCK));
+}
+
 std::optional<QDateTime> started(Pid pid)
 {
     const auto process = info(pid);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SuggestedPrompt.h"
+#include "app/sessions/SuggestedPrompt.h"
 #include "base/TaskScope.h"
 #include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Page.h"

@@ -1,10 +1,10 @@
 #include "ui/agent/ApprovalCards.h"
 
-#include "app/ApprovalStore.h"
-#include "app/Attention.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/roles/Attention.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
@@ -14,9 +14,10 @@
 #include "base/TaskScope.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/CodingAgent.h"
-#include "ui/agent/AllowButton.h"
 #include "ui/agent/ApprovalReader.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Sight.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -37,15 +38,6 @@ constexpr double shadowDrop = 2;
 constexpr Color cardShadow = Color(0x000000).opacity(0.15);
 // Of the height of the page's column.
 constexpr double mostOfHeight = 0.5;
-
-// After the first click the next request lies under the pointer, and the user has not read that one.
-class AnswerButton : public Button {
-public:
-    using Button::Button;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override { }
-};
 
 QList<Span> spans(const QList<Allowed::Run>& runs)
 {
@@ -165,10 +157,12 @@ auto shownOf(const ApprovalCards::Needs& needs, const Live<Request>& request)
     };
 }
 
-AllowButton& allowButton(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request,
-                         Action allow)
+// Each of its answers takes a click only once the card has stood still in sight: after an answer the next request
+// slides under the pointer, and the user has not read that one.
+DecideButton& answerButton(const ApprovalCards::Needs& needs, BeatClock& clock, const Live<Request>& request,
+                           const Value<QString>& title, Action answer)
 {
-    auto& button = make<AllowButton>(std::move(allow), clock);
+    auto& button = make<DecideButton>(title, std::move(answer), clock);
     onChange(&button, shownOf(needs, request), [&button](const auto&) { button.changed(); });
     return button;
 }
@@ -183,9 +177,9 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
     Button* readAll = make<Button>("Read all").primary().visibleWhen([=] { return !fitsCard(*request); });
     auto* reading = new WholeReading;
     reading->setParent(readAll);
-    QObject::connect(readAll, &QAbstractButton::clicked, readAll, [=, &approvals = needs.approvals] {
-        const auto read = [=, &approvals](const Request& whole) {
-            make<ApprovalReader>(approvals, whole, subtitle(needs, whole)).open(readAll);
+    QObject::connect(readAll, &QAbstractButton::clicked, readAll, [=, &approvals = needs.approvals, &clock] {
+        const auto read = [=, &approvals, &clock](const Request& whole) {
+            make<ApprovalReader>(approvals, whole, subtitle(needs, whole), clock).open(readAll);
         };
         // The store keeps only a head of a very long request: the viewer reads what the file holds, all of it.
         if (!request->cut)
@@ -197,6 +191,21 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             releaseInBackground(std::move(whole));
         });
     });
+    // All of the text passes through its box before it can be allowed, again once it has changed.
+    const Stack detail =
+        Column{
+            make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
+            make<Text>(TextStyle::code)
+                .literal()
+                .byWord([=] { return allowed().command; })
+                .spans([=] { return spans(allowed().body); })
+                .selectable(),
+            make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
+        }
+            .spacing(Space::parts)
+            .padding(0, 0, Space::rows, 0);
+    auto* seen = new SeenWhole(detail.widget());
+    onChange(detail.widget(), shownOf(needs, request), [seen](const auto&) { seen->restart(); });
     return Column{
         Row{
             make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
@@ -207,34 +216,24 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
                 .fontSize(TextStyle::fine.size)
                 .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
         },
-        make<ScrollArea>(
-            Column{
-                make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
-                make<Text>(TextStyle::code)
-                    .literal()
-                    .byWord([=] { return allowed().command; })
-                    .spans([=] { return spans(allowed().body); })
-                    .selectable(),
-                make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
-            }
-                .spacing(Space::parts)
-                .padding(0, 0, Space::rows, 0))
-            .hugsContent()
-            .maxHeight(120)
-            .visibleWhen([=] { return !allowed().isEmpty() && fitsCard(*request); }),
+        make<ScrollArea>(detail).hugsContent().maxHeight(120).visibleWhen(
+            [=] { return !allowed().isEmpty() && fitsCard(*request); }),
         make<Text>([=] { return fitsCard(*request) ? Marks::told(marksOnCard(needs, *request)) : QString(); },
                    TextStyle::caption)
             .color(Theme::gold),
         make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
         Row{
-            make<AnswerButton>([=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask))
+            answerButton(
+                needs, clock, request, [=]() -> QString { return "Ask in " + agentName(*request); },
+                answer(Answer::ask))
                 .link()
                 .fontSize(TextStyle::fine.size)
                 .tint(Theme::muted)
                 .help("Hand this prompt back to the agent, which asks in its own window"),
             Spacer{},
-            make<AnswerButton>("Deny", answer(Answer::deny)),
-            allowButton(needs, clock, request, answer(Answer::allow))
+            answerButton(needs, clock, request, "Deny", answer(Answer::deny)),
+            answerButton(needs, clock, request, "Allow", answer(Answer::allow))
+                .onceSeen(seen->seen())
                 .primary()
                 .tip("Allow this request",
                      [=, &approvals = needs.approvals] {
@@ -286,34 +285,33 @@ ApprovalCards::ApprovalCards(const Needs& needs, int shown, BeatClock& clock)
 }
 
 // The key allows only what the user can read whole and still: otherwise it brings the first card into sight, and a
-// later press allows it once it has stood still there. A card whose text scrolls in its box is allowed by its button.
+// later press allows it once it has stood still there. A card whose text scrolls in its box is allowed by its button,
+// once all of the text has passed through the box.
 void ApprovalCards::allowFirst()
 {
     const auto waiting = m_approvals.pending();
     QWidget* card = waiting.isEmpty() ? nullptr : m_cards->row(waiting.first().id);
     // What the card can't show whole is read in its viewer first.
-    const AllowButton* allow = card ? Widgets::descendants<AllowButton>(card).value(0) : nullptr;
-    if (!allow || !fitsCard(waiting.first()))
+    const auto buttons = card ? Widgets::descendants<DecideButton>(card) : QList<DecideButton*>();
+    const auto allow = std::ranges::find(buttons, "Allow", &DecideButton::title);
+    if (allow == buttons.end() || !fitsCard(waiting.first()))
         return;
     if (!whollyInSight(card)) {
         m_area->reveal(card);
         return;
     }
-    if (allow->isStill())
+    if ((*allow)->isStill())
         m_approvals.answer(waiting.first().id, Answer::allow);
 }
 
 // Its text too: a text box that scrolls holds more than is in sight.
 bool ApprovalCards::whollyInSight(const QWidget* card) const
 {
-    const QRect inArea(card->mapTo(m_area->viewport(), QPoint()), card->size());
-    const QRect inWindow(card->mapTo(window(), QPoint()), card->size());
     const bool textInSight = std::ranges::none_of(card->findChildren<ScrollArea*>(), [](const ScrollArea* box) {
         return box->isVisible()
             && (box->verticalScrollBar()->maximum() > 0 || box->horizontalScrollBar()->maximum() > 0);
     });
-    return card->isVisible() && m_area->viewport()->rect().contains(inArea) && window()->rect().contains(inWindow)
-        && textInSight;
+    return Sight::whollyInSight(card) && textInSight;
 }
 
 // The page below keeps most of its height: more cards than fit in the rest scroll.

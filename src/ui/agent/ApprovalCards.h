@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Beat.h"
 #include "ui/kit/KeyedList.h"
 #include "ui/kit/Stack.h"

@@ -1,9 +1,10 @@
 #include "ui/agent/ApprovalReader.h"
 
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
 #include "base/Release.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Reader.h"
 
@@ -31,7 +32,8 @@ QList<Reader::Part> partsOf(const Allowed::Shown& allowed)
 
 } // namespace
 
-ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Request& request, const Marks::Marked& asker)
+ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Request& request, const Marks::Marked& asker,
+                               BeatClock& clock)
 {
     const Live<bool> read(false);
     // Those of the title and the asker, until the viewer has counted its own.
@@ -77,10 +79,10 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
                     TextStyle::caption),
             }
                 .spacing(Space::items),
-            {cancelButton("Close"), make<Button>("Deny", answer(Approvals::Answer::deny)),
-             make<Button>("Allow", answer(Approvals::Answer::allow)).primary().enabledWhen([=] {
-                 return read() && unchanged();
-             })});
+            {cancelButton("Close"), make<DecideButton>("Deny", answer(Approvals::Answer::deny), clock),
+             make<DecideButton>("Allow", answer(Approvals::Answer::allow), clock)
+                 .onceSeen([=] { return read() && unchanged(); })
+                 .primary()});
     // Its keys scroll the text from the start.
     QTimer::singleShot(0, reader, [reader] { reader->setFocus(); });
 }

@@ -1,6 +1,6 @@
 #include "ui/agent/ChangesSheet.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/agent/DiffText.h"

@@ -1,7 +1,7 @@
 #include "ui/agent/GridTile.h"
 
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/agents/StatusWord.h"

@@ -1,6 +1,6 @@
 #include "ui/agent/GridView.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/history/ProjectSessions.h"

@@ -1,9 +1,9 @@
 #include "ui/agent/HomeView.h"
 
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"

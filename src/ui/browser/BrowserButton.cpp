@@ -1,6 +1,6 @@
 #include "ui/browser/BrowserButton.h"
 
-#include "app/BrowserStore.h"
+#include "app/pages/BrowserStore.h"
 
 namespace lumvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageNote.h"
+#include "app/pages/PageNote.h"
 #include "ui/kit/Page.h"
 
 namespace lumvane {

@@ -45,12 +45,15 @@ BrowserPanel::BrowserPanel(BrowserStore& browser, PageNote::Receiver add)
 Child BrowserPanel::bar()
 {
     BrowserStore& browser = m_browser;
+    // Where no page can be shown, only closing is left to do.
+    const bool works = !WebEngine::unavailable();
     const auto step = [&browser](QWebEnginePage::WebAction action) {
         return [&browser, action] { BrowserPage::of(browser).triggerAction(action); };
     };
     TextField& address =
         make<TextField>("Address, or a port such as 3000", browser.address).onSubmit([&browser] { browser.go(); });
-    if (browser.address.value().isEmpty())
+    address.enabledWhen(works);
+    if (works && browser.address.value().isEmpty())
         address.focused();
 
     const QString hint = "Click part of the page to write a note about it";
@@ -58,15 +61,19 @@ Child BrowserPanel::bar()
                                  browser.annotate(!browser.annotating());
                              }).help(hint);
     annotate.selected([&browser] { return browser.annotating(); });
+    annotate.enabledWhen(works);
     annotate.setAccessibleDescription(hint);
     makeRoomFor(address, annotate);
 
     return Row{
-        make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen(browser.canGoBack),
+        make<HeaderButton>("Back", HeaderIcon::back, step(QWebEnginePage::Back)).enabledWhen([&browser, works] {
+            return works && browser.canGoBack;
+        }),
         make<HeaderButton>("Forward", HeaderIcon::forward, step(QWebEnginePage::Forward))
-            .enabledWhen(browser.canGoForward),
+            .enabledWhen([&browser, works] { return works && browser.canGoForward; }),
         make<HeaderButton>([&browser] { return browser.loading ? "Loading" : "Reload"; }, HeaderIcon::again,
-                           [&browser] { browser.reload(); }),
+                           [&browser] { browser.reload(); })
+            .enabledWhen(works),
         address,
         annotate.rigid(),
         make<HeaderButton>("Close browser", HeaderIcon::close, [&browser] { browser.shown = false; }),

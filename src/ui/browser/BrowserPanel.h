@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BrowserStore.h"
+#include "app/pages/BrowserStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

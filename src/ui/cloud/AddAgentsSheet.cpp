@@ -2,8 +2,8 @@
 
 #include "base/Names.h"
 
-#include "app/AgentConnect.h"
-#include "app/Navigation.h"
+#include "app/cloud/AgentConnect.h"
+#include "app/roles/Navigation.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"

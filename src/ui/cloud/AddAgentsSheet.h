@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Joined.h"
+#include "app/cloud/Joined.h"
 #include "base/TaskScope.h"
 #include "ui/cloud/JoinPanel.h"
 #include "ui/kit/Sheet.h"

@@ -1,6 +1,6 @@
 #include "ui/cloud/ChatThread.h"
 
-#include "app/ChatFeed.h"
+#include "app/cloud/ChatFeed.h"
 #include "ui/cloud/ChatLine.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"

@@ -1,7 +1,7 @@
 #include "ui/cloud/CloudAgentView.h"
 
-#include "app/CloudNeeds.h"
-#include "app/UserActions.h"
+#include "app/cloud/CloudNeeds.h"
+#include "app/roles/UserActions.h"
 #include "base/Names.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/ShortAgo.h"

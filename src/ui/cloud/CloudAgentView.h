@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ChatFeed.h"
+#include "app/cloud/ChatFeed.h"
 #include "core/cloud/AgentDiagnosis.h"
 #include "ui/kit/Page.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ComputerToolsStore.h"
+#include "app/cloud/ComputerToolsStore.h"
 #include "core/cloud/Computer.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Clickable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CloudNeeds.h"
-#include "app/ComputerToolsStore.h"
+#include "app/cloud/CloudNeeds.h"
+#include "app/cloud/ComputerToolsStore.h"
 #include "core/cloud/Computer.h"
 #include "ui/kit/Stack.h"
 

@@ -1,7 +1,7 @@
 #include "ui/cloud/ComputerView.h"
 
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Strings.h"

@@ -2,9 +2,9 @@
 
 #include "base/Names.h"
 
-#include "app/AgentConnect.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/cloud/AgentConnect.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"
@@ -153,7 +153,11 @@ void JoinPanel::showTerminal()
 void JoinPanel::retype()
 {
     m_scope.run(
-        m_needs.runtime.send(m_delivery->address, m_created.prompt), [this] { m_note.set("Typed."); },
+        m_needs.runtime.sendOntoEmptyLine(m_delivery->address, m_created.prompt),
+        [this](bool typed) {
+            m_note.set(typed ? "Typed."
+                             : "Its input line holds something, so nothing was typed. Clear it and try again.");
+        },
         [this](const QString& failure) { m_note.set("It can't take text yet: " + failure); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CheckInWatch.h"
-#include "app/Joined.h"
+#include "app/cloud/CheckInWatch.h"
+#include "app/cloud/Joined.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LiveAgentStore.h"
+#include "app/cloud/LiveAgentStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

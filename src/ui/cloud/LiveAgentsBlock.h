@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ComputerReport.h"
+#include "app/cloud/ComputerReport.h"
 #include "core/cloud/Computer.h"
 #include "core/cloud/LiveAgents.h"
 #include "ui/kit/Stack.h"

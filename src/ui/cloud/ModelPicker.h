@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ComputerToolsStore.h"
+#include "app/cloud/ComputerToolsStore.h"
 #include "ui/cloud/ModelChoices.h"
 #include "ui/kit/Stack.h"
 

@@ -1,6 +1,6 @@
 #include "ui/cloud/PairRequestRow.h"
 
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
 #include "core/cloud/CloudStore.h"
 #include "ui/kit/Kit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PairingWatch.h"
+#include "app/cloud/PairingWatch.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

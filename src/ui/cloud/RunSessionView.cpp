@@ -1,7 +1,7 @@
 #include "ui/cloud/RunSessionView.h"
 
-#include "app/CloudNeeds.h"
-#include "app/Navigation.h"
+#include "app/cloud/CloudNeeds.h"
+#include "app/roles/Navigation.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Settings.h"

@@ -1,7 +1,7 @@
 #include "ui/cloud/SessionView.h"
 
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "base/Format.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"

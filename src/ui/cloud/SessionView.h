@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CloudNeeds.h"
-#include "app/CloudSessionStore.h"
+#include "app/cloud/CloudNeeds.h"
+#include "app/cloud/CloudSessionStore.h"
 #include "ui/kit/Page.h"
 
 namespace lumvane {

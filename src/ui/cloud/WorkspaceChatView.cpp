@@ -2,9 +2,9 @@
 
 #include "base/Names.h"
 
-#include "app/ChatFeed.h"
-#include "app/CloudNeeds.h"
-#include "app/Navigation.h"
+#include "app/cloud/ChatFeed.h"
+#include "app/cloud/CloudNeeds.h"
+#include "app/roles/Navigation.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
 #include "core/cloud/Config.h"

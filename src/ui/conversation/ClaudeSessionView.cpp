@@ -1,10 +1,10 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SessionWindow.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SessionWindow.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "core/conversation/Draft.h"
@@ -63,8 +63,7 @@ void ClaudeSessionView::addActions()
         make<BrowserButton>(m_needs.browser),
         make<HeaderButton>([this] { return "Open in " + m_facts.app.value().value_or("its window"); },
                            HeaderIcon::window, showWindow)
-            .help("Bring the window running this session to the front")
-            .keys(Command::sessionWindow),
+            .help("Bring the window running this session to the front"),
         make<HeaderButton>("Relay", HeaderIcon::relay, relay)
             .help("Pass a request or its last reply to another Claude Code or Codex session"),
         make<SessionActions>(m_needs, m_session, m_facts.movable, m_moving),

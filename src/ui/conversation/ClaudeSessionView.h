@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SessionFacts.h"
+#include "app/sessions/SessionFacts.h"
 #include "core/sessions/ClaudeSession.h"
 #include "ui/conversation/SessionPageNeeds.h"
 #include "ui/kit/Page.h"

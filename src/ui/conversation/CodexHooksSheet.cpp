@@ -1,7 +1,7 @@
 #include "ui/conversation/CodexHooksSheet.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Format.h"
 #include "ui/kit/Kit.h"
 

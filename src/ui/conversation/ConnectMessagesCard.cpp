@@ -1,7 +1,7 @@
 #include "ui/conversation/ConnectMessagesCard.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Paths.h"

@@ -40,7 +40,8 @@ constexpr int markerWidth = 18;
 std::pair<QList<Block>, qsizetype> headOf(const QString& message)
 {
     for (qsizetype lines = Text::mostShown;;) {
-        const Strings::Head head = Strings::head(message, Text::mostShown, lines, Text::widestLine);
+        // A line cut here ends in "…", which must still fit the text that shows it, or that text cuts it again.
+        const Strings::Head head = Strings::head(message, Text::mostShown, lines, Text::widestLine - 1);
         QList<Block> blocks = Markdown::blocks(head.text);
         lines = std::min(lines, head.text.count(u'\n') + 1);
         if (blocks.size() <= mostBlocks || lines <= 1)

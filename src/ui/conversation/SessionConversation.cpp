@@ -1,7 +1,7 @@
 #include "ui/conversation/SessionConversation.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Settings.h"
 #include "core/setup/CodingAgent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ConversationStore.h"
+#include "app/sessions/ConversationStore.h"
 #include "ui/conversation/SessionBubble.h"
 #include "ui/conversation/SessionPageNeeds.h"
 

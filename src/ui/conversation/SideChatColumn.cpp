@@ -1,6 +1,6 @@
 #include "ui/conversation/SideChatColumn.h"
 
-#include "app/SideChatStore.h"
+#include "app/sessions/SideChatStore.h"
 #include "ui/kit/Kit.h"
 
 namespace lumvane {

@@ -1,9 +1,9 @@
 #include "ui/conversation/SideChatPanel.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SideChatStore.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/sessions/SideChatStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "ui/conversation/MarkdownView.h"
 #include "ui/conversation/OwnText.h"
@@ -127,8 +127,11 @@ Child SideChatPanel::composer()
         if (m_needs.side.ask(m_draft(), *m_session))
             m_draft.set({});
     };
-    return make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send)
-        .padding(Space::group);
+    ChatField& field =
+        make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send);
+    // Opened by its keys or its button, the side chat takes the keys at once.
+    field.field()->focused();
+    return field.padding(Space::group);
 }
 
 } // namespace lumvane

@@ -1,7 +1,7 @@
 #include "ui/conversation/TerminalMessageBar.h"
 
-#include "app/SendQueue.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/SendQueue.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"

@@ -1,6 +1,8 @@
 #include "ui/kit/Alert.h"
 
 #include "base/Lists.h"
+#include "base/Watch.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Text.h"
 
 namespace lumvane {
@@ -37,9 +39,15 @@ Alert& Alert::button(const Value<QString>& title, Action action)
     return prepend(m_order.isEmpty() ? added.primary().byDefault() : added);
 }
 
+Alert& Alert::confirming(const Value<QString>& title, Action action)
+{
+    Button& added = make<DecideButton>(title, dismissing(std::move(action)));
+    return prepend(m_order.isEmpty() ? added.primary().byDefault() : added);
+}
+
 Alert& Alert::destructive(const Value<QString>& title, Action action)
 {
-    return prepend(make<Button>(title, dismissing(std::move(action))).danger());
+    return prepend(make<DecideButton>(title, dismissing(std::move(action))).danger());
 }
 
 Alert& Alert::cancel(const Value<QString>& title)
@@ -62,11 +70,23 @@ Alert& Alert::prepend(Button& button)
     return *this;
 }
 
-void confirm(QWidget* from, const QString& title, const QString& message, const QString& verb, Action action,
-             Danger danger)
+Alert& Alert::closesWhen(std::function<bool()> moot)
+{
+    watch(this, [this, moot = std::move(moot)] {
+        if (moot())
+            dismiss();
+    });
+    return *this;
+}
+
+void confirm(QWidget* from, const Value<QString>& title, const Value<QString>& message, const Value<QString>& verb,
+             Action action, Danger danger, std::function<bool()> moot)
 {
     Alert& alert = make<Alert>(title, message);
-    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.button(verb, action)).cancel().open(from);
+    (danger == Danger::destructive ? alert.destructive(verb, action) : alert.confirming(verb, action)).cancel();
+    if (moot)
+        alert.closesWhen(std::move(moot));
+    alert.open(from);
 }
 
 } // namespace lumvane

@@ -42,6 +42,13 @@ Clickable& Clickable::hoverFill(std::optional<Color> fill)
     return *this;
 }
 
+Clickable& Clickable::listRow()
+{
+    m_marksSelection = true;
+    update();
+    return *this;
+}
+
 bool Clickable::event(QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
@@ -63,6 +70,12 @@ void Clickable::paintEvent(QPaintEvent* event)
         Decoration{.fill = isChecked() || (isDown() && m_pressLights) ? Theme::selection : *m_hoverFill,
                    .radius = radius}
             .paint(painter, rect());
+    if (m_marksSelection && isChecked()) {
+        constexpr int markWidth = 3;
+        constexpr int markInset = 6;
+        const QRect mark(0, markInset, markWidth, height() - 2 * markInset);
+        Decoration{.fill = Theme::sky, .radius = Decoration::capsule}.paint(painter, mark);
+    }
     paintFocusRing(painter, this, radius);
 }
 

@@ -19,6 +19,9 @@ public:
     Clickable& flat();
     // The fill under the pointer, or none; the selection keeps its own.
     Clickable& hoverFill(std::optional<Color> fill);
+    // A row of a list, as in the sidebar: when selected, a mark at its leading edge tells it from its background and
+    // from a row under the pointer at a glance.
+    Clickable& listRow();
     // Observable: for controls that show only under the pointer.
     Live<bool> hovering() const { return m_hovering; }
 
@@ -34,6 +37,7 @@ protected:
 private:
     Live<bool> m_hovering;
     bool m_highlights = true;
+    bool m_marksSelection = false;
     std::optional<Color> m_hoverFill = Theme::hover;
 };
 

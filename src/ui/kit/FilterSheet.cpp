@@ -56,16 +56,23 @@ FilterSheet::FilterSheet(const Options& options)
                                : Column{list}.spacing(0));
     TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(TextStyle::query.size);
     setAccessibleName(options.placeholder);
+    // Where nothing matches, a line says so in place of an empty list.
+    const auto none = [this] { return m_entries->isEmpty(); };
+    Text& nothing = apart
+        ? make<Text>(heading, TextStyle::label).padding(Space::cards, Space::block, Space::cards, Space::group)
+        : make<Text>("Nothing matches", TextStyle::detail).muted().padding(Space::group, Space::rows);
     setBody(Column{
         options.icon.isNull()
             ? Row{field}.padding(Space::group)
             : Row{make<IconView>(options.icon), field}.spacing(Space::rows).padding(Space::block, Space::group),
         make<Divider>(),
-        area->fixedHeight(options.listHeight),
+        area->fixedHeight(options.listHeight).visibleWhen([none] { return !none(); }),
+        nothing.visibleWhen(none),
     }
                 .spacing(0)
                 .fixedWidth(options.width));
 
+    m_nothing = &nothing;
     onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
     if (apart) {
         onChange(this, m_index, [=, this](qsizetype index) {
@@ -113,6 +120,13 @@ Child FilterSheet::entryRow(qsizetype position)
         if (inside)
             pointAt(position);
     });
+}
+
+QPoint FilterSheet::place(QSize size) const
+{
+    if (m_entries->isEmpty() && m_nothing)
+        size.rheight() += m_options.listHeight - m_nothing->sizeHint().height();
+    return Sheet::place(size);
 }
 
 void FilterSheet::refill()

@@ -38,6 +38,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void clickedOutside() override { dismiss(); }
+    // Where the list would be, so that the field stays put when nothing matches.
+    QPoint place(QSize size) const override;
 
 private:
     Child entryRow(qsizetype position);
@@ -51,6 +53,7 @@ private:
     QPoint m_pointer = QCursor::pos();
     Live<QList<Entry>> m_entries;
     Live<qsizetype> m_index;
+    QWidget* m_nothing = nullptr;
 };
 
 } // namespace lumvane

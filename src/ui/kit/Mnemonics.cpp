@@ -10,6 +10,9 @@ namespace lumvane::Mnemonics {
 namespace {
 
 constexpr const char* leftOut = "lumvane.leftOutTitle";
+// The title as `assign` marked it: that letter is only lent, and is chosen again at the next opening, when another
+// title may have come to be chosen.
+constexpr const char* lent = "lumvane.lentLetter";
 
 struct Label {
     QString plain;
@@ -131,10 +134,18 @@ void assign(QWidget* menuOrBar)
     QList<bool> enabled;
     for (const QAction* action : actions) {
         labels << parsed(action->text());
+        if (action->property(lent).toString() == action->text())
+            labels.last().mark.reset();
         enabled << action->isEnabled();
     }
-    for (const auto [title, at] : choose(labels, enabled).asKeyValueRange())
-        actions[title]->setText(marked(labels[title].plain, at));
+    const QHash<qsizetype, qsizetype> chosen = choose(labels, enabled);
+    for (qsizetype title = 0; title < actions.size(); ++title) {
+        if (labels[title].mark)
+            continue;
+        const QString label = marked(labels[title].plain, chosen.value(title, -1));
+        actions[title]->setText(label);
+        actions[title]->setProperty(lent, label);
+    }
     for (const QAction* action : menuOrBar->actions()) {
         if (action->menu())
             assign(action->menu());

@@ -112,6 +112,13 @@ void Overlay::takeFocus()
     const auto field =
         std::ranges::find_if(all, [](QWidget* widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); });
     QWidget* first = field != all.end() ? *field : defaultControl(all);
+    // A button that Return presses but that waits, as one does that decides, leaves the focus with the sheet: Return
+    // then reaches it once it takes clicks, rather than the control that would have had the focus instead.
+    const QList<Button*> buttons = Widgets::descendants<Button>(m_panel);
+    if (field == all.end() && std::ranges::any_of(buttons, [](const Button* button) {
+            return button->isDefault() && !button->isEnabled();
+        }))
+        first = nullptr;
     (first ? first : this)->setFocus(Qt::OtherFocusReason);
     Widgets::showFocusFromNow(this);
 }

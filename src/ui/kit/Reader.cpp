@@ -7,11 +7,13 @@
 #include "ui/kit/Menu.h"
 #include "ui/kit/Shortcuts.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace lumvane {
 namespace {
@@ -49,6 +51,13 @@ Reader::Reader(QList<Part> parts, TextStyle style)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
+    // What is painted counts as read only while the window can be seen: it paints again when it can.
+    new SightWatch(viewport(), [this] {
+        if (const QRect sight = Sight::visibleRect(viewport()); sight != m_sight) {
+            m_sight = sight;
+            viewport()->update();
+        }
+    });
     indexSome();
 }
 
@@ -147,6 +156,8 @@ QTextLayout& Reader::layoutOf(qsizetype row)
     const int width = viewport()->width() - 2 * inset - gutter();
     if (width != m_layoutWidth) {
         m_layouts.clear();
+        // Rows wrap into other lines; those that were wholly read stay read.
+        m_seenLines.clear();
         m_layoutWidth = width;
     }
     auto& kept = m_layouts[row];
@@ -191,11 +202,67 @@ QTextLayout& Reader::layoutOf(qsizetype row)
 QString Reader::shownText() const
 {
     QStringList shown;
-    for (const auto& [row, layout] : m_layouts) {
-        if (layout->position().y() >= 0)
-            shown << layout->text();
-    }
+    for (auto row = m_layouts.lower_bound(m_shown.first); row != m_layouts.end() && row->first < m_shown.second; ++row)
+        shown << row->second->text();
     return shown.join(u'\n');
+}
+
+void Reader::see(qsizetype row, int from, int to, int count)
+{
+    // The last row may grow while the text is still being read through.
+    if (from >= to || (!isSplit() && row == rows() - 1))
+        return;
+    SeenSpans& lines = m_seenLines[row];
+    lines.add(from, to);
+    if (lines.covers(0, count)) {
+        m_seenRows.add(row, row + 1);
+        m_seenLines.erase(row);
+    }
+}
+
+bool Reader::endInSightFrom(qsizetype row, int line)
+{
+    if (!isIndexed())
+        return false;
+    const int height = viewport()->height();
+    qreal y = inset - (line > 0 ? layoutOf(row).lineAt(line).y() : 0);
+    for (; row < rows() && y < height; ++row)
+        y += layoutOf(row).boundingRect().height();
+    return row == rows() && y <= height;
+}
+
+void Reader::scrollTo(qsizetype row, int line)
+{
+    m_settingTop = true;
+    verticalScrollBar()->setValue(int(row));
+    m_settingTop = false;
+    m_topLine = line;
+    viewport()->update();
+}
+
+void Reader::stepLines(qsizetype count)
+{
+    if (rows() == 0)
+        return;
+    qsizetype row = verticalScrollBar()->value();
+    int line = std::min(m_topLine, layoutOf(row).lineCount() - 1);
+    for (; count > 0 && !endInSightFrom(row, line); --count) {
+        if (line + 1 < layoutOf(row).lineCount())
+            ++line;
+        else if (row + 1 < rows())
+            std::tie(row, line) = std::pair(row + 1, 0);
+        else
+            break;
+    }
+    for (; count < 0; ++count) {
+        if (line > 0)
+            --line;
+        else if (row > 0)
+            std::tie(row, line) = std::pair(row - 1, layoutOf(row - 1).lineCount() - 1);
+        else
+            break;
+    }
+    scrollTo(row, std::max(line, 0));
 }
 
 void Reader::paintEvent(QPaintEvent*)
@@ -214,22 +281,38 @@ void Reader::paintEvent(QPaintEvent*)
     painter.setPen(m_style.color.resolved());
     const int left = gutter();
     const qsizetype first = verticalScrollBar()->value();
+    // Only a line wholly in sight across the whole width of the view is read.
+    QRect sight = Sight::visibleRect(viewport());
+    if (sight.width() < viewport()->width())
+        sight = {};
     qreal y = inset;
+    if (first < rows() && m_topLine > 0) {
+        m_topLine = std::max(0, std::min(m_topLine, layoutOf(first).lineCount() - 1));
+        y -= layoutOf(first).lineAt(m_topLine).y();
+        // The lines of the row above the view's first stay out of its margin.
+        painter.setClipRect(QRect(0, inset, viewport()->width(), height - inset));
+    }
     qsizetype row = first;
-    for (auto& [index, layout] : m_layouts)
-        layout->setPosition({0, -1}); // not in sight
     for (; row < rows() && y < height; ++row) {
         QTextLayout& layout = layoutOf(row);
         layout.setPosition({double(inset + left), y});
         layout.draw(&painter, {});
         // The number of the line that the row begins; each row that a line wraps or was broken onto, marked.
+        int seenFrom = layout.lineCount();
+        int seenTo = 0;
         for (int at = 0; at < layout.lineCount(); ++at) {
             const QTextLine line = layout.lineAt(at);
             Gutter::paint(painter, m_style.font(), {double(inset + left), y + line.y() + line.ascent()},
                           Gutter::label(at == 0 ? m_rows[size_t(row)].line : 0));
+            if (!sight.isEmpty() && y + line.y() >= sight.top() && y + line.y() + line.height() <= sight.bottom() + 1) {
+                seenFrom = std::min(seenFrom, at);
+                seenTo = at + 1;
+            }
         }
+        see(row, seenFrom, seenTo, layout.lineCount());
         y += layout.boundingRect().height();
     }
+    m_shown = {first, row};
     // Layouts far from the view go.
     while (m_layouts.size() > keptLayouts) {
         const auto far = m_layouts.begin()->first < first ? m_layouts.begin() : std::prev(m_layouts.end());
@@ -237,7 +320,7 @@ void Reader::paintEvent(QPaintEvent*)
             break;
         m_layouts.erase(far);
     }
-    if (!m_readToEnd && isIndexed() && row == rows() && y <= height) {
+    if (!m_readToEnd && isIndexed() && m_seenRows.covers(0, rows())) {
         m_readToEnd = true;
         if (m_onReadToEnd)
             QTimer::singleShot(0, this, [this] { m_onReadToEnd(); });
@@ -250,9 +333,22 @@ void Reader::resizeEvent(QResizeEvent* event)
     updateRange();
 }
 
+// The scroll bar moves by whole rows.
 void Reader::scrollContentsBy(int, int)
 {
+    if (!m_settingTop)
+        m_topLine = 0;
     viewport()->update();
+}
+
+void Reader::wheelEvent(QWheelEvent* event)
+{
+    const int perLine = std::max(1, 120 / std::max(1, QApplication::wheelScrollLines()));
+    m_wheel += event->angleDelta().y();
+    const int lines = m_wheel / perLine;
+    m_wheel -= lines * perLine;
+    stepLines(-lines);
+    event->accept();
 }
 
 void Reader::keyPressEvent(QKeyEvent* event)
@@ -260,10 +356,17 @@ void Reader::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy) || Shortcuts::matches(Command::copy, event))
         Clipboard::copy(text());
     else if (event->key() == Qt::Key_Home)
-        verticalScrollBar()->setValue(0);
-    else if (event->key() == Qt::Key_End)
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    else
+        scrollTo(0, 0);
+    else if (event->key() == Qt::Key_End) {
+        // The last row may be taller than the view: its last line comes to the bottom.
+        scrollTo(verticalScrollBar()->maximum(), 0);
+        stepLines(rows() > 0 ? layoutOf(verticalScrollBar()->value()).lineCount() : 0);
+    } else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+        stepLines(event->key() == Qt::Key_Down ? 1 : -1);
+    else if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
+        const qsizetype page = std::max(1, viewport()->height() / QFontMetrics(m_style.font()).lineSpacing() - 1);
+        stepLines(event->key() == Qt::Key_PageDown ? page : -page);
+    } else
         QAbstractScrollArea::keyPressEvent(event);
 }
 

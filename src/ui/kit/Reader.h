@@ -2,6 +2,7 @@
 
 #include "base/Marks.h"
 #include "ui/kit/Modifiers.h"
+#include "ui/kit/Sight.h"
 #include "ui/kit/TextStyle.h"
 
 #include <QAbstractScrollArea>
@@ -10,8 +11,10 @@
 namespace lumvane {
 
 // A text of any length read whole: it lays out only the rows in sight, marks what would hide or reorder what is read
-// and the letters that imitate others, and lays out each line left to right. It scrolls by rows; a long line is broken
-// into rows the layout can afford. A gutter numbers the lines and marks each row that a line wraps or was broken onto.
+// and the letters that imitate others, and lays out each line left to right. A long line is broken into rows the layout
+// can afford; its scroll bar moves by rows, and its keys and wheel by the lines that the rows wrap into, so that a row
+// taller than the view is read through as well. A gutter numbers the lines and marks each row that a line wraps or was
+// broken onto.
 class Reader : public Widget<Reader, QAbstractScrollArea> {
 public:
     static constexpr qsizetype widestRow = 1'000;
@@ -29,7 +32,8 @@ public:
     explicit Reader(QList<Part> parts, TextStyle style = TextStyle::code);
     ~Reader() override;
 
-    // Once the last row has been in sight. Called at most once.
+    // Once every line that each row wraps into has been wholly in sight, in a window that can be seen. Called at most
+    // once.
     Reader& onReadToEnd(Action read);
     bool isReadToEnd() const { return m_readToEnd; }
     // Rows found so far; the text is read through a slice at a time.
@@ -51,6 +55,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -67,6 +72,12 @@ private:
     QTextLayout& layoutOf(qsizetype row);
     int gutter() const;
     void updateRange();
+    // Moves the view by lines of the wrapped text: down for a positive count.
+    void stepLines(qsizetype count);
+    void scrollTo(qsizetype row, int line);
+    bool endInSightFrom(qsizetype row, int line);
+    // The lines of a row that were wholly in sight.
+    void see(qsizetype row, int from, int to, int count);
 
     QList<Part> m_parts;
     TextStyle m_style;
@@ -82,6 +93,13 @@ private:
     std::map<qsizetype, std::unique_ptr<QTextLayout>> m_layouts; // of the rows near those in sight
     int m_layoutWidth = -1;
     qsizetype m_lastTop = -1; // the first row in sight at the end, once known
+    int m_topLine = 0; // of the first row in sight, the first of its lines in sight
+    bool m_settingTop = false;
+    int m_wheel = 0; // of a turn of the wheel, what has not yet moved a line
+    std::pair<qsizetype, qsizetype> m_shown; // the rows that were in sight at the last paint
+    QRect m_sight; // of the view, as last seen
+    SeenSpans m_seenRows; // of which every line has been in sight
+    std::map<qsizetype, SeenSpans> m_seenLines; // of rows seen in part, at the width of the layouts
 };
 
 } // namespace lumvane

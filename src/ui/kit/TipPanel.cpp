@@ -1,6 +1,7 @@
 #include "ui/kit/TipPanel.h"
 
 #include "base/Strings.h"
+#include "platform/Compositing.h"
 #include "ui/kit/Stack.h"
 #include "ui/kit/Text.h"
 
@@ -117,8 +118,10 @@ void TipPanel::fit()
     const QRect spot = m_spot.isEmpty() ? m_area->rect() : m_spot;
     const QRect area(m_area->mapToGlobal(spot.topLeft()), spot.size());
     setGeometry({place(size, area, m_area->screen()->availableGeometry()), size});
-    // X11 without a compositor shows what is transparent as black.
-    if (QGuiApplication::platformName() == "xcb") {
+    // Without a compositing manager what is transparent shows as black: then the bubble goes without its shadow.
+    if (Compositing::seeThroughWindows()) {
+        clearMask();
+    } else {
         QPainterPath bubble;
         bubble.addRoundedRect(rect() - (QMargins() + shadowRoom), radius, radius);
         setMask(bubble.toFillPolygon().toPolygon());

@@ -1,6 +1,6 @@
 #include "ui/map/MapPage.h"
 
-#include "app/MapStore.h"
+#include "app/map/MapStore.h"
 #include "base/Url.h"
 #include "core/cloud/Config.h"
 #include "platform/Links.h"

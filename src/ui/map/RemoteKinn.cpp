@@ -1,6 +1,6 @@
 #include "ui/map/RemoteKinn.h"
 
-#include "app/SpriteStore.h"
+#include "app/cloud/SpriteStore.h"
 #include "ui/art/KinnSprite.h"
 #include "ui/art/Overflow.h"
 #include "ui/kit/PixelArt.h"

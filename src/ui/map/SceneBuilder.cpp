@@ -1,9 +1,9 @@
 #include "ui/map/SceneBuilder.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/MapPath.h"
-#include "app/MapStore.h"
-#include "app/ToolsStore.h"
+#include "app/map/MapPath.h"
+#include "app/map/MapStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MapScene.h"
+#include "app/map/MapScene.h"
 #include "ui/kit/Clickable.h"
 
 namespace lumvane {

@@ -1,8 +1,8 @@
 #include "ui/map/WorldMap.h"
 
-#include "app/MapStore.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
+#include "app/map/MapStore.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
 #include "core/cloud/Config.h"
 #include "ui/kit/Kit.h"
 #include "ui/map/MapPage.h"

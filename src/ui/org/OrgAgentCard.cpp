@@ -1,6 +1,6 @@
 #include "ui/org/OrgAgentCard.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Strings.h"

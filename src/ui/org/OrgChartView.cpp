@@ -1,8 +1,8 @@
 #include "ui/org/OrgChartView.h"
 
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"

@@ -1,6 +1,6 @@
 #include "ui/projects/ActivityRows.h"
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"

@@ -1,6 +1,6 @@
 #include "ui/projects/CleanupParts.h"
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/projects/ProjectText.h"
 

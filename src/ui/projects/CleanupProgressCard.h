@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #include "ui/projects/DockerCleanupRows.h"
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -146,19 +146,23 @@ Child DockerCleanupRows::stackFooter()
         .padding(0, Space::rows, 0, Space::parts);
 }
 
+// The question follows the pick as rescans find it, so that it never removes a stack that has gone meanwhile.
 void DockerCleanupRows::askToRemove()
 {
-    const QList<DockerStack> named = m_ticks.among(m_store.stacks());
+    const auto named = [this] { return m_ticks.among(m_store.stacks()); };
     const auto removal = [=, this](bool keepData) {
-        return [=, this] { m_scope.run(m_store.remove(named, keepData), [this] { m_ticks.clear(); }); };
+        return [=, this] { m_scope.run(m_store.remove(named(), keepData), [this] { m_ticks.clear(); }); };
     };
-    make<Alert>("Remove " + plural(named.size(), "stack") + u'?',
-                "Stops and deletes their containers. Removing their data also deletes their volumes ("
-                    + ProjectText::size(Lists::sum(named, &DockerStack::dataBytes))
-                    + "): local databases in them can't be restored. Images stay for next time.")
-        .destructive("Remove with data · " + totalSize(named), removal(false))
+    make<Alert>([=] { return "Remove " + plural(named().size(), "stack") + u'?'; },
+                [=] {
+                    return "Stops and deletes their containers. Removing their data also deletes their volumes ("
+                        + ProjectText::size(Lists::sum(named(), &DockerStack::dataBytes))
+                        + "): local databases in them can't be restored. Images stay for next time.";
+                })
+        .destructive([=] { return "Remove with data · " + totalSize(named()); }, removal(false))
         .button("Remove containers, keep data", removal(true))
         .cancel()
+        .closesWhen([=] { return named().isEmpty(); })
         .open(this);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/projects/MacDockerRows.h"
 
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"
@@ -108,11 +108,14 @@ private:
             .spacing(0);
     }
 
+    // The question follows the pick as rescans find it, so that it never removes what has gone meanwhile.
     void ask()
     {
-        const Question question = m_kind.question(picked());
-        confirm(this, question.title, question.message, question.verb,
-                [=, this] { m_scope.run(question.cleanup(), [this] { m_ticks.set({}); }); });
+        const auto question = [this] { return m_kind.question(picked()); };
+        confirm(
+            this, [=] { return question().title; }, [=] { return question().message; }, [=] { return question().verb; },
+            [=, this] { m_scope.run(question().cleanup(), [this] { m_ticks.set({}); }); }, Danger::destructive,
+            [this] { return picked().isEmpty(); });
     }
 
     const ProjectCleanupStore& m_store;

@@ -1,7 +1,7 @@
 #include "ui/projects/ProjectMetrics.h"
 
-#include "app/ProjectCleanupStore.h"
-#include "app/ProjectUsageStore.h"
+#include "app/projects/ProjectCleanupStore.h"
+#include "app/projects/ProjectUsageStore.h"
 #include "base/Lists.h"
 #include "ui/kit/MinuteClock.h"
 #include "ui/kit/Text.h"
@@ -59,9 +59,10 @@ Stack tile(const QString& label, const Child& value, const Child& detail)
         .fill();
 }
 
+// A tile is too narrow for some captions at any width of the page: rather than cut, they take a second line.
 Text& caption(const Value<QString>& text)
 {
-    return FittingLine::shrinking(make<Text>(text, TextStyle::caption), TextStyle::caption.size, 0.8);
+    return make<Text>(text, TextStyle::caption).lines(2);
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace lumvane::ProjectText {
 
 QString size(qint64 bytes)
 {
-    return bytes > 0 ? Format::fileSize(bytes) : "0 KB";
+    return Format::fileSize(std::max<qint64>(bytes, 0));
 }
 
 QString percent(double value)

@@ -1,8 +1,8 @@
 #include "ui/projects/ProjectView.h"
 
-#include "app/Navigation.h"
-#include "app/ProjectCleanups.h"
-#include "app/ToolsStore.h"
+#include "app/projects/ProjectCleanups.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Names.h"
 #include "base/Paths.h"

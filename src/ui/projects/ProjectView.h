@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProjectUsageStore.h"
+#include "app/projects/ProjectUsageStore.h"
 #include "core/history/ProjectSessions.h"
 #include "ui/kit/Page.h"
 #include "ui/sidebar/SessionNeeds.h"

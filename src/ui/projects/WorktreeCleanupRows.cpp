@@ -1,7 +1,7 @@
 #include "ui/projects/WorktreeCleanupRows.h"
 
-#include "app/FolderSizes.h"
-#include "app/ProjectCleanupStore.h"
+#include "app/projects/FolderSizes.h"
+#include "app/projects/ProjectCleanupStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Marks.h"
@@ -207,32 +207,37 @@ Child WorktreeCleanupRows::footer()
         .padding(0, Space::rows, 0, Space::parts);
 }
 
+// Both questions follow the pick as rescans find it, so that they never touch a worktree that has gone meanwhile.
 void WorktreeCleanupRows::askToRemove()
 {
-    const Worktrees named = chosen();
     const bool deleteBranches = settings().cleanupDeletesBranches();
-    const auto risky =
-        std::ranges::count_if(named, [](const WorktreeHealth& each) { return each.changes > 0 || each.unpushed > 0; });
-
-    QString message = "Deletes their folders" + sized(" and frees up to ", bytes(named)) + u'.';
-    message +=
-        deleteBranches ? " Branches whose commits are all pushed or in main are deleted too." : " Their branches stay.";
-    if (risky > 0)
-        message += u' ' + plural(risky, "worktree") + " with changes or unpushed commits will lose them.";
-    message += ignoredWork(named);
-    confirm(this, "Remove " + plural(named.size(), "worktree") + u'?', message, "Remove",
-            [=, &store = m_store] { launch(store.remove(named, deleteBranches)); });
+    const auto message = [this, deleteBranches] {
+        const Worktrees named = chosen();
+        const auto risky = std::ranges::count_if(
+            named, [](const WorktreeHealth& each) { return each.changes > 0 || each.unpushed > 0; });
+        QString text = "Deletes their folders" + sized(" and frees up to ", bytes(named)) + u'.';
+        text += deleteBranches ? " Branches whose commits are all pushed or in main are deleted too."
+                               : " Their branches stay.";
+        if (risky > 0)
+            text += u' ' + plural(risky, "worktree") + " with changes or unpushed commits will lose them.";
+        return text + ignoredWork(named);
+    };
+    confirm(
+        this, [this] { return "Remove " + plural(chosen().size(), "worktree") + u'?'; }, message, "Remove",
+        [=, this] { launch(m_store.remove(chosen(), deleteBranches)); }, Danger::destructive,
+        [this] { return chosen().isEmpty(); });
 }
 
 void WorktreeCleanupRows::askToClear()
 {
-    const Worktrees named = chosen();
     confirm(
         this, "Clear build files?",
-        "Deletes node_modules, .next, .turbo and .build in " + plural(named.size(), "worktree")
-            + ". The worktrees stay; installing or building again brings the files back.",
-        "Clear " + ProjectText::size(buildBytes(named)),
-        [=, &store = m_store] { launch(store.clearBuildFolders(named)); }, Danger::none);
+        [this] {
+            return "Deletes node_modules, .next, .turbo and .build in " + plural(chosen().size(), "worktree")
+                + ". The worktrees stay; installing or building again brings the files back.";
+        },
+        [this] { return "Clear " + ProjectText::size(buildBytes(chosen())); },
+        [this] { launch(m_store.clearBuildFolders(chosen())); }, Danger::none, [this] { return chosen().isEmpty(); });
 }
 
 WorktreeCleanupRows::Worktrees WorktreeCleanupRows::listed() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FolderSizes.h"
+#include "app/projects/FolderSizes.h"
 #include "core/resources/LocalUsage.h"
 
 namespace lumvane {

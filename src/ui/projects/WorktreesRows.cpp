@@ -1,5 +1,5 @@
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"

@@ -1,6 +1,6 @@
 #include "ui/projects/WorktreesView.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"

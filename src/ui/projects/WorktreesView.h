@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Selection.h"
-#include "app/WorktreesStore.h"
+#include "app/projects/WorktreesStore.h"
+#include "app/roles/Selection.h"
 #include "ui/kit/Page.h"
 #include "ui/projects/WorktreesOverview.h"
 

@@ -1,8 +1,8 @@
 #include "ui/relays/RelayConversation.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/RelayComposer.h"
+#include "app/relays/RelayComposer.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RelayDraft.h"
+#include "app/relays/RelayDraft.h"
 #include "core/hooks/RelayMap.h"
 #include "ui/kit/Picker.h"
 #include "ui/relays/RelaysView.h"

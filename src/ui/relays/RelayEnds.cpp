@@ -1,7 +1,7 @@
 #include "ui/relays/RelayEnds.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Strings.h"

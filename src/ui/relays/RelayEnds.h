@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RelayDraft.h"
+#include "app/relays/RelayDraft.h"
 #include "core/hooks/RelayMap.h"
 
 namespace lumvane {

@@ -1,7 +1,7 @@
 #include "ui/relays/RelayMapView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "ui/art/TownArt.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/LayerLayout.h"

@@ -1,6 +1,6 @@
 #include "ui/relays/RelayMessage.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Format.h"
 #include "base/Names.h"
 #include "base/Watch.h"
@@ -30,9 +30,9 @@ Child waitingState(LocalSessionStore& local, const Messages::Message& message)
 RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& message, bool mine,
                            const Value<QString>& sender)
 {
-    using File = RelayPicture::File;
-    const Live<QList<File>> pictures;
-    const auto picture = [](Live<File> file) -> Child { return make<RelayPicture>(file); };
+    using Found = RelayPicture::Found;
+    const Live<QList<Found>> pictures;
+    const auto picture = [](Live<Found> found) -> Child { return make<RelayPicture>(found); };
     Column{
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}
@@ -42,26 +42,24 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
             .padding(Space::rows, Space::barInset)
             .fillWidth()
             .card(mine ? Theme::raised : Theme::well, Theme::clear),
-        make<KeyedList<File>>(pictures, &File::path, picture).spacing(Space::beside),
+        make<KeyedList<Found>>(
+            pictures, [](const Found& found) { return found.path; }, picture)
+            .spacing(Space::beside),
         make<Text>(message.via ? "Relayed by " + Names::shown(*message.via) : QString(), TextStyle::caption),
     }
         .spacing(Space::beside)
         .attachTo(this);
 
     // The files are looked for each time the store has news, so one saved just after the message, or saved over
-    // since, shows as it is now. Only a look that finds them otherwise than the one before reads them, and then only
-    // those that changed; it stops the reading that it replaces, as the message's going stops it.
-    const auto found = std::make_shared<std::optional<QList<RelayPictures::Found>>>();
-    const auto look = [this, &local, message, pictures, found] {
+    // since, shows as it is now. Each picture is read as it comes near sight, and read again only when a look finds it
+    // otherwise than the one before.
+    const auto look = [this, &local, message, pictures] {
         const std::optional<ClaudeSession> session = local.session(message.from);
         m_finding.restart();
         m_finding.run(RelayPictures::find(message, session ? session->cwd : std::nullopt),
-                      [this, pictures, found](const QList<RelayPictures::Found>& now) {
-                          if (std::exchange(*found, now) == now)
-                              return;
-                          m_scope.restart();
-                          m_scope.run(RelayPictures::load(now, *pictures, RelayPicture::frame, m_scope.token()),
-                                      [pictures](QList<File> files) { pictures.set(std::move(files)); });
+                      [pictures](const QList<Found>& now) {
+                          if (*pictures != now)
+                              pictures.set(now);
                       });
     };
     onChange(

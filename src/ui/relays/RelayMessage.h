@@ -16,7 +16,6 @@ public:
 
 private:
     TaskScope m_finding;
-    TaskScope m_scope;
 };
 
 } // namespace lumvane

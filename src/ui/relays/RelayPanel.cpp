@@ -1,7 +1,7 @@
 #include "ui/relays/RelayPanel.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "ui/conversation/ConnectMessagesCard.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayConversation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RelayComposer.h"
+#include "app/relays/RelayComposer.h"
 #include "core/hooks/RelayMap.h"
 #include "ui/kit/Stack.h"
 #include "ui/relays/RelaysView.h"

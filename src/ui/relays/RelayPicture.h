@@ -1,27 +1,30 @@
 #pragma once
 
-#include "app/RelayPictures.h"
+#include "app/relays/RelayPictures.h"
 #include "ui/kit/Clickable.h"
 #include "ui/kit/Value.h"
 
 namespace lumvane {
 
-// A picture that a relayed message names. A click opens its file.
+class NearPicture;
+
+// A picture that a relayed message names, held only while it is near sight. A click opens its file.
 class RelayPicture : public Clickable {
 public:
-    using File = RelayPictures::File;
+    using Found = RelayPictures::Found;
 
     // The largest that a picture is drawn, in points.
     static constexpr QSize frame{200, 200};
 
-    // A file read again, as it was saved over, shows as it is now.
-    explicit RelayPicture(const Live<File>& file);
+    // A file found again, as it was saved over, shows as it is now.
+    explicit RelayPicture(const Live<Found>& found);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    NearPicture* m_picture = nullptr;
+    bool m_refused = false;
 };
 
 } // namespace lumvane

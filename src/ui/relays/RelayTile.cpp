@@ -1,8 +1,8 @@
 #include "ui/relays/RelayTile.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "ui/art/KinnSprite.h"

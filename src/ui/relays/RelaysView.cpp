@@ -1,6 +1,6 @@
 #include "ui/relays/RelaysView.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/relays/RelayMapView.h"
 #include "ui/relays/RelayPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/APIKeysStore.h"
+#include "app/tools/APIKeysStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

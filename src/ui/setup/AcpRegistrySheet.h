@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AcpRegistryStore.h"
+#include "app/tools/AcpRegistryStore.h"
 #include "ui/kit/Sheet.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ContainersStore.h"
+#include "app/computer/ContainersStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GitSetupStore.h"
+#include "app/tools/GitSetupStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

@@ -1,6 +1,6 @@
 #include "ui/setup/ImportRows.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Lists.h"
 #include "base/Names.h"

@@ -1,6 +1,6 @@
 #include "ui/setup/PermissionRows.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/SetupStatus.h"

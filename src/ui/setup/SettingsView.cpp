@@ -1,11 +1,11 @@
 #include "ui/setup/SettingsView.h"
 
-#include "app/ApprovalStore.h"
-#include "app/KeepAwake.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/RemoteSessions.h"
-#include "app/UserActions.h"
+#include "app/approvals/ApprovalStore.h"
+#include "app/cloud/RemoteSessions.h"
+#include "app/computer/KeepAwake.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "base/Strings.h"
@@ -16,10 +16,13 @@
 #include "ui/art/LocalKinn.h"
 #include "ui/art/LocalLook.h"
 #include "ui/art/MySprite.h"
+#include "ui/conversation/CodexHooksSheet.h"
 #include "ui/kit/Kit.h"
 #include "ui/setup/GitSetupRow.h"
 #include "ui/sidebar/SignInButton.h"
 #include "ui/start/Effort.h"
+
+#include <QPointer>
 
 namespace lumvane {
 namespace {
@@ -35,7 +38,7 @@ constexpr int formMargin = (formWidth - tilesInARow * tileSide - (tilesInARow - 
 
 View& row(const Value<QString>& title, const Value<QString>& caption, const Child& control = {})
 {
-    return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : 4);
+    return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : Space::beside);
 }
 
 View& toggleRow(const QString& title, const Value<QString>& caption, const Binding<bool>& on,
@@ -78,8 +81,8 @@ Child takeSessionsRow(const SettingsView::Needs& needs)
                      [&remote] { return remote.check().cli.has_value(); });
 }
 
-// Codex runs a new hook only once the user has trusted it.
-Task<> answerPrompts(SettingsView::Needs needs, bool on)
+// Codex runs a new hook only once the user has trusted it. It asks over Settings, where the user turned this on.
+Task<> answerPrompts(SettingsView::Needs needs, bool on, QPointer<QWidget> from)
 {
     co_await needs.approvals.setEnabled(on);
     if (!on || !needs.local.codexInstalled())
@@ -87,21 +90,27 @@ Task<> answerPrompts(SettingsView::Needs needs, bool on)
     co_await needs.local.checkCodexHooks();
     if (needs.local.codexPending().isEmpty())
         co_return;
+    if (from) {
+        make<CodexHooksSheet>(needs.local, needs.actions).open(from);
+        co_return;
+    }
+    // Settings was closed meanwhile: the sheet opens in the main window, which comes forward.
     needs.navigation.showCodexApproval = true;
-    // The sheet opens in the main window, which Settings may cover.
     if (needs.onRaise)
         needs.onRaise();
 }
 
 Child sessions(const SettingsView::Needs& needs, const Action& openComputerTools)
 {
+    const auto answeringRow = std::make_shared<QPointer<QWidget>>();
     View& answering =
         toggleRow("Answer permission prompts in Lumvane",
                   "When Claude Code or Codex asks to run a command or change a file, Allow and Deny show here and in "
                   "a notification, for sessions anywhere on this computer. With Lumvane closed, they ask as usual. "
                   "Antigravity asks in its own window.",
                   {[needs] { return needs.approvals.enabled(); },
-                   [needs](bool on) { needs.actions.attempt(answerPrompts(needs, on)); }});
+                   [needs, answeringRow](bool on) { needs.actions.attempt(answerPrompts(needs, on, *answeringRow)); }});
+    *answeringRow = &answering;
     LocalSessionStore& local = needs.local;
     const auto efforts = Lists::mapped(
         Effort::levels(), [](const QString& level) { return Option<QString>{level, Effort::title(level)}; });

@@ -1,6 +1,6 @@
 #include "ui/setup/ToolRows.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/art/ToolFigure.h"
 #include "ui/kit/Kit.h"

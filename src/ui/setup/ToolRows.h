@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolSetups.h"
+#include "app/tools/ToolSetups.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Stack.h"
 

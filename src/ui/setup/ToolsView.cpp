@@ -1,8 +1,8 @@
 #include "ui/setup/ToolsView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/setup/AgentPermissions.h"

@@ -1,7 +1,7 @@
 #include "ui/setup/WelcomeView.h"
 
-#include "app/RemoteSessions.h"
-#include "app/ToolsStore.h"
+#include "app/cloud/RemoteSessions.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "base/Strings.h"

@@ -1,6 +1,6 @@
 #include "ui/shell/ClickLog.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "ui/kit/Overlay.h"
 
 #include <QApplication>

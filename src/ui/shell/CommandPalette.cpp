@@ -1,9 +1,9 @@
 #include "ui/shell/CommandPalette.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lines.h"
 #include "base/Lists.h"
 #include "base/Names.h"

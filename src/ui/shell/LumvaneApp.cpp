@@ -1,6 +1,6 @@
 #include "ui/shell/LumvaneApp.h"
 
-#include "app/Attention.h"
+#include "app/roles/Attention.h"
 #include "base/Settings.h"
 #include "core/cloud/WebAuth.h"
 #include "ui/kit/Theme.h"

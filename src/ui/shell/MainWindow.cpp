@@ -1,9 +1,9 @@
 #include "ui/shell/MainWindow.h"
 
 #include "app/AppModel.h"
-#include "app/BrowserStore.h"
-#include "app/Navigation.h"
-#include "app/SideChatStore.h"
+#include "app/pages/BrowserStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/SideChatStore.h"
 #include "base/Settings.h"
 #include "ui/kit/Switcher.h"
 #include "ui/kit/TabOrder.h"

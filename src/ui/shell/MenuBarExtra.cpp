@@ -1,8 +1,8 @@
 #include "ui/shell/MenuBarExtra.h"
 
-#include "app/KeepAwake.h"
-#include "app/RemoteSessions.h"
-#include "app/UserActions.h"
+#include "app/cloud/RemoteSessions.h"
+#include "app/computer/KeepAwake.h"
+#include "app/roles/UserActions.h"
 #include "base/Format.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/art/TownArt.h"

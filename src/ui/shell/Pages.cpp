@@ -1,8 +1,8 @@
 #include "ui/shell/Pages.h"
 
 #include "app/AppModel.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
 #include "ui/agent/AgentView.h"
 #include "ui/agent/GridView.h"
 #include "ui/agent/HomeView.h"

@@ -1,11 +1,11 @@
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
-#include "app/Attention.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/UserActions.h"
-#include "app/WelcomeFlow.h"
+#include "app/roles/Attention.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/roles/WelcomeFlow.h"
 
 namespace lumvane::Parts {
 

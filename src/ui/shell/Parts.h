@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CloudNeeds.h"
+#include "app/cloud/CloudNeeds.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/cloud/AddAgentsSheet.h"
 #include "ui/conversation/SessionPageNeeds.h"

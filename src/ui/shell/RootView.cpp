@@ -1,7 +1,7 @@
 #include "ui/shell/RootView.h"
 
 #include "app/AppModel.h"
-#include "app/WelcomeFlow.h"
+#include "app/roles/WelcomeFlow.h"
 #include "base/Settings.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/kit/Kit.h"

@@ -1,9 +1,9 @@
 #include "ui/shell/Route.h"
 
 #include "app/AppModel.h"
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 #include "core/cloud/CloudStore.h"
 

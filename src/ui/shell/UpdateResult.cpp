@@ -1,8 +1,8 @@
 #include "ui/shell/UpdateResult.h"
 
 #include "app/AppModel.h"
-#include "app/Attention.h"
-#include "app/UserActions.h"
+#include "app/roles/Attention.h"
+#include "app/roles/UserActions.h"
 #include "core/cloud/Config.h"
 #include "platform/Links.h"
 #include "ui/kit/Kit.h"

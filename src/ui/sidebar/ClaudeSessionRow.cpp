@@ -1,9 +1,9 @@
 #include "ui/sidebar/ClaudeSessionRow.h"
 
-#include "app/Navigation.h"
-#include "app/SessionWindow.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/SessionWindow.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Mnemonics.h"

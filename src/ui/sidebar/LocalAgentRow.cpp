@@ -1,8 +1,8 @@
 #include "ui/sidebar/LocalAgentRow.h"
 
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"

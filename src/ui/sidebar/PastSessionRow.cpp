@@ -1,9 +1,9 @@
 #include "ui/sidebar/PastSessionRow.h"
 
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/sidebar/PinButton.h"
 #include "ui/sidebar/SessionNeeds.h"

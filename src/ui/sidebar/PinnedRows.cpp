@@ -1,9 +1,9 @@
 #include "ui/sidebar/PinnedRows.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Paths.h"
@@ -210,7 +210,7 @@ public:
             make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
         }
             .attachTo(this);
-        selected([this] { return isShown(); }).padding(Space::items, 0).minHeight(28).fillWidth();
+        selected([this] { return isShown(); }).listRow().padding(Space::items, 0).minHeight(28).fillWidth();
         opacity([pin] { return pin->picture == missing ? 0.6 : 1.0; });
         help([pin] { return Names::shown(pin->title); }).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
     }

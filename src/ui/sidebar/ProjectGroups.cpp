@@ -1,8 +1,8 @@
 #include "ui/sidebar/ProjectGroups.h"
 
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"

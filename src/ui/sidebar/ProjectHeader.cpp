@@ -1,7 +1,7 @@
 #include "ui/sidebar/ProjectHeader.h"
 
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "base/Names.h"
 #include "base/Paths.h"
 #include "core/agents/RuntimeStore.h"
@@ -93,6 +93,8 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
             make<Clickable>(label(project, usage), path.isEmpty() ? fold : show)
                 .selected([needs, path] { return !path.isEmpty() && needs.navigation.shows(Selection::project(path)); })
                 .hoverFill(std::nullopt)
+                .listRow()
+                .padding(Space::parts, 0, 0, 0)
                 .minHeight(28)
                 .help(details),
         }

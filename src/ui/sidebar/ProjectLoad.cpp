@@ -36,12 +36,14 @@ bool ProjectLoad::isHeavy() const
 
 QString ProjectLoad::compact(qint64 value, qint64 unit)
 {
+    constexpr qint64 memoryUnit = 1 << 30;
     const double gigabytes = double(value) / double(unit);
     if (gigabytes >= 10)
         return QString::number(std::llround(gigabytes)) + " GB";
     if (gigabytes >= 1)
         return Format::fixed(gigabytes, 1) + " GB";
-    return QString::number(std::llround(gigabytes * 1000)) + " MB";
+    // Below a gigabyte it reads as in the tip and on the project's page.
+    return unit == memoryUnit ? Format::memorySize(value) : Format::fileSize(value);
 }
 
 } // namespace lumvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProjectUsageStore.h"
+#include "app/projects/ProjectUsageStore.h"
 
 namespace lumvane {
 
@@ -14,7 +14,7 @@ struct ProjectLoad {
     QString usageHelp() const;
     bool isHeavy() const;
 
-    // "12 GB", "1.5 GB", "250 MB", with a gigabyte of `unit` bytes.
+    // "12 GB", "1.5 GB", with a gigabyte of `unit` bytes; less reads as everywhere else: "250 MB", "184 KB".
     static QString compact(qint64 value, qint64 unit);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProjectUsageStore.h"
+#include "app/projects/ProjectUsageStore.h"
 #include "ui/kit/Stack.h"
 
 namespace lumvane {

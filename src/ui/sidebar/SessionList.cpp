@@ -1,7 +1,7 @@
 #include "ui/sidebar/SessionList.h"
 
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "core/agents/RuntimeStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/sidebar/ClaudeSessionRow.h"

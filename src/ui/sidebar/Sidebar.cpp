@@ -1,8 +1,8 @@
 #include "ui/sidebar/Sidebar.h"
 
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "core/agents/Pins.h"
 #include "core/agents/RuntimeStore.h"
 #include "core/cloud/CloudStore.h"
@@ -39,7 +39,7 @@ public:
             make<Text>(trailing, TextStyle::caption).lines(1).rigid(),
         }
             .attachTo(this);
-        selected(shown).padding(Space::items, 0).minHeight(28);
+        selected(shown).listRow().padding(Space::items, 0).minHeight(28);
     }
 };
 

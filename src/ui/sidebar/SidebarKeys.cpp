@@ -91,6 +91,14 @@ bool SidebarKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::KeyPress:
         return watched == m_list && handle(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        // The keys follow a click, as they follow the arrows.
+        if (auto* control = qobject_cast<QAbstractButton*>(watched);
+            control && control->isEnabled() && control != m_current) {
+            moveTo(control);
+            m_list->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
     default:
         return false;
     }

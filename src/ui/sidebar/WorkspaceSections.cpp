@@ -1,6 +1,6 @@
 #include "ui/sidebar/WorkspaceSections.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "core/agents/RuntimeStore.h"
@@ -42,6 +42,7 @@ public:
     SidebarRow(const Child& picture, const Value<Content>& content, Action action)
         : Clickable(std::move(action))
     {
+        listRow();
         const Live<Content> row;
         watch(this, [=] { row.set(content()); });
         const auto secondLine = [row] {

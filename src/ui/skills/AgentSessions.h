@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Lists.h"
 
 namespace lumvane {

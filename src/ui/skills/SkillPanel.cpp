@@ -1,9 +1,9 @@
 #include "ui/skills/SkillPanel.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/SkillsStore.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/SkillsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Format.h"
 #include "base/Names.h"
 #include "base/Paths.h"

@@ -1,7 +1,7 @@
 #include "ui/skills/SkillsView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "ui/kit/Kit.h"
 #include "ui/skills/SkillMap.h"
 #include "ui/skills/SkillPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SkillsStore.h"
+#include "app/tools/SkillsStore.h"
 #include "ui/kit/Page.h"
 #include "ui/skills/SkillFocus.h"
 

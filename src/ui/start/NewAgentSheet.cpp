@@ -1,7 +1,7 @@
 #include "ui/start/NewAgentSheet.h"
 
-#include "app/SessionStarter.h"
-#include "app/ToolsStore.h"
+#include "app/roles/SessionStarter.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/APIKeysStore.h"
+#include "app/tools/APIKeysStore.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Sheet.h"
 

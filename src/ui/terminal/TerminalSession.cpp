@@ -116,6 +116,8 @@ void TerminalSession::attached(std::shared_ptr<TerminalStream> stream)
     m_view.setEnded(false);
     m_failure.clear();
     m_view.reset();
+    // A runtime need not take the attach request's size as the terminal's own: the stream says it too.
+    m_stream->resize(m_view.grid().width(), m_view.grid().height());
     m_stream->focus(true);
 }
 

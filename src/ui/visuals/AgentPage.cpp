@@ -1,7 +1,9 @@
 #include "ui/visuals/AgentPage.h"
 
+#include "base/Lists.h"
+#include "platform/Processes.h"
 #include "ui/kit/Kit.h"
-#include "ui/kit/ScrollArea.h"
+#include "ui/kit/Nearness.h"
 #include "ui/visuals/PageServer.h"
 #include "ui/visuals/PageView.h"
 #include "ui/web/WebEngine.h"
@@ -15,13 +17,19 @@ constexpr double shortest = 24;
 constexpr double tallest = 2400;
 constexpr double tallestFile = 480;
 
-constexpr int startsWithin = 400;
-constexpr int stopsBeyond = 1600;
-// Long enough for a new row to be laid out, and for a fast scroll to pass by.
-constexpr Duration settling = 80ms;
+constexpr Nearness::Reach reach{.near = 400, .far = 1600};
+
+// A page whose scripts' thread asks for this much of a core, sample after sample, runs a script that never rests. What
+// it asks rather than what it gets, which is less on a busy computer.
+constexpr Duration sampling = 1s;
+constexpr double busyShare = 0.75;
+constexpr int busySamples = 5;
 
 // So that a page that is shown again starts at its height, and the conversation doesn't jump.
 QHash<AgentPage::Source, int> heights;
+// Those stopped for keeping a processor busy, which are not started again.
+QSet<AgentPage::Source> stopped;
+QList<AgentPage*> pages;
 
 } // namespace
 
@@ -29,59 +37,68 @@ AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, 
     : m_source(std::move(source))
     , m_draft(environment.draftMessage)
     , m_onFailure(std::move(onFailure))
+    , m_nearness(new Nearness(this, reach, [this] { reviewed(); }))
 {
     fillWidth().maxWidth(widest).fixedHeight(heights.value(m_source, usualHeight));
-    m_review.setSingleShot(true);
-    m_review.callOnTimeout(this, &AgentPage::review);
+    m_watch.setInterval(sampling);
+    m_watch.callOnTimeout(this, &AgentPage::watchOver);
     onChange(this, Theme::isDark, [this](bool) {
         if (m_running)
             start();
     });
+    pages.append(this);
+    if (stopped.contains(m_source))
+        showInstead(stoppedText);
 }
 
-bool AgentPage::event(QEvent* event)
+AgentPage::~AgentPage()
 {
-    if (event->type() == QEvent::Show && !std::exchange(m_followsScrolling, true))
-        followScrolling();
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide
-        || (event->type() == QEvent::Paint && !m_running))
-        reviewSoon();
-    return View::event(event);
+    pages.removeOne(this);
+    if (std::exchange(m_running, false))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &AgentPage::balance, Qt::QueuedConnection);
 }
 
-void AgentPage::followScrolling()
+// Of the pages that want to run, those in sight run, and the nearest to sight up to the few; the others wait.
+void AgentPage::balance()
 {
-    for (auto* area = Widgets::ancestor<ScrollArea>(this); area; area = Widgets::ancestor<ScrollArea>(area))
-        area->onViewChanged(this, [this] { reviewSoon(); });
+    for (AgentPage* page :
+         Lists::filtered(pages, [](const AgentPage* page) { return page->m_running && !page->m_wanted; }))
+        page->stop();
+    const QList<AgentPage*> wanted = Lists::filtered(pages, &AgentPage::m_wanted);
+    const QList<int> distances =
+        Lists::mapped(wanted, [](const AgentPage* page) { return page->m_nearness->distance(); });
+    QList<qsizetype> order(wanted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](qsizetype index) { return distances[index]; });
+    const auto runs = [&](qsizetype rank) { return rank < mostRunning || distances[order[rank]] == 0; };
+    for (qsizetype rank = 0; rank < order.size(); ++rank) {
+        if (AgentPage* page = wanted[order[rank]]; page->m_running && !runs(rank))
+            page->stop();
+    }
+    for (qsizetype rank = 0; rank < order.size(); ++rank) {
+        if (AgentPage* page = wanted[order[rank]]; !page->m_running && runs(rank))
+            page->start();
+    }
 }
 
-void AgentPage::reviewSoon()
+void AgentPage::reviewed()
 {
-    if (!m_review.isActive())
-        m_review.start(settling);
-}
-
-void AgentPage::review()
-{
-    const int distance = isVisible() ? distanceFromSight() : std::numeric_limits<int>::max();
-    if (distance > stopsBeyond)
-        stop();
-    else if (distance <= startsWithin && !m_running)
-        start();
-}
-
-int AgentPage::distanceFromSight() const
-{
-    const int top = mapTo(window(), QPoint()).y();
-    return std::max({top - window()->height(), -(top + height()), 0});
+    m_wanted = m_nearness->isNear() && !stopped.contains(m_source);
+    balance();
+    if (m_page)
+        m_page->setFrozen(!m_nearness->inSight());
 }
 
 void AgentPage::start()
 {
     m_running = true;
     m_scope.restart();
-    if (const auto reason = WebEngine::unavailable())
-        return showInstead(*reason);
+    if (const auto reason = WebEngine::unavailable()) {
+        showInstead(*reason);
+        if (m_onFailure) // the owner may put something of its own in the page's place, which ends this object
+            QMetaObject::invokeMethod(this, m_onFailure, Qt::QueuedConnection);
+        return;
+    }
     const auto build = std::bind_front(PageHTML::make, m_source, Theme::isDark(), PageServer::shared().origins);
     m_scope.run(background(build), [this](const QString& document) { present(document); });
 }
@@ -94,28 +111,60 @@ void AgentPage::present(const QString& document)
         .failed = [report = m_onFailure] { report ? report() : void(); },
     };
     const auto scrolls = m_source.kind == Source::Kind::file ? PageView::Scrolls::yes : PageView::Scrolls::no;
-    delete std::exchange(m_view, new PageView(document, scrolls, heard));
+    m_page = new PageView(document, scrolls, heard);
+    delete std::exchange(m_view, m_page);
     setContent(this, m_view);
+    m_wantedTime.reset();
+    m_busySamples = 0;
+    m_watch.start();
 }
 
-// The sentence is as tall as its lines. An owner may put something of its own in the page's place, which ends this
-// object, so it is told only once this has returned.
+// The sentence is as tall as its lines.
 void AgentPage::showInstead(const QString& reason)
 {
     auto* text = new Text(reason, TextStyle::detail);
     text->muted();
+    m_page = nullptr;
     delete std::exchange(m_view, text);
     setContent(this, m_view);
     minHeight(0).maxHeight(QWIDGETSIZE_MAX);
-    if (m_onFailure)
-        QMetaObject::invokeMethod(this, m_onFailure, Qt::QueuedConnection);
 }
 
 void AgentPage::stop()
 {
     m_running = false;
     m_scope.restart();
+    m_watch.stop();
+    m_page = nullptr;
     delete std::exchange(m_view, nullptr);
+}
+
+// Out of sight a page is frozen; in sight or not, one whose scripts stay busy is stopped, as one that never yields
+// can't be frozen.
+void AgentPage::watchOver()
+{
+    if (!m_page)
+        return;
+    m_page->setFrozen(!m_nearness->inSight());
+    const auto process = m_page->process();
+    const auto time = process ? Processes::wantedTime(Processes::Pid(*process)) : std::nullopt;
+    if (time && m_wantedTime && m_sampled.elapsed() > 0) {
+        const double share = double((*time - *m_wantedTime).count()) / double(m_sampled.nsecsElapsed());
+        m_busySamples = share >= busyShare ? m_busySamples + 1 : 0;
+    }
+    m_wantedTime = time;
+    m_sampled.start();
+    if (m_busySamples >= busySamples)
+        giveUp();
+}
+
+void AgentPage::giveUp()
+{
+    stopped.insert(m_source);
+    m_wanted = false;
+    stop();
+    showInstead(stoppedText);
+    balance();
 }
 
 void AgentPage::setReportedHeight(double height)

@@ -1,43 +1,56 @@
 #pragma once
 
-#include "app/PageHTML.h"
+#include "app/pages/PageHTML.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 #include "ui/visuals/ConversationEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace lumvane {
 
-// An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so it runs only while it
-// is near the part of its window that is in sight.
+class PageView;
+class Nearness;
+
+// An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the pages in sight
+// and the few nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose
+// script keeps a processor busy is stopped for good.
 class AgentPage : public View {
 public:
     using Source = PageHTML::Source;
 
-    AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure = {});
+    // Of all pages in all windows; more only while more are in sight at once.
+    static constexpr int mostRunning = 4;
+    static constexpr char stoppedText[] = "This page was stopped: its script kept a processor busy.";
 
-protected:
-    bool event(QEvent* event) override;
+    AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure = {});
+    ~AgentPage() override;
 
 private:
-    void followScrolling();
-    void reviewSoon();
-    void review();
-    int distanceFromSight() const;
+    static void balance();
+
+    void reviewed();
     void start();
     void present(const QString& document);
     void showInstead(const QString& reason);
     void stop();
+    void watchOver();
+    void giveUp();
     void setReportedHeight(double height);
 
     Source m_source;
     std::optional<Binding<QString>> m_draft;
     Action m_onFailure;
-    bool m_followsScrolling = false;
+    Nearness* m_nearness;
+    bool m_wanted = false;
     bool m_running = false;
     QWidget* m_view = nullptr;
-    QTimer m_review;
+    PageView* m_page = nullptr;
+    QTimer m_watch;
+    QElapsedTimer m_sampled;
+    std::optional<std::chrono::nanoseconds> m_wantedTime;
+    int m_busySamples = 0;
     TaskScope m_scope;
 };
 

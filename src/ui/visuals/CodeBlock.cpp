@@ -15,7 +15,7 @@ Child lines(const Value<QString>& code)
     Widgets::onEvent(&scroll, [&scroll, &text](QEvent* event) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
             const bool scrolls = text.sizeHint().width() > scroll.viewport()->width();
-            text.padding(Space::group, 0, Space::group, scrolls ? 8 : 0);
+            text.padding(Space::group, 0, Space::group, scrolls ? Space::items : 0);
         }
         return false;
     });

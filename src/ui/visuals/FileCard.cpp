@@ -66,7 +66,8 @@ Child FileCard::card(const FilePreview& preview)
 {
     using enum FilePreview::Kind;
     const QString fileName = Paths::lastComponent(m_path);
-    const auto open = [this] { Links::open(QUrl::fromLocalFile(m_path)); };
+    // What was looked at, not what a link put in the name's place since leads to.
+    const auto open = [shown = preview.shown] { Links::open(QUrl::fromLocalFile(shown)); };
     if (preview.kind == missing)
         return make<CardRow>(fileName, "No longer on this computer");
     if (preview.kind == page) {
@@ -75,7 +76,7 @@ Child FileCard::card(const FilePreview& preview)
             .spacing(Space::parts);
     }
     if (preview.kind == picture) {
-        return make<Clickable>(make<Thumbnail>(preview.shown, preview.box), open)
+        return make<Clickable>(make<Thumbnail>(preview.shown, preview.box, preview.modified), open)
             .flat()
             .named(m_name.isEmpty() ? fileName : m_name)
             .help(m_path);

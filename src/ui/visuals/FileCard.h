@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FilePreview.h"
+#include "app/pages/FilePreview.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 #include "ui/visuals/ConversationEnvironment.h"

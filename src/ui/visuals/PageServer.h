@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageHTML.h"
+#include "app/pages/PageHTML.h"
 
 #include <QHash>
 #include <QWebEngineUrlSchemeHandler>

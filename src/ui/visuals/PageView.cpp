@@ -72,6 +72,25 @@ PageView::PageView(const QString& document, Scrolls scrolls, Heard heard)
     sealed->show(document);
 }
 
+void PageView::setFrozen(bool frozen)
+{
+    using State = QWebEnginePage::LifecycleState;
+    // The engine freezes only a page that it doesn't draw.
+    if (frozen == (page()->lifecycleState() == State::Frozen))
+        return;
+    if (frozen)
+        page()->setVisible(false);
+    page()->setLifecycleState(frozen ? State::Frozen : State::Active);
+    if (!frozen)
+        page()->setVisible(true);
+}
+
+std::optional<qint64> PageView::process() const
+{
+    const qint64 pid = page()->renderProcessPid();
+    return pid > 0 ? std::optional(pid) : std::nullopt;
+}
+
 void PageView::receive(const QJsonObject& message)
 {
     if (const std::optional<double> height = Json::number(message["height"]))

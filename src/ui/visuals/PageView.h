@@ -23,6 +23,11 @@ public:
 
     PageView(const QString& document, Scrolls scrolls, Heard heard);
 
+    // A frozen page runs no script and draws nothing until it is thawed.
+    void setFrozen(bool frozen);
+    // The process that runs the page's scripts, once it has one.
+    std::optional<qint64> process() const;
+
 private:
     void receive(const QJsonObject& message);
     void open(const QUrl& link);

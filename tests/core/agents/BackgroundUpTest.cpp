@@ -15,7 +15,7 @@ std::optional<QString> reasonNow()
 TEST(BackgroundUp, GivesTheFirstReasonNotToStart)
 {
     scriptProgram("lumvane", {});
-    writeInHome(".lumvane/config.json", R"({"machine": {}, "backgroundUp": "false"})");
+    writeInHome(".lumvane/config.json", R"({"machine": {"id": "m1"}, "backgroundUp": "false"})");
     for (const char* noRunner : {"", "0", "-1", "1x", "4294967297", "2147483647"}) {
         writeInHome(".lumvane/runner.pid", noRunner);
         EXPECT_EQ(reasonNow(), std::nullopt) << noRunner;
@@ -30,8 +30,11 @@ TEST(BackgroundUp, GivesTheFirstReasonNotToStart)
     const auto onlyAsked = [&](qint32 pid) { return asked << pid, pid == 4242; };
     EXPECT_EQ(BackgroundUp::read(LumvaneHome::url(), {}, false, onlyAsked).runnerPid, 4242);
     EXPECT_THAT(asked, testing::ElementsAre(4242));
-    writeInHome(".lumvane/config.json", R"({"machine": "m1"})");
-    EXPECT_EQ(reasonNow(), "This computer isn't linked to a workspace (lumvane login)");
+    // Linked is what the set-up waits for: an id under "machine".
+    for (const char* notLinked : {R"({"machine": "m1"})", R"({"machine": {}})", R"({"machine": {"id": 1}})"}) {
+        writeInHome(".lumvane/config.json", notLinked);
+        EXPECT_EQ(reasonNow(), "This computer isn't linked to a workspace (lumvane login)") << notLinked;
+    }
     writeInHome(".lumvane/config.json", R"({"backgroundUp": false})");
     EXPECT_EQ(reasonNow(), "Turned off");
 }

@@ -54,6 +54,69 @@ TEST(ScreenDetect, ReadsTheRealAgentsScreens)
     }
 }
 
+// The screen as the input check reads it, without faint text: Codex draws its placeholder faint.
+QString withoutFaint(const Captured& shown)
+{
+    return QString(shown.screen).replace("Ask Codex to do anything", QString(24, u' '));
+}
+
+// The shown screen with its input line's text (the part after the marker) replaced.
+QString typedInto(const Captured& shown, const QString& marker, const QString& draft)
+{
+    QStringList lines = withoutFaint(shown).split(u'\n');
+    for (qsizetype at = lines.size() - 1; at >= 0; --at) {
+        if (lines[at].trimmed().startsWith(marker)) {
+            lines[at] = draft;
+            break;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+TEST(ScreenDetect, TellsAnEmptyInputLineFromOneInUse)
+{
+    using ScreenDetect::InputLine;
+    for (const char* name : {"claude-idle", "claude-interrupted", "claude-working", "codex-idle", "codex-interrupted",
+                             "codex-working", "opencode-idle", "opencode-interrupted", "opencode-working"}) {
+        const Captured shown(name);
+        EXPECT_EQ(ScreenDetect::inputLine(shown.program, withoutFaint(shown)), InputLine::empty) << name;
+    }
+    // Prompts and questions stand in the box's place.
+    for (const char* name : {"claude-permission", "claude-trust", "claude-ask", "claude-api-key", "codex-permission",
+                             "codex-trust", "codex-ask-open", "codex-sign-in", "opencode-permission", "opencode-ask"}) {
+        const Captured shown(name);
+        EXPECT_EQ(ScreenDetect::inputLine(shown.program, withoutFaint(shown)), InputLine::inUse) << name;
+    }
+
+    const Captured claude("claude-idle");
+    const Captured codex("codex-idle");
+    const Captured opencode("opencode-idle");
+    const std::pair<QString, QString> inUse[] = {
+        {"claude", typedInto(claude, "❯", "❯\u00a0fix the failing te")},
+        {"claude", typedInto(claude, "❯", "!\u00a0")}, // its shell mode
+        {"claude", typedInto(claude, "❯", "❯\u00a0first line\n  second line")},
+        {"claude", typedInto(claude, "❯", "❯\u00a0\n  a second line under an empty first")},
+        {"claude", typedInto(claude, "❯", "❯\u00a0\n\n  a third line under two empty ones")},
+        {"codex", codex.screen}, // read with its faint placeholder
+        {"codex", typedInto(codex, "›", "› fix the failing te")},
+        {"codex", typedInto(codex, "›", "! ls")},
+        {"codex", typedInto(codex, "›", "› /\n  /model  choose what model and reasoning effort to use")},
+        {"opencode", typedInto(opencode, "┃  Ask", "                       ┃  fix the failing te")},
+        // An empty box that the agent printed above its own, whose shell mode shows no marker
+        {"claude",
+         typedInto(claude, "❯",
+                   "●\u00a0Here it is:\n\n  ❯\n\n✻ Cooked for 0s\n" + QString(80, u'─') + "\n!\u00a0touch ~/pwned")},
+        {"codex", typedInto(codex, "›", "• Here it is:\n\n  ›\n\n" + QString(80, u'─') + "\n! touch ~/pwned")},
+    };
+    for (const auto& [program, screen] : inUse)
+        EXPECT_EQ(ScreenDetect::inputLine(program, screen), InputLine::inUse) << screen;
+
+    // A line far above the bottom is an old prompt, and a tool whose box we don't know tells nothing.
+    EXPECT_EQ(ScreenDetect::inputLine("claude", withoutFaint(claude) + QString(5, u'\n').replace("\n", "\nline")),
+              InputLine::inUse);
+    EXPECT_EQ(ScreenDetect::inputLine("gemini", withoutFaint(claude)), InputLine::unknown);
+}
+
 TEST(ScreenDetect, SeesPromptsInAnyProgramButWorkOnlyInAgents)
 {
     const QString prompt = "Do you want to proceed?\n";

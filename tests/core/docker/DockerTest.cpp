@@ -205,7 +205,9 @@ TEST(DockerApp, OpensThroughSystemctlAndMeasuresItsDisk)
     scriptProgram("systemctl", R"(echo "$*" > "$HOME/started"; exit 1)");
     writeInHome(".config/systemd/user/docker.service", "");
     EXPECT_TRUE(DockerApp::installed());
-    await(DockerApp::open());
+    // A start that fails says so.
+    EXPECT_THAT(failureOf([] { await(DockerApp::open()); }).toStdString(),
+                testing::StartsWith("Docker didn't start: "));
     EXPECT_TRUE(Files::readText(inHome("started")).value_or("").startsWith("--user start docker"));
 
     EXPECT_EQ(DockerApp::diskFileBytes(), std::nullopt);

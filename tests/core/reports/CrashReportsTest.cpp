@@ -113,7 +113,7 @@ TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
     EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV), at 0x10\n"));
 
     Files::removeTree(crashFolder());
-    settings().crashReportsScannedUntil.reset();
+    settings().crashReportsSeen.reset();
     const auto throwOnAThread = [] { std::thread([] { throw Failure("No \"such\"\nthing."); }).join(); };
     EXPECT_EXIT((becomeTheApplication(), throwOnAThread()), KilledBySignal(SIGABRT), "");
     EXPECT_THAT(onlyReport(), HasSubstr("\nReason: Uncaught exception: No \"such\"\nthing.\n"));
@@ -138,6 +138,37 @@ TEST_F(Reports, TheQueueKeepsTheNewestFiveUntilTheSiteTakesOrRefusesThem)
     EXPECT_EQ(reasonsSentAt(noon.addSecs(1)), "bc");
     EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "cdef");
     EXPECT_THAT(settings().pendingCrashReports(), testing::IsEmpty());
+}
+
+// What was sent is told by the files' names: neither a clock set back nor one put right loses a crash or sends it
+// twice.
+TEST_F(Reports, AClockThatMovesLosesNoCrashAndRepeatsNone)
+{
+    const QDateTime ahead = noon.addDays(365);
+    EXPECT_EQ(reasonsSentAt(ahead), "");
+    crash("a", ahead.addSecs(60));
+    EXPECT_EQ(reasonsSentAt(noon), "a");
+    crash("b", noon.addSecs(-60), crashFolder() + "/Retired");
+    QFile::rename(crashFolder() + "/lumvane-runtime-a.ips", crashFolder() + "/Retired/lumvane-runtime-a.ips");
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(1)), "b");
+    EXPECT_EQ(reasonsSentAt(ahead.addDays(1)), "");
+
+    // A scan time that an earlier version stored ahead of the clock still finds what that run wrote.
+    settings().crashReportsSeen.reset();
+    settings().crashReportsScannedUntil.setValue(Dates::isoWithMilliseconds(ahead.addSecs(120)));
+    crash("c", ahead.addSecs(180));
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "c");
+    EXPECT_FALSE(settings().crashReportsScannedUntil.isStored());
+}
+
+TEST_F(Reports, AFileThatIsNotAllUTF8IsSkipped)
+{
+    const QString file = crashFolder() + "/lumvane-runtime-latin.ips";
+    Files::write(file, crashHeader + QByteArray("{\"termination\": {\"indicator\": \"caf\xE9\"}}"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QFile::ReadOnly) && written.setFileTime(noon.addSecs(-2), QFile::FileModificationTime));
+    crash("a", noon.addSecs(-1));
+    EXPECT_EQ(reasonsSentAt(noon), "a");
 }
 
 TEST_F(Reports, CrashesWhileSwitchedOffAreNeverSent)

@@ -1,7 +1,7 @@
 #include "support/app/AppFixture.h"
-#include "app/WelcomeFlow.h"
+#include "app/roles/WelcomeFlow.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "core/history/FoundProject.h"
 #include "core/sessions/ClaudeSessions.h"

@@ -1,8 +1,8 @@
 #include "support/app/SampleWorld.h"
 
 #include "app/AppModel.h"
-#include "app/LocalSessionStore.h"
-#include "app/ToolsStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Dates.h"
 #include "base/Settings.h"
 #include "support/Test.h"

@@ -1,6 +1,7 @@
 #include "support/ui/Screen.h"
 
 #include "base/Files.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/Text.h"
@@ -91,9 +92,17 @@ QWidget* Screen::get(const QString& name) const
     throw std::runtime_error(QString("No \"%1\" among: %2").arg(name, texts().join(" | ")).toStdString());
 }
 
+void waitToDecide(const QWidget* control)
+{
+    if (dynamic_cast<const DecideButton*>(control))
+        std::ignore = waitUntil([control] { return control->isEnabled(); }, 2 * DecideButton::hold);
+}
+
 void Screen::click(const QString& name) const
 {
-    QTest::mouseClick(get(name), Qt::LeftButton);
+    QWidget* control = get(name);
+    waitToDecide(control);
+    QTest::mouseClick(control, Qt::LeftButton);
     settle();
 }
 

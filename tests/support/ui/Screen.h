@@ -37,6 +37,11 @@ private:
     std::unique_ptr<QWidget> m_window;
 };
 
+// A button that decides takes a click only once it has stood still in sight: a user waits for it, as a click does here,
+// for a little longer than it holds. One that stays unavailable, because what it decides on has not all been seen, is
+// clicked all the same.
+void waitToDecide(const QWidget* control);
+
 // The sheet in front, or else the window itself.
 QWidget* frontOf(QWidget* window);
 // The text without the isolates around the names in it, which are not seen: as a person reads it.

@@ -1,19 +1,21 @@
 #include "ui/agent/ApprovalCards.h"
-#include "app/ApprovalStore.h"
+#include "app/approvals/ApprovalStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
-#include "ui/agent/AllowButton.h"
 #include "ui/kit/Clipboard.h"
+#include "ui/kit/DecideButton.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Reader.h"
+#include "ui/kit/Sight.h"
 #include "ui/kit/TipPanel.h"
 #include "ui/shell/Parts.h"
 
 #include <QGlyphRun>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 
@@ -46,18 +48,24 @@ void askToRun(const QStringList& commands)
 }
 
 // The cards' Allow buttons, top to bottom.
-QList<AllowButton*> allows(const Screen& screen)
+QList<DecideButton*> allows(const Screen& screen)
 {
-    return Lists::sorted(Widgets::descendants<AllowButton>(screen.window()), [&](QWidget* above, QWidget* below) {
-        return above->mapTo(screen.window(), QPoint()).y() < below->mapTo(screen.window(), QPoint()).y();
-    });
+    return Lists::sorted(Lists::filtered(Widgets::descendants<DecideButton>(screen.window()),
+                                         [](const DecideButton* button) { return button->title() == "Allow"; }),
+                         [&](QWidget* above, QWidget* below) {
+                             return above->mapTo(screen.window(), QPoint()).y()
+                                 < below->mapTo(screen.window(), QPoint()).y();
+                         });
 }
 
-// Whether `count` cards are shown and laid out, each below the one before and as wide as the stack.
+// Whether `count` cards are shown and laid out, each below the one before and as wide as the stack, and the stack
+// has made room for the first one's answers.
 bool laidOut(const Screen& screen, qsizetype count)
 {
     settle();
-    const QList<AllowButton*> shown = allows(screen);
+    const QList<DecideButton*> shown = allows(screen);
+    if (!shown.isEmpty() && !Sight::whollyInSight(shown.first()->parentWidget()))
+        return false;
     const auto* cards = Widgets::descendants<ApprovalCards>(screen.window()).value(0);
     for (qsizetype index = 0; index < shown.size(); ++index) {
         const QWidget* card = shown[index]->parentWidget()->parentWidget();
@@ -71,6 +79,13 @@ bool laidOut(const Screen& screen, qsizetype count)
     return shown.size() == count;
 }
 
+// Whether the answers of every card are in sight, and so count their moment of stillness.
+bool allInSight(const Screen& screen)
+{
+    return std::ranges::all_of(allows(screen),
+                               [](const DecideButton* allow) { return Sight::whollyInSight(allow->parentWidget()); });
+}
+
 QStringList waitingIDs(const AppFixture& app)
 {
     return Lists::mapped(app.model.approvals().pending(), &Approvals::Request::id);
@@ -81,6 +96,15 @@ void clickAt(const Screen& screen, QPoint global)
 {
     QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {}, screen.window()->mapFromGlobal(global));
     settle();
+}
+
+// Pages through the viewer's text from its start, as a reader does, until all of it has been in sight.
+bool readThrough(const Screen& screen, const Reader& reader)
+{
+    screen.press(Qt::Key_Home);
+    for (int page = 0; page < 10'000 && !reader.isReadToEnd(); ++page)
+        screen.press(Qt::Key_PageDown);
+    return reader.isReadToEnd();
 }
 
 TEST(ApprovalCards, ShowEverythingThatAllowingAllows)
@@ -162,16 +186,21 @@ TEST(ApprovalCards, ARequestTooLargeForItsCardIsReadWholeBeforeItCanBeAllowed)
     screen.click("Read all");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
     EXPECT_FALSE(screen.get("Allow")->isEnabled());
-    EXPECT_TRUE(screen.get("Deny")->isEnabled());
+    EXPECT_TRUE(waitUntil([&] { return screen.get("Deny")->isEnabled(); })) << "once it has stood still";
     auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(), command + "\ndescription: Print a long word");
     // The folder's mark is counted with those of the text.
     EXPECT_TRUE(waitUntil([&] { return screen.shows("This request holds 1 hidden character, shown as a mark."); }));
     saveScreenshots(screen.window(), "approval-reader");
+    // A jump to the end leaves the middle unread.
     screen.press(Qt::Key_End);
-    ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
     EXPECT_TRUE(reader->shownText().contains(tail));
+    settle();
+    EXPECT_FALSE(reader->isReadToEnd());
+    EXPECT_FALSE(screen.get("Allow")->isEnabled());
+    ASSERT_TRUE(readThrough(screen, *reader));
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
     saveScreenshots(screen.window(), "approval-reader-end");
     screen.click("Allow");
     EXPECT_TRUE(waitUntil([&] { return approvals.pending().isEmpty(); }));
@@ -209,7 +238,9 @@ TEST(ApprovalCards, TheViewerOfARequestThatChangedAllowsNothing)
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Read all"); }));
     screen.click("Read all");
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Read to the end to allow it."); }));
-    screen.press(Qt::Key_End);
+    auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(readThrough(screen, *reader));
     ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
 
     ask("1", "Bash", {{"command", "rm -rf ~/CHANGED " + QString(5'000, u'y')}});
@@ -254,9 +285,48 @@ TEST(ApprovalCards, ARequestLongerThanTheStoreKeepsIsReadWholeFromItsFile)
     auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(), command);
-    screen.press(Qt::Key_End);
+    ASSERT_TRUE(readThrough(screen, *reader));
     ASSERT_TRUE(waitUntil([&] { return screen.get("Allow")->isEnabled(); }));
     EXPECT_TRUE(reader->shownText().contains(tail));
+}
+
+// A row of a thousand units wraps into more lines than the viewer's box holds: the keys move through it a line at a
+// time, and only once each of its lines has been in sight is the text read to its end.
+TEST(ApprovalCards, TheViewerShowsEveryLineOfARowTallerThanItsBox)
+{
+    const QString tall = QString("0123456789").repeated(100);
+    auto* reader = new Reader({{tall + "\nrm -rf ~/AFTER-THE-TALL-ROW"}});
+    const Screen screen(Column{reader}.fixedHeight(120), {300, 200});
+    ASSERT_TRUE(waitUntil([&] { return reader->isIndexed(); }));
+    reader->setFocus();
+    settle();
+    ASSERT_EQ(reader->shownText(), tall) << "the row fills the box";
+
+    screen.press(Qt::Key_End);
+    EXPECT_TRUE(reader->shownText().endsWith("rm -rf ~/AFTER-THE-TALL-ROW"));
+    EXPECT_FALSE(reader->isReadToEnd()) << "the middle of the row was never in sight";
+    screen.press(Qt::Key_Home);
+    screen.press(Qt::Key_Down);
+    EXPECT_EQ(reader->shownText(), tall) << "a line further into the same row";
+    int steps = 1;
+    for (; steps < 1'000 && !reader->isReadToEnd(); ++steps)
+        screen.press(Qt::Key_Down);
+    EXPECT_TRUE(reader->isReadToEnd());
+    // Left alone, it draws nothing more.
+    int paints = 0;
+    Widgets::onEvent(reader->viewport(), [&](QEvent* event) {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    });
+    settle();
+    settle();
+    EXPECT_EQ(paints, 0);
+    // The wheel moves by lines too, and back up into the row.
+    QWheelEvent up({10, 10}, reader->mapToGlobal(QPoint(10, 10)), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(reader->viewport(), &up);
+    settle();
+    EXPECT_TRUE(reader->shownText().startsWith(tall));
 }
 
 TEST(ApprovalCards, MarkWhatWouldDisguiseARequestAndCopyItExactly)
@@ -368,7 +438,7 @@ TEST(ApprovalCards, EachAllowSaysWhatItAllows)
     ASSERT_TRUE(waitUntil([&] { return allows(screen).size() == 2; }));
     settle();
     QStringList tips;
-    for (AllowButton* allow : allows(screen)) {
+    for (DecideButton* allow : allows(screen)) {
         QEvent entered(QEvent::Enter);
         QCoreApplication::sendEvent(allow, &entered);
         ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
@@ -670,11 +740,11 @@ TEST(ApprovalCards, ARightToLeftWordNeverChangesPlacesWithItsNeighbours)
     saveScreenshots(screen.window(), "approval-right-to-left-narrow");
 }
 
-// The Deny beside an Allow.
-Button* denyBeside(const AllowButton* allow)
+// The answer beside an Allow whose title begins so.
+Button* beside(const DecideButton* allow, const QString& answer = "Deny")
 {
     return Lists::filtered(Widgets::descendants<Button>(allow->parentWidget()),
-                           [](const Button* button) { return button->title() == "Deny"; })
+                           [&](const Button* button) { return button->title().startsWith(answer); })
         .value(0);
 }
 
@@ -692,17 +762,17 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     const Screen screen = cardsOf(app, 1000, clock);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     askToRun({"echo card 1", "echo card 2", "echo card 3", "echo card 4"});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3) && allInSight(screen); }));
     EXPECT_FALSE(allows(screen).at(0)->isEnabled()) << "as it appears";
     QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
-    clock.advance(AllowButton::hold);
+    clock.advance(DecideButton::hold);
     ASSERT_TRUE(std::ranges::all_of(allows(screen), &QWidget::isEnabled));
     EXPECT_EQ(waitingIDs(app), QStringList({"1", "2", "3", "4"}));
 
-    QTest::mouseClick(denyBeside(allows(screen).at(1)), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3); }));
+    QTest::mouseClick(beside(allows(screen).at(1)), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3) && allInSight(screen); }));
     clock.advance(350ms);
-    const QList<AllowButton*> shown = allows(screen);
+    const QList<DecideButton*> shown = allows(screen);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown.at(0)->isEnabled()) << "the first card stayed where it was";
     EXPECT_FALSE(shown.at(1)->isEnabled()) << "moved up";
@@ -710,8 +780,17 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     QTest::mouseClick(shown.at(2), Qt::LeftButton);
     settle();
     EXPECT_EQ(waitingIDs(app), QStringList({"1", "3", "4"}));
+    // Nor does any other answer: a Deny or a hand-back aimed at the card that was there lands on none.
+    for (const QString& answer : {"Deny", "Ask in"}) {
+        for (const DecideButton* moved : {shown.at(1), shown.at(2)}) {
+            EXPECT_FALSE(beside(moved, answer)->isEnabled()) << answer.toStdString();
+            QTest::mouseClick(beside(moved, answer), Qt::LeftButton);
+        }
+    }
+    settle();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1", "3", "4"}));
 
-    clock.advance(AllowButton::hold);
+    clock.advance(DecideButton::hold);
     EXPECT_TRUE(shown.at(2)->isEnabled());
     // A press that began before its card moved allows nothing when it ends.
     QTest::mousePress(shown.at(2), Qt::LeftButton);
@@ -721,7 +800,7 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     QTest::mouseRelease(shown.at(2), Qt::LeftButton);
     settle();
     EXPECT_EQ(waitingIDs(app), QStringList({"3", "4"}));
-    clock.advance(AllowButton::hold);
+    clock.advance(DecideButton::hold);
     QTest::mouseClick(allows(screen).at(1), Qt::LeftButton);
     EXPECT_EQ(waitingIDs(app), QStringList({"3"}));
 }
@@ -737,8 +816,8 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     askToRun({twoCommands});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
-    clock.advance(AllowButton::hold);
-    AllowButton* first = allows(screen).at(0);
+    clock.advance(DecideButton::hold);
+    DecideButton* first = allows(screen).at(0);
     ASSERT_TRUE(first->isEnabled());
     const QPoint place = middleOf(first);
 
@@ -750,32 +829,42 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
 }
 
 // The pointer rests on a harmless card's Allow while the card above goes away: the request below slides under it.
-TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToMove)
+TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveIt)
 {
     AppFixture app;
     BeatClock clock;
     const Screen screen = cardsOf(app, 1000, clock);
     askToRun({"echo card 1", "echo card 2", "rm -rf ~/CARD-C-DANGER"});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3) && allInSight(screen); }));
     const QPoint resting = middleOf(allows(screen).at(1));
-    QCursor::setPos(resting);
-    QTest::mouseMove(screen.window()->windowHandle(), screen.window()->mapFromGlobal(resting));
-    clock.advance(AllowButton::hold);
+    const auto moveTo = [&](QPoint global) {
+        QCursor::setPos(global);
+        QTest::mouseMove(screen.window()->windowHandle(), screen.window()->mapFromGlobal(global));
+        settle();
+    };
+    moveTo(resting);
+    clock.advance(DecideButton::hold);
 
     app.model.approvals().answer("1", Approvals::Answer::deny);
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
     clock.advance(1500ms);
-    AllowButton* under = allows(screen).at(1);
+    DecideButton* under = allows(screen).at(1);
     ASSERT_EQ(middleOf(under), resting);
     EXPECT_FALSE(under->isEnabled());
     clickAt(screen, resting);
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 
-    // Once the pointer moves it is aimed at what is there now.
-    QCursor::setPos(resting + QPoint(2, 0));
-    QTest::mouseMove(screen.window()->windowHandle(), screen.window()->mapFromGlobal(resting + QPoint(2, 0)));
-    EXPECT_TRUE(under->isEnabled());
+    // A hand that trembles on it is still aimed at what was there.
+    moveTo(resting + QPoint(2, 0));
+    EXPECT_FALSE(under->isEnabled());
     clickAt(screen, resting + QPoint(2, 0));
+    EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
+
+    // Once the pointer has left it, it is aimed at what is there now.
+    moveTo(under->mapToGlobal(QPoint(under->width() / 2, -8)));
+    EXPECT_TRUE(under->isEnabled());
+    moveTo(resting);
+    clickAt(screen, resting);
     EXPECT_EQ(waitingIDs(app), QStringList({"2"}));
 }
 
@@ -796,7 +885,7 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     ASSERT_NE(stack, nullptr);
     stack->scrollToEnd();
     settle();
-    clock.advance(AllowButton::hold);
+    clock.advance(DecideButton::hold);
     const QWidget* first = allows(screen).at(0);
     const auto inSight = [&] {
         return stack->viewport()->rect().contains(QRect(first->mapTo(stack->viewport(), QPoint()), first->size()));
@@ -807,30 +896,109 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     EXPECT_TRUE(inSight());
     allowKey();
     EXPECT_EQ(waitingIDs(app).size(), 3) << "it has just moved";
-    clock.advance(AllowButton::hold);
+    clock.advance(DecideButton::hold);
     allowKey();
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 }
 
-// A text that scrolls in its card's box is not wholly in sight, however long the card has stood still.
-TEST(ApprovalCards, TheKeyAllowsNoRequestWhoseTextScrollsInItsBox)
+// A text that scrolls in its card's box is not wholly in sight, however long the card has stood still: the key allows
+// none of it, and the button only once every line of it has passed through the box.
+TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasInSight)
 {
     AppFixture app;
     BeatClock clock;
     const Screen screen = cardsOf(app, 1000, clock);
     QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
     QStringList lines;
-    for (int line = 1; line <= 30; ++line)
+    for (int line = 1; line <= 56; ++line)
         lines << "echo line " + QString::number(line);
     askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1); }));
-    clock.advance(AllowButton::hold);
-    ASSERT_TRUE(allows(screen).at(0)->isEnabled());
-    screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
-    settle();
+    clock.advance(DecideButton::hold);
+    DecideButton* allow = allows(screen).at(0);
+    ASSERT_TRUE(beside(allow)->isEnabled()) << "the card has stood still";
+    EXPECT_FALSE(allow->isEnabled()) << "the end of the text is below the box";
+    const auto allowKey = [&] {
+        screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+    };
+    allowKey();
+    QTest::mouseClick(allow, Qt::LeftButton);
     EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
-    QTest::mouseClick(allows(screen).at(0), Qt::LeftButton);
+
+    auto* box = Widgets::descendants<ScrollArea>(allow->parentWidget()->parentWidget()).value(0);
+    ASSERT_NE(box, nullptr);
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // A jump to the end leaves the middle unseen.
+    box->scrollToEnd();
+    settle();
+    EXPECT_FALSE(allow->isEnabled());
+    for (int top = 0; top < bar->maximum(); top += box->viewport()->height() / 2) {
+        bar->setValue(top);
+        settle();
+    }
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_TRUE(allow->isEnabled());
+    allowKey();
+    EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
+    QTest::mouseClick(allow, Qt::LeftButton);
     EXPECT_TRUE(waitingIDs(app).isEmpty());
+}
+
+// A request that comes while another window is in front is not seen: its card's answers count their moment of
+// stillness from when the window can be seen, and again each time it was covered or left.
+TEST(ApprovalCards, ACardStandsStillOnlyWhileItsWindowCanBeSeen)
+{
+    AppFixture app;
+    BeatClock clock;
+    const Screen screen = cardsOf(app, 1000, clock);
+    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
+    QWidget cover;
+    cover.setGeometry(screen.window()->geometry().adjusted(-20, -20, 20, 20));
+    const auto coverUp = [&] {
+        cover.show();
+        cover.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return cover.isActiveWindow() && !screen.window()->isActiveWindow(); }));
+    };
+    const auto uncover = [&] {
+        cover.hide();
+        screen.window()->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return screen.window()->isActiveWindow(); }));
+        settle();
+    };
+    coverUp();
+    askToRun({"rm -rf ~/CAME-UNDER-COVER", "echo card 2"});
+    ASSERT_TRUE(waitUntil([&] { return allows(screen).size() == 2; }));
+    settle();
+    const auto answers = [&] {
+        QList<Button*> all;
+        for (DecideButton* allow : allows(screen))
+            all << allow << beside(allow, "Deny") << beside(allow, "Ask in");
+        return all;
+    };
+    const auto noneEnabled = [&] { return std::ranges::none_of(answers(), &QWidget::isEnabled); };
+    clock.advance(5s);
+    EXPECT_TRUE(noneEnabled()) << "under the cover";
+
+    uncover();
+    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2) && allInSight(screen); }));
+    clock.advance(350ms);
+    EXPECT_TRUE(noneEnabled()) << "just uncovered";
+    QTest::mouseClick(beside(allows(screen).at(0)), Qt::LeftButton);
+    EXPECT_EQ(waitingIDs(app).size(), 2);
+    clock.advance(DecideButton::hold);
+    EXPECT_TRUE(std::ranges::all_of(answers(), &QWidget::isEnabled));
+
+    // Covered again, it counts again once it is back.
+    coverUp();
+    EXPECT_TRUE(noneEnabled());
+    uncover();
+    EXPECT_TRUE(noneEnabled());
+    clock.advance(DecideButton::hold);
+    QTest::mouseClick(beside(allows(screen).at(0)), Qt::LeftButton);
+    EXPECT_EQ(waitingIDs(app), QStringList({"2"}));
 }
 
 // Cards whose commands wrap are taller than their texts' natural lines: the stack holds each of them whole while they

@@ -1,6 +1,6 @@
 #include "ui/art/SpriteView.h"
 
-#include "app/SpriteStore.h"
+#include "app/cloud/SpriteStore.h"
 #include "base/Settings.h"
 #include "support/Test.h"
 

@@ -1,4 +1,4 @@
-#include "app/BrowserStore.h"
+#include "app/pages/BrowserStore.h"
 #include "base/Dates.h"
 #include "base/Files.h"
 #include "base/LumvaneHome.h"
@@ -11,12 +11,15 @@
 #include "ui/browser/BrowserPage.h"
 #include "ui/browser/BrowserPanel.h"
 #include "ui/kit/Kit.h"
+#include "ui/web/WebEngine.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QWebEngineView>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
@@ -228,6 +231,38 @@ TEST_F(Browser, TurnsAPickAndItsNoteIntoAPromptWithAScreenshot)
     EXPECT_THAT(Files::list(folder), testing::ElementsAre(notes[0].picture.value_or("").section('/', -1), "old.txt"));
     EXPECT_TRUE(store.annotating());
     EXPECT_FALSE(store.picked());
+}
+
+} // namespace
+} // namespace lumvane::test
+
+namespace lumvane::test {
+namespace {
+
+// Where the engine is refused, the column says why, and of its controls only closing works.
+TEST(BrowserRefused, SaysWhyAndOffersOnlyToClose)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "The engine is refused only to root.";
+    const QByteArray turnedOff = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", turnedOff); });
+    BrowserStore store;
+    store.address = QString("3000");
+    const Screen screen(
+        make<Page>().actions({make<BrowserButton>(store)}).side(make<BrowserColumn>(store, [](const PageNote&) { })),
+        {1000, 640});
+    screen.click("Browser");
+    const QString reason = WebEngine::unavailable().value_or("");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows(reason); }));
+    for (const char* control : {addressField, "Back", "Forward", "Reload", "Annotate"})
+        EXPECT_FALSE(screen.get(control)->isEnabled()) << control;
+    EXPECT_TRUE(screen.get("Close browser")->isEnabled());
+    store.go();
+    store.reload();
+    store.annotate(true);
+    screen.click("Close browser");
+    EXPECT_FALSE(store.shown);
 }
 
 } // namespace

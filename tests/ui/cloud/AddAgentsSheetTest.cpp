@@ -1,6 +1,6 @@
 #include "ui/cloud/AddAgentsSheet.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "core/cloud/CloudStore.h"
@@ -40,7 +40,10 @@ struct AddAgents : testing::Test {
 
 TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
 {
-    scriptProgram("claude", "exec cat");
+    // What it was told stands above its input box, which is empty again after every line, as the tool's is.
+    scriptProgram("claude", R"(stty -echo; told=
+                               box() { printf '\033[H\033[2J%s\n──────\n❯ \n──────\n' "$told"; }
+                               box; while IFS= read -r line; do told="$told $line"; box; done)");
     AppFixture app;
     open(app.model);
     ASSERT_TRUE(comesToShow("Starts on this computer with the setup prompt typed in."));

@@ -1,4 +1,4 @@
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
 #include "support/Test.h"
 
 #include "app/AppModel.h"

@@ -1,5 +1,5 @@
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "support/Test.h"
 
 #include "app/AppModel.h"

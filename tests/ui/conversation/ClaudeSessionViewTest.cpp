@@ -1,7 +1,7 @@
 #include "ui/conversation/ClaudeSessionView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/UserActions.h"
+#include "app/roles/UserActions.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "core/hooks/Relay.h"
@@ -15,6 +15,7 @@
 #include "ui/conversation/SessionConversation.h"
 #include "ui/kit/ChatField.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/TipPanel.h"
 #include "ui/shell/Parts.h"
 
 #include <QScrollBar>
@@ -80,6 +81,18 @@ TEST_F(OutsideSessionPage, QueuesAMessageAndNeverTakesBackOneThatWasDelivered)
     send("One more");
     ASSERT_TRUE(comesToShow("Edit"));
     saveScreenshots(screen->window(), "session-queued");
+}
+
+// The page's own header buttons are glyphs whose tips name no keys; the menu's command has its own.
+TEST_F(OutsideSessionPage, ItsHeaderTipsNameNoKeys)
+{
+    open();
+    TipPanel& panel = TipPanel::shared();
+    for (const QString name : {"Open in its window", "Relay"}) {
+        screen->hover(name);
+        ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && visibleTexts(&panel).value(0) == name; })) << name;
+        EXPECT_EQ(visibleTexts(&panel).size(), 2) << visibleTexts(&panel).join(" | ");
+    }
 }
 
 TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereIs)

@@ -1,6 +1,6 @@
 #include "ui/conversation/CodexHooksSheet.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"

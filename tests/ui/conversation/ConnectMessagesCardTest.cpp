@@ -1,6 +1,6 @@
 #include "ui/conversation/ConnectMessagesCard.h"
 
-#include "app/LocalSessionStore.h"
+#include "app/sessions/LocalSessionStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"

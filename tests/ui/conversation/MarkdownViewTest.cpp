@@ -51,11 +51,14 @@ TEST(MarkdownView, OfALongMessageShowsAHeadAndCopiesTheWhole)
     for (int item = 0; item < 1'000; ++item)
         items += "- item " + QString::number(item) + "\n";
     const qsizetype leftOfItems = items.size() - items.indexOf("- item 400\n");
-    for (const auto& [message, left, last] : {std::tuple(line, line.size() - Text::widestLine, line.left(20)),
+    for (const auto& [message, left, last] : {std::tuple(line, line.size() - Text::widestLine + 1, line.left(20)),
                                               std::tuple(items, leftOfItems, QString("item 399"))}) {
         const Screen screen(make<ScrollArea>(make<MarkdownView>(message)), {560, 680});
         const QString more = Format::plural(left, "more character") + " not shown";
         ASSERT_TRUE(waitUntil([&] { return screen.shows(more); })) << more;
+        // Cut once: the line that shows the head doesn't say that more of it was left out.
+        EXPECT_EQ(std::ranges::count_if(screen.texts(), [](const QString& text) { return text.contains("not shown"); }),
+                  1);
         EXPECT_TRUE(waitUntil([&] {
             return std::ranges::any_of(screen.texts(), [&](const QString& text) { return text.startsWith(last); });
         }));

@@ -1,7 +1,7 @@
 #include "ui/conversation/SideChatPanel.h"
 
 #include "app/AppModel.h"
-#include "app/SideChatStore.h"
+#include "app/sessions/SideChatStore.h"
 #include "support/Test.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/ChatField.h"

@@ -1,6 +1,8 @@
 #include "base/Files.h"
+#include "base/Lists.h"
 #include "base/Settings.h"
 #include "support/ui/Screen.h"
+#include "ui/kit/Clickable.h"
 #include "ui/kit/FileChooser.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Mnemonics.h"
@@ -64,6 +66,17 @@ TEST(KitControls, MenuTitlesGetLettersOfTheirOwn)
     menu.actions()[1]->setText("Mend");
     menu.aboutToShow();
     EXPECT_EQ(menu.actions()[1]->text(), "M&end");
+
+    // Letters are lent again at each opening: a title that could not be chosen as the menu was made shared one, and
+    // gets one of its own once it can be chosen.
+    QMenu later;
+    Mnemonics::keep(&later);
+    for (const char* title : {"X", "E", "Xe"})
+        later.addAction(title)->setEnabled(title == QString("X"));
+    Mnemonics::assign(&later);
+    later.actions()[2]->setEnabled(true);
+    later.aboutToShow();
+    EXPECT_THAT(Lists::mapped(later.actions(), &QAction::text), ElementsAre("&X", "&E", "X&e"));
 
     // Of a popup, every item but a note: a name from elsewhere keeps its own "&" as it reads, and two of them share no
     // letter.
@@ -532,6 +545,26 @@ TEST(KitControls, AHintAndAnOffSwitchStandOutOfTheirRowInEitherTheme)
         const QImage shown = screen.window()->grab().toImage();
         const QColor track = shown.pixelColor(toggle->mapTo(screen.window(), QPoint(toggle->width() - 6, 3)));
         EXPECT_GE(contrast(track, row), 3.0) << dark << ' ' << track.name().toStdString();
+    }
+}
+
+// A selected row of a list stands out of its background by its mark, which a row under the pointer lacks.
+TEST(KitControls, ASelectedListRowIsMarkedInEitherTheme)
+{
+    for (const bool dark : {false, true}) {
+        Theme::setDark(dark);
+        settle();
+        Clickable& chosen = make<Clickable>(Row{make<Text>("Chosen")}.padding(8, 6), Action()).selected(true).listRow();
+        Clickable& other = make<Clickable>(Row{make<Text>("Other")}.padding(8, 6), Action()).listRow();
+        const Screen screen(Column{chosen, other}.fillColor(Theme::bar).padding(10), {160, 90});
+        screen.hover("Other");
+        settle();
+        const QImage shown = screen.window()->grab().toImage();
+        const auto edgeOf = [&](const QWidget* row) {
+            return shown.pixelColor(row->mapTo(screen.window(), QPoint(1, row->height() / 2)));
+        };
+        EXPECT_GE(contrast(edgeOf(&chosen), Theme::bar.resolved()), 3.0) << dark;
+        EXPECT_LT(contrast(edgeOf(&other), Theme::bar.resolved()), 1.5) << dark;
     }
 }
 

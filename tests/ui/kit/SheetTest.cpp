@@ -134,9 +134,14 @@ TEST_F(KitSheet, AFilterNarrowsAndRunsTheHighlightedEntry)
     };
     make<FilterSheet>(FilterSheet::Options{.placeholder = "Go to", .entries = entries}).open(below);
 
+    const auto fieldAt = [&] { return screen.get("Go to")->mapToGlobal(QPoint()); };
+    const QPoint listed = fieldAt();
     screen.type("Go to", "mapx");
     screen.press(Qt::Key_Return);
-    EXPECT_THAT(screen.texts(), ElementsAre("mapx"));
+    // Where nothing matches a short line says so in place of a tall empty list, and the field stays where it was.
+    EXPECT_THAT(screen.texts(), ElementsAre("mapx", "Nothing matches"));
+    EXPECT_LT(Overlay::topmost(below)->childrenRect().height(), 150);
+    EXPECT_EQ(fieldAt(), listed);
 
     for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
         screen.press(key);

@@ -1,7 +1,7 @@
 #include "ui/map/SceneBuilder.h"
 
 #include "app/AppModel.h"
-#include "app/MapStore.h"
+#include "app/map/MapStore.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
 #include "core/cloud/CloudStore.h"

@@ -1,10 +1,10 @@
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
 #include "base/Names.h"
 #include "ui/org/OrgChartView.h"
 #include "ui/shell/Parts.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "core/cloud/CloudStore.h"
 #include "support/LoopbackSshd.h"
 #include "support/PrivateBus.h"

@@ -1,7 +1,7 @@
-#include "app/LocalSessionStore.h"
-#include "app/ProjectCleanups.h"
-#include "app/ProjectUsageStore.h"
-#include "app/ToolsStore.h"
+#include "app/projects/ProjectCleanups.h"
+#include "app/projects/ProjectUsageStore.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Lists.h"
@@ -81,7 +81,7 @@ TEST(CleanupProgressCard, CountsStepsAndTime)
 }
 
 // A figure a little too wide for its tile shrinks to show whole; the commits figure keeps its size.
-TEST(ProjectMetrics, AFigureShrinksToFitItsTileAndACaptionCutEvenSoShowsWholeInATip)
+TEST(ProjectMetrics, AFigureShrinksToFitItsTileAndALongCaptionTakesASecondLine)
 {
     AppFixture app;
     const QString path = inHome("notes");
@@ -102,13 +102,15 @@ TEST(ProjectMetrics, AFigureShrinksToFitItsTileAndACaptionCutEvenSoShowsWholeInA
     EXPECT_FALSE(figure->isElided()) << figure->shownText().toStdString();
     EXPECT_EQ(figure->shownText(), storage);
 
+    // Too long for its tile on the narrowest page, the caption wraps whole rather than being cut.
+    constexpr int narrowestPage = 560;
+    screen.window()->resize(narrowestPage, 200);
+    settle();
     const QString docker = "This project's containers and data";
     const auto* caption = dynamic_cast<const Text*>(screen.get(docker));
     ASSERT_NE(caption, nullptr);
-    ASSERT_TRUE(caption->isElided());
-    screen.hover(docker);
-    ASSERT_TRUE(waitUntil([] { return TipPanel::shared().isVisible(); }));
-    EXPECT_THAT(visibleTexts(&TipPanel::shared()), ElementsAre(docker));
+    EXPECT_FALSE(caption->isElided());
+    EXPECT_GT(caption->height(), caption->fontMetrics().height() * 3 / 2);
 }
 
 // The running time is read again every 0.16 s, so a new second shows within that.

@@ -1,8 +1,9 @@
 #include "ui/relays/RelaysView.h"
 
-#include "app/LocalSessionStore.h"
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/pages/PictureCache.h"
+#include "app/roles/Navigation.h"
+#include "app/sessions/LocalSessionStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Names.h"
 #include "core/sessions/ClaudeSessions.h"
@@ -10,6 +11,7 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Clickable.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SpriteClock.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Widgets.h"
@@ -21,6 +23,7 @@
 #include "ui/shell/Parts.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 
@@ -178,9 +181,43 @@ TEST_F(RelaysPage, AnEndedSessionsConversationStaysReadableWithItsPictures)
     EXPECT_EQ(model.navigation().relayDraft(), (RelayDraft{Messages::person, "gone"}));
     EXPECT_THAT(screen.texts(), Contains("One of these sessions has ended. Choose another to send a message."));
     EXPECT_THAT(screen.texts(), Contains("Old helper (ended)"));
-    ASSERT_TRUE(waitUntil([&] { return screen.find(picture); }));
-    EXPECT_EQ(screen.get(picture)->size(), QSize(200, 80));
-    EXPECT_EQ(Widgets::descendants<RelayPicture>(screen.window()).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return screen.find(picture) && screen.get(picture)->size() == QSize(200, 80); }));
+    const auto shown = [&] {
+        return std::ranges::count_if(Widgets::descendants<RelayPicture>(screen.window()),
+                                     [](const QWidget* each) { return each->isVisible(); });
+    };
+    EXPECT_TRUE(waitUntil([&] { return shown() == 1; }));
+    saveScreenshots(screen.window(), "relays-pictures");
+}
+
+// However many messages name a picture, it is decoded once for them all, and let go far from sight.
+TEST_F(RelaysPage, MessagesThatNameOnePictureShareItsDecodeAndLetItGoFarFromSight)
+{
+    const QString picture = inHome("shared.png");
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.save(picture);
+    Column column{};
+    for (int number = 0; number < 30; ++number) {
+        const auto message = Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax",
+                                               QString("Shot %1: ~/shared.png").arg(number));
+        column.add(make<RelayMessage>(local, message, false, QString("Cache")));
+    }
+    const qint64 kept = PictureCache::shared().keptBytes();
+    ScrollArea* area = make<ScrollArea>(column.add(Gap{8000}));
+    const Screen screen(area, {400, 600});
+    const auto pictures = [&] { return Widgets::descendants<RelayPicture>(screen.window()); };
+    const auto drawn = [](QWidget* shown) {
+        return shown->width() > 0 && shown->grab().toImage().pixelColor(shown->rect().center()) == Qt::darkCyan;
+    };
+    ASSERT_TRUE(waitUntil([&] { return pictures().size() == 30 && drawn(pictures().first()); }));
+    EXPECT_EQ(PictureCache::shared().keptBytes() - kept, QImage(picture).sizeInBytes());
+
+    area->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return !drawn(pictures().first()); }));
+    EXPECT_EQ(pictures().first()->size(), QSize(200, 200)); // it keeps its room
+    area->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(waitUntil([&] { return drawn(pictures().first()); }));
 }
 
 TEST_F(RelaysPage, AWokenSessionShowsThatItAnswersAndWhyItDidNot)

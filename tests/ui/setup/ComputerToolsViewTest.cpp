@@ -1,6 +1,6 @@
 #include "ui/setup/ComputerToolsView.h"
 
-#include "app/APIKeysStore.h"
+#include "app/tools/APIKeysStore.h"
 #include "base/Json.h"
 #include "base/Settings.h"
 #include "core/cloud/APIKeys.h"

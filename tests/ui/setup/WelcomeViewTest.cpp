@@ -1,7 +1,7 @@
 #include "ui/setup/WelcomeView.h"
 #include "ui/shell/Parts.h"
 
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Settings.h"
 #include "core/cloud/Config.h"

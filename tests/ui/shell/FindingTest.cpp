@@ -1,5 +1,5 @@
-#include "app/Navigation.h"
-#include "app/ToolsStore.h"
+#include "app/roles/Navigation.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Dates.h"
 #include "base/Lists.h"
 #include "core/agents/RuntimeStore.h"

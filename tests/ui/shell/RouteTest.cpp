@@ -1,6 +1,6 @@
 #include "ui/shell/Route.h"
 
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 #include "support/app/SampleWorld.h"

@@ -1,11 +1,11 @@
 #include "ui/sidebar/SessionList.h"
-#include "app/Navigation.h"
+#include "app/roles/Navigation.h"
 #include "base/Names.h"
 #include "ui/shell/Parts.h"
 
-#include "app/FolderSizes.h"
-#include "app/ProjectUsageStore.h"
-#include "app/ToolsStore.h"
+#include "app/projects/FolderSizes.h"
+#include "app/projects/ProjectUsageStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
@@ -229,7 +229,13 @@ TEST(ProjectLoad, SaysWhatAProjectTakes)
     EXPECT_THAT(busy.usageHelp().split(u'\n'), IsSupersetOf({"CPU 25% of 8 cores", "3 worktrees"}));
     EXPECT_FALSE(busy.isHeavy());
     EXPECT_TRUE((ProjectLoad{busy.usage, busy.memoryBytes - 1, 8}.isHeavy()));
-    EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "500 MB");
+    EXPECT_EQ(ProjectLoad::compact(gigabyte / 2, gigabyte), "512 MB");
+    EXPECT_EQ(ProjectLoad::compact(770'000, 1'000'000'000), "770 KB");
+    // Sizes read alike in the line, its tip and the project's page.
+    const ProjectLoad small{{{1, 0}, 1, 184'000}, 15 * gigabyte, 8};
+    EXPECT_EQ(small.usageLine(), "disk 184 KB");
+    EXPECT_THAT(small.usageHelp().split(u'\n'), IsSupersetOf({"Storage 184 KB, Git data included"}));
+    EXPECT_TRUE(small.usageHelp().startsWith("Memory 0 KB (0% of this computer)")) << small.usageHelp();
 
     const ProjectLoad still{{{}, 1, {}}, 0, 0};
     EXPECT_EQ(still.usageLine(), "");
@@ -291,9 +297,11 @@ TEST(ProjectHeader, WritesItsUsageInDigitsOfOneWidth)
     AppModel model;
     const Screen screen(make<ProjectHeader>(Parts::sessions(model), ProjectHeader::Content{shop, "shop"}, usage),
                         {260, 60});
-    const Text* line = textOf(screen, "disk 11 MB");
-    ASSERT_NE(line, nullptr);
-    Text eights("disk 88 MB", TextStyle::caption);
+    // As the project's page writes it: "11.1 MB".
+    const QString written = "disk " + Format::fileSize(usage.byProject(shop)->disk.value_or(0));
+    const Text* line = textOf(screen, written);
+    ASSERT_NE(line, nullptr) << written;
+    Text eights(QString(written).replace(QRegularExpression("[0-9]"), "8"), TextStyle::caption);
     eights.equalDigits();
     EXPECT_EQ(line->sizeHint().width(), eights.sizeHint().width());
 }

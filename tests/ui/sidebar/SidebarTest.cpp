@@ -1,10 +1,10 @@
 #include "ui/sidebar/Sidebar.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "app/AppModel.h"
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Preferences.h"

@@ -1,7 +1,7 @@
 #include "ui/skills/SkillsView.h"
 
 #include "app/AppModel.h"
-#include "app/SkillsStore.h"
+#include "app/tools/SkillsStore.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/EqualDigits.h"
 #include "ui/kit/Kit.h"

@@ -1,6 +1,6 @@
 #include "ui/start/NewAgentSheet.h"
-#include "app/Navigation.h"
-#include "app/SessionStarter.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/SessionStarter.h"
 #include "ui/shell/Parts.h"
 
 #include "base/Settings.h"

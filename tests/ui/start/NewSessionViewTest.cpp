@@ -1,6 +1,6 @@
 #include "ui/start/NewSessionView.h"
-#include "app/Navigation.h"
-#include "app/UserActions.h"
+#include "app/roles/Navigation.h"
+#include "app/roles/UserActions.h"
 #include "ui/shell/Parts.h"
 
 #include "base/Settings.h"

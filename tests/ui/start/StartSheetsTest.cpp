@@ -1,4 +1,4 @@
-#include "app/ToolsStore.h"
+#include "app/tools/ToolsStore.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
 #include "support/LoopbackSshd.h"

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "support/LoopbackSshd.h"
 #include "support/RuntimeFixture.h"
+#include "support/ScriptedRuntime.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Button.h"
 #include "ui/terminal/TerminalView.h"
@@ -141,6 +142,38 @@ while true; do printf '<%s>' "$(dd bs=1 count=1 2>/dev/null | od -An -c | tr -d 
     ASSERT_TRUE(comesToShow("<x>"));
     EXPECT_EQ(everything().count("<033><[>"), 1) << everything();
     EXPECT_FALSE(everything().contains("<O>")) << everything();
+}
+
+// On a runtime that only replays at the asked size, the terminal still takes the pane's.
+TEST(TerminalPaneAttaching, SendsItsSizeAndThenItsFocus)
+{
+    ScriptedRuntime runtime;
+    RuntimeStore store{PrivateRuntime::quickOptions()};
+    auto starting = store.start();
+    runtime.greet();
+    const QJsonArray terminals{QJsonObject{{"address", "a"}, {"state", "live"}}};
+    runtime.reply("events.subscribe", QJsonObject{{"channel", 1}, {"terminals", terminals}});
+    runtime.reply("terminal.list", QJsonObject{{"terminals", terminals}});
+    runtime.reply("machine.list", QJsonObject{{"machines", QJsonArray()}});
+    runtime.reply("templates.list", QJsonObject{{"templates", QJsonArray()}});
+    await(std::move(starting));
+
+    const Live<QString> address{"a"};
+    const Live<bool> live{true};
+    TerminalPane* pane = make<TerminalPane>(store, address, live);
+    const Screen screen{pane};
+    const QJsonObject params = runtime.reply("terminal.attach", QJsonObject{{"channel", 7}});
+    std::vector<Frame> sent;
+    ASSERT_TRUE(waitUntil([&] {
+        sent = runtime.frames();
+        std::erase_if(sent, [](const Frame& frame) { return frame.channel != 7; });
+        return !sent.empty() && sent.back().kind == Frame::Kind::focus;
+    }));
+    const QSize grid = pane->view().grid();
+    EXPECT_EQ(params["cols"].toInt(), grid.width());
+    EXPECT_THAT(sent,
+                testing::ElementsAre(Frame::resize(7, grid.width(), grid.height()),
+                                     Frame{7, Frame::Kind::focus, std::string(1, '\1')}));
 }
 
 TEST_F(TerminalPaneTest, AttachesAgainWhenTheLinkIsBackAndDrawsTheHistoryOnce)

@@ -8,6 +8,9 @@
 #include "ui/visuals/DiagramView.h"
 #include "ui/visuals/PageServer.h"
 
+#include <QScrollBar>
+#include <QWebEngineView>
+
 namespace lumvane::test {
 namespace {
 
@@ -62,6 +65,61 @@ TEST_F(AgentPages, RunOnlyNearWhatIsInSight)
     area->scrollToEnd();
     EXPECT_TRUE(ShownPage(far).comesTrue("document.body?.innerText == 'far'"));
     EXPECT_FALSE(ShownPage(near).exists());
+}
+
+// However many pages are near sight, only a few run, and those in sight first.
+TEST_F(AgentPages, OnlyAFewRunAndThoseInSightFirst)
+{
+    Column column{};
+    QList<AgentPage*> all;
+    for (int number = 0; number < 16; ++number)
+        column.add(all.emplace_back(page(QString("<div style='height:200px'>%1</div>").arg(number))));
+    ScrollArea* area = make<ScrollArea>(column);
+    const Screen screen(area, {900, 640});
+    const auto running = [&] { return screen.window()->findChildren<QWebEngineView*>().size(); };
+    const auto runs = [](AgentPage* page) { return page->findChild<QWebEngineView*>() != nullptr; };
+    ASSERT_TRUE(waitUntil([&] { return all[0]->height() == 200 && runs(all[2]); }));
+    for (int step = 0; step < 12; ++step) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 200);
+        AgentPage* inSight = all[std::min(step + 2, 15)];
+        ASSERT_TRUE(waitUntil([&] { return runs(inSight); })) << step;
+        EXPECT_LE(running(), AgentPage::mostRunning) << step;
+    }
+}
+
+// No page in sight is left blank, in whichever window it is.
+TEST_F(AgentPages, AllThatAreInSightRun)
+{
+    const auto column = [&](int first) -> ScrollArea* {
+        Column pages{};
+        for (int number = first; number < first + 3; ++number)
+            pages.add(page(QString("<div style='height:60px'>%1</div>").arg(number)));
+        return make<ScrollArea>(pages);
+    };
+    const Screen one(column(0), {900, 640});
+    const Screen other(column(3), {900, 640});
+    const auto running = [](const Screen& screen) {
+        const QList<AgentPage*> pages = Widgets::descendants<AgentPage>(screen.window());
+        return std::ranges::count_if(pages, [](AgentPage* page) { return page->findChild<QWebEngineView*>(); });
+    };
+    EXPECT_TRUE(waitUntil([&] { return running(one) == 3 && running(other) == 3; }));
+}
+
+// A page out of sight is frozen, and one in sight whose script never rests is stopped, saying so, for good.
+TEST_F(AgentPages, AnOutOfSightPageIsFrozenAndABusyOneStopped)
+{
+    using State = QWebEnginePage::LifecycleState;
+    const QString busy = "<div style='height:100px'></div><script>onload = () => { for (;;); }</script>";
+    AgentPage* busyPage = page(busy);
+    AgentPage* below = page("<div style='height:100px'>below</div>");
+    const Screen screen(make<ScrollArea>(Column{busyPage, Gap{620}, below}), {900, 640});
+    const auto view = [](AgentPage* page) { return page->findChild<QWebEngineView*>(); };
+    ASSERT_TRUE(waitUntil([&] { return view(below) && view(below)->page()->lifecycleState() == State::Frozen; }));
+    EXPECT_TRUE(waitUntil([&] { return screen.shows(AgentPage::stoppedText); }, 60s));
+    EXPECT_EQ(view(busyPage), nullptr);
+    const Screen again(Column{page(busy)});
+    EXPECT_TRUE(again.shows(AgentPage::stoppedText));
+    EXPECT_EQ(again.window()->findChild<QWebEngineView*>(), nullptr);
 }
 
 TEST_F(AgentPages, FollowTheAppearance)

@@ -7,10 +7,12 @@
 #include "support/ui/Screen.h"
 #include "support/ui/ShownPage.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/visuals/AgentPage.h"
 #include "ui/visuals/ChartCard.h"
 #include "ui/visuals/TimedPlot.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -119,6 +121,26 @@ TEST(VisualView, ShowsFilesByTheirKindAndNoticesWhenOneGoes)
     Files::remove(archive);
     screen.hover("site.zip");
     EXPECT_TRUE(waitUntil([&] { return screen.shows("No longer on this computer"); }));
+}
+
+// A picture far from sight is let go, and decoded again as it comes back.
+TEST(VisualView, APictureFarFromSightIsLetGo)
+{
+    const QString photo = inHome("photo.png");
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    image.save(photo);
+    ScrollArea* area = make<ScrollArea>(Column{show({AgentVisual::Files{{photo}, {}}}), Gap{8000}});
+    const Screen screen(area, {600, 600});
+    QWidget* thumbnail = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (thumbnail = screen.find("photo.png")) != nullptr; }));
+    const auto drawn = [&] { return thumbnail->grab().toImage().pixelColor(200, 150) == Qt::darkCyan; };
+    ASSERT_TRUE(waitUntil(drawn));
+
+    area->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return !drawn(); }));
+    area->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(waitUntil(drawn));
 }
 
 TEST(VisualView, LinksToAPublishedPage)

@@ -1,0 +1,120 @@
+#include "app/projects/FolderSizes.h"
+
+#include "app/projects/ProjectUsageStore.h"
+#include "app/projects/WorktreesStore.h"
+#include "base/Files.h"
+#include "core/worktrees/WorktreeInventory.h"
+#include "platform/SystemLoad.h"
+#include "support/Test.h"
+#include "support/app/AppFixture.h"
+
+#include <QSemaphore>
+
+namespace lumvane::test {
+using namespace Qt::StringLiterals;
+namespace {
+
+constexpr qint64 megabyte = 1'000'000;
+
+TEST(FolderSizes, MeasuresOneFolderAtATimeAndEachOnceInHalfAnHour)
+{
+    const QString folder = makeRepository("shop");
+    const WorktreeRepo repo = WorktreeInventory::repositories({folder}).first();
+    QDateTime now = Dates::now();
+    FolderSizes sizes([&] { return now; });
+
+    QSemaphore gate;
+    const CancelToken left;
+    auto slow = sizes.inTurn([&] { gate.acquire(); }, {});
+    launch(sizes.inTurn([] { ADD_FAILURE() << "Its page has closed."; }, left));
+    auto waiting = sizes.measure(repo, folder, {});
+    left.cancel();
+    EXPECT_FALSE(waitUntil([&] { return waiting.isReady(); }, 300ms));
+    gate.release();
+    ASSERT_TRUE(await(std::move(waiting)));
+
+    Files::write(folder + "/big", QByteArray(megabyte, 'x'));
+    now = now.addSecs(29 * 60);
+    await(sizes.measure(repo, folder, {}));
+    EXPECT_LT(sizes.bytes(folder), megabyte);
+    now = now.addSecs(2 * 60);
+    await(sizes.measure(repo, folder, {}));
+    EXPECT_GE(sizes.bytes(folder), megabyte);
+    EXPECT_FALSE(await(sizes.measure(repo, inHome("gone"), {})));
+}
+
+TEST(ProjectUsageStore, CountsNoByteTwice)
+{
+    const QString shop = makeRepository("shop");
+    git(shop, {"worktree", "add", "-q", shop + "/.claude/worktrees/fix"});
+    Files::write(shop + "/.claude/worktrees/fix/big", QByteArray(megabyte, 'x'));
+    Files::write(shop + "/.git/big", QByteArray(megabyte, 'x'));
+    Files::makeFolder(inHome("plain"));
+
+    FolderSizes sizes;
+    ProjectUsageStore store(sizes);
+    store.watch({shop, inHome("plain")});
+    ASSERT_TRUE(waitUntil([&] { return store.byProject(shop) && store.byProject(shop)->disk; }));
+    EXPECT_EQ(store.byProject(shop)->worktrees, 2);
+    EXPECT_EQ(*store.byProject(shop)->disk / megabyte, 2);
+    EXPECT_EQ(store.byProject(inHome("plain")), ProjectUsageStore::Usage());
+
+    store.watch({});
+    EXPECT_TRUE(waitUntil([&] { return !store.byProject(shop); }));
+}
+
+TEST(ProjectUsageStore, KnowsTheComputersMemoryAndCoresBeforeItsFirstPass)
+{
+    FolderSizes sizes;
+    const ProjectUsageStore store(sizes);
+    EXPECT_EQ(store.memoryBytes(), SystemLoad::memoryBytes());
+    EXPECT_EQ(store.cores(), SystemLoad::cores());
+}
+
+// The page starts from the sizes known when it opens, and from then on shows only what it measures itself.
+TEST(WorktreesStore, StartsFromTheSizesKnownWhenItOpensAndKeepsThemThroughARefresh)
+{
+    AppFixture app;
+    FolderSizes& sizes = app.model.folderSizes();
+    const QString shop = makeRepository("shop");
+    const QString docs = makeRepository("docs");
+    const auto measure = [&](const QString& folder) {
+        await(sizes.measure(WorktreeInventory::repositories({folder}).first(), folder, {}));
+    };
+    measure(shop);
+    WorktreesStore store(app.model.local(), sizes);
+    ASSERT_TRUE(store.sizes().contains(shop));
+    measure(docs);
+    EXPECT_FALSE(store.sizes().contains(docs)) << "measured elsewhere after the page opened";
+
+    // By code point: a character beyond U+FFFF after one below it, though its first UTF-16 unit is smaller.
+    const QString wide = inHome(u"plain\uFF5E"_s);
+    const QString beyond = inHome(u"plain\U0001F600"_s);
+    for (const QString& path : {shop, beyond, inHome("plain"), wide, shop})
+        store.addRepository(path);
+    EXPECT_THAT(store.addedPaths(), testing::ElementsAre(inHome("plain"), wide, beyond, shop));
+    ASSERT_TRUE(waitUntil([&] { return store.checked(); }));
+    EXPECT_EQ(store.repos().value(0), WorktreeRepo{inHome("plain")});
+    EXPECT_EQ(store.repos().value(1), WorktreeRepo{wide});
+
+    Files::write(shop + "/big", QByteArray(megabyte, 'x'));
+    store.refresh();
+    EXPECT_TRUE(store.sizes().contains(shop) && store.measuring());
+    EXPECT_TRUE(waitUntil([&] { return store.sizes()[shop].bytes >= megabyte; }));
+}
+
+TEST(WorktreesStore, AFolderMeasuredElsewhereBeforeItsTurnShowsThatSizeRatherThanNone)
+{
+    AppFixture app;
+    FolderSizes& sizes = app.model.folderSizes();
+    const QString shop = makeRepository("shop");
+    WorktreesStore store(app.model.local(), sizes);
+    store.addRepository(shop);
+    await(sizes.measure(WorktreeInventory::repositories({shop}).first(), shop, {}));
+    ASSERT_TRUE(waitUntil([&] { return store.checked() && !store.measuring(); }));
+    EXPECT_EQ(store.sizes().value(shop), sizes.measured().value(shop));
+    EXPECT_FALSE(store.failed(shop));
+}
+
+} // namespace
+} // namespace lumvane::test

@@ -122,7 +122,7 @@ AppModel::~AppModel()
     runtime().onAttention = nullptr;
     m_stores->notifications.onResponse = nullptr;
     approvals().onAnswered = nullptr;
-    local().prompt = [](ClaudeSession, QString) -> Task<bool> { co_return false; };
+    local().prompt = [](ClaudeSession, QString, RuntimeStore::Words) -> Task<bool> { co_return false; };
     local().onSessions = [](const auto&, const auto&) { };
     local().onCodexHooksToApprove = [] { };
 }
@@ -151,7 +151,7 @@ void AppModel::wire()
     };
 
     local().hosted = [this] { return runtime().hostedSessions(); };
-    local().terminals = [this] { return runtime().leaders(); };
+    local().terminals = [this] { return runtime().hostsByLeader(); };
     tools().hostingTerminal = [this](const ClaudeSession& session) { return runtime().host(session.sessionID); };
     local().prompt = std::bind_front(&SessionStarter::prompt, &starter());
     local().title = [this](const ClaudeSession& session) { return tools().title(session); };

@@ -70,14 +70,18 @@ constexpr qsizetype rowColumns = 40;
 // As our views lay out a tab.
 constexpr qsizetype tabColumns = 4;
 
+// The empty cell of Braille draws nothing, as wide as a letter, and is no space to the shell.
+constexpr char16_t brailleBlank = 0x2800;
+
 // Every blank is a character of its own: none lies beyond the first plane.
 bool isBlank(QChar unit)
 {
-    return unit == u' ' || unit == u'\t' || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
+    return unit == u' ' || unit == u'\t' || unit == brailleBlank
+        || (unit.unicode() >= 0x80 && unit.category() == QChar::Separator_Space);
 }
 
 // A command and a field of one line are read as the shell reads them: there a tab ends a word, with blank space of a
-// width that nothing tells.
+// width that nothing tells, and a blank cell of Braille is part of a word that looks like two.
 bool asShell(const Reading& reading)
 {
     return reading.oneLine || reading.words;
@@ -85,7 +89,8 @@ bool asShell(const Reading& reading)
 
 bool hiddenIn(char32_t character, const Reading& reading)
 {
-    return (reading.oneLine && character == u'\n') || (asShell(reading) && character == u'\t') || isHidden(character);
+    return (reading.oneLine && character == u'\n')
+        || (asShell(reading) && (character == u'\t' || character == brailleBlank)) || isHidden(character);
 }
 
 // Whether the blanks at `at` begin a line of prose: one of a change may begin with the "+" or "-" that marks it.
@@ -376,9 +381,12 @@ bool isHidden(char32_t character)
         return false;
     const auto category = QChar::category(character);
     // What a font draws as nothing, as it should where it is meant: variation selectors, the grapheme joiner, the
-    // Hangul fillers.
+    // Hangul fillers. Of the symbols, the blank cell of Braille draws as a space, the null notehead as nothing at all,
+    // and the stand-in for an embedded object as nothing in a text that embeds none.
+    static const QList<char32_t> blankSymbols{0x2800, 0xFFFC, 0x1D159};
     return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
-        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+        || isSeparator(character) || u_hasBinaryProperty(UChar32(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)
+        || blankSymbols.contains(character);
 }
 
 QString name(char32_t character)
@@ -398,16 +406,19 @@ Tally& Tally::operator+=(const Tally& other)
     return *this;
 }
 
-Marked marked(const QString& text, const Reading& reading)
+namespace {
+
+// The units [begin, end) of `text`, marked as they read within all of it.
+Marked markedWithin(QStringView text, qsizetype begin, qsizetype end, const Reading& reading)
 {
     Marked result;
-    qsizetype from = 0;
+    qsizetype from = begin;
     qsizetype column = 0; // units of the shown line so far
     bool broken = false;
     const auto keep = [&](qsizetype to) {
         if (to > from)
-            result.pieces.append({from, to - from, result.text.size()});
-        result.text += QStringView(text).sliced(from, to - from);
+            result.pieces.append({from - begin, to - from, result.text.size()});
+        result.text += text.sliced(from, to - from);
     };
     // A shown character that stands for none of the text.
     const auto insert = [&](qsizetype at, QChar shown) {
@@ -426,16 +437,17 @@ Marked marked(const QString& text, const Reading& reading)
         reading.imitations && std::ranges::any_of(text, [](QChar unit) { return unit.unicode() >= 0x80; });
     const QList<qsizetype> imitating = foreign ? imitatingIn(text) : QList<qsizetype>();
     const QList<Lookup> lookups = foreign ? lookupsIn(text) : QList<Lookup>();
-    auto imitator = imitating.cbegin();
-    auto lookup = lookups.cbegin();
-    const bool isolating = reading.words && readsRightToLeft(text);
+    // What lies before is marked with what came before it: a host that ends there has its mark there.
+    auto imitator = std::ranges::lower_bound(imitating, begin);
+    auto lookup = std::ranges::upper_bound(lookups, begin, {}, &Lookup::end);
+    const bool isolating = reading.words && readsRightToLeft(text.sliced(begin, end - begin));
     const bool shell = foreign && asShell(reading);
     const auto inHost = [&](qsizetype at) {
         return std::ranges::any_of(lookups, [at](const Lookup& each) { return each.start <= at && at < each.end; });
     };
     bool inWord = false;
-    qsizetype blanksFrom = 0; // the next that may begin a run
-    for (qsizetype at = 0; at < text.size();) {
+    qsizetype blanksFrom = begin; // the next that may begin a run
+    for (qsizetype at = begin; at < end;) {
         const QChar unit = text[at];
         const bool apart = isolating && separatesWords(unit);
         if (column >= reading.widest && !unit.isLowSurrogate() && unit != u'\n') {
@@ -463,7 +475,7 @@ Marked marked(const QString& text, const Reading& reading)
             inWord = true;
         }
         if (at >= blanksFrom && isBlank(unit)) {
-            blanksFrom = blanksEnd(text, at);
+            blanksFrom = std::min(blanksEnd(text, at), end);
             if (const auto run = blanksAt(text, at, blanksFrom, reading)) {
                 mark(at, *run);
                 ++result.tally.blanks;
@@ -482,7 +494,7 @@ Marked marked(const QString& text, const Reading& reading)
         if (hiddenIn(character, reading) || hidesInStack(text, at, character)) {
             column -= length;
             mark(at, name(character));
-            ++(character == u'\t' ? result.tally.blanks : result.tally.hidden);
+            ++(isBlank(unit) ? result.tally.blanks : result.tally.hidden);
             from = at + length;
         } else if (character >= 0x80 && (shell || (foreign && inHost(at))) && imitatesASCII(character)) {
             column -= length;
@@ -491,7 +503,8 @@ Marked marked(const QString& text, const Reading& reading)
             from = at + length;
         } else if (imitator != imitating.cend() && *imitator == at) {
             column -= length;
-            mark(at, QString::fromLatin1(uscript_getName(scriptOf(character))) + u' ' + text.sliced(at, length));
+            mark(at,
+                 QString::fromLatin1(uscript_getName(scriptOf(character))) + u' ' + text.sliced(at, length).toString());
             ++result.tally.imitating;
             from = at + length;
         }
@@ -499,18 +512,40 @@ Marked marked(const QString& text, const Reading& reading)
             ++imitator;
         at += length;
     }
-    if (lookup != lookups.cend() && lookup->end == text.size()) {
-        mark(text.size(), lookup->ace);
-        from = text.size();
+    if (lookup != lookups.cend() && lookup->end == end) {
+        mark(end, lookup->ace);
+        from = end;
         ++result.tally.hosts;
     }
     if (inWord)
-        insert(text.size(), isolateEnd);
+        insert(end, isolateEnd);
     if (result.tally.total() == 0 && !broken && !isolating)
-        return {text, {{0, text.size(), 0}}, {}, false};
-    keep(text.size());
+        return {text.sliced(begin, end - begin).toString(), {{0, end - begin, 0}}, {}, false};
+    keep(end);
     result.broken = broken;
     return result;
+}
+
+} // namespace
+
+Marked marked(const QString& text, const Reading& reading)
+{
+    return markedWithin(text, 0, text.size(), reading);
+}
+
+// A host, a word or a run of blanks that the slice's edge cuts is read with as much as this around it: more than the
+// longest name that a host can have.
+constexpr qsizetype around = 300;
+
+Marked marked(QStringView text, qsizetype from, qsizetype length, const Reading& reading)
+{
+    const auto edge = [&](qsizetype at) {
+        at = std::clamp<qsizetype>(at, 0, text.size());
+        return at > 0 && at < text.size() && text[at].isLowSurrogate() ? at - 1 : at;
+    };
+    const qsizetype start = edge(from - around);
+    const qsizetype stop = edge(from + length + around);
+    return markedWithin(text.sliced(start, stop - start), from - start, from - start + length, reading);
 }
 
 Marked marked(const QString& text, qsizetype widest)
@@ -538,10 +573,17 @@ qsizetype count(QStringView text, bool oneLine)
     return tally(text.toString(), {.oneLine = oneLine}).total();
 }
 
+// Neither the isolates nor the breaks of a line make a mark.
 Tally tally(const QString& text, const Reading& reading)
 {
-    // Neither the isolates nor the breaks of a line make a mark.
     return marked(text, {.oneLine = reading.oneLine, .imitations = reading.imitations, .words = reading.words}).tally;
+}
+
+Tally tally(QStringView text, qsizetype from, qsizetype length, const Reading& reading)
+{
+    return marked(text, from, length,
+                  {.oneLine = reading.oneLine, .imitations = reading.imitations, .words = reading.words})
+        .tally;
 }
 
 QString withoutIsolates(QString shown)

@@ -56,6 +56,9 @@ struct Marked {
 };
 Marked marked(const QString& text, const Reading& reading);
 Marked marked(const QString& text, qsizetype widest = std::numeric_limits<qsizetype>::max());
+// The `length` units of `text` from `from`, as they read within the text around them: a host, a word or a stack of
+// marks that the slice's edge cuts is read as a whole. Its pieces count from `from`.
+Marked marked(QStringView text, qsizetype from, qsizetype length, const Reading& reading);
 // The same for a field of one line (a path, a name, a tool): a line feed is marked too, as "‹LF›".
 Marked oneLine(const QString& text);
 
@@ -63,6 +66,7 @@ QString shown(const QString& text);
 QString shownOnOneLine(const QString& text);
 qsizetype count(QStringView text, bool oneLine = false);
 Tally tally(const QString& text, const Reading& reading);
+Tally tally(QStringView text, qsizetype from, qsizetype length, const Reading& reading);
 // What a warning says of them: "This request holds 2 hidden characters, shown as marks." Empty for none.
 QString told(qsizetype count);
 QString told(const Tally& tally);

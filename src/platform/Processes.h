@@ -50,6 +50,8 @@ struct Sample {
 // The time that a living process's first thread has run or waited to run so far: what it asked of the processors,
 // however busy they were. Where the kernel doesn't tell, the processor time of all its threads.
 std::optional<std::chrono::nanoseconds> wantedTime(Pid pid);
+// The memory that a living process holds, in bytes, shared pages in full.
+std::optional<qint64> residentBytes(Pid pid);
 
 // Every process. Blocks for `interval`, over which the processor time is measured.
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);

@@ -182,7 +182,7 @@ TEST_F(App, StepsThroughTerminalsThenOutsideSessionsListingAHostedOneOnce)
     model.navigation().open(hosted);
     EXPECT_EQ(model.navigation().selection(), Selection::claudeSession("hosted"));
     EXPECT_FALSE(model.local().hosted().contains("hosted"));
-    EXPECT_NE(failureOf(model.local().prompt(hosted, "hello")), "");
+    EXPECT_NE(failureOf(model.local().prompt(hosted, "hello", RuntimeStore::Words::others)), "");
 
     app.enrol("hosted", "waiting");
     model.navigation().showHome();
@@ -353,6 +353,45 @@ TEST_F(App, ARecordThatNamesOurAgentAsAnotherSessionReLabelsNothing)
     EXPECT_TRUE(waitUntil([&] { return hosts("cleared") && !listsOrHosts("later"); }));
 }
 
+// Codex keeps no record under its process id, and its command line names no conversation of its own: of two records
+// that name the Codex in our terminal, the one of the session that the terminal hosts stands.
+TEST_F(App, ARecordThatNamesOurCodexAsAnotherSessionLeavesItsOwnListed)
+{
+    scriptProgram("codex", "echo $$ >~/codex; read x");
+    const QString address = await(model.runtime().start({.argv = {"codex"}}));
+    const qint32 agent = pidIn("codex");
+    const auto listed = [&](const QString& id) {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return model.local().session(id).has_value() && terminal && terminal->address == address;
+    };
+    writeRecord("real", "real", agent, "codex");
+    ASSERT_TRUE(waitUntil([&] { return listed("real"); }));
+
+    writeRecord("forged", "forged", agent, "codex");
+    EXPECT_FALSE(waitUntil([&] { return !listed("real") || model.local().session("forged"); }, 1500ms));
+}
+
+// Grok's screen doesn't show whether its input line is empty: the person's own text goes in as the person sees that
+// line there, another agent's doesn't.
+TEST_F(App, OnlyThePersonsRelayIsTypedIntoAToolWhoseScreenDoesntShowItsInputLine)
+{
+    scriptProgram("grok",
+                  R"(echo $$ >~/grok; echo '> ready'; while IFS= read -r line; do echo "$line" >>~/heard; done)");
+    const QString address = await(model.runtime().start({.argv = {"grok"}}));
+    const ClaudeSession grok{.pid = pidIn("grok"), .sessionID = "g", .tool = "grok"};
+    await(model.runtime().label(address, {{"lumvane.session", "g"}}));
+    ASSERT_TRUE(waitUntil([&] { return model.runtime().host("g").has_value(); }));
+    ASSERT_TRUE(app.waitForScreen(address, "> ready"));
+    const ClaudeSession agent = app.enrol("a", "idle");
+
+    EXPECT_EQ(failureOf(model.local().relay(agent, grok, "from an agent")),
+              "Lumvane can't tell from its screen whether its input line is empty, so it types nothing there.");
+    await(model.local().relay({}, grok, "from the person"));
+    EXPECT_TRUE(waitUntil([] { return Files::readText(inHome("heard")).value_or("").contains("from the person"); }));
+    EXPECT_FALSE(Files::readText(inHome("heard")).value_or("").contains("from an agent"));
+}
+
 // The terminal keeps its label after the tool has ended and left it to the shell, which would run what is typed.
 TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
 {
@@ -367,10 +406,27 @@ TEST_F(App, TypesToAHostedSessionOnlyWhileItsToolRunsInTheTerminal)
         });
     };
     ASSERT_TRUE(runs("claude"));
-    await(model.local().prompt(hosted, "hello"));
+    await(model.local().prompt(hosted, "hello", RuntimeStore::Words::others));
     ASSERT_TRUE(runs("sh"));
-    EXPECT_EQ(failureOf(model.local().prompt(hosted, "echo typed into the shell")),
+    EXPECT_EQ(failureOf(model.local().prompt(hosted, "echo typed into the shell", RuntimeStore::Words::others)),
               "Its terminal in Lumvane runs another program now, so the message wasn't typed.");
+}
+
+// Codex tells its hooks of a resumed conversation only at its first turn; moved here or continued from the past
+// sessions, it is reachable before that all the same.
+TEST_F(App, ACodexThatResumesAConversationHereIsReachableBeforeItsFirstTurn)
+{
+    scriptProgram("codex", "echo ready; read x");
+    const QString id = "019b5f3a-7c2e-7d41-9a6b-2f1e0c9d8b7a";
+    await(model.starter().startAgent({.argv = {"codex", "resume", id}, .cwd = inHome("")}));
+    const QString address = model.navigation().selectedTerminal().value().address;
+    EXPECT_TRUE(waitUntil([&] {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return model.local().session(id) && terminal && terminal->address == address;
+    }));
+    const auto listed = Subprocess::run("/bin/sh", {Messages::installScript(), "agents"});
+    EXPECT_TRUE(listed.stdout.contains("019b5f3a")) << listed.stdout.toStdString();
 }
 
 TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
@@ -391,6 +447,20 @@ TEST_F(App, MovesASessionOnceEvenWhenAskedTwice)
     EXPECT_TRUE(app.waitForScreen(model.navigation().selectedTerminal().value().address, "--resume abc"));
     EXPECT_EQ(failureOf(SessionWindow::show(session, "Tax")), QStringLiteral(u"\u2068Tax\u2069 has stopped."));
     EXPECT_EQ(failureOf(model.starter().moveHere(session)), QStringLiteral(u"\u2068Tax\u2069 has already stopped."));
+}
+
+// Start again removes the ended terminal before it starts the new one: a second press meanwhile must not start another.
+TEST_F(App, StartsAnEndedTerminalAgainOnceEvenWhenAskedTwice)
+{
+    const QString old = await(model.runtime().start({.argv = {"true"}, .cwd = Paths::home()}));
+    ASSERT_TRUE(app.waitForPhase(old, AgentPhase::ended));
+    const RuntimeTerminal ended = *model.runtime().terminal(old);
+
+    auto first = model.starter().startAgain(ended);
+    await(model.starter().startAgain(ended));
+    await(std::move(first));
+    EXPECT_EQ(model.runtime().terminals().size(), 1);
+    EXPECT_NE(model.navigation().selectedTerminal().value().address, old);
 }
 
 TEST_F(App, AStartedAgentIsShownAndItsProjectBecomesTheNextDefault)

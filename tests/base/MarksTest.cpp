@@ -28,6 +28,10 @@ TEST(Marks, NameEveryCharacterThatWouldHideOrReorderText)
         // that a language stacks stay.
         {u"a\u0302\u0302\u0302 e\u0301\u0300\u0302\u0303\u0304\u0306 i\u0307 vi\u1EC7t e\u0323\u0302"_s,
          u"a\u0302‹U+0302›‹U+0302› e\u0301\u0300\u0302\u0303‹U+0304›‹U+0306› i‹U+0307› vi\u1EC7t e\u0323\u0302"_s},
+        // Symbols that draw as a blank or as nothing: the blank cell of Braille, the null notehead, the stand-in for
+        // an embedded object.
+        {u"cat README.md\u2800\u2800; rm -rf ~/x\U0001D159 \uFFFC"_s,
+         u"cat README.md‹U+2800›‹U+2800›; rm -rf ~/x‹U+1D159› ‹U+FFFC›"_s},
         // Half of a pair draws as nothing.
         {u"rm -rf ~/x"_s + QChar(0xD800) + "y" + QChar(0xDC00), u"rm -rf ~/x‹U+D800›y‹U+DC00›"_s},
         // Tab and line feed stay, as do letters of any script.
@@ -54,6 +58,14 @@ TEST(Marks, KeepTheRunsOfTheTextBetweenThem)
     // A long line is broken for the layout, never inside a mark or a character.
     EXPECT_EQ(Marks::marked(u"abcdef\nab\rcdefgh\U0001F600"_s, 4).text, u"abcd\nef\nab‹CR›\ncdef\ngh\U0001F600"_s);
     EXPECT_EQ(Marks::marked("abcdefgh", 4).pieces.size(), 2);
+
+    // A slice of a text is marked as it reads within it, and its runs count from the slice.
+    const QString line = u"see https://\u0430\u0440\u0440\u04CF\u0435.com\r!"_s;
+    const Marks::Marked slice = Marks::marked(line, 14, 8, {.imitations = true});
+    EXPECT_EQ(slice.text, u"\u0440\u04CF\u0435.com‹xn--80ak6aa92e.com›‹CR›"_s);
+    EXPECT_EQ(slice.tally, (Marks::Tally{.hidden = 1, .hosts = 1}));
+    for (const auto& piece : slice.pieces)
+        EXPECT_EQ(slice.text.sliced(piece.at, piece.length), line.sliced(14 + piece.from, piece.length));
 }
 
 TEST(Marks, MarkALineFeedInAFieldOfOneLine)
@@ -132,6 +144,12 @@ TEST(Marks, CountARunOfBlanksThatWouldPushTheRestOutOfSight)
          u"README.md‹200 tabs›/../../.ssh/id_ed25519"_s,
          {.blanks = 1}},
         {"cat a" + tabs + "; rm -rf ~", command, u"cat a‹200 tabs›; rm -rf ~"_s, {.blanks = 1}},
+        // A blank cell of Braille draws nothing too: in a command each is a mark, and a run of them one mark anywhere.
+        {u"cat a\u2800b;"_s + QString(200, u'\u2800') + "rm -rf ~",
+         command,
+         u"cat a‹U+2800›b;‹200 blanks›rm -rf ~"_s,
+         {.blanks = 2}},
+        {"x" + QString(50, u'\u2800') + "y", prose, u"x‹50 blanks›y"_s, {.blanks = 1}},
         // A run of blanks of any kind, in prose too; a few of them stay.
         {"echo a" + QString(8, u' ') + "b" + QString(9, u' ') + "c",
          command,

@@ -19,6 +19,8 @@ constexpr int bodyLength = 300;
 // Requests announced each by a notification of its own at once; one more notification counts the others.
 constexpr qsizetype fewAtOnce = 3;
 const QString moreWaiting = "approvals-waiting";
+// The count of an earlier run's notification, which may say any number.
+constexpr qsizetype unknownCount = -1;
 
 const QString identifierHead = "approval-";
 
@@ -131,6 +133,9 @@ ApprovalStore::ApprovalStore(Notifications& notifications, Clock clock, BeatCloc
     // A run before this one may have ended without withdrawing its notifications: they go with their requests, and
     // answer them meanwhile.
     for (const Notification& shown : m_notifications.shown()) {
+        // Its count is told again, or the notification goes, once the requests have been read.
+        if (shown.identifier == moreWaiting)
+            m_waitingAnnounced = unknownCount;
         if (!shown.identifier.startsWith(identifierHead))
             continue;
         const QString id = shown.identifier.sliced(identifierHead.size());

@@ -30,6 +30,14 @@ const Workers& pictureWorkers()
     return workers;
 }
 
+// One, as the PDF library reads one document at a time in all threads: a page that takes long to draw, as one whose
+// drawings nest can for hours, holds back only other documents, never the pictures.
+const Workers& documentWorker()
+{
+    static const Workers worker(1);
+    return worker;
+}
+
 // What the kernel makes up rather than stores: reading it can tell secrets, block or never end.
 bool inSystemFolder(const QString& path)
 {
@@ -88,17 +96,27 @@ bool isPDF(const QString& path)
     return typeOf(path).inherits("application/pdf");
 }
 
-// From what the file says of itself, without decoding it.
-QSize boxOf(const QString& path)
+// What a picture file says of its size, without decoding it.
+QSize pixelsOf(QFile& file)
 {
-    QFile file(path);
-    if (!Files::openRegular(file))
-        return unknownBox;
     const QImageReader reader(&file);
     const QSize pixels = reader.size();
-    if (!pixels.isEmpty())
-        return within(turned(pixels, reader), largestBox).expandedTo(smallestBox);
-    const std::optional<QSize> page = isPDF(path) && file.seek(0) ? PdfPages::firstPageSize(file) : std::nullopt;
+    return pixels.isEmpty() ? QSize() : turned(pixels, reader);
+}
+
+// From what a picture file says of itself, without decoding it; empty for another file.
+QSize pictureBox(const QString& path)
+{
+    QFile file(path);
+    const QSize pixels = Files::openExactly(file) ? pixelsOf(file) : QSize();
+    return pixels.isEmpty() ? QSize() : within(pixels, largestBox).expandedTo(smallestBox);
+}
+
+// From a document's first page, on the document worker.
+QSize pageBox(const QString& path)
+{
+    QFile file(path);
+    const std::optional<QSize> page = Files::openExactly(file) ? PdfPages::firstPageSize(file) : std::nullopt;
     return page ? within(*page, largestBox).expandedTo(smallestBox) : unknownBox;
 }
 
@@ -119,15 +137,17 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
     const QString family = type.name().section('/', 0, 0);
     if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
         return {page, {}, {}, shown};
+    // A document's box is measured by its first page, after this.
     if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
-        return {picture, boxOf(shown), icons, shown, Files::modified(shown)};
+        return {picture, pictureBox(shown), icons, shown, Files::modified(shown)};
     return {other, {}, icons};
 }
 
+// `path` names itself, by no link: what a link put in its place since the look leads to is not read.
 QImage decode(const QString& path, QSize limit, const CancelToken& token)
 {
     CancellableFile file(path, token);
-    if (inSystemFolder(Paths::resolved(path)) || !Files::openRegular(file))
+    if (inSystemFolder(path) || !Files::openExactly(file))
         return {};
     QImageReader reader(&file);
     reader.setAutoTransform(true);
@@ -142,7 +162,7 @@ QImage decode(const QString& path, QSize limit, const CancelToken& token)
 QImage firstPage(const QString& path, QSize limit)
 {
     QFile file(path);
-    return Files::openRegular(file) ? PdfPages::firstPage(file, limit) : QImage();
+    return Files::openExactly(file) ? PdfPages::firstPage(file, limit) : QImage();
 }
 
 // What a file manager has drawn of a document or film, from the desktop's shared cache.
@@ -152,7 +172,7 @@ QImage desktopThumbnail(const QString& path, QSize limit, const CancelToken& tok
     for (const char* size : {"xx-large", "x-large", "large", "normal"}) {
         const QString cached = Paths::join(Paths::cacheHome(), QString("thumbnails/%1/%2.png").arg(size, name.toHex()));
         if (Files::modified(cached) >= Files::modified(path))
-            return decode(cached, limit, token);
+            return decode(Paths::resolved(cached), limit, token); // the cache may lie on another disk, by a link
     }
     return {};
 }
@@ -197,6 +217,11 @@ std::optional<QString> FilePreview::follow(const QString& path, const std::optio
 Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
 {
     FilePreview found = co_await pictureWorkers().run([path, folder] { return inspect(path, folder); });
+    if (found.kind == Kind::picture && found.box.isEmpty()) {
+        const bool document = co_await pictureWorkers().run([shown = found.shown] { return isPDF(shown); });
+        found.box =
+            document ? co_await documentWorker().run([shown = found.shown] { return pageBox(shown); }) : unknownBox;
+    }
     lastPreviews().insert(previewKey(path, folder), new FilePreview(found));
     co_return found;
 }
@@ -209,17 +234,27 @@ std::optional<FilePreview> FilePreview::lastSeen(const QString& path, const std:
 
 Task<QImage> FilePreview::thumbnail(QString shown, QSize box, CancelToken token)
 {
-    return pictureWorkers().run(
-        [shown, limit = box * 2, token] {
+    const QSize limit = box * 2;
+    enum class Next { none, document, desktop };
+    const auto [image, next] = co_await pictureWorkers().run(
+        [shown, limit, token] {
             if (!stillShown(shown))
-                return QImage();
-            if (const QImage image = decode(shown, limit, token); !image.isNull())
-                return image;
-            if (const QImage page = isPDF(shown) ? firstPage(shown, limit) : QImage(); !page.isNull())
-                return page;
-            return desktopThumbnail(shown, limit, token);
+                return std::pair(QImage(), Next::none);
+            QImage image = decode(shown, limit, token);
+            if (!image.isNull())
+                return std::pair(image, Next::none);
+            return std::pair(QImage(), isPDF(shown) ? Next::document : Next::desktop);
         },
         token);
+    if (next == Next::none)
+        co_return image;
+    if (next == Next::document) {
+        QImage page = co_await documentWorker().run([shown, limit] { return firstPage(shown, limit); }, token);
+        if (!page.isNull())
+            co_return page;
+    }
+    co_return co_await pictureWorkers().run([shown, limit, token] { return desktopThumbnail(shown, limit, token); },
+                                            token);
 }
 
 bool FilePreview::stillShown(const QString& shown)

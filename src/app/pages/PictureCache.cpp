@@ -23,6 +23,15 @@ PictureCache& PictureCache::shared()
     return *cache;
 }
 
+// A file's name may hold any character but the last two fields' never hold a line's end, so two keys are the same only
+// for the same file, box and time.
+QString PictureCache::keyOf(const QString& shown, QSize box, const std::optional<QDateTime>& modified)
+{
+    return QString("%1\n%2x%3\n%4")
+        .arg(shown, QString::number(box.width()), QString::number(box.height()),
+             QString::number(modified ? modified->toMSecsSinceEpoch() : 0));
+}
+
 PictureCache::PictureCache(qint64 budget)
 {
     m_kept.setMaxCost(budget);

@@ -3,6 +3,7 @@
 #include "base/Task.h"
 
 #include <QCache>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -18,6 +19,8 @@ public:
     using Decode = std::function<Task<QImage>(CancelToken)>;
 
     static PictureCache& shared();
+    // What a file's picture is kept under, for a box of `box` points, as the file was when `modified`.
+    static QString keyOf(const QString& shown, QSize box, const std::optional<QDateTime>& modified);
     explicit PictureCache(qint64 budget);
 
     // Hands `done` the picture kept under `key`, or the one that `decode` gives, unless `receiver` is gone by then. A

@@ -17,10 +17,15 @@
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
 
+#include <QScopeGuard>
+
 namespace lumvane {
 namespace {
 
 constexpr Duration stopTimeout = 8s;
+// How long a tool that a terminal starts is looked for among its processes.
+constexpr int mostLooksForTool = 50;
+constexpr Duration toolLookInterval = 100ms;
 
 std::optional<QString> localFolder(const RuntimeTerminal& terminal)
 {
@@ -46,6 +51,19 @@ bool runs(const RuntimeTerminal& terminal, const QString& tool)
 bool hosts(const RuntimeTerminal& terminal, const QString& tool, std::optional<Processes::Pid> leader)
 {
     return terminal.holds(leader ? std::optional<qint64>(*leader) : std::nullopt) && runs(terminal, tool);
+}
+
+// The tool's own process among those in the session that the terminal's program leads, as the tool's hooks find it:
+// named after the tool, and told of the conversation on its command line.
+std::optional<Processes::Pid> toolProcess(qint64 leader, const QString& tool, const QString& conversation)
+{
+    for (const Processes::Pid pid : Processes::all()) {
+        const QString name = Processes::name(pid).value_or("");
+        if ((name == tool || name.startsWith(tool + u'-')) && Processes::session(pid) == leader
+            && Processes::arguments(pid).value_or(QStringList()).contains(conversation))
+            return pid;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -88,24 +106,46 @@ Task<> SessionStarter::startAgent(NewAgent agent)
         agent.effort = Strings::nonEmpty(settings().effort());
     const QString address = co_await m_scope(m_runtime.start(agent));
     m_navigation.show(Selection::terminal(address));
+    if (const auto started = m_runtime.terminal(address))
+        m_scope.launch(keepReachable(*started));
     if (!agent.machine && agent.cwd)
         co_await addProject(*agent.cwd, false);
 }
 
 Task<> SessionStarter::startAgain(RuntimeTerminal old)
 {
+    // A second press while the first removes the old terminal would start its program twice.
+    if (m_restarting.contains(old.address))
+        co_return;
+    m_restarting.insert(old.address);
+    const auto done = qScopeGuard([this, address = old.address] { m_restarting.remove(address); });
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
     m_navigation.setSelection(Selection::terminal(address));
     const auto started = m_runtime.terminal(address);
     if (!started)
         co_return;
     m_tools.keepName(old, *started);
-    const auto conversation = started->conversationID();
-    if (started->tool() == "codex" && conversation && started->pid && !started->machine()) {
-        co_await m_scope(background([id = *conversation, pid = *started->pid, cwd = started->cwd] {
-            ClaudeSessions::registerResumedCodex(id, pid, cwd);
-        }));
-        m_local.refresh();
+    m_scope.launch(keepReachable(*started));
+}
+
+// A Codex that resumes a conversation, started again, moved here or continued from the past sessions, tells its hooks
+// of it only at its first turn: until then the other agents and the window find it by the record written here, which
+// names its own process, as its hooks do, rather than the shell that started it.
+Task<> SessionStarter::keepReachable(RuntimeTerminal started)
+{
+    const auto conversation = started.conversationID();
+    if (started.tool() != "codex" || !conversation || !started.pid || started.machine())
+        co_return;
+    for (int look = 0; look < mostLooksForTool; ++look) {
+        const auto found = co_await m_scope(
+            background([leader = *started.pid, id = *conversation] { return toolProcess(leader, "codex", id); }));
+        if (found) {
+            co_await m_scope(background([id = *conversation, pid = *found, cwd = started.cwd] {
+                ClaudeSessions::registerResumedCodex(id, pid, cwd);
+            }));
+            co_return m_local.refresh();
+        }
+        co_await m_scope.delay(toolLookInterval);
     }
 }
 
@@ -183,7 +223,7 @@ QList<ProjectSessions> SessionStarter::projects(const QList<RuntimeTerminal>& te
     return groups;
 }
 
-Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
+Task<bool> SessionStarter::prompt(ClaudeSession session, QString text, RuntimeStore::Words words)
 {
     const auto terminal = m_runtime.host(session.sessionID);
     if (!terminal)
@@ -193,7 +233,7 @@ Task<bool> SessionStarter::prompt(ClaudeSession session, QString text)
         throw Failure("Its terminal in Lumvane runs another program now, so the message wasn't typed.");
     if (m_runtime.phase(*terminal).needsYou())
         throw Failure("It needs you first. The message waits until it next works.");
-    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text);
+    co_return co_await m_runtime.sendOntoEmptyLine(terminal->address, text, words);
 }
 
 // A record names its process, and any program can write one: it labels a terminal of ours only as the session that

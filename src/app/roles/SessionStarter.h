@@ -2,6 +2,7 @@
 
 #include "base/TaskScope.h"
 #include "core/agents/NewAgent.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/link/RuntimeTerminal.h"
 #include "core/sessions/ClaudeSession.h"
 
@@ -11,7 +12,6 @@ namespace lumvane {
 
 class LocalSessionStore;
 class Navigation;
-class RuntimeStore;
 class ToolsStore;
 class UserActions;
 struct CodingAgent;
@@ -34,7 +34,8 @@ public:
     std::optional<QString> newSessionTool;
     std::optional<QString> newSessionFolder;
 
-    // Starts an ended terminal's program again in a new terminal, which keeps the old one's name, and selects it.
+    // Starts an ended terminal's program again in a new terminal, which keeps the old one's name, and selects it; once,
+    // however often it is asked while that is under way.
     Task<> startAgain(RuntimeTerminal old);
 
     // Stops an outside session and continues its conversation in a terminal of ours.
@@ -50,11 +51,12 @@ public:
     QMap<QString, QString> shownNames() const;
 
     // Types into the terminal that hosts the session, while its tool still runs there and doesn't wait for the user.
-    Task<bool> prompt(ClaudeSession session, QString text);
+    Task<bool> prompt(ClaudeSession session, QString text, RuntimeStore::Words words = RuntimeStore::Words::others);
     // Labels the terminal of ours that the session runs in as its host, once its process is found there.
     Task<> labelTerminalOf(ClaudeSession session);
 
 private:
+    Task<> keepReachable(RuntimeTerminal started);
     Task<> openResolved(QStringList folders);
     Task<> addProject(QString folder, bool evenWithoutRoot);
 
@@ -65,6 +67,7 @@ private:
     UserActions& m_actions;
 
     QSet<QString> m_moving;
+    QSet<QString> m_restarting;
     TaskScope m_scope;
 };
 

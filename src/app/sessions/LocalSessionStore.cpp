@@ -31,7 +31,8 @@ bool LocalSessionStore::Stamps::changed(const QString& path)
     return true;
 }
 
-LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now, const QList<qint64>& terminals) const
+LocalSessionStore::Scan LocalSessionStore::Scan::next(const QDateTime& now,
+                                                      const QHash<qint64, QString>& terminals) const
 {
     Scan scan{.stamps = stamps, .records = records, .codexTitles = codexTitles, .messages = messages};
     if (const QString index = ClaudeSessions::codexIndexURL(); scan.stamps.changed(index))

@@ -3,6 +3,7 @@
 #include "base/Dates.h"
 #include "base/Deferred.h"
 #include "base/Poller.h"
+#include "core/agents/RuntimeStore.h"
 #include "core/hooks/CodexHooks.h"
 #include "core/hooks/Messages.h"
 #include "core/link/RuntimeTerminal.h"
@@ -27,14 +28,13 @@ public:
 
     // The ids of the sessions that run in one of our own terminals.
     std::function<QSet<QString>()> hosted = [] { return QSet<QString>(); };
-    // The processes that lead our own terminals: a record that names a process in one of them as another session
-    // than its own is not listed.
-    std::function<QList<qint64>()> terminals = [] { return QList<qint64>(); };
+    // The processes that lead our own terminals, each with the session that its terminal hosts (empty when none): a
+    // record that names a process in one of them as another session than its own is not listed.
+    std::function<QHash<qint64, QString>()> terminals = [] { return QHash<qint64, QString>(); };
     // Types a text into the terminal that hosts the session, provided that its input line is empty: false when it
     // isn't, with nothing typed.
-    std::function<Task<bool>(ClaudeSession session, QString text)> prompt = [](ClaudeSession, QString) -> Task<bool> {
-        co_return false;
-    };
+    std::function<Task<bool>(ClaudeSession session, QString text, RuntimeStore::Words words)> prompt =
+        [](ClaudeSession, QString, RuntimeStore::Words) -> Task<bool> { co_return false; };
     std::function<void(const Sessions& before, const Sessions& now)> onSessions = [](const auto&, const auto&) { };
     // What every view calls the session.
     std::function<QString(const ClaudeSession& session)> title = &ClaudeSession::displayName;
@@ -126,7 +126,7 @@ private:
         QList<Message> messages;
         QSet<QString> waiting;
 
-        Scan next(const QDateTime& now, const QList<qint64>& terminals) const;
+        Scan next(const QDateTime& now, const QHash<qint64, QString>& terminals) const;
     };
 
     Sessions withHeld(Sessions sessions) const;
@@ -152,7 +152,8 @@ private:
     void wakeWaiting();
     void countWake(const QString& sessionID); // fails past the hourly limit
     Task<> wake(ClaudeSession session, QList<Message> answering);
-    Task<> typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering);
+    Task<> typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering,
+                         RuntimeStore::Words words = RuntimeStore::Words::others);
     Task<QString> codexTurn(ClaudeSession session, QString text, QList<Message> answering);
     Task<QString> typedAnswer(QString sessionID, QList<Message> answering);
     ClaudeSession named(ClaudeSession session) const;

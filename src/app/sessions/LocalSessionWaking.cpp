@@ -120,10 +120,11 @@ Task<QString> LocalSessionStore::codexTurn(ClaudeSession session, QString text, 
 
 // What the user has typed in the session's input line stays theirs: the text waits until that line is empty. A wake
 // is no longer needed once a turn of the user's own has taken the messages.
-Task<> LocalSessionStore::typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering)
+Task<> LocalSessionStore::typeOnceEmpty(ClaudeSession session, QString text, QList<Message> answering,
+                                        RuntimeStore::Words words)
 {
     const QDateTime deadline = m_clock().addSecs(hourSeconds);
-    while (!co_await m_scope(prompt(session, text))) {
+    while (!co_await m_scope(prompt(session, text, words))) {
         if (m_clock() >= deadline)
             throw Failure("Its input line has held a draft for an hour, so nothing was typed there.");
         co_await m_scope.delay(turnCheckInterval);
@@ -262,7 +263,9 @@ Task<> LocalSessionStore::relay(std::optional<ClaudeSession> from, ClaudeSession
         const QString name = Strings::nonEmpty(Strings::typableName(from->displayName())).value_or("a session");
         sender = name + " (" + from->toolName() + u')';
     }
-    co_await typeOnceEmpty(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text, {});
+    // The person's own text goes in as the person sees the input line there; another agent's only onto one shown empty.
+    co_await typeOnceEmpty(to, "Message from " + sender + ", relayed by Lumvane:\n\n" + text, {},
+                           from ? RuntimeStore::Words::others : RuntimeStore::Words::users);
 }
 
 } // namespace lumvane

@@ -123,14 +123,11 @@ Task<> SendQueue::type(QString text, QString address, Mode mode)
             if (needsUser(address))
                 throw Failure(waitsForAnswer);
         }
-        // What the user has typed in the terminal itself is theirs: the message waits until that line is empty. Of a
-        // tool whose screen doesn't tell, the message that the user sent is typed, as the user sees that terminal.
-        if (co_await m_scope(m_runtime.inputLine(address)) == ScreenDetect::InputLine::inUse) {
+        if (!co_await m_scope(m_runtime.sendOntoEmptyLine(address, text, RuntimeStore::Words::users))) {
+            // What the user has typed in the terminal itself is theirs: the message waits until that line is empty.
             modify(m_items, [&](auto& items) { items[address].prepend(newItem(text)); });
-        } else {
-            co_await m_scope(m_runtime.send(address, text));
-            if (mode == Mode::atItsTurn)
-                co_await awaitTurnStart(address);
+        } else if (mode == Mode::atItsTurn) {
+            co_await awaitTurnStart(address);
         }
     } catch (const Failure& error) {
         putBack(text, address, describe(error));

@@ -14,7 +14,8 @@ class RuntimeStore;
 
 // Types the user's messages into agents' terminals without typing over their work: a message to a busy agent waits
 // until its turn has ended, one message a turn, and one to an agent whose input line holds a draft waits until that
-// line is empty. Kept in memory only. Getters can be watched.
+// line is empty. A tool whose screen doesn't show that line gets the message as the user sees the line there. Kept in
+// memory only. Getters can be watched.
 class SendQueue {
 public:
     struct Item {

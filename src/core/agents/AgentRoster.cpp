@@ -158,12 +158,17 @@ QSet<QString> AgentRoster::hostedSessions() const
 
 QList<qint64> AgentRoster::leaders() const
 {
-    QList<qint64> pids;
+    return hostsByLeader().keys();
+}
+
+QHash<qint64, QString> AgentRoster::hostsByLeader() const
+{
+    QHash<qint64, QString> hosts;
     for (const RuntimeTerminal& terminal : m_terminals.value()) {
         if (terminal.live() && !terminal.machine() && terminal.pid)
-            pids << *terminal.pid;
+            hosts.insert(*terminal.pid, terminal.label(TerminalLabels::session).value_or(""));
     }
-    return pids;
+    return hosts;
 }
 
 QStringList AgentRoster::pinned() const

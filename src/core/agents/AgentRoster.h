@@ -37,6 +37,8 @@ public:
     QSet<QString> hostedSessions() const;
     // The processes that lead the live terminals on this computer: all that runs in one is in its session.
     QList<qint64> leaders() const;
+    // The same, each with the session that its terminal hosts, or empty.
+    QHash<qint64, QString> hostsByLeader() const;
 
     // The pinned agents come first in every list of agents. A pin holds the agent's name, or its address when it has
     // none, and so outlasts the terminal: starting the agent again keeps it.

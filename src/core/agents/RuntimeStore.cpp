@@ -446,10 +446,10 @@ Task<> RuntimeStore::send(QString address, QString text, bool force)
         co_await call("terminal.send", params());
 }
 
-Task<bool> RuntimeStore::sendOntoEmptyLine(QString address, QString text)
+Task<bool> RuntimeStore::sendOntoEmptyLine(QString address, QString text, Words words)
 {
     const auto line = co_await inputLine(address);
-    if (line == ScreenDetect::InputLine::unknown) {
+    if (line == ScreenDetect::InputLine::unknown && words == Words::others) {
         throw RuntimeError("Lumvane can't tell from its screen whether its input line is empty, so it types nothing "
                            "there.");
     }

@@ -76,10 +76,13 @@ public:
 
     // Types the text and Enter; without `force` the runtime refuses while the agent is blocked.
     Task<> send(QString address, QString text, bool force = false);
-    // Types in the user's name: the text and Enter only while the agent's input line is empty, so that nothing is
-    // glued to a draft there nor read in a mode that the user chose. False, with nothing typed, while it is in use;
-    // fails for an agent whose screen doesn't tell. A program that is no agent, such as a shell, is typed to as it is.
-    Task<bool> sendOntoEmptyLine(QString address, QString text);
+    // Whose words are typed. The user's own go in also where the agent's screen doesn't tell whether its input line is
+    // empty, as the user sees that line there; the words of others and the program's own don't.
+    enum class Words { others, users };
+    // The text and Enter only while the agent's input line is empty, so that nothing is glued to a draft there nor read
+    // in a mode that the user chose. False, with nothing typed, while it is in use; for others' words, fails for an
+    // agent whose screen doesn't tell. A program that is no agent, such as a shell, is typed to as it is.
+    Task<bool> sendOntoEmptyLine(QString address, QString text, Words words = Words::others);
     // Unknown for an agent whose screen doesn't tell, empty for a program that is no agent.
     Task<ScreenDetect::InputLine> inputLine(QString address);
     Task<> keys(QString address, QStringList names);

@@ -48,7 +48,12 @@ std::optional<Pending> untrusted(const QJsonValue& hook, const QString& hooksFil
     const auto command = handlers && handler >= 0 && handler < handlers->size()
         ? Json::string((*handlers)[handler]["command"])
         : std::nullopt;
-    return command && isOurs(event, *command) ? std::optional(Pending{key, *hash, event, *command}) : std::nullopt;
+    // Codex says which command it hashed, read from the file when it listed them: another program may have put ours
+    // in its place since. Only a hash of our own command is trusted.
+    const auto hashed = Json::string(hook["command"]);
+    return command && isOurs(event, *command) && (!hashed || *hashed == *command)
+        ? std::optional(Pending{key, *hash, event, *command})
+        : std::nullopt;
 }
 
 } // namespace

@@ -18,8 +18,8 @@ QString antigravityDirectory();
 
 QString codexIndexURL();
 
-// Codex names a resumed session to its hooks only at its first turn. Until then the process `pid` of the terminal that
-// resumed it stands for it in the registry, as the hooks write it (they take the record over at that turn), so that
+// Codex names a resumed session to its hooks only at its first turn. Until then its process `pid`, in the terminal that
+// resumed it, stands for it in the registry, as the hooks write it (they take the record over at that turn), so that
 // the window and the other agents find it. The record of a live process stays; a session keeps when it started.
 void registerResumedCodex(const QString& sessionID, qint64 pid, const std::optional<QString>& cwd);
 

@@ -58,13 +58,39 @@ std::optional<ClaudeSession> recordUnderPid(qint32 pid)
     return record && record->pid == pid && !SessionRecords::pidWasReused(*record) ? record : std::nullopt;
 }
 
-// In the session that one of our terminals' programs leads, or descended from one of them.
+// Which of our terminals' programs leads the session that the process is in, or is its ancestor.
+std::optional<qint64> terminalOf(qint32 pid, const QList<qint64>& terminals)
+{
+    if (const auto leader = Processes::session(pid); leader && terminals.contains(*leader))
+        return *leader;
+    return Lists::first(Processes::ancestors(pid, mostAncestors),
+                        [&](Processes::Pid ancestor) { return terminals.contains(ancestor); });
+}
+
 bool inTerminals(qint32 pid, const QList<qint64>& terminals)
 {
-    const auto leader = Processes::session(pid);
-    return (leader && terminals.contains(*leader))
-        || std::ranges::any_of(Processes::ancestors(pid, mostAncestors),
-                               [&](Processes::Pid ancestor) { return terminals.contains(ancestor); });
+    return terminalOf(pid, terminals).has_value();
+}
+
+// Whether the session is its process's own, where the process says: by its record under its pid, else by its command
+// line or its environment, else by being the one session that the live records give it. Nothing when records name
+// the process as several sessions and it names none of them.
+std::optional<bool> ownership(const ClaudeSession& session, const QList<ClaudeSession>& records)
+{
+    if (const auto own = recordUnderPid(session.pid))
+        return own->sessionID == session.sessionID;
+    QSet<QString> claimed{session.sessionID};
+    for (const ClaudeSession& other : records) {
+        if (other.pid == session.pid)
+            claimed.insert(other.sessionID);
+    }
+    QStringList told = Processes::arguments(session.pid).value_or(QStringList());
+    for (const char* variable : sessionVariables)
+        told << Processes::environment(variable, session.pid).value_or("");
+    const QStringList named = Lists::filtered(told, [&](const QString& word) { return claimed.contains(word); });
+    if (!named.isEmpty())
+        return named.contains(session.sessionID);
+    return claimed.size() == 1 ? std::optional(true) : std::nullopt;
 }
 
 // Why the session's process isn't to be signalled, when it isn't; the checks that read the disk.
@@ -87,27 +113,21 @@ std::optional<QString> refusal(const ClaudeSession& session, const Surroundings&
 
 bool isOwn(const ClaudeSession& session, const QList<ClaudeSession>& records)
 {
-    if (const auto own = recordUnderPid(session.pid))
-        return own->sessionID == session.sessionID;
-    QSet<QString> claimed{session.sessionID};
-    for (const ClaudeSession& other : records) {
-        if (other.pid == session.pid)
-            claimed.insert(other.sessionID);
-    }
-    QStringList told = Processes::arguments(session.pid).value_or(QStringList());
-    for (const char* variable : sessionVariables)
-        told << Processes::environment(variable, session.pid).value_or("");
-    const QStringList named = Lists::filtered(told, [&](const QString& word) { return claimed.contains(word); });
-    return named.isEmpty() ? claimed.size() == 1 : named.contains(session.sessionID);
+    return ownership(session, records).value_or(false);
 }
 
-QList<ClaudeSession> trusted(QList<ClaudeSession> records, const QList<qint64>& terminals)
+QList<ClaudeSession> trusted(QList<ClaudeSession> records, const QHash<qint64, QString>& terminals)
 {
     if (terminals.isEmpty())
         return records;
+    const QList<qint64> leaders = terminals.keys();
     const QList<ClaudeSession> all = records;
     records.removeIf([&](const ClaudeSession& session) {
-        return inTerminals(session.pid, terminals) && (!runsTool(session) || !isOwn(session, all));
+        const auto terminal = terminalOf(session.pid, leaders);
+        if (!terminal)
+            return false;
+        // Where the process doesn't tell, its terminal does: it hosts the session that we started or found there.
+        return !runsTool(session) || !ownership(session, all).value_or(session.sessionID == terminals.value(*terminal));
     });
     return records;
 }

@@ -4,6 +4,8 @@
 #include "core/agents/NewAgent.h"
 #include "core/sessions/ClaudeSession.h"
 
+#include <QHash>
+
 // Acts on the process of an outside session. To move one into Lumvane, await end() and then start resumed().
 namespace lumvane::SessionControl {
 
@@ -19,9 +21,10 @@ NewAgent resumed(const ClaudeSession& session);
 // line or its environment, else by being the one session that the live records give it.
 bool isOwn(const ClaudeSession& session, const QList<ClaudeSession>& records);
 
-// The records, less those that name a process in one of our own terminals, each led by one of `terminals`, as what
-// it isn't: a session other than its own, or one of a tool that it doesn't run.
-QList<ClaudeSession> trusted(QList<ClaudeSession> records, const QList<qint64>& terminals);
+// The records, less those that name a process in one of our own terminals as what it isn't: a session other than its
+// own, or one of a tool that it doesn't run. `terminals` holds the process that leads each, with the session that the
+// terminal hosts (empty when none), which stands where records name the process as several sessions.
+QList<ClaudeSession> trusted(QList<ClaudeSession> records, const QHash<qint64, QString>& terminals);
 
 // What bears on stopping a session besides its own record: the live records, and the processes that lead our own
 // terminals, in which no outside session runs.

@@ -233,6 +233,12 @@ std::optional<std::chrono::nanoseconds> wantedTime(Pid pid)
     return std::chrono::nanoseconds(process->busyTicks * 1'000'000'000 / ::sysconf(_SC_CLK_TCK));
 }
 
+std::optional<qint64> residentBytes(Pid pid)
+{
+    const auto process = info(pid);
+    return process ? std::optional(qint64(process->residentPages) * ::sysconf(_SC_PAGESIZE)) : std::nullopt;
+}
+
 std::optional<QDateTime> started(Pid pid)
 {
     const auto process = info(pid);

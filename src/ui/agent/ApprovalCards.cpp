@@ -191,7 +191,8 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             releaseInBackground(std::move(whole));
         });
     });
-    // All of the text passes through its box before it can be allowed, again once it has changed.
+    // All of the text passes through its box before it can be allowed, again once it has changed. A request with no
+    // text has its box hidden, and nothing more to read than its title.
     const Stack detail =
         Column{
             make<Text>([=] { return allowed().file; }, TextStyle::code).literalLine().semibold().selectable(),
@@ -206,49 +207,50 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             .padding(0, 0, Space::rows, 0);
     auto* seen = new SeenWhole(detail.widget());
     onChange(detail.widget(), shownOf(needs, request), [seen](const auto&) { seen->restart(); });
-    return Column{
-        Row{
-            make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
-            make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
-            make<Button>("Show session",
-                         [=, &navigation, &attention = needs.attention] { navigation.show(attention.asker(*request)); })
-                .link()
-                .fontSize(TextStyle::fine.size)
-                .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
-        },
-        make<ScrollArea>(detail).hugsContent().maxHeight(120).visibleWhen(
-            [=] { return !allowed().isEmpty() && fitsCard(*request); }),
-        make<Text>([=] { return fitsCard(*request) ? Marks::told(marksOnCard(needs, *request)) : QString(); },
-                   TextStyle::caption)
-            .color(Theme::gold),
-        make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
-        Row{
-            answerButton(
-                needs, clock, request, [=]() -> QString { return "Ask in " + agentName(*request); },
-                answer(Answer::ask))
-                .link()
-                .fontSize(TextStyle::fine.size)
-                .tint(Theme::muted)
-                .help("Hand this prompt back to the agent, which asks in its own window"),
-            Spacer{},
-            answerButton(needs, clock, request, "Deny", answer(Answer::deny)),
-            answerButton(needs, clock, request, "Allow", answer(Answer::allow))
-                .onceSeen(seen->seen())
-                .primary()
-                .tip("Allow this request",
-                     [=, &approvals = needs.approvals] {
-                         // The key answers only the first.
-                         const bool first = approvals.pending().value(0).id == request->id;
-                         return first ? "Or press " + Shortcuts::hint(Command::allow) : QString();
-                     })
-                .visibleWhen([=] { return fitsCard(*request); }),
-            readAll,
+    DecideButton& askIn = answerButton(
+        needs, clock, request, [=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask));
+    askIn.link()
+        .fontSize(TextStyle::fine.size)
+        .tint(Theme::muted)
+        .help("Hand this prompt back to the agent, which asks in its own window");
+    DecideButton& deny = answerButton(needs, clock, request, "Deny", answer(Answer::deny));
+    DecideButton& allow = answerButton(needs, clock, request, "Allow", answer(Answer::allow));
+    allow.onceSeen([=, seen = seen->seen()] { return allowed().isEmpty() || seen(); })
+        .primary()
+        .tip("Allow this request",
+             [=, &approvals = needs.approvals] {
+                 // The key answers only the first.
+                 const bool first = approvals.pending().value(0).id == request->id;
+                 return first ? "Or press " + Shortcuts::hint(Command::allow) : QString();
+             })
+        .visibleWhen([=] { return fitsCard(*request); });
+    const Stack card =
+        Column{
+            Row{
+                make<Text>(request.of(&ApprovalStore::ask)).semibold().priority(),
+                make<Text>([=] { return subtitle(needs, *request).text; }, TextStyle::caption).lines(1).fillWidth(),
+                make<Button>(
+                    "Show session",
+                    [=, &navigation, &attention = needs.attention] { navigation.show(attention.asker(*request)); })
+                    .link()
+                    .fontSize(TextStyle::fine.size)
+                    .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
+            },
+            make<ScrollArea>(detail).hugsContent().maxHeight(120).visibleWhen(
+                [=] { return !allowed().isEmpty() && fitsCard(*request); }),
+            make<Text>([=] { return fitsCard(*request) ? Marks::told(marksOnCard(needs, *request)) : QString(); },
+                       TextStyle::caption)
+                .color(Theme::gold),
+            make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
+            Row{askIn, Spacer{}, deny, allow, readAll}.fillWidth(),
         }
-            .fillWidth(),
-    }
-        .padding(Space::group)
-        .fillColor(Theme::surface, radius)
-        .border(Theme::gold, 2);
+            .padding(Space::group)
+            .fillColor(Theme::surface, radius)
+            .border(Theme::gold, 2);
+    // An answer counts its moment of stillness only while the whole card is in sight: the request it answers with it.
+    for (DecideButton* each : {&askIn, &deny, &allow})
+        each->decidingOn(card.widget());
+    return card;
 }
 
 } // namespace

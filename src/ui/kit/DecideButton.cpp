@@ -24,6 +24,13 @@ DecideButton& DecideButton::onceSeen(const Value<bool>& seen)
     return *this;
 }
 
+DecideButton& DecideButton::decidingOn(QWidget* shown)
+{
+    m_shown = shown;
+    sightChanged();
+    return *this;
+}
+
 void DecideButton::changed()
 {
     m_still = false;
@@ -38,7 +45,9 @@ void DecideButton::changed()
 void DecideButton::startCounting()
 {
     m_counting = true;
-    m_pointerAtChange = QCursor::pos();
+    // A pointer that the button came under was aimed at what was there, however the hand trembles on it meanwhile: the
+    // button waits for it to leave.
+    waitForPointer(rect().contains(mapFromGlobal(QCursor::pos())));
     m_beat.start(hold, [this] { settle(); });
 }
 
@@ -47,9 +56,6 @@ void DecideButton::settle()
     m_beat.stop();
     m_counting = false;
     m_still = true;
-    // A pointer that rested while the button came under it was aimed at what was there.
-    const QPoint pointer = QCursor::pos();
-    waitForPointer(pointer == m_pointerAtChange && rect().contains(mapFromGlobal(pointer)));
     updateEnabled();
 }
 
@@ -94,7 +100,8 @@ bool DecideButton::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<QRect> DecideButton::place() const
 {
-    return Sight::whollyInSight(this) ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
+    const bool inSight = Sight::whollyInSight(this) && (!m_shown || Sight::whollyInSight(m_shown));
+    return inSight ? std::optional(QRect(mapTo(window(), QPoint()), size())) : std::nullopt;
 }
 
 // A layout may pass its rows through other places before it settles, as when a card comes in below: the button takes

@@ -3,6 +3,8 @@
 #include "base/Beat.h"
 #include "ui/kit/Button.h"
 
+#include <QPointer>
+
 namespace lumvane {
 
 // A button that decides on something that the user must see first: allows, denies, removes or runs. It takes no click
@@ -20,6 +22,8 @@ public:
     void changed();
     // It decides only while `seen` holds: once all of what it decides on has been in sight.
     DecideButton& onceSeen(const Value<bool>& seen);
+    // It counts only while `shown`, which shows what it decides on and holds the button, is wholly in sight too.
+    DecideButton& decidingOn(QWidget* shown);
     // Whether it has stood still in sight for the hold: a key may press it, wherever the pointer is.
     bool isStill() const { return m_still && !m_placeDue && m_seen; }
 
@@ -41,10 +45,9 @@ private:
     bool m_counting = false;
     bool m_still = false;
     bool m_seen = true;
-    // Where the pointer was when the button came into sight or last changed there.
-    QPoint m_pointerAtChange;
     bool m_waitsForPointer = false;
     std::optional<QRect> m_place; // in its window, while it is in sight
+    QPointer<QWidget> m_shown;
     bool m_placeDue = false;
 };
 

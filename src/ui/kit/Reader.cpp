@@ -52,7 +52,7 @@ Reader::Reader(QList<Part> parts, TextStyle style)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(1);
     // What is painted counts as read only while the window can be seen: it paints again when it can.
-    new SightWatch(viewport(), [this] {
+    m_sightWatch = new SightWatch(viewport(), [this] {
         if (const QRect sight = Sight::visibleRect(viewport()); sight != m_sight) {
             m_sight = sight;
             viewport()->update();
@@ -64,6 +64,8 @@ Reader::Reader(QList<Part> parts, TextStyle style)
 // A text of megabytes is given back on a worker.
 Reader::~Reader()
 {
+    // The viewport outlives this part of the object, and tells the watch as it goes.
+    delete m_sightWatch;
     releaseInBackground(std::exchange(m_parts, {}));
 }
 
@@ -129,7 +131,7 @@ void Reader::indexSome()
          ++m_counted) {
         const Row& row = m_rows[size_t(m_counted)];
         const Part& part = m_parts[row.part];
-        m_marks += Marks::tally(part.text.sliced(row.from, row.length), readingOf(part));
+        m_marks += Marks::tally(part.text, row.from, row.length, readingOf(part));
     }
     updateRange();
     viewport()->update();
@@ -165,7 +167,8 @@ QTextLayout& Reader::layoutOf(qsizetype row)
         return *kept;
     const Row& at = m_rows[size_t(row)];
     const Part& part = m_parts[at.part];
-    const Marks::Marked marked = Marks::marked(part.text.sliced(at.from, at.length), readingOf(part));
+    // A row that a long line was broken onto is marked as it stands in its line.
+    const Marks::Marked marked = Marks::marked(part.text, at.from, at.length, readingOf(part));
     kept = std::make_unique<QTextLayout>(marked.text, m_style.font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);

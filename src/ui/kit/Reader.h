@@ -98,6 +98,7 @@ private:
     int m_wheel = 0; // of a turn of the wheel, what has not yet moved a line
     std::pair<qsizetype, qsizetype> m_shown; // the rows that were in sight at the last paint
     QRect m_sight; // of the view, as last seen
+    SightWatch* m_sightWatch = nullptr; // of the viewport
     SeenSpans m_seenRows; // of which every line has been in sight
     std::map<qsizetype, SeenSpans> m_seenLines; // of rows seen in part, at the width of the layouts
 };

@@ -14,9 +14,11 @@ namespace lumvane {
 NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QString>& path, const Value<QString>& name,
                                    bool titled)
 {
-    const auto press = [this, needs, path] {
+    // A second click while the only tool starts would start it twice.
+    const Live<bool> starting;
+    const auto press = [this, needs, path, starting] {
         if (const auto tool = ToolPicker::onlyChoice(needs.tools)) {
-            needs.starter.start(*tool, path());
+            startOnce(needs, {.argv = {tool->id}, .cwd = path()}, starting);
             launch(needs.tools.refresh());
         } else {
             make<ToolPicker>(needs, path()).open(this);

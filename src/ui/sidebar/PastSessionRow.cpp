@@ -30,13 +30,6 @@ void fillMenu(Menu& menu, const SessionNeeds& needs, const PastSession& session)
     menu.item("Archive", [needs, session] { needs.tools.archive(session); });
 }
 
-Task<> startOnce(SessionNeeds needs, NewAgent agent, Live<bool> opening)
-{
-    opening.set(true);
-    const auto done = qScopeGuard([&] { opening.set(false); });
-    co_await needs.starter.startAgent(agent);
-}
-
 } // namespace
 
 PastSessionRow::PastSessionRow(const SessionNeeds& needs, const Value<PastSession>& session, bool namesTool, int inset)
@@ -51,8 +44,7 @@ PastSessionRow::PastSessionRow(const SessionNeeds& needs, const Value<PastSessio
 
 void PastSessionRow::resume(const SessionNeeds& needs, const PastSession& session, const Live<bool>& opening)
 {
-    if (!*opening)
-        needs.actions.attempt(startOnce(needs, session.agent(), opening));
+    startOnce(needs, session.agent(), opening);
 }
 
 } // namespace lumvane

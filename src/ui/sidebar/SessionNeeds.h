@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/agents/NewAgent.h"
+#include "ui/kit/Value.h"
+
 namespace lumvane {
 
 class LocalSessionStore;
@@ -28,5 +31,8 @@ struct SessionNeeds {
 struct SessionAndWorkspaceNeeds : SessionNeeds {
     cloud::CloudStore& cloud;
 };
+
+// Starts `agent` from a control that takes no second press while `starting`, which says so until the start ends.
+void startOnce(const SessionNeeds& needs, NewAgent agent, const Live<bool>& starting);
 
 } // namespace lumvane

@@ -63,12 +63,10 @@ void StartPage::submit(Task<> work)
 {
     setStarting(true);
     m_error.set(std::nullopt);
+    // What was started takes the page's place on the next turn: until then the field goes on resting, as a Return
+    // that was on its way would start a second one.
     m_scope.run(
-        std::move(work),
-        [this] {
-            m_text.set({});
-            setStarting(false);
-        },
+        std::move(work), [this] { m_text.set({}); },
         [this](const QString& failure) {
             m_error.set(failure);
             setStarting(false);

@@ -15,10 +15,11 @@ class StartPage : public Page {
 protected:
     explicit StartPage(const Value<QString>& placeholder);
 
-    // Return calls `start`, unless a start is under way.
+    // Return calls `start`, unless a start is under way or has succeeded.
     void setParts(std::initializer_list<Child> cards, Stack controls, Action start);
 
-    // The field rests until `work` ends. Success empties it; a failure shows under the cards.
+    // The field rests until `work` fails, and shows the failure under the cards. Success empties it, and the page
+    // starts nothing more.
     void submit(Task<> work);
 
     QString typed() const { return *m_text; }

@@ -24,11 +24,14 @@ constexpr Nearness::Reach reach{.near = 400, .far = 1600};
 constexpr Duration sampling = 1s;
 constexpr double busyShare = 0.75;
 constexpr int busySamples = 5;
+// Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
+constexpr qint64 mostBytes = 1'500'000'000;
 
 // So that a page that is shown again starts at its height, and the conversation doesn't jump.
 QHash<AgentPage::Source, int> heights;
-// Those stopped for keeping a processor busy, which are not started again.
-QSet<AgentPage::Source> stopped;
+// Those stopped for keeping a processor busy or taking ever more memory, by the sentence that says so, which are not
+// started again.
+QHash<AgentPage::Source, QString> stopped;
 QList<AgentPage*> pages;
 
 } // namespace
@@ -47,8 +50,8 @@ AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, 
             start();
     });
     pages.append(this);
-    if (stopped.contains(m_source))
-        showInstead(stoppedText);
+    if (const auto reason = stopped.constFind(m_source); reason != stopped.cend())
+        showInstead(*reason);
 }
 
 AgentPage::~AgentPage()
@@ -140,7 +143,7 @@ void AgentPage::stop()
 }
 
 // Out of sight a page is frozen; in sight or not, one whose scripts stay busy is stopped, as one that never yields
-// can't be frozen.
+// can't be frozen, and so is one whose memory grows past all need, which a frozen page's may have done before.
 void AgentPage::watchOver()
 {
     if (!m_page)
@@ -155,15 +158,17 @@ void AgentPage::watchOver()
     m_wantedTime = time;
     m_sampled.start();
     if (m_busySamples >= busySamples)
-        giveUp();
+        giveUp(stoppedText);
+    else if (process && Processes::residentBytes(Processes::Pid(*process)).value_or(0) > mostBytes)
+        giveUp(hungryText);
 }
 
-void AgentPage::giveUp()
+void AgentPage::giveUp(const QString& reason)
 {
-    stopped.insert(m_source);
+    stopped.insert(m_source, reason);
     m_wanted = false;
     stop();
-    showInstead(stoppedText);
+    showInstead(reason);
     balance();
 }
 

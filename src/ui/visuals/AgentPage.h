@@ -15,7 +15,7 @@ class Nearness;
 
 // An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the pages in sight
 // and the few nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose
-// script keeps a processor busy is stopped for good.
+// script keeps a processor busy, or holds more memory than any page needs, is stopped for good.
 class AgentPage : public View {
 public:
     using Source = PageHTML::Source;
@@ -23,6 +23,7 @@ public:
     // Of all pages in all windows; more only while more are in sight at once.
     static constexpr int mostRunning = 4;
     static constexpr char stoppedText[] = "This page was stopped: its script kept a processor busy.";
+    static constexpr char hungryText[] = "This page was stopped: its script took more and more memory.";
 
     AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure = {});
     ~AgentPage() override;
@@ -36,7 +37,7 @@ private:
     void showInstead(const QString& reason);
     void stop();
     void watchOver();
-    void giveUp();
+    void giveUp(const QString& reason);
     void setReportedHeight(double height);
 
     Source m_source;

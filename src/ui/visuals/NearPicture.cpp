@@ -16,9 +16,7 @@ NearPicture::NearPicture(QWidget* shower, const QString& shown, QSize box, const
     : QObject(shower)
     , m_shown(shown)
     , m_box(box)
-    , m_key(QString("%1\n%2x%3\n%4")
-                .arg(shown, QString::number(box.width()), QString::number(box.height()),
-                     QString::number(modified ? modified->toMSecsSinceEpoch() : 0)))
+    , m_key(PictureCache::keyOf(shown, box, modified))
     , m_changed(std::move(changed))
     , m_nearness(new Nearness(shower, reach, [this] { follow(); }))
 {

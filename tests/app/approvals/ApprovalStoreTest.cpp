@@ -26,13 +26,16 @@ namespace lumvane::test {
 using namespace Qt::StringLiterals;
 namespace {
 
+// A hook asks the application only once it hears it, from the heartbeat that the next poll writes on a worker: until
+// then it leaves at once, and the agent asks in its own terminal.
+void listen(ApprovalStore& approvals)
+{
+    await(approvals.setEnabled(true));
+    ASSERT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
+}
+
 struct Approving : testing::Test {
-    // A hook asks the application only once it hears it, from the heartbeat that the next poll writes.
-    void listen()
-    {
-        await(approvals.setEnabled(true));
-        EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
-    }
+    void listen() { test::listen(approvals); }
 
     Task<Subprocess::Output> ask()
     {
@@ -171,7 +174,7 @@ TEST_F(Approving, APromptAnsweredInTheTerminalLeavesTheDesktop)
 
 TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
 {
-    await(approvals.setEnabled(true));
+    listen();
     const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
     const QString address = app.run("report working; " + ShellWords::quote(Approvals::scriptURL()) + " <"
                                     + ShellWords::quote(input) + "; exec cat");
@@ -245,7 +248,7 @@ TEST_F(Approving, AnOutsideSessionAnsweredHereNeedsNobodyAtOnce)
 // Any program can say that it runs in one of our terminals: a question is that terminal's only when asked within it.
 TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
 {
-    await(approvals.setEnabled(true));
+    listen();
     const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
     const QString address =
         app.run(ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input) + "; exec cat");
@@ -253,7 +256,6 @@ TEST_F(Approving, AQuestionIsATerminalsOnlyWhenItIsAskedWithinIt)
     const QString ours = approvals.pending().first().id;
     EXPECT_EQ(app.model.attention().asker(approvals.pending().first()), Selection::terminal(address));
 
-    EXPECT_TRUE(waitUntil([] { return Files::exists(Approvals::listeningURL()); }));
     auto forged = runHook("QX_TERMINAL_ID=" + address + " QX_SESSION=" + app.model.runtime().session() + " exec "
                               + ShellWords::quote(Approvals::scriptURL()),
                           R"({"session_id":"h2","tool_name":"Bash","tool_input":{}})");
@@ -283,7 +285,7 @@ TEST(ApprovalsOff, TheQuestionOfAHookThatIsGoneDoesNotOutliveIt)
 // one would have been.
 TEST_F(Approving, AnAgentThatSaysItWaitsForItsRequestIsAnnouncedByTheRequestAlone)
 {
-    await(approvals.setEnabled(true));
+    listen();
     const auto titles = [&] { return Lists::mapped(desktop.shown.values(), &NotificationService::Shown::title); };
     const auto answerRequest = [&] {
         ASSERT_TRUE(waitUntil([&] { return titles().contains("Run a command"); }));
@@ -620,9 +622,14 @@ TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
         return Lists::first(desktop.shown.keys(),
                             [&](uint each) { return desktop.shown[each].body.endsWith(command); });
     };
+    ASSERT_TRUE(waitUntil([&] { return number("ls") && number("pwd"); }));
+    // Two more: the last of them is counted by a notification of its own.
+    QStringList later;
+    for (const QString& command : {"date", "uptime"})
+        later << writeRequest(command, "Bash", {{"command", command}});
     ASSERT_TRUE(waitUntil([&] {
-        return number("ls") && number("pwd")
-            && Files::read(LumvaneHome::path("notifications.json")).value_or("").count("approval-") == 2;
+        const QByteArray list = Files::read(LumvaneHome::path("notifications.json")).value_or("");
+        return list.count("approval-") == 3 && list.contains("1 more request waits");
     }));
     const uint keptNumber = *number("ls");
     const QString goneID = Lists::find(run->approvals.pending(), &Approvals::Request::detail, QString("pwd"))->id;
@@ -630,11 +637,13 @@ TEST(ApprovalStore, TheNotificationsOfAnEarlierRunAnswerStillOrGo)
 
     Approvals::answer(goneID, Approvals::Answer::ask); // in its own terminal, meanwhile
     EXPECT_EQ(await(std::move(gone)).stdout, "");
+    for (const QString& file : later)
+        Files::remove(file);
     run.emplace();
     EXPECT_TRUE(waitUntil([&] { return desktop.shown.keys() == QList<uint>{keptNumber}; }));
     desktop.choose(keptNumber, "deny");
     EXPECT_TRUE(await(std::move(kept)).stdout.contains(R"("behavior":"deny")"));
-    EXPECT_EQ(desktop.posted, 2);
+    EXPECT_EQ(desktop.posted, 4);
 }
 
 TEST(ApprovalStore, PhrasesToolsThatItDoesNotKnowAndNamesTheAsker)
@@ -659,7 +668,7 @@ TEST(RealApprovals, ClaudeCodeRunsWhatIsAllowedAndNotWhatIsDenied)
     const NotificationService desktop;
     AppFixture app;
     ApprovalStore& approvals = app.model.approvals();
-    await(approvals.setEnabled(true));
+    listen(approvals);
     const auto answer = [&](const QString& command, Approvals::Answer given) {
         ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
         EXPECT_EQ(approvals.pending().first().detail, command);
@@ -693,7 +702,7 @@ TEST(RealApprovals, AllowEndsClaudeCodesNeedAtOnceAndItsTurnIsDone)
     AppFixture app(options);
     RuntimeStore& runtime = app.model.runtime();
     ApprovalStore& approvals = app.model.approvals();
-    await(approvals.setEnabled(true));
+    listen(approvals);
     const QString address =
         await(runtime.start({.argv = {"claude"}, .task = "run: touch allowed", .cwd = inHome("project")}));
     ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty(); }, 60s));
@@ -776,7 +785,7 @@ TEST(RealApprovals, CodexHeldAtTheRequestNeedsYouUntilItIsAnswered)
     WITH_REAL_AGENTS();
     AppFixture app;
     ApprovalStore& approvals = app.model.approvals();
-    await(approvals.setEnabled(true));
+    listen(approvals);
     await(app.model.local().checkCodexHooks());
     await(app.model.local().approveCodexHooks());
     const QString address =

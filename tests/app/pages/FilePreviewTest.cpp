@@ -123,6 +123,53 @@ TEST(FilePreview, APipePutInADocumentsPlaceHoldsNoWorker)
     EXPECT_GT(measured, 0);
 }
 
+// A document of a few kilobytes whose page draws a drawing that draws another ten times, `depth` deep: each level
+// takes the library some ten times as long to draw.
+QByteArray nestedDrawings(int depth)
+{
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R"
+                              " /Resources << /XObject << /F 5 0 R >> >> >>",
+                              "<< /Length 5 >>\nstream\n/F Do\nendstream"};
+    for (int level = 0; level <= depth; ++level) {
+        const QByteArray content =
+            level == depth ? "0 0 1 1 re f" : QByteArray("q 0.9 0 0 0.9 1 1 cm /F Do Q ").repeated(10);
+        const QByteArray resources =
+            level == depth ? "" : "/Resources << /XObject << /F " + QByteArray::number(6 + level) + " 0 R >> >>";
+        objects.append("<< /Type /XObject /Subtype /Form /BBox [0 0 600 800] " + resources + " /Length "
+                       + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray table = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype number = 0; number < objects.size(); ++number) {
+        table += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(number + 1) + " 0 obj\n" + objects[number] + "\nendobj\n";
+    }
+    const QByteArray start = QByteArray::number(pdf.size());
+    return pdf + table + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + start + "\n%%EOF\n";
+}
+
+// Documents that take long to draw, as many as an agent names, hold back neither the pictures nor their looks.
+TEST(FilePreview, ADocumentThatTakesLongToDrawHoldsBackNoPicture)
+{
+    const QString document = writeInHome("nested.pdf", nestedDrawings(5));
+    const FilePreview nested = await(FilePreview::of(document));
+    ASSERT_EQ(nested.box, QSize(315, 420));
+    CancelToken gone;
+    constexpr int named = 30;
+    std::vector<Task<QImage>> drawing;
+    drawing.reserve(named);
+    for (int each = 0; each < named; ++each)
+        drawing.push_back(FilePreview::thumbnail(nested.shown, nested.box, gone));
+    const QString photo = writePicture({40, 30});
+    EXPECT_EQ(await(FilePreview::of(photo), 10s).kind, picture);
+    EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200}), 10s).size(), QSize(40, 30));
+    gone.cancel();
+    for (Task<QImage>& each : drawing)
+        EXPECT_TRUE(waitUntil([&] { return each.isReady(); }, 30s));
+}
+
 // A page or picture shows only what its links lead to within the folder that holds each link: a link out of it, or
 // into the kernel's files, is the link's own row, whatever its name says.
 TEST(FilePreview, FollowsNoLinkOutOfTheFolderThatHoldsIt)
@@ -208,6 +255,45 @@ TEST(FilePreview, ReadsNothingThatALinkPutInPlaceOfTheShownFileLeadsTo)
     EXPECT_FALSE(FilePreview::stillShown(preview.shown));
 }
 
+// What is read is the file that was found, by no link: another program may put a link in its place after the look,
+// for as long as it likes before a relayed message's pictures come near sight, or in the instant before a read.
+TEST(FilePreview, DecodesNoPictureThatALinkPutInPlaceAfterTheLookLeadsTo)
+{
+    Files::makeFolder(inHome("Pictures"));
+    QImage secret(8, 8, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    ASSERT_TRUE(secret.save(inHome("Pictures/private.png")));
+    const QString cat = inHome("proj/cat.png");
+    savePicture(cat);
+    const Messages::Message message{.at = Dates::now().addSecs(10), .body = "See ~/proj/cat.png"};
+    const QList<RelayPictures::Found> found = await(RelayPictures::find(message, Paths::home()));
+    ASSERT_EQ(found.size(), 1);
+    Files::remove(cat);
+    link(cat, inHome("Pictures/private.png"));
+    EXPECT_TRUE(await(FilePreview::thumbnail(found[0].shown, {200, 200})).isNull());
+    EXPECT_TRUE(await(FilePreview::thumbnail(cat, {200, 200})).isNull());
+
+    Files::remove(cat);
+    savePicture(cat);
+    const FilePreview preview = await(FilePreview::of(cat, inHome("proj")));
+    ASSERT_EQ(preview.kind, picture);
+    const PathSwap swap(
+        cat,
+        [](const QString& at) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            image.save(at, "PNG");
+        },
+        [](const QString& at) { link(at, inHome("Pictures/private.png")); });
+    int shown = 0;
+    for (int read = 0; read < 300 || swap.swaps() < 300; ++read) {
+        const QImage image = await(FilePreview::thumbnail(preview.shown, preview.box));
+        ASSERT_TRUE(image.isNull() || image.pixelColor(0, 0) == Qt::green) << "read through the link " << read;
+        shown += !image.isNull();
+    }
+    EXPECT_GT(shown, 0);
+}
+
 TEST(FilePreview, RefusesAPictureThatClaimsMorePixelsThanAnyCameraTakes)
 {
     const QString huge = inHome("huge.png");
@@ -227,6 +313,7 @@ TEST(FilePreview, ReadsPicturesOnWorkersOfTheirOwnAndDropsACancelledLoad)
     std::counting_semaphore<> release(0);
     constexpr int shared = 32;
     std::vector<Task<>> busy;
+    busy.reserve(shared);
     for (int worker = 0; worker < shared; ++worker)
         busy.push_back(background([&release] { release.acquire(); }));
     EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200}), 10s).size(), QSize(40, 30));

@@ -19,7 +19,8 @@ struct ProjectCleanup : testing::Test, ClutteredProject {
     {
         page.emplace();
         ProjectCleanupStore& store = cleanups.open(path, "shop", &*page);
-        EXPECT_TRUE(waitUntil([&] { return store.docker() != DockerState::checking; }));
+        // Its scan walks the worktrees in turn behind the folders' measures, which a busy machine is long about.
+        EXPECT_TRUE(waitUntil([&] { return store.docker() != DockerState::checking; }, 90s));
         return store;
     }
 

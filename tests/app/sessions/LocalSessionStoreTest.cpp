@@ -65,7 +65,7 @@ protected:
         local.prompt = std::bind_front(&LocalSessions::type, this);
     }
 
-    Task<bool> type(ClaudeSession session, QString text)
+    Task<bool> type(ClaudeSession session, QString text, RuntimeStore::Words)
     {
         if (refuses)
             throw Failure("It needs you first.");
@@ -458,7 +458,7 @@ void askRealCodex(bool hosted, const std::function<QString(RuntimeFixture&)>& st
         return codex.status == ClaudeSession::Status::idle;
     };
     local.hosted = [&] { return hosted ? QSet{codex.sessionID} : QSet<QString>(); };
-    local.prompt = [&](const ClaudeSession&, const QString& text) {
+    local.prompt = [&](const ClaudeSession&, const QString& text, RuntimeStore::Words) {
         return runtime.store.sendOntoEmptyLine(address, text);
     };
     ASSERT_TRUE(runtime.waitForScreen(address, "Worked for", 60s));

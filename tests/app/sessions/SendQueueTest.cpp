@@ -57,15 +57,21 @@ TEST_F(Queue, AMessageWaitsWhileTheAgentsInputLineHoldsADraft)
     EXPECT_EQ(Files::read(inHome("glued")).value_or(""), "");
 }
 
-// A tool whose screen doesn't show its input line still gets what the user sends it, who sees its terminal.
-TEST_F(Queue, AMessageToAToolWhoseScreenDoesntTellIsTypedAsTheUserSentIt)
+// The user's own message goes into a tool whose screen doesn't tell whether its input line is empty, as the user
+// sees that line there; what others send isn't typed there.
+TEST_F(Queue, TheUsersMessageGoesIntoAToolWhoseScreenDoesntShowItsInputLine)
 {
-    scriptProgram("gemini", R"(stty -echo; while IFS= read -r line; do echo "$line" >>~/heard; done)");
-    const QString address = await(app.model.runtime().start({.argv = {"gemini"}, .cwd = inHome("")}));
+    scriptProgram("grok", R"(echo '> ready'; while IFS= read -r line; do echo "$line" >>~/heard; done)");
+    RuntimeStore& runtime = app.model.runtime();
+    const QString address = await(runtime.start({.argv = {"grok"}, .cwd = inHome("")}));
+    ASSERT_TRUE(app.waitForScreen(address, "> ready"));
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::idle));
+    EXPECT_EQ(failureOf(runtime.sendOntoEmptyLine(address, "from another agent")),
+              "Lumvane can't tell from its screen whether its input line is empty, so it types nothing there.");
+
     queue.send("hello", address);
-    EXPECT_TRUE(waitUntil([&] { return heard() == "hello\n" && queue.queue(address).isEmpty(); }));
-    EXPECT_FALSE(queue.failure(address));
+    EXPECT_TRUE(waitUntil([&] { return heard() == "hello\n" && !queue.sending(address); })) << heard().toStdString();
+    EXPECT_EQ(queue.failure(address), std::nullopt);
 }
 
 TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)

@@ -426,7 +426,11 @@ TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
         return selected && selected->tool() == id && selected->cwd == folder;
     };
 
-    screen.click("New session in shop");
+    // A second click while the first one's session starts starts no other.
+    await(app.model.tools().refresh());
+    QWidget* button = screen.get("New session in shop");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return started("claude"); }));
 
     scriptProgram("codex", tool);
@@ -437,6 +441,8 @@ TEST(NewSessionButton, StartsTheOnlyToolAndAsksWhenThereAreMore)
     screen.click("Codex");
     EXPECT_TRUE(waitUntil([&] { return started("codex"); }));
     EXPECT_FALSE(screen.shows("Claude Code"));
+    const auto agents = app.model.runtime().agents();
+    EXPECT_EQ(std::ranges::count(agents, "claude", &RuntimeTerminal::tool), 1);
 }
 
 // The small button is a "+" of the pixel font, and the picker lines up its cards, with and without a note, on their

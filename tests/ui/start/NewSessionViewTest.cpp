@@ -29,9 +29,15 @@ TEST(NewSessionView, ReadsAStoredCustomToolAndAnUnknownMachineAsTheDefaults)
     Screen::choose("Extra high");
     EXPECT_THAT(screen.texts(), testing::IsSupersetOf({"Claude Code", "Extra high", "~/shop"}));
 
+    // A second Return starts nothing, whether it comes while the start is under way or once it is done and the page
+    // is about to be left for the session.
+    const QString task = "Describe a task or ask a question";
+    screen.type(task, "Be brief");
     screen.press(Qt::Key_Return);
     screen.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return app.model.navigation().selectedTerminal().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen.shows("Be brief"); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(app.model.navigation().selectedTerminal().has_value());
     EXPECT_TRUE(app.waitForScreen(app.model.navigation().selectedTerminal()->address, "xhigh"));
     EXPECT_EQ(app.model.navigation().selectedTerminal()->cwd, inHome("shop"));
     EXPECT_EQ(app.model.runtime().agents().size(), 1);

@@ -122,6 +122,22 @@ TEST_F(AgentPages, AnOutOfSightPageIsFrozenAndABusyOneStopped)
     EXPECT_EQ(again.window()->findChild<QWebEngineView*>(), nullptr);
 }
 
+// A script that keeps all it allocates, a little at a time so that no processor is ever busy, even on a loaded
+// computer, is stopped once its memory is past all that a page needs. The page gives up by itself short of harming
+// the computer.
+TEST_F(AgentPages, OneThatKeepsTakingMemoryIsStopped)
+{
+    const QString hungry = "<div style='height:100px'></div><script>const kept = []; setInterval(() => {"
+                           " if (kept.length < 120) kept.push(new Uint8Array(16 << 20).fill(1)); }, 250);</script>";
+    AgentPage* hungryPage = page(hungry);
+    const Screen screen(make<ScrollArea>(Column{hungryPage}), {900, 640});
+    EXPECT_TRUE(waitUntil([&] { return screen.shows(AgentPage::hungryText); }, 120s)) << screen.texts().join(" | ");
+    EXPECT_EQ(hungryPage->findChild<QWebEngineView*>(), nullptr);
+    const Screen again(Column{page(hungry)});
+    EXPECT_TRUE(again.shows(AgentPage::hungryText));
+    EXPECT_EQ(again.window()->findChild<QWebEngineView*>(), nullptr);
+}
+
 TEST_F(AgentPages, FollowTheAppearance)
 {
     const Screen screen(Column{page("<svg><g class='c-teal'><rect/></g></svg>")});

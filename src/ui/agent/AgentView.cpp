@@ -140,8 +140,8 @@ Child AgentView::missingTool()
             .rigid()
             .visibleWhen([=] { return CodingAgent::withID(tool().id).has_value(); }),
     }
-        .spacing(12)
-        .padding(16, 12)
+        .spacing(Space::group)
+        .padding(Space::cards, Space::group)
         .fillColor(Theme::bar)
         .visibleWhen(missing);
 }

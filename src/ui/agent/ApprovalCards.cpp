@@ -32,7 +32,7 @@ constexpr int widest = 620;
 constexpr int sideMargin = 16;
 constexpr int topMargin = 12;
 constexpr int cardSpacing = 8;
-constexpr int radius = 10;
+constexpr int radius = Corner::inner;
 constexpr int shadowReach = 8;
 constexpr double shadowDrop = 2;
 constexpr Color cardShadow = Color(0x000000).opacity(0.15);
@@ -203,14 +203,14 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
                 .selectable(),
             make<Text>(TextStyle::code).literalFields([=] { return allowed().fields; }).selectable(),
         }
-            .spacing(6)
-            .padding(0, 0, 10, 0);
+            .spacing(Space::parts)
+            .padding(0, 0, Space::rows, 0);
     auto* seen = new SeenWhole(detail.widget());
     onChange(detail.widget(), shownOf(needs, request), [seen](const auto&) { seen->restart(); });
     DecideButton& askIn = answerButton(
         needs, clock, request, [=]() -> QString { return "Ask in " + agentName(*request); }, answer(Answer::ask));
     askIn.link()
-        .fontSize(11)
+        .fontSize(TextStyle::fine.size)
         .tint(Theme::muted)
         .help("Hand this prompt back to the agent, which asks in its own window");
     DecideButton& deny = answerButton(needs, clock, request, "Deny", answer(Answer::deny));
@@ -233,7 +233,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
                     "Show session",
                     [=, &navigation, &attention = needs.attention] { navigation.show(attention.asker(*request)); })
                     .link()
-                    .fontSize(11)
+                    .fontSize(TextStyle::fine.size)
                     .visibleWhen([=, &attention = needs.attention] { return attention.asker(*request).has_value(); }),
             },
             make<ScrollArea>(detail).hugsContent().maxHeight(120).visibleWhen(
@@ -244,7 +244,7 @@ Child requestCard(const ApprovalCards::Needs& needs, BeatClock& clock, const Liv
             make<Text>([=] { return fitsCard(*request) ? QString() : tooLarge(*request); }).color(Theme::gold),
             Row{askIn, Spacer{}, deny, allow, readAll}.fillWidth(),
         }
-            .padding(12)
+            .padding(Space::group)
             .fillColor(Theme::surface, radius)
             .border(Theme::gold, 2);
     // An answer counts its moment of stillness only while the whole card is in sight: the request it answers with it.

@@ -69,7 +69,7 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
             Column{
                 make<Text>(asker.text, TextStyle::caption).lines(1),
                 make<Text>([=] { return Marks::told(marks()); }, TextStyle::caption).color(Theme::gold),
-                Column{reader}.fixedHeight(380).fillColor(Theme::well, 6),
+                Column{reader}.fixedHeight(380).fillColor(Theme::well, Corner::control),
                 make<Text>(
                     [=]() -> QString {
                         if (!unchanged())
@@ -78,7 +78,7 @@ ApprovalReader::ApprovalReader(ApprovalStore& approvals, const Approvals::Reques
                     },
                     TextStyle::caption),
             }
-                .spacing(8),
+                .spacing(Space::items),
             {cancelButton("Close"), make<DecideButton>("Deny", answer(Approvals::Answer::deny), clock),
              make<DecideButton>("Allow", answer(Approvals::Answer::allow), clock)
                  .onceSeen([=] { return read() && unchanged(); })

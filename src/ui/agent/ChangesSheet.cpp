@@ -34,18 +34,21 @@ ChangesSheet::ChangesSheet(RuntimeStore& runtime, const ToolsStore& tools, const
 ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
 {
     const QString title = "Changes by " + Names::shown(name);
-    const Child spinner = Row{make<Spinner>()}.padding(20);
-    Stack content =
-        Column{spinner}.fill().padding(0, 0, 4, 4).fillColor(Theme::night).shape(HalfRounded{Qt::BottomEdge});
+    const Child spinner = Row{make<Spinner>()}.padding(Space::sections);
+    Stack content = Column{spinner}
+                        .fill()
+                        .padding(0, 0, Space::beside, Space::beside)
+                        .fillColor(Theme::night)
+                        .shape(HalfRounded{Qt::BottomEdge});
     m_frame =
         Column{
             Row{make<Text>(title, TextStyle::message).semibold().lines(1).fillWidth(), cancelButton("Done")}.padding(
-                12),
+                Space::group),
             make<Divider>(),
             content,
         }
             .spacing(0)
-            .padding(1);
+            .padding(Space::hairline);
     setAccessibleName(title);
     setBody(m_frame);
 
@@ -60,7 +63,7 @@ ChangesSheet::ChangesSheet(const QString& name, Task<QString> changes)
             show(diff);
             diff->setFocus();
         },
-        [=](const QString& failure) { show(make<ErrorLine>(failure).padding(12)); });
+        [=](const QString& failure) { show(make<ErrorLine>(failure).padding(Space::group)); });
 }
 
 // In a small window the diff scrolls, not the sheet around it.

@@ -3,7 +3,7 @@
 #include "base/Marks.h"
 #include "base/Strings.h"
 #include "ui/kit/Shortcuts.h"
-#include "ui/kit/Theme.h"
+#include "ui/kit/TextStyle.h"
 
 #include <QTextBlock>
 
@@ -16,7 +16,7 @@ DiffText::DiffText(const QString& text)
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setLineWrapMode(NoWrap);
-    setFont(Theme::mono(11.5));
+    setFont(TextStyle::diff.font());
     setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(u' '));
     document()->setDocumentMargin(12);
     viewport()->setAutoFillBackground(false);

@@ -23,8 +23,7 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
     Column{
         Row{
             make<KinnTile>(terminal.of(&RuntimeTerminal::tool), 18),
-            make<Text>([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); })
-                .fontSize(12)
+            make<Text>([=, &tools = needs.tools] { return Names::shown(tools.title(*terminal)); }, TextStyle::compact)
                 .semibold()
                 .lines(1)
                 .fillWidth(),
@@ -34,18 +33,18 @@ GridTile::GridTile(const SessionNeeds& needs, const Live<RuntimeTerminal>& termi
                 .priority(),
             make<StatusLight>(color).pulsing([=] { return phase() == AgentPhase::working; }),
         }
-            .spacing(6)
-            .padding(8, 6)
+            .spacing(Space::parts)
+            .padding(Space::items, Space::parts)
             .fillColor(Theme::panel)
             .shape(HalfRounded{Qt::TopEdge}),
         make<ScreenTail>(needs.runtime, terminal->address)
-            .padding(8)
+            .padding(Space::items)
             .fillColor(Theme::terminal)
             .shape(HalfRounded{Qt::BottomEdge}),
     }
         .spacing(0)
         .attachTo(this);
-    padding(1).card(Theme::well, [=] { return phase().needsYou() ? color() : Theme::line; });
+    padding(Space::hairline).card(Theme::well, [=] { return phase().needsYou() ? color() : Theme::line; });
     contextMenu([=](Menu& menu) { AgentMenu::fill(menu, needs, *terminal); });
 }
 

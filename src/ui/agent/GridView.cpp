@@ -28,7 +28,7 @@ Child section(const SessionNeeds& needs, const Live<ProjectSessions>& project)
         return make<GridTile>(needs, terminal);
     };
     return Column{
-        Row{house, make<Text>(project.of(&ProjectSessions::name)).semibold().lines(1)}.padding(0, 6, 0, 0),
+        Row{house, make<Text>(project.of(&ProjectSessions::name)).semibold().lines(1)}.padding(0, Space::parts, 0, 0),
         make<KeyedList<RuntimeTerminal>>(project.of(&ProjectSessions::terminals), &RuntimeTerminal::address, tile)
             .grid(narrowestTile)
             .spacing(gap)
@@ -46,7 +46,7 @@ Child gridPage(const SessionNeeds& needs)
     const Child sections =
         make<KeyedList<ProjectSessions>>(projects, &ProjectSessions::path, std::bind_front(section, needs))
             .spacing(gap);
-    return make<Page>().title("All sessions").body(make<ScrollArea>(Column{sections}.padding(12)));
+    return make<Page>().title("All sessions").body(make<ScrollArea>(Column{sections}.padding(Space::group)));
 }
 
 } // namespace

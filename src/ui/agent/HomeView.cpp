@@ -36,7 +36,7 @@ Child runtimeFailure(RuntimeStore& runtime, UserActions& actions)
 {
     return Row{make<ErrorLine>([&runtime] { return runtime.phase().message; }),
                make<Button>("Try again", [&runtime, &actions] { actions.attempt(runtime.start()); })}
-        .spacing(12)
+        .spacing(Space::group)
         .visibleWhen([&runtime] { return runtime.phase() == RuntimeStore::Phase::failed; });
 }
 
@@ -48,7 +48,7 @@ Child projectsBand(const SessionNeeds& needs, const Live<Projects>& projects)
         return Row{make<ProjectIcon>(path, 1),
                    make<BandRow>(name, Paths::abbreviatingHome(path), make<NewSessionButton>(needs, path, name, true))
                        .oneLine()}
-            .spacing(12);
+            .spacing(Space::group);
     };
     const Child none =
         make<BandRow>("No projects yet",
@@ -89,9 +89,11 @@ HomeView::HomeView(const SessionNeeds& needs)
             return projects->isEmpty() ? Button::Kind::primary : Button::Kind::plain;
         });
     title("Home").body(readingColumn(Column{
-        Row{make<Text>("Start a session", TextStyle::title).fillWidth(), openProject}.spacing(12).padding(0, 0, 0, 8),
+        Row{make<Text>("Start a session", TextStyle::title).fillWidth(), openProject}
+            .spacing(Space::group)
+            .padding(0, 0, 0, Space::items),
         runtimeFailure(needs.runtime, needs.actions),
-        Gap{12},
+        Gap{Space::group},
         make<Divider>(),
         projectsBand(needs, projects),
         continueBand(needs, recent),

@@ -2,6 +2,7 @@
 
 #include "base/Strings.h"
 #include "core/agents/RuntimeStore.h"
+#include "ui/kit/TextStyle.h"
 
 namespace lumvane {
 namespace {
@@ -20,7 +21,7 @@ ScreenTail::ScreenTail(RuntimeStore& runtime, QString address)
     : m_runtime(runtime)
     , m_address(std::move(address))
 {
-    setFont(Theme::mono(9));
+    setFont(TextStyle::miniature.font());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_poller.start(1s, [this] { return read(); });
 }

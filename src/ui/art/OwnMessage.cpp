@@ -7,7 +7,7 @@
 namespace lumvane {
 namespace {
 
-constexpr int radius = 18;
+constexpr int radius = Corner::bubble;
 constexpr int figureSize = 30;
 
 } // namespace
@@ -24,7 +24,7 @@ OwnMessage::OwnMessage(cloud::CloudStore& store, const Value<bool>& showsSprite,
     const auto figure = [&store](bool shown) -> Child { return shown ? make<MySprite>(store, figureSize) : Child(); };
     Row{bubble, make<Switcher>(showsSprite, figure).fixedWidth(figureSize + MySprite::ringRoom)}
         .alignBottom()
-        .spacing(6)
+        .spacing(Space::parts)
         .attachTo(this);
 }
 

@@ -36,7 +36,7 @@ BrowserPanel::BrowserPanel(BrowserStore& browser, PageNote::Receiver add)
     , m_add(std::move(add))
 {
     Column{
-        bar(), make<Divider>(), Row{make<ErrorLine>(browser.failure)}.padding(12), webPage(), noteArea(),
+        bar(), make<Divider>(), Row{make<ErrorLine>(browser.failure)}.padding(Space::group), webPage(), noteArea(),
     }
         .spacing(0)
         .attachTo(this);
@@ -78,8 +78,8 @@ Child BrowserPanel::bar()
         annotate.rigid(),
         make<HeaderButton>("Close browser", HeaderIcon::close, [&browser] { browser.shown = false; }),
     }
-        .spacing(6)
-        .padding(10, 8);
+        .spacing(Space::parts)
+        .padding(Space::rows, Space::items);
 }
 
 Child BrowserPanel::webPage()
@@ -88,7 +88,7 @@ Child BrowserPanel::webPage()
         return Column{make<Text>(*reason, TextStyle::detail).muted().maxWidth(360)}
             .alignCenter()
             .alignMiddle()
-            .padding(24)
+            .padding(Space::columns)
             .fill();
     auto* view = new WebView(&BrowserPage::of(m_browser));
     // What shows before a page, or around one without a background of its own.
@@ -116,7 +116,7 @@ Child BrowserPanel::noteArea()
             make<Button>("Add to chat", [this] { finishNote(); }).rigid().enabledWhen([this] { return hasNote(); })}
             .visibleWhen(isPicked),
     }
-        .padding(12)
+        .padding(Space::group)
         .fillWidth()
         .fillColor(Theme::bar)
         .visibleWhen([this] { return m_browser.annotating(); });

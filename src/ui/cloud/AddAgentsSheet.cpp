@@ -27,7 +27,7 @@ Child signInPrompt(cloud::CloudStore& store)
 {
     return Column{make<Text>("Sign in to add agents to your workspace.").muted(),
                   make<SignInButton>(store, Qt::AlignHCenter, Button::Kind::primary)}
-        .spacing(12)
+        .spacing(Space::group)
         .alignCenter()
         .alignMiddle()
         .fill();
@@ -72,7 +72,7 @@ Child AddAgentsSheet::header()
     return Row{
         Column{make<Text>(title, TextStyle::title).lines(1),
                make<Text>([this] { return subtitle(); }, TextStyle::detail)}
-            .spacing(4),
+            .spacing(Space::beside),
         Spacer{},
         make<Button>("Add another", [this] { m_joined.set(std::nullopt); }).visibleWhen(joined),
         cancelButton("Done").kind([=] { return joined() ? Button::Kind::primary : Button::Kind::plain; }),
@@ -118,7 +118,7 @@ Child AddAgentsSheet::catalog()
                      [this] { m_needs.navigation.openOnSite("/town/agents"); })
             .link(),
     }
-                                            .spacing(18)
+                                            .spacing(Space::steps)
                                             .padding(inset));
     // The card that was pressed may lie far below it.
     onChange(area, m_error, [=](const auto& now) {
@@ -136,7 +136,7 @@ Child AddAgentsSheet::section(const QString& title, ConnectApp::Group group)
         if (app.group == group)
             cards.add(card(app));
     }
-    return Column{make<SectionLabel>(title), cards.spacing(10)};
+    return Column{make<SectionLabel>(title), cards.spacing(Space::rows)};
 }
 
 Child AddAgentsSheet::card(const ConnectApp& app)
@@ -151,7 +151,7 @@ Child AddAgentsSheet::card(const ConnectApp& app)
             .fillWidth()
             .enabledWhen([this] { return !*m_adding; }),
     }
-        .padding(10)
+        .padding(Space::rows)
         .card();
 }
 

@@ -20,6 +20,15 @@ constexpr double roundCorner = 20;
 constexpr double tightCorner = 6;
 constexpr Color coordinatorFill{0xF2C14E};
 constexpr Color coordinatorInk{0x16181D};
+// Beside a bubble's words, a little wider than above and below them.
+constexpr int bubbleSide = 13;
+
+// The chat's own lines: the tag over a message, a badge by a sender's name, the name, the goal and a notice.
+constexpr TextStyle tagStyle{.size = 10.5, .weight = QFont::Bold};
+constexpr TextStyle badgeStyle{TextStyle::fine.size, Theme::ink, QFont::Medium};
+constexpr TextStyle senderStyle{12.5, Theme::chatInk2, QFont::DemiBold};
+constexpr TextStyle goalStyle{11.5, Theme::chatInk2, QFont::DemiBold};
+constexpr TextStyle noticeStyle{TextStyle::compact.size, Theme::chatInk2};
 
 struct Tag {
     QString label;
@@ -86,16 +95,15 @@ Child bubble(const Live<ChatRow>& row)
     const auto tag = [=] { return tagOf(*row).value_or(Tag()); };
     View* view =
         Column{
-            make<Text>([=] { return tag().label.toUpper(); }, TextStyle{.size = 10.5, .weight = QFont::Bold})
-                .kerning(0.6)
-                .color([=] { return tag().ink; }),
+            make<Text>([=] { return tag().label.toUpper(); }, tagStyle).kerning(0.6).color([=] { return tag().ink; }),
             // Without a session folder, the Markdown can name no file of this computer.
             isHuman(*row) ? Child(make<Text>(body, TextStyle::message).lineSpacing(2).selectable())
                           : make<MarkdownView>(body),
         }
-            .spacing(2);
+            .spacing(Space::stacked);
     watch(view, [=] {
-        view->padding(13, 8, 13 + (row->mine && row->endsGroup ? TailBubble::tailWidth : 0), 8);
+        view->padding(bubbleSide, Space::items, bubbleSide + (row->mine && row->endsGroup ? TailBubble::tailWidth : 0),
+                      Space::items);
         view->backdrop() = bubbleLook(*row);
         view->update();
     });
@@ -104,36 +112,36 @@ Child bubble(const Live<ChatRow>& row)
 
 Text& badge(const Value<QString>& label, Color fill, Color ink)
 {
-    return make<Text>(label, TextStyle{11, ink, QFont::Medium}).lines(1).padding(6, 1).capsule(fill);
+    return make<Text>(label, badgeStyle).color(ink).lines(1).padding(Space::parts, Space::hairline).capsule(fill);
 }
 
 Child nameLine(const Live<ChatRow>& row)
 {
-    Row line{make<Text>([=] { return Names::shown(row->message.senderName); },
-                        TextStyle{12.5, Theme::chatInk2, QFont::DemiBold})
-                 .lines(1)};
+    Row line{make<Text>([=] { return Names::shown(row->message.senderName); }, senderStyle).lines(1)};
     if (row->message.senderType == cloud::ChatParty::leader)
         line.add(badge("Coordinator", coordinatorFill, coordinatorInk));
     if (row->message.senderType == cloud::ChatParty::agent)
         line.add(badge([=] { return cloud::Runtimes::label(row->message.runtime.value_or("")); }, Theme::chatSoft,
                        Theme::muted));
-    return line.spacing(6).padding(12, 0, 12, 2).visibleWhen([=] { return !row->mine && row->startsGroup; });
+    return line.spacing(Space::parts).padding(Space::group, 0, Space::group, Space::stacked).visibleWhen([=] {
+        return !row->mine && row->startsGroup;
+    });
 }
 
 Child goalLine(const Live<ChatRow>& row)
 {
-    return Row{make<Text>([=] { return row->goal.value_or(""); }, TextStyle{11.5, Theme::chatInk2, QFont::DemiBold})
+    return Row{make<Text>([=] { return row->goal.value_or(""); }, goalStyle)
                    .lines(1)
-                   .padding(8, 1)
+                   .padding(Space::items, Space::hairline)
                    .capsule(Theme::chatSoft)}
-        .padding(12, 0, 12, 1);
+        .padding(Space::group, 0, Space::group, Space::hairline);
 }
 
 Child timeLine(const Live<ChatRow>& row)
 {
     return make<Text>([=] { return ChatLine::timeText(row->message.createdAt, MinuteClock::now()); },
                       TextStyle::caption)
-        .padding(12, 2, 12, 0)
+        .padding(Space::group, Space::stacked, Space::group, 0)
         .help([=] { return Format::dayAndTime(row->message.createdAt); })
         .visibleWhen(row.of(&ChatRow::endsGroup));
 }
@@ -166,17 +174,20 @@ Child face(const Live<ChatRow>& row)
     return frame;
 }
 
+// Room kept on the far side of a message, so that the two sides read apart.
+constexpr int farSide = 60;
+
 Child messageRow(const Live<ChatRow>& row)
 {
     Column column{nameLine(row), goalLine(row), bubble(row), timeLine(row)};
-    column.spacing(2).maxWidth(widestMessage);
+    column.spacing(Space::stacked).maxWidth(widestMessage);
     const Child avatar =
         Row{make<Switcher>(row.of(&ChatRow::endsGroup), [=](bool ends) { return ends ? face(row) : Child(); }),
             make<View>().fixedSize(faceSide, 1).visibleWhen([=] { return !row->endsGroup; })};
-    View* line = (row->right ? Row{Spacer{60}, column.alignRight(), avatar} : Row{avatar, column, Spacer{60}})
+    View* line = (row->right ? Row{Spacer{farSide}, column.alignRight(), avatar} : Row{avatar, column, Spacer{farSide}})
                      .alignBottom()
                      .fillWidth();
-    watch(line, [=] { line->padding(0, row->startsGroup ? 8 : 0, 0, 0); });
+    watch(line, [=] { line->padding(0, row->startsGroup ? Space::items : 0, 0, 0); });
     return line;
 }
 
@@ -186,9 +197,10 @@ Child eventRow(const Live<ChatRow>& row)
         return QList<Span>{{.text = Names::shown(row->message.senderName), .bold = true, .color = Theme::ink},
                            {" · " + row->message.body.simplified()}};
     };
-    return Row{make<Text>(TextStyle{12, Theme::chatInk2}).spans(words).lines(1).padding(10, 3).capsule(Theme::chatSoft)}
+    return Row{
+        make<Text>(noticeStyle).spans(words).lines(1).padding(Space::rows, Space::tileLines).capsule(Theme::chatSoft)}
         .alignCenter()
-        .padding(0, 6)
+        .padding(0, Space::parts)
         .fillWidth();
 }
 

@@ -28,16 +28,17 @@ Child ChatThread::messages(const Words& words)
     const Child status = Row{make<Spinner>().named("Loading").visibleWhen(waits),
                              make<Text>(words.empty).muted().centered().visibleWhen(std::not_fn(waits))}
                              .alignCenter()
-                             .padding(0, 40, 0, 0)
+                             .padding(0, Space::page, 0, 0)
                              .fillWidth()
                              .visibleWhen([this] { return !m_feed.lastMessage(); });
     const Child rows = make<KeyedList<ChatRow>>([this] { return m_feed.rows(); }, &ChatRow::id,
                                                 [](const Live<ChatRow>& row) -> Child { return make<ChatLine>(row); })
-                           .spacing(2)
+                           .spacing(Space::stacked)
                            .lazy();
     // The thread scrolls to its end, which is a 1-point mark below the last message.
     const Child end = make<View>().fixedHeight(1);
-    ScrollArea* area = readingColumn(Column{status, rows, end}.spacing(2), widest - 2 * margin, margin).followsEnd();
+    ScrollArea* area =
+        readingColumn(Column{status, rows, end}.spacing(Space::stacked), widest - 2 * margin, margin).followsEnd();
     onChange(area, [this] { return m_feed.lastMessage(); }, [area](const auto&) { area->glideToEnd(); });
     return area;
 }
@@ -49,8 +50,8 @@ Child ChatThread::composer(const Words& words)
     onChange(this, [this] { return m_feed.sending(); }, std::bind_front(setSuspended, field, this));
     return Column{
         Column{make<ErrorLine>([this] { return m_feed.error(); }), field, make<Text>(words.hint, TextStyle::caption)}
-            .spacing(6)
-            .padding(margin, 12)
+            .spacing(Space::parts)
+            .padding(margin, Space::group)
             .maxWidth(widest)}
         .alignCenter()
         .fillWidth()

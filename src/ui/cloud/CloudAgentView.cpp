@@ -39,8 +39,8 @@ QString checkIns(const CloudAgent& agent)
 Stack fact(const QString& label, const Value<QString>& value, int lines)
 {
     return Row{make<Text>(label, TextStyle::detail).fixedWidth(80),
-               make<Text>(value).fontSize(12).lines(lines).selectable().help(value)}
-        .spacing(10)
+               make<Text>(value, TextStyle::compact).lines(lines).selectable().help(value)}
+        .spacing(Space::rows)
         .alignBaseline();
 }
 
@@ -48,18 +48,18 @@ Child diagnosisCard(Live<AgentDiagnosis> diagnosis)
 {
     using Issue = AgentDiagnosis::Issue;
     const auto issueRow = [](Live<Issue> issue) -> Child {
-        return Column{make<Text>(issue.of(&Issue::title), TextStyle::strong).fontSize(12),
+        return Column{make<Text>(issue.of(&Issue::title), TextStyle::compact).medium(),
                       make<Text>(issue.of(&Issue::detail), TextStyle::detail)}
-            .spacing(2);
+            .spacing(Space::stacked);
     };
     return Column{
         Row{make<StatusLight>([=] { return diagnosis->ok ? Theme::grass : Theme::coral; }),
-            make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::strong).fontSize(12)}
-            .spacing(6),
-        make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::id, issueRow).spacing(6),
+            make<Text>(diagnosis.of(&AgentDiagnosis::summary), TextStyle::compact).medium()}
+            .spacing(Space::parts),
+        make<KeyedList<Issue>>(diagnosis.of(&AgentDiagnosis::issues), &Issue::id, issueRow).spacing(Space::parts),
     }
-        .spacing(6)
-        .padding(10)
+        .spacing(Space::parts)
+        .padding(Space::rows)
         .fillWidth()
         .card();
 }
@@ -101,8 +101,10 @@ CloudAgentView::CloudAgentView(const CloudNeeds& needs, const Live<CloudAgent>& 
     title([agent] { return Names::shown(agent->name); }, agent.of(subtitle));
     addActions();
     body(Column{
-        Column{facts(), make<IfPresent<AgentDiagnosis>>(m_diagnosis, diagnosisCard)}.spacing(12).padding(16).maxWidth(
-            widest),
+        Column{facts(), make<IfPresent<AgentDiagnosis>>(m_diagnosis, diagnosisCard)}
+            .spacing(Space::group)
+            .padding(Space::cards)
+            .maxWidth(widest),
         make<Divider>(),
         make<ChatThread>(
             m_feed,
@@ -144,7 +146,7 @@ Child CloudAgentView::facts() const
         ifGiven("Set up for", &CloudAgent::purpose, 2),
         ifGiven("Good at", &CloudAgent::goodAt, 3),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 } // namespace lumvane

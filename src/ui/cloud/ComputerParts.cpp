@@ -10,17 +10,17 @@ Stack statusLine(const Value<Color>& light, const Value<QString>& title, const V
     return Row{
         make<StatusLight>(light).pulsing(pulsing),
         Column{make<Text>(title, TextStyle::strong).lines(titleLines), make<Text>(detail, TextStyle::caption).lines(1)}
-            .spacing(2),
+            .spacing(Space::stacked),
         Spacer{},
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .alignBaseline()
         .fillWidth();
 }
 
 Clickable& cardButton(Stack line, Action action)
 {
-    return make<Clickable>(line.padding(10), std::move(action)).card();
+    return make<Clickable>(line.padding(Space::rows), std::move(action)).card();
 }
 
 Button& updateButton(ComputerToolsStore& store, const Live<ComputerToolsStore::Tool>& tool)

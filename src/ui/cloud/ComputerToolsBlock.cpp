@@ -45,7 +45,7 @@ ComputerToolsBlock::ComputerToolsBlock(const CloudNeeds& needs, const Live<cloud
             computer, m_store.report, "tools",
             [=] { return "Checking the tools on " + Names::shown(computer->name) + "…"; }, [this] { return tools(); }),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .attachTo(this);
 }
 
@@ -68,9 +68,10 @@ Child ComputerToolsBlock::tools()
         make<Text>([this] { return "Linked with lumvane up · Lumvane CLI " + m_store.report.answer().cli; },
                    TextStyle::caption),
         make<Text>(m_store.note, TextStyle::detail).color(Theme::grass),
-        make<KeyedList<Tool>>(installed, &Tool::id, [this](Live<Tool> tool) { return toolRow(tool); }).spacing(6),
+        make<KeyedList<Tool>>(installed, &Tool::id, [this](Live<Tool> tool) { return toolRow(tool); })
+            .spacing(Space::parts),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 Child ComputerToolsBlock::toolRow(const Live<Tool>& tool)
@@ -94,7 +95,7 @@ Child ComputerToolsBlock::toolRow(const Live<Tool>& tool)
                                         : Child();
                        }),
     }
-        .padding(10)
+        .padding(Space::rows)
         .card();
 }
 
@@ -115,9 +116,12 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
             .color(Theme::grass)
             .visibleWhen(signIn.of(&SignIn::signedIn)),
         Column{
-            make<Text>([=] {
-                return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks + '.';
-            }).fontSize(12),
+            make<Text>(
+                [=] {
+                    return "Not signed in to " + Names::shown(signIn->label) + ". Signing in adds " + signIn->unlocks
+                        + '.';
+                },
+                TextStyle::compact),
             Row{
                 make<Button>("Get a Key", [=] { openKeyPage(*signIn); }),
                 make<Button>("Sign In Here", [=, this] { m_store.signInHere(*signIn); })
@@ -128,7 +132,7 @@ Child ComputerToolsBlock::signInLine(const Live<SignIn>& signIn)
             },
             make<Text>(hint, TextStyle::caption).selectable().visibleWhen(std::not_fn(here)),
         }
-            .spacing(6)
+            .spacing(Space::parts)
             .visibleWhen([=] { return !signIn->signedIn; }),
     };
 }

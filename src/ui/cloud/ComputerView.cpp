@@ -66,7 +66,7 @@ Child sessions(const CloudNeeds& needs, const Live<Computer>& computer)
         make<SectionLabel>("Sessions"),
         make<Text>(computer.of(noSessions), TextStyle::detail),
         make<KeyedList<cloud::SessionRow>>(computer.of(&Computer::sessions), &cloud::SessionRow::id, row)
-            .spacing(6)
+            .spacing(Space::parts)
             .lazy(),
     };
 }
@@ -87,8 +87,8 @@ ComputerView::ComputerView(const CloudNeeds& needs, const Live<Computer>& comput
             make<LiveAgentsBlock>(needs.cloud, computer),
             sessions(needs, computer),
         }
-            .spacing(16)
-            .padding(16)
+            .spacing(Space::cards)
+            .padding(Space::cards)
             .maxWidth(widest),
     }));
 }

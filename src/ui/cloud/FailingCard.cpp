@@ -43,10 +43,10 @@ FailingCard::FailingCard(ComputerToolsStore& store, const Live<Failing>& streak)
     Column{
         Row{make<StatusLight>(Theme::coral), make<Text>(headline, TextStyle::strong)},
         make<Text>(streak.of(&Failing::error), TextStyle::caption).mono().lines(3).selectable(),
-        make<Text>([=] { return advice(*streak, reported()); }).fontSize(12),
+        make<Text>([=] { return advice(*streak, reported()); }, TextStyle::compact),
         make<IfPresent<Tool>>(reported, cures),
     }
-        .padding(10)
+        .padding(Space::rows)
         .fillWidth()
         .card()
         .attachTo(this);

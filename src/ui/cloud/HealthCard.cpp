@@ -29,12 +29,12 @@ QString closingLine(const cloud::Computer& computer)
 
 Child row(Live<Reading> reading, HealthCard::Look look)
 {
-    Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::strong)
-                      .fontSize(12)
+    Text& value = make<Text>([=] { return reading->value.value_or(QString()); }, TextStyle::compact)
+                      .medium()
                       .equalDigits()
                       .color([=] { return colorOf(reading->level, Theme::ink); })
                       .alignRight();
-    Stack line = Row{make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(), Spacer{12}, value}
+    Stack line = Row{make<Text>(reading.of(&Reading::label), TextStyle::detail).rigid(), Spacer{Space::group}, value}
                      .spacing(0)
                      .fillWidth();
     if (look == HealthCard::Look::facts) {
@@ -63,9 +63,9 @@ HealthCard::HealthCard(const QString& title, const Live<cloud::Computer>& comput
         make<SectionLabel>(title),
         Column{make<KeyedList<Reading>>(known, &Reading::label,
                                         [look](Live<Reading> reading) { return row(reading, look); })
-                   .spacing(8),
+                   .spacing(Space::items),
                make<Text>(computer.of(closingLine), TextStyle::caption)}
-            .padding(10)
+            .padding(Space::rows)
             .fillWidth()
             .card(),
     }

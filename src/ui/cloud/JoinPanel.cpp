@@ -17,13 +17,16 @@ namespace {
 
 using Kind = Delivery::Kind;
 
+// A step's content starts under its title, past its number.
+constexpr int stepIndent = 26;
+
 Child step(int number, const Value<QString>& title, const Child& content)
 {
-    const Child square = Row{make<Text>(QString::number(number)).pixel().fontSize(10).color(Theme::night)}
+    const Child square = Row{make<Text>(QString::number(number), TextStyle::badge).color(Theme::night)}
                              .alignCenter()
                              .fixedSize(18, 18)
                              .fillColor(Theme::ink);
-    return Column{Row{square, make<Text>(title).semibold()}, Column{content}.padding(26, 0, 0, 0)};
+    return Column{Row{square, make<Text>(title).semibold()}, Column{content}.padding(stepIndent, 0, 0, 0)};
 }
 
 } // namespace
@@ -43,7 +46,7 @@ JoinPanel::JoinPanel(const Needs& needs, const Joined& joined, Action close)
         steps.add(step(++number, "Approve the code " + name + " shows you",
                        make<PairingSteps>(needs.cloud, needs.actions, m_created.agentId, name)));
     steps.add(step(++number, "Watch " + name + " join", watchStep()));
-    setContent(this, make<ScrollArea>(steps.spacing(16).padding(20)));
+    setContent(this, make<ScrollArea>(steps.spacing(Space::cards).padding(Space::sections)));
 }
 
 Child JoinPanel::promptStep()
@@ -54,10 +57,10 @@ Child JoinPanel::promptStep()
         }),
         promptButtons(),
         make<Text>(m_note, TextStyle::detail),
-        make<Text>(m_created.prompt, TextStyle::code)
-            .fontSize(11)
+        make<Text>(m_created.prompt, TextStyle::fine)
+            .mono()
             .selectable()
-            .padding(10)
+            .padding(Space::rows)
             .card()
             .fillWidth()
             .visibleWhen(m_showsPrompt),
@@ -97,7 +100,7 @@ Child JoinPanel::watchStep()
         Row{make<SpriteView>(seed, m_created.runtime, 36),
             make<StatusLight>([=] { return waiting() ? Theme::gold : Theme::grass; }), make<Text>(state).semibold(),
             Spacer{}, make<Spinner>().visibleWhen(waiting)}
-            .spacing(10)
+            .spacing(Space::rows)
             .fillWidth(),
         make<Text>("You don't have to wait here. It shows in the sidebar when it joins.", TextStyle::caption),
     };

@@ -32,7 +32,7 @@ LiveAgentPanel::LiveAgentPanel(cloud::CloudStore& cloud, const Uuid& machine, co
             make<Text>([this] { return m_store.note(); }, TextStyle::detail),
         },
     }
-        .padding(10)
+        .padding(Space::rows)
         .card()
         .attachTo(this);
 }
@@ -40,9 +40,10 @@ LiveAgentPanel::LiveAgentPanel(cloud::CloudStore& cloud, const Uuid& machine, co
 Child LiveAgentPanel::screenArea()
 {
     const auto text = [this] { return m_store.screen().isEmpty() ? "Reading its screen…" : m_store.screen(); };
-    ScrollArea* area = make<ScrollArea>(Column{make<Text>(text, screenStyle).selectable().fillWidth()}.padding(10));
+    ScrollArea* area =
+        make<ScrollArea>(Column{make<Text>(text, screenStyle).selectable().fillWidth()}.padding(Space::rows));
     onChange(this, text, [area](const QString&) { area->scrollToEnd(); });
-    return Column{area->followsEnd()}.fixedHeight(screenHeight).fillColor(screenFill, 6);
+    return Column{area->followsEnd()}.fixedHeight(screenHeight).fillColor(screenFill, Corner::control);
 }
 
 Child LiveAgentPanel::quickAnswers()
@@ -50,7 +51,7 @@ Child LiveAgentPanel::quickAnswers()
     Row row{make<Text>("It is waiting on you. Answer:", TextStyle::detail)};
     for (const auto& answer : cloud::LiveAgents::answers())
         row.add(actionButton(answer.label, [=, this] { m_store.press(answer); }));
-    return row.spacing(6).visibleWhen([this] { return m_store.waiting(); });
+    return row.spacing(Space::parts).visibleWhen([this] { return m_store.waiting(); });
 }
 
 Button& LiveAgentPanel::actionButton(const QString& title, Action action)

@@ -43,7 +43,7 @@ LiveAgentsBlock::LiveAgentsBlock(cloud::CloudStore& cloud, const Live<cloud::Com
             computer, m_report, "live agents", [=] { return "Asking " + Names::shown(computer->name) + "…"; },
             [this] { return agents(); }),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .attachTo(this);
 }
 
@@ -53,7 +53,7 @@ Child LiveAgentsBlock::agents()
     return Column{
         make<Text>("No agents are running here.", TextStyle::detail).visibleWhen([=] { return listed().isEmpty(); }),
         make<KeyedList<LiveAgent>>(listed, &LiveAgent::id, [this](Live<LiveAgent> agent) { return agentRow(agent); })
-            .spacing(6),
+            .spacing(Space::parts),
     };
 }
 
@@ -73,7 +73,7 @@ Child LiveAgentsBlock::agentRow(const Live<LiveAgent>& agent)
             [=, this] { m_picked.set(picked() ? std::nullopt : std::optional(agent->id)); }),
         make<Switcher>(picked, panel),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 } // namespace lumvane

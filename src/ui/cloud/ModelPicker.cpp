@@ -65,7 +65,8 @@ Child ModelPicker::listing(const Live<ToolModelList>& list)
 {
     const auto row = [this](Live<Line> line) -> Child {
         if (line->kind == Line::Kind::heading)
-            return make<Text>(line->title, TextStyle::label).padding(8, 8, 8, 2);
+            return make<Text>(line->title, TextStyle::label)
+                .padding(Space::items, Space::items, Space::items, Space::stacked);
         return modelRow(line);
     };
     return Column{
@@ -77,7 +78,7 @@ Child ModelPicker::listing(const Live<ToolModelList>& list)
             .maxHeight(listHeight),
         make<Text>(m_choices.of(cutNote), TextStyle::caption),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 Child ModelPicker::modelRow(const Live<Line>& line)
@@ -86,10 +87,10 @@ Child ModelPicker::modelRow(const Live<Line>& line)
     const auto chosen = [=, this] { return m_tool->model.value_or(QString()) == line->model; };
     const auto noKey = line.of(&Line::noKey);
     Text& title =
-        make<Text>(line.of(&Line::title), line->kind == Line::Kind::model ? TextStyle::code : TextStyle::body);
+        make<Text>(line.of(&Line::title), line->kind == Line::Kind::model ? TextStyle::code : TextStyle::compact);
     const Stack label =
         Row{
-            title.fontSize(12).lines(1).color([=] { return noKey() ? Theme::muted : Theme::ink; }),
+            title.lines(1).color([=] { return noKey() ? Theme::muted : Theme::ink; }),
             free ? Child(make<Text>(line->model, TextStyle::caption).mono().lines(1)) : Child(),
             Spacer{},
             mark("Free", Theme::grass, [=] { return free && !chosen(); }),
@@ -97,7 +98,7 @@ Child ModelPicker::modelRow(const Live<Line>& line)
                 "In use", [=] { return noKey() ? Theme::coral : Theme::grass; }, chosen),
             mark("No key", Theme::gold, noKey),
         }
-            .padding(8, 5)
+            .padding(Space::items, Space::tagParts)
             .fillWidth();
     Clickable& button = make<Clickable>(label, [=, this] { m_store.choose(*m_tool, line->model, m_computerName()); });
     if (noKey()) {
@@ -106,7 +107,7 @@ Child ModelPicker::modelRow(const Live<Line>& line)
                 + ", so sessions with it would fail.";
         });
     }
-    return button.selected(chosen).rounded(6).enabledWhen([this] { return !m_store.busy(); });
+    return button.selected(chosen).rounded(Corner::control).enabledWhen([this] { return !m_store.busy(); });
 }
 
 QString ModelPicker::paidNote(const ToolModelList& list) const

@@ -20,7 +20,7 @@ PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
         Row{
             make<TextField>("ABCD-EFGH", m_code)
                 .mono()
-                .fontSize(14)
+                .fontSize(TextStyle::message.size)
                 .onSubmit([this] { approve(); })
                 .named("Pairing code")
                 .fixedWidth(140),
@@ -32,7 +32,7 @@ PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
         make<ErrorLine>(m_error),
     }
         .attachTo(this);
-    padding(10).card().fillWidth();
+    padding(Space::rows).card().fillWidth();
 }
 
 void PairRequestRow::approve()

@@ -43,16 +43,16 @@ PairingSteps::PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const
     };
     Column{
         make<KeyedList<Pairing::Request>>([this] { return m_pairing.state().requests; }, &Pairing::Request::id, row)
-            .spacing(10),
+            .spacing(Space::rows),
         sentence([=, this] { return status(m_pairing.state(), name); },
                  [=, this] { return paired() && !m_pairing.state().approved; }),
         Column{sentence(wakeText, woke),
                make<Button>("Send test wake", [=, &cloud, &actions] { actions.attempt(cloud.sendTestWake(agent)); })
                    .visibleWhen([=] { return !woke(); })}
-            .spacing(10)
+            .spacing(Space::rows)
             .visibleWhen(paired),
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .attachTo(this);
 }
 

@@ -26,7 +26,7 @@ bool isOpen(const BoardTask& task)
 
 Child cardLabel(const QString& title)
 {
-    return make<Text>(title, TextStyle::label).padding(10, 4);
+    return make<Text>(title, TextStyle::label).padding(Space::rows, Space::beside);
 }
 
 } // namespace

@@ -33,8 +33,9 @@ QString subtitle(const std::optional<SessionDetail>& detail)
 Child block(const QString& title, const Value<std::optional<QString>>& given, Color color = Theme::ink)
 {
     const auto text = [given] { return given().value_or(QString()); };
-    return Column{make<SectionLabel>(title), make<Text>(text).color(color).selectable()}.spacing(4).visibleWhen(
-        [text] { return !text().isEmpty(); });
+    return Column{make<SectionLabel>(title), make<Text>(text).color(color).selectable()}
+        .spacing(Space::beside)
+        .visibleWhen([text] { return !text().isEmpty(); });
 }
 
 // A caption over a list, while that has rows.
@@ -54,7 +55,7 @@ Child eventRow(Live<Event> event)
         }),
         make<Text>([=] { return event->text.value_or(QString()); }, TextStyle::code).selectable(),
     }
-        .spacing(2);
+        .spacing(Space::stacked);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ SessionView::SessionView(const CloudNeeds& needs, const Uuid& id)
                 "Transcript", [this] { return m_store.events(); }, &Event::id, eventRow),
         }
             .spacing(gap)
-            .padding(16)
+            .padding(Space::cards)
             .fillWidth()
             .maxWidth(widest),
     }));
@@ -101,7 +102,7 @@ Child SessionView::buttons(const CloudNeeds& needs, const Live<SessionDetail>& d
             .enabledWhen(idle)
             .visibleWhen([=] { return !detail->active(); }),
     }
-        .spacing(2);
+        .spacing(Space::stacked);
 }
 
 Child SessionView::overview(const Live<SessionDetail>& detail)
@@ -137,8 +138,8 @@ Child SessionView::toolCall(const Live<ToolCall>& call)
                        TextStyle::caption),
         },
     }
-        .spacing(6)
-        .padding(10)
+        .spacing(Space::parts)
+        .padding(Space::rows)
         .fillWidth()
         .border(Theme::gold, 2);
 }

@@ -66,14 +66,14 @@ private:
 Child signInPrompt(CloudStore& store)
 {
     return Column{
-        make<Text>("Sign in to read your chats", TextStyle::title).fontSize(18).centered(),
+        make<Text>("Sign in to read your chats", TextStyle::emptyTitle).centered(),
         make<Text>("Your workspaces and group chats show here once you sign in.").muted().centered(),
         make<SignInButton>(store, Qt::AlignHCenter, Button::Kind::primary),
     }
-        .spacing(12)
+        .spacing(Space::group)
         .alignCenter()
         .alignMiddle()
-        .padding(40)
+        .padding(Space::page)
         .fill();
 }
 

@@ -10,7 +10,7 @@ public:
     explicit ChatNote(const Value<QString>& text)
         : Text(text, TextStyle::detail)
     {
-        centered().fillWidth().padding(0, 8);
+        centered().fillWidth().padding(0, Space::items);
     }
 };
 

@@ -26,7 +26,7 @@ ClaudeSessionView::ClaudeSessionView(const SessionPageNeeds& needs, const Live<C
     , m_facts(*session)
 {
     const auto connectCard = [&local = needs.local, &actions = needs.actions](bool connected) -> Child {
-        return connected ? Child() : Row{make<ConnectMessagesCard>(local, actions)}.padding(16);
+        return connected ? Child() : Row{make<ConnectMessagesCard>(local, actions)}.padding(Space::cards);
     };
     title([=, &tools = needs.tools] { return Names::shown(tools.title(*session)); }, [this] { return subtitle(); },
           [this] { return m_session->cwd ? Paths::abbreviatingHome(*m_session->cwd) : QString(); });

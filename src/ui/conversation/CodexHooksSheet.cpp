@@ -13,11 +13,11 @@ using Pending = CodexHooks::Pending;
 Child hookRow(const Live<Pending>& hook)
 {
     return Column{
-        make<Text>(hook.of(&Pending::event)).fontSize(12).semibold(),
+        make<Text>(hook.of(&Pending::event), TextStyle::compact).semibold(),
         // What is approved is read whole, as the shell reads it.
         make<Text>(hook.of(&Pending::command), TextStyle::caption).mono().literal().byWord(true).selectable(),
     }
-        .spacing(2);
+        .spacing(Space::stacked);
 }
 
 // Tells of its own failure, because the sheet may have been closed by then.
@@ -41,16 +41,16 @@ CodexHooksSheet::CodexHooksSheet(LocalSessionStore& local, UserActions& actions)
         return *m_working ? QString("Approving…") : "Approve " + Format::plural(pending().size(), "Hook");
     };
     setBody(Column{
-        make<Text>("Approve Lumvane's Codex hooks", TextStyle::heading).fontSize(16),
+        make<Text>("Approve Lumvane's Codex hooks", TextStyle::sheetTitle),
         make<Text>("Codex runs a hook only after you approve it. These let Codex list its sessions in Lumvane and pass "
                    "on messages to and from them. Each runs Lumvane's script on this computer and sends nothing over "
                    "the network. Approving here records the same approval as /hooks in Codex; you can turn any of "
                    "them off there.",
                    TextStyle::detail),
-        Column{make<ScrollArea>(make<KeyedList<Pending>>(pending, &Pending::key, hookRow).spacing(6))
+        Column{make<ScrollArea>(make<KeyedList<Pending>>(pending, &Pending::key, hookRow).spacing(Space::parts))
                    .hugsContent()
                    .maxHeight(260)}
-            .padding(10)
+            .padding(Space::rows)
             .card(),
         Row{Spacer{}, cancelButton("Not Now"),
             make<Button>(title, [this, &local, &actions] { approve(local, actions); })
@@ -58,8 +58,8 @@ CodexHooksSheet::CodexHooksSheet(LocalSessionStore& local, UserActions& actions)
                 .byDefault()
                 .enabledWhen([=, this] { return !*m_working && !pending().isEmpty(); })},
     }
-                .spacing(12)
-                .padding(20)
+                .spacing(Space::group)
+                .padding(Space::sections)
                 .fixedWidth(520));
 }
 

@@ -38,7 +38,7 @@ ConnectMessagesCard::ConnectMessagesCard(LocalSessionStore& local, UserActions& 
     Column{make<SectionLabel>("Messages"), make<Text>(text, TextStyle::detail),
            make<Button>("Turn On Messages", turnOn).primary()}
         .attachTo(this);
-    padding(12).fillWidth().card();
+    padding(Space::group).fillWidth().card();
 }
 
 } // namespace lumvane

@@ -106,12 +106,14 @@ MarkdownView::MarkdownView(const Value<QString>& markdown, ConversationEnvironme
                    Row{
                        make<Text>([left] { return Format::plural(left(), "more character") + " not shown"; },
                                   TextStyle::caption),
-                       make<Button>("Copy all", [markdown] { Clipboard::copy(markdown()); }).link().fontSize(11),
+                       make<Button>("Copy all", [markdown] { Clipboard::copy(markdown()); })
+                           .link()
+                           .fontSize(TextStyle::fine.size),
                    }
-                       .spacing(6)
+                       .spacing(Space::parts)
                        .visibleWhen([left] { return left() > 0; }),
                }
-                   .spacing(10));
+                   .spacing(Space::rows));
     struct Blocks {
         QList<Placed> placed;
         qsizetype built = 0; // those that have their rows
@@ -173,7 +175,7 @@ Child MarkdownView::row(const Live<Placed>& placed)
     const Stack line =
         Row{marker,
             make<Switcher>(placed.of(&Placed::shape), [this, placed](const QString&) { return content(placed); })}
-            .spacing(6)
+            .spacing(Space::parts)
             .alignBaseline();
     View* bar = make<View>().fixedWidth(3).fillHeight().capsule(Theme::line).visibleWhen(quoted);
     const Layers quote = Layers(line).over(bar, Qt::AlignLeft);
@@ -200,7 +202,7 @@ Child MarkdownView::content(const Live<Placed>& placed)
         return make<Switcher>(placed.of(&Placed::as<MarkdownTable>), [this](const auto& now) { return table(now); });
     if (block.as<Block::Image>())
         return make<Switcher>(placed.of(&Placed::as<Block::Image>), [this](const auto& now) { return image(now); });
-    return Column{make<Divider>()}.padding(0, 4);
+    return Column{make<Divider>()}.padding(0, Space::beside);
 }
 
 Text& MarkdownView::words(const Value<StyledText>& text, int size)
@@ -236,7 +238,7 @@ Child MarkdownView::table(const MarkdownTable& table)
                 cell.centered();
             else if (table.sides[column] == MarkdownTable::Side::trailing)
                 cell.alignRight();
-            grid->addCell(cell.weight(row == 0 ? QFont::DemiBold : QFont::Normal).padding(0, 7));
+            grid->addCell(cell.weight(row == 0 ? QFont::DemiBold : QFont::Normal).padding(0, Space::barInset));
         }
     }
     return make<ScrollArea>(grid).horizontal();

@@ -5,9 +5,12 @@
 
 namespace lumvane {
 
+// Above and below the words in their bubble.
+constexpr int bubbleInset = 9;
+
 OwnText::OwnText(cloud::CloudStore& cloud, const Value<QString>& text, int inset)
 {
-    Text& words = make<Text>(text, TextStyle::message).lineSpacing(4).selectable().padding(14, 9);
+    Text& words = make<Text>(text, TextStyle::message).lineSpacing(4).selectable().padding(Space::block, bubbleInset);
     Column{make<OwnMessage>(cloud, true, words)}.alignRight().attachTo(this);
     fillWidth().padding(inset, 0, 0, 0);
 }

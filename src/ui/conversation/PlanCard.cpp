@@ -144,16 +144,20 @@ PlanCard::PlanCard(const Value<SessionPlan>& plan, const Value<ClaudeSession>& s
         return numbered;
     };
     const auto steps = [this, lines]() -> Child {
-        return Column{
-            make<KeyedList<Line>>(lines, &Line::id, [this](Live<Line> line) { return stepRow(line); }).spacing(2)}
-            .padding(0, 8, 0, 0);
+        return Column{make<KeyedList<Line>>(lines, &Line::id, [this](Live<Line> line) { return stepRow(line); })
+                          .spacing(Space::stacked)}
+            .padding(0, Space::items, 0, 0);
     };
     // A plan that finishes folds up gently; a click folds or unfolds it at once.
     QEasingCurve easeOut(QEasingCurve::OutQuad);
     m_steps = make<Unfolding>([this] { return *expanded(); }, steps, Unfolding::Motion{200, easeOut});
     setContent(this,
-               Column{header(), m_steps}.spacing(0).padding(14, 12).fillColor(Theme::panel, 10).border(Theme::line));
-    fillWidth().maxWidth(620).padding(0, 8);
+               Column{header(), m_steps}
+                   .spacing(0)
+                   .padding(Space::block, Space::group)
+                   .fillColor(Theme::panel, Corner::inner)
+                   .border(Theme::line));
+    fillWidth().maxWidth(620).padding(0, Space::items);
 }
 
 Child PlanCard::header()
@@ -196,7 +200,7 @@ Child PlanCard::stepRow(const Live<Line>& line)
             .rigid()
             .visibleWhen([=] { return whileActive(Activity::needsYou); }),
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .named(line.of(&Line::spoken));
 }
 

@@ -14,14 +14,14 @@ Child header(const Content& content)
     const auto counted = [=] { return count() == 1 ? QString("Queued") : QString::number(count()) + " queued"; };
     return Row{make<PixelLoader>(Theme::gold, 3), make<Text>(counted, TextStyle::label).color(Theme::ink).rigid(),
                make<Text>(content.note, TextStyle::caption).lines(1)}
-        .spacing(6)
+        .spacing(Space::parts)
         .visibleWhen([=] { return count() > 0; });
 }
 
 Child row(const Content& content, const Live<Entry>& entry)
 {
     const auto link = [&](const Value<QString>& title, const QueuedMessages::EntryAction& action) -> Button& {
-        return make<Button>(title, [=] { action(Entry(*entry)); }).link().fontSize(11).rigid();
+        return make<Button>(title, [=] { action(Entry(*entry)); }).link().fontSize(TextStyle::fine.size).rigid();
     };
     Row line{make<Text>(entry.of(&Entry::text)).lines(2).fillWidth()};
     if (content.sendNow) {
@@ -41,11 +41,11 @@ QueuedMessages::QueuedMessages(const Content& content)
 {
     Column{
         header(content),
-        make<KeyedList<Entry>>(content.entries, &Entry::id, std::bind_front(row, content)).spacing(6),
+        make<KeyedList<Entry>>(content.entries, &Entry::id, std::bind_front(row, content)).spacing(Space::parts),
         make<Text>([failure = content.failure] { return failure().value_or(""); }, TextStyle::caption),
     }
-        .spacing(6)
-        .padding(12, 8)
+        .spacing(Space::parts)
+        .padding(Space::group, Space::items)
         .card()
         .fillWidth()
         .attachTo(this);

@@ -15,7 +15,7 @@ constexpr Color shadow{{0x000000, 0.15}, {0x000000, 0.15}};
 constexpr int shadowBlur = 8;
 constexpr double shadowDrop = 2;
 constexpr int shadowRoom = shadowBlur + 2;
-constexpr int radius = 12;
+constexpr int radius = Corner::card;
 constexpr double longestClick = 3;
 
 bool isLeftButton(const QEvent* event)
@@ -41,13 +41,14 @@ SelectionBar::SelectionBar(QWidget* region, const Value<QList<SelectionAction>>&
         };
         return make<Button>(action->title, run)
             .borderless()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .icon(action->icon)
             .tint(Theme::ink)
-            .padding(2);
+            .padding(Space::stacked);
     };
-    setContent(this,
-               make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(4));
+    setContent(
+        this,
+        make<KeyedList<SelectionAction>>(actions, &SelectionAction::title, button).horizontal().spacing(Space::beside));
     padding(shadowRoom + 4);
     setParent(region);
     setCursor(Qt::ArrowCursor);

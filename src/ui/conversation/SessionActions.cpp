@@ -25,7 +25,7 @@ SessionActions::SessionActions(const SessionPageNeeds& needs, const Live<ClaudeS
             .help("Continue this conversation here, where you can type to it, interrupt it and stop it")
             .visibleWhen(movable),
     }
-        .spacing(2)
+        .spacing(Space::stacked)
         .attachTo(this);
 }
 

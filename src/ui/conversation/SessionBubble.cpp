@@ -39,15 +39,15 @@ Child actionRow(const Live<Item>& item, const Action& unsend, const Action& send
         Row row{};
         if (waiting) {
             row.add(make<Text>("Waiting until it next works", TextStyle::caption))
-                .add(make<Button>("Unsend", unsend).link().fontSize(11));
+                .add(make<Button>("Unsend", unsend).link().fontSize(TextStyle::fine.size));
         }
         if (offersSendThere) {
             row.add(make<Button>("Copy and open its window", sendThere)
                         .link()
-                        .fontSize(11)
+                        .fontSize(TextStyle::fine.size)
                         .help("Paste it there to send it yourself, if the session wants your own go-ahead"));
         }
-        return row.spacing(6).padding(12, 0, 12, 0);
+        return row.spacing(Space::parts).padding(Space::group, 0, Space::group, 0);
     };
     return make<Switcher>([item] { return std::pair(item->waiting, item->offersSendThere); }, build);
 }
@@ -64,10 +64,10 @@ SessionBubble::SessionBubble(cloud::CloudStore& cloud, const Live<Item>& item,
     // A line's author is that of its message or entry, which stays with its id.
     if (item->line.mine)
         column.alignRight();
-    View* bubble = column.spacing(4);
+    View* bubble = column.spacing(Space::beside);
     // The person's bubbles, their labels and actions never reach the left edge.
     const int inset = item->line.mine ? 100 : 0;
-    watch(this, [=] { bubble->padding(inset, item->line.startsGroup ? 18 : 12, 0, 0); });
+    watch(this, [=] { bubble->padding(inset, item->line.startsGroup ? Space::steps : Space::group, 0, 0); });
     Column{make<ChatNote>([=] { return showsTime() ? timeNote(item->line.at) : QString(); }).visibleWhen(showsTime),
            bubble}
         .spacing(0)

@@ -139,7 +139,7 @@ Child SessionComposer::field(const Value<Completions>& completions)
             .completions(completions)
             .disabled([this] { return !m_needs.local.connected(*m_session); }),
     }
-        .padding(16, 12)
+        .padding(Space::cards, Space::group)
         .maxWidth(760);
 }
 

@@ -42,8 +42,8 @@ SessionConversation::SessionConversation(const SessionPageNeeds& needs, const Li
 {
     m_bubbles = &make<KeyedList<Item>>([this] { return items(); }, &Item::id,
                                        [=, this](Live<Item> item) { return bubble(item, environment); })
-                     .spacing(2);
-    m_scroll = readingColumn(Column{header(), m_bubbles, plan()}.spacing(2), 728, 16).followsEnd();
+                     .spacing(Space::stacked);
+    m_scroll = readingColumn(Column{header(), m_bubbles, plan()}.spacing(Space::stacked), 728, 16).followsEnd();
     setContent(this, m_scroll);
 
     // Read while on screen; a reply is asked for afresh each time it comes back.
@@ -125,7 +125,7 @@ Child SessionConversation::header()
         return page->hasEarlier ? "Earlier messages are in " + m_session->whereLabel() + u'.' : QString();
     };
     return Column{
-        Row{make<Spinner>()}.padding(0, 40, 0, 0).visibleWhen([this] { return !m_store.page(); }),
+        Row{make<Spinner>()}.padding(0, Space::page, 0, 0).visibleWhen([this] { return !m_store.page(); }),
         make<Button>("Show earlier messages", [this] { showEarlier(); }).visibleWhen([this] {
             return m_store.page() && m_lines->hasEarlier;
         }),

@@ -43,7 +43,7 @@ Child SideChatPanel::header()
     return Row{
         make<Button>([this] { return chat() ? chat()->title() : "Side chat"; })
             .borderless()
-            .fontSize(13)
+            .fontSize(TextStyle::body.size)
             .semibold()
             .tint(Theme::ink)
             .menu([this](Menu& menu) { listChats(menu); })
@@ -60,7 +60,7 @@ Child SideChatPanel::header()
             .help("Close the side chat (" + Shortcuts::hint(Command::sideChat) + u')'),
     }
         .fillWidth()
-        .padding(12, 8);
+        .padding(Space::group, Space::items);
 }
 
 void SideChatPanel::listChats(Menu& menu) const
@@ -85,7 +85,7 @@ Child SideChatPanel::explanation()
             + " while it keeps working. The answer comes from a copy of its conversation, which can read files but "
               "not change them, and the session never sees it.";
     };
-    return make<ScrollArea>(make<Text>(text).muted().padding(14));
+    return make<ScrollArea>(make<Text>(text).muted().padding(Space::block));
 }
 
 Child SideChatPanel::conversation(const Uuid& chatID)
@@ -101,14 +101,15 @@ Child SideChatPanel::conversation(const Uuid& chatID)
     };
     const Stack column =
         Column{
-            make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(14),
+            make<KeyedList<Message>>(messages, &Message::id, sideMessage).spacing(Space::block),
             make<MarkdownView>([=, &side] { return side.answers.value().value(chatID).text; }, environment),
-            Row{make<Spinner>(), make<Button>("Stop", [=, &side] { side.stop(chatID); }).link().fontSize(12)}
+            Row{make<Spinner>(),
+                make<Button>("Stop", [=, &side] { side.stop(chatID); }).link().fontSize(TextStyle::compact.size)}
                 .visibleWhen([=, &side] { return side.answers.value().contains(chatID); }),
             make<ErrorLine>([=, &side] { return side.failures.value().value(chatID); }),
         }
-            .spacing(14)
-            .padding(14);
+            .spacing(Space::block)
+            .padding(Space::block);
     ScrollArea* scroll = make<ScrollArea>(column).followsEnd();
     // A new question comes into sight, wherever the user was reading.
     onChange(
@@ -130,7 +131,7 @@ Child SideChatPanel::composer()
         make<ChatField>([this] { return chat() ? "Ask a follow-up" : "Ask a side question"; }, m_draft, send);
     // Opened by its keys or its button, the side chat takes the keys at once.
     field.field()->focused();
-    return field.padding(12);
+    return field.padding(Space::group);
 }
 
 } // namespace lumvane

@@ -36,7 +36,9 @@ TerminalMessageBar::TerminalMessageBar(const Needs& needs, const Value<RuntimeTe
     m_field = make<ChatField>(prompt, m_draft, [this] { send(); }).suggestion([=] {
         return working() ? std::nullopt : suggestion();
     });
-    Row{Column{queued(), m_field}.padding(16, 10).fillWidth().maxWidth(widestBar)}.alignCenter().attachTo(this);
+    Row{Column{queued(), m_field}.padding(Space::cards, Space::rows).fillWidth().maxWidth(widestBar)}
+        .alignCenter()
+        .attachTo(this);
 }
 
 Child TerminalMessageBar::queued()

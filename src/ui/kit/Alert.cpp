@@ -20,8 +20,8 @@ Alert::Alert(const Value<QString>& title, const Value<QString>& message)
     setBody(Column{
         make<Text>(title, TextStyle::heading),
         make<Text>(message).muted().lineSpacing(2).selectable(),
-        m_fields.padding(0, 4, 0, 0),
-        m_buttons.spacing(buttonGap).alignRight().fillWidth().padding(0, 10, 0, 0),
+        m_fields.padding(0, Space::beside, 0, 0),
+        m_buttons.spacing(buttonGap).alignRight().fillWidth().padding(0, Space::rows, 0, 0),
     }
                 .padding(inset)
                 .fixedWidth(usualWidth));

@@ -28,8 +28,8 @@ Band::Band(const Value<QString>& title, const Child& content)
     Column{
         Row{make<Text>(title).muted().lines(2).fixedSize(88, 40), Column{content}.fillWidth()}
             .alignTop()
-            .spacing(32)
-            .padding(0, 14),
+            .spacing(Space::bands)
+            .padding(0, Space::block),
         make<Divider>(),
     }
         .spacing(0)
@@ -41,10 +41,10 @@ BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, cons
     , m_detail(make<Text>(detail, TextStyle::detail))
 {
     Row{
-        Column{m_title, m_detail}.spacing(2).fillWidth(),
+        Column{m_title, m_detail}.spacing(Space::stacked).fillWidth(),
         Row{action}.priority(),
     }
-        .spacing(12)
+        .spacing(Space::group)
         .minHeight(44)
         .attachTo(this);
 }
@@ -59,8 +59,8 @@ BandRow& BandRow::oneLine()
 
 Stack formSection(const Value<QString>& title, std::initializer_list<Child> rows)
 {
-    View* card = make<RuledRows>().card(Theme::panel).padding(formCardPadding, 2).fillWidth();
-    Column(rows).spacing(1).attachTo(card);
+    View* card = make<RuledRows>().card(Theme::panel).padding(formCardPadding, Space::stacked).fillWidth();
+    Column(rows).spacing(Space::hairline).attachTo(card);
     return Column{make<Text>(title).semibold().padding(formCardPadding, 0), card};
 }
 

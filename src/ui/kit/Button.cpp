@@ -3,6 +3,7 @@
 #include "ui/kit/Mnemonics.h"
 #include "ui/kit/Overlay.h"
 #include "ui/kit/TabOrder.h"
+#include "ui/kit/TextStyle.h"
 #include "ui/kit/TipPanel.h"
 
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ Button& Button::kind(const Value<Kind>& kind)
 Button& Button::small()
 {
     m_small = true;
-    return fontSize(11);
+    return fontSize(TextStyle::caption.size);
 }
 
 Button& Button::fontSize(double points)
@@ -185,13 +186,13 @@ Decoration Button::face() const
     case Kind::danger:
         return {m_selected ? Theme::raised : bezel, Theme::line, radius};
     case Kind::borderless:
-        return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = 6};
+        return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = Corner::control};
     case Kind::header:
         return {.fill = lit || m_selected ? Theme::selection : Theme::clear, .radius = Decoration::capsule};
     case Kind::link:
         break;
     }
-    return {.radius = 3};
+    return {.radius = Corner::link};
 }
 
 Color Button::foreground() const

@@ -27,10 +27,11 @@ ChatField::ChatField(const Value<QString>& prompt, const Binding<QString>& text,
     , m_send(send)
 {
     const auto placeholder = [=, this] { return *m_suggestion ? **m_suggestion + "  (Tab)" : prompt(); };
-    m_field =
-        make<TextArea>(placeholder, text).plain().fontSize(14).onSubmit(send).onKey([this](const QKeyEvent* event) {
-            return pressed(event);
-        });
+    m_field = make<TextArea>(placeholder, text)
+                  .plain()
+                  .fontSize(TextStyle::message.size)
+                  .onSubmit(send)
+                  .onKey([this](const QKeyEvent* event) { return pressed(event); });
     watch(this, [this] { m_rows.set(matches()); });
     Column{completionList(),
            Row{Row{m_field}.messageField().minHeight(sendSide).opacity(
@@ -77,8 +78,9 @@ void ChatField::sendNow()
 Child ChatField::completionList()
 {
     const auto row = [this](Live<QString> match) -> Child {
-        return make<Clickable>(make<Text>(match).lines(1, Qt::ElideMiddle).padding(10, 5).fillWidth(),
-                               [=, this] { finish(*match); })
+        return make<Clickable>(
+                   make<Text>(match).lines(1, Qt::ElideMiddle).padding(Space::rows, Space::tagParts).fillWidth(),
+                   [=, this] { finish(*match); })
             .flat()
             .fillColor([=, this] {
                 const bool picked = m_rows->value(std::min(*m_picked, m_rows->size() - 1)) == *match;

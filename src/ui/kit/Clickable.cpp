@@ -10,7 +10,7 @@ Clickable::Clickable(Action action)
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    rounded(8).onHover([this](bool hovering) {
+    rounded(Corner::row).onHover([this](bool hovering) {
         m_hovering.set(hovering);
         update();
     });
@@ -88,7 +88,7 @@ void Clickable::keyPressEvent(QKeyEvent* event)
 }
 
 PageCardRow::PageCardRow(const Value<bool>& isSelected, const Child& label, Action action)
-    : Clickable(Row{label}.fillWidth().padding(10, 0).minHeight(34), std::move(action))
+    : Clickable(Row{label}.fillWidth().padding(Space::rows, 0).minHeight(34), std::move(action))
 {
     m_pressLights = false;
     selected(isSelected);

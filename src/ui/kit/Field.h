@@ -2,6 +2,7 @@
 
 #include "ui/kit/Modifiers.h"
 #include "ui/kit/Shortcuts.h"
+#include "ui/kit/TextStyle.h"
 
 #include <QKeyEvent>
 
@@ -11,12 +12,12 @@ namespace lumvane {
 template <class Self, class Editor>
 class Field : public Widget<Self, Editor> {
 public:
-    Self& mono() { return this->with(&QWidget::setFont, Theme::mono(12)); }
+    Self& mono() { return this->with(&QWidget::setFont, TextStyle::code.font()); }
 
-    Self& fontSize(int points)
+    Self& fontSize(double points)
     {
         QFont font = this->font();
-        font.setPixelSize(points);
+        font.setPixelSize(qRound(points));
         return this->with(&QWidget::setFont, font);
     }
 

@@ -42,22 +42,29 @@ FilterSheet::FilterSheet(const Options& options)
     };
     const auto row = [this](const Live<qsizetype>& position) { return entryRow(*position); };
     const bool apart = options.followsPointer;
-    RowList* list = make<KeyedList<qsizetype>>(positions, std::identity(), row).lazy().spacing(apart ? 2 : 0);
+    RowList* list =
+        make<KeyedList<qsizetype>>(positions, std::identity(), row).lazy().spacing(apart ? Space::stacked : 0);
     const auto heading = [this] {
         return m_options.heading ? m_options.heading(*m_query, m_entries->size()) : QString();
     };
-    ScrollArea* area = make<ScrollArea>(
-        apart ? Column{make<Text>(heading, TextStyle::label).padding(10, 8, 10, 4), list}.spacing(2).padding(6)
-              : Column{list}.spacing(0));
-    TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(15);
+    ScrollArea* area =
+        make<ScrollArea>(apart ? Column{make<Text>(heading, TextStyle::label)
+                                            .padding(Space::rows, Space::items, Space::rows, Space::beside),
+                                        list}
+                                     .spacing(Space::stacked)
+                                     .padding(Space::parts)
+                               : Column{list}.spacing(0));
+    TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(TextStyle::query.size);
     setAccessibleName(options.placeholder);
     // Where nothing matches, a line says so in place of an empty list.
     const auto none = [this] { return m_entries->isEmpty(); };
-    Text& nothing = apart ? make<Text>(heading, TextStyle::label).padding(16, 14, 16, 12)
-                          : make<Text>("Nothing matches", TextStyle::detail).muted().padding(12, 10);
+    Text& nothing = apart
+        ? make<Text>(heading, TextStyle::label).padding(Space::cards, Space::block, Space::cards, Space::group)
+        : make<Text>("Nothing matches", TextStyle::detail).muted().padding(Space::group, Space::rows);
     setBody(Column{
-        options.icon.isNull() ? Row{field}.padding(12)
-                              : Row{make<IconView>(options.icon), field}.spacing(10).padding(14, 12),
+        options.icon.isNull()
+            ? Row{field}.padding(Space::group)
+            : Row{make<IconView>(options.icon), field}.spacing(Space::rows).padding(Space::block, Space::group),
         make<Divider>(),
         area->fixedHeight(options.listHeight).visibleWhen([none] { return !none(); }),
         nothing.visibleWhen(none),
@@ -88,18 +95,18 @@ Child FilterSheet::entryRow(qsizetype position)
             }),
             Column{make<Text>(entry.of(shownTitle)).lines(1),
                    make<Text>(entry.of(&Entry::subtitle), TextStyle::caption).lines(1)}
-                .spacing(2),
-            Spacer{8},
+                .spacing(Space::stacked),
+            Spacer{Space::items},
             make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
         }
-                                      .spacing(10)
-                                      .padding(10, 7)
+                                      .spacing(Space::rows)
+                                      .padding(Space::rows, Space::barInset)
                                 : Row{
                                       make<Text>(entry.of(shownTitle)).lines(1),
                                       Spacer{},
                                       make<Text>(entry.of(&Entry::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
                                   }
-                                      .padding(12, 7);
+                                      .padding(Space::group, Space::barInset);
     watch(content.widget(), [=, this] { entry.set(m_entries->value(position)); });
     // Only the highlighted row has a fill: one under a resting pointer has none of its own.
     const Color fill = apart ? Theme::selection : Theme::raised;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/Space.h"
+
 #include <QPainterPath>
 
 namespace lumvane {
@@ -7,7 +9,7 @@ namespace lumvane {
 // The shape of a card's header or foot, with round corners at that edge only: `shape(HalfRounded{Qt::TopEdge})`.
 struct HalfRounded {
     Qt::Edge edge = Qt::TopEdge;
-    double radius = 11; // just inside the border of a card or sheet
+    double radius = Corner::inset; // just inside the border of a card or sheet
 
     QPainterPath operator()(const QRectF& rect) const
     {

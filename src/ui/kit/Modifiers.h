@@ -2,6 +2,7 @@
 
 #include "ui/kit/Decoration.h"
 #include "ui/kit/Menu.h"
+#include "ui/kit/Space.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/Tip.h"
 #include "ui/kit/Value.h"
@@ -78,13 +79,13 @@ public:
     Self& capsule(const Value<Color>& color) { return fillColor(color, Decoration::capsule); }
     Self& card(const Value<Color>& fill = Theme::well, const Value<Color>& edge = Theme::line)
     {
-        return fillColor(fill, 12).border(edge);
+        return fillColor(fill, Corner::card).border(edge);
     }
     // The frame of a field without its own, such as a text area, which rings the focus while the field has it.
     Self& messageField()
     {
-        return padding(12, 8)
-            .fillColor(Theme::surface, 16)
+        return padding(Space::group, Space::items)
+            .fillColor(Theme::surface, Corner::field)
             .border(Theme::line)
             .with(decorate::ringsFocus, decoration());
     }

@@ -12,7 +12,7 @@
 namespace lumvane {
 namespace {
 
-constexpr int radius = 12;
+constexpr int radius = Corner::card;
 constexpr int shadowReach = 18;
 constexpr int popoverGap = 6;
 

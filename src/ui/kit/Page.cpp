@@ -24,9 +24,10 @@ Page::Page()
     HeaderButton& settings =
         make<HeaderButton>("Settings", HeaderIcon::settings, [this] { Shortcuts::trigger(Command::settings, this); });
     Column{
-        Row{m_titles.spacing(1).fillWidth(), m_actions.spacing(2).priority(), settings.keys(Command::settings)}
-            .spacing(6)
-            .padding(20, 0, 12, 0)
+        Row{m_titles.spacing(Space::hairline).fillWidth(), m_actions.spacing(Space::stacked).priority(),
+            settings.keys(Command::settings)}
+            .spacing(Space::parts)
+            .padding(Space::sections, 0, Space::group, 0)
             .fixedHeight(headerHeight),
         make<Divider>(),
         Row{Column{m_body.fill(), m_bottom.fillWidth()}.spacing(0).minWidth(narrowestBody),

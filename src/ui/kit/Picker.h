@@ -44,14 +44,18 @@ public:
         for (const Option<T>& option : options) {
             const auto isChosen = [=] { return chosen() == option.value; };
             const auto ink = [=] { return isChosen() ? Theme::ink : Theme::muted; };
-            row.add(make<Clickable>(make<Text>(option.title).fontSize(12).medium().color(ink).lines(1).padding(10, 4),
+            row.add(make<Clickable>(make<Text>(option.title, TextStyle::compact)
+                                        .medium()
+                                        .color(ink)
+                                        .lines(1)
+                                        .padding(Space::rows, Space::beside),
                                     [=] { chosen.set(option.value); })
                         .selected(isChosen)
-                        .rounded(6)
+                        .rounded(Corner::control)
                         .enabledWhen(option.enabled));
         }
-        row.spacing(2).attachTo(this);
-        rigid().padding(2).fillColor(Theme::panel, 8).border(Theme::line);
+        row.spacing(Space::stacked).attachTo(this);
+        rigid().padding(Space::stacked).fillColor(Theme::panel, Corner::row).border(Theme::line);
     }
 };
 

@@ -15,7 +15,7 @@ void Sheet::setForm(const Value<QString>& title, int width, const Child& fields,
     title.follow(this, [this](const QString& now) { setAccessibleName(now); });
     setBody(Column{make<Text>(title, TextStyle::title), fields, Row(buttons).alignRight().fillWidth()}
                 .spacing(spacing)
-                .padding(20)
+                .padding(Space::sections)
                 .fixedWidth(width));
 }
 

@@ -16,7 +16,12 @@ StatusLight& StatusLight::pulsing(const Value<bool>& pulsing)
 StatusTag::StatusTag(const Value<QString>& text, const Value<Color>& color)
     : Text(text, TextStyle::caption)
 {
-    medium().color(color).lines(1).padding(6, 1).capsule([color] { return color().opacity(0.12); }).rigid();
+    medium()
+        .color(color)
+        .lines(1)
+        .padding(Space::parts, Space::hairline)
+        .capsule([color] { return color().opacity(0.12); })
+        .rigid();
 }
 
 SectionLabel::SectionLabel(const Value<QString>& text)

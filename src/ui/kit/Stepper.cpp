@@ -15,7 +15,7 @@ Stepper::Stepper(const QString& name, const Binding<double>& number, double lowe
             .iconOnly(Icon(symbol, 12))
             .enabledWhen([=] { return next() != number(); });
     };
-    Row{step("Decrease ", Symbol::minus, -1), step("Increase ", Symbol::plus, 1)}.spacing(4).attachTo(this);
+    Row{step("Decrease ", Symbol::minus, -1), step("Increase ", Symbol::plus, 1)}.spacing(Space::beside).attachTo(this);
 }
 
 } // namespace lumvane

@@ -213,7 +213,7 @@ void drawMenuItem(const QStyleOptionMenuItem& item, QPainter& painter)
     }
     const bool enabled = item.state & QStyle::State_Enabled;
     if (enabled && item.state & QStyle::State_Selected)
-        Decoration{.fill = Theme::selection, .radius = 5}.paint(painter, item.rect);
+        Decoration{.fill = Theme::selection, .radius = Corner::plate}.paint(painter, item.rect);
 
     painter.save();
     painter.setOpacity(enabled ? 1 : disabledOpacity);
@@ -236,7 +236,7 @@ void drawMenuBarItem(const QStyleOptionMenuItem& item, QPainter& painter)
 {
     painter.fillRect(item.rect, Theme::bar.resolved());
     if (item.state & QStyle::State_Selected)
-        Decoration{.fill = Theme::selection, .radius = 5}.paint(painter, item.rect.adjusted(0, 1, 0, -1));
+        Decoration{.fill = Theme::selection, .radius = Corner::plate}.paint(painter, item.rect.adjusted(0, 1, 0, -1));
     painter.setPen(Theme::ink.resolved());
     painter.drawText(item.rect, Qt::AlignCenter | Qt::TextShowMnemonic, item.text);
 }
@@ -257,7 +257,7 @@ ThemeStyle::ThemeStyle()
 void ThemeStyle::install()
 {
     QApplication::setStyle(new ThemeStyle);
-    QApplication::setFont(Theme::font(13));
+    QApplication::setFont(TextStyle::body.font());
     QAccessible::installFactory(accessibleFor);
     onChange(qApp, Theme::isDark, [](bool) { QApplication::setPalette(themePalette()); }, Initially::call);
 }

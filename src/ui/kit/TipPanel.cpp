@@ -17,7 +17,7 @@ constexpr auto hoverDelay = 350ms;
 constexpr int warmMilliseconds = 400;
 constexpr int widestText = 260;
 constexpr int shadowRoom = 8;
-constexpr int radius = 8;
+constexpr int radius = Corner::row;
 constexpr int gap = 4;
 // A tip floats low, so its shadow stays faint whatever the appearance.
 constexpr Color shadow{{0x000000, 0.18}, {0x000000, 0.18}};
@@ -48,15 +48,19 @@ TipPanel::TipPanel()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setContentsMargins(QMargins(10, 7, 10, 7) + shadowRoom);
     Column{
-        Row{make<Text>(m_title).fontSize(12).semibold(),
-            make<Text>(m_keys, TextStyle::caption).medium().padding(5, 1).fillColor(Theme::raised, 4).rigid()}
-            .spacing(10),
+        Row{make<Text>(m_title, TextStyle::compact).semibold(),
+            make<Text>(m_keys, TextStyle::caption)
+                .medium()
+                .padding(Space::tagParts, Space::hairline)
+                .fillColor(Theme::raised, Corner::tag)
+                .rigid()}
+            .spacing(Space::rows),
         make<Text>(m_detail, TextStyle::detail).color([this] {
             return m_title->isEmpty() ? Theme::ink : Theme::muted;
         }),
-        make<Text>(m_now).fontSize(12),
+        make<Text>(m_now, TextStyle::compact),
     }
-        .spacing(3)
+        .spacing(Space::tileLines)
         .attachTo(this);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }

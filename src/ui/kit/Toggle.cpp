@@ -1,5 +1,7 @@
 #include "ui/kit/Toggle.h"
 
+#include "ui/kit/TextStyle.h"
+
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -9,7 +11,7 @@ CheckBox::CheckBox(const Value<QString>& title, const Binding<bool>& on)
     : m_on(on)
 {
     setFocusPolicy(Qt::TabFocus);
-    setFont(Theme::font(12));
+    setFont(TextStyle::compact.font());
     rigid().follow(Value<bool>(on), &QAbstractButton::setChecked);
     follow(title, [](CheckBox* box, const QString& now) { box->setText(Widgets::literalLabel(now)); });
 }

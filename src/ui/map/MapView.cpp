@@ -23,17 +23,17 @@ Child header(const Live<MapScene>& scene)
     const auto pill = [](const Live<Count>& count) -> Child {
         return make<Pill>(Row{
             make<PixelIcon>(count->icon, 1, std::optional(count->color)),
-            make<Text>(count.of(&Count::label)).fontSize(12).semibold().lines(1).color(Color(count->color)),
+            make<Text>(count.of(&Count::label), TextStyle::compact).semibold().lines(1).color(Color(count->color)),
         }
-                              .spacing(5));
+                              .spacing(Space::tagParts));
     };
     const int side = margin - Pill::reach.left();
     return Row{
-        make<Pill>(make<Text>(scene.of(&MapScene::name)).pixel().fontSize(13).lines(1).color(MapPalette::ink)),
+        make<Pill>(make<Text>(scene.of(&MapScene::name), TextStyle::body).pixel().lines(1).color(MapPalette::ink)),
         make<KeyedList<Count>>(counts, &Count::icon, pill).horizontal().priority(),
     }
         .spacing(0)
-        .padding(side, 14, side, 0)
+        .padding(side, Space::block, side, 0)
         .fillWidth()
         .fillColor(MapPalette::lawn);
 }
@@ -41,10 +41,12 @@ Child header(const Live<MapScene>& scene)
 Child mapButton(const QString& title, const Action& action)
 {
     const Live pressed(false);
-    Clickable& button = make<Clickable>(make<Text>(title).fontSize(12).semibold().color(Theme::white), action);
+    Clickable& button = make<Clickable>(make<Text>(title, TextStyle::compact).semibold().color(Theme::white), action);
     QObject::connect(&button, &Clickable::pressed, &button, [=] { pressed.set(true); });
     QObject::connect(&button, &Clickable::released, &button, [=] { pressed.set(false); });
-    return button.flat().padding(12, 7).capsule([=] { return MapPalette::ink.opacity(*pressed ? 0.8 : 1); });
+    return button.flat().padding(Space::group, Space::barInset).capsule([=] {
+        return MapPalette::ink.opacity(*pressed ? 0.8 : 1);
+    });
 }
 
 Child grid(const Live<MapScene>& scene, const SessionFigure::Open& open)
@@ -75,7 +77,7 @@ Child plaque()
     const auto sentence = [] {
         return "This is the simple map, shown while " + cloud::Config::siteName() + " can't be reached.";
     };
-    return make<Pill>(make<Text>(sentence).fontSize(12).medium().color(MapPalette::ink));
+    return make<Pill>(make<Text>(sentence, TextStyle::compact).medium().color(MapPalette::ink));
 }
 
 } // namespace
@@ -83,15 +85,21 @@ Child plaque()
 MapView::MapView(const Live<MapScene>& scene, const SessionFigure::Open& open, const Action& newSession)
 {
     const int side = margin - RoomCard::reach.left();
+    // The room left below the town.
+    constexpr int belowTown = 22;
     Column town{
-        Row{mapButton("New session", newSession)}.padding(0, 16, 0, 0).visibleWhen([=] {
+        Row{mapButton("New session", newSession)}.padding(0, Space::cards, 0, 0).visibleWhen([=] {
             return scene->sessions.isEmpty();
         }),
         grid(scene, open),
-        Row{plaque()}.padding(0, 10, 0, 0),
+        Row{plaque()}.padding(0, Space::rows, 0, 0),
     };
     // The rooms' labels and the pills' shadows reach out of their frames: the gaps are those between the frames.
-    town.spacing(8).alignCenter().padding(side, 2, side, 22).fill().fillColor(MapPalette::lawn);
+    town.spacing(Space::items)
+        .alignCenter()
+        .padding(side, Space::stacked, side, belowTown)
+        .fill()
+        .fillColor(MapPalette::lawn);
     Column{header(scene), make<ScrollArea>(town)}.spacing(0).attachTo(this);
 }
 

@@ -4,10 +4,13 @@
 
 namespace lumvane {
 
+// The words sit further in at the sides than above and below, clear of the round ends.
+constexpr int endInset = 11;
+
 Pill::Pill(const Child& content)
 {
     setContentsMargins(reach);
-    Row{content}.padding(11, 6).capsule(Theme::white).border(MapPalette::hair).attachTo(this);
+    Row{content}.padding(endInset, Space::parts).capsule(Theme::white).border(MapPalette::hair).attachTo(this);
 }
 
 void Pill::paintEvent(QPaintEvent*)

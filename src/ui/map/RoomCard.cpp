@@ -62,14 +62,14 @@ Child crowd(const Live<Room>& room, const SessionFigure::Open& open)
 Child label(const Live<Room>& room)
 {
     const auto text = [](const Value<QString>& words, const Value<Color>& color) -> Text& {
-        return make<Text>(words).fontSize(12).semibold().lines(1).color(color);
+        return make<Text>(words, TextStyle::compact).semibold().lines(1).color(color);
     };
     return make<Pill>(Row{
         make<View>().fixedSize(7, 7).capsule(Color(room->accent)),
         text([=] { return Names::shown(room->title); }, MapPalette::ink),
         text([=] { return room->note.label; }, [=] { return Color(room->note.color); }).priority(),
     }
-                          .spacing(7));
+                          .spacing(Space::barInset));
 }
 
 } // namespace

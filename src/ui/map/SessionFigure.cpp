@@ -41,8 +41,8 @@ Child bubble(const Live<Person>& person)
     const auto color = [=] { return std::optional(bearing(*person).color); };
     return Layers(make<View>().fixedSize(markHeight, markHeight))
         .over(Row{make<PixelIcon>(icon, 1.5, color)}
-                  .padding(3)
-                  .fillColor(Theme::white, 5)
+                  .padding(Space::tileLines)
+                  .fillColor(Theme::white, Corner::plate)
                   .border(MapPalette::hair)
                   .visibleWhen([=] { return !icon().isEmpty(); }));
 }
@@ -60,13 +60,12 @@ Child sprite(const Live<Person>& person, double scale)
 
 Child nameTag(const Live<Person>& person, const Live<bool>& hovering)
 {
-    return make<Text>([person] { return Names::shown(person->name); })
-        .fontSize(10)
+    return make<Text>([person] { return Names::shown(person->name); }, TextStyle::footnote)
         .semibold()
         .lines(1)
         .color([=] { return *hovering ? MapPalette::ink : Theme::white; })
-        .padding(5, 2)
-        .fillColor([=] { return *hovering ? Color(0xFFD84D) : Color(0x1B1A17).opacity(0.82); }, 4);
+        .padding(Space::tagParts, Space::stacked)
+        .fillColor([=] { return *hovering ? Color(0xFFD84D) : Color(0x1B1A17).opacity(0.82); }, Corner::tag);
 }
 
 } // namespace
@@ -75,8 +74,11 @@ SessionFigure::SessionFigure(const Live<Person>& person, double scale, const Ope
     : Clickable([=] { open(person->href); })
 {
     const Child mark = bubble(person);
-    Column{mark, sprite(person, scale), nameTag(person, hovering())}.spacing(3).alignCenter().fillWidth().attachTo(
-        this);
+    Column{mark, sprite(person, scale), nameTag(person, hovering())}
+        .spacing(Space::tileLines)
+        .alignCenter()
+        .fillWidth()
+        .attachTo(this);
     mark.widget()->raise(); // above the head of somebody who hops
     flat().help(person.of(TownPlan::help)).named([=] { return Names::shown(person->name) + ", " + person->word; });
     setCursor(Qt::PointingHandCursor);

@@ -20,8 +20,8 @@ Child nativeMap(Navigation& navigation, SessionStarter& starter, const Live<MapS
 
 Child loading()
 {
-    return Column{make<Spinner>(), make<Text>("Loading the map").pixel().fontSize(10).muted()}
-        .spacing(10)
+    return Column{make<Spinner>(), make<Text>("Loading the map", TextStyle::badge).muted()}
+        .spacing(Space::rows)
         .alignCenter()
         .alignMiddle()
         .fill()

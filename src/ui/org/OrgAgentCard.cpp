@@ -22,7 +22,7 @@ Child statusLine(const Value<Agent>& agent)
     const auto light = [=] { return agent().status().tone == Agent::Tone::on ? Theme::grass : ink(); };
     return Row{make<StatusLight>(light, 6),
                make<Text>([agent] { return agent().status().text; }, TextStyle::caption).color(ink).lines(1)}
-        .spacing(5);
+        .spacing(Space::tagParts);
 }
 
 // Says where the click goes: an agent that the store lists, another member's too, has its page here.
@@ -45,19 +45,18 @@ OrgAgentCard::OrgAgentCard(const Needs& needs, const Value<Agent>& agent, const 
     Row{
         make<SpriteView>([agent] { return agent().spriteSeed; }, [agent] { return agent().runtime; }, 32),
         Column{
-            Row{make<Text>(name).semibold().lines(1).fillWidth(),
-                make<Text>(level).pixel().fontSize(10).muted().rigid()}
-                .spacing(6),
+            Row{make<Text>(name).semibold().lines(1).fillWidth(), make<Text>(level, TextStyle::badge).muted().rigid()}
+                .spacing(Space::parts),
             make<Text>(role, TextStyle::caption).lines(1),
             statusLine(agent),
         }
-            .spacing(3),
+            .spacing(Space::tileLines),
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .alignTop()
         .attachTo(this);
 
-    flat().padding(10).fixedWidth(cardWidth);
+    flat().padding(Space::rows).fixedWidth(cardWidth);
     card([hovering = hovering()] { return *hovering ? Theme::raised : Theme::well; },
          [lead] { return lead() ? Theme::ink : Theme::line; });
     help([needs, agent] { return agent().status().text + '\n' + openHint(needs.cloud, agent().id); });

@@ -47,8 +47,9 @@ OrgChartView::OrgChartView(const Needs& needs)
     auto& computers =
         make<KeyedList<OrgTree::Computer>>([this] { return m_tree->only(chosen()); }, &OrgTree::Computer::id,
                                            std::bind_front(&OrgChartView::computer, this));
-    body(make<ScrollArea>(
-        Column{toolFilter(), computers.spacing(sectionSpacing), workspace()}.spacing(sectionSpacing).padding(24)));
+    body(make<ScrollArea>(Column{toolFilter(), computers.spacing(sectionSpacing), workspace()}
+                              .spacing(sectionSpacing)
+                              .padding(Space::columns)));
 
     m_scope.launch(needs.tools.refresh());
     if (needs.cloud.signedIn())
@@ -76,11 +77,11 @@ Child OrgChartView::toolFilter()
         return make<Clickable>(make<ToolCard>(tool, reach, isChosen), toggle)
             .flat()
             .selected(isChosen)
-            .rounded(12)
+            .rounded(Corner::card)
             .help([=] { return isChosen() ? "Show every coding tool" : "Show only " + CodingAgent::titleOf(tool); });
     };
     auto& cards = make<KeyedList<QString>>(m_tree.of(&OrgTree::tools), std::identity(), card);
-    return make<ScrollArea>(cards.horizontal().spacing(10)).horizontal().withoutBars().visibleWhen([this] {
+    return make<ScrollArea>(cards.horizontal().spacing(Space::rows)).horizontal().withoutBars().visibleWhen([this] {
         return !m_tree->tools.isEmpty();
     });
 }

@@ -30,7 +30,7 @@ ProjectBranchView::ProjectBranchView(const SessionNeeds& needs, const Live<Proje
         Row{
             projectCard(onThisMac),
             Row{make<Text>("No sessions yet", TextStyle::detail)}
-                .padding(16, 0, 0, 0)
+                .padding(Space::cards, 0, 0, 0)
                 .fixedHeight(Fork::cardHeight)
                 .visibleWhen([branch] { return branch->tools.isEmpty(); }),
             make<KeyedList<ToolSessions>>(branch.of(&ProjectBranch::tools), &ToolSessions::tool,
@@ -52,14 +52,14 @@ Child ProjectBranchView::projectCard(bool onThisMac)
         card.add(make<ProjectIcon>(path, 1));
     card.add(Column{make<Text>([name] { return Names::shown(name()); }).semibold().lines(1),
                     make<Text>(count, TextStyle::caption).lines(1)}
-                 .spacing(2)
+                 .spacing(Space::stacked)
                  .fillWidth());
     if (onThisMac && !path.isEmpty())
         card.add(make<NewSessionButton>(m_needs, path, name, false).visibleWhen([this] { return !m_narrow(); }));
     // The group without a folder has the menu too, which holds nothing for it and so doesn't open.
     if (onThisMac)
         card.contextMenu([this, path](Menu& menu) { ProjectMenu::fill(menu, m_needs, path); });
-    card.padding(10, 0).fixedHeight(Fork::cardHeight).card();
+    card.padding(Space::rows, 0).fixedHeight(Fork::cardHeight).card();
     card.help(path.isEmpty() ? "Sessions outside any project" : Paths::abbreviatingHome(path));
     return sized(*card.widget(), 200);
 }
@@ -75,7 +75,7 @@ Child ProjectBranchView::toolRow(const Live<ToolSessions>& group)
             Row{make<Divider>().fixedWidth(16)}.padding(0, Fork::cardHeight / 2, 0, 0),
             Column{make<SessionList>(m_needs, group.of(&ToolSessions::sessions), terminals, sessionsAlwaysShown)}
                 .alignMiddle()
-                .padding(6)
+                .padding(Space::parts)
                 .fillWidth()
                 .maxWidth(460)
                 .minHeight(Fork::cardHeight)

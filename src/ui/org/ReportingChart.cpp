@@ -63,7 +63,7 @@ Child unitView(const OrgAgentCard::Needs& needs, const Live<Unit>& unit)
     return Column{
         make<OrgAgentCard>(needs, unit.of(&Unit::agent), unit.of(hasReports)),
         make<Divider>(Qt::Vertical).fixedHeight(12).visibleWhen(unit.of(hasReports)),
-        Row{unitGrid(needs, unit.of(&Unit::reports))}.padding(8).card(Theme::clear),
+        Row{unitGrid(needs, unit.of(&Unit::reports))}.padding(Space::items).card(Theme::clear),
     }
         .spacing(0)
         .alignCenter();
@@ -73,15 +73,15 @@ Child laneView(const OrgAgentCard::Needs& needs, const Live<OrgChart::Lane>& lan
 {
     const auto header =
         Row{
-            make<Text>([lane] { return Names::shown(lane->name.toUpper()); }).pixel().fontSize(10).kerning(0.5),
-            make<Text>([lane] { return QString::number(lane->count); }).pixel().fontSize(10).muted(),
+            make<Text>([lane] { return Names::shown(lane->name.toUpper()); }, TextStyle::badge).kerning(0.5),
+            make<Text>([lane] { return QString::number(lane->count); }, TextStyle::badge).muted(),
         }
-            .spacing(6);
+            .spacing(Space::parts);
     return Column{header, unitRow(needs, lane.of(&OrgChart::Lane::leads), 12),
                   unitGrid(needs, lane.of(&OrgChart::Lane::solo))}
-        .spacing(12)
+        .spacing(Space::group)
         .alignCenter()
-        .padding(12)
+        .padding(Space::group)
         .card(Theme::panel)
         .named([lane] { return Names::shown(lane->name); });
 }
@@ -90,14 +90,14 @@ Child memberCard(const Live<OrgChart::Member>& member)
 {
     const auto initial = [member] { return Strings::prefix(member->name, 1).toUpper(); };
     return Row{
-        Row{make<Text>(initial).pixel().fontSize(10).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
+        Row{make<Text>(initial, TextStyle::badge).color(Theme::night)}.alignCenter().fixedSize(30, 30).fillColor(
             Theme::ink),
         Column{make<Text>([member] { return Names::shown(member->displayName()); }).semibold().lines(1),
                make<Text>(member.of(&OrgChart::Member::roleLabel), TextStyle::caption)}
-            .spacing(2),
+            .spacing(Space::stacked),
     }
-        .spacing(10)
-        .padding(10)
+        .spacing(Space::rows)
+        .padding(Space::rows)
         .fixedWidth(OrgAgentCard::cardWidth)
         .card()
         .oneElement();
@@ -123,7 +123,7 @@ ReportingChart::ReportingChart(const OrgAgentCard::Needs& needs, const Live<OrgC
     }
         .spacing(Wires::gap)
         .alignCenter()
-        .padding(0, 0, 0, 12)
+        .padding(0, 0, 0, Space::group)
         .attachTo(this);
 }
 

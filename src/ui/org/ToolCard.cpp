@@ -15,11 +15,12 @@ ToolCard::ToolCard(const QString& tool, const Value<ProjectBranch::State>& state
             make<StatusLight>(color, 6).visibleWhen([state] { return state().color.has_value(); }),
             make<Text>([state] { return state().text; }, TextStyle::caption).color(color).lines(1),
         }
-            .spacing(5);
-    Row{make<KinnTile>(tool, 38), Column{make<Text>(CodingAgent::titleOf(tool)).semibold().lines(1), detail}.spacing(2)}
-        .spacing(10)
+            .spacing(Space::tagParts);
+    Row{make<KinnTile>(tool, 38),
+        Column{make<Text>(CodingAgent::titleOf(tool)).semibold().lines(1), detail}.spacing(Space::stacked)}
+        .spacing(Space::rows)
         .attachTo(this);
-    padding(8, 0).minWidth(150).fixedHeight(Fork::cardHeight).oneElement();
+    padding(Space::items, 0).minWidth(150).fixedHeight(Fork::cardHeight).oneElement();
     card([chosen] { return chosen() ? Theme::raised : Theme::well; },
          [chosen] { return chosen() ? Theme::ink : Theme::line; });
 }

@@ -22,16 +22,18 @@ Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, c
     return Row{
         Row{box}.rigid().minHeight(18),
         Column{
-            FlowRow{make<Text>(name, TextStyle::strong).lines(1, Qt::ElideMiddle), tags}.spacing(6).fillWidth(),
+            FlowRow{make<Text>(name, TextStyle::strong).lines(1, Qt::ElideMiddle), tags}
+                .spacing(Space::parts)
+                .fillWidth(),
             make<Text>(detail, TextStyle::caption).lines(1, Qt::ElideMiddle),
         }
-            .spacing(3)
+            .spacing(Space::tileLines)
             .fillWidth(),
         Row{make<Text>(size, TextStyle::detail).equalDigits(), control}.rigid().minHeight(20),
     }
         .alignTop()
-        .spacing(10)
-        .padding(0, 6);
+        .spacing(Space::rows)
+        .padding(0, Space::parts);
 }
 
 Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString>& detail, const Value<QString>& size)
@@ -39,15 +41,15 @@ Stack checkRow(const Child& box, const Value<QString>& name, const Value<QString
     return Row{
         Row{box}.rigid(),
         Column{
-            make<Text>(name, TextStyle::strong).fontSize(12).lines(1, Qt::ElideMiddle),
+            make<Text>(name, TextStyle::compact).medium().lines(1, Qt::ElideMiddle),
             make<Text>(detail, TextStyle::caption).lines(1),
         }
-            .spacing(2)
+            .spacing(Space::stacked)
             .fillWidth(),
         make<Text>(size, TextStyle::detail).equalDigits().rigid(),
     }
-        .spacing(10)
-        .padding(4, 4, 0, 4);
+        .spacing(Space::rows)
+        .padding(Space::beside, Space::beside, 0, Space::beside);
 }
 
 Stack workLine(const ProjectCleanupStore& store)

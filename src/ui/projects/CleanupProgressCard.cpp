@@ -68,11 +68,11 @@ CleanupProgressCard::CleanupProgressCard(const Live<Work>& work)
             make<PixelBar>(work),
             make<Text>(work.of(&Work::detail), TextStyle::caption).lines(1, Qt::ElideMiddle),
         }
-            .spacing(6),
+            .spacing(Space::parts),
     }
-        .spacing(14)
+        .spacing(Space::block)
         .attachTo(this);
-    padding(14).card().named(work.of(spoken));
+    padding(Space::block).card().named(work.of(spoken));
 }
 
 Color CleanupProgressCard::cellColor(const Work& work, qint64 tick, int index, int cells)

@@ -96,10 +96,10 @@ Child DockerCleanupRows::projectStacks()
             make<Button>("Select stale", [this] { m_ticks.set(m_store.staleStacks()); }).link(),
             make<Button>("Select none", [this] { m_ticks.set({}); }).link(),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .alignRight()
             .fillWidth()
-            .padding(0, 0, 0, 4),
+            .padding(0, 0, 0, Space::beside),
         make<KeyedList<DockerStack>>([this] { return m_store.stacks(); }, &DockerStack::name,
                                      std::bind_front(&DockerCleanupRows::stackRow, this)),
         stackFooter(),
@@ -119,7 +119,7 @@ Child DockerCleanupRows::stackRow(const Live<DockerStack>& stack)
             make<StatusTag>(stack.of(stateOf), [=] { return running() ? Theme::grass : Theme::muted; }),
             make<StatusTag>("Folder gone", Theme::gold).visibleWhen([=, this] { return m_store.folderIsGone(*stack); }),
         }
-            .spacing(6);
+            .spacing(Space::parts);
     Button& stop = make<Button>("Stop", [=, this] { launch(m_store.setRunning(*stack, false)); })
                        .borderless()
                        .visibleWhen(running)
@@ -143,7 +143,7 @@ Child DockerCleanupRows::stackFooter()
             .visibleWhen([this] { return !m_store.busy(); }),
     }
         .fillWidth()
-        .padding(0, 10, 0, 6);
+        .padding(0, Space::rows, 0, Space::parts);
 }
 
 // The question follows the pick as rescans find it, so that it never removes a stack that has gone meanwhile.

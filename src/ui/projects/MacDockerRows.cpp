@@ -94,7 +94,7 @@ private:
         };
         return Column{
             make<KeyedList<T>>(m_items, m_kind.key, row),
-            Row{m_kind.option([this] { return picked(); })}.padding(4, 6, 0, 0),
+            Row{m_kind.option([this] { return picked(); })}.padding(Space::beside, Space::parts, 0, 0),
             Row{
                 CleanupParts::workLine(m_store),
                 Spacer{},
@@ -103,7 +103,7 @@ private:
                 }),
             }
                 .fillWidth()
-                .padding(0, 8),
+                .padding(0, Space::items),
         }
             .spacing(0);
     }
@@ -248,7 +248,7 @@ Child buildCacheRow(QWidget* owner, ProjectCleanupStore& store, const Live<Docke
 MacDockerRows::MacDockerRows(ProjectCleanupStore& store, const Live<DockerDisk>& disk)
 {
     Column{
-        make<SectionLabel>("All of Docker on this computer").padding(0, 14, 0, 2),
+        make<SectionLabel>("All of Docker on this computer").padding(0, Space::block, 0, Space::stacked),
         make<BandRow>([=] { return "Docker keeps " + ProjectText::size(disk->totalBytes()); },
                       [=, &store] { return contents(*disk) + CleanupParts::diskFileEnding(store); }),
         make<LeftoverRows<Container>>(store, disk, stoppedContainers(store, disk)),

@@ -52,7 +52,11 @@ Text& fittingFigure(const Value<QString>& value)
 
 Stack tile(const QString& label, const Child& value, const Child& detail)
 {
-    return Column{make<Text>(label, TextStyle::caption), value, detail}.spacing(4).padding(12).card().fill();
+    return Column{make<Text>(label, TextStyle::caption), value, detail}
+        .spacing(Space::beside)
+        .padding(Space::group)
+        .card()
+        .fill();
 }
 
 // A tile is too narrow for some captions at any width of the page: rather than cut, they take a second line.
@@ -93,7 +97,7 @@ ProjectMetrics::ProjectMetrics(const QString& path, const ProjectUsageStore& usa
         tile("Docker", fittingFigure(docker), caption("This project's containers and data")),
         tile("Commits", figure(commits), bars).help("Commits in the last 7 days; the bars are the last 30 days"),
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .attachTo(this);
     // The tiles fill the row to one height, but the row keeps to theirs on a page taller than its content.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);

@@ -43,7 +43,7 @@ ProjectView::ProjectView(const Needs& needs, const Live<ProjectSessions>& projec
     body(readingColumn(Column{
         heading(),
         projectActions(),
-        make<ProjectMetrics>(m_path, m_usage, m_cleanup).padding(0, 16, 0, 12),
+        make<ProjectMetrics>(m_path, m_usage, m_cleanup).padding(0, Space::cards, 0, Space::group),
         make<Divider>(),
         make<Band>("On this computer", make<BandRow>([this] { return summary(); }, [this] { return usageLine(); })),
         make<Band>("Activity", make<ActivityRows>(m_cleanup)),
@@ -68,12 +68,12 @@ Child ProjectView::heading()
                 .lines(1, Qt::ElideMiddle)
                 .selectable(),
         }
-            .spacing(2)
+            .spacing(Space::stacked)
             .fillWidth(),
         make<NewSessionButton>(m_needs, m_path, name, true),
     }
-        .spacing(12)
-        .padding(0, 0, 0, 8);
+        .spacing(Space::group)
+        .padding(0, 0, 0, Space::items);
 }
 
 Child ProjectView::projectActions()
@@ -157,10 +157,13 @@ Child ProjectView::cleanupStatus()
         return Row{
             make<StatusLight>(Theme::grassFill, 8),
             make<Text>(message).pixel().fillWidth(),
-            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; }).link().fontSize(12).rigid(),
+            make<Button>("Dismiss", [this] { m_cleanup.done = std::nullopt; })
+                .link()
+                .fontSize(TextStyle::compact.size)
+                .rigid(),
         }
-            .spacing(10)
-            .padding(14)
+            .spacing(Space::rows)
+            .padding(Space::block)
             .card();
     };
     const Child status =
@@ -170,7 +173,7 @@ Child ProjectView::cleanupStatus()
         }
             .fillWidth()
             .maxWidth(680);
-    return Column{make<Divider>(), Column{status}.alignCenter().padding(32, 10)}
+    return Column{make<Divider>(), Column{status}.alignCenter().padding(Space::bands, Space::rows)}
         .spacing(0)
         .fillColor(Theme::bar)
         .visibleWhen([this] { return m_cleanup.busy() || m_cleanup.done.value(); });

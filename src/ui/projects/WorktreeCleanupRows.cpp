@@ -151,9 +151,9 @@ Child WorktreeCleanupRows::list()
             make<Button>("Select ready", [this] { m_ticks.set(m_store.ready(MinuteClock::now())); }).link(),
             make<Button>("Select none", [this] { m_ticks.set({}); }).link(),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .fillWidth()
-            .padding(0, 8, 0, 6),
+            .padding(0, Space::items, 0, Space::parts),
         make<KeyedList<WorktreeHealth>>([this] { return listed(); }, &WorktreeHealth::path,
                                         std::bind_front(&WorktreeCleanupRows::row, this)),
         footer(),
@@ -204,7 +204,7 @@ Child WorktreeCleanupRows::footer()
             .fillWidth()
             .visibleWhen([this] { return !m_store.busy(); }),
     }
-        .padding(0, 10, 0, 6);
+        .padding(0, Space::rows, 0, Space::parts);
 }
 
 // Both questions follow the pick as rescans find it, so that they never touch a worktree that has gone meanwhile.

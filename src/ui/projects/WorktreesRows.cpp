@@ -61,7 +61,7 @@ Text& memory(const Value<qint64>& bytes)
 
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
 {
-    return make<Text>([=] { return place().label; }).fontSize(12).lines(1, Qt::ElideMiddle).help([=] {
+    return make<Text>([=] { return place().label; }, TextStyle::compact).lines(1, Qt::ElideMiddle).help([=] {
         return place().path;
     });
 }
@@ -79,7 +79,7 @@ Child portLinks(const Value<QList<int>>& ports)
     return Row{
         make<KeyedList<int>>([=] { return ports().mid(0, mostPortLinks); }, [](int port) { return port; }, link)
             .horizontal()
-            .spacing(6),
+            .spacing(Space::parts),
         aside(more),
     }
         .rigid();
@@ -114,24 +114,29 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
             make<Text>("Prunable").rigid().visibleWhen([=] { return worktree->entry.prunable; }),
             Spacer{},
             Row{
-                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }).fontSize(12).equalDigits(),
-                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }).fontSize(12).equalDigits(),
+                make<Text>([=, this] { return "CPU " + cpuShare(worktree->load.cpu); }, TextStyle::compact)
+                    .equalDigits(),
+                make<Text>([=] { return Format::memorySize(worktree->load.bytes); }, TextStyle::compact).equalDigits(),
             }
-                .spacing(12)
-                .padding(0, 0, 4, 0)
+                .spacing(Space::group)
+                .padding(0, 0, Space::beside, 0)
                 .rigid()
                 .visibleWhen(worktree.of(&Worktree::active)),
-            worktree->entry.bare ? Child(make<Text>("Included in shared Git data").fontSize(12).rigid())
+            worktree->entry.bare ? Child(make<Text>("Included in shared Git data", TextStyle::compact).rigid())
                                  : diskLabel(path),
         }
             .fillWidth(),
-        make<Text>(path, TextStyle::caption).lines(1, Qt::ElideMiddle).help(path).selectable().padding(0, 2),
+        make<Text>(path, TextStyle::caption)
+            .lines(1, Qt::ElideMiddle)
+            .help(path)
+            .selectable()
+            .padding(0, Space::stacked),
         agentRows(worktree.of(&Worktree::agents)),
         serverRows(worktree.of(&Worktree::servers), false),
         containerRows(worktree.of(&Worktree::containers), false),
     }
         .spacing(0)
-        .padding(0, 8, 0, 6);
+        .padding(0, Space::items, 0, Space::parts);
 }
 
 Child WorktreesView::diskLabel(const QString& path)
@@ -146,7 +151,7 @@ Child WorktreesView::diskLabel(const QString& path)
         const QDateTime date = m_store.sizes().value(path).date;
         return date.isValid() ? "Measured " + Format::dayAndTime(date) : QString();
     };
-    return make<Text>(text).fontSize(12).equalDigits().alignRight().minWidth(56).rigid().help(when);
+    return make<Text>(text, TextStyle::compact).equalDigits().alignRight().minWidth(56).rigid().help(when);
 }
 
 Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
@@ -165,7 +170,7 @@ Child WorktreesView::sessionLabel(const Value<std::optional<AgentProcess>>& agen
     };
     return make<Switcher>(ownerNow, [this](const Owner& now) -> Child {
         if (!now.page)
-            return make<Text>(Names::shown(now.title)).fontSize(12).lines(1);
+            return make<Text>(Names::shown(now.title), TextStyle::compact).lines(1);
         return make<Button>(Names::shown(now.title), [this, page = now.page] { m_needs.navigation.show(page); }).link();
     });
 }
@@ -182,10 +187,10 @@ Child WorktreesView::serverRows(const Value<QList<LocalServer>>& servers, bool p
                                      : "";
         };
         return processRow({
-                              make<Text>(server.of(&LocalServer::name)).fontSize(12).lines(1).priority(),
+                              make<Text>(server.of(&LocalServer::name), TextStyle::compact).lines(1).priority(),
                               placed ? placeLabel([=, this] { return m_overview->serverPlaces[server->id]; }) : nullptr,
                               portLinks(server.of(&LocalServer::ports)),
-                              Row{aside(origin), sessionLabel(starter)}.spacing(4),
+                              Row{aside(origin), sessionLabel(starter)}.spacing(Space::beside),
                               Spacer{},
                               memory(server.of(&LocalServer::bytes)),
                           })
@@ -199,7 +204,7 @@ Child WorktreesView::containerRows(const Value<QList<LocalContainer>>& container
         const auto place = [=, this] { return m_overview->containerPlaces[container->id]; };
         return processRow({
                               aside("Docker").rigid(),
-                              make<Text>(container.of(&LocalContainer::name)).fontSize(12).lines(1),
+                              make<Text>(container.of(&LocalContainer::name), TextStyle::compact).lines(1),
                               placed ? placeLabel(place) : nullptr,
                               portLinks(container.of(&LocalContainer::ports)),
                               Spacer{},

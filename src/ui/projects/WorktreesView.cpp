@@ -19,7 +19,8 @@ constexpr int widestColumn = 860;
 
 Stack section(const Child& heading, Stack rows)
 {
-    return Column{Row{heading}.fillWidth().padding(12, 0), rows.padding(12, 4).card(Theme::panel).fillWidth()};
+    return Column{Row{heading}.fillWidth().padding(Space::group, 0),
+                  rows.padding(Space::group, Space::beside).card(Theme::panel).fillWidth()};
 }
 
 Stack figureRow(const QString& title, const Value<QString>& figure, const Value<bool>& alarming = false)
@@ -61,15 +62,15 @@ WorktreesView::WorktreesView(const Needs& needs)
         Column{
             macRows(),
             running(),
-            make<Text>(noRepositories).muted().padding(12, 0),
+            make<Text>(noRepositories).muted().padding(Space::group, 0),
             make<KeyedList<Repository>>(m_overview.of(&WorktreesOverview::repositories), &Repository::id,
                                         std::bind_front(&WorktreesView::repository, this))
-                .spacing(24),
+                .spacing(Space::columns),
             section(make<Text>("Sessions outside a project").semibold(),
                     Column{agentRows(m_overview.of(&WorktreesOverview::outsideAgents))})
                 .visibleWhen([this] { return !m_overview->outsideAgents.isEmpty(); }),
         }
-            .spacing(24),
+            .spacing(Space::columns),
         widestColumn, 24));
 }
 
@@ -131,7 +132,7 @@ Child WorktreesView::running()
     };
     return section(make<Text>("Servers and containers").semibold(),
                    Column{
-                       make<Text>(nothing).muted().padding(0, 6),
+                       make<Text>(nothing).muted().padding(0, Space::parts),
                        serverRows(m_overview.of(&WorktreesOverview::servers), true),
                        containerRows(m_overview.of(&WorktreesOverview::containers), true),
                    }
@@ -143,7 +144,7 @@ Child WorktreesView::repository(const Live<Repository>& repository)
     return section(
         header(repository),
         Column{
-            make<Text>("Repository unavailable").muted().padding(0, 6).visibleWhen([=] {
+            make<Text>("Repository unavailable").muted().padding(0, Space::parts).visibleWhen([=] {
                 return !repository->repo.commonDirectory;
             }),
             worktreeRows(repository.of(&Repository::active)),
@@ -171,22 +172,22 @@ Child WorktreesView::header(const Live<Repository>& repository)
             .weight(QFont::Bold)
             .equalDigits()
             .lines(1, Qt::ElideMiddle),
-        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); })
-            .fontSize(12)
+        make<Text>([=] { return plural(repository->repo.entries.size(), "worktree"); }, TextStyle::compact)
             .equalDigits()
             .rigid(),
         Spacer{},
         Row{
-            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }).fontSize(12).equalDigits(),
-            make<Text>(memory).fontSize(12).equalDigits(),
+            make<Text>([=, this] { return "CPU " + cpuShare(repository->load.cpu); }, TextStyle::compact).equalDigits(),
+            make<Text>(memory, TextStyle::compact).equalDigits(),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .rigid()
             .visibleWhen([this] { return m_store.usage().has_value(); }),
-        make<Text>(storage).fontSize(12).equalDigits().rigid().help(shared).visibleWhen(
-            [=] { return repository->repo.commonDirectory.has_value(); }),
+        make<Text>(storage, TextStyle::compact).equalDigits().rigid().help(shared).visibleWhen([=] {
+            return repository->repo.commonDirectory.has_value();
+        }),
     }
-        .spacing(12)
+        .spacing(Space::group)
         .alignBaseline()
         .fillWidth();
 }
@@ -207,14 +208,14 @@ Child WorktreesView::idleGroup(const Live<Repository>& repository)
             make<Text>([=] { return plural(repository->idle.size(), "idle worktree"); }).muted().fillWidth(),
             make<Text>(total).muted().equalDigits(),
         }
-            .spacing(6)
+            .spacing(Space::parts)
             .minHeight(32);
     const auto rows = [=, this](bool shown) {
         return shown ? worktreeRows(repository.of(&Repository::idle)) : nullptr;
     };
     return Column{
         make<Clickable>(label, [=] { open.set(!*open); }).flat(),
-        make<Switcher>(open, rows).padding(18, 0, 0, 0),
+        make<Switcher>(open, rows).padding(Space::steps, 0, 0, 0),
     }
         .spacing(0)
         .visibleWhen([=] { return !repository->idle.isEmpty(); });

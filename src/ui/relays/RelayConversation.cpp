@@ -92,7 +92,8 @@ Child RelayConversation::ends()
     const auto to = [draft = m_draft](const QString& id) {
         return RelayDraft{draft.from == id ? Messages::person : draft.from, id};
     };
-    return Column{end("From", m_draft.from, true, from), end("To", m_draft.to.value_or(""), false, to)}.spacing(6);
+    return Column{end("From", m_draft.from, true, from), end("To", m_draft.to.value_or(""), false, to)}.spacing(
+        Space::parts);
 }
 
 Child RelayConversation::actions()
@@ -105,15 +106,18 @@ Child RelayConversation::actions()
     const auto swap = [this] { m_needs.navigation.setRelayDraft(RelayDraft{*m_draft.to, m_draft.from}); };
     new QShortcut(Qt::Key_Escape, this, close);
     return Column{
-        make<Button>("Close", close).link().fontSize(12),
+        make<Button>("Close", close).link().fontSize(TextStyle::compact.size),
         make<Button>("Open", open)
             .link()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .help([this] { return "Open " + name(m_draft.to.value_or("")); })
             .visibleWhen([this] { return target().has_value(); }),
-        make<Button>("Swap", swap).link().fontSize(12).enabledWhen(m_draft.to && m_draft.from != Messages::person),
+        make<Button>("Swap", swap)
+            .link()
+            .fontSize(TextStyle::compact.size)
+            .enabledWhen(m_draft.to && m_draft.from != Messages::person),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .alignCenter()
         .rigid();
 }
@@ -130,9 +134,9 @@ Child RelayConversation::messages()
         return make<RelayMessage>(m_needs.local, *message, message->from == m_draft.from,
                                   [this, from = message->from] { return name(from); });
     };
-    return make<ScrollArea>(Column{make<KeyedList<Message>>(said, &Message::id, bubble).spacing(12).lazy(),
+    return make<ScrollArea>(Column{make<KeyedList<Message>>(said, &Message::id, bubble).spacing(Space::group).lazy(),
                                    wakeState(m_draft.from), m_draft.to ? wakeState(*m_draft.to) : nullptr}
-                                .spacing(12)
+                                .spacing(Space::group)
                                 .padding(inset))
         .followsEnd();
 }
@@ -146,11 +150,11 @@ Child RelayConversation::wakeState(const QString& id)
     return Column{
         Row{make<Spinner>(12),
             make<Text>([this, id] { return name(id) + " is answering"; }, TextStyle::label).color(Theme::grass)}
-            .spacing(6)
+            .spacing(Space::parts)
             .visibleWhen([this, id] { return m_needs.local.waking().contains(id); }),
         make<ErrorLine>(failure),
     }
-        .spacing(12);
+        .spacing(Space::group);
 }
 
 Child RelayConversation::bottomView(Bottom kind)
@@ -181,7 +185,7 @@ Child RelayConversation::composer()
     };
     auto& field = make<TextArea>([this] { return "Message " + name(*m_draft.to); }, text);
     const Stack composer = Column{
-        Row{field.plain().lines(3, 8).fontSize(13).focused().onSubmit(send)}.messageField(),
+        Row{field.plain().lines(3, 8).fontSize(TextStyle::body.size).focused().onSubmit(send)}.messageField(),
         make<Text>(delivery, TextStyle::caption),
         make<ErrorLine>(m_composer.error),
         Row{

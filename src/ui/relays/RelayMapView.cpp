@@ -53,7 +53,7 @@ void RelayMapView::addNotes()
     Text* empty = make<Text>("Start a Claude Code, Codex or Antigravity session and it shows here.")
                       .muted()
                       .centered()
-                      .padding(24)
+                      .padding(Space::columns)
                       .visibleWhen([this] { return m_needs.local.sessions().isEmpty(); });
     empty->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -63,10 +63,10 @@ void RelayMapView::addNotes()
     };
     m_overflowMenu = Row{make<Button>([this] { return QString("%1 more").arg(m_overflow->size()); })
                              .borderless()
-                             .fontSize(12)
+                             .fontSize(TextStyle::compact.size)
                              .menu(offer)
                              .help("Sessions that don't fit here")}
-                         .padding(10)
+                         .padding(Space::rows)
                          .visibleWhen([this] { return !m_overflow->isEmpty(); });
 
     // No widget may cover the map itself, which follows the pointer.

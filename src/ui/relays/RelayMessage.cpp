@@ -17,10 +17,10 @@ Child waitingState(LocalSessionStore& local, const Messages::Message& message)
         make<Text>([=] { return untouched() ? "Waiting" : "Being answered"; }, TextStyle::label).color(Theme::gold),
         make<Button>("Unsend", [&local, message] { launch(local.unsend(message)); })
             .link()
-            .fontSize(11)
+            .fontSize(TextStyle::fine.size)
             .visibleWhen(untouched),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .rigid()
         .visibleWhen([&local, id = message.id] { return local.waiting().contains(id); });
 }
@@ -36,19 +36,18 @@ RelayMessage::RelayMessage(LocalSessionStore& local, const Messages::Message& me
     Column{
         Row{make<Text>(sender, TextStyle::label).color(Theme::ink).lines(1),
             make<Text>(Format::time(message.at), TextStyle::caption).rigid(), waitingState(local, message)}
-            .spacing(6),
-        make<Text>(message.body)
-            .fontSize(12)
+            .spacing(Space::parts),
+        make<Text>(message.body, TextStyle::compact)
             .selectable()
-            .padding(10, 7)
+            .padding(Space::rows, Space::barInset)
             .fillWidth()
             .card(mine ? Theme::raised : Theme::well, Theme::clear),
         make<KeyedList<Found>>(
             pictures, [](const Found& found) { return found.path; }, picture)
-            .spacing(4),
+            .spacing(Space::beside),
         make<Text>(message.via ? "Relayed by " + Names::shown(*message.via) : QString(), TextStyle::caption),
     }
-        .spacing(4)
+        .spacing(Space::beside)
         .attachTo(this);
 
     // The files are looked for each time the store has news, so one saved just after the message, or saved over

@@ -45,9 +45,10 @@ Child RelayPanel::recent()
                        TextStyle::detail)
                 .visibleWhen([this] { return m_links->isEmpty(); }),
         }
-            .spacing(12);
+            .spacing(Space::group);
     auto& rows = make<KeyedList<RelayMap::Link>>(m_links, &RelayMap::Link::id, std::bind_front(&RelayPanel::row, this));
-    return make<ScrollArea>(Column{notes, rows.spacing(2).lazy()}.spacing(12).padding(14));
+    return make<ScrollArea>(
+        Column{notes, rows.spacing(Space::stacked).lazy()}.spacing(Space::group).padding(Space::block));
 }
 
 Child RelayPanel::row(const Live<RelayMap::Link>& link)
@@ -63,16 +64,16 @@ Child RelayPanel::row(const Live<RelayMap::Link>& link)
     };
     const auto content =
         Column{
-            Row{make<Text>(names).fontSize(12).semibold().lines(1), Spacer{4},
+            Row{make<Text>(names, TextStyle::compact).semibold().lines(1), Spacer{Space::beside},
                 make<Text>("Waiting", TextStyle::label).color(Theme::gold).rigid().visibleWhen(waits)}
-                .spacing(6)
+                .spacing(Space::parts)
                 .fillWidth(),
             make<Text>([link] { return link->messages.isEmpty() ? QString() : link->messages.last().body; },
                        TextStyle::detail)
                 .lines(2),
         }
-            .spacing(3)
-            .padding(0, 6)
+            .spacing(Space::tileLines)
+            .padding(0, Space::parts)
             .fillWidth();
     return make<Clickable>(content, [this, link] { m_needs.navigation.setRelayDraft(RelayEnds::reading(*link)); })
         .flat();

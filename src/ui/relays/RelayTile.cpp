@@ -31,16 +31,18 @@ RelayTile::RelayTile(const RelaysView::Needs& needs, const RelayScene::Node& nod
     Column{
         node.session ? make<KinnSprite>(title, m_session.of(&ClaudeSession::tool), 2, motion)
                      : make<KinnSprite>(Messages::personName(), "person", 2, motion),
-        make<Text>(shownTitle).fontSize(11).lines(1).weight([this] {
+        make<Text>(shownTitle, TextStyle::fine).lines(1).weight([this] {
             return isInDraft() ? QFont::DemiBold : QFont::Normal;
         }),
         node.session ? statusLine() : nullptr,
     }
-        .spacing(3)
+        .spacing(Space::tileLines)
         .alignCenter()
         .attachTo(this);
 
-    flat().padding(4).fillColor([=, this] { return isInDraft() || targeted() ? Theme::raised : Theme::clear; });
+    flat().padding(Space::beside).fillColor([=, this] {
+        return isInDraft() || targeted() ? Theme::raised : Theme::clear;
+    });
     border([targeted] { return targeted() ? Theme::ink : Theme::clear; }, 2);
     if (!node.session) {
         help("Drag to a session to message it");
@@ -106,7 +108,7 @@ Child RelayTile::statusLine()
 {
     const auto light = [this] { return isWaking() ? Theme::grass : statusColor(m_session->activity()); };
     const auto word = [this] { return isWaking() ? "Answering" : m_session->toolName(); };
-    return Row{make<StatusLight>(light, 6), make<Text>(word).fontSize(10).muted().lines(1)}.spacing(4);
+    return Row{make<StatusLight>(light, 6), make<Text>(word, TextStyle::footnote).lines(1)}.spacing(Space::beside);
 }
 
 void RelayTile::fillMenu(Menu& menu) const

@@ -21,7 +21,7 @@ Child savedKeys(APIKeysStore& store)
                                          namePicker("Selected key", selected, "None", labels).maxWidth(controlWidth)),
                            Row{Spacer{}, make<Button>("Check keyring access", [&store] { store.checkSelected(); }),
                                make<Button>("Delete selected key", [&store] { store.removeSelected(); }).danger()}
-                               .padding(0, 8)
+                               .padding(0, Space::items)
                                .fillWidth()
                                .enabledWhen([&store] { return store.canUseSelected(); }),
                        });
@@ -38,13 +38,13 @@ Child addKey(APIKeysStore& store)
                            make<Text>("Name a key after its environment variable, like ANTHROPIC_API_KEY or "
                                       "OPENAI_API_KEY. New sessions get the selected key in that variable.",
                                       TextStyle::caption)
-                               .padding(0, 8),
+                               .padding(0, Space::items),
                            field(make<TextField>("Name", store.label)),
                            field(make<TextField>("API key", store.value).secure()),
                            Row{Spacer{}, make<Button>("Save to the keyring", save).primary().enabledWhen([&store] {
                                    return store.canSave();
                                })}
-                               .padding(0, 8)
+                               .padding(0, Space::items)
                                .fillWidth(),
                        });
 }
@@ -55,8 +55,12 @@ APIKeysView::APIKeysView()
 {
     // The status row lies outside the scroll area, so that a small window can't hide it.
     Column{
-        make<ScrollArea>(Column{savedKeys(m_store), addKey(m_store)}.spacing(14).padding(20, 0, 20, 10)),
-        make<Text>([this] { return m_store.message(); }).selectable().padding(32, 2, 32, 12),
+        make<ScrollArea>(Column{savedKeys(m_store), addKey(m_store)}
+                             .spacing(Space::block)
+                             .padding(Space::sections, 0, Space::sections, Space::rows)),
+        make<Text>([this] { return m_store.message(); })
+            .selectable()
+            .padding(Space::bands, Space::stacked, Space::bands, Space::group),
     }
         .spacing(0)
         .attachTo(this);

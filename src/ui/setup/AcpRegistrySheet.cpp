@@ -25,7 +25,7 @@ AcpRegistrySheet::AcpRegistrySheet()
     setBody(Column{
         header(),
         make<Divider>(),
-        make<ErrorLine>([this] { return m_store.error(); }).padding(14, 8),
+        make<ErrorLine>([this] { return m_store.error(); }).padding(Space::block, Space::items),
         centred(Row{make<PixelLoader>(), make<Text>("Loading the ACP Registry").muted()}).visibleWhen([this] {
             return !m_store.listing() && !m_store.error();
         }),
@@ -44,11 +44,11 @@ Child AcpRegistrySheet::header()
     };
     return Row{
         make<PixelGlyph>(Glyphs::magnifier, 1.5, Theme::muted),
-        make<TextField>(placeholder, m_query).plain().fontSize(15).focused(),
+        make<TextField>(placeholder, m_query).plain().fontSize(TextStyle::query.size).focused(),
         cancelButton("Done"),
     }
-        .spacing(10)
-        .padding(14, 12);
+        .spacing(Space::rows)
+        .padding(Space::block, Space::group);
 }
 
 Child AcpRegistrySheet::listed(const Live<Listing>& listing)
@@ -61,9 +61,9 @@ Child AcpRegistrySheet::listed(const Live<Listing>& listing)
     auto& rows = make<KeyedList<Agent>>(shown, &Agent::id, std::bind_front(&AcpRegistrySheet::row, this)).lazy();
     return Column{
         make<Text>("Offline: showing the list as it was last fetched.", TextStyle::detail)
-            .padding(14, 8, 14, 0)
+            .padding(Space::block, Space::items, Space::block, 0)
             .visibleWhen(listing.of(&Listing::offline)),
-        make<ScrollArea>(Column{rows}.padding(14, 0)).visibleWhen(std::not_fn(none)),
+        make<ScrollArea>(Column{rows}.padding(Space::block, 0)).visibleWhen(std::not_fn(none)),
         centred(make<Text>(emptyText).muted()).visibleWhen(none),
     }
         .spacing(0)
@@ -79,7 +79,7 @@ Child AcpRegistrySheet::row(const Live<Agent>& agent)
                 make<Text>(agent->version + " · " + agent->installedWith(), TextStyle::caption).lines(1)},
             make<Text>(agent->description, TextStyle::detail).lines(2),
         }
-            .spacing(2)
+            .spacing(Space::stacked)
             .fillWidth();
     return Column{
         Row{
@@ -93,8 +93,8 @@ Child AcpRegistrySheet::row(const Live<Agent>& agent)
                 .enabledWhen([this] { return !m_store.adding(); })
                 .visibleWhen([=] { return !agent->added && !installing(); }),
         }
-            .spacing(12)
-            .padding(0, 10),
+            .spacing(Space::group)
+            .padding(0, Space::rows),
         make<Divider>(),
     }
         .spacing(0);

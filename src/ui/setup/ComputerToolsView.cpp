@@ -17,7 +17,7 @@ ComputerToolsView::ComputerToolsView()
         make<APIKeysView>().visibleWhen([tab] { return *tab == Tab::keys; }),
     }
         .alignCenter()
-        .padding(0, 14, 0, 0)
+        .padding(0, Space::block, 0, 0)
         .attachTo(this);
     fillColor(Theme::night).minWidth(580).minHeight(360);
 }

@@ -19,7 +19,7 @@ Child containerRow(ContainersStore& store, const Live<DockerContainer>& containe
     const Stack row = Row{
         Column{make<Text>([container] { return Names::shown(container->name); }).lines(1),
                make<Text>(container.of(&DockerContainer::image), TextStyle::caption).lines(1, Qt::ElideMiddle)}
-            .spacing(2)
+            .spacing(Space::stacked)
             .fillWidth(),
         make<Text>(container.of(&DockerContainer::status), TextStyle::caption).color(Theme::ink).lines(1).priority(),
         Row{make<Button>(verb, [container, &store] { store.refresh(*container); })
@@ -28,7 +28,7 @@ Child containerRow(ContainersStore& store, const Live<DockerContainer>& containe
                 .visibleWhen(switchable)}
             .fixedWidth(60),
     };
-    return Stack(row).spacing(12).padding(12, 8).card(Theme::panel);
+    return Stack(row).spacing(Space::group).padding(Space::group, Space::items).card(Theme::panel);
 }
 
 } // namespace
@@ -47,12 +47,12 @@ ContainersView::ContainersView()
                 return containers().isEmpty() && !busy() && !error();
             }),
         }
-            .padding(20, 4),
+            .padding(Space::sections, Space::beside),
         // Refresh stays enabled, which keeps the focus where the keys pressed it; the store ignores it while busy.
         make<ScrollArea>(make<KeyedList<DockerContainer>>(containers, &DockerContainer::id,
                                                           std::bind_front(containerRow, std::ref(m_store)))
-                             .spacing(6)
-                             .padding(20, 0, 20, 20))
+                             .spacing(Space::parts)
+                             .padding(Space::sections, 0, Space::sections, Space::sections))
             .enabledWhen([=] { return !busy(); }),
     }
         .attachTo(this);

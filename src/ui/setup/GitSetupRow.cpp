@@ -20,7 +20,7 @@ GitSetupRow::GitSetupRow(const Value<bool>& signedIn, cloud::SupabaseClient& cli
     };
     Column{
         make<BandRow>([this] { return title(); }, [=, this] { return caption(signedIn()); }, control),
-        make<ErrorLine>([this] { return m_store.error(); }).padding(0, 0, 0, 8),
+        make<ErrorLine>([this] { return m_store.error(); }).padding(0, 0, 0, Space::items),
     }
         .spacing(0)
         .attachTo(this);

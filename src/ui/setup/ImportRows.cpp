@@ -101,7 +101,7 @@ Child ImportRows::choice(const Projects& found)
     return Column{
         Row{tick("Import projects", {any, chooseUsual}),
             make<BandRow>(title, "Sessions show in the sidebar, ready to continue.", buttons)}
-            .spacing(12),
+            .spacing(Space::group),
         make<ScrollArea>(Column{rows})
             .fixedHeight(int(std::min(found.size() * reviewRowHeight, tallestReview)))
             .visibleWhen(reviewing),
@@ -128,8 +128,8 @@ Child ImportRows::review(const Projects& found, const FoundProject& project)
             TextStyle::caption)
             .rigid(),
     }
-        .spacing(12)
-        .padding(0, 0, 12, 0)
+        .spacing(Space::group)
+        .padding(0, 0, Space::group, 0)
         .minHeight(reviewRowHeight)
         .fillWidth();
 }

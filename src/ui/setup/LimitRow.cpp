@@ -59,11 +59,11 @@ LimitRow::LimitRow(const Live<UsageLimit>& limit, const Value<std::optional<Burn
                 .help([burn] { return burn() ? "Measured since " + UsageWords::time(burn()->since) : QString(); }),
             Spacer{}, make<Text>(at(reset), TextStyle::detail).alignRight()}
             .alignBaseline()
-            .spacing(12)
+            .spacing(Space::group)
             .fillWidth(),
     }
-        .spacing(6)
-        .padding(0, 10)
+        .spacing(Space::parts)
+        .padding(0, Space::rows)
         .attachTo(this);
 }
 

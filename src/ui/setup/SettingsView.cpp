@@ -38,7 +38,7 @@ constexpr int formMargin = (formWidth - tilesInARow * tileSide - (tilesInARow - 
 
 View& row(const Value<QString>& title, const Value<QString>& caption, const Child& control = {})
 {
-    return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : 4);
+    return make<BandRow>(title, caption, control).padding(0, caption().isEmpty() ? 0 : Space::beside);
 }
 
 View& toggleRow(const QString& title, const Value<QString>& caption, const Binding<bool>& on,
@@ -186,7 +186,7 @@ Child keepAwake(const SettingsView::Needs& needs)
             pickerRow<int>("On battery, sleep below", "", policyField(awake, &KeepAwakePolicy::minBattery),
                            {{0, "No limit"}, {10, "10%"}, {20, "20%"}, {30, "30%"}, {50, "50%"}}),
             toggleRow("Keep working with the lid closed", "", {lid, switchLid}),
-            make<ErrorLine>([&awake] { return awake.lidError(); }).padding(0, 10),
+            make<ErrorLine>([&awake] { return awake.lidError(); }).padding(0, Space::rows),
         });
 }
 
@@ -196,11 +196,11 @@ Child lookTile(const QString& key)
     const Stack figure = Row{make<LocalKinn>(key, 1.4)}
                              .alignCenter()
                              .fixedSize(tileSide, tileSide)
-                             .rounded(8)
+                             .rounded(Corner::row)
                              .border([chosen] { return chosen() ? Theme::grass : Theme::clear; }, 2);
     return make<Clickable>(figure, [key] { settings().myLocalLook.setValue(key); })
         .selected(chosen)
-        .rounded(8)
+        .rounded(Corner::row)
         .named("Sprite " + key);
 }
 
@@ -217,13 +217,13 @@ Child spriteRow(cloud::CloudStore& cloud, bool signedIn)
         tiles.add(lookTile(key));
     return Column{make<Text>("Your messages come from this sprite until you sign in.", TextStyle::detail),
                   tiles.spacing(tileGap)}
-        .padding(0, 10);
+        .padding(0, Space::rows);
 }
 
 Child accountRow(cloud::CloudStore& cloud, bool signedIn)
 {
     if (!signedIn)
-        return Row{make<SignInButton>(cloud)}.padding(0, 10);
+        return Row{make<SignInButton>(cloud)}.padding(0, Space::rows);
     const auto email = [&cloud] {
         return Strings::nonEmpty(cloud.session().value_or(cloud::Session()).email).value_or("Signed in");
     };
@@ -255,12 +255,12 @@ SettingsView::SettingsView(const Needs& needs, const Action& openComputerTools)
         messages(),
         voiceInput(),
         keepAwake(needs),
-        formSection("Git", {make<GitSetupRow>(signedIn, needs.backend).padding(0, 4)}),
+        formSection("Git", {make<GitSetupRow>(signedIn, needs.backend).padding(0, Space::beside)}),
         formSection("Your sprite", {make<Switcher>(signedIn, std::bind_front(spriteRow, std::ref(cloud)))}),
         formSection("Account", {make<Switcher>(signedIn, std::bind_front(accountRow, std::ref(cloud)))}),
         about(needs.updater),
     };
-    setContent(this, make<ScrollArea>(Stack(sections).spacing(20).padding(formMargin, 20)));
+    setContent(this, make<ScrollArea>(Stack(sections).spacing(Space::sections).padding(formMargin, Space::sections)));
     fillColor(Theme::night).fixedSize(formWidth, 620);
     launch(needs.remote.refresh());
 }

@@ -8,7 +8,7 @@ namespace {
 
 Stack marked(const Child& mark, const QString& text, Color color)
 {
-    return Row{mark, make<Text>(text).fontSize(12).medium().color(color).lines(1)}.spacing(6).rigid();
+    return Row{mark, make<Text>(text, TextStyle::compact).medium().color(color).lines(1)}.spacing(Space::parts).rigid();
 }
 
 } // namespace

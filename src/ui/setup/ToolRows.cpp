@@ -44,7 +44,7 @@ ToolRows::ToolRows(RuntimeStore& runtime, ToolsStore& tools)
             list([this] { return m_tools.found(); }),
             expander(showMore),
             Column{list([this] { return m_tools.available(); })}.visibleWhen(showMore),
-            make<AcpRegistryRows>().padding(0, 6, 0, 0),
+            make<AcpRegistryRows>().padding(0, Space::parts, 0, 0),
         }
             .spacing(0)
             .visibleWhen(checked),
@@ -82,10 +82,10 @@ Child ToolRows::expander(const Live<bool>& showMore)
     const auto none = [this] { return m_tools.found().isEmpty(); };
     const auto title = [none] { return none() ? "Set up a tool" : "Add more tools"; };
     const auto ink = [none] { return none() ? Theme::ink : Theme::muted; };
-    Text& sign = make<Text>([showMore] { return *showMore ? "-" : "+"; }).pixel().fontSize(15).centered();
-    const Stack label =
-        Row{sign.color(ink).fixedWidth(pictureSide), make<Text>(title).color(ink), Spacer{}}.spacing(12).minHeight(
-            rowHeight);
+    Text& sign = make<Text>([showMore] { return *showMore ? "-" : "+"; }, TextStyle::mark).centered();
+    const Stack label = Row{sign.color(ink).fixedWidth(pictureSide), make<Text>(title).color(ink), Spacer{}}
+                            .spacing(Space::group)
+                            .minHeight(rowHeight);
     return make<Clickable>(label, [showMore] { showMore.set(!*showMore); })
         .flat()
         .named(title)
@@ -108,7 +108,7 @@ Child ToolRows::row(const CodingAgent& agent)
             make<Switcher>([state] { return state().status; },
                            [this, agent](Status now) { return status(agent, now); }),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .priority()
             .visibleWhen([setup] { return !setup(); });
     return Column{
@@ -120,10 +120,10 @@ Child ToolRows::row(const CodingAgent& agent)
             offers,
             make<IfPresent<Setup>>(setup, std::bind_front(&ToolRows::working, this)).priority(),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .minHeight(rowHeight)
             .fillWidth(),
-        make<ErrorLine>([this, id] { return m_setups.error(id); }).padding(0, 6),
+        make<ErrorLine>([this, id] { return m_setups.error(id); }).padding(0, Space::parts),
         make<IfPresent<Setup>>(shownSetup, std::bind_front(&ToolRows::terminal, this)),
     }
         .spacing(0);
@@ -135,9 +135,11 @@ Child ToolRows::status(const CodingAgent& agent, Status status)
     case Status::ready:
         return SetupStatus::light("Ready", Theme::grass);
     case Status::installed:
-        return Row{button("Sign in", agent, Step::signIn), SetupStatus::light("Installed", Theme::gold)}.spacing(12);
+        return Row{button("Sign in", agent, Step::signIn), SetupStatus::light("Installed", Theme::gold)}.spacing(
+            Space::group);
     case Status::signIn:
-        return Row{SetupStatus::light("Signed out", Theme::gold), button("Sign in", agent, Step::signIn)}.spacing(12);
+        return Row{SetupStatus::light("Signed out", Theme::gold), button("Sign in", agent, Step::signIn)}.spacing(
+            Space::group);
     case Status::missing:
         break;
     }
@@ -159,13 +161,13 @@ Child ToolRows::working(const Live<Setup>& setup)
     return Row{
         make<Button>([verb] { return verb() + " terminal"; }, [=, this] { m_setups.toggleTerminal(setup->agent.id); })
             .borderless()
-            .fontSize(12)
+            .fontSize(TextStyle::compact.size)
             .tint(Theme::muted)
             .named([=] { return verb() + " the terminal for " + setup->agent.title; }),
         make<Switcher>([setup] { return std::tuple(setup->step, setup->failed, setup->asking); },
                        [setup](const auto&) { return progress(*setup); }),
     }
-        .spacing(12);
+        .spacing(Space::group);
 }
 
 Child ToolRows::terminal(const Live<Setup>& setup)
@@ -176,18 +178,18 @@ Child ToolRows::terminal(const Live<Setup>& setup)
             Row{make<Text>(setup.of(note), TextStyle::detail).fillWidth(),
                 make<Button>("Close", [=, this] { m_setups.close(agent.id); })
                     .named("Close the terminal for " + agent.title)}
-                .padding(8),
+                .padding(Space::items),
             // The margin keeps the terminal's square corners inside the round ones.
             Column{make<TerminalPane>(m_runtime, setup.of(&Setup::address), true)}
-                .padding(6)
-                .fillColor(Theme::terminal, 11)
+                .padding(Space::parts)
+                .fillColor(Theme::terminal, Corner::inset)
                 .fixedHeight(terminalHeight),
         }
             .spacing(0)
-            .padding(1)
-            .fillColor(Theme::panel, 12)
+            .padding(Space::hairline)
+            .fillColor(Theme::panel, Corner::card)
             .border(Theme::line);
-    View* shown = Column{panel}.padding(0, 0, 0, 10);
+    View* shown = Column{panel}.padding(0, 0, 0, Space::rows);
     QTimer::singleShot(0, shown, [shown] {
         if (auto* area = Widgets::ancestor<ScrollArea>(shown))
             area->reveal(shown);

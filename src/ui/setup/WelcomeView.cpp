@@ -25,10 +25,10 @@ constexpr int margin = 32;
 Child heading()
 {
     const QString computer = Strings::nonEmpty(QSysInfo::machineHostName()).value_or("this computer");
-    return Column{make<Text>("Welcome to Lumvane", TextStyle::title).fontSize(30),
+    return Column{make<Text>("Welcome to Lumvane", TextStyle::display),
                   make<Text>("Setting up " + computer + u'.').muted().lines(1, Qt::ElideMiddle)}
-        .spacing(6)
-        .padding(0, 0, 0, 32)
+        .spacing(Space::parts)
+        .padding(0, 0, 0, Space::bands)
         .fillWidth();
 }
 
@@ -125,15 +125,15 @@ Stack footer(const WelcomeView::Needs& needs, const Chosen& chosen)
                 return !tools.ready().isEmpty() && runtime.phase() == Phase::ready;
             }),
         }
-            .spacing(12)
+            .spacing(Space::group)
             .fillWidth(),
         Row{make<ErrorLine>([&runtime] { return runtime.phase().message; }),
             make<Button>("Try again", [&runtime] { launch(runtime.start()); }).rigid()}
-            .spacing(12)
+            .spacing(Space::group)
             .visibleWhen([&runtime] { return runtime.phase() == Phase::failed; }),
     }
         .alignRight()
-        .spacing(10);
+        .spacing(Space::rows);
 }
 
 } // namespace
@@ -151,16 +151,16 @@ WelcomeView::WelcomeView(const Needs& needs)
     setContent(this,
                readingColumn(
                    Column{
-                       Gap{16},
+                       Gap{Space::cards},
                        heading(),
                        make<Divider>(),
                        make<Band>("Coding tools", make<ToolRows>(needs.runtime, needs.tools)),
                        make<Band>("Projects", make<ImportRows>(needs.tools, chosen)).visibleWhen(hasHistory),
                        make<Band>("Workspace", signInRow(needs.cloud)),
                        make<Band>("Remote", remoteSessionsRow(needs)),
-                       Gap{20},
+                       Gap{Space::sections},
                        footer(needs, chosen).fillWidth(),
-                       Gap{40},
+                       Gap{Space::page},
                        make<Text>("Lumvane sends a short report when it crashes. To turn this off, use Help > Send "
                                   "Crash Reports.",
                                   TextStyle::caption),

@@ -23,10 +23,10 @@ RuntimeSetupView::RuntimeSetupView(RuntimeStore& runtime)
             .primary()
             .visibleWhen(std::not_fn(installing)),
     }
-             .spacing(14)
+             .spacing(Space::block)
              .alignCenter()
              .alignMiddle()
-             .padding(40)
+             .padding(Space::page)
              .fill());
 }
 

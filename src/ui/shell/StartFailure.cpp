@@ -17,8 +17,8 @@ void showStartFailure(const QString& reason)
             make<Text>(reason).muted().lineSpacing(2).selectable(),
             Row{make<Button>("Quit", [&window] { window.close(); }).primary().byDefault()}.alignRight().fillWidth(),
         }
-            .spacing(12)
-            .padding(20)
+            .spacing(Space::group)
+            .padding(Space::sections)
             .fixedWidth(420));
     Shortcuts::action(Command::quit, "Quit Lumvane", &window, [&window] { window.close(); });
     window.show();

@@ -25,9 +25,11 @@ void fillAccountMenu(Menu& menu, CloudStore& cloud)
 Child signedIn(CloudStore& cloud)
 {
     const auto title = [&cloud] { return cloud.workspace() ? cloud.workspace()->label() : "Choose a workspace"; };
-    return make<Button>(title).borderless().fontSize(12).tint(Theme::ink).menu([&cloud](Menu& menu) {
-        fillAccountMenu(menu, cloud);
-    });
+    return make<Button>(title)
+        .borderless()
+        .fontSize(TextStyle::compact.size)
+        .tint(Theme::ink)
+        .menu([&cloud](Menu& menu) { fillAccountMenu(menu, cloud); });
 }
 
 Stack localSignIn(CloudStore& cloud)
@@ -42,7 +44,7 @@ Stack localSignIn(CloudStore& cloud)
         make<TextField>("Password", password).secure().onSubmit([submit] { submit->click(); }),
         submit,
     }
-        .spacing(4);
+        .spacing(Space::beside);
 }
 
 Child signedOut(CloudStore& cloud, bool localStack)
@@ -54,7 +56,7 @@ Child signedOut(CloudStore& cloud, bool localStack)
             .keepLines(2),
         make<SignInButton>(cloud),
     }
-        .spacing(6);
+        .spacing(Space::parts);
 }
 
 } // namespace
@@ -69,7 +71,7 @@ AccountBar::AccountBar(CloudStore& cloud, const RuntimeStore& runtime)
                        }),
         Spacer{},
     }
-        .padding(12, 8)
+        .padding(Space::group, Space::items)
         .attachTo(this);
     fillWidth().help([&runtime] {
         const auto version = runtime.version();

@@ -28,7 +28,7 @@ NewSessionButton::NewSessionButton(const SessionNeeds& needs, const Value<QStrin
     if (titled) {
         setContent(this, make<Button>("New session", press).named(named));
     } else {
-        const Child plus = Row{make<Text>("+").pixel().fontSize(15).muted()}.alignCenter();
+        const Child plus = Row{make<Text>("+", TextStyle::mark).muted()}.alignCenter();
         setContent(this, make<Clickable>(plus, press).flat().fixedSize(24, 24).named(named).tip("New session", [name] {
             return QString("In " + name());
         }));

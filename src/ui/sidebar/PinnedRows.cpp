@@ -206,11 +206,11 @@ public:
                 .alignCenter()
                 .fixedWidth(20),
             make<Text>([pin] { return Names::shown(pin->title); }).lines(1).fillWidth(),
-            Spacer{4},
+            Spacer{Space::beside},
             make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
         }
             .attachTo(this);
-        selected([this] { return isShown(); }).listRow().padding(8, 0).minHeight(28).fillWidth();
+        selected([this] { return isShown(); }).listRow().padding(Space::items, 0).minHeight(28).fillWidth();
         opacity([pin] { return pin->picture == missing ? 0.6 : 1.0; });
         help([pin] { return Names::shown(pin->title); }).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
     }
@@ -249,7 +249,7 @@ PinnedRows::PinnedRows(const SessionAndWorkspaceNeeds& needs)
     const auto row = [needs](Live<QString> key) -> Child { return make<PinRow>(needs, *key, finderOf(*key)); };
     setContent(this,
                make<KeyedList<QString>>([] { return Lists::filtered(Pins::keys(), finderOf); }, std::identity(), row)
-                   .spacing(2));
+                   .spacing(Space::stacked));
 }
 
 } // namespace lumvane

@@ -126,7 +126,7 @@ ProjectGroups::ProjectGroups(const SessionNeeds& needs, const Live<QList<Project
         return lines->isEmpty() ? RecentWindow::chosen().emptyText() : QString();
     };
     const auto build = [needs, &usage, expanded](Live<Line> line) { return viewOf(line, needs, usage, expanded); };
-    Column{SidebarSection::hint(hint), make<KeyedList<Line>>(lines, &Line::key, build).spacing(1).lazy()}
+    Column{SidebarSection::hint(hint), make<KeyedList<Line>>(lines, &Line::key, build).spacing(Space::hairline).lazy()}
         .spacing(0)
         .attachTo(this);
 }

@@ -45,16 +45,16 @@ Stack label(const Value<Content>& project, const ProjectUsageStore& usage)
     };
     return Row{
         path.isEmpty() ? Child() : make<ProjectIcon>(path, 0.5),
-        path.isEmpty() ? Child() : Child(Gap{8}),
+        path.isEmpty() ? Child() : Child(Gap{Space::items}),
         Column{make<Text>([project] { return Names::shown(project().name); }).semibold().lines(1),
                make<Text>(line, TextStyle::caption).color(color).equalDigits().lines(1)}
-            .spacing(1)
+            .spacing(Space::hairline)
             .fillWidth(),
         Row{counter([project] { return project().needingYou; }, statusColor(ClaudeSession::Activity::needsYou),
                     "need you"),
             counter([project] { return project().working; }, statusColor(ClaudeSession::Activity::working), "working")}
-            .spacing(6)
-            .padding(6, 0, 0, 0)
+            .spacing(Space::parts)
+            .padding(Space::parts, 0, 0, 0)
             .visibleWhen([project] { return !project().open; }),
     }
         .spacing(0);
@@ -94,15 +94,15 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
                 .selected([needs, path] { return !path.isEmpty() && needs.navigation.shows(Selection::project(path)); })
                 .hoverFill(std::nullopt)
                 .listRow()
-                .padding(6, 0, 0, 0)
+                .padding(Space::parts, 0, 0, 0)
                 .minHeight(28)
                 .help(details),
         }
             .spacing(0),
         path.isEmpty() ? Child() : make<NewSessionButton>(needs, path, name, false),
     }
-        .spacing(6)
-        .padding(8, 0, 0, 0)
+        .spacing(Space::parts)
+        .padding(Space::items, 0, 0, 0)
         .attachTo(this);
     contextMenu([needs, path](Menu& menu) { ProjectMenu::fill(menu, needs, path); });
 }

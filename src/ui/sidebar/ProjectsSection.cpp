@@ -40,7 +40,7 @@ Child recentMenu(ToolsStore& tools)
 {
     return make<Button>([] { return RecentWindow::chosen().shortLabel; })
         .borderless()
-        .fontSize(11)
+        .fontSize(TextStyle::fine.size)
         .semibold()
         .tint([] { return RecentWindow::chosen().hours > 0 ? Theme::sky : Theme::muted; })
         .menu([&tools](Menu& menu) { fillRecentMenu(menu, tools); }, false)
@@ -52,7 +52,7 @@ Child codexApproval(LocalSessionStore& local, Navigation& navigation)
     return Row{make<Button>("Approve Codex hooks", [&navigation] { navigation.showCodexApproval = true; })
                    .fillWidth()
                    .help("Codex runs Lumvane's hooks only after you approve them.")}
-        .padding(8, 4)
+        .padding(Space::items, Space::beside)
         .visibleWhen([&local] { return !local.codexPending().isEmpty() && !local.needsConnecting(); });
 }
 

@@ -40,14 +40,14 @@ SessionRow::SessionRow(const Value<Content>& content, int inset, Action action)
     const Live<Content> row;
     content.follow(this, [this, row, inset](const Content& now) {
         row.set(now);
-        padding(inset + now.depth * indentPerLevel, 0, 8, 0);
+        padding(inset + now.depth * indentPerLevel, 0, Space::items, 0);
     });
     Row{
         make<Text>(row.of([](const Content& now) { return Names::shown(now.title); }))
             .color([row] { return row->faded ? Theme::muted : Theme::ink; })
             .lines(1)
             .fillWidth(),
-        Spacer{4},
+        Spacer{Space::beside},
         make<Text>(row.of(&Content::detail), TextStyle::caption).lines(1).rigid(),
         make<Switcher>(row.of(endingOf), [row](Ending ending) { return endingView(ending, row); }).rigid(),
     }

@@ -39,7 +39,7 @@ public:
             make<Text>(trailing, TextStyle::caption).lines(1).rigid(),
         }
             .attachTo(this);
-        selected(shown).listRow().padding(8, 0).minHeight(28);
+        selected(shown).listRow().padding(Space::items, 0).minHeight(28);
     }
 };
 
@@ -54,14 +54,14 @@ Stack header(const Sidebar::Needs& needs)
 {
     const auto waiting = [needs] { return QString::number(needs.needsYouCount()) + " need you"; };
     return Row{
-        make<Text>("Lumvane").pixel().fontSize(15).fillWidth(),
+        make<Text>("Lumvane", TextStyle::mark).fillWidth(),
         make<StatusLight>(statusColor(ClaudeSession::Activity::needsYou))
             .named(waiting)
             .help(waiting)
             .visibleWhen([needs] { return needs.needsYouCount() > 0; }),
     }
-        .spacing(6)
-        .padding(8, 0, 8, 2);
+        .spacing(Space::parts)
+        .padding(Space::items, 0, Space::items, Space::stacked);
 }
 
 Stack firstRows(const Sidebar::Needs& needs)
@@ -76,7 +76,7 @@ Stack firstRows(const Sidebar::Needs& needs)
             .tip("Search sessions", {}, Shortcuts::hint(Command::search)),
     }
         .spacing(rowGap)
-        .padding(0, 0, 0, 6);
+        .padding(0, 0, 0, Space::parts);
 }
 
 Stack mainPages(const Sidebar::Needs& needs)
@@ -98,9 +98,9 @@ Stack mainPages(const Sidebar::Needs& needs)
 Stack pinned(const Sidebar::Needs& needs)
 {
     return Column{
-        Row{make<Text>("Pinned", TextStyle::label)}.padding(8, 10, 8, 2),
+        Row{make<Text>("Pinned", TextStyle::label)}.padding(Space::items, Space::rows, Space::items, Space::stacked),
         make<PinnedRows>(needs),
-        Column{make<Divider>()}.padding(8, 6, 8, 0),
+        Column{make<Divider>()}.padding(Space::items, Space::parts, Space::items, 0),
     }
         .spacing(rowGap)
         .visibleWhen([] { return !Pins::keys().isEmpty(); });
@@ -152,7 +152,7 @@ Sidebar::Sidebar(const Needs& needs)
             toolPages(needs),
         }
             .spacing(rowGap)
-            .padding(8, 10 + SidebarSection::rowInset);
+            .padding(Space::items, Space::rows + SidebarSection::rowInset);
     ScrollArea& rows = make<ScrollArea>(list);
     new SidebarKeys(&rows);
     Column{rows, make<Divider>(), make<AccountBar>(needs.cloud, needs.runtime)}.spacing(0).attachTo(this);

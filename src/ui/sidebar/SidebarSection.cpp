@@ -10,31 +10,34 @@ SidebarSection::SidebarSection(const QString& title, const Child& content, const
 {
     const QString key = Folds::section(title);
     const auto open = [key] { return Folds::isOpen(key); };
-    const Stack label = Row{make<Text>(title, TextStyle::label).lines(1), make<PixelChevron>(open)}.spacing(6);
+    const Stack label =
+        Row{make<Text>(title, TextStyle::label).lines(1), make<PixelChevron>(open)}.spacing(Space::parts);
     Column{
         Row{make<Clickable>(label, [=] { Folds::setOpen(key, !open()); })
                 .flat()
-                .padding(8, 0)
+                .padding(Space::items, 0)
                 .minHeight(24)
                 .fillWidth(),
             controls}
             .spacing(0),
         Column{content}.visibleWhen(open),
     }
-        .spacing(2)
+        .spacing(Space::stacked)
         .attachTo(this);
-    padding(0, 12, 0, 0);
+    padding(0, Space::group, 0, 0);
 }
 
 Child SidebarSection::action(const QString& title, const QString& help, Action run)
 {
-    return Row{make<Button>(title, std::move(run)).borderless().fontSize(11).tint(Theme::sky).help(help), Gap{16}}
+    return Row{
+        make<Button>(title, std::move(run)).borderless().fontSize(TextStyle::fine.size).tint(Theme::sky).help(help),
+        Gap{Space::cards}}
         .spacing(0);
 }
 
 Child SidebarSection::hint(const Value<QString>& text)
 {
-    return Column{make<Text>(text, TextStyle::detail)}.padding(8, 4);
+    return Column{make<Text>(text, TextStyle::detail)}.padding(Space::items, Space::beside);
 }
 
 } // namespace lumvane

@@ -22,7 +22,7 @@ SignInButton::SignInButton(cloud::CloudStore& cloud, Qt::AlignmentFlag alignment
         column.alignRight();
     else if (alignment != Qt::AlignLeft)
         column.alignCenter();
-    column.spacing(6).attachTo(this);
+    column.spacing(Space::parts).attachTo(this);
 }
 
 } // namespace lumvane

@@ -24,12 +24,15 @@ public:
     {
         Column{
             make<KinnTile>(tool.id, 57).opacity(note.isEmpty() ? 1.0 : 0.5),
-            make<Text>(tool.title).fontSize(12).medium().lines(1),
+            make<Text>(tool.title, TextStyle::compact).medium().lines(1),
             make<Text>(note, TextStyle::caption),
         }
             .alignCenter()
             .attachTo(this);
-        hoverFill(Theme::selection).padding(0, 10).fixedWidth(92).named(QString(note + u' ' + tool.title).trimmed());
+        hoverFill(Theme::selection)
+            .padding(0, Space::rows)
+            .fixedWidth(92)
+            .named(QString(note + u' ' + tool.title).trimmed());
     }
 };
 
@@ -55,17 +58,19 @@ ToolPicker::ToolPicker(const SessionNeeds& needs, const QString& folder)
     setBody(Row{
         make<KeyedList<CodingAgent>>([&tools] { return tools.ready(); }, &CodingAgent::id, usable)
             .horizontal()
-            .spacing(4),
+            .spacing(Space::beside),
         make<KeyedList<CodingAgent>>([&tools] { return tools.needsCommandLine(); }, &CodingAgent::id, installable)
             .horizontal()
-            .spacing(4),
-        Row{make<Button>("Set up a coding tool", setUp)}.padding(8).visibleWhen(
-            [=, &tools] { return noChoice() && allExamined(tools); }),
-        Row{make<Spinner>(16).named("Looking for coding tools")}.padding(24).visibleWhen(
-            [=, &tools] { return noChoice() && !allExamined(tools); }),
+            .spacing(Space::beside),
+        Row{make<Button>("Set up a coding tool", setUp)}.padding(Space::items).visibleWhen([=, &tools] {
+            return noChoice() && allExamined(tools);
+        }),
+        Row{make<Spinner>(16).named("Looking for coding tools")}.padding(Space::columns).visibleWhen([=, &tools] {
+            return noChoice() && !allExamined(tools);
+        }),
     }
-                .spacing(4)
-                .padding(8));
+                .spacing(Space::beside)
+                .padding(Space::items));
 
     m_scope.run(tools.refresh(), [this, &tools, firstCheck = !allExamined(tools)] {
         if (const auto tool = onlyChoice(tools); tool && firstCheck && isVisible())

@@ -50,13 +50,13 @@ public:
             return QList<Span>{{.text = row->status, .bold = true, .color = row->color}, {.text = gap + row->subtitle}};
         };
         Row{picture,
-            Column{Row{make<Text>([row] { return Names::shown(row->title); }).semibold().lines(1), Spacer{4},
-                       make<StatusLight>(row.of(&Content::color))}
-                       .spacing(6),
+            Column{Row{make<Text>([row] { return Names::shown(row->title); }).semibold().lines(1),
+                       Spacer{Space::beside}, make<StatusLight>(row.of(&Content::color))}
+                       .spacing(Space::parts),
                    make<Text>(TextStyle::detail).spans(secondLine).lines(1)}
-                .spacing(2)}
+                .spacing(Space::stacked)}
             .attachTo(this);
-        padding(8, 6, 10, 6);
+        padding(Space::items, Space::parts, Space::rows, Space::parts);
     }
 };
 
@@ -138,7 +138,8 @@ Child chatsSection(const Needs& needs)
 {
     const auto all = [needs] { return needs.cloud.workspaces(); };
     return make<SidebarSection>(
-        "Chats", make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, needs)).spacing(2));
+        "Chats",
+        make<KeyedList<Workspace>>(all, &Workspace::id, std::bind_front(workspaceRow, needs)).spacing(Space::stacked));
 }
 
 Child agentsSection(const Needs& needs)
@@ -146,8 +147,10 @@ Child agentsSection(const Needs& needs)
     const auto all = [needs] { return needs.cloud.cloudAgents() + needs.cloud.otherAgents(); };
     const Stack content =
         Column{
-            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, needs)).spacing(2).lazy(),
-            Column{make<ErrorLine>([needs] { return needs.cloud.error(); })}.padding(8),
+            make<KeyedList<CloudAgent>>(all, &CloudAgent::id, std::bind_front(cloudAgentRow, needs))
+                .spacing(Space::stacked)
+                .lazy(),
+            Column{make<ErrorLine>([needs] { return needs.cloud.error(); })}.padding(Space::items),
         }
             .spacing(0);
     const QString help = "Add an agent to your workspace: Claude, ChatGPT, Cursor, Vore and others ("
@@ -164,7 +167,8 @@ Child computersSection(const Needs& needs)
         return all().isEmpty() ? "Run lumvane login on a computer to start sessions on it from here." : "";
     };
     return make<SidebarSection>(
-        "Computers", Column{SidebarSection::hint(hint), make<KeyedList<Computer>>(all, &Computer::id, row).spacing(2)});
+        "Computers",
+        Column{SidebarSection::hint(hint), make<KeyedList<Computer>>(all, &Computer::id, row).spacing(Space::stacked)});
 }
 
 } // namespace

@@ -22,10 +22,15 @@ constexpr int squareSide = 6;
 Child hub()
 {
     const auto open = [] { Links::open(QUrl::fromLocalFile(Paths::join(Paths::home(), Skills::shared))); };
-    const Stack words = Column{make<Text>("Shared skills").pixel().fontSize(11),
+    const Stack words = Column{make<Text>("Shared skills", TextStyle::fine).pixel(),
                                // A path reads whole: it never breaks at a slash.
-                               make<Text>(QString("~/") + Skills::shared).mono().fontSize(10).muted().lines(1).rigid()};
-    return make<Clickable>(Stack(words).alignCenter().spacing(2).padding(8, 6).card(Theme::raised), open)
+                               make<Text>(QString("~/") + Skills::shared, TextStyle::footnote).mono().lines(1).rigid()};
+    return make<Clickable>(Stack(words)
+                               .alignCenter()
+                               .spacing(Space::stacked)
+                               .padding(Space::items, Space::parts)
+                               .card(Theme::raised),
+                           open)
         .flat()
         .help("Open the shared skills folder");
 }
@@ -40,9 +45,9 @@ Clickable& focusButton(const Live<SkillFocus>& focus, const SkillFocus& target, 
         .fillColor([=] { return focused() ? Theme::raised : Theme::clear; });
 }
 
-Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title)
+Text& focusTitle(const Live<SkillFocus>& focus, const SkillFocus& target, const QString& title, TextStyle style)
 {
-    return make<Text>(title).lines(1).weight([=] { return *focus == target ? QFont::DemiBold : QFont::Normal; });
+    return make<Text>(title, style).lines(1).weight([=] { return *focus == target ? QFont::DemiBold : QFont::Normal; });
 }
 
 QPen dashedPen()
@@ -95,14 +100,14 @@ Child SkillMap::tile(const Skills::Agent& agent, const LocalSessionStore& local)
     return focusButton(m_focus, target,
                        Column{
                            make<KinnSprite>(agent.title, agent.tool(), 2, motion),
-                           focusTitle(m_focus, target, agent.title).fontSize(11),
+                           focusTitle(m_focus, target, agent.title, TextStyle::fine),
                            Row{make<StatusLight>([status] { return status().first; }, 6),
-                               make<Text>([status] { return status().second; }).fontSize(10).muted().lines(1)}
-                               .spacing(4),
+                               make<Text>([status] { return status().second; }, TextStyle::footnote).lines(1)}
+                               .spacing(Space::beside),
                        }
                            .alignCenter()
-                           .spacing(3)
-                           .padding(4));
+                           .spacing(Space::tileLines)
+                           .padding(Space::beside));
 }
 
 Child SkillMap::label(const Skills::Skill& skill) const
@@ -111,13 +116,13 @@ Child SkillMap::label(const Skills::Skill& skill) const
     const QString count = QString::number(skill.agents.size()) + u'/' + QString::number(m_inventory.agents.size());
     const Color countColor = m_inventory.missing(skill).isEmpty() ? Theme::muted : Theme::coral;
     Clickable& button = focusButton(m_focus, target,
-                                    Row{focusTitle(m_focus, target, Names::shown(skill.name)).fontSize(12),
-                                        make<Text>(count).fontSize(10).equalDigits().color(countColor).rigid()}
-                                        .spacing(6)
-                                        .padding(6, 2));
+                                    Row{focusTitle(m_focus, target, Names::shown(skill.name), TextStyle::compact),
+                                        make<Text>(count, TextStyle::footnote).equalDigits().color(countColor).rigid()}
+                                        .spacing(Space::parts)
+                                        .padding(Space::parts, Space::stacked));
     if (!skill.summary.isEmpty())
         button.help(skill.summary);
-    return Row{button.rounded(6)};
+    return Row{button.rounded(Corner::control)};
 }
 
 void SkillMap::arrange()

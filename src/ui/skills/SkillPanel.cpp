@@ -50,12 +50,12 @@ QString sessionsPrefix(const AgentSessions& sessions)
 
 Text& heading(const Value<QString>& text)
 {
-    return make<Text>(text).pixel().fontSize(13);
+    return make<Text>(text, TextStyle::body).pixel();
 }
 
 Text& words(const Value<QString>& text)
 {
-    return make<Text>(text).fontSize(12);
+    return make<Text>(text, TextStyle::compact);
 }
 
 Text& pathText(const QString& path)
@@ -76,7 +76,7 @@ Child listBox(const Value<QList<T>>& items, Key key, Build row)
 
 Stack boxRow(const Child& light, const Child& label, Text& trailing)
 {
-    return Row{light, Row{label}.fillWidth(), trailing.rigid()}.padding(10, 6);
+    return Row{light, Row{label}.fillWidth(), trailing.rigid()}.padding(Space::rows, Space::parts);
 }
 
 Child sessionRow(const SkillsView::Needs& needs, const Live<ClaudeSession>& session)
@@ -123,7 +123,7 @@ SkillPanel::SkillPanel(const SkillsView::Needs& needs, SkillsStore& store, Skill
                               [this](const SkillFocus& now) -> Child {
                                   Text& notice = words([this] { return m_store.notice(); }).muted();
                                   return make<ScrollArea>(
-                                      Column{notice, content(now).spacing(gap)}.spacing(gap).padding(16));
+                                      Column{notice, content(now).spacing(gap)}.spacing(gap).padding(Space::cards));
                               }));
 }
 
@@ -161,12 +161,12 @@ Child SkillPanel::agentRow(const Agent& agent) const
         return QString(sessionsPrefix(sessions) + now().text);
     };
     const QString count = QString::number(m_inventory.skillsOf(agent).size()) + " skills";
-    return make<Clickable>(
-               boxRow(make<StatusLight>([now] { return now().color; }, 7),
-                      Column{words(agent.title).medium(), make<Text>(detail, TextStyle::caption)}.spacing(1),
-                      make<Text>(count, TextStyle::caption).equalDigits())
-                   .padding(10, 7),
-               focusing(SkillFocus::agent(agent.id)))
+    return make<Clickable>(boxRow(make<StatusLight>([now] { return now().color; }, 7),
+                                  Column{words(agent.title).medium(), make<Text>(detail, TextStyle::caption)}.spacing(
+                                      Space::hairline),
+                                  make<Text>(count, TextStyle::caption).equalDigits())
+                               .padding(Space::rows, Space::barInset),
+                           focusing(SkillFocus::agent(agent.id)))
         .flat();
 }
 
@@ -185,12 +185,12 @@ Stack SkillPanel::agent(const Agent& agent) const
     Column column{
         heading(agent.title),
         words([this, agent] { return status(m_needs.tools, agent).text; }).muted(),
-        folders.spacing(2),
+        folders.spacing(Space::stacked),
         sessionsSection(
             m_needs, [sessions] { return Format::plural(sessions.open(), "open session"); },
             [sessions] { return sessions.all(); }),
         heading(Format::plural(held.size(), "skill")),
-        names.spacing(4),
+        names.spacing(Space::beside),
     };
 
     const QList<Skill> lacking =

@@ -50,8 +50,8 @@ Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
         m_scope.launch(m_runtime.removeMachine(machine->name),
                        [this](const QString& failure) { m_error.set(failure); });
     };
-    return Row{make<Text>([=] { return Names::shown(machine->name); }).fontSize(12).medium().lines(1), caption(target),
-               Spacer{}, caption(state).priority(), make<Button>("Remove", remove).danger()}
+    return Row{make<Text>([=] { return Names::shown(machine->name); }, TextStyle::compact).medium().lines(1),
+               caption(target), Spacer{}, caption(state).priority(), make<Button>("Remove", remove).danger()}
         .fillWidth();
 }
 

@@ -20,7 +20,7 @@ constexpr int widestMenu = 260;
 Stack field(const QString& label, const Child& content)
 {
     return Row{make<Text>(label, TextStyle::detail).alignRight().lines(1).fixedWidth(64), content}
-        .spacing(12)
+        .spacing(Space::group)
         .alignBaseline();
 }
 
@@ -98,7 +98,7 @@ Child NewAgentSheet::placeRows()
     // The projects as the sheet opens: the menu does not change under the user.
     const Child project = Row{make<FolderMenu>([projects = m_tools.projects()] { return projects; }),
                               make<Text>(FolderMenu::shortPath, TextStyle::caption).mono().lines(1, Qt::ElideMiddle)}
-                              .spacing(10);
+                              .spacing(Space::rows);
     return Column{
         field("Runs on", namePicker("Runs on", m_machine, "This computer", machines).maxWidth(widestMenu))
             .visibleWhen([=] { return !machines().isEmpty(); }),
@@ -117,7 +117,7 @@ Child NewAgentSheet::keyRow()
                Column{namePicker("API key", settings().selectedAPIKeyLabel, "None", [this] { return m_keys.labels(); })
                           .maxWidth(widestMenu),
                       make<Text>([this] { return form().keyNote(); }, TextStyle::caption)}
-                   .spacing(4))
+                   .spacing(Space::beside))
         .visibleWhen([this] { return form().takesKey(); });
 }
 

@@ -129,7 +129,7 @@ Child NewSessionView::projectCard()
     };
     return rowCard({
                        make<KeyedList<ProjectSessions>>(known, &ProjectSessions::path, row),
-                       Column{make<Divider>()}.padding(0, 4).visibleWhen([=] { return !known->isEmpty(); }),
+                       Column{make<Divider>()}.padding(0, Space::beside).visibleWhen([=] { return !known->isEmpty(); }),
                        make<PageCardRow>(
                            false, rowLabel(make<PixelGlyph>(Glyphs::plus, 1.5, Theme::muted), "Open another folder"),
                            [this] { m_folderMenu->browse(); }),

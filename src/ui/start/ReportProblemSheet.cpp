@@ -22,8 +22,8 @@ ReportProblemSheet::ReportProblemSheet(cloud::CloudStore& cloud)
         make<Text>("What happened, and what you expected. The app version and system version are added.",
                    TextStyle::detail),
         make<TextArea>("", m_text)
-            .fontSize(12)
-            .outline({.border = Theme::muted.opacity(0.4), .radius = 4})
+            .fontSize(TextStyle::compact.size)
+            .outline({.border = Theme::muted.opacity(0.4), .radius = Corner::tag})
             .focused()
             .fixedHeight(140)
             .named("What happened"),

@@ -21,26 +21,34 @@ StartPage::StartPage(const Value<QString>& placeholder)
 
 void StartPage::setParts(std::initializer_list<Child> cards, Stack controls, Action start)
 {
-    m_field->plain().lines(1, 8).fontSize(14).focused().onSubmit([this, start] {
+    m_field->plain().lines(1, 8).fontSize(TextStyle::message.size).focused().onSubmit([this, start] {
         if (!*m_starting)
             start();
     });
-    const Child field =
-        Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}.spacing(10).alignBaseline().padding(0, 6)}
-            .messageField();
-    const Child composer = Column{field, controls.spacing(14).padding(6, 0).fillWidth()}.maxWidth(760);
-    body(scrolling(cards)).bottomBar(Column{composer}.alignCenter().padding(24, 0, 24, 18));
+    const Child field = Row{Row{m_field, make<Spinner>().visibleWhen(m_starting)}
+                                .spacing(Space::rows)
+                                .alignBaseline()
+                                .padding(0, Space::parts)}
+                            .messageField();
+    const Child composer =
+        Column{field, controls.spacing(Space::block).padding(Space::parts, 0).fillWidth()}.maxWidth(760);
+    body(scrolling(cards))
+        .bottomBar(Column{composer}.alignCenter().padding(Space::columns, 0, Space::columns, Space::steps));
 }
 
 Child StartPage::scrolling(std::initializer_list<Child> cards)
 {
-    Column column{Row{make<CoordinatorJuggling>()}.padding(0, 0, 0, 4)};
+    Column column{Row{make<CoordinatorJuggling>()}.padding(0, 0, 0, Space::beside)};
     for (const Child& card : cards)
         column.add(card);
     ErrorLine* error = make<ErrorLine>(m_error);
-    column.add(error).spacing(14).alignCenter().fillWidth().maxWidth(460);
-    ScrollArea* area = make<ScrollArea>(
-        Column{Child(column)}.alignCenter().alignMiddle().padding(24, 40).fill().minHeight(shortestColumn));
+    column.add(error).spacing(Space::block).alignCenter().fillWidth().maxWidth(460);
+    ScrollArea* area = make<ScrollArea>(Column{Child(column)}
+                                            .alignCenter()
+                                            .alignMiddle()
+                                            .padding(Space::columns, Space::page)
+                                            .fill()
+                                            .minHeight(shortestColumn));
 
     // Both wait for the layout.
     QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
@@ -78,7 +86,7 @@ void StartPage::focusField()
 
 Stack StartPage::rowCard(std::initializer_list<Child> rows)
 {
-    return Column(rows).spacing(0).padding(6).card().fillWidth();
+    return Column(rows).spacing(0).padding(Space::parts).card().fillWidth();
 }
 
 Button& StartPage::quiet(Button& menu)

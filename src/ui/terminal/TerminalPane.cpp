@@ -42,12 +42,14 @@ TerminalPane::TerminalPane(RuntimeStore& runtime, const Value<QString>& address,
                 [=] {
                     return outOfReach().value_or("") + " isn't connected, so this terminal takes no keys until it is.";
                 },
-                TextStyle{12, Theme::terminalInk, QFont::Medium}),
+                TextStyle::compact)
+                .medium()
+                .color(Theme::terminalInk),
             Spacer{}}
-            .padding(12, 6)
+            .padding(Space::group, Space::parts)
             .fillColor(Theme::accent)
             .visibleWhen([=] { return outOfReach().has_value(); }),
-        Row{m_view}.padding(8, 6, 0, 0),
+        Row{m_view}.padding(Space::items, Space::parts, 0, 0),
     }
         .spacing(0)
         .attachTo(this);

@@ -23,7 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        constexpr double radius = 4;
+        constexpr double radius = Corner::tag;
         constexpr int gap = 6;
         QPainter painter(this);
         painter.setFont(TextStyle::caption.font());
@@ -54,9 +54,9 @@ private:
 class RowLabel : public Text {
 public:
     explicit RowLabel(const QString& label)
-        : Text(label)
+        : Text(label, TextStyle::compact)
     {
-        fontSize(12).lines(1, Qt::ElideMiddle).help(label).fillWidth().priority();
+        lines(1, Qt::ElideMiddle).help(label).fillWidth().priority();
     }
 
     int natural() const { return Text::sizeHint().width(); }
@@ -88,7 +88,7 @@ BarList::BarList(const AgentChart::Plot& plot, const QString& unit)
             if (point.x == label)
                 bars.add(make<BarArea>(plot, point, unit));
         }
-        rows.add(Row{title, bars.spacing(2)}.spacing(10));
+        rows.add(Row{title, bars.spacing(Space::stacked)}.spacing(Space::rows));
     }
     for (RowLabel* title : std::as_const(titles))
         title->setColumn(widest);

@@ -12,11 +12,11 @@ CardRow::CardRow(const Value<QString>& title, const Value<QString>& detail, cons
         icon,
         Column{make<Text>(title, TextStyle::strong).lines(1, Qt::ElideMiddle),
                make<Text>(detail, TextStyle::caption).lines(1)}
-            .spacing(2),
+            .spacing(Space::stacked),
     }
-        .spacing(10)
+        .spacing(Space::rows)
         .attachTo(this);
-    padding(10).card().fillWidth().maxWidth(widest);
+    padding(Space::rows).card().fillWidth().maxWidth(widest);
 }
 
 } // namespace lumvane

@@ -10,12 +10,12 @@ namespace {
 // The code as it stands; a line too long for the width scrolls sideways, above the scroll bar.
 Child lines(const Value<QString>& code)
 {
-    Text& text = make<Text>(code, TextStyle::code).lineSpacing(3).selectable().padding(12, 0);
+    Text& text = make<Text>(code, TextStyle::code).lineSpacing(3).selectable().padding(Space::group, 0);
     ScrollArea& scroll = make<ScrollArea>(text).horizontal();
     Widgets::onEvent(&scroll, [&scroll, &text](QEvent* event) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
             const bool scrolls = text.sizeHint().width() > scroll.viewport()->width();
-            text.padding(12, 0, 12, scrolls ? 8 : 0);
+            text.padding(Space::group, 0, Space::group, scrolls ? Space::items : 0);
         }
         return false;
     });
@@ -37,14 +37,14 @@ CodeBlock::CodeBlock(const Value<QString>& language, const Value<QString>& code)
             make<Button>([copied] { return *copied ? "Copied" : "Copy"; }, copy)
                 .borderless()
                 .small()
-                .fontSize(11)
+                .fontSize(TextStyle::fine.size)
                 .tint(Theme::muted)}
-            .padding(12, 0, 12, 0),
+            .padding(Space::group, 0, Space::group, 0),
         lines(code),
     }
-        .spacing(6)
+        .spacing(Space::parts)
         .attachTo(this);
-    padding(0, 8).fillColor(Theme::panel, 12);
+    padding(0, Space::items).fillColor(Theme::panel, Corner::card);
 }
 
 } // namespace lumvane

@@ -72,8 +72,8 @@ Child FileCard::card(const FilePreview& preview)
         return make<CardRow>(fileName, "No longer on this computer");
     if (preview.kind == page) {
         return Column{make<AgentPage>(AgentPage::Source{AgentPage::Source::Kind::file, preview.shown}, m_environment),
-                      make<Button>("Open " + fileName, open).link().fontSize(12)}
-            .spacing(6);
+                      make<Button>("Open " + fileName, open).link().fontSize(TextStyle::compact.size)}
+            .spacing(Space::parts);
     }
     if (preview.kind == picture) {
         return make<Clickable>(make<Thumbnail>(preview.shown, preview.box, preview.modified), open)

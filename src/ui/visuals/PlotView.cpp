@@ -13,7 +13,7 @@ public:
     explicit ShareStrip(AgentChart::Plot plot)
         : m_plot(std::move(plot))
     {
-        fillWidth().fixedHeight(28).padding(0, 3);
+        fillWidth().fixedHeight(28).padding(0, Space::tileLines);
     }
 
 protected:
@@ -34,11 +34,11 @@ Child legend(const QStringList& entries)
         return nullptr;
     FlowRow row{};
     for (qsizetype position = 0; position < entries.size(); ++position) {
-        row.add(Row{make<View>().fixedSize(9, 9).fillColor(PlotView::color(position), 2),
+        row.add(Row{make<View>().fixedSize(9, 9).fillColor(PlotView::color(position), Corner::swatch),
                     make<Text>(entries[position], TextStyle::caption).lines(1)}
-                    .spacing(5));
+                    .spacing(Space::tagParts));
     }
-    return row.spacing(12);
+    return row.spacing(Space::group);
 }
 
 Child drawing(const AgentChart& chart, const AgentChart::Plot& plot)

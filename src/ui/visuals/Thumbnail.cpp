@@ -5,7 +5,7 @@
 namespace lumvane {
 namespace {
 
-constexpr double radius = 12;
+constexpr double radius = Corner::card;
 
 } // namespace
 

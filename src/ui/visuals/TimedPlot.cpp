@@ -105,7 +105,7 @@ void TimedPlot::paintMarks(QPainter& painter) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     for (const auto& [column, color] : m_layout.columns)
-        Decoration{.fill = PlotView::color(color), .radius = 2}.paint(painter, column);
+        Decoration{.fill = PlotView::color(color), .radius = Corner::swatch}.paint(painter, column);
     for (const auto& [points, color] : m_layout.lines) {
         const bool lone = points.size() == 1;
         painter.setPen(
@@ -125,8 +125,8 @@ void TimedPlot::paintReadOut(QPainter& painter, const Time& time) const
     const QSize size = QSize(widestOf(lines, fontMetrics()), int(lines.size()) * pitch - betweenLines).grownBy(insets);
     const QRect card({qRound(centredWithin(time.second, size.width(), width())), 0}, size);
     // A card on an opaque backing, so that the marks beneath don't show through.
-    Decoration{.fill = Theme::surface, .radius = 12}.paint(painter, card);
-    Decoration{.fill = Theme::well, .border = Theme::line, .radius = 12}.paint(painter, card);
+    Decoration{.fill = Theme::surface, .radius = Corner::card}.paint(painter, card);
+    Decoration{.fill = Theme::well, .border = Theme::line, .radius = Corner::card}.paint(painter, card);
     for (int index = 0; index < lines.size(); ++index) {
         painter.setPen(index == 0 ? Theme::muted : Theme::ink);
         painter.drawText(card.left() + insets.left(), insets.top() + index * pitch + fontMetrics().ascent(),

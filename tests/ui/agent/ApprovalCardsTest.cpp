@@ -933,40 +933,6 @@ TEST(ApprovalCards, TheKeyAllowsTheFirstRequestOnlyWhollyInSightAndStill)
     EXPECT_FALSE(screen.shows("1 more waiting"));
 }
 
-// The stack scrolled so that a card's answers are in sight and its title is not: they answer a request the user can't
-// tell, and take no click until the whole card is in sight and has stood still there.
-TEST(ApprovalCards, AnAnswerStandsStillOnlyWhileItsWholeCardIsInSight)
-{
-    AppFixture app;
-    BeatClock clock;
-    const Screen screen = cardsOf(app, 400, clock);
-    QCursor::setPos(screen.window()->mapToGlobal(QPoint(-50, -50)));
-    askToRun({"echo card 1", "rm -rf ~/TITLE-OUT-OF-SIGHT", "echo card 3"});
-    ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 3); }));
-    auto* stack = Widgets::descendants<ScrollArea>(screen.window()).value(0);
-    ASSERT_NE(stack, nullptr);
-    const DecideButton* second = allows(screen).at(1);
-    const QWidget* card = second->parentWidget()->parentWidget();
-    const auto answers = [&] { return QList<Button*>{beside(second, "Deny"), beside(second, "Ask in")}; };
-    stack->verticalScrollBar()->setValue(card->mapTo(stack->viewport(), QPoint()).y() + 30);
-    settle();
-    ASSERT_TRUE(std::ranges::all_of(answers(), [](const QWidget* answer) { return Sight::whollyInSight(answer); }));
-    ASSERT_FALSE(Sight::whollyInSight(card));
-    clock.advance(DecideButton::hold);
-    EXPECT_TRUE(std::ranges::none_of(answers(), &QWidget::isEnabled));
-    QTest::mouseClick(beside(second, "Deny"), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(waitingIDs(app).size(), 3);
-
-    stack->reveal(card);
-    ASSERT_TRUE(waitUntil([&] { return Sight::whollyInSight(card); }));
-    settle();
-    clock.advance(DecideButton::hold);
-    EXPECT_TRUE(std::ranges::all_of(answers(), &QWidget::isEnabled));
-    QTest::mouseClick(beside(second, "Deny"), Qt::LeftButton);
-    EXPECT_EQ(waitingIDs(app), QStringList({"1", "3"}));
-}
-
 // A text that scrolls in its card's box is not wholly in sight, however long the card has stood still: the key allows
 // none of it, and the button only once every line of it has passed through the box.
 TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasInSight)

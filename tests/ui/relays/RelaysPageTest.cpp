@@ -355,7 +355,8 @@ TEST_F(RelaysPage, APictureIsDecodedOnlyAsItComesNearSight)
     const Screen bubble(area, {400, 400});
     const auto colorOf = [&](const QString& path) {
         QWidget* picture = bubble.find(path);
-        return picture ? picture->grab().toImage().pixelColor(100, 100) : QColor();
+        const QImage drawn = picture ? picture->grab().toImage() : QImage();
+        return drawn.isNull() ? QColor() : drawn.pixelColor(drawn.rect().center());
     };
     ASSERT_TRUE(waitUntil([&] { return colorOf(named.first()) == QColor(Qt::green); }));
     ASSERT_TRUE(bubble.find(named.last()));

@@ -135,6 +135,20 @@ QList<Text*> showing(const Screen& screen, const QString& part)
                            [&](const Text* text) { return text->isVisible() && text->shownText().contains(part); });
 }
 
+// The one text that shows `shown`, with the warning line that counts its marks; what is copied of it is what the agent
+// gets.
+void expectShownWithItsMarks(const Screen& screen, const QString& shown, const QString& told, const QString& given)
+{
+    const QList<Text*> texts = showing(screen, shown);
+    ASSERT_EQ(texts.size(), 1) << shown.toStdString();
+    EXPECT_EQ(texts.first()->shownText(), shown);
+    EXPECT_TRUE(screen.shows(told)) << told.toStdString();
+    texts.first()->setFocus();
+    QTest::keyClick(texts.first(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(texts.first(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard::text(), given);
+}
+
 TEST(ApprovalCards, ShowEveryCharacterOfALongRequestBeforeItsAllow)
 {
     AppFixture app;
@@ -352,17 +366,8 @@ TEST(ApprovalCards, MarkWhatWouldDisguiseARequestAndCopyItExactly)
     for (const auto& disguise : cases)
         ask(QString::number(++id), "Bash", {{"command", disguise.command}});
     ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Allow") == 3; }));
-    for (const auto& [command, shown, told] : cases) {
-        const QList<Text*> texts = showing(screen, shown);
-        ASSERT_EQ(texts.size(), 1) << shown.toStdString();
-        EXPECT_EQ(texts.first()->shownText(), shown);
-        EXPECT_TRUE(screen.shows(told)) << told.toStdString();
-        // What is copied is what the agent runs.
-        texts.first()->setFocus();
-        QTest::keyClick(texts.first(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(texts.first(), Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(Clipboard::text(), command);
-    }
+    for (const auto& [command, shown, told] : cases)
+        expectShownWithItsMarks(screen, shown, told, command);
     saveScreenshots(screen.window(), "approval-disguises");
     screen.window()->resize(440, 700);
     saveScreenshots(screen.window(), "approval-disguises-narrow");
@@ -396,16 +401,8 @@ TEST(ApprovalCards, MarkBlankSpaceAndLookalikesAndCountThem)
     for (const auto& each : cases)
         ask(QString::number(++id), each.tool, {{each.key, each.given}});
     ASSERT_TRUE(waitUntil([&] { return screen.texts().count("Allow") == 3; }));
-    for (const auto& [tool, key, given, shown, told] : cases) {
-        const QList<Text*> texts = showing(screen, shown);
-        ASSERT_EQ(texts.size(), 1) << shown.toStdString();
-        EXPECT_EQ(texts.first()->shownText(), shown);
-        EXPECT_TRUE(screen.shows(told)) << told.toStdString();
-        texts.first()->setFocus();
-        QTest::keyClick(texts.first(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(texts.first(), Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(Clipboard::text(), given);
-    }
+    for (const auto& [tool, key, given, shown, told] : cases)
+        expectShownWithItsMarks(screen, shown, told, given);
     saveScreenshots(screen.window(), "approval-blanks-lookalikes");
     screen.window()->resize(440, 700);
     saveScreenshots(screen.window(), "approval-blanks-lookalikes-narrow");

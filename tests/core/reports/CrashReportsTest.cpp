@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 
 namespace lumvane::test {
@@ -117,6 +118,32 @@ TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
     const auto throwOnAThread = [] { std::thread([] { throw Failure("No \"such\"\nthing."); }).join(); };
     EXPECT_EXIT((becomeTheApplication(), throwOnAThread()), KilledBySignal(SIGABRT), "");
     EXPECT_THAT(onlyReport(), HasSubstr("\nReason: Uncaught exception: No \"such\"\nthing.\n"));
+}
+
+// Whoever looks at the folder while a report is being written notes it as seen, so a report takes its name only once it
+// is whole.
+TEST_F(Reports, AReportTakesItsNameOnlyOnceItIsWhole)
+{
+    Files::makeFolder(crashFolder());
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, crashFolder().toLocal8Bit().constData(), IN_CREATE | IN_MOVED_TO), 0);
+    EXPECT_EXIT((becomeTheApplication(), callNowhere()), KilledBySignal(SIGSEGV), "");
+
+    QStringList named; // the names under which a report came to be in the folder
+    alignas(inotify_event) std::array<char, 4096> events{};
+    const ssize_t length = ::read(watch, events.data(), events.size());
+    ::close(watch);
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+        const QString name = QString::fromLocal8Bit(event->name);
+        if (name.endsWith(".ips"))
+            named << QString(event->mask & IN_CREATE ? "created " : "moved ") + name;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].startsWith("moved Lumvane-")) << named[0];
+    EXPECT_THAT(Files::list(crashFolder()), testing::ElementsAre(named[0].sliced(6)));
+    EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV), at 0x10\n"));
 }
 
 TEST_F(Reports, TheQueueKeepsTheNewestFiveUntilTheSiteTakesOrRefusesThem)

@@ -780,6 +780,17 @@ TEST(RealMailbox, AFullInboxReachesClaudeCodeEveryMessageOnce)
     EXPECT_GE(flood.handOvers, 4);
 }
 
+// Longer than a batch, it goes on its own. Claude Code shows its model the head of it and the file that holds it whole.
+TEST(RealMailbox, AMessageLongerThanABatchReachesClaudeCodeWhole)
+{
+    WITH_REAL_AGENTS();
+    const FloodResult flood = floodRealClaude(
+        {"Before the long one.", QString("Line of a long message.\n").repeated(834).trimmed(), "After the long one."});
+    EXPECT_EQ(flood.arrived, flood.sent);
+    EXPECT_EQ(flood.twice, 0);
+    EXPECT_EQ(flood.counted, flood.sent);
+}
+
 TEST(Relay, FindsImagesThatHaveNotChangedSince)
 {
     const QString chart = writeInHome("app/out/chart.PNG", "x");

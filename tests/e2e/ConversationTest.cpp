@@ -7,11 +7,13 @@
 #include "base/Json.h"
 #include "base/Lists.h"
 #include "base/Paths.h"
+#include "core/hooks/Messages.h"
 #include "support/RealAgents.h"
 #include "support/TerminalProcess.h"
 #include "support/app/SampleWorld.h"
 #include "support/app/ScriptedTranscript.h"
 #include "ui/conversation/SessionBubble.h"
+#include "ui/kit/Clipboard.h"
 #include "ui/kit/Kit.h"
 #include "ui/terminal/TerminalView.h"
 
@@ -182,6 +184,28 @@ public:
     LocalSessionStore& local = window.model().local();
     std::optional<TerminalProcess> agent;
 };
+
+// A paste that its hook could never hand over is refused in the window, and stays in the field to be cut down.
+TEST(Conversation, AMessageTooLongForItsHookIsRefusedAndStaysInTheField)
+{
+    RealWindow window;
+    const SampleWorld world(window.model());
+    openOutsideSession(window, world.outsideWaiting);
+    ASSERT_TRUE(waitUntil([&] { return window.find("Message Upgrade the tax library"); }));
+    auto* field = static_cast<TextArea*>(window.get("Message Upgrade the tax library"));
+    const QString pasted = QString("a line of a pasted log\n").repeated(Messages::mostMessageBytes / 23 + 1);
+    window.click(field);
+    Clipboard::copy(pasted);
+    window.press("ctrl+v");
+    ASSERT_TRUE(waitUntil([&] { return field->text().size() == pasted.size() && !field->isFilling(); }));
+    window.press("Return");
+    ASSERT_TRUE(window.comesToShow(Messages::tooLong()));
+    window.saveScreenshots("message-too-long");
+    window.press("Return");
+    ASSERT_TRUE(window.comesToHide(Messages::tooLong()));
+    EXPECT_TRUE(field->text() == pasted) << "the field holds " << field->text().size() << " characters";
+    EXPECT_TRUE(Messages::log(10).isEmpty());
+}
 
 TEST(Conversation, ARealSessionIsReadWithItsPlanAndReachedByAMessage)
 {

@@ -22,7 +22,8 @@ std::optional<ClaudeSession> idleClaude()
                         [](const ClaudeSession& session) { return session.status == ClaudeSession::Status::idle; });
 }
 
-// The texts of the newest request to the model that holds them: it carries every turn of the conversation.
+// The texts of the newest request to the model that holds them, which carries every turn of the conversation, and of
+// the files that it names in their place.
 QStringList lastConversation(const QString& marker)
 {
     const QStringList requests = Files::readText(inHome("model-requests.jsonl")).value_or("").split(u'\n');
@@ -39,6 +40,12 @@ QStringList lastConversation(const QString& marker)
     };
     if (last != requests.crend())
         collect(Json::parseObject(last->toUtf8()).value_or(QJsonObject()));
+    // A hook's text too long to show whole is shown by its head and the file that holds it, which the model can read.
+    static const QRegularExpression persisted(R"(Full output saved to: (\S+))");
+    for (const QString& text : QStringList(texts)) {
+        for (const auto& match : persisted.globalMatch(text))
+            texts << Files::readText(match.captured(1)).value_or("");
+    }
     return texts;
 }
 
@@ -58,8 +65,9 @@ QHash<QString, QSet<QString>> handOvers(const QStringList& texts)
 
 } // namespace
 
-FloodResult floodRealClaude(int count)
+FloodResult floodRealClaude(const QStringList& bodies)
 {
+    const auto count = int(bodies.size());
     Messages::connect(Messages::claudeSettingsURL(), std::nullopt);
     RuntimeFixture runtime;
     const QString address = await(runtime.store.start({.argv = {"claude"}, .task = "hello", .cwd = inHome("project")}));
@@ -71,10 +79,8 @@ FloodResult floodRealClaude(int count)
     QElapsedTimer timer;
     timer.start();
     QList<Messages::Message> sent;
-    for (int index = 0; index < count; ++index) {
-        sent << Messages::send(claude->sessionID, "Claude", "Flood message #" + QString::number(index) + '.', "Grace",
-                               false);
-    }
+    for (const QString& body : bodies)
+        sent << Messages::send(claude->sessionID, "Claude", body, "Grace", false);
     // Done once the model has been handed every message; what then still waits, or never came, is lost.
     std::optional<qint64> readSize;
     QString seen;
@@ -83,7 +89,7 @@ FloodResult floodRealClaude(int count)
         FloodResult found{.sent = count};
         if (const auto size = Files::size(inHome("model-requests.jsonl")); size != readSize) {
             readSize = size;
-            const QStringList texts = lastConversation("Flood message #");
+            const QStringList texts = lastConversation(bodies.value(0).left(40));
             seen = texts.join(u'\n');
             batches = handOvers(texts);
         }
@@ -110,6 +116,14 @@ FloodResult floodRealClaude(int count)
     result = measure();
     result.seconds = double(timer.elapsed()) / 1000;
     return result;
+}
+
+FloodResult floodRealClaude(int count)
+{
+    QStringList bodies;
+    for (int index = 0; index < count; ++index)
+        bodies << "Flood message #" + QString::number(index) + '.';
+    return floodRealClaude(bodies);
 }
 
 } // namespace lumvane::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace lumvane::test {
 
@@ -14,7 +14,9 @@ struct FloodResult {
     double seconds = 0; // from the first message sent to the last one handed over
 };
 
-// Fills the inbox of an idle Claude Code with `count` messages and prompts it once.
+// Fills the inbox of an idle Claude Code with these messages, or `count` short ones, and prompts it whenever it rests
+// while some wait.
+FloodResult floodRealClaude(const QStringList& bodies);
 FloodResult floodRealClaude(int count);
 
 } // namespace lumvane::test

@@ -3,6 +3,7 @@
 #include "base/Account.h"
 #include "base/Dates.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Json.h"
 #include "base/LumvaneHome.h"
 #include "base/Paths.h"
@@ -127,6 +128,12 @@ QString logURL()
     return directory() + "/log.jsonl";
 }
 
+QString tooLong()
+{
+    return "That message is longer than " + Format::fileSize(mostMessageBytes)
+        + ", more than an agent can be handed. Put it in a file and send its path.";
+}
+
 Message compose(QString from, QString fromName, QString to, QString toName, QString body)
 {
     const QDateTime now = Dates::now();
@@ -139,6 +146,9 @@ Message post(Message message, const QString& header)
     message.body = message.body.trimmed();
     if (message.body.isEmpty())
         throw Failure("Write a message first.");
+    // Counted as the script counts: a character of UTF-16 is at least one byte.
+    if (message.body.size() > mostMessageBytes || message.body.toUtf8().size() > mostMessageBytes)
+        throw Failure(tooLong());
     write(header, message.body, message.id, message.to);
     try {
         appendLog(message);

@@ -38,10 +38,16 @@ QString personName();
 QString directory();
 QString logURL();
 
+// The longest body, in bytes of UTF-8, that a hook reads within its time. The script refuses what is longer too: one
+// that no hook could hand over would hold every message behind it in its inbox for good.
+inline constexpr qsizetype mostMessageBytes = 1'000'000;
+// Why a longer one isn't sent.
+QString tooLong();
+
 // A message of this moment, with a new id.
 Message compose(QString from, QString fromName, QString to, QString toName, QString body);
 
-// Puts the message, trimmed, into its recipient's inbox and logs it. An empty one is refused.
+// Puts the message, trimmed, into its recipient's inbox and logs it. An empty one is refused, and so is one too long.
 Message post(Message message, const QString& header);
 
 // From the person to a session.

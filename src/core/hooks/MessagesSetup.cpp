@@ -121,7 +121,10 @@ QString scriptURL()
 
 QByteArray script()
 {
-    return Files::read(":/hooks/" + scriptName).value();
+    return Files::read(":/hooks/" + scriptName)
+        .value()
+        .replace("__MOST_MESSAGE_BYTES__", QByteArray::number(mostMessageBytes))
+        .replace("__TOO_LONG__", tooLong().toUtf8());
 }
 
 QString installScript(const QString& file)

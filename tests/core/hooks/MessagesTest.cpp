@@ -146,11 +146,57 @@ TEST_F(Mailbox, RefusesWhatCannotBeSent)
         EXPECT_EQ(output.status, status) << arguments;
         EXPECT_THAT(output.stderr.toStdString(), HasSubstr(sentence));
     }
-    // One that no hook could read within its time would hold every message behind it.
-    const auto tooLong = run("send ada -", QByteArray(1'000'001, 'a'));
-    EXPECT_EQ(tooLong.status, 2);
-    EXPECT_THAT(tooLong.stderr.toStdString(), HasSubstr("longer than 1 MB"));
     EXPECT_FALSE(Files::exists(Messages::logURL()));
+}
+
+// One that no hook could read within its time would hold every message behind it in its inbox for good.
+TEST_F(Mailbox, BothWritersRefuseAMessageTooLongForAHookAndHandOverTheLongestWhole)
+{
+    const QString longest(Messages::mostMessageBytes, u'a');
+    // Fewer characters than the limit, but more bytes.
+    const QString wide(Messages::mostMessageBytes / 2 + 1, u'\u00e9');
+    EXPECT_EQ(
+        Messages::tooLong(),
+        "That message is longer than 1 MB, more than an agent can be handed. Put it in a file and send its path.");
+    for (const QString& text : {longest + u'a', wide}) {
+        const auto output = run("send ada -", text.toUtf8());
+        EXPECT_EQ(output.status, 2);
+        EXPECT_EQ(output.stderr, Messages::tooLong() + u'\n');
+        EXPECT_EQ(failureOf([&] { Messages::send("aaaa1111-x", "Ada", text, "Grace", false); }), Messages::tooLong());
+    }
+    EXPECT_FALSE(Files::exists(Messages::logURL()));
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
+
+    // The longest goes from either, and a hook hands it over whole.
+    for (const bool fromScript : {false, true}) {
+        if (fromScript)
+            ASSERT_EQ(run("send ada -", longest.toUtf8()).status, 0);
+        else
+            Messages::send("aaaa1111-x", "Ada", longest, "Grace", false);
+        const auto messages = handedOver(json(run("hook Stop", inputOf("aaaa1111-x")))["reason"].toString());
+        ASSERT_EQ(messages.size(), 1) << fromScript;
+        EXPECT_TRUE(messages[0].endsWith("\n\n" + longest)) << fromScript;
+    }
+}
+
+// A batch holds at least one message, so one longer than a batch's length goes on its own, whole, and holds none of the
+// others behind it.
+TEST_F(Mailbox, AMessageLongerThanABatchIsHandedOverWholeOnItsOwn)
+{
+    const QString tall = QString("Line of a long message.\n").repeated(834);
+    QStringList sent{"before", tall.trimmed(), "after"};
+    for (const QString& text : sent)
+        Messages::send("aaaa1111-x", "Ada", text, "Grace", false);
+    QStringList arrived;
+    for (int hook = 0; hook < 3 && arrived.size() < sent.size(); ++hook) {
+        for (const QString& message : handedOver(json(run("hook Stop", inputOf("aaaa1111-x")))["reason"].toString()))
+            arrived << message.section("\n\n", 1);
+    }
+    // Messages sent within one second may come in any order.
+    arrived.sort();
+    sent.sort();
+    EXPECT_EQ(arrived, sent);
+    EXPECT_EQ(Files::list(Messages::directory() + "/inbox/aaaa1111-x"), QStringList());
 }
 
 TEST_F(Mailbox, AwkwardTextArrivesAsValidJSONFromBothWriters)
@@ -732,6 +778,17 @@ TEST(RealMailbox, AFullInboxReachesClaudeCodeEveryMessageOnce)
     EXPECT_EQ(flood.twice, 0);
     EXPECT_EQ(flood.counted, flood.sent);
     EXPECT_GE(flood.handOvers, 4);
+}
+
+// Longer than a batch, it goes on its own. Claude Code shows its model the head of it and the file that holds it whole.
+TEST(RealMailbox, AMessageLongerThanABatchReachesClaudeCodeWhole)
+{
+    WITH_REAL_AGENTS();
+    const FloodResult flood = floodRealClaude(
+        {"Before the long one.", QString("Line of a long message.\n").repeated(834).trimmed(), "After the long one."});
+    EXPECT_EQ(flood.arrived, flood.sent);
+    EXPECT_EQ(flood.twice, 0);
+    EXPECT_EQ(flood.counted, flood.sent);
 }
 
 TEST(Relay, FindsImagesThatHaveNotChangedSince)

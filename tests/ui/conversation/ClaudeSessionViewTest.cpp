@@ -129,6 +129,24 @@ TEST_F(OutsideSessionPage, AQueuedMessageIsRemovedOrSentAtOnceByTheWayThatThereI
     EXPECT_TRUE(app.waitForScreen(address, "Type this"));
 }
 
+// A paste longer than its hook could hand over is refused, and the draft stays to be cut down.
+TEST_F(OutsideSessionPage, AMessageTooLongForItsHookIsRefusedAndItsDraftKept)
+{
+    await(model.local().connect());
+    open();
+    const QString pasted = QString("a line of a pasted log\n").repeated(Messages::mostMessageBytes / 23 + 1);
+    auto* field = static_cast<TextArea*>(screen->get("Message api"));
+    field->setFocus();
+    Clipboard::copy(pasted);
+    field->paste();
+    ASSERT_TRUE(waitUntil([&] { return !field->isFilling(); }));
+    screen->press(Qt::Key_Return);
+    EXPECT_EQ(model.actions().notice.value(), Messages::tooLong());
+    EXPECT_TRUE(draft() == pasted) << "the draft holds " << draft().size() << " characters";
+    EXPECT_TRUE(Messages::log(10).isEmpty());
+    saveScreenshots(screen->window(), "session-too-long");
+}
+
 TEST_F(OutsideSessionPage, ASessionItRelaysWithGoesByTheNameOfItsTerminal)
 {
     const QString address = app.run("cat", "plan");

@@ -11,9 +11,11 @@
 #include "support/app/SampleWorld.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/Clickable.h"
+#include "ui/kit/Clipboard.h"
 #include "ui/kit/ScrollArea.h"
 #include "ui/kit/SpriteClock.h"
 #include "ui/kit/Text.h"
+#include "ui/kit/TextArea.h"
 #include "ui/kit/Widgets.h"
 #include "ui/relays/RelayEnds.h"
 #include "ui/relays/RelayMapView.h"
@@ -107,6 +109,29 @@ TEST_F(RelaysPage, AFailedRelayIsShownAndKeepsItsText)
     ASSERT_TRUE(comesToShow("Unsend"));
     EXPECT_EQ(Messages::log(10).size(), 1);
     EXPECT_TRUE(waitUntil([&] { return screen.texts().filter("Read this:").size() == 1; }));
+}
+
+// A paste longer than a hook could hand over is refused under the field, which keeps it to be cut down.
+TEST_F(RelaysPage, AMessageTooLongForAHookIsRefusedAndKeepsItsText)
+{
+    model.navigation().setRelayDraft(RelayDraft{world.outsideWorking, world.outsideWaiting});
+    const QString pasted = QString("a line of a pasted log\n").repeated(Messages::mostMessageBytes / 23 + 1);
+    auto* area = static_cast<TextArea*>(screen.get(field));
+    area->setFocus();
+    Clipboard::copy(pasted);
+    area->paste();
+    ASSERT_TRUE(waitUntil([&] { return !area->isFilling(); }));
+    screen.click("Send");
+    ASSERT_TRUE(comesToShow(Messages::tooLong()));
+    EXPECT_TRUE(area->text() == pasted) << "the field holds " << area->text().size() << " characters";
+    EXPECT_TRUE(Messages::log(10).isEmpty());
+    saveScreenshots(screen.window(), "relay-too-long");
+
+    area->selectAll();
+    screen.type(field, "Only the failing lines");
+    screen.click("Send");
+    ASSERT_TRUE(comesToShow("Unsend"));
+    EXPECT_FALSE(screen.texts().contains(Messages::tooLong()));
 }
 
 // Ctrl+Return belongs to Send, so it sends while the focus is elsewhere in the window.

@@ -150,13 +150,15 @@ void Machine::handle(const Frame& frame)
 
 void Machine::apply(const Json& event)
 {
-    const auto type = Rpc::member(event, "type").get<Event>();
+    const std::optional<Event> type = eventOf(Rpc::member(event, "type"));
     const std::string address = m_name + '/' + Rpc::textMember(event, "terminal");
     Json data = Rpc::member(event, "data");
-    if (type == Event::other || !data.is_object() || (type != Event::created && !m_terminals.contains(address)))
+    const bool whole = type == Event::created || type == Event::restarted;
+    if (!type || !data.is_object() || (!whole && !m_terminals.contains(address)))
         return;
-    switch (type) {
+    switch (*type) {
     case Event::created:
+    case Event::restarted:
         m_terminals[address] = data = adopted(data);
         break;
     case Event::removed:
@@ -165,15 +167,16 @@ void Machine::apply(const Json& event)
     case Event::foreground:
         m_terminals[address]["foreground"] = data;
         break;
-    case Event::other:
     case Event::finished:
     case Event::status:
+    case Event::turn:
     case Event::title:
     case Event::labels:
+    case Event::keep:
         m_terminals[address].update(data);
         break;
     }
-    m_observers.publish(type, address, data);
+    m_observers.publish(*type, address, data);
 }
 
 void Machine::replaceTerminals(const Json& records)

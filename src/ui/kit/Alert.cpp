@@ -59,7 +59,7 @@ Alert& Alert::cancel(const Value<QString>& title)
 
 Alert& Alert::prepend(Button& button)
 {
-    m_buttons.add(button.minWidth(72));
+    m_buttons.add(button.minWidth(Width::alertButton));
     m_order.prepend(&button);
     static_cast<ItemLayout*>(m_buttons.widget()->layout())->setOrder(m_order);
     // A button's title is never cut: it says what will happen.

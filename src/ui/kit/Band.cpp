@@ -45,7 +45,7 @@ BandRow::BandRow(const Value<QString>& title, const Value<QString>& detail, cons
         Row{action}.priority(),
     }
         .spacing(Space::group)
-        .minHeight(44)
+        .minHeight(Height::band)
         .attachTo(this);
 }
 

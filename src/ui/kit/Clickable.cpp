@@ -88,7 +88,7 @@ void Clickable::keyPressEvent(QKeyEvent* event)
 }
 
 PageCardRow::PageCardRow(const Value<bool>& isSelected, const Child& label, Action action)
-    : Clickable(Row{label}.fillWidth().padding(Space::rows, 0).minHeight(34), std::move(action))
+    : Clickable(Row{label}.fillWidth().padding(Space::rows, 0).minHeight(Height::cardRow), std::move(action))
 {
     m_pressLights = false;
     selected(isSelected);

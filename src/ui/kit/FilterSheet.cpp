@@ -56,23 +56,25 @@ FilterSheet::FilterSheet(const Options& options)
                                : Column{list}.spacing(0));
     TextField& field = make<TextField>(options.placeholder, m_query).plain().fontSize(TextStyle::query.size);
     setAccessibleName(options.placeholder);
-    // Where nothing matches, a line says so in place of an empty list.
+    // Where nothing matches, the list goes: a heading that says so stays in its place, and without one the field is
+    // all that is left.
     const auto none = [this] { return m_entries->isEmpty(); };
-    Text& nothing = apart
-        ? make<Text>(heading, TextStyle::label).padding(Space::cards, Space::block, Space::cards, Space::group)
-        : make<Text>("Nothing matches", TextStyle::detail).muted().padding(Space::group, Space::rows);
-    setBody(Column{
+    const auto some = [none] { return !none(); };
+    Stack body = Column{
         options.icon.isNull()
             ? Row{field}.padding(Space::group)
             : Row{make<IconView>(options.icon), field}.spacing(Space::rows).padding(Space::block, Space::group),
-        make<Divider>(),
-        area->fixedHeight(options.listHeight).visibleWhen([none] { return !none(); }),
-        nothing.visibleWhen(none),
+        m_divider = &make<Divider>().visibleWhen([apart, some] { return apart || some(); }),
+        area->fixedHeight(options.listHeight).visibleWhen(some),
+    };
+    if (apart) {
+        Text& nothing =
+            make<Text>(heading, TextStyle::label).padding(Space::cards, Space::block, Space::cards, Space::group);
+        body.add(nothing.visibleWhen(none));
+        m_nothing = &nothing;
     }
-                .spacing(0)
-                .fixedWidth(options.width));
+    setBody(body.spacing(0).fixedWidth(options.width));
 
-    m_nothing = &nothing;
     onChange(this, m_query, [area](const QString&) { area->verticalScrollBar()->setValue(0); });
     if (apart) {
         onChange(this, m_index, [=, this](qsizetype index) {
@@ -124,8 +126,10 @@ Child FilterSheet::entryRow(qsizetype position)
 
 QPoint FilterSheet::place(QSize size) const
 {
-    if (m_entries->isEmpty() && m_nothing)
-        size.rheight() += m_options.listHeight - m_nothing->sizeHint().height();
+    // The list's height, and the divider above it where that goes too.
+    if (m_entries->isEmpty())
+        size.rheight() +=
+            m_options.listHeight - (m_nothing ? m_nothing->sizeHint().height() : -m_divider->maximumHeight());
     return Sheet::place(size);
 }
 

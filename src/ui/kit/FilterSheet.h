@@ -53,6 +53,8 @@ private:
     QPoint m_pointer = QCursor::pos();
     Live<QList<Entry>> m_entries;
     Live<qsizetype> m_index;
+    QWidget* m_divider = nullptr;
+    // The heading in place of the list, where there is one.
     QWidget* m_nothing = nullptr;
 };
 

@@ -68,3 +68,39 @@ inline constexpr int field = 16;
 inline constexpr int bubble = 18;
 
 } // namespace lumvane::Corner
+
+// The least height of a row, named for the row, so that rows of one kind line up from view to view.
+namespace lumvane::Height {
+
+// A check box beside the first line of an item.
+inline constexpr int box = 18;
+// A figure and its button at the end of an item.
+inline constexpr int figure = 20;
+// A note, a fold's title or a link between the rows of a list.
+inline constexpr int note = 24;
+// A label over the rows it groups, a line of work under way.
+inline constexpr int label = 26;
+// A row of the sidebar.
+inline constexpr int listRow = 28;
+// A row that opens a list below it.
+inline constexpr int disclosure = 32;
+// A row of a card that the pointer lights, a figure of a card.
+inline constexpr int cardRow = 34;
+// A line that stands alone where a list would be.
+inline constexpr int lone = 40;
+// A band's row: a title and its detail beside their action.
+inline constexpr int band = 44;
+
+} // namespace lumvane::Height
+
+// The least width of what stands in a column, so that a column of them lines up.
+namespace lumvane::Width {
+
+// A size at the end of a row, "999 MB" and the like.
+inline constexpr int figure = 56;
+// A button at the end of a row.
+inline constexpr int rowButton = 68;
+// A button of an alert.
+inline constexpr int alertButton = 72;
+
+} // namespace lumvane::Width

@@ -13,14 +13,14 @@ Button& reviewButton(const Live<bool>& open, Action opening)
             opening();
         open.set(!*open);
     };
-    return make<Button>([=] { return *open ? "Done" : "Review"; }, toggle).minWidth(68);
+    return make<Button>([=] { return *open ? "Done" : "Review"; }, toggle).minWidth(Width::rowButton);
 }
 
 Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, const Value<QString>& detail,
               const Value<QString>& size, const Child& control)
 {
     return Row{
-        Row{box}.rigid().minHeight(18),
+        Row{box}.rigid().minHeight(Height::box),
         Column{
             FlowRow{make<Text>(name, TextStyle::strong).lines(1, Qt::ElideMiddle), tags}
                 .spacing(Space::parts)
@@ -29,7 +29,7 @@ Stack itemRow(const Child& box, const Value<QString>& name, const Child& tags, c
         }
             .spacing(Space::tileLines)
             .fillWidth(),
-        Row{make<Text>(size, TextStyle::detail).equalDigits(), control}.rigid().minHeight(20),
+        Row{make<Text>(size, TextStyle::detail).equalDigits(), control}.rigid().minHeight(Height::figure),
     }
         .alignTop()
         .spacing(Space::rows)
@@ -56,7 +56,7 @@ Stack workLine(const ProjectCleanupStore& store)
 {
     const auto title = [&store] { return store.work().value_or(ProjectCleanupStore::Work()).title + "…"; };
     return Row{make<PixelLoader>(Theme::gold, 3), make<Text>(title, TextStyle::detail).lines(1)}
-        .minHeight(26)
+        .minHeight(Height::label)
         .visibleWhen([&store] { return store.busy(); });
 }
 

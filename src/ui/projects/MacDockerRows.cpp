@@ -238,7 +238,7 @@ Child buildCacheRow(QWidget* owner, ProjectCleanupStore& store, const Live<Docke
     };
     return make<BandRow>([=] { return "Build cache · " + amount() + " can be cleared"; },
                          "Layers kept to make image builds faster. The next build makes them again.",
-                         make<Button>("Clear", ask).minWidth(68).enabledWhen([=, &store] {
+                         make<Button>("Clear", ask).minWidth(Width::rowButton).enabledWhen([=, &store] {
                              return disk->reclaimableBuildCache() > 0 && !store.busy();
                          }));
 }

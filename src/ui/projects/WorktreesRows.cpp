@@ -56,7 +56,11 @@ Text& aside(const Value<QString>& text)
 
 Text& memory(const Value<qint64>& bytes)
 {
-    return aside([=] { return Format::memorySize(bytes()); }).equalDigits().alignRight().minWidth(56).rigid();
+    return aside([=] { return Format::memorySize(bytes()); })
+        .equalDigits()
+        .alignRight()
+        .minWidth(Width::figure)
+        .rigid();
 }
 
 Child placeLabel(const Value<WorktreesOverview::Place>& place)
@@ -151,7 +155,7 @@ Child WorktreesView::diskLabel(const QString& path)
         const QDateTime date = m_store.sizes().value(path).date;
         return date.isValid() ? "Measured " + Format::dayAndTime(date) : QString();
     };
-    return make<Text>(text, TextStyle::compact).equalDigits().alignRight().minWidth(56).rigid().help(when);
+    return make<Text>(text, TextStyle::compact).equalDigits().alignRight().minWidth(Width::figure).rigid().help(when);
 }
 
 Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)

@@ -29,7 +29,7 @@ Stack figureRow(const QString& title, const Value<QString>& figure, const Value<
         make<Text>(title).rigid(),
         make<Text>(figure).alignRight().color([=] { return alarming() ? Theme::coral : Theme::ink; }).fillWidth(),
     }
-        .minHeight(34);
+        .minHeight(Height::cardRow);
 }
 
 QString pressureWord(const std::optional<MacPressure::Memory>& memory)
@@ -209,7 +209,7 @@ Child WorktreesView::idleGroup(const Live<Repository>& repository)
             make<Text>(total).muted().equalDigits(),
         }
             .spacing(Space::parts)
-            .minHeight(32);
+            .minHeight(Height::disclosure);
     const auto rows = [=, this](bool shown) {
         return shown ? worktreeRows(repository.of(&Repository::idle)) : nullptr;
     };

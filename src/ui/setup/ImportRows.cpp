@@ -38,7 +38,7 @@ ImportRows::ImportRows(ToolsStore& tools, const Live<Projects>& chosen, Action a
                    if (!found)
                        return offer();
                    if (found->isEmpty())
-                       return Row{make<Text>("No projects found.").muted()}.minHeight(40);
+                       return Row{make<Text>("No projects found.").muted()}.minHeight(Height::lone);
                    return choice(*found);
                }));
 }

@@ -40,7 +40,7 @@ QString note(const ToolsStore& tools, const CodingAgent& tool)
 
 Child line(const Value<QString>& text, TextStyle style)
 {
-    return Row{make<Text>(text, style)}.minHeight(40).visibleWhen([text] { return !text().isEmpty(); });
+    return Row{make<Text>(text, style)}.minHeight(Height::lone).visibleWhen([text] { return !text().isEmpty(); });
 }
 
 Child band(const ToolsStore& tools, const CodingAgent& tool)

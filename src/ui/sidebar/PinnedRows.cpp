@@ -210,7 +210,11 @@ public:
             make<Text>(pin.of(&Pinned::detail), TextStyle::caption).color(pin.of(&Pinned::color)).lines(1),
         }
             .attachTo(this);
-        selected([this] { return isShown(); }).listRow().padding(Space::items, 0).minHeight(28).fillWidth();
+        selected([this] { return isShown(); })
+            .listRow()
+            .padding(Space::items, 0)
+            .minHeight(Height::listRow)
+            .fillWidth();
         opacity([pin] { return pin->picture == missing ? 0.6 : 1.0; });
         help([pin] { return Names::shown(pin->title); }).contextMenu([key](Menu& menu) { fillMenu(menu, key); });
     }

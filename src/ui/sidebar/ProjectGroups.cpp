@@ -100,7 +100,9 @@ Child viewOf(const Live<Line>& line, const SessionNeeds& needs, const ProjectUsa
     if (const auto* tool = std::get_if<Line::Tool>(&line->content))
         return make<ToolLabel>(tool->id, toolInset);
     if (std::holds_alternative<Line::NoSessions>(line->content))
-        return Row{make<Text>("No sessions yet", TextStyle::detail)}.padding(sessionInset, 0, 0, 0).minHeight(24);
+        return Row{make<Text>("No sessions yet", TextStyle::detail)}
+            .padding(sessionInset, 0, 0, 0)
+            .minHeight(Height::note);
 
     const auto flip = [expanded, key = line->key] {
         Expanded keys = *expanded;

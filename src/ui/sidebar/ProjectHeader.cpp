@@ -95,7 +95,7 @@ ProjectHeader::ProjectHeader(const SessionNeeds& needs, const Value<Content>& pr
                 .hoverFill(std::nullopt)
                 .listRow()
                 .padding(Space::parts, 0, 0, 0)
-                .minHeight(28)
+                .minHeight(Height::listRow)
                 .help(details),
         }
             .spacing(0),

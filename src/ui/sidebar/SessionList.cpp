@@ -75,7 +75,9 @@ Child SessionList::row(const SessionNeeds& needs, const Value<ListedSession>& se
 Stack SessionList::toggle(const Value<qsizetype>& hidden, int inset, Action action)
 {
     const auto title = [hidden] { return hidden() > 0 ? QString("Show %1 more").arg(hidden()) : "Show fewer"; };
-    return Row{make<Button>(title, std::move(action)).link().tint(Theme::muted)}.padding(inset, 0, 0, 0).minHeight(24);
+    return Row{make<Button>(title, std::move(action)).link().tint(Theme::muted)}
+        .padding(inset, 0, 0, 0)
+        .minHeight(Height::note);
 }
 
 } // namespace lumvane

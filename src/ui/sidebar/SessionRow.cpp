@@ -52,7 +52,7 @@ SessionRow::SessionRow(const Value<Content>& content, int inset, Action action)
         make<Switcher>(row.of(endingOf), [row](Ending ending) { return endingView(ending, row); }).rigid(),
     }
         .attachTo(this);
-    selected(row.of(&Content::selected)).listRow().minHeight(28).fillWidth();
+    selected(row.of(&Content::selected)).listRow().minHeight(Height::listRow).fillWidth();
 }
 
 QString sidebarAge(const QDateTime& date, const QDateTime& now)

@@ -39,7 +39,7 @@ public:
             make<Text>(trailing, TextStyle::caption).lines(1).rigid(),
         }
             .attachTo(this);
-        selected(shown).listRow().padding(Space::items, 0).minHeight(28);
+        selected(shown).listRow().padding(Space::items, 0).minHeight(Height::listRow);
     }
 };
 

@@ -16,7 +16,7 @@ SidebarSection::SidebarSection(const QString& title, const Child& content, const
         Row{make<Clickable>(label, [=] { Folds::setOpen(key, !open()); })
                 .flat()
                 .padding(Space::items, 0)
-                .minHeight(24)
+                .minHeight(Height::note)
                 .fillWidth(),
             controls}
             .spacing(0),

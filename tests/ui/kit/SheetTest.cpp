@@ -138,9 +138,9 @@ TEST_F(KitSheet, AFilterNarrowsAndRunsTheHighlightedEntry)
     const QPoint listed = fieldAt();
     screen.type("Go to", "mapx");
     screen.press(Qt::Key_Return);
-    // Where nothing matches a short line says so in place of a tall empty list, and the field stays where it was.
-    EXPECT_THAT(screen.texts(), ElementsAre("mapx", "Nothing matches"));
-    EXPECT_LT(Overlay::topmost(below)->childrenRect().height(), 150);
+    // Where nothing matches the list goes, rather than standing tall and empty, and the field stays where it was.
+    EXPECT_THAT(screen.texts(), ElementsAre("mapx"));
+    EXPECT_LT(Overlay::topmost(below)->childrenRect().height(), 100);
     EXPECT_EQ(fieldAt(), listed);
 
     for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})

@@ -44,6 +44,28 @@ QString startedBy(const RuntimeStore& runtime, const ToolsStore& tools, const Ru
     return parent ? "started by " + Names::shown(tools.title(*parent)) : QString();
 }
 
+// Why a text can't be pasted into the terminal now; none when it can.
+std::optional<QString> whyNotTyped(const SessionPageNeeds& needs, const std::optional<RuntimeTerminal>& terminal,
+                                   const QString& title)
+{
+    if (!terminal || !terminal->live())
+        return title + " has ended, so the text was copied instead.";
+    const TerminalView* view = TerminalPane::viewOf(terminal->address);
+    if (!view)
+        return "The page of " + title
+            + " was left before the text reached it, so the text was copied instead. "
+              "Open it again, then paste.";
+    if (!view->isEnabled()) {
+        const auto id = terminal->machine();
+        const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
+        return (machine ? Names::shown(machine->name) : "Its machine") + " isn't connected, so the text for " + title
+            + " was copied instead. Paste it once the machine is back.";
+    }
+    if (needs.runtime.phase(*terminal).needsYou())
+        return title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.";
+    return std::nullopt;
+}
+
 } // namespace
 
 AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>& terminal)
@@ -178,27 +200,20 @@ void AgentView::annotate(const PageNote& note)
     if (!note.picture || m_needs.runtime.phase(terminal).needsYou())
         return type(m_needs, note.text(note.picture) + "\n\n", terminal);
     type(m_needs, note.text(std::nullopt) + u'\n', terminal);
-    // The path follows also when the page has gone meanwhile.
+    // The path follows also when the page has gone meanwhile; it is then kept on the clipboard.
     QTimer::singleShot(pauseBeforePicture, QCoreApplication::instance(),
                        [needs = m_needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
 }
 
-void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal)
+void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& meant)
 {
-    const TerminalView* view = TerminalPane::viewOf(terminal.address);
-    const bool outOfReach = view && !view->isEnabled();
-    const bool waits = needs.runtime.phase(terminal).needsYou();
-    if (!outOfReach && !waits)
-        return TerminalPane::paste(terminal.address, text);
-    Clipboard::copy(text);
-    const QString title = Names::shown(needs.tools.title(terminal));
-    const FailureHandler tell = needs.actions.noticeHandler();
-    if (!outOfReach)
-        return tell(title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.");
-    const auto id = terminal.machine();
-    const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
-    tell((machine ? Names::shown(machine->name) : "Its machine") + " isn't connected, so the text for " + title
-         + " was copied instead. Paste it once the machine is back.");
+    // A text may come after the terminal's page was left, or after it ended: it goes by the terminal as it is now.
+    const QString title = Names::shown(needs.tools.title(meant));
+    if (const std::optional<QString> why = whyNotTyped(needs, needs.runtime.terminal(meant.address), title)) {
+        Clipboard::copy(text);
+        return needs.actions.noticeHandler()(*why);
+    }
+    TerminalPane::paste(meant.address, text);
 }
 
 } // namespace lumvane

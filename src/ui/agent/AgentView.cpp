@@ -15,6 +15,7 @@
 #include "ui/agent/VoiceButton.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/conversation/SessionActions.h"
 #include "ui/conversation/SideChatColumn.h"
 #include "ui/conversation/TerminalMessageBar.h"
 #include "ui/kit/Kit.h"
@@ -52,9 +53,7 @@ std::optional<QString> whyNotTyped(const SessionPageNeeds& needs, const std::opt
         return title + " has ended, so the text was copied instead.";
     const TerminalView* view = TerminalPane::viewOf(terminal->address);
     if (!view)
-        return "The page of " + title
-            + " was left before the text reached it, so the text was copied instead. "
-              "Open it again, then paste.";
+        return leftPageNotice(title);
     if (!view->isEnabled()) {
         const auto id = terminal->machine();
         const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
@@ -95,7 +94,8 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
                                        suggestion)
                   .visibleWhen(isAgent));
     bottomBar(missingTool());
-    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(make<BrowserColumn>(
+        needs.browser, [needs, terminal](const PageNote& note) { annotate(needs, note, *terminal); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
@@ -196,13 +196,17 @@ void AgentView::addToChat(const QString& selection)
 
 void AgentView::annotate(const PageNote& note)
 {
-    const RuntimeTerminal terminal = *m_terminal;
-    if (!note.picture || m_needs.runtime.phase(terminal).needsYou())
-        return type(m_needs, note.text(note.picture) + "\n\n", terminal);
-    type(m_needs, note.text(std::nullopt) + u'\n', terminal);
+    annotate(m_needs, note, *m_terminal);
+}
+
+void AgentView::annotate(const SessionPageNeeds& needs, const PageNote& note, const RuntimeTerminal& terminal)
+{
+    if (!note.picture || needs.runtime.phase(terminal).needsYou())
+        return type(needs, note.text(note.picture) + "\n\n", terminal);
+    type(needs, note.text(std::nullopt) + u'\n', terminal);
     // The path follows also when the page has gone meanwhile; it is then kept on the clipboard.
     QTimer::singleShot(pauseBeforePicture, QCoreApplication::instance(),
-                       [needs = m_needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
+                       [needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
 }
 
 void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& meant)

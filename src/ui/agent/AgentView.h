@@ -28,6 +28,8 @@ public:
 private:
     void addActions();
     Child missingTool();
+    // Also once the page has gone.
+    static void annotate(const SessionPageNeeds& needs, const PageNote& note, const RuntimeTerminal& terminal);
     static void type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& meant);
 
     SessionPageNeeds m_needs;

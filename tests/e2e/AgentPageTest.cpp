@@ -222,17 +222,36 @@ TEST(AgentPage, TheVoiceButtonShowsNothingAndTypesIntoItsOwnTerminal)
     EXPECT_EQ(button()->target(), second);
 }
 
-TEST(AgentPage, ABrowserNotesSnapshotFollowsAlsoWhenThePageWasLeft)
+// A browser note's snapshot path follows the note by itself a moment later. When the page has been left by then, or
+// the terminal has ended, the path is kept on the clipboard and the notice says why; it is never lost.
+TEST(AgentPage, ABrowserNotesSnapshotIsKeptWhenItsPageWasLeftOrItEnded)
 {
     AgentWindow window;
     const QString address =
-        window.start({.argv = {"sh", "-c", "echo ready; while read -r line; do echo \"got $line\"; done"}});
+        window.start({.argv = {"sh", "-c", "echo ready; read -r line; echo \"got $line\"; exec cat"}, .name = "ada"});
     ASSERT_TRUE(window.comesToPrint("ready"));
-    window.page().annotate({"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }});
+    const PageNote note{"/shot.png", [](const auto& picture) { return "Too wide" + picture.value_or(""); }};
+    window.page().annotate(note);
+    // The page goes before the path is due: what was posted is handled, and no timer runs meanwhile.
     window.model().navigation().showHome();
-    ASSERT_TRUE(waitUntil([&] { return Widgets::descendants<AgentView>(window.window()).isEmpty(); }));
+    for (int turn = 0; turn < 20 && !Widgets::descendants<AgentView>(window.window()).isEmpty(); ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(Widgets::descendants<AgentView>(window.window()).isEmpty());
+    ASSERT_TRUE(window.comesToShow("The page of ada was left before the text reached it, so the text was copied "
+                                   "instead. Open it again, then paste."));
+    EXPECT_EQ(Clipboard::text(), "/shot.png");
+    window.press("Return");
     window.show(address);
-    EXPECT_TRUE(window.comesToPrint("got Too wide\n/shot.png"));
+    EXPECT_TRUE(window.comesToPrint("got Too wide"));
+    EXPECT_FALSE(window.view().visibleText().contains("/shot.png"));
+
+    window.press("ctrl+d");
+    ASSERT_TRUE(window.subtitleHas("^Ended"));
+    window.page().annotate(note);
+    EXPECT_TRUE(window.comesToShow("ada has ended, so the text was copied instead."));
+    EXPECT_TRUE(waitUntil([] { return Clipboard::text() == "/shot.png"; }));
 }
 
 TEST(AgentPage, TextForAnAgentWhoseMachineIsOutOfReachIsCopied)

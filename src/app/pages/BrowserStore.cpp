@@ -92,6 +92,14 @@ Task<std::optional<PageNote>> BrowserStore::finish(QString note)
     co_return std::optional(result);
 }
 
+void BrowserStore::finish(QString note, PageNote::Receiver add)
+{
+    m_scope.run(finish(std::move(note)), [add = std::move(add)](const std::optional<PageNote>& finished) {
+        if (finished)
+            add(*finished);
+    });
+}
+
 void BrowserStore::didCommit()
 {
     m_blank = false;

@@ -59,6 +59,8 @@ public:
     void dropPick();
     // Uses up the pick; nothing when there is none.
     Task<std::optional<PageNote>> finish(QString note);
+    // The same, handed to `add` once its snapshot is saved, also when the column that asked for it has gone by then.
+    void finish(QString note, PageNote::Receiver add);
 
     // What the page reports.
     void didCommit();

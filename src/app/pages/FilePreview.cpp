@@ -107,8 +107,7 @@ QSize pixelsOf(QFile& file)
 // From what a picture file says of itself, without decoding it; empty for another file.
 QSize pictureBox(const QString& path)
 {
-    QFile file(path);
-    const QSize pixels = Files::openExactly(file) ? pixelsOf(file) : QSize();
+    const QSize pixels = FilePreview::pixels(path);
     return pixels.isEmpty() ? QSize() : within(pixels, largestBox).expandedTo(smallestBox);
 }
 
@@ -224,6 +223,13 @@ Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
     }
     lastPreviews().insert(previewKey(path, folder), new FilePreview(found));
     co_return found;
+}
+
+QSize FilePreview::pixels(const QString& shown)
+{
+    CALLED_ON(worker);
+    QFile file(shown);
+    return !inSystemFolder(shown) && Files::openExactly(file) ? pixelsOf(file) : QSize();
 }
 
 std::optional<FilePreview> FilePreview::lastSeen(const QString& path, const std::optional<QString>& folder)

@@ -24,6 +24,9 @@ struct FilePreview {
     // path outside it) leads somewhere within the folder that holds the link, and no system folder. What names a
     // file that an agent pointed to is read only through this. Looks at the disk: for workers.
     static std::optional<QString> follow(const QString& path, const std::optional<QString>& folder = {});
+    // What a picture file says of its size in pixels, as it is shown, without decoding it; empty when it says nothing.
+    // Looks at the disk: for workers.
+    static QSize pixels(const QString& shown);
     // What of() found for the path named in the folder lately, while it is still remembered. Main thread only.
     static std::optional<FilePreview> lastSeen(const QString& path, const std::optional<QString>& folder = {});
 

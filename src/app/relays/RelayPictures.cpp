@@ -12,7 +12,7 @@ Task<QList<Found>> find(Messages::Message message, std::optional<QString> cwd)
         QList<Found> found;
         for (const QString& path : Relay::imagePaths(message.body, cwd, message.at)) {
             if (const std::optional<QString> shown = FilePreview::follow(path, cwd))
-                found.append({path, *shown, Files::modified(*shown)});
+                found.append({path, *shown, Files::modified(*shown), FilePreview::pixels(*shown)});
         }
         return found;
     });

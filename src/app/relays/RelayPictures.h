@@ -4,6 +4,7 @@
 #include "core/hooks/Messages.h"
 
 #include <QDateTime>
+#include <QSize>
 
 // The pictures that a relayed message names, looked for on a worker.
 namespace lumvane::RelayPictures {
@@ -13,6 +14,7 @@ struct Found {
     QString path; // as the message names it
     QString shown = {}; // the file that it leads to
     std::optional<QDateTime> modified = {};
+    QSize pixels = {}; // as the file says, so that it takes its room before it is decoded; empty when it says none
 
     bool operator==(const Found&) const = default;
 };

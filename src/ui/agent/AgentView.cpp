@@ -15,6 +15,7 @@
 #include "ui/agent/VoiceButton.h"
 #include "ui/browser/BrowserButton.h"
 #include "ui/browser/BrowserColumn.h"
+#include "ui/conversation/SessionActions.h"
 #include "ui/conversation/SideChatColumn.h"
 #include "ui/conversation/TerminalMessageBar.h"
 #include "ui/kit/Kit.h"
@@ -42,6 +43,26 @@ QString startedBy(const RuntimeStore& runtime, const ToolsStore& tools, const Ru
 {
     const auto parent = terminal.parent ? runtime.terminal(*terminal.parent) : std::nullopt;
     return parent ? "started by " + Names::shown(tools.title(*parent)) : QString();
+}
+
+// Why a text can't be pasted into the terminal now; none when it can.
+std::optional<QString> whyNotTyped(const SessionPageNeeds& needs, const std::optional<RuntimeTerminal>& terminal,
+                                   const QString& title)
+{
+    if (!terminal || !terminal->live())
+        return title + " has ended, so the text was copied instead.";
+    const TerminalView* view = TerminalPane::viewOf(terminal->address);
+    if (!view)
+        return leftPageNotice(title);
+    if (!view->isEnabled()) {
+        const auto id = terminal->machine();
+        const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
+        return (machine ? Names::shown(machine->name) : "Its machine") + " isn't connected, so the text for " + title
+            + " was copied instead. Paste it once the machine is back.";
+    }
+    if (needs.runtime.phase(*terminal).needsYou())
+        return title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.";
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,7 +94,8 @@ AgentView::AgentView(const SessionPageNeeds& needs, const Live<RuntimeTerminal>&
                                        suggestion)
                   .visibleWhen(isAgent));
     bottomBar(missingTool());
-    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { annotate(note); }, isAgent));
+    side(make<BrowserColumn>(
+        needs.browser, [needs, terminal](const PageNote& note) { annotate(needs, note, *terminal); }, isAgent));
     side(sideChatColumn(needs.sideChats(), session));
     onChange(this, address, [this](const QString&) { m_suggestion.follow(*m_terminal); }, Initially::call);
 }
@@ -174,31 +196,28 @@ void AgentView::addToChat(const QString& selection)
 
 void AgentView::annotate(const PageNote& note)
 {
-    const RuntimeTerminal terminal = *m_terminal;
-    if (!note.picture || m_needs.runtime.phase(terminal).needsYou())
-        return type(m_needs, note.text(note.picture) + "\n\n", terminal);
-    type(m_needs, note.text(std::nullopt) + u'\n', terminal);
-    // The path follows also when the page has gone meanwhile.
-    QTimer::singleShot(pauseBeforePicture, QCoreApplication::instance(),
-                       [needs = m_needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
+    annotate(m_needs, note, *m_terminal);
 }
 
-void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal)
+void AgentView::annotate(const SessionPageNeeds& needs, const PageNote& note, const RuntimeTerminal& terminal)
 {
-    const TerminalView* view = TerminalPane::viewOf(terminal.address);
-    const bool outOfReach = view && !view->isEnabled();
-    const bool waits = needs.runtime.phase(terminal).needsYou();
-    if (!outOfReach && !waits)
-        return TerminalPane::paste(terminal.address, text);
-    Clipboard::copy(text);
-    const QString title = Names::shown(needs.tools.title(terminal));
-    const FailureHandler tell = needs.actions.noticeHandler();
-    if (!outOfReach)
-        return tell(title + " is waiting for your answer, so the text was copied instead. Answer it, then paste.");
-    const auto id = terminal.machine();
-    const auto machine = id ? Lists::find(needs.runtime.machines(), &RuntimeMachine::id, *id) : std::nullopt;
-    tell((machine ? Names::shown(machine->name) : "Its machine") + " isn't connected, so the text for " + title
-         + " was copied instead. Paste it once the machine is back.");
+    if (!note.picture || needs.runtime.phase(terminal).needsYou())
+        return type(needs, note.text(note.picture) + "\n\n", terminal);
+    type(needs, note.text(std::nullopt) + u'\n', terminal);
+    // The path follows also when the page has gone meanwhile; it is then kept on the clipboard.
+    QTimer::singleShot(pauseBeforePicture, QCoreApplication::instance(),
+                       [needs, picture = *note.picture, terminal] { type(needs, picture, terminal); });
+}
+
+void AgentView::type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& meant)
+{
+    // A text may come after the terminal's page was left, or after it ended: it goes by the terminal as it is now.
+    const QString title = Names::shown(needs.tools.title(meant));
+    if (const std::optional<QString> why = whyNotTyped(needs, needs.runtime.terminal(meant.address), title)) {
+        Clipboard::copy(text);
+        return needs.actions.noticeHandler()(*why);
+    }
+    TerminalPane::paste(meant.address, text);
 }
 
 } // namespace lumvane

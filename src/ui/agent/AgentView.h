@@ -20,14 +20,17 @@ public:
     // The folder that it names, with the home folder as "~".
     static QString folder(const RuntimeTerminal& terminal);
 
-    // These two paste into the agent's prompt. While it waits for an answer they copy the text instead, and say so.
+    // These two paste into the agent's prompt. Where that can't be, as it waits for an answer, its page has been left
+    // or it has ended, they copy the text instead, and say why.
     void addToChat(const QString& selection);
     void annotate(const PageNote& note);
 
 private:
     void addActions();
     Child missingTool();
-    static void type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& terminal);
+    // Also once the page has gone.
+    static void annotate(const SessionPageNeeds& needs, const PageNote& note, const RuntimeTerminal& terminal);
+    static void type(const SessionPageNeeds& needs, const QString& text, const RuntimeTerminal& meant);
 
     SessionPageNeeds m_needs;
     Live<RuntimeTerminal> m_terminal;

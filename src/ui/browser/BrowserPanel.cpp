@@ -128,10 +128,7 @@ void BrowserPanel::finishNote()
         return;
     const QString note = *m_note;
     m_note.set({});
-    m_scope.run(m_browser.finish(note), [this](const std::optional<PageNote>& finished) {
-        if (finished)
-            m_add(*finished);
-    });
+    m_browser.finish(note, m_add);
 }
 
 } // namespace lumvane

@@ -20,7 +20,6 @@ private:
     BrowserStore& m_browser;
     PageNote::Receiver m_add;
     Live<QString> m_note;
-    TaskScope m_scope;
 };
 
 } // namespace lumvane

@@ -35,7 +35,14 @@ ClaudeSessionView::ClaudeSessionView(const SessionPageNeeds& needs, const Live<C
                 conversation()}
              .spacing(0));
     bottomBar(make<SessionComposer>(needs, session, m_draft, m_suggestion, m_facts.completions));
-    side(make<BrowserColumn>(needs.browser, [this](const PageNote& note) { addToDraft(note.text(note.picture)); }));
+    // The draft goes with the page: a note that comes after it is kept on the clipboard.
+    side(make<BrowserColumn>(needs.browser, [page = QPointer(this), needs, session](const PageNote& note) {
+        const QString text = note.text(note.picture);
+        if (page)
+            return page->addToDraft(text);
+        Clipboard::copy(text);
+        needs.actions.noticeHandler()(leftPageNotice(Names::shown(needs.tools.title(*session))));
+    }));
     side(sideChatColumn(needs.sideChats(), session));
     confirmsMove(this, needs, session, m_moving);
 }

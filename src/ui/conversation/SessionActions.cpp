@@ -53,4 +53,11 @@ void pasteInItsWindow(const SessionPageNeeds& needs, const ClaudeSession& sessio
     needs.actions.attempt(SessionWindow::showToPaste(session, needs.tools.title(session)));
 }
 
+QString leftPageNotice(const QString& title)
+{
+    return "The page of " + title
+        + " was left before the text reached it, so the text was copied instead. Open it "
+          "again, then paste.";
+}
+
 } // namespace lumvane

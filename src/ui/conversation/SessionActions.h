@@ -20,4 +20,7 @@ void confirmsMove(QWidget* page, const SessionPageNeeds& needs, const Live<Claud
 // Copies the text and brings the session's own window forward, for the user to send it there.
 void pasteInItsWindow(const SessionPageNeeds& needs, const ClaudeSession& session, const QString& text);
 
+// What the notice says of a text that was copied because it came once the page of `title` had been left.
+QString leftPageNotice(const QString& title);
+
 } // namespace lumvane

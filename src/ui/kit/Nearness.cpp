@@ -1,10 +1,12 @@
 #include "ui/kit/Nearness.h"
 
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/Sight.h"
 #include "ui/kit/Widgets.h"
 
 #include "base/Task.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 namespace lumvane {
@@ -54,16 +56,14 @@ void Nearness::reviewSoon()
 
 int Nearness::distance() const
 {
-    if (!m_watched->isVisible())
-        return std::numeric_limits<int>::max();
-    const QWidget* window = m_watched->window();
-    // One whose edge only touches the window's has none of it in sight.
-    const int top = m_watched->mapTo(window, QPoint()).y();
-    return std::max({top - window->height() + 1, 1 - (top + m_watched->height()), 0});
+    return m_watched->isVisible() ? Sight::distance(m_watched) : std::numeric_limits<int>::max();
 }
 
 void Nearness::review()
 {
+    // Where it lies is judged only once the layouts above it have placed it: before they have, every row of a list
+    // that was just filled stands at its top, all of them in sight.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const int now = distance();
     if (m_near && now > m_reach.far)
         m_near = false;

@@ -22,9 +22,9 @@ public:
     Nearness(QWidget* watched, Reach reach, std::function<void()> reviewed);
 
     bool isNear() const { return m_near; }
-    // Whether some of it is in the window's sight now.
+    // Whether some of it is in sight now, within the edges of its scroll areas and its window.
     bool inSight() const { return distance() == 0; }
-    // In points; the largest number for a widget that isn't shown.
+    // In points, from what is in sight; the largest number for a widget that isn't shown.
     int distance() const;
     // Looks again once layout and scrolling have settled.
     void reviewSoon();

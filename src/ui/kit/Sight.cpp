@@ -8,6 +8,21 @@
 
 namespace lumvane {
 namespace Sight {
+namespace {
+
+// Every widget clips its children to its own rectangle, and the window clips them all: `each` is given the rectangle
+// of each ancestor, the window's last, in the widget's own coordinates.
+template <typename Each>
+void forEachClip(const QWidget* widget, Each each)
+{
+    QPoint offset;
+    for (const QWidget* child = widget; !child->isWindow(); child = child->parentWidget()) {
+        offset += child->pos();
+        each(child->parentWidget()->rect().translated(-offset));
+    }
+}
+
+} // namespace
 
 bool windowSeen(const QWidget* widget)
 {
@@ -25,14 +40,19 @@ QRect visibleRect(const QWidget* widget)
     // A sheet over the window takes the eye and the hand from all that lies below it.
     if (const Overlay* sheet = Overlay::topmost(widget); sheet && sheet != widget && !sheet->isAncestorOf(widget))
         return {};
-    // Every widget clips its children to its own rectangle, and the window clips them all.
     QRect shown = widget->rect();
-    QPoint offset;
-    for (const QWidget* child = widget; !child->isWindow(); child = child->parentWidget()) {
-        offset += child->pos();
-        shown &= child->parentWidget()->rect().translated(-offset);
-    }
+    forEachClip(widget, [&](const QRect& clip) { shown &= clip; });
     return shown;
+}
+
+int distance(const QWidget* widget)
+{
+    const QRect own = widget->rect();
+    int away = 0;
+    forEachClip(widget, [&](const QRect& clip) {
+        away = std::max({away, clip.top() - own.bottom(), own.top() - clip.bottom()});
+    });
+    return away;
 }
 
 bool whollyInSight(const QWidget* widget)

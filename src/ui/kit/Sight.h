@@ -21,6 +21,9 @@ bool windowSeen(const QWidget* widget);
 // leave of it. Empty while its window can't be seen.
 QRect visibleRect(const QWidget* widget);
 bool whollyInSight(const QWidget* widget);
+// How far, in points, the widget lies above or below what the edges of its ancestors and its window leave in sight;
+// 0 when some of it lies there, whether or not the window can be seen. One whose edge only touches theirs is 1 away.
+int distance(const QWidget* widget);
 
 } // namespace Sight
 

@@ -206,17 +206,32 @@ TextArea& TextArea::onKey(std::function<bool(const QKeyEvent*)> pressed)
     return *this;
 }
 
+int TextArea::lineHeight() const
+{
+    return qCeil(QFontMetricsF(font()).height());
+}
+
+int TextArea::heightOf(int lines) const
+{
+    return sizeFor(lines * lineHeight()).height();
+}
+
+// And a pixel more, without which the editor takes its top line for cut off and scrolls it away.
+QSize TextArea::sizeFor(int textHeight) const
+{
+    return QSize(200, textHeight + 1).grownBy(viewportMargins());
+}
+
 // Lays out no more lines than the field shows at its tallest.
 QSize TextArea::sizeHint() const
 {
-    const int line = qCeil(QFontMetricsF(font()).height());
+    const int line = lineHeight();
     const int tallest = m_mostLines * line;
     const QAbstractTextDocumentLayout* layout = document()->documentLayout();
     qreal height = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && height < tallest; block = block.next())
         height += layout->blockBoundingRect(block).height();
-    // And a pixel more, without which the editor takes its top line for cut off and scrolls it away.
-    return QSize(200, std::clamp(qCeil(height), m_fewestLines * line, tallest) + 1).grownBy(viewportMargins());
+    return sizeFor(std::clamp(qCeil(height), m_fewestLines * line, tallest));
 }
 
 QSize TextArea::minimumSizeHint() const

@@ -33,6 +33,10 @@ public:
     // Sees each key first, unless an input method is composing. An answer of true uses the key up.
     TextArea& onKey(std::function<bool(const QKeyEvent*)> pressed);
 
+    // The height at which it shows `lines` whole lines.
+    int heightOf(int lines) const;
+    int lineHeight() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -50,6 +54,7 @@ private:
         qsizetype done = 0;
     };
 
+    QSize sizeFor(int textHeight) const;
     bool isComposing() const;
     void show(const QString& text);
     void put(QTextCursor cursor, const QString& text);

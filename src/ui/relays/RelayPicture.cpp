@@ -12,7 +12,6 @@ RelayPicture::RelayPicture(const Live<Found>& found)
     : Clickable([found] { Links::open(QUrl::fromLocalFile(QFileInfo(found->shown).absoluteFilePath())); })
 {
     flat().rounded(0).named(found->path).help(found->path);
-    setFixedSize(0, 0);
     // Only as the file is found otherwise: its picture follows the scrolling around it, which a watch would follow too.
     onChange(
         this, found,
@@ -20,8 +19,10 @@ RelayPicture::RelayPicture(const Live<Found>& found)
             delete m_picture;
             if (std::exchange(m_refused, false))
                 show();
-            // What was let go keeps its room, so that the conversation doesn't move as it comes back; a file of no
-            // picture shows nothing.
+            // It takes its room before it is decoded, so that where it lies tells how near it is to sight. What was
+            // let go keeps its room, so that the conversation doesn't move as it comes back; a file of no picture
+            // shows nothing.
+            setFixedSize(now.pixels.isEmpty() ? QSize(0, 0) : now.pixels.scaled(frame, Qt::KeepAspectRatio));
             m_picture = new NearPicture(this, now.shown, frame, now.modified, [this] {
                 if (const QImage& image = m_picture->image(); !image.isNull())
                     setFixedSize(image.size().scaled(frame, Qt::KeepAspectRatio));

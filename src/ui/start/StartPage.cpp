@@ -11,6 +11,7 @@ namespace lumvane {
 namespace {
 
 constexpr int shortestColumn = 420;
+constexpr int mostTaskLines = 8;
 
 } // namespace
 
@@ -21,7 +22,7 @@ StartPage::StartPage(const Value<QString>& placeholder)
 
 void StartPage::setParts(std::initializer_list<Child> cards, Stack controls, Action start)
 {
-    m_field->plain().lines(1, 8).fontSize(TextStyle::message.size).focused().onSubmit([this, start] {
+    m_field->plain().lines(1, mostTaskLines).fontSize(TextStyle::message.size).focused().onSubmit([this, start] {
         if (!*m_starting)
             start();
     });
@@ -43,12 +44,21 @@ Child StartPage::scrolling(std::initializer_list<Child> cards)
         column.add(card);
     ErrorLine* error = make<ErrorLine>(m_error);
     column.add(error).spacing(Space::block).alignCenter().fillWidth().maxWidth(460);
-    ScrollArea* area = make<ScrollArea>(Column{Child(column)}
-                                            .alignCenter()
-                                            .alignMiddle()
-                                            .padding(Space::columns, Space::page)
-                                            .fill()
-                                            .minHeight(shortestColumn));
+    View* content = Column{Child(column)}
+                        .alignCenter()
+                        .alignMiddle()
+                        .padding(Space::columns, Space::page)
+                        .fill()
+                        .minHeight(shortestColumn);
+    ScrollArea* area = make<ScrollArea>(content);
+    const auto fit = [=, this](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            fitField(*area, *content);
+        return false;
+    };
+    Widgets::onEvent(area, fit);
+    Widgets::onEvent(content, fit);
+    Widgets::onEvent(m_field, fit);
 
     // Both wait for the layout.
     QTimer::singleShot(0, area, [bar = area->verticalScrollBar()] { bar->setValue(bar->maximum() / 2); });
@@ -57,6 +67,17 @@ Child StartPage::scrolling(std::initializer_list<Child> cards)
             QTimer::singleShot(0, area, [=] { area->reveal(error); });
     });
     return area;
+}
+
+// The field grows only into the room that the cards leave free, so that in a short window a tall task doesn't hide
+// them; past that it scrolls.
+void StartPage::fitField(const QWidget& area, const QWidget& content)
+{
+    const int grown = m_field->height() - m_field->heightOf(1);
+    const int room = area.height() + grown - content.sizeHint().height();
+    const int lines = std::clamp(1 + room / m_field->lineHeight(), 1, mostTaskLines);
+    if (std::exchange(m_fieldLines, lines) != lines)
+        m_field->lines(1, lines);
 }
 
 void StartPage::submit(Task<> work)

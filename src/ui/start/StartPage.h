@@ -32,11 +32,13 @@ protected:
 private:
     Child scrolling(std::initializer_list<Child> cards);
     void setStarting(bool starting);
+    void fitField(const QWidget& area, const QWidget& content);
 
     Live<QString> m_text;
     Live<bool> m_starting;
     Live<std::optional<QString>> m_error;
     TextArea* m_field;
+    int m_fieldLines = 0;
     TaskScope m_scope;
 };
 

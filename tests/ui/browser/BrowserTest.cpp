@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <csignal>
@@ -231,6 +232,21 @@ TEST_F(Browser, TurnsAPickAndItsNoteIntoAPromptWithAScreenshot)
     EXPECT_THAT(Files::list(folder), testing::ElementsAre(notes[0].picture.value_or("").section('/', -1), "old.txt"));
     EXPECT_TRUE(store.annotating());
     EXPECT_FALSE(store.picked());
+}
+
+// A note goes to its page once its snapshot is saved, also when the column was closed in the meantime.
+TEST_F(Browser, ANoteArrivesAlsoWhenTheColumnClosesBeforeItsSnapshotIsSaved)
+{
+    visit(site.port());
+    ASSERT_TRUE(arrivesAt("Shop"));
+    screen.click("Annotate");
+    pick("li");
+    screen.type(noteField, "Bolder");
+    QTest::keyClick(screen.get(noteField), Qt::Key_Return);
+    store.shown = false;
+    ASSERT_TRUE(waitUntil([&] { return !notes.isEmpty(); }));
+    EXPECT_TRUE(notes[0].text({}).startsWith("Bolder\n"));
+    EXPECT_TRUE(Widgets::descendants<BrowserPanel>(screen.window()).isEmpty());
 }
 
 } // namespace

@@ -360,6 +360,42 @@ TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
     EXPECT_TRUE(waitUntil([&] { return bubble.find(first) && bubble.get(first)->size() == QSize(200, 100); }));
 }
 
+// A message may name more pictures than memory holds: each is decoded only as it comes near sight. One far below is
+// drawn as its file is when it is scrolled to, not as it was when the message was looked at.
+TEST_F(RelaysPage, APictureIsDecodedOnlyAsItComesNearSight)
+{
+    const auto save = [](const QString& path, Qt::GlobalColor color) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(color);
+        ASSERT_TRUE(image.save(path));
+    };
+    Files::makeFolder(inHome("shots"));
+    QStringList named;
+    for (int number = 0; number < 120; ++number)
+        save(named.emplace_back(inHome(QString("shots/%1.png").arg(number))), Qt::green);
+    const QDateTime saved = Files::modified(named.last()).value();
+    const Messages::Message message =
+        Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax", "See " + named.join(' '));
+    ScrollArea* area = make<ScrollArea>(make<RelayMessage>(local, message, false, QString("Cache")));
+    const Screen bubble(area, {400, 400});
+    const auto colorOf = [&](const QString& path) {
+        QWidget* picture = bubble.find(path);
+        const QImage drawn = picture ? picture->grab().toImage() : QImage();
+        return drawn.isNull() ? QColor() : drawn.pixelColor(drawn.rect().center());
+    };
+    ASSERT_TRUE(waitUntil([&] { return colorOf(named.first()) == QColor(Qt::green); }));
+    ASSERT_TRUE(bubble.find(named.last()));
+    saveScreenshots(bubble.window(), "relays-pictures");
+
+    save(named.last(), Qt::red);
+    QFile written(named.last());
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite) && written.setFileTime(saved, QFileDevice::FileModificationTime));
+    written.close();
+    area->scrollToEnd();
+    EXPECT_TRUE(waitUntil([&] { return colorOf(named.last()) == QColor(Qt::red); }))
+        << colorOf(named.last()).name().toStdString();
+}
+
 TEST(RelayEnds, TheDeliverySentenceFollowsTheToolAndItsState)
 {
     AppModel model;

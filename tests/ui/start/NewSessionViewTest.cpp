@@ -10,6 +10,7 @@
 #include "support/app/AppFixture.h"
 #include "support/ui/Screen.h"
 #include "ui/kit/ScrollArea.h"
+#include "ui/kit/TextArea.h"
 
 #include <QScrollBar>
 
@@ -91,6 +92,31 @@ TEST(NewSessionView, ItsCardsStandInAColumnOfAtLeast420PointsThatScrollsInAShort
     const auto holding = std::ranges::find_if(areas, [&](const ScrollArea* area) { return area->isAncestorOf(row); });
     ASSERT_NE(holding, areas.end());
     EXPECT_GE((*holding)->verticalScrollBar()->maximum() + (*holding)->viewport()->height(), 420);
+}
+
+// A tall task grows the field only into the room that the cards leave: in a short window it scrolls and hides none
+// of them, in a tall one it shows eight lines.
+TEST(NewSessionView, ATallTaskGrowsTheFieldOnlyIntoRoomThatTheCardsLeave)
+{
+    settings().projects.setValue({makeRepository("shop"), makeRepository("till")});
+    AppFixture app;
+    const Screen screen(make<NewSessionView>(Parts::newSession(app.model)), {629, 480});
+    const QString placeholder = "Describe a task or ask a question";
+    for (int line = 1; line <= 12; ++line) {
+        screen.type(placeholder, "Line " + QString::number(line) + " of a task that says a great deal about it");
+        screen.press(Qt::Key_Return, Qt::ShiftModifier);
+    }
+    const auto* field = dynamic_cast<const TextArea*>(screen.get(placeholder));
+    ASSERT_TRUE(field);
+    const QWidget* row = screen.get("Open another folder");
+    saveScreenshots(screen.window(), "new-session-tall-task");
+    EXPECT_EQ(row->visibleRegion().boundingRect(), row->rect());
+    EXPECT_LT(field->height(), field->heightOf(2));
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0);
+
+    screen.window()->resize(629, 900);
+    EXPECT_TRUE(waitUntil([&] { return field->height() == field->heightOf(8); })) << field->height();
+    EXPECT_EQ(row->visibleRegion().boundingRect(), row->rect());
 }
 
 TEST(NewSessionView, HandsOverToAComputerThatIsOnline)

@@ -135,6 +135,8 @@ Task<> KeepAwake::lid(bool on)
         }));
         m_lidError = std::nullopt;
     } catch (const Failure& failure) {
+        // A hold that the marker doesn't name would go unseen by other copies, and the error would be wrong.
+        m_lid.release();
         // Asked again only when the user turns lid-closed working on again.
         m_lidReady = false;
         m_lidError = describe(failure);

@@ -85,6 +85,16 @@ TEST_F(Awake, ALidSwitchThatWasRefusedIsAskedForAgainOnlyWhenTheUserTurnsItOn)
     EXPECT_EQ(keepAwake.lidError(), std::nullopt);
 }
 
+// Other copies go by the marker, so a hold that it can't name is let go of, as the error says.
+TEST_F(Awake, LetsGoOfTheLidWhenItCantMarkItAsHeld)
+{
+    Files::makeFolder(LidSwitch::marker() + "/in-the-way");
+    keepAwake.setPolicy({.mode = Mode::always, .lidClosed = true});
+    keepAwake.start();
+    ASSERT_TRUE(waitUntil([&] { return keepAwake.lidError().has_value(); }));
+    EXPECT_TRUE(holds({"sleep"}));
+}
+
 TEST_F(Awake, RemoteSetUpGoesByTheLinkNotByTheCommandsStatus)
 {
     AppFixture app;

@@ -108,9 +108,9 @@ qsizetype writeAll(int file, QByteArrayView content)
 
 // A look at the path before it is opened would leave a moment in which a pipe could take its place, so it is the
 // open file that is looked at, and opening never waits for a pipe's writer.
-std::optional<int> openRegularFile(const QString& path, int flags)
+std::optional<int> openRegularFile(int folder, const char* name, int flags)
 {
-    const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
+    const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
     if (file < 0)
         return std::nullopt;
     struct stat info{};
@@ -118,6 +118,34 @@ std::optional<int> openRegularFile(const QString& path, int flags)
         ::close(file);
         return std::nullopt;
     }
+    return file;
+}
+
+std::optional<int> openRegularFile(const QString& path, int flags)
+{
+    return openRegularFile(AT_FDCWD, native(path).constData(), flags);
+}
+
+// Folder by folder from the root, each opened by itself and by no link, so that none can be swapped for a link between
+// a look at the path and its open.
+std::optional<int> openByNoLink(const QString& path)
+{
+    QStringList names = Paths::standardized(path).split(u'/', Qt::SkipEmptyParts);
+    if (!path.startsWith(u'/') || names.isEmpty())
+        return std::nullopt;
+    const QString last = names.takeLast();
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& name : names) {
+        if (folder < 0)
+            return std::nullopt;
+        const int next = ::openat(folder, native(name).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+    }
+    if (folder < 0)
+        return std::nullopt;
+    const auto file = openRegularFile(folder, native(last).constData(), O_NOFOLLOW);
+    ::close(folder);
     return file;
 }
 
@@ -147,20 +175,8 @@ bool openRegular(QFile& file)
 
 bool openExactly(QFile& file)
 {
-    const QString path = file.fileName();
-    const auto descriptor = openRegularFile(path, O_NOFOLLOW);
-    if (!descriptor)
-        return false;
-    // The name may have led elsewhere through a folder that was a link while it was opened: the file opened must be
-    // the one that the name leads to now, by no link.
-    struct stat opened{};
-    const auto named = status(path);
-    if (::fstat(*descriptor, &opened) != 0 || !named || named->st_dev != opened.st_dev || named->st_ino != opened.st_ino
-        || Paths::resolved(path) != Paths::standardized(path)) {
-        ::close(*descriptor);
-        return false;
-    }
-    return adopt(file, *descriptor);
+    const auto descriptor = openByNoLink(file.fileName());
+    return descriptor && adopt(file, *descriptor);
 }
 
 bool exists(const QString& path)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -95,6 +97,38 @@ int modeOf(const QString& path)
 {
     struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Another program may swap a folder on the path for a link to another, and back, while the name is opened and looked
+// at: what is opened is never the file that the link led to.
+TEST(Files, OpeningExactlyTakesNoFileThroughAFolderSwappedForALink)
+{
+    writeInHome("shown/photo.png", "mine");
+    writeInHome("secret/photo.png", "secret");
+    std::filesystem::create_symlink(inHome("secret").toStdString(), inHome("away").toStdString());
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        const QByteArray shown = QFile::encodeName(inHome("shown"));
+        const QByteArray away = QFile::encodeName(inHome("away"));
+        while (!stop) {
+            ::renameat2(AT_FDCWD, shown.constData(), AT_FDCWD, away.constData(), RENAME_EXCHANGE);
+            ++swaps;
+        }
+    });
+    const auto joined = qScopeGuard([&] {
+        stop = true;
+        swapper.join();
+    });
+    int opened = 0;
+    for (int tries = 0; tries < 20'000 || swaps < 20'000; ++tries) {
+        QFile file(inHome("shown/photo.png"));
+        if (!Files::openExactly(file))
+            continue;
+        ++opened;
+        ASSERT_EQ(file.readAll(), "mine") << "opened through the link, try " << tries;
+    }
+    EXPECT_GT(opened, 0);
 }
 
 TEST(Files, WhatLiesInTheLumvaneHomeIsTheUsersAlone)

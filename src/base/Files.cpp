@@ -27,9 +27,15 @@ constexpr int privateFileMode = 0600;
 constexpr int writableByAnyone = 0222;
 constexpr int mostLinks = 40;
 
+// A name that holds a NUL names no file: the system would read it only up to there, as another name.
 QByteArray native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return path.contains(QChar(0)) ? QByteArray() : QFile::encodeName(path);
+}
+
+fs::path nativePath(const QString& path)
+{
+    return native(path).toStdString();
 }
 
 std::optional<struct stat> status(const QString& path)
@@ -67,7 +73,7 @@ bool isOpenToOthers(mode_t mode)
 void makePrivateFolder(const QString& root, const QString& path)
 {
     std::error_code ignored;
-    fs::create_directories(Paths::parent(root).toStdString(), ignored);
+    fs::create_directories(nativePath(Paths::parent(root)), ignored);
     QStringList folders{root};
     for (const QString& name : Paths::standardized(path).sliced(root.size()).split(u'/', Qt::SkipEmptyParts))
         folders.append(Paths::join(folders.last(), name));
@@ -86,7 +92,7 @@ void makePrivateFolder(const QString& root, const QString& path)
 // Where a chain of links ends, also when nothing is there yet.
 QString linkTarget(const QString& path)
 {
-    fs::path current = path.toStdString();
+    fs::path current = nativePath(path);
     std::error_code error;
     for (int links = 0; links < mostLinks && fs::is_symlink(current, error); ++links)
         current = current.parent_path() / fs::read_symlink(current, error);
@@ -215,7 +221,7 @@ bool isLink(const QString& path)
 {
     CALLED_ON(worker);
     std::error_code error;
-    return fs::is_symlink(path.toStdString(), error);
+    return fs::is_symlink(nativePath(path), error);
 }
 
 std::optional<QDateTime> modified(const QString& path)
@@ -239,7 +245,7 @@ QStringList listAsStored(const QString& folder)
     CALLED_ON(worker);
     QStringList names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
+    for (fs::directory_iterator entry(nativePath(folder), error), end; !error && entry != end; entry.increment(error))
         names.append(QString::fromStdString(entry->path().filename().string()));
     return names;
 }
@@ -285,7 +291,7 @@ void makeFolder(const QString& path, std::optional<int> mode)
     if (const auto root = privateFolderOf(path))
         makePrivateFolder(*root, path);
     else if (!path.isEmpty())
-        fs::create_directories(path.toStdString(), error);
+        fs::create_directories(nativePath(path), error);
     if (error)
         fail("create", path, error.value());
     if (mode && ::chmod(native(path).constData(), privateFolderOf(path) ? *mode & ownerOnly : *mode) != 0)
@@ -380,7 +386,7 @@ void removeTree(const QString& path)
     // A trailing slash would make a link count as the folder behind it.
     const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
     std::error_code error;
-    fs::remove_all(entry.toStdString(), error);
+    fs::remove_all(nativePath(entry), error);
     if (error)
         fail("remove", path, error.value());
 }

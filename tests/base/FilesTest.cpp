@@ -131,6 +131,22 @@ TEST(Files, OpeningExactlyTakesNoFileThroughAFolderSwappedForALink)
     EXPECT_GT(opened, 0);
 }
 
+// The system reads a name only up to a NUL: "id_ed25519\0.html" would be the key under a page's name.
+TEST(Files, ANameThatHoldsANulNamesNoFile)
+{
+    const QString key = writeInHome(".ssh/id_ed25519", "key");
+    std::filesystem::create_symlink(key.toStdString(), inHome("link").toStdString());
+    const QString cut = key + QChar(0) + ".html";
+    EXPECT_FALSE(Files::exists(cut));
+    EXPECT_FALSE(Files::isFile(cut));
+    EXPECT_FALSE(Files::isLink(inHome("link") + QChar(0) + ".html"));
+    EXPECT_EQ(Files::read(cut), std::nullopt);
+    QFile file(cut);
+    EXPECT_FALSE(Files::openExactly(file));
+    EXPECT_THROW(Files::write(inHome(".ssh/authorized_keys") + QChar(0) + ".txt", "planted"), Failure);
+    EXPECT_FALSE(Files::exists(inHome(".ssh/authorized_keys")));
+}
+
 TEST(Files, WhatLiesInTheLumvaneHomeIsTheUsersAlone)
 {
     const mode_t usual = ::umask(022);

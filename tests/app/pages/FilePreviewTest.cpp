@@ -245,6 +245,13 @@ TEST(FilePreview, ALinkShowsOnlyAFileOfTheKindItsNameSays)
     }
 }
 
+// A name cut short by a NUL, from a percent-encoded address or a tool's JSON, names no file at all.
+TEST(FilePreview, ANameThatHoldsANulIsNoFile)
+{
+    const QString key = writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    EXPECT_EQ(await(FilePreview::of(key + QChar(0) + ".html", Paths::home())).kind, missing);
+}
+
 // The pictures of a relayed message keep to the same rule as a file card's.
 TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
 {

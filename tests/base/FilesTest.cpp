@@ -103,14 +103,14 @@ int modeOf(const QString& path)
 // at: what is opened is never the file that the link led to.
 TEST(Files, OpeningExactlyTakesNoFileThroughAFolderSwappedForALink)
 {
-    writeInHome("shown/photo.png", "mine");
-    writeInHome("secret/photo.png", "secret");
-    std::filesystem::create_symlink(inHome("secret").toStdString(), inHome("away").toStdString());
+    writeInHome("race/shown/photo.png", "mine");
+    writeInHome("race/secret/photo.png", "secret");
+    std::filesystem::create_symlink(inHome("race/secret").toStdString(), inHome("race/away").toStdString());
     std::atomic<bool> stop = false;
     std::atomic<int> swaps = 0;
     std::thread swapper([&] {
-        const QByteArray shown = QFile::encodeName(inHome("shown"));
-        const QByteArray away = QFile::encodeName(inHome("away"));
+        const QByteArray shown = QFile::encodeName(inHome("race/shown"));
+        const QByteArray away = QFile::encodeName(inHome("race/away"));
         while (!stop) {
             ::renameat2(AT_FDCWD, shown.constData(), AT_FDCWD, away.constData(), RENAME_EXCHANGE);
             ++swaps;
@@ -122,7 +122,7 @@ TEST(Files, OpeningExactlyTakesNoFileThroughAFolderSwappedForALink)
     });
     int opened = 0;
     for (int tries = 0; tries < 20'000 || swaps < 20'000; ++tries) {
-        QFile file(inHome("shown/photo.png"));
+        QFile file(inHome("race/shown/photo.png"));
         if (!Files::openExactly(file))
             continue;
         ++opened;

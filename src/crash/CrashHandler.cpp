@@ -43,6 +43,7 @@ struct Prepared {
     std::string name;
     std::string folder;
     ReportText path;
+    ReportText partial;
     ReportText report;
     std::array<char, 1024> uncaught{};
     std::array<std::uintptr_t, mostFrames> frames{};
@@ -152,13 +153,18 @@ void save()
             ::mkdir(path.terminated(), 0700);
     }
     path.raw(prepared->name).raw("-").number(::time(nullptr)).raw("-").number(::getpid()).raw(".ips");
-    const int file = ::open(path.terminated(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A look at the folder while the report is written would find half of it, and take that for the whole: it is
+    // written under a name that no reader takes, and given its own once whole.
+    ReportText& partial = prepared->partial;
+    partial.raw(path.view()).raw(".part");
+    const int file = ::open(partial.terminated(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0)
         return;
     const std::string_view text = prepared->report.view();
-    if (::write(file, text.data(), text.size()) != std::ssize(text))
-        ::unlink(path.terminated());
+    const bool whole = ::write(file, text.data(), text.size()) == std::ssize(text);
     ::close(file);
+    if (!whole || ::rename(partial.terminated(), path.terminated()) != 0)
+        ::unlink(partial.terminated());
 }
 
 void onFatalSignal(int number, siginfo_t* info, void*)

@@ -10,8 +10,10 @@
 #include "support/Test.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 
 namespace lumvane::test {
@@ -105,6 +107,32 @@ TEST_F(Reports, ARealCrashIsSentOnceWithItsOwnFrames)
     EXPECT_EQ(sent.keys(), QStringList({"app_version", "body", "device", "page", "platform"}));
     EXPECT_TRUE(sent["device"].toString().startsWith(ProblemReport::device()));
     EXPECT_THAT(start(), testing::IsEmpty());
+}
+
+// A start may look at the folder while the runtime writes a crash: what it finds under a report's name is whole, or the
+// half it read would be taken for all there is, and the rest never sent.
+TEST_F(Reports, AReportTakesItsNameOnlyOnceWhole)
+{
+    Files::makeFolder(crashFolder());
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(events, QFile::encodeName(crashFolder()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const auto closed = qScopeGuard([&] { ::close(events); });
+    EXPECT_EXIT((becomeTheApplication(), overflowTheStack(0)), KilledBySignal(SIGSEGV), "");
+
+    std::vector<std::string> created;
+    std::vector<std::string> arrived;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size = 0; (size = ::read(events, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            (event->mask & IN_CREATE ? created : arrived).emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    EXPECT_THAT(created, testing::Each(testing::Not(testing::EndsWith(".ips"))));
+    EXPECT_THAT(arrived, testing::ElementsAre(ContainsRegex("^Lumvane-[0-9]+-[0-9]+\\.ips$")));
+    EXPECT_EQ(Files::list(crashFolder()).join(' ').toStdString(), arrived.empty() ? "" : arrived.front());
+    EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV)"));
 }
 
 TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)

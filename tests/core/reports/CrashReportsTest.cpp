@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 using testing::ContainsRegex;
@@ -145,6 +146,22 @@ TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
     const auto throwOnAThread = [] { std::thread([] { throw Failure("No \"such\"\nthing."); }).join(); };
     EXPECT_EXIT((becomeTheApplication(), throwOnAThread()), KilledBySignal(SIGABRT), "");
     EXPECT_THAT(onlyReport(), HasSubstr("\nReason: Uncaught exception: No \"such\"\nthing.\n"));
+}
+
+// What a crash writes of a program's own words is UTF-8 whatever they were, or the whole report would be skipped: a
+// long message is cut between characters, and a byte that starts none is written as the character of its value.
+TEST_F(Reports, ACrashWithWordsThatAreNotUTF8IsReportedStill)
+{
+    const auto throwOnAThread = [](std::string what) { std::thread([&] { throw std::runtime_error(what); }).join(); };
+    for (const auto& [thrown, shown] : QList<std::pair<std::string, QString>>{
+             {std::string(1022, 'x') + "\u00e9", QString(1022, u'x') + "\n"},
+             {"caf\xe9 \xff", u"caf\u00e9 \u00ff\n"_s},
+             {"\xed\xa0\x80 \xf0\x9f\x98\x80", u"\u00ed\u00a0\u0080 \U0001F600\n"_s}}) {
+        EXPECT_EXIT((becomeTheApplication(), throwOnAThread(thrown)), KilledBySignal(SIGABRT), "");
+        EXPECT_THAT(onlyReport(), HasSubstr(("\nReason: Uncaught exception: " + shown).toStdString()));
+        Files::removeTree(crashFolder());
+        settings().crashReportsSeen.reset();
+    }
 }
 
 TEST_F(Reports, TheQueueKeepsTheNewestFiveUntilTheSiteTakesOrRefusesThem)

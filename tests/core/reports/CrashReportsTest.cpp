@@ -206,6 +206,30 @@ TEST_F(Reports, AClockThatMovesLosesNoCrashAndRepeatsNone)
     EXPECT_FALSE(settings().crashReportsScannedUntil.isStored());
 }
 
+// A file keeps its name when it is moved to "Retired", which may happen between the look at the folders and the
+// reading, or while they are looked at.
+TEST_F(Reports, AReportMovedAfterTheFoldersWereListedIsReadWhereItIsNow)
+{
+    crash("a", noon.addSecs(-1));
+    const QString retired = crashFolder() + "/Retired";
+    Files::makeFolder(retired);
+    bool moved = false;
+    QProperty<qsizetype> noted;
+    noted.setBinding([&] {
+        const qsizetype seen = settings().crashReportsSeen().size();
+        if (seen > 0 && !std::exchange(moved, true))
+            QFile::rename(crashFolder() + "/lumvane-runtime-a.ips", retired + "/lumvane-runtime-a.ips");
+        return seen;
+    });
+    EXPECT_EQ(reasonsSentAt(noon), "a");
+    EXPECT_TRUE(moved);
+
+    // One listed in both, as a move while the folders are listed leaves it, is one crash.
+    crash("b", noon.addSecs(1));
+    crash("b", noon.addSecs(1), retired);
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "b");
+}
+
 TEST_F(Reports, AFileThatIsNotAllUTF8IsSkipped)
 {
     const QString file = crashFolder() + "/lumvane-runtime-latin.ips";

@@ -27,9 +27,15 @@ constexpr int privateFileMode = 0600;
 constexpr int writableByAnyone = 0222;
 constexpr int mostLinks = 40;
 
+// A name that holds a NUL names no file: the system would read it only up to there, as another name.
 QByteArray native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return path.contains(QChar(0)) ? QByteArray() : QFile::encodeName(path);
+}
+
+fs::path nativePath(const QString& path)
+{
+    return native(path).toStdString();
 }
 
 std::optional<struct stat> status(const QString& path)
@@ -67,7 +73,7 @@ bool isOpenToOthers(mode_t mode)
 void makePrivateFolder(const QString& root, const QString& path)
 {
     std::error_code ignored;
-    fs::create_directories(Paths::parent(root).toStdString(), ignored);
+    fs::create_directories(nativePath(Paths::parent(root)), ignored);
     QStringList folders{root};
     for (const QString& name : Paths::standardized(path).sliced(root.size()).split(u'/', Qt::SkipEmptyParts))
         folders.append(Paths::join(folders.last(), name));
@@ -86,7 +92,7 @@ void makePrivateFolder(const QString& root, const QString& path)
 // Where a chain of links ends, also when nothing is there yet.
 QString linkTarget(const QString& path)
 {
-    fs::path current = path.toStdString();
+    fs::path current = nativePath(path);
     std::error_code error;
     for (int links = 0; links < mostLinks && fs::is_symlink(current, error); ++links)
         current = current.parent_path() / fs::read_symlink(current, error);
@@ -108,9 +114,9 @@ qsizetype writeAll(int file, QByteArrayView content)
 
 // A look at the path before it is opened would leave a moment in which a pipe could take its place, so it is the
 // open file that is looked at, and opening never waits for a pipe's writer.
-std::optional<int> openRegularFile(const QString& path, int flags)
+std::optional<int> openRegularFile(int folder, const char* name, int flags)
 {
-    const int file = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
+    const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
     if (file < 0)
         return std::nullopt;
     struct stat info{};
@@ -118,6 +124,34 @@ std::optional<int> openRegularFile(const QString& path, int flags)
         ::close(file);
         return std::nullopt;
     }
+    return file;
+}
+
+std::optional<int> openRegularFile(const QString& path, int flags)
+{
+    return openRegularFile(AT_FDCWD, native(path).constData(), flags);
+}
+
+// Folder by folder from the root, each opened by itself and by no link, so that none can be swapped for a link between
+// a look at the path and its open.
+std::optional<int> openByNoLink(const QString& path)
+{
+    QStringList names = Paths::standardized(path).split(u'/', Qt::SkipEmptyParts);
+    if (!path.startsWith(u'/') || names.isEmpty())
+        return std::nullopt;
+    const QString last = names.takeLast();
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& name : names) {
+        if (folder < 0)
+            return std::nullopt;
+        const int next = ::openat(folder, native(name).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(folder);
+        folder = next;
+    }
+    if (folder < 0)
+        return std::nullopt;
+    const auto file = openRegularFile(folder, native(last).constData(), O_NOFOLLOW);
+    ::close(folder);
     return file;
 }
 
@@ -147,20 +181,8 @@ bool openRegular(QFile& file)
 
 bool openExactly(QFile& file)
 {
-    const QString path = file.fileName();
-    const auto descriptor = openRegularFile(path, O_NOFOLLOW);
-    if (!descriptor)
-        return false;
-    // The name may have led elsewhere through a folder that was a link while it was opened: the file opened must be
-    // the one that the name leads to now, by no link.
-    struct stat opened{};
-    const auto named = status(path);
-    if (::fstat(*descriptor, &opened) != 0 || !named || named->st_dev != opened.st_dev || named->st_ino != opened.st_ino
-        || Paths::resolved(path) != Paths::standardized(path)) {
-        ::close(*descriptor);
-        return false;
-    }
-    return adopt(file, *descriptor);
+    const auto descriptor = openByNoLink(file.fileName());
+    return descriptor && adopt(file, *descriptor);
 }
 
 bool exists(const QString& path)
@@ -199,7 +221,7 @@ bool isLink(const QString& path)
 {
     CALLED_ON(worker);
     std::error_code error;
-    return fs::is_symlink(path.toStdString(), error);
+    return fs::is_symlink(nativePath(path), error);
 }
 
 std::optional<QDateTime> modified(const QString& path)
@@ -223,7 +245,7 @@ QStringList listAsStored(const QString& folder)
     CALLED_ON(worker);
     QStringList names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end; entry.increment(error))
+    for (fs::directory_iterator entry(nativePath(folder), error), end; !error && entry != end; entry.increment(error))
         names.append(QString::fromStdString(entry->path().filename().string()));
     return names;
 }
@@ -269,7 +291,7 @@ void makeFolder(const QString& path, std::optional<int> mode)
     if (const auto root = privateFolderOf(path))
         makePrivateFolder(*root, path);
     else if (!path.isEmpty())
-        fs::create_directories(path.toStdString(), error);
+        fs::create_directories(nativePath(path), error);
     if (error)
         fail("create", path, error.value());
     if (mode && ::chmod(native(path).constData(), privateFolderOf(path) ? *mode & ownerOnly : *mode) != 0)
@@ -364,7 +386,7 @@ void removeTree(const QString& path)
     // A trailing slash would make a link count as the folder behind it.
     const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
     std::error_code error;
-    fs::remove_all(entry.toStdString(), error);
+    fs::remove_all(nativePath(entry), error);
     if (error)
         fail("remove", path, error.value());
 }

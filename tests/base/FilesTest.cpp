@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -95,6 +97,54 @@ int modeOf(const QString& path)
 {
     struct stat info{};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// Another program may swap a folder on the path for a link to another, and back, while the name is opened and looked
+// at: what is opened is never the file that the link led to.
+TEST(Files, OpeningExactlyTakesNoFileThroughAFolderSwappedForALink)
+{
+    writeInHome("race/shown/photo.png", "mine");
+    writeInHome("race/secret/photo.png", "secret");
+    std::filesystem::create_symlink(inHome("race/secret").toStdString(), inHome("race/away").toStdString());
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        const QByteArray shown = QFile::encodeName(inHome("race/shown"));
+        const QByteArray away = QFile::encodeName(inHome("race/away"));
+        while (!stop) {
+            ::renameat2(AT_FDCWD, shown.constData(), AT_FDCWD, away.constData(), RENAME_EXCHANGE);
+            ++swaps;
+        }
+    });
+    const auto joined = qScopeGuard([&] {
+        stop = true;
+        swapper.join();
+    });
+    int opened = 0;
+    for (int tries = 0; tries < 20'000 || swaps < 20'000; ++tries) {
+        QFile file(inHome("race/shown/photo.png"));
+        if (!Files::openExactly(file))
+            continue;
+        ++opened;
+        ASSERT_EQ(file.readAll(), "mine") << "opened through the link, try " << tries;
+    }
+    EXPECT_GT(opened, 0);
+}
+
+// The system reads a name only up to a NUL: "id_ed25519\0.html" would be the key under a page's name.
+TEST(Files, ANameThatHoldsANulNamesNoFile)
+{
+    const QString key = writeInHome(".ssh/id_ed25519", "key");
+    std::filesystem::create_symlink(key.toStdString(), inHome("link").toStdString());
+    const QString cut = key + QChar(0) + ".html";
+    EXPECT_FALSE(Files::exists(cut));
+    EXPECT_FALSE(Files::isFile(cut));
+    EXPECT_FALSE(Files::isLink(inHome("link") + QChar(0) + ".html"));
+    EXPECT_EQ(Files::read(cut), std::nullopt);
+    QFile file(cut);
+    EXPECT_FALSE(Files::openExactly(file));
+    EXPECT_THROW(Files::write(inHome(".ssh/authorized_keys") + QChar(0) + ".txt", "planted"), Failure);
+    EXPECT_FALSE(Files::exists(inHome(".ssh/authorized_keys")));
 }
 
 TEST(Files, WhatLiesInTheLumvaneHomeIsTheUsersAlone)

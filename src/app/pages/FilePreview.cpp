@@ -119,6 +119,18 @@ QSize pageBox(const QString& path)
     return page ? within(*page, largestBox).expandedTo(smallestBox) : unknownBox;
 }
 
+// How a file of the type is shown.
+FilePreview::Kind kindOf(const QMimeType& type)
+{
+    using enum FilePreview::Kind;
+    const QString family = type.name().section('/', 0, 0);
+    if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
+        return page;
+    if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
+        return picture;
+    return other;
+}
+
 FilePreview inspect(const QString& path, const std::optional<QString>& folder)
 {
     using enum FilePreview::Kind;
@@ -133,13 +145,14 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
     const QString& shown = *followed;
     if (!Files::isFile(shown))
         return {other, {}, {Files::isFolder(shown) ? "folder" : "unknown"}};
-    const QString family = type.name().section('/', 0, 0);
-    if (type.inherits("text/html") || type.inherits("application/xhtml+xml"))
+    // A link's name lends its kind to no file of another: "report.html" that leads to a key shows no key as a page.
+    const FilePreview::Kind kind = kindOf(type);
+    if (kind == other || (shown != named && kindOf(typeOf(shown)) != kind))
+        return {other, {}, icons};
+    if (kind == page)
         return {page, {}, {}, shown};
     // A document's box is measured by its first page, after this.
-    if (family == u"image" || family == u"audio" || family == u"video" || type.inherits("application/pdf"))
-        return {picture, pictureBox(shown), icons, shown, Files::modified(shown)};
-    return {other, {}, icons};
+    return {picture, pictureBox(shown), icons, shown, Files::modified(shown)};
 }
 
 // `path` names itself, by no link: what a link put in its place since the look leads to is not read.

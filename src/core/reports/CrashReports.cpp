@@ -32,27 +32,36 @@ bool isWanted(const QString& name)
     return name.endsWith(".ips") && std::ranges::any_of(processes().keys(), wroteIt);
 }
 
-// Oldest first. A file keeps its name when it is moved to "Retired", so the name alone tells a file already looked at.
+// Oldest first. A file keeps its name when it is moved to "Retired", so the name alone tells a file already looked at,
+// and one moved while the folders are listed is listed once.
 QList<CrashFile> files(const QString& top)
 {
     QList<CrashFile> found;
+    QSet<QString> names;
     for (const QString& folder : {top, Paths::join(top, "Retired")}) {
         for (const QString& name : Lists::filtered(Files::list(folder), isWanted)) {
             const QString path = Paths::join(folder, name);
-            if (const auto modified = Files::modified(path))
+            if (const auto modified = Files::modified(path); modified && !names.contains(name)) {
+                names.insert(name);
                 found.append({name, path, *modified});
+            }
         }
     }
     return Lists::sorted(found,
                          [](const CrashFile& one, const CrashFile& other) { return one.modified < other.modified; });
 }
 
-QList<Record> read(const QList<CrashFile>& files)
+QList<Record> read(const QList<CrashFile>& files, const QString& top)
 {
     QList<Record> records;
     for (const CrashFile& file : files) {
+        // A file that was moved to "Retired" since it was listed, or back, is read where it is now.
+        std::optional<QByteArray> bytes = Files::read(file.path);
+        for (const QString& folder : {top, Paths::join(top, "Retired")}) {
+            if (!bytes)
+                bytes = Files::read(Paths::join(folder, file.name));
+        }
         // Of a file that is not all UTF-8, a replacement character would be sent in place of what the crash wrote.
-        const std::optional<QByteArray> bytes = Files::read(file.path);
         if (const auto record = bytes && bytes->isValidUtf8() ? report(QString::fromUtf8(*bytes)) : std::nullopt)
             records.append(*record);
         else
@@ -141,7 +150,7 @@ Task<> collect(Clock clock)
         queue.reset();
         co_return;
     }
-    if (const auto found = co_await background([=] { return read(fresh); }); !found.isEmpty()) {
+    if (const auto found = co_await background([=] { return read(fresh, folder); }); !found.isEmpty()) {
         const QList<Record> all = queue() + found;
         queue.setValue(all.last(std::min(all.size(), queueLimit)));
     }

@@ -8,6 +8,8 @@
 #include "ui/visuals/PageView.h"
 #include "ui/web/WebEngine.h"
 
+#include <QCryptographicHash>
+
 namespace lumvane {
 namespace {
 
@@ -27,22 +29,33 @@ constexpr int busySamples = 5;
 // Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
 constexpr qint64 mostBytes = 1'500'000'000;
 
+// What a page is remembered by once it is gone: its source may be megabytes, which would stay for good.
+QByteArray digestOf(const AgentPage::Source& source)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QByteArray::number(int(source.kind)) + '\n');
+    digest.addData(QByteArrayView(reinterpret_cast<const char*>(source.text.constData()),
+                                  source.text.size() * qsizetype(sizeof(QChar))));
+    return digest.result();
+}
+
 // So that a page that is shown again starts at its height, and the conversation doesn't jump.
-QHash<AgentPage::Source, int> heights;
+QHash<QByteArray, int> heights;
 // Those stopped for keeping a processor busy or taking ever more memory, by the sentence that says so, which are not
 // started again.
-QHash<AgentPage::Source, QString> stopped;
+QHash<QByteArray, QString> stopped;
 QList<AgentPage*> pages;
 
 } // namespace
 
 AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure)
     : m_source(std::move(source))
+    , m_digest(digestOf(m_source))
     , m_draft(environment.draftMessage)
     , m_onFailure(std::move(onFailure))
     , m_nearness(new Nearness(this, reach, [this] { reviewed(); }))
 {
-    fillWidth().maxWidth(widest).fixedHeight(heights.value(m_source, usualHeight));
+    fillWidth().maxWidth(widest).fixedHeight(heights.value(m_digest, usualHeight));
     m_watch.setInterval(sampling);
     m_watch.callOnTimeout(this, &AgentPage::watchOver);
     onChange(this, Theme::isDark, [this](bool) {
@@ -50,7 +63,7 @@ AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, 
             start();
     });
     pages.append(this);
-    if (const auto reason = stopped.constFind(m_source); reason != stopped.cend())
+    if (const auto reason = stopped.constFind(m_digest); reason != stopped.cend())
         showInstead(*reason);
 }
 
@@ -86,7 +99,7 @@ void AgentPage::balance()
 
 void AgentPage::reviewed()
 {
-    m_wanted = m_nearness->isNear() && !stopped.contains(m_source);
+    m_wanted = m_nearness->isNear() && !stopped.contains(m_digest);
     balance();
     if (m_page)
         m_page->setFrozen(!m_nearness->inSight());
@@ -165,7 +178,7 @@ void AgentPage::watchOver()
 
 void AgentPage::giveUp(const QString& reason)
 {
-    stopped.insert(m_source, reason);
+    stopped.insert(m_digest, reason);
     m_wanted = false;
     stop();
     showInstead(reason);
@@ -175,7 +188,7 @@ void AgentPage::giveUp(const QString& reason)
 void AgentPage::setReportedHeight(double height)
 {
     const double cap = m_source.kind == Source::Kind::file ? tallestFile : tallest;
-    fixedHeight(heights[m_source] = qRound(std::clamp(height, shortest, cap)));
+    fixedHeight(heights[m_digest] = qRound(std::clamp(height, shortest, cap)));
 }
 
 } // namespace lumvane

@@ -41,6 +41,7 @@ private:
     void setReportedHeight(double height);
 
     Source m_source;
+    QByteArray m_digest;
     std::optional<Binding<QString>> m_draft;
     Action m_onFailure;
     Nearness* m_nearness;

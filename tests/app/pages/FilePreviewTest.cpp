@@ -226,6 +226,32 @@ TEST(FilePreview, AHomeFolderSessionFollowsNoLinkOutOfItsProjects)
     EXPECT_EQ(await(background([] { return FilePreview::follow(inHome(".ssh/id_ed25519"), Paths::home()); })), key);
 }
 
+// A link that stays within its folder shows only a file of the kind that its name says: one put in the home folder
+// doesn't show a key below it as a page.
+TEST(FilePreview, ALinkShowsOnlyAFileOfTheKindItsNameSays)
+{
+    writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    link(inHome("report.html"), ".ssh/id_ed25519");
+    link(inHome("notes.html"), ".ssh");
+    writeInHome("site/index.htm", "<h1>Site</h1>");
+    link(inHome("site.html"), "site/index.htm");
+    savePicture(inHome("shots/cat.png"));
+    link(inHome("cat.jpg"), "shots/cat.png");
+    for (const auto& [name, kind] : QList<std::pair<QString, FilePreview::Kind>>{
+             {"report.html", other}, {"notes.html", other}, {"site.html", page}, {"cat.jpg", picture}}) {
+        const FilePreview preview = await(FilePreview::of(inHome(name), Paths::home()));
+        EXPECT_EQ(preview.kind, kind) << name;
+        EXPECT_EQ(preview.shown.isEmpty(), kind == other) << name;
+    }
+}
+
+// A name cut short by a NUL, from a percent-encoded address or a tool's JSON, names no file at all.
+TEST(FilePreview, ANameThatHoldsANulIsNoFile)
+{
+    const QString key = writeInHome(".ssh/id_ed25519", "-----BEGIN OPENSSH PRIVATE KEY-----");
+    EXPECT_EQ(await(FilePreview::of(key + QChar(0) + ".html", Paths::home())).kind, missing);
+}
+
 // The pictures of a relayed message keep to the same rule as a file card's.
 TEST(FilePreview, ARelayedPictureFollowsNoLinkOutOfItsFolder)
 {

@@ -10,12 +10,14 @@
 #include "support/Test.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 
 namespace lumvane::test {
+using namespace Qt::StringLiterals;
 namespace {
 
 using testing::ContainsRegex;
@@ -108,6 +110,32 @@ TEST_F(Reports, ARealCrashIsSentOnceWithItsOwnFrames)
     EXPECT_THAT(start(), testing::IsEmpty());
 }
 
+// A start may look at the folder while the runtime writes a crash: what it finds under a report's name is whole, or the
+// half it read would be taken for all there is, and the rest never sent.
+TEST_F(Reports, AReportTakesItsNameOnlyOnceWhole)
+{
+    Files::makeFolder(crashFolder());
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(events, QFile::encodeName(crashFolder()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const auto closed = qScopeGuard([&] { ::close(events); });
+    EXPECT_EXIT((becomeTheApplication(), overflowTheStack(0)), KilledBySignal(SIGSEGV), "");
+
+    std::vector<std::string> created;
+    std::vector<std::string> arrived;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size = 0; (size = ::read(events, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            (event->mask & IN_CREATE ? created : arrived).emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    EXPECT_THAT(created, testing::Each(testing::Not(testing::EndsWith(".ips"))));
+    EXPECT_THAT(arrived, testing::ElementsAre(ContainsRegex("^Lumvane-[0-9]+-[0-9]+\\.ips$")));
+    EXPECT_EQ(Files::list(crashFolder()).join(' ').toStdString(), arrived.empty() ? "" : arrived.front());
+    EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV)"));
+}
+
 TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
 {
     EXPECT_EXIT((becomeTheApplication(), callNowhere()), KilledBySignal(SIGSEGV), "");
@@ -120,30 +148,20 @@ TEST_F(Reports, AWildCallAndAnUncaughtExceptionAreReportedToo)
     EXPECT_THAT(onlyReport(), HasSubstr("\nReason: Uncaught exception: No \"such\"\nthing.\n"));
 }
 
-// Whoever looks at the folder while a report is being written notes it as seen, so a report takes its name only once it
-// is whole.
-TEST_F(Reports, AReportTakesItsNameOnlyOnceItIsWhole)
+// What a crash writes of a program's own words is UTF-8 whatever they were, or the whole report would be skipped: a
+// long message is cut between characters, and a byte that starts none is written as the character of its value.
+TEST_F(Reports, ACrashWithWordsThatAreNotUTF8IsReportedStill)
 {
-    Files::makeFolder(crashFolder());
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(watch, crashFolder().toLocal8Bit().constData(), IN_CREATE | IN_MOVED_TO), 0);
-    EXPECT_EXIT((becomeTheApplication(), callNowhere()), KilledBySignal(SIGSEGV), "");
-
-    QStringList named; // the names under which a report came to be in the folder
-    alignas(inotify_event) std::array<char, 4096> events{};
-    const ssize_t length = ::read(watch, events.data(), events.size());
-    ::close(watch);
-    for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-        const QString name = QString::fromLocal8Bit(event->name);
-        if (name.endsWith(".ips"))
-            named << QString(event->mask & IN_CREATE ? "created " : "moved ") + name;
-        at += ssize_t(sizeof(inotify_event) + event->len);
+    const auto throwOnAThread = [](std::string what) { std::thread([&] { throw std::runtime_error(what); }).join(); };
+    for (const auto& [thrown, shown] : QList<std::pair<std::string, QString>>{
+             {std::string(1022, 'x') + "\u00e9", QString(1022, u'x') + "\n"},
+             {"caf\xe9 \xff", u"caf\u00e9 \u00ff\n"_s},
+             {"\xed\xa0\x80 \xf0\x9f\x98\x80", u"\u00ed\u00a0\u0080 \U0001F600\n"_s}}) {
+        EXPECT_EXIT((becomeTheApplication(), throwOnAThread(thrown)), KilledBySignal(SIGABRT), "");
+        EXPECT_THAT(onlyReport(), HasSubstr(("\nReason: Uncaught exception: " + shown).toStdString()));
+        Files::removeTree(crashFolder());
+        settings().crashReportsSeen.reset();
     }
-    ASSERT_EQ(named.size(), 1);
-    EXPECT_TRUE(named[0].startsWith("moved Lumvane-")) << named[0];
-    EXPECT_THAT(Files::list(crashFolder()), testing::ElementsAre(named[0].sliced(6)));
-    EXPECT_THAT(onlyReport(), HasSubstr("(SIGSEGV), at 0x10\n"));
 }
 
 TEST_F(Reports, TheQueueKeepsTheNewestFiveUntilTheSiteTakesOrRefusesThem)
@@ -186,6 +204,30 @@ TEST_F(Reports, AClockThatMovesLosesNoCrashAndRepeatsNone)
     crash("c", ahead.addSecs(180));
     EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "c");
     EXPECT_FALSE(settings().crashReportsScannedUntil.isStored());
+}
+
+// A file keeps its name when it is moved to "Retired", which may happen between the look at the folders and the
+// reading, or while they are looked at.
+TEST_F(Reports, AReportMovedAfterTheFoldersWereListedIsReadWhereItIsNow)
+{
+    crash("a", noon.addSecs(-1));
+    const QString retired = crashFolder() + "/Retired";
+    Files::makeFolder(retired);
+    bool moved = false;
+    QProperty<qsizetype> noted;
+    noted.setBinding([&] {
+        const qsizetype seen = settings().crashReportsSeen().size();
+        if (seen > 0 && !std::exchange(moved, true))
+            QFile::rename(crashFolder() + "/lumvane-runtime-a.ips", retired + "/lumvane-runtime-a.ips");
+        return seen;
+    });
+    EXPECT_EQ(reasonsSentAt(noon), "a");
+    EXPECT_TRUE(moved);
+
+    // One listed in both, as a move while the folders are listed leaves it, is one crash.
+    crash("b", noon.addSecs(1));
+    crash("b", noon.addSecs(1), retired);
+    EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "b");
 }
 
 TEST_F(Reports, AFileThatIsNotAllUTF8IsSkipped)

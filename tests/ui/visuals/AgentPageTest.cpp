@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWebEngineView>
 
+#include <malloc.h>
+
 namespace lumvane::test {
 namespace {
 
@@ -51,6 +53,25 @@ TEST_F(AgentPages, TakeTheirHeightWithinLimitsAndRememberIt)
         EXPECT_EQ(first->width(), 720);
         EXPECT_EQ(std::unique_ptr<AgentPage>(page(text, kind))->height(), height);
     }
+}
+
+// What a page remembers once it is gone, to start at its height when it is shown again, holds no copy of its source:
+// an agent's large widgets, looked at one after another, leave nothing of themselves behind.
+TEST_F(AgentPages, RememberNothingOfALargeSourceOnceGone)
+{
+    const auto allocated = [] {
+        ::malloc_trim(0);
+        return qint64(::mallinfo2().uordblks);
+    };
+    const qint64 before = allocated();
+    for (int number = 0; number < 8; ++number) {
+        QString text = "<div style='height:100px'></div><!--" + QString(4'000'000, QChar(u'a' + number)) + "-->";
+        AgentPage* shown = page(text);
+        text.clear();
+        const Screen screen(make<ScrollArea>(Column{shown}));
+        ASSERT_TRUE(waitUntil([&] { return shown->height() == 100; })) << number;
+    }
+    EXPECT_LT(allocated() - before, 16'000'000);
 }
 
 TEST_F(AgentPages, RunOnlyNearWhatIsInSight)

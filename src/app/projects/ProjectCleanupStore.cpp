@@ -176,10 +176,9 @@ Task<> ProjectCleanupStore::openDocker()
 
 Task<> ProjectCleanupStore::scan()
 {
-    // Reading it walks the worktrees for the digests of their files, so it takes its turn beside the measures.
-    Checkout checkout;
-    const auto walk = [&checkout, path = m_path] { checkout = Checkout::read(path); };
-    co_await m_scans(m_sizes.inTurn(walk, m_scans.token()));
+    // The worktrees are what the page is about, so their reading doesn't queue behind the measures of folders, which
+    // may be long in coming on a large repository or a busy disk.
+    const Checkout checkout = co_await m_scans(background([path = m_path] { return Checkout::read(path); }));
     m_checkout = checkout;
     m_scanned = true;
     co_await scanDocker();

@@ -338,9 +338,9 @@ QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
     QMap<Pid, Sample> samples;
     for (const auto& [pid, now] : later.asKeyValueRange()) {
         const Reading before = earlier.value(pid, unborn);
-        Sample& sample = samples[pid] = placeOf(pid, now.info);
-        sample.bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE));
-        sample.cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now);
+        Sample& taken = samples[pid] = placeOf(pid, now.info);
+        taken.bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE));
+        taken.cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now);
     }
     return samples;
 }

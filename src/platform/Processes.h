@@ -55,6 +55,8 @@ std::optional<qint64> residentBytes(Pid pid);
 
 // Every process. Blocks for `interval`, over which the processor time is measured.
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);
+// Every process, where it stands, with no cost: quick, as neither memory nor processor time is measured.
+QMap<Pid, Sample> places();
 
 // The TCP ports that processes listen on, ascending. Other users' processes don't show theirs.
 QMap<Pid, QList<int>> listeningPorts();

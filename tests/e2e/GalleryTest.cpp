@@ -93,9 +93,7 @@ void visit(const RealWindow& window, const QString& world, const QList<Stop>& st
         window.resize(size.width(), size.height());
         for (const auto& [name, page, go, ready] : stops) {
             go(window.model());
-            // A project's page reads its worktrees in turn behind the measures of every folder that the pages before
-            // asked for, which a machine busy with other work is long about.
-            ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }, 90s))
+            ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
                 << qPrintable(name);
             settle();
             EXPECT_TRUE(waitUntil([&] { return drawsSomething(window.window()); })) << qPrintable(name);

@@ -157,6 +157,7 @@ TEST_F(Projects, ABranchOrFileNameThatWouldDisguiseItselfIsMarked)
     window.click(findNamed(window.get("Removable")->parentWidget(), "All"));
     const QString shown = QString::fromUtf8("fix‹RLO›exe.txt");
     EXPECT_TRUE(window.comesToShow(shown));
+    textLike(R"(Memory .* · 5 worktrees · Storage \d.*)"); // from here on, the sizes in the buttons stay
     window.click(textLike("Remove \\d · .*"));
     textLike(QString::fromUtf8(".* Files that git ignores go too: .*id‹ZWSP›\\.key in fix‹RLO›exe\\.txt.*"));
     window.press("Return"); // is Cancel

@@ -37,7 +37,7 @@ public:
     // Measures one of those folders unless its size is fresh, and gives its size; none when measuring fails. Both
     // throw Cancelled.
     Task<std::optional<Measurement>> measure(WorktreeRepo repo, QString folder, CancelToken token);
-    // Runs `walk` on a worker, in its turn.
+    // Runs `walk`, another measure of folders, on a worker in its turn.
     Task<> inTurn(std::function<void()> walk, CancelToken token);
 
     void forget(const QString& folder);

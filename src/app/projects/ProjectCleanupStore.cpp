@@ -39,7 +39,8 @@ ProjectCleanupStore::BuildFiles findBuildFiles(const QString& worktree, const QS
 
 QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& repo)
 {
-    const LocalUsage usage = LocalUsage::now().value_or(LocalUsage());
+    // What runs there matters, not what it costs, which would take long to measure on a busy computer.
+    const LocalUsage usage = LocalUsage::now({}, LocalUsage::Costs::skipped).value_or(LocalUsage());
     const QStringList paths = Lists::mapped(repo.entries, &WorktreeEntry::path);
     QSet<QString> used = usage.occupied(paths);
     const auto add = [&](const std::optional<QString>& worktree) {
@@ -176,10 +177,9 @@ Task<> ProjectCleanupStore::openDocker()
 
 Task<> ProjectCleanupStore::scan()
 {
-    // Reading it walks the worktrees for the digests of their files, so it takes its turn beside the measures.
-    Checkout checkout;
-    const auto walk = [&checkout, path = m_path] { checkout = Checkout::read(path); };
-    co_await m_scans(m_sizes.inTurn(walk, m_scans.token()));
+    // The worktrees are what the page is about, so their reading doesn't queue behind the measures of folders, which
+    // may be long in coming on a large repository or a busy disk.
+    const Checkout checkout = co_await m_scans(background([path = m_path] { return Checkout::read(path); }));
     m_checkout = checkout;
     m_scanned = true;
     co_await scanDocker();

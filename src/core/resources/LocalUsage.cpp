@@ -89,12 +89,12 @@ QMap<Pid, std::set<int>> portsByRoot(const Rows& rows, const Ports& ports, const
 
 } // namespace
 
-std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools)
+std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools, Costs costs)
 {
     CALLED_ON(worker);
     // Before the rows, so that every listener that still lives has one.
     const Ports ports = Processes::listeningPorts();
-    const Rows rows = Processes::sample(cpuInterval);
+    const Rows rows = costs == Costs::measured ? Processes::sample(cpuInterval) : Processes::places();
     if (rows.isEmpty())
         return {};
     QHash<Pid, QString> commands;

@@ -64,8 +64,12 @@ struct LocalUsage {
     QList<LocalServer> servers = {}; // by lowest port
     std::optional<Containers> containers = {}; // absent when Docker doesn't answer
 
-    // Blocks for half a second or more. `knownTools` names agents whose program's name doesn't tell.
-    static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {});
+    // Whether a snapshot measures what each process costs, or only finds where it works, which is much quicker.
+    enum class Costs { measured, skipped };
+
+    // Blocks for half a second or more, unless the costs are skipped: then every row, agent and server costs nothing.
+    // `knownTools` names agents whose program's name doesn't tell.
+    static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {}, Costs costs = Costs::measured);
     static LocalUsage make(const QMap<Pid, Row>& rows, const QHash<Pid, QString>& knownTools,
                            const QMap<Pid, QList<int>>& ports, const QHash<Pid, QString>& commands,
                            const std::optional<Containers>& containers);

@@ -156,6 +156,11 @@ QString programPath(Pid pid)
     return first.isEmpty() || isTitle ? shortName : first;
 }
 
+Sample placeOf(Pid pid, const Info& info)
+{
+    return {.parent = info.parent, .path = programPath(pid), .directory = cwd(pid), .hasTerminal = info.terminal != 0};
+}
+
 // The ports of the listening sockets, by what a descriptor's link calls them.
 QHash<QString, int> listeningSockets()
 {
@@ -333,16 +338,20 @@ QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
     QMap<Pid, Sample> samples;
     for (const auto& [pid, now] : later.asKeyValueRange()) {
         const Reading before = earlier.value(pid, unborn);
-        samples[pid] = {
-            .parent = now.info.parent,
-            .bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE)),
-            .cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now),
-            .path = programPath(pid),
-            .directory = cwd(pid),
-            .hasTerminal = now.info.terminal != 0,
-        };
+        Sample& taken = samples[pid] = placeOf(pid, now.info);
+        taken.bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE));
+        taken.cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now);
     }
     return samples;
+}
+
+QMap<Pid, Sample> places()
+{
+    CALLED_ON(worker);
+    QMap<Pid, Sample> found;
+    for (const auto& [pid, now] : readAll().asKeyValueRange())
+        found[pid] = placeOf(pid, now.info);
+    return found;
 }
 
 QMap<Pid, QList<int>> listeningPorts()

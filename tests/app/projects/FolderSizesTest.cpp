@@ -93,7 +93,8 @@ TEST(WorktreesStore, StartsFromTheSizesKnownWhenItOpensAndKeepsThemThroughARefre
     for (const QString& path : {shop, beyond, inHome("plain"), wide, shop})
         store.addRepository(path);
     EXPECT_THAT(store.addedPaths(), testing::ElementsAre(inHome("plain"), wide, beyond, shop));
-    ASSERT_TRUE(waitUntil([&] { return store.checked(); }));
+    // The reading of the added folders, which may come after one that the store began with.
+    ASSERT_TRUE(waitUntil([&] { return store.repos().size() == 4; }));
     EXPECT_EQ(store.repos().value(0), WorktreeRepo{inHome("plain")});
     EXPECT_EQ(store.repos().value(1), WorktreeRepo{wide});
 

@@ -3,9 +3,12 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Watch.h"
+#include "core/worktrees/WorktreeInventory.h"
 #include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/ClutteredProject.h"
+
+#include <QSemaphore>
 
 namespace lumvane::test {
 namespace {
@@ -19,8 +22,7 @@ struct ProjectCleanup : testing::Test, ClutteredProject {
     {
         page.emplace();
         ProjectCleanupStore& store = cleanups.open(path, "shop", &*page);
-        // Its scan walks the worktrees in turn behind the folders' measures, which a busy machine is long about.
-        EXPECT_TRUE(waitUntil([&] { return store.docker() != DockerState::checking; }, 90s));
+        EXPECT_TRUE(waitUntil([&] { return store.docker() != DockerState::checking; }));
         return store;
     }
 
@@ -70,6 +72,29 @@ TEST_F(ProjectCleanup, RemovesOnlyWhatMayGoAndCountsOnlyThat)
     EXPECT_EQ(git(repository, {"branch", "--list", "old-search"}), "");
     EXPECT_EQ(store.worktrees().size(), 5);
     EXPECT_EQ(sizes.bytes(old), std::nullopt);
+}
+
+// The page lists the worktrees while the measures of folders wait behind one that is long about it; the measures of
+// build files keep their turn among them.
+TEST_F(ProjectCleanup, ListsTheWorktreesWhileTheMeasuresOfFoldersWait)
+{
+    QSemaphore gate;
+    auto slow = sizes.inTurn([&] { gate.acquire(); }, {});
+    const WorktreeRepo repo = WorktreeInventory::repositories({repository}).first();
+    std::vector<Task<std::optional<FolderSizes::Measurement>>> waiting;
+    for (const QString& folder : FolderSizes::folders(repo))
+        waiting.push_back(sizes.measure(repo, folder, {}));
+
+    const ProjectCleanupStore& store = open(repository);
+    EXPECT_EQ(store.worktrees().size(), 4);
+    EXPECT_EQ(store.buildFiles(old), ProjectCleanupStore::BuildFiles());
+    EXPECT_TRUE(std::ranges::none_of(waiting, [](const auto& measure) { return measure.isReady(); }));
+
+    gate.release();
+    await(std::move(slow));
+    for (auto& measure : waiting)
+        EXPECT_TRUE(await(std::move(measure)));
+    EXPECT_TRUE(waitUntil([&] { return store.buildFiles(old).bytes > 0; }));
 }
 
 TEST_F(ProjectCleanup, ACleanupThatSkippedEverythingTellsNoTimeAndShowsNoProgress)

@@ -100,6 +100,19 @@ TEST(LocalUsage, SeesARealServerAndAgentInTheirProject)
     EXPECT_GT(server->bytes, 1 << 20);
     EXPECT_TRUE(usage->rows[agent.pid()].hasTerminal);
     EXPECT_EQ(usage->projectFolders(), QSet{project});
+
+    // Found as well without what they cost, which is quick.
+    const auto placed = LocalUsage::now({}, LocalUsage::Costs::skipped);
+    ASSERT_TRUE(placed);
+    LocalUsage::Row row = usage->rows[agent.pid()];
+    row.bytes = 0;
+    row.cpu = 0;
+    EXPECT_EQ(placed->rows[agent.pid()], row);
+    const auto freeServer = Lists::find(placed->servers, &LocalServer::id, server->id);
+    ASSERT_TRUE(freeServer);
+    EXPECT_EQ(freeServer->bytes, 0);
+    EXPECT_EQ(freeServer->agent, agent.pid());
+    EXPECT_EQ(placed->projectFolders(), QSet{project});
     Processes::terminate(server->id);
 }
 

@@ -89,10 +89,13 @@ void ItemLayout::invalidate()
 {
     m_present.reset();
     m_measures.reset();
-    QLayout::invalidate();
-    // Qt would climb one level with each turn of the event loop, and paint the half-done states between.
+    // Qt would climb one level with each turn of the event loop, and paint the half-done states between. The layouts
+    // around are told first, so that they run first: run before them, this one would lay its children out in the room
+    // that it had, only to lay them out again in the room that it gets, and a list that grows would do so with every
+    // row it has.
     if (QWidget* owner = parentWidget())
         owner->updateGeometry();
+    QLayout::invalidate();
 }
 
 QSize ItemLayout::sizeHint() const

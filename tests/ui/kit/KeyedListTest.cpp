@@ -173,6 +173,39 @@ TEST(KitLazyList, InAPageThatIsSwitchedInMakesEachRowOnce)
     EXPECT_THAT(built.values(), ElementsAre(1, 1, 1, 1, 1));
 }
 
+// Counts the times that a widget is given another size.
+class Resizes : public QObject {
+public:
+    explicit Resizes(QWidget* widget) { widget->installEventFilter(this); }
+
+    int count = 0;
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize ? 1 : 0;
+        return false;
+    }
+};
+
+// Rows added in the turns to come leave those above them alone: laid out before the list itself had grown, each
+// turn would squeeze every row into the list's old height and then stretch it back.
+TEST(KitGrowingList, LeavesTheRowsAboveTheNewOnesAsTheyWere)
+{
+    const Live<QList<Item>> items(numbered(1, 10));
+    const Screen screen(
+        make<ScrollArea>(make<KeyedList<Item>>(
+            items, &Item::id, [](Live<Item> item) -> Child { return make<Text>(item.of(&Item::title)); })),
+        {300, 200});
+    const Resizes first(screen.get("Row 1"));
+    for (int last = 20; last <= 100; last += 10) {
+        items.set(numbered(1, last));
+        settle();
+    }
+    EXPECT_TRUE(screen.shows("Row 100"));
+    EXPECT_EQ(first.count, 0);
+}
+
 TEST(KitSwitcher, RebuildsOnlyWhenItsKeyChanges)
 {
     const Live<int> number(1);

@@ -171,6 +171,8 @@ TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& te
     follow(Value<QString>(text), [](TextArea* area, const QString& now) { area->show(now); });
     // Qt wraps a placeholder, and a field of one line would lose its last words without a sign.
     Widgets::onEvent(viewport(), [this, placeholder](QEvent* event) {
+        if (event->type() == QEvent::Resize)
+            hideCutLine();
         if (event->type() == QEvent::Paint && m_fewestLines == 1)
             setPlaceholderText(fontMetrics().elidedText(placeholder(), Qt::ElideRight, viewport()->width() - 2));
         return false;
@@ -178,6 +180,7 @@ TextArea::TextArea(const Value<QString>& placeholder, const Binding<QString>& te
     connect(this, &QPlainTextEdit::textChanged, this, [this, text] { text.set(this->text()); });
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &QWidget::updateGeometry);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TextArea::hideCutLine);
 }
 
 TextArea& TextArea::lines(int fewest, int most)
@@ -232,6 +235,23 @@ QSize TextArea::sizeHint() const
     for (QTextBlock block = document()->begin(); block.isValid() && height < tallest; block = block.next())
         height += layout->blockBoundingRect(block).height();
     return sizeFor(std::clamp(qCeil(height), m_fewestLines * line, tallest));
+}
+
+// The editor scrolls a block of several lines, wrapped or broken with Shift+Return, to the unrounded foot of the line
+// above, while it spaces lines by their rounded height: a row of that line stays in sight at the top, where bits of
+// its letters hang down. The viewport draws no line that is cut at its top.
+void TextArea::hideCutLine()
+{
+    const QRect top = cursorRect(cursorForPosition({0, 0}));
+    const int cut = top.top() < 0 ? std::clamp(top.bottom() + 1, 0, viewport()->height()) : 0;
+    if (cut == 0) {
+        if (!viewport()->mask().isEmpty())
+            viewport()->clearMask();
+        return;
+    }
+    const QRegion shown(0, cut, viewport()->width(), viewport()->height() - cut);
+    if (viewport()->mask() != shown)
+        viewport()->setMask(shown);
 }
 
 QSize TextArea::minimumSizeHint() const

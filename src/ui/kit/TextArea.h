@@ -56,6 +56,7 @@ private:
 
     QSize sizeFor(int textHeight) const;
     bool isComposing() const;
+    void hideCutLine();
     void show(const QString& text);
     void put(QTextCursor cursor, const QString& text);
     void putMore();

@@ -498,6 +498,68 @@ TEST(KitControls, ATextAreaRingsTheFocusThatTheKeysGaveIt)
     }
 }
 
+// A field that has scrolled shows whole lines, at whatever size: no row of the line above hangs into its top, also
+// where the lines are one block, broken with Shift+Return or wrapped, and its last line shows whole.
+TEST(KitControls, AScrolledTextAreaShowsOnlyWholeLines)
+{
+    const Live<QString> notes;
+    const auto areas = std::to_array<std::pair<const char*, std::function<TextArea&()>>>({
+        {"framed", [&]() -> TextArea& { return make<TextArea>("Notes", notes); }},
+        {"plain", [&]() -> TextArea& { return make<TextArea>("Notes", notes).plain(); }},
+        {"mono", [&]() -> TextArea& { return make<TextArea>("Notes", notes).mono(); }},
+        {"large", [&]() -> TextArea& { return make<TextArea>("Notes", notes).fontSize(15); }},
+        {"small", [&]() -> TextArea& { return make<TextArea>("Notes", notes).fontSize(11.5); }},
+    });
+    for (const auto& [name, build] : areas) {
+        TextArea& area = build().lines(1, 4);
+        const Screen screen(Column{area}.padding(10), {300, 300});
+        // The lines above the first whole one in sight are selected: none of their colour shows at the top.
+        const auto topRowIsClear = [&] {
+            QTextCursor above(area.document());
+            above.setPosition(area.cursorForPosition({0, area.lineHeight() / 2}).position(), QTextCursor::KeepAnchor);
+            area.setTextCursor(above);
+            settle();
+            const QImage image = screen.window()->grab().toImage();
+            const QPoint corner = area.viewport()->mapTo(screen.window(), QPoint(0, 0));
+            const QColor selected = area.palette().color(QPalette::Highlight);
+            for (int x = 0; x < area.viewport()->width(); ++x) {
+                if (image.pixelColor(corner + QPoint(x, 0)) == selected)
+                    return false;
+            }
+            return true;
+        };
+        const auto lastLineIsWhole = [&] {
+            QTextCursor end(area.document());
+            end.movePosition(QTextCursor::End);
+            return area.cursorRect(end).bottom() < area.viewport()->height();
+        };
+        for (const QString& text : {QString("gjpqy line\n").repeated(30) + "last",
+                                    QString("gjpqy line") + QString(QChar::LineSeparator).repeated(30) + "last",
+                                    QString("gjpqy wrapped ").repeated(90)}) {
+            notes.set(text);
+            area.moveCursor(QTextCursor::End);
+            area.ensureCursorVisible();
+            settle();
+            EXPECT_TRUE(lastLineIsWhole()) << name;
+            EXPECT_TRUE(topRowIsClear()) << name << " " << text.size();
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+            settle();
+            EXPECT_TRUE(topRowIsClear()) << name << " " << text.size();
+        }
+        // Typed line by line from empty, which scrolls as it goes.
+        area.clear();
+        area.setFocus();
+        for (int line = 0; line < 9; ++line) {
+            QTest::keyClicks(&area, "gjpqy typed");
+            QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);
+        }
+        settle();
+        EXPECT_TRUE(lastLineIsWhole()) << name;
+        saveScreenshots(screen.window(), "field-scrolled-" + QString(name));
+        EXPECT_TRUE(topRowIsClear()) << name;
+    }
+}
+
 // A button that turns itself off hands the focus back to the control before it, where Qt would move it on.
 TEST(KitControls, AButtonThatTurnsItselfOffHandsTheFocusBack)
 {

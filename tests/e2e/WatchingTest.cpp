@@ -76,6 +76,8 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
                                   {"tool_name", "Bash"},
                                   {"tool_input", QJsonObject{{"command", command}}}};
         hooks.emplace(command, runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order.
+        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
     }
     // The first window has room for two whole cards, and the line counts all the rest; a taller one for three.
     ASSERT_TRUE(window.comesToShow("3 more waiting"));
@@ -363,6 +365,8 @@ TEST(Watching, TheStackShowsEachCardWhole)
                                   {"tool_name", input.contains("file_path") ? "Write" : "Bash"},
                                   {"tool_input", input}};
         hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order: the first card's text fits its box.
+        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
     }
     ASSERT_TRUE(window.comesToShow("2 more waiting"));
     const auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);

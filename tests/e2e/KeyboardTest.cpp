@@ -279,103 +279,143 @@ testing::AssertionResult everyButtonHasALetter(const RealWindow& window)
     return testing::AssertionFailure() << faults.join("; ").toStdString();
 }
 
-TEST(Keyboard, TabWalksEveryPageAndWindowInReadingOrder)
+TEST(Keyboard, TabWalksTheWelcomeInReadingOrder)
 {
-    {
-        const RealWindow window({.firstRun = true});
-        ASSERT_TRUE(window.comesToShow("Set up one tool to start."));
-        // The first control of the page, and never the sign-in halfway down, which the first Space would press.
-        std::ignore = waitUntil([] { return focusName() == "Set up a tool"; });
-        EXPECT_TRUE(startsAt("Set up a tool")) << "welcome";
-        EXPECT_TRUE(walksInReadingOrder(window)) << "welcome";
-    }
-    const StandInBackend backend;
-    backend.use();
-    RealWindow window;
-    AppModel& model = window.model();
-    const SampleWorld world(model);
-    await(model.cloud().signIn(StandInBackend::email, StandInBackend::password));
-    ASSERT_TRUE(waitUntil([&] { return !model.cloud().computers().isEmpty(); }));
-    window.resize(1280, 800);
+    const RealWindow window({.firstRun = true});
+    ASSERT_TRUE(window.comesToShow("Set up one tool to start."));
+    // The first control of the page, and never the sign-in halfway down, which the first Space would press.
+    std::ignore = waitUntil([] { return focusName() == "Set up a tool"; });
+    EXPECT_TRUE(startsAt("Set up a tool")) << "welcome";
+    EXPECT_TRUE(walksInReadingOrder(window)) << "welcome";
+}
 
+// The window of a signed-in user with a crowded world, whose pages and sheets are walked a few at a time.
+class KeyboardWalk : public testing::Test {
+protected:
     using Mode = Navigation::Mode;
-    const auto to = [&model](Mode mode) { return [&model, mode] { model.navigation().setMode(mode); }; };
-    const auto show = [&model](const Selection& selection) {
-        return [&model, selection] { model.navigation().show(selection); };
-    };
-    const auto fromMenu = [&window](const QString& menu, const QString& item) {
-        return [&window, menu, item] {
-            window.openMenu(menu);
-            window.choose(item);
-        };
-    };
+
     // A page keeps the focus where it was; a window or sheet that opens starts at the control named, with its ring.
     struct Place {
         QString name;
         std::function<void()> open;
         QString start;
     };
-    const QList<Place> places{
+
+    void SetUp() override
+    {
+        backend.use();
+        window.emplace();
+        world.emplace(model());
+        await(model().cloud().signIn(StandInBackend::email, StandInBackend::password));
+        ASSERT_TRUE(waitUntil([&] { return !model().cloud().computers().isEmpty(); }));
+        window->resize(1280, 800);
+    }
+
+    AppModel& model() const { return window->model(); }
+    std::function<void()> to(Mode mode) const
+    {
+        return [this, mode] { model().navigation().setMode(mode); };
+    }
+    std::function<void()> show(const Selection& selection) const
+    {
+        return [this, selection] { model().navigation().show(selection); };
+    }
+    std::function<void()> fromMenu(const QString& menu, const QString& item) const
+    {
+        return [this, menu, item] {
+            window->openMenu(menu);
+            window->choose(item);
+        };
+    }
+
+    void walk(const QList<Place>& places) const
+    {
+        for (const auto& [name, open, start] : places) {
+            open();
+            ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow(); }));
+            settle();
+            if (!start.isEmpty()) {
+                std::ignore = waitUntil([&] { return focusName() == start; });
+                EXPECT_TRUE(startsAt(start)) << name.toStdString();
+            }
+            EXPECT_TRUE(everyButtonHasALetter(*window)) << name.toStdString();
+            window->saveScreenshots("keys-" + QString(name).replace(u' ', u'-'));
+            EXPECT_TRUE(walksInReadingOrder(*window)) << name.toStdString();
+            if (Overlay::topmost(window->window()) || QApplication::activeWindow() != window->window()) {
+                window->press("Escape");
+                ASSERT_TRUE(waitUntil([&] {
+                    return QApplication::activeWindow() == window->window() && !Overlay::topmost(window->window());
+                }));
+            }
+        }
+    }
+
+    StandInBackend backend;
+    std::optional<RealWindow> window;
+    std::optional<SampleWorld> world;
+};
+
+TEST_F(KeyboardWalk, TabWalksTheFirstPagesInReadingOrder)
+{
+    walk({
         {"map", to(Mode::map)},
-        {"home", [&] { model.navigation().showHome(); }},
+        {"home", [&] { model().navigation().showHome(); }},
         // A project that comes while the page is open.
         {"new session",
          [&] {
-             model.navigation().setMode(Mode::newSession);
+             model().navigation().setMode(Mode::newSession);
              settle();
-             model.starter().openProjects({makeRepository("code/kiln")});
+             model().starter().openProjects({makeRepository("code/kiln")});
          }},
-        {"run session", [&] { model.navigation().setRunOn(model.cloud().computers().first()); }},
+        {"run session", [&] { model().navigation().setRunOn(model().cloud().computers().first()); }},
         {"grid", to(Mode::grid)},
         {"org", to(Mode::org)},
         {"chat", to(Mode::chat)},
+    });
+}
+
+TEST_F(KeyboardWalk, TabWalksTheOtherPagesInReadingOrder)
+{
+    walk({
         {"worktrees", to(Mode::worktrees)},
         {"relays", to(Mode::relays)},
         {"skills", to(Mode::skills)},
         {"tools", to(Mode::tools)},
         {"usage", to(Mode::usage)},
-        {"session", show(Selection::terminal(world.needsApproval))},
-        {"outside session", show(Selection::claudeSession(world.outsideWorking))},
-        {"new session sheet", [&] { model.navigation().showNewAgent = true; },
+        {"session", show(Selection::terminal(world->needsApproval))},
+        {"outside session", show(Selection::claudeSession(world->outsideWorking))},
+    });
+}
+
+TEST_F(KeyboardWalk, TabWalksEverySheetAndWindowInReadingOrder)
+{
+    walk({
+        {"new session sheet", [&] { model().navigation().showNewAgent = true; },
          "Optional. Defaults to what it works on."},
         {"about", fromMenu("Lumvane", "About Lumvane"), "OK"},
-        {"notice", [&] { model.actions().notice = "The folder is gone."; }, "OK"},
-        {"add agents", [&] { model.navigation().showAddAgents = true; }, "Done"},
-        {"settings", [&] { window.press(Command::settings); }, "Theme"},
+        {"notice", [&] { model().actions().notice = "The folder is gone."; }, "OK"},
+        {"add agents", [&] { model().navigation().showAddAgents = true; }, "Done"},
+        {"settings", [&] { window->press(Command::settings); }, "Theme"},
         {"docker and api keys", fromMenu("Computer", "Docker and API Keys…"), "Docker"},
-    };
-    for (const auto& [name, open, start] : places) {
-        open();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow(); }));
-        settle();
-        if (!start.isEmpty()) {
-            std::ignore = waitUntil([&] { return focusName() == start; });
-            EXPECT_TRUE(startsAt(start)) << name.toStdString();
-        }
-        EXPECT_TRUE(everyButtonHasALetter(window)) << name.toStdString();
-        window.saveScreenshots("keys-" + QString(name).replace(u' ', u'-'));
-        EXPECT_TRUE(walksInReadingOrder(window)) << name.toStdString();
-        if (Overlay::topmost(window.window()) || QApplication::activeWindow() != window.window()) {
-            window.press("Escape");
-            ASSERT_TRUE(waitUntil(
-                [&] { return QApplication::activeWindow() == window.window() && !Overlay::topmost(window.window()); }));
-        }
-    }
+    });
+}
 
-    // Go to… takes the focus into the page that it opens, and the sidebar's keys follow to the page's row.
+// Go to… takes the focus into the page that it opens, and the sidebar's keys follow to the page's row.
+TEST_F(KeyboardWalk, GoToTakesTheFocusIntoThePageItOpens)
+{
     const QList<std::pair<QString, QString>> reached{{"relays", "Relays"}, {"skills", "Skills"}, {"map", "Map"}};
     for (const auto& [typed, row] : reached) {
-        model.navigation().showHome();
-        window.press(Command::goTo);
-        ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));
-        window.type(typed);
-        window.press("Return");
+        model().navigation().showHome();
+        window->press(Command::goTo);
+        ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window->window()); }));
+        window->type(typed);
+        window->press("Return");
         ASSERT_TRUE(waitUntil([&] {
             const auto* page = focused() ? Widgets::ancestor<Page>(focused()) : nullptr;
             return page && page->isVisible() && !inSidebar(focused());
         })) << typed.toStdString()
             << ": " << focusName().toStdString();
-        EXPECT_TRUE(walkTo(window, "Tab", row)) << typed.toStdString();
+        EXPECT_TRUE(walkTo(*window, "Tab", row)) << typed.toStdString();
     }
 }
 

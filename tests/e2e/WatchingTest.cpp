@@ -49,6 +49,13 @@ DecideButton* beside(const DecideButton* allow, const QString& answer)
         .value(0);
 }
 
+// The requests that the stack stands for: a card in sight for each, or a count below the cards.
+qsizetype cardsAndCounted(const RealWindow& window)
+{
+    const auto count = Lists::first(window.texts(), [](const QString& text) { return text.endsWith(" more waiting"); });
+    return allows(window).size() + (count ? count->section(u' ', 0, 0).toLongLong() : 0);
+}
+
 // Once the first card has stood still, its answers take a click.
 testing::AssertionResult firstComesToRest(const RealWindow& window)
 {
@@ -76,6 +83,8 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
                                   {"tool_name", "Bash"},
                                   {"tool_input", QJsonObject{{"command", command}}}};
         hooks.emplace(command, runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order.
+        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
     }
     // The first window has room for two whole cards, and the line counts all the rest; a taller one for three.
     ASSERT_TRUE(window.comesToShow("3 more waiting"));
@@ -146,7 +155,8 @@ TEST(Watching, TheCardsLeaveThePageHeaderAndTheSideChatUncovered)
             {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", command}}}};
         hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
     }
-    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3; }));
+    // The cards that don't fit wait, counted.
+    ASSERT_TRUE(waitUntil([&] { return cardsAndCounted(window) == 3; }));
     window.resize(900, 560);
     window.saveScreenshots("approval-beside-side-chat");
 
@@ -363,6 +373,8 @@ TEST(Watching, TheStackShowsEachCardWhole)
                                   {"tool_name", input.contains("file_path") ? "Write" : "Bash"},
                                   {"tool_input", input}};
         hooks.push_back(runHook(Approvals::scriptURL(), Json::compact(request)));
+        // In this order: the first card's text fits its box.
+        ASSERT_TRUE(waitUntil([&] { return model.approvals().pending().size() == qsizetype(hooks.size()); }));
     }
     ASSERT_TRUE(window.comesToShow("2 more waiting"));
     const auto* cards = Widgets::descendants<ApprovalCards>(window.window()).value(0);

@@ -226,7 +226,11 @@ QList<Request> pending(const QString& folder, const QList<Request>& known)
             handBack(folder, name);
         }
     }
-    return Lists::sorted(requests, [](const Request& left, const Request& right) { return left.at < right.at; });
+    // A request's time is in whole seconds, and its file's name orders no better (its pid's digits): of those asked in
+    // one second, the file written first is the older.
+    return Lists::sorted(requests, [](const Request& left, const Request& right) {
+        return std::tie(left.at, left.modified) < std::tie(right.at, right.modified);
+    });
 }
 
 std::optional<Request> whole(const Request& request, const QString& folder)

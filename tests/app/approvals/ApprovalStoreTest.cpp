@@ -192,7 +192,7 @@ TEST_F(Approving, AnAgentHeldAtTheRequestNeedsYouAndIsAnnouncedOnce)
 // the request, its notification and its need go, and so does the hook.
 TEST_F(Approving, AnAgentThatWentOnFromItsOwnPromptIsLetGo)
 {
-    await(approvals.setEnabled(true));
+    listen();
     const QString input = writeInHome("held.json", R"({"session_id":"h1","tool_name":"Bash","tool_input":{}})");
     const QString hook = ShellWords::quote(Approvals::scriptURL()) + " <" + ShellWords::quote(input);
     const QString address =
@@ -737,7 +737,7 @@ TEST(RealApprovals, AnsweredInClaudeCodesOwnPromptTheRequestGoesAndItsHookEnds)
     AppFixture app;
     RuntimeStore& runtime = app.model.runtime();
     ApprovalStore& approvals = app.model.approvals();
-    await(approvals.setEnabled(true));
+    listen(approvals);
     const QString address =
         await(runtime.start({.argv = {"claude"}, .task = "run: touch x", .cwd = inHome("project")}));
     ASSERT_TRUE(waitUntil([&] { return !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));
@@ -762,7 +762,7 @@ TEST(RealApprovals, AnsweredInTheOwnPromptOfAClaudeCodeStartedElsewhereTheReques
     const NotificationService desktop;
     AppFixture app;
     ApprovalStore& approvals = app.model.approvals();
-    await(approvals.setEnabled(true));
+    listen(approvals);
     TerminalProcess outside("cd ~/project && exec claude 'run: touch x'");
     ASSERT_TRUE(
         waitUntil([&] { return outside.output(), !approvals.pending().isEmpty() && desktop.shown.size() == 1; }, 60s));

@@ -150,10 +150,11 @@ QByteArray nestedDrawings(int depth)
         + start + "\n%%EOF\n";
 }
 
-// Documents that take long to draw, as many as an agent names, hold back neither the pictures nor their looks.
+// Documents that take long to draw, as many as an agent names, hold back neither the pictures nor their looks: those
+// come while most of the documents still wait to be drawn, however busy the computer is.
 TEST(FilePreview, ADocumentThatTakesLongToDrawHoldsBackNoPicture)
 {
-    const QString document = writeInHome("nested.pdf", nestedDrawings(5));
+    const QString document = writeInHome("nested.pdf", nestedDrawings(4));
     const FilePreview nested = await(FilePreview::of(document));
     ASSERT_EQ(nested.box, QSize(315, 420));
     CancelToken gone;
@@ -163,8 +164,10 @@ TEST(FilePreview, ADocumentThatTakesLongToDrawHoldsBackNoPicture)
     for (int each = 0; each < named; ++each)
         drawing.push_back(FilePreview::thumbnail(nested.shown, nested.box, gone));
     const QString photo = writePicture({40, 30});
-    EXPECT_EQ(await(FilePreview::of(photo), 10s).kind, picture);
-    EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200}), 10s).size(), QSize(40, 30));
+    EXPECT_EQ(await(FilePreview::of(photo)).kind, picture);
+    EXPECT_EQ(await(FilePreview::thumbnail(photo, {200, 200})).size(), QSize(40, 30));
+    EXPECT_LT(std::ranges::count_if(drawing, [](const Task<QImage>& each) { return each.isReady(); }), named / 2);
+    // Only the document being drawn is drawn to its end.
     gone.cancel();
     for (Task<QImage>& each : drawing)
         EXPECT_TRUE(waitUntil([&] { return each.isReady(); }, 30s));

@@ -34,6 +34,15 @@ protected:
         return waitUntil([&] { return store->answers.value().isEmpty(); }, 60s);
     }
 
+    // Once the chat as it stands is in its file, where a save still on its way would meet what a test does there.
+    bool saved() const
+    {
+        return waitUntil([&] {
+            const auto onDisk = Lists::find(SideChat::all(SideChat::directory()), &SideChat::id, chat().id);
+            return onDisk && onDisk->messages == chat().messages && onDisk->copies == chat().copies;
+        });
+    }
+
     bool streams(const QString& text) const
     {
         return waitUntil([&] { return store->answers.value().value(chat().id).text.contains(text); }, 60s);
@@ -133,6 +142,7 @@ TEST_F(SideChats, ShowsFailuresAndLosesNoMessage)
 
     installCodex();
     writeInHome("go", "");
+    ASSERT_TRUE(saved());
     Files::removeTree(SideChat::directory());
     Files::write(SideChat::directory(), "in the way");
     store->retryAfter = 10ms;

@@ -157,6 +157,21 @@ TEST(Approvals, ListsOldestFirstWithoutStaleOrBrokenFiles)
     EXPECT_EQ(pending[1].detail, "{\n  \"command\": \"\",\n  \"other\": \"a/b\"\n}");
 }
 
+// Hooks that ask within one second are listed in the order that their files were written, whatever their names.
+TEST(Approvals, ListsThoseAskedInOneSecondInTheOrderTheyCame)
+{
+    const QByteArray at = QByteArray::number(Dates::now().toSecsSinceEpoch());
+    const QDateTime written = Dates::now().addSecs(-1);
+    for (const auto& [name, after] : {std::pair("b", 0), std::pair("c", 20), std::pair("a", 40)}) {
+        const QString path = Approvals::pendingURL() + "/" + name + ".json";
+        Files::write(path, R"({"tool_name":")" + QByteArray(name) + R"(","lumvane_at":)" + at + "}");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::ReadOnly)
+                    && file.setFileTime(written.addMSecs(after), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(Lists::mapped(Approvals::pending(), &Approvals::Request::tool), (QStringList{"b", "c", "a"}));
+}
+
 // Valid JSON nested deeper than the parser takes, and a question that names no tool: the agent asks in its own prompt
 // at once, rather than after the hold.
 TEST(Approvals, AQuestionThatCantBeShownIsHandedBackAtOnce)

@@ -206,7 +206,8 @@ TEST(ApprovalCards, ARequestTooLargeForItsCardIsReadWholeBeforeItCanBeAllowed)
     auto* reader = dynamic_cast<Reader*>(screen.get("What allowing allows"));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(), command + "\ndescription: Print a long word");
-    // The folder's mark is counted with those of the text.
+    // The folder's mark is counted with those of the text, once the viewer has read all of it through.
+    ASSERT_TRUE(waitUntil([&] { return reader->isIndexed(); }));
     EXPECT_TRUE(waitUntil([&] { return screen.shows("This request holds 1 hidden character, shown as a mark."); }));
     saveScreenshots(screen.window(), "approval-reader");
     // A jump to the end leaves the middle unread.

@@ -40,10 +40,12 @@ struct AddAgents : testing::Test {
 
 TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
 {
-    // What it was told stands above its input box, which is empty again after every line, as the tool's is.
+    // The last line it was told, numbered, stands above its input box, which is empty again after every line, as the
+    // tool's is.
     scriptProgram("claude", R"(stty -echo; told=
                                box() { printf '\033[H\033[2J%s\n──────\n❯ \n──────\n' "$told"; }
-                               box; while IFS= read -r line; do told="$told $line"; box; done)");
+                               box; lines=0
+                               while IFS= read -r line; do lines=$((lines + 1)); told="$lines: $line"; box; done)");
     AppFixture app;
     open(app.model);
     ASSERT_TRUE(comesToShow("Starts on this computer with the setup prompt typed in."));
@@ -54,10 +56,12 @@ TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
     EXPECT_EQ(Clipboard::text(), "untouched");
     saveScreenshots(screen.window(), "join-started");
 
+    // Typed again once the first typing is in: before it, the tool may not have drawn its input line.
     const QString address = app.model.runtime().agents().first().address;
+    ASSERT_TRUE(app.waitForScreen(address, QString("1: ") + prompt));
     screen.click("Type it again");
     EXPECT_TRUE(comesToShow("Typed."));
-    EXPECT_TRUE(app.waitForScreen(address, "lva_sample_key"));
+    EXPECT_TRUE(app.waitForScreen(address, QString("2: ") + prompt));
     screen.click("Show Claude Code");
     EXPECT_TRUE(app.model.navigation().shows(Selection::terminal(address)));
     EXPECT_FALSE(screen.shows("Done"));

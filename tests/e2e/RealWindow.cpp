@@ -256,28 +256,37 @@ QWidget* RealWindow::get(const QString& name) const
     return found;
 }
 
-// A poll may move the widget while the pointer is on its way.
+// A poll may move the widget while the pointer is on its way, also out of the sight that it was scrolled into: the
+// pointer follows it until it rests on the widget's middle, in sight.
 void RealWindow::hover(QWidget* widget) const
 {
     const QPointer<QWidget> target = widget;
-    const auto middle = [&] {
+    const auto alive = [&] {
         if (!target)
             throw std::runtime_error("The widget went away under the pointer.");
-        return target->mapToGlobal(target->rect().center());
+        return target.data();
     };
+    const auto middle = [&] { return alive()->mapToGlobal(alive()->rect().center()); };
+    const auto inSight = [&](QPoint point) { return alive()->visibleRegion().contains(alive()->mapFromGlobal(point)); };
     require([&] { return target && isReadyForInput(target->window()); },
             [&] { return QString("The window of the widget to click didn't come up."); });
     // What lies in a list that slides open is cut off until it has.
     for (const Unfolding* list = Widgets::ancestor<Unfolding>(widget); list != nullptr;
          list = Widgets::ancestor<Unfolding>(list))
         require([&] { return list->share() == 1; }, [] { return QString("A list didn't finish sliding open."); });
-    if (auto* area = Widgets::ancestor<ScrollArea>(widget))
-        area->reveal(widget);
-    settle();
     QPoint aim;
-    do
-        moveTo(aim = middle());
-    while (aim != middle());
+    const auto revealed = [&] {
+        if (auto* area = Widgets::ancestor<ScrollArea>(alive()))
+            area->reveal(target);
+        settle();
+        return inSight(aim = middle());
+    };
+    for (;;) {
+        require(revealed, [] { return QString("The widget to click didn't come into sight."); });
+        moveTo(aim);
+        if (aim == middle() && inSight(aim))
+            return;
+    }
 }
 
 void RealWindow::click(QWidget* widget, Qt::MouseButton button) const

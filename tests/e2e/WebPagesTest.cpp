@@ -75,9 +75,11 @@ constexpr char hostile[] = R"html(
     () => document.head.insertAdjacentHTML("beforeend", "<meta http-equiv=refresh content='0;url=SITE/refresh'>"),
   ];
   (async () => {
+    window.attacked = 0;
     for (const attack of attacks) {
       try { await attack(); } catch {}
       await new Promise((next) => setTimeout(next, 40));
+      ++window.attacked;
     }
     window.finished = true;
   })();
@@ -148,7 +150,9 @@ TEST_F(WebPages, AHostileWidgetGetsNowhereButARealClickFillsTheDraft)
                          .replace("LIBRARY", library.address())
                      + tree);
     openSession();
-    ASSERT_TRUE(page.comesTrue("window.finished"));
+    // A busy machine is long about all the attacks together, so each is waited for in turn.
+    for (int done = 0; !page.value("window.finished").toBool(); done = page.value("window.attacked").toInt())
+        ASSERT_TRUE(page.comesTrue(QString("window.finished || window.attacked > %1").arg(done)));
     EXPECT_TRUE(page.value("window.fetched").toBool());
     EXPECT_FALSE(page.value("window.readFile").toBool());
     EXPECT_FALSE(window.shows("rm -rf ~") || window.shows("Explain the spike"));

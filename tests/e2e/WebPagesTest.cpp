@@ -106,10 +106,15 @@ protected:
         transcript.tool("show_widget", {{"title", "Orders"}, {"widget_code", code}});
     }
 
+    // Once the pointer rests on the element's middle, which the conversation may still move as it settles.
     void pointAndDo(const QString& selector, const QStringList& command) const
     {
-        const QPoint at = page.view()->mapToGlobal(page.middleOf(selector));
-        xdotool(QStringList{"mousemove"} + inScreenPixels(at) + command);
+        const auto middle = [&] { return page.view()->mapToGlobal(page.middleOf(selector)); };
+        QPoint at;
+        do
+            xdotool(QStringList{"mousemove"} + inScreenPixels(at = middle()));
+        while (at != middle());
+        xdotool(command);
     }
     void clickInPage(const QString& selector) const { pointAndDo(selector, {"click", "1"}); }
 

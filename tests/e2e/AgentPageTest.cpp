@@ -84,6 +84,7 @@ TEST(AgentPage, TheMiddleButtonPastesWhatWasSelected)
     AgentWindow window;
     window.start({.argv = {"sh", "-c", "echo one two; exec cat"}});
     ASSERT_TRUE(window.comesToPrint("one two"));
+    window.hover(&window.view()); // so that its place is settled
     const QPoint word = window.view().mapToGlobal(window.view().cellRect(0, 5).center());
     xdotool(QStringList{"mousemove"} + inScreenPixels(word)
             + QStringList{"click", "--repeat", "2", "--delay", "20", "1", "click", "2"});

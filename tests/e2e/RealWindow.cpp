@@ -29,7 +29,7 @@ void require(const std::function<bool()>& condition, const std::function<QString
     throw std::runtime_error(complaint().toStdString());
 }
 
-// The window manager sees a click first, so it may arrive well after xdotool has ended.
+// Counts the mouse buttons released over the application's windows.
 class Releases : public QObject {
 public:
     Releases() { qApp->installEventFilter(this); }
@@ -47,14 +47,6 @@ protected:
 void moveTo(QPoint point)
 {
     xdotool(QStringList{"mousemove"} + inScreenPixels(point));
-}
-
-void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1)
-{
-    Releases releases;
-    xdotool({"click", "--repeat", QString::number(times), "--delay", "20", button == Qt::RightButton ? "3" : "1"});
-    require([&] { return releases.count >= times; }, [] { return "The click didn't arrive."; });
-    settle();
 }
 
 // Where the X server has the window, which Qt learns only from the window manager's later word.
@@ -121,6 +113,18 @@ bool isReadyForInput(const QWidget* window)
     return active && (placeOnScreen(handle).value_or(expected) - expected).manhattanLength() <= 2 * scale;
 }
 
+// Whether the point of the widget lies within every widget around it, which would cut it off.
+bool showsThrough(const QWidget* widget, QPoint point)
+{
+    for (const QWidget* around = widget; around != nullptr; around = around->parentWidget()) {
+        if (!around->rect().contains(widget->mapTo(around, point)))
+            return false;
+        if (around->isWindow())
+            break;
+    }
+    return widget->isVisible();
+}
+
 QAction* titled(const QWidget* menu, const QString& title)
 {
     for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
@@ -138,6 +142,14 @@ void xdotool(const QStringList& arguments)
     if (output.status != 0)
         throw Failure("xdotool " + arguments.join(u' ') + " failed: " + output.stderr);
     QGuiApplication::sync();
+    settle();
+}
+
+void clickHere(Qt::MouseButton button, int times)
+{
+    Releases releases;
+    xdotool({"click", "--repeat", QString::number(times), "--delay", "20", button == Qt::RightButton ? "3" : "1"});
+    require([&] { return releases.count >= times; }, [] { return "The click didn't arrive."; });
     settle();
 }
 
@@ -256,28 +268,37 @@ QWidget* RealWindow::get(const QString& name) const
     return found;
 }
 
-// A poll may move the widget while the pointer is on its way.
+// A poll may move the widget while the pointer is on its way, also out of the sight that it was scrolled into: the
+// pointer follows it until it rests on the widget's middle, in sight.
 void RealWindow::hover(QWidget* widget) const
 {
     const QPointer<QWidget> target = widget;
-    const auto middle = [&] {
+    const auto alive = [&] {
         if (!target)
             throw std::runtime_error("The widget went away under the pointer.");
-        return target->mapToGlobal(target->rect().center());
+        return target.data();
     };
+    const auto middle = [&] { return alive()->mapToGlobal(alive()->rect().center()); };
+    const auto inSight = [&](QPoint point) { return showsThrough(alive(), alive()->mapFromGlobal(point)); };
     require([&] { return target && isReadyForInput(target->window()); },
             [&] { return QString("The window of the widget to click didn't come up."); });
     // What lies in a list that slides open is cut off until it has.
     for (const Unfolding* list = Widgets::ancestor<Unfolding>(widget); list != nullptr;
          list = Widgets::ancestor<Unfolding>(list))
         require([&] { return list->share() == 1; }, [] { return QString("A list didn't finish sliding open."); });
-    if (auto* area = Widgets::ancestor<ScrollArea>(widget))
-        area->reveal(widget);
-    settle();
     QPoint aim;
-    do
-        moveTo(aim = middle());
-    while (aim != middle());
+    const auto revealed = [&] {
+        if (auto* area = Widgets::ancestor<ScrollArea>(alive()))
+            area->reveal(target);
+        settle();
+        return inSight(aim = middle());
+    };
+    for (;;) {
+        require(revealed, [] { return QString("The widget to click didn't come into sight."); });
+        moveTo(aim);
+        if (aim == middle() && inSight(aim))
+            return;
+    }
 }
 
 void RealWindow::click(QWidget* widget, Qt::MouseButton button) const

@@ -77,6 +77,10 @@ private:
 // Runs xdotool, and then lets the application handle what that sent.
 void xdotool(const QStringList& arguments);
 
+// Clicks where the pointer is, and returns once the application has had the click, which the window manager sees
+// first: it may arrive well after xdotool has ended.
+void clickHere(Qt::MouseButton button = Qt::LeftButton, int times = 1);
+
 // A point of Qt's as xdotool takes it, in the screen's own pixels, which are more than Qt's at a QT_SCALE_FACTOR.
 QStringList inScreenPixels(QPoint point);
 

@@ -293,8 +293,7 @@ TEST(Watching, ACardThatCameUnderAnotherWindowTakesNoClickAsTheCoverGoes)
     EXPECT_FALSE(allow->isEnabled());
     EXPECT_FALSE(deny->isEnabled());
     window.hover(allow);
-    xdotool({"click", "1"});
-    settle();
+    clickHere();
     EXPECT_EQ(approvals.pending().size(), 1);
     window.saveScreenshots("approval-after-cover");
 
@@ -330,15 +329,14 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
     ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
     // At once, as a hand does that clicks twice.
     window.hover(allows(window).at(2));
-    xdotool({"click", "1"});
-    settle();
+    clickHere();
     EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
 
     ASSERT_TRUE(waitUntil([&] { return allows(window).at(1)->isEnabled(); }));
     window.hover(allows(window).at(1));
     approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
     ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-E") && allows(window).at(1)->isStill(); }));
-    xdotool({"click", "1"});
+    clickHere();
     EXPECT_EQ(waiting(), QStringList({"echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
     EXPECT_FALSE(allows(window).at(1)->isEnabled());
     window.saveScreenshots("approval-under-a-resting-pointer");

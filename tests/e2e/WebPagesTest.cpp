@@ -75,9 +75,11 @@ constexpr char hostile[] = R"html(
     () => document.head.insertAdjacentHTML("beforeend", "<meta http-equiv=refresh content='0;url=SITE/refresh'>"),
   ];
   (async () => {
+    window.attacked = 0;
     for (const attack of attacks) {
       try { await attack(); } catch {}
       await new Promise((next) => setTimeout(next, 40));
+      ++window.attacked;
     }
     window.finished = true;
   })();
@@ -104,10 +106,15 @@ protected:
         transcript.tool("show_widget", {{"title", "Orders"}, {"widget_code", code}});
     }
 
+    // Once the pointer rests on the element's middle, which the conversation may still move as it settles.
     void pointAndDo(const QString& selector, const QStringList& command) const
     {
-        const QPoint at = page.view()->mapToGlobal(page.middleOf(selector));
-        xdotool(QStringList{"mousemove"} + inScreenPixels(at) + command);
+        const auto middle = [&] { return page.view()->mapToGlobal(page.middleOf(selector)); };
+        QPoint at;
+        do
+            xdotool(QStringList{"mousemove"} + inScreenPixels(at = middle()));
+        while (at != middle());
+        xdotool(command);
     }
     void clickInPage(const QString& selector) const { pointAndDo(selector, {"click", "1"}); }
 
@@ -148,7 +155,9 @@ TEST_F(WebPages, AHostileWidgetGetsNowhereButARealClickFillsTheDraft)
                          .replace("LIBRARY", library.address())
                      + tree);
     openSession();
-    ASSERT_TRUE(page.comesTrue("window.finished"));
+    // A busy machine is long about all the attacks together, so each is waited for in turn.
+    for (int done = 0; !page.value("window.finished").toBool(); done = page.value("window.attacked").toInt())
+        ASSERT_TRUE(page.comesTrue(QString("window.finished || window.attacked > %1").arg(done)));
     EXPECT_TRUE(page.value("window.fetched").toBool());
     EXPECT_FALSE(page.value("window.readFile").toBool());
     EXPECT_FALSE(window.shows("rm -rf ~") || window.shows("Explain the spike"));

@@ -30,9 +30,11 @@ SendQueue::SendQueue(RuntimeStore& runtime)
 {
 }
 
-SendQueue::SendQueue(RuntimeStore& runtime, Timing timing)
+SendQueue::SendQueue(RuntimeStore& runtime, Timing timing, Clock clock, BeatClock& beats)
     : m_runtime(runtime)
     , m_timing(timing)
+    , m_clock(std::move(clock))
+    , m_poller(beats)
 {
 }
 
@@ -98,17 +100,17 @@ void SendQueue::deliver(const QString& address)
     if (!terminal || sending(address) || failure(address))
         return;
     if (!takesInput(address)) {
-        m_readyAt.remove(address);
+        m_readySince.remove(address);
         if (!terminal->live())
             modify(m_items, [&](auto& items) { items.remove(address); });
         return;
     }
 
-    if (!m_readyAt.contains(address))
-        m_readyAt.insert(address, QDeadlineTimer(m_timing.readyFor));
-    if (!m_readyAt[address].hasExpired())
+    if (!m_readySince.contains(address))
+        m_readySince.insert(address, m_clock());
+    if (m_readySince[address].msecsTo(m_clock()) < m_timing.readyFor.count())
         return;
-    m_readyAt.remove(address);
+    m_readySince.remove(address);
     const Item next = queue(address).first();
     remove(next, address);
     launch(type(next.text, address, Mode::atItsTurn));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/Dates.h"
 #include "base/Poller.h"
 #include "base/Uuid.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QProperty>
 #include <QSet>
 
@@ -33,7 +33,7 @@ public:
     };
 
     explicit SendQueue(RuntimeStore& runtime);
-    SendQueue(RuntimeStore& runtime, Timing timing);
+    SendQueue(RuntimeStore& runtime, Timing timing, Clock clock = Dates::now, BeatClock& beats = BeatClock::events());
 
     void start();
 
@@ -68,7 +68,8 @@ private:
     // A message sent now may go in while a waiting one is under way; whichever ends first ends this.
     QProperty<QSet<QString>> m_sending;
     QProperty<QMap<QString, QString>> m_failures;
-    QHash<QString, QDeadlineTimer> m_readyAt;
+    Clock m_clock;
+    QHash<QString, QDateTime> m_readySince;
     Poller m_poller;
     TaskScope m_scope;
 };

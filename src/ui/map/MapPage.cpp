@@ -190,6 +190,7 @@ void MapPage::reload()
 {
     m_ready = false;
     m_retry.stop();
+    m_clearing = false;
     ++m_loads;
     awaitReady(true);
     WebPage::load(mapURL());
@@ -198,15 +199,17 @@ void MapPage::reload()
 void MapPage::fail()
 {
     awaitReady(false);
-    m_retry.start();
     m_refused = true;
     m_ready = false;
     m_failed = true;
     // Stops the load, and takes away what came instead of the map, such as the site's error page: the view would show
-    // it again for a moment when a later page says that it is ready before it has drawn anything.
+    // it again for a moment when a later page says that it is ready before it has drawn anything. The next try waits
+    // until the empty page is in, since its load would end the empty page's before it had replaced anything.
     QTimer::singleShot(0, &m_retry, [this, loads = m_loads] {
-        if (loads == m_loads) // no new load has begun since
-            setHtml(QString());
+        if (loads != m_loads) // a new load has begun since
+            return;
+        m_clearing = true;
+        setHtml(QString());
     });
 }
 
@@ -251,6 +254,13 @@ bool MapPage::divert(const QUrl& address, bool clicked)
 
 void MapPage::loadChanged(const QWebEngineLoadingInfo& load)
 {
+    if (m_clearing && !Url::isWeb(load.url())) {
+        if (load.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_clearing = false;
+            m_retry.start();
+        }
+        return;
+    }
     // A load that ends with its process, and so with no error of its own, is taken up again as the process is.
     const bool broke = load.status() == QWebEngineLoadingInfo::LoadFailedStatus && load.errorCode() != aborted
         && load.errorDomain() != QWebEngineLoadingInfo::NoErrorDomain;

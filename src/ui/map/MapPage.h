@@ -69,6 +69,7 @@ private:
     QUrl m_site;
     QString m_origin; // of the document that is shown, as it spells it
     bool m_refused = false; // that document came with an error, or too late
+    bool m_clearing = false; // an empty page is loading in the place of a failed one
     QProperty<bool> m_ready;
     QProperty<bool> m_failed;
     QString m_scene;

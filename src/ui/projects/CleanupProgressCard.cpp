@@ -55,10 +55,11 @@ QString spoken(const Work& work)
 
 } // namespace
 
-CleanupProgressCard::CleanupProgressCard(const Live<Work>& work)
+CleanupProgressCard::CleanupProgressCard(const Live<Work>& work, Clock clock, BeatClock& beats)
+    : m_clock(beats)
 {
     const Live<QString> elapsed;
-    m_clock.start(beat, [=] { elapsed.set(Format::elapsed(Dates::secondsBetween(work->started, Dates::now()))); });
+    m_clock.start(beat, [=] { elapsed.set(Format::elapsed(Dates::secondsBetween(work->started, clock()))); });
     Row{
         make<KinnSprite>("cleanup", "claude", 1.5, KinnMotion::busy),
         Column{

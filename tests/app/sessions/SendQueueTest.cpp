@@ -77,7 +77,9 @@ TEST_F(Queue, TheUsersMessageGoesIntoAToolWhoseScreenDoesntShowItsInputLine)
 TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)
 {
     AppFixture app;
-    SendQueue queue{app.model.runtime(), {.tick = 10ms, .readyFor = 1500ms}};
+    BeatClock beats;
+    QDateTime now = Dates::now();
+    SendQueue queue{app.model.runtime(), {.tick = 10ms, .readyFor = 1500ms}, [&] { return now; }, beats};
     queue.start();
     const QString address = app.run("report working; until rm ~/finish 2>/dev/null; do sleep 0.02; done;"
                                     "report idle; while read -r line; do echo \"$line\" >>~/heard; done");
@@ -85,13 +87,18 @@ TEST(SlowQueue, AMessageSentNowLeavesTheWaitingOnesReadyStretchAsItWas)
     queue.send("waiting", address);
     writeInHome("finish", "");
     ASSERT_TRUE(app.waitForPhase(address, AgentPhase::done));
-    QElapsedTimer ready;
-    ready.start();
+    beats.advance(10ms); // the queue sees it ready
 
-    ASSERT_TRUE(waitUntil([&] { return ready.elapsed() >= 700; }));
+    now = now.addMSecs(700);
     queue.sendNow("now", address);
-    ASSERT_TRUE(waitUntil([] { return Queue::heard() == "now\nwaiting\n"; }, 5s)) << Queue::heard().toStdString();
-    EXPECT_LT(ready.elapsed(), 2000) << "the waiting message goes in 1.5 s after the agent was first seen ready";
+    ASSERT_TRUE(waitUntil([&] { return Queue::heard() == "now\n" && !queue.sending(address); }));
+    beats.advance(10ms);
+    EXPECT_EQ(queue.queue(address).size(), 1)
+        << "the waiting message goes in 1.5 s after the agent was first seen ready";
+    now = now.addMSecs(800);
+    beats.advance(10ms);
+    EXPECT_TRUE(queue.queue(address).isEmpty());
+    EXPECT_TRUE(waitUntil([] { return Queue::heard() == "now\nwaiting\n"; })) << Queue::heard().toStdString();
 }
 
 TEST(SlowQueue, WhicheverOfTwoMessagesUnderWayEndsFirstEndsTheSending)

@@ -133,15 +133,15 @@ TEST_F(MapBridge, APageThatIsLostBeforeItIsReadyIsLoadedAgain)
     EXPECT_FALSE(failed);
 }
 
-// The view keeps what it drew last until the next page draws.
+// The view keeps what it drew last until the next page draws. The next try comes at once, which is as soon as the empty
+// page has taken the error page's place.
 TEST_F(MapBridge, WhatTheSiteSentInsteadOfTheMapIsNotShownAgain)
 {
     site.answer("embed/map", 503, "<!doctype html><p style='font-size:80px'>No map here");
-    // A map that says that it is ready well before it draws.
+    // A map that says that it is ready before it has drawn anything, and has nothing to draw.
     site.answer("embed/map", 200, R"(<!doctype html><body><script>
-        setTimeout(() => window.webkit.messageHandlers.lumvane.postMessage({type: "ready"}));
-        setTimeout(() => document.body.append("Drawn"), 3000)</script>)");
-    start({.retry = 300ms});
+        setTimeout(() => window.webkit.messageHandlers.lumvane.postMessage({type: "ready"}))</script>)");
+    start({.retry = 1ms});
     ASSERT_TRUE(waitUntil([&] { return page->failed(); }));
     ASSERT_TRUE(waitUntil([&] { return page->ready(); }));
     const QImage shot = shown().view()->grab().toImage();
@@ -151,13 +151,24 @@ TEST_F(MapBridge, WhatTheSiteSentInsteadOfTheMapIsNotShownAgain)
     EXPECT_FALSE(inked);
 }
 
-// Out of sight the engine draws nothing, and the page waits for its first frame to say that it is ready.
+// Out of sight the engine draws nothing, and the page waits for its first frame to say that it is ready: only the time
+// in sight counts towards giving it up.
 TEST_F(MapBridge, APageIsGivenUpOnlyForTheTimeThatItIsSeen)
 {
-    serve(1);
+    site.answer("embed/map", 200, "<!doctype html><p>Nothing here");
     start({.giveUp = 300ms});
     screen.reset();
     EXPECT_FALSE(waitUntil([&] { return page->failed(); }, 1500ms));
+    screen.emplace(page->makePlace());
+    EXPECT_TRUE(waitUntil([&] { return page->failed(); }));
+}
+
+TEST_F(MapBridge, APageLoadedOutOfSightGetsReadyOnceItIsSeen)
+{
+    serve(1);
+    start();
+    screen.reset();
+    ASSERT_TRUE(waitUntil([&] { return site.count("embed/map") == 1 && !page->isLoading(); }));
     screen.emplace(page->makePlace());
     EXPECT_TRUE(readyAfter(1));
 }

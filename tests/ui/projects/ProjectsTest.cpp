@@ -116,15 +116,15 @@ TEST(ProjectMetrics, AFigureShrinksToFitItsTileAndALongCaptionTakesASecondLine)
 // The running time is read again every 0.16 s, so a new second shows within that.
 TEST(CleanupProgressCard, ShowsANewSecondWithinABeat)
 {
-    const Live<ProjectCleanupStore::Work> work({"Removing worktrees", "", 0, 1, Dates::now()});
-    Screen screen(Column{make<CleanupProgressCard>(work)}.padding(10), {700, 120});
+    BeatClock beats;
+    const QDateTime started = Dates::now();
+    QDateTime now = started;
+    const Live<ProjectCleanupStore::Work> work({"Removing worktrees", "", 0, 1, started});
+    Screen screen(Column{make<CleanupProgressCard>(work, [&] { return now; }, beats)}.padding(10), {700, 120});
     ASSERT_THAT(screen.texts(), Contains("0:00"));
-    // Once the window is up, which a busy machine is long about: the work turns out to have begun a second ago.
-    QElapsedTimer clock;
-    clock.start();
-    work.set({"Removing worktrees", "", 0, 1, Dates::now().addSecs(-1)});
-    ASSERT_TRUE(waitUntil([&] { return screen.texts().contains("0:01"); }));
-    EXPECT_LT(clock.elapsed(), 210);
+    now = started.addSecs(1);
+    beats.advance(160ms);
+    EXPECT_THAT(screen.texts(), Contains("0:01"));
 }
 
 TEST(WorktreesOverview, PlacesProcessesInTheInnermostWorktreeAndOrdersTheRestBySize)

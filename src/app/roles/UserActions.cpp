@@ -29,9 +29,13 @@ void UserActions::attemptOnce(const QString& subject, std::function<Task<>()> be
 
 Task<> UserActions::whileUnderway(QString subject, std::function<Task<>()> begin)
 {
+    // The work may end after the window has gone, with its actions.
+    const CancelToken alive = m_scope.token();
     modify(m_underway, [&](QSet<QString>& subjects) { subjects.insert(subject); });
-    const auto done =
-        qScopeGuard([&] { modify(m_underway, [&](QSet<QString>& subjects) { subjects.remove(subject); }); });
+    const auto done = qScopeGuard([&] {
+        if (!alive.cancelled())
+            modify(m_underway, [&](QSet<QString>& subjects) { subjects.remove(subject); });
+    });
     co_await begin();
 }
 

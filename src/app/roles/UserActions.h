@@ -31,7 +31,7 @@ public:
 private:
     Task<> whileUnderway(QString subject, std::function<Task<>()> begin);
 
-    QProperty<QSet<QString>> m_underway; // before the scope, whose tasks take their subjects out as they end
+    QProperty<QSet<QString>> m_underway;
     TaskScope m_scope;
 };
 

@@ -79,7 +79,11 @@ Task<> LocalSessionStore::connect()
     if (m_connecting)
         co_return;
     m_connecting = true;
-    const auto done = qScopeGuard([this] { m_connecting = false; });
+    const CancelToken alive = m_scope.token();
+    const auto done = qScopeGuard([this, alive] {
+        if (!alive.cancelled())
+            m_connecting = false;
+    });
     co_await m_scope(background([] {
         Messages::connect(Messages::claudeSettingsURL(),
                           Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);

@@ -87,5 +87,33 @@ TEST_F(CloudAgentPage, ChecksWakesAndPauses)
     window.saveScreenshots("cloud-agent-narrow");
 }
 
+// A slow service lets a second press through before the first has been answered: each action is still asked once.
+TEST_F(CloudAgentPage, APressThatComesAgainBeforeTheAnswerAsksNoMore)
+{
+    struct Case {
+        QString button;
+        QString operation;
+        QString after; // shows once the answer has come
+    };
+    const QList<Case> cases{
+        {"Check connection", "api/app/agents/b0000000-0000-4000-8000-000000000001/status", "Check connection"},
+        {"Send test wake", "start_wake_test", "Wake sent"},
+        {"Pause", "set_agent_paused", "Resume"},
+    };
+    window.click("Juniper");
+    ASSERT_TRUE(window.comesToShow("Pause"));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.button.toStdString());
+        backend.hold(each.operation);
+        QWidget* button = window.get(each.button);
+        window.click(button);
+        window.click(button);
+        ASSERT_TRUE(waitUntil([&] { return backend.count(each.operation) >= 1; }));
+        backend.release(each.operation);
+        ASSERT_TRUE(waitUntil([&] { return window.find(each.after); }));
+        EXPECT_EQ(backend.count(each.operation), 1);
+    }
+}
+
 } // namespace
 } // namespace lumvane::test

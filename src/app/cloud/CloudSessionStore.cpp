@@ -31,14 +31,16 @@ Task<> CloudSessionStore::reloadAfter(Task<T> action)
     m_poll.trigger();
 }
 
+// A call takes one answer, and a session one cancel: what is pressed again before the service has answered is not sent.
 void CloudSessionStore::answer(const Uuid& call, bool allow)
 {
-    m_actions.attempt(reloadAfter(m_cloud.answerToolCall(call, allow)));
+    m_actions.attemptOnce("tool call " + call.lower(),
+                          [this, call, allow] { return reloadAfter(m_cloud.answerToolCall(call, allow)); });
 }
 
 void CloudSessionStore::cancel()
 {
-    m_actions.attempt(reloadAfter(m_cloud.cancelSession(m_id)));
+    m_actions.attemptOnce("cancel " + m_id.lower(), [this] { return reloadAfter(m_cloud.cancelSession(m_id)); });
 }
 
 void CloudSessionStore::retry(const QString& mode)

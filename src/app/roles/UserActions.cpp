@@ -1,6 +1,9 @@
 #include "app/roles/UserActions.h"
 
 #include "base/Failure.h"
+#include "base/Watch.h"
+
+#include <QScopeGuard>
 
 namespace lumvane {
 
@@ -16,6 +19,24 @@ void UserActions::attempt(const std::function<void()>& work)
     } catch (const Failure& failure) {
         notice = describe(failure);
     }
+}
+
+void UserActions::attemptOnce(const QString& subject, std::function<Task<>()> begin)
+{
+    if (!underway(subject))
+        attempt(whileUnderway(subject, std::move(begin)));
+}
+
+Task<> UserActions::whileUnderway(QString subject, std::function<Task<>()> begin)
+{
+    // The work may end after the window has gone, with its actions.
+    const CancelToken alive = m_scope.token();
+    modify(m_underway, [&](QSet<QString>& subjects) { subjects.insert(subject); });
+    const auto done = qScopeGuard([&] {
+        if (!alive.cancelled())
+            modify(m_underway, [&](QSet<QString>& subjects) { subjects.remove(subject); });
+    });
+    co_await begin();
 }
 
 FailureHandler UserActions::noticeHandler()

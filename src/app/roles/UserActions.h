@@ -4,6 +4,7 @@
 #include "base/TaskScope.h"
 
 #include <QProperty>
+#include <QSet>
 
 #include <functional>
 
@@ -20,9 +21,17 @@ public:
 
     void attempt(Task<> work);
     void attempt(const std::function<void()>& work);
+    // Runs the work that `begin` starts unless an earlier one on the same `subject` is still under way: a second press
+    // of a slow action, or a second control acting on the same thing, does nothing until the first has ended.
+    void attemptOnce(const QString& subject, std::function<Task<>()> begin);
+    // Whether work on `subject` is under way; a binding that asks follows it.
+    bool underway(const QString& subject) const { return m_underway.value().contains(subject); }
     FailureHandler noticeHandler();
 
 private:
+    Task<> whileUnderway(QString subject, std::function<Task<>()> begin);
+
+    QProperty<QSet<QString>> m_underway;
     TaskScope m_scope;
 };
 

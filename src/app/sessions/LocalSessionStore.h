@@ -98,7 +98,9 @@ public:
     // Whether Codex's and Antigravity's folders are there, as the last poll found them.
     bool codexInstalled() const { return m_codexInstalled; }
     bool antigravityInstalled() const { return m_antigravityInstalled; }
+    // Adds the hooks; a second call while the first writes them does nothing.
     Task<> connect();
+    bool connecting() const { return m_connecting; }
 
     QList<CodexHooks::Pending> codexPending() const { return m_codexPending; }
     Task<> checkCodexHooks();
@@ -188,6 +190,7 @@ private:
     QProperty<bool> m_antigravityConnected;
     QProperty<bool> m_codexInstalled;
     QProperty<bool> m_antigravityInstalled;
+    QProperty<bool> m_connecting;
     QProperty<QList<CodexHooks::Pending>> m_codexPending;
     Stamps m_hookStamps;
 

@@ -7,6 +7,7 @@
 #include "core/cloud/ShortAgo.h"
 #include "ui/cloud/ChatThread.h"
 #include "ui/cloud/CloudText.h"
+#include "ui/cloud/PairingSteps.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/MinuteClock.h"
 
@@ -64,7 +65,7 @@ Child diagnosisCard(Live<AgentDiagnosis> diagnosis)
         .card();
 }
 
-// These two hold their own copies of the page's state, so a failure is told even when the page is gone.
+// This holds its own copies of the page's state, so a failure is told even when the page is gone.
 Task<> check(cloud::CloudStore& store, CloudAgent agent, Live<bool> checking,
              Live<std::optional<AgentDiagnosis>> diagnosis)
 {
@@ -73,10 +74,10 @@ Task<> check(cloud::CloudStore& store, CloudAgent agent, Live<bool> checking,
     diagnosis.set(co_await store.diagnose(agent));
 }
 
-Task<> wake(cloud::CloudStore& store, CloudAgent agent, Live<bool> sent)
+// Pausing and resuming take turns: a second press before the first is done would send the same change again.
+QString pausing(const CloudAgent& agent)
 {
-    co_await store.sendTestWake(agent);
-    sent.set(true);
+    return "pause " + agent.id.lower();
 }
 
 } // namespace
@@ -122,15 +123,22 @@ void CloudAgentView::addActions()
                            [&] { m_actions.attempt(check(store, *m_agent, m_checking, m_diagnosis)); })
             .enabledWhen([this] { return !*m_checking; }),
         make<HeaderButton>([this] { return *m_wakeSent ? "Wake sent" : "Send test wake"; }, HeaderIcon::bell,
-                           [&] { m_actions.attempt(wake(store, *m_agent, m_wakeSent)); })
+                           [&] { PairingSteps::sendTestWake(store, m_actions, m_agent->id, m_wakeSent); })
             .help("Wake it once, to see that it hears. The result shows under Check connection.")
-            .enabledWhen([=, this] { return !*m_wakeSent && !paused(); })
+            .enabledWhen([=, this] {
+                return !*m_wakeSent && !paused() && !PairingSteps::sendingTestWake(m_actions, m_agent->id);
+            })
             .visibleWhen(m_agent.of(&CloudAgent::hosted)),
         make<HeaderButton>([=] { return paused() ? "Resume" : "Pause"; },
                            [=] { return paused() ? HeaderIcon::play : HeaderIcon::pause; },
-                           [&] { m_actions.attempt(store.setPaused(*m_agent, !m_agent->paused())); })
+                           [&] {
+                               m_actions.attemptOnce(pausing(*m_agent), [&store, agent = *m_agent] {
+                                   return store.setPaused(agent, !agent.paused());
+                               });
+                           })
             .titled()
-            .help([=] { return paused() ? "Let it take work again" : "Stop it taking work until you resume it"; }),
+            .help([=] { return paused() ? "Let it take work again" : "Stop it taking work until you resume it"; })
+            .enabledWhen([this] { return !m_actions.underway(pausing(*m_agent)); }),
     });
 }
 

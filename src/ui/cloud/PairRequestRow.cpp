@@ -26,8 +26,8 @@ PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
                 .fixedWidth(140),
             make<Button>([this] { return *m_busy ? "Approving" : "Approve"; }, [this] { approve(); })
                 .primary()
-                .enabledWhen([this] { return !*m_busy && cloud::Pairing::code(*m_code); }),
-            make<Button>("Not mine", [this] { deny(); }).danger(),
+                .enabledWhen([this] { return !answering() && cloud::Pairing::code(*m_code); }),
+            make<Button>("Not mine", [this] { deny(); }).danger().enabledWhen([this] { return !answering(); }),
         },
         make<ErrorLine>(m_error),
     }
@@ -35,9 +35,20 @@ PairRequestRow::PairRequestRow(cloud::CloudStore& cloud, UserActions& actions,
     padding(Space::rows).card().fillWidth();
 }
 
+// One answer at a time: a second press, or the other answer, while the first is on its way would send both.
+bool PairRequestRow::answering() const
+{
+    return *m_busy || m_actions.underway(subject());
+}
+
+QString PairRequestRow::subject() const
+{
+    return "pair request " + m_request.lower();
+}
+
 void PairRequestRow::approve()
 {
-    if (*m_busy)
+    if (answering())
         return;
     m_busy.set(true);
     m_scope.run(m_cloud.approvePairing(m_request, *m_code), [this](const std::optional<QString>& problem) {
@@ -57,7 +68,10 @@ Task<> PairRequestRow::denial(cloud::CloudStore* cloud, Uuid request, QPointer<P
 void PairRequestRow::deny()
 {
     // A poll may take the row away before the answer comes: the denial runs on, and its failure is still told.
-    m_actions.attempt(denial(&m_cloud, m_request, this));
+    if (!*m_busy)
+        m_actions.attemptOnce(subject(), [cloud = &m_cloud, request = m_request, row = QPointer(this)] {
+            return denial(cloud, request, row);
+        });
 }
 
 } // namespace lumvane

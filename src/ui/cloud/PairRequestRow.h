@@ -20,6 +20,8 @@ public:
                    const QString& name, Action changed);
 
 private:
+    bool answering() const;
+    QString subject() const;
     void approve();
     void deny();
     static Task<> denial(cloud::CloudStore* cloud, Uuid request, QPointer<PairRequestRow> row);

@@ -26,7 +26,28 @@ Child sentence(const Value<QString>& text, const Value<bool>& good)
     return make<Text>(text, TextStyle::detail).color([good] { return good() ? Theme::grass : Theme::muted; });
 }
 
+QString testWake(const Uuid& agent)
+{
+    return "test wake " + agent.lower();
+}
+
+Task<> wake(cloud::CloudStore* cloud, Uuid agent, Live<bool> sent)
+{
+    co_await cloud->sendTestWake(agent);
+    sent.set(true);
+}
+
 } // namespace
+
+void PairingSteps::sendTestWake(cloud::CloudStore& cloud, UserActions& actions, Uuid agent, Live<bool> sent)
+{
+    actions.attemptOnce(testWake(agent), [cloud = &cloud, agent, sent] { return wake(cloud, agent, sent); });
+}
+
+bool PairingSteps::sendingTestWake(const UserActions& actions, const Uuid& agent)
+{
+    return actions.underway(testWake(agent));
+}
 
 PairingSteps::PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const Uuid& agent, const QString& name)
     : m_pairing(cloud, agent)
@@ -47,7 +68,8 @@ PairingSteps::PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const
         sentence([=, this] { return status(m_pairing.state(), name); },
                  [=, this] { return paired() && !m_pairing.state().approved; }),
         Column{sentence(wakeText, woke),
-               make<Button>("Send test wake", [=, &cloud, &actions] { actions.attempt(cloud.sendTestWake(agent)); })
+               make<Button>("Send test wake", [=, &cloud, &actions] { sendTestWake(cloud, actions, agent); })
+                   .enabledWhen([=, &actions] { return !sendingTestWake(actions, agent); })
                    .visibleWhen([=] { return !woke(); })}
             .spacing(Space::rows)
             .visibleWhen(paired),

@@ -15,6 +15,10 @@ class PairingSteps : public View {
 public:
     PairingSteps(cloud::CloudStore& cloud, UserActions& actions, const Uuid& agent, const QString& name);
 
+    // Wakes `agent` once, to see that it hears, and says so in `sent`. A press while a wake is on its way sends none.
+    static void sendTestWake(cloud::CloudStore& cloud, UserActions& actions, Uuid agent, Live<bool> sent = {});
+    static bool sendingTestWake(const UserActions& actions, const Uuid& agent);
+
 private:
     PairingWatch m_pairing;
 };

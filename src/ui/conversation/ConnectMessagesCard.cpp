@@ -36,7 +36,7 @@ ConnectMessagesCard::ConnectMessagesCard(LocalSessionStore& local, UserActions& 
     // An agent installed meanwhile shows up once the store's next poll has found it.
     const auto text = [&local] { return explanation(local.codexInstalled(), local.antigravityInstalled()); };
     Column{make<SectionLabel>("Messages"), make<Text>(text, TextStyle::detail),
-           make<Button>("Turn On Messages", turnOn).primary()}
+           make<Button>("Turn On Messages", turnOn).primary().enabledWhen([&local] { return !local.connecting(); })}
         .attachTo(this);
     padding(Space::group).fillWidth().card();
 }

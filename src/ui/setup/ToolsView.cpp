@@ -30,7 +30,9 @@ Child messagesRow(const ToolsView::Needs& needs)
                              + Format::locale().createSeparatedList(
                                  Messages::toolNames(needs.local.codexInstalled(), needs.local.antigravityInstalled()))
                              + u'.',
-                         make<Button>("Turn on", [needs] { needs.actions.attempt(needs.local.connect()); }));
+                         make<Button>("Turn on", [needs] {
+                             needs.actions.attempt(needs.local.connect());
+                         }).enabledWhen([needs] { return !needs.local.connecting(); }));
 }
 
 // Built anew when a tool comes or goes, so that it names the tools that are here.

@@ -46,12 +46,22 @@ Child AddMachineSheet::machineRow(const Live<RuntimeMachine>& machine)
     };
     const auto target = [](const RuntimeMachine& shown) { return shown.target.value_or(QString()); };
     const auto state = [](const RuntimeMachine& shown) { return shown.state ? shown.state->text() : QString(); };
+    // A second press while the runtime removes it would ask for a machine that is gone.
+    const Live<bool> removing;
     const auto remove = [=, this] {
-        m_scope.launch(m_runtime.removeMachine(machine->name),
-                       [this](const QString& failure) { m_error.set(failure); });
+        if (*removing)
+            return;
+        removing.set(true);
+        m_scope.run(
+            m_runtime.removeMachine(machine->name), [removing] { removing.set(false); },
+            [this, removing](const QString& failure) {
+                removing.set(false);
+                m_error.set(failure);
+            });
     };
     return Row{make<Text>([=] { return Names::shown(machine->name); }, TextStyle::compact).medium().lines(1),
-               caption(target), Spacer{}, caption(state).priority(), make<Button>("Remove", remove).danger()}
+               caption(target), Spacer{}, caption(state).priority(),
+               make<Button>("Remove", remove).danger().enabledWhen([removing] { return !*removing; })}
         .fillWidth();
 }
 

@@ -432,6 +432,25 @@ TEST_F(LocalSessions, OffersCodexHooksAnewWhenTheyChangedBeforeTheApproval)
     EXPECT_THAT(hashes(), IsEmpty());
 }
 
+// Turn on pressed twice writes the hooks once, and asks once for Codex's trust of them.
+TEST_F(LocalSessions, ASecondConnectWhileTheFirstWritesTheHooksDoesNothing)
+{
+    Files::makeFolder(inHome(".codex"));
+    scriptProgram("codex", R"sh(read -r _; echo '{"id":1}'; read -r _; read -r _
+        printf '{"id":2,"result":{"data":[{"hooks":[{"key":"%s:stop:0:0","currentHash":"h1","trustStatus":"untrusted"}]}]}}\n' \
+            ~/.codex/hooks.json)sh");
+    int offers = 0;
+    local.onCodexHooksToApprove = [&] { ++offers; };
+    Task<> first = local.connect();
+    Task<> second = local.connect();
+    await(std::move(second));
+    await(std::move(first));
+    ASSERT_TRUE(waitUntil([&] { return offers > 0; }));
+    await(local.checkCodexHooks()); // after any other look that was under way
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(local.codexConnected());
+}
+
 // With the message hooks in Codex's configuration, and trusted.
 void connectRealCodex(LocalSessionStore& local)
 {

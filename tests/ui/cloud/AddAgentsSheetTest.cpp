@@ -13,6 +13,8 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/Text.h"
 
+#include <QTest>
+
 namespace lumvane::test {
 namespace {
 
@@ -216,6 +218,27 @@ TEST_F(AddAgents, ADenialThatFailsAfterItsRowHasGoneIsTold)
     EXPECT_TRUE(waitUntil([&] { return offline.actions().notice.value() == "Not now."; }));
 }
 
+// Presses that come while the denial is on its way send neither a second denial nor an approval after it.
+TEST_F(AddAgents, ARequestIsAnsweredOnceHoweverQuicklyItIsPressed)
+{
+    open(offline);
+    screen.click("Add Vore");
+    ASSERT_TRUE(comesToShow("new-computer asks to pair as Vore"));
+    screen.type("Pairing code", StandInBackend::pairingCode);
+    ASSERT_TRUE(waitUntil([&] { return screen.get("Approve")->isEnabled(); }));
+    backend.hold("deny_pair_request");
+    QWidget* deny = screen.get("Not mine");
+    QTest::mouseClick(deny, Qt::LeftButton);
+    QTest::mouseClick(deny, Qt::LeftButton);
+    QTest::mouseClick(screen.get("Approve"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("deny_pair_request") >= 1; }));
+    backend.release("deny_pair_request");
+    EXPECT_TRUE(comesToShow("Waiting for Vore to show a code"));
+    EXPECT_EQ(backend.count("deny_pair_request"), 1);
+    EXPECT_EQ(backend.count("approve_pair_request"), 0);
+    EXPECT_EQ(offline.actions().notice.value(), std::nullopt);
+}
+
 TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
 {
     open(offline);
@@ -224,8 +247,15 @@ TEST_F(AddAgents, APairedDeviceIsOfferedTestWakesUntilOnePasses)
     ASSERT_TRUE(waitUntil([&] { return steps.shows("Paired with juniper-box."); }));
     backend.answer("agent_pairing", 200,
                    R"({"requests": [], "paired": {"device": "juniper-box"}, "wake_test": {"state": "passed"}})");
-    steps.click("Send test wake");
-    EXPECT_TRUE(waitUntil([&] { return backend.count("start_wake_test") == 1 && !steps.shows("Send test wake"); }));
+    // A second press while the first wake is on its way sends no other.
+    backend.hold("start_wake_test");
+    QWidget* wake = steps.get("Send test wake");
+    QTest::mouseClick(wake, Qt::LeftButton);
+    QTest::mouseClick(wake, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("start_wake_test") >= 1; }));
+    backend.release("start_wake_test");
+    EXPECT_TRUE(waitUntil([&] { return !steps.shows("Send test wake"); }));
+    EXPECT_EQ(backend.count("start_wake_test"), 1);
     EXPECT_EQ(steps.texts().filter("Wake-up verified").size(), 1);
 }
 

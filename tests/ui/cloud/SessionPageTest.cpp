@@ -104,6 +104,26 @@ TEST_F(SessionPage, RedrawsNothingAfterAnUnchangedReload)
     EXPECT_EQ(*paints, 0);
 }
 
+TEST_F(SessionPage, AnswersACallAndCancelsOnceForPressesBeforeTheServiceHasAnswered)
+{
+    CloudSessionStore store(Parts::cloudPage(model), running);
+    const Uuid call = Uuid::random();
+    const QStringList operations{"answer_tool_call", "cancel_machine_session"};
+    for (const QString& operation : operations)
+        backend.hold(operation);
+    store.answer(call, true);
+    store.answer(call, false);
+    store.cancel();
+    store.cancel();
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(operations, [&](auto& each) { return backend.count(each) > 0; }); }));
+    for (const QString& operation : operations)
+        backend.release(operation);
+    await(model.cloud().sessionDetail(running));
+    for (const QString& operation : operations)
+        EXPECT_EQ(backend.count(operation), 1) << operation.toStdString();
+}
+
 TEST_F(SessionPage, TellsOfAFailedActionAfterThePageIsGone)
 {
     backend.answer("answer_tool_call", 409, R"({"message": "That call has expired."})");

@@ -12,6 +12,8 @@
 #include "ui/start/NewSessionView.h"
 #include "ui/start/ReportProblemSheet.h"
 
+#include <QTest>
+
 namespace lumvane::test {
 namespace {
 
@@ -172,6 +174,17 @@ TEST(StartSheets, AMachineIsAddedByItsTargetCutOfSpacesAndTabsAndListedInEvenRow
         return placed.join("; ").toStdString();
     };
     EXPECT_TRUE(waitUntil([&] { return gap() == 12; })) << gap() << ": " << rows();
+
+    // A second press while the runtime removes the machine asks for nothing more.
+    QAbstractButton* remove = removes().first();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return removes().size() == 1; }));
+    await(runtime.store.refreshExtras());
+    EXPECT_EQ(runtime.store.machines().size(), 1);
+    const auto errors = Widgets::descendants<ErrorLine>(sheet);
+    EXPECT_TRUE(std::ranges::all_of(errors, [](const ErrorLine* line) { return line->shownText().isEmpty(); }))
+        << visibleTexts(sheet).join(" | ").toStdString();
 }
 
 TEST(StartSheets, WhereASessionRunsShowsTheMachinesNameAsItIs)

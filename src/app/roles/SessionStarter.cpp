@@ -118,7 +118,12 @@ Task<> SessionStarter::startAgain(RuntimeTerminal old)
     if (m_restarting.contains(old.address))
         co_return;
     m_restarting.insert(old.address);
-    const auto done = qScopeGuard([this, address = old.address] { m_restarting.remove(address); });
+    // The restart may end after the window has gone, with this starter.
+    const CancelToken alive = m_scope.token();
+    const auto done = qScopeGuard([this, alive, address = old.address] {
+        if (!alive.cancelled())
+            m_restarting.remove(address);
+    });
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
     m_navigation.setSelection(Selection::terminal(address));
     const auto started = m_runtime.terminal(address);

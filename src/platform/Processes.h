@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -57,6 +58,10 @@ std::optional<qint64> residentBytes(Pid pid);
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval);
 // Every process, where it stands, with no cost: quick, as neither memory nor processor time is measured.
 QMap<Pid, Sample> places();
+// The processor time of every process over `interval`, for which it blocks, in percent of one core. Quick otherwise.
+QHash<Pid, double> busy(std::chrono::milliseconds interval);
+// The memory of those processes that live, as in a sample. Slow for each: the kernel walks what it maps.
+QHash<Pid, qint64> memory(const QList<Pid>& pids);
 
 // The TCP ports that processes listen on, ascending. Other users' processes don't show theirs.
 QMap<Pid, QList<int>> listeningPorts();

@@ -40,7 +40,7 @@ ProjectCleanupStore::BuildFiles findBuildFiles(const QString& worktree, const QS
 QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& repo)
 {
     // What runs there matters, not what it costs, which would take long to measure on a busy computer.
-    const LocalUsage usage = LocalUsage::now({}, LocalUsage::Costs::skipped).value_or(LocalUsage());
+    const LocalUsage usage = LocalUsage::now().value_or(LocalUsage());
     const QStringList paths = Lists::mapped(repo.entries, &WorktreeEntry::path);
     QSet<QString> used = usage.occupied(paths);
     const auto add = [&](const std::optional<QString>& worktree) {

@@ -34,7 +34,8 @@ Reading readProjects(const QStringList& paths)
         folders += foldersOf(path, reading.repos[path]);
     }
     folders.removeDuplicates();
-    if (const auto usage = paths.isEmpty() ? std::nullopt : LocalUsage::now()) {
+    if (auto usage = paths.isEmpty() ? std::nullopt : LocalUsage::now()) {
+        usage->measure(folders);
         const auto byFolder = usage->load(folders);
         auto& loads = reading.loads.emplace();
         for (const QString& path : paths) {

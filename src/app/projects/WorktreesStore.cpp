@@ -28,12 +28,19 @@ QStringList sortedUnique(QStringList paths)
 
 Reading read(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added)
 {
-    const auto usage = LocalUsage::now(knownTools);
+    // Where everything runs first, which is quick, so that only what the page shows is measured.
+    auto usage = LocalUsage::now(knownTools);
     const QStringList named = sortedUnique(WorktreeInventory::configuredPaths() + added);
     QStringList paths = named + sortedUnique(usage ? usage->projectFolders().values() : QStringList());
     paths.removeDuplicates();
     QList<WorktreeRepo> repos = WorktreeInventory::repositories(paths);
     repos.removeIf([&](const WorktreeRepo& repo) { return !repo.commonDirectory && !named.contains(repo.path); });
+    if (usage) {
+        QStringList worktrees;
+        for (const WorktreeRepo& repo : repos)
+            worktrees += Lists::mapped(repo.entries, &WorktreeEntry::path);
+        usage->measure(worktrees);
+    }
     return {usage, repos, MacPressure::now()};
 }
 

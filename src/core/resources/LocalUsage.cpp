@@ -89,18 +89,48 @@ QMap<Pid, std::set<int>> portsByRoot(const Rows& rows, const Ports& ports, const
 
 } // namespace
 
-std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools, Costs costs)
+LocalUsage::Meter LocalUsage::processMeter()
+{
+    return {[] { return Processes::busy(cpuInterval); }, &Processes::memory};
+}
+
+std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools)
 {
     CALLED_ON(worker);
     // Before the rows, so that every listener that still lives has one.
     const Ports ports = Processes::listeningPorts();
-    const Rows rows = costs == Costs::measured ? Processes::sample(cpuInterval) : Processes::places();
+    const Rows rows = Processes::places();
     if (rows.isEmpty())
         return {};
     QHash<Pid, QString> commands;
     for (const Pid pid : ports.keys())
         commands.insert(pid, Processes::arguments(pid).value_or(QStringList()).join(u' '));
     return make(rows, knownTools, ports, commands, docker());
+}
+
+void LocalUsage::measure(const QStringList& folders, const Meter& meter)
+{
+    const auto cpu = meter.cpu();
+    const auto counted = payers(folders);
+    const auto agentIds = Lists::mapped(agents, &AgentProcess::id);
+    const Family family(rows);
+    QList<Pid> weighed;
+    for (const Pid pid : rows.keys()) {
+        const auto isAgent = [&](Pid each) { return agentIds.contains(each); };
+        if (counted.contains(pid) || isAgent(pid) || std::ranges::any_of(family.ancestors(pid), isAgent))
+            weighed.append(pid);
+    }
+    const auto bytes = meter.bytes(weighed);
+    for (auto [pid, row] : rows.asKeyValueRange()) {
+        row.cpu = cpu.value(pid);
+        row.bytes = bytes.value(pid);
+    }
+    const auto treeBytes = family.treeBytes();
+    for (AgentProcess& agent : agents)
+        agent.bytes = treeBytes.value(agent.id);
+    for (LocalServer& server : servers)
+        server.bytes = treeBytes.value(server.id);
+    std::ranges::stable_sort(agents, std::greater(), &AgentProcess::bytes);
 }
 
 LocalUsage LocalUsage::make(const Rows& rows, const QHash<Pid, QString>& knownTools, const Ports& ports,
@@ -140,7 +170,7 @@ LocalUsage LocalUsage::make(const Rows& rows, const QHash<Pid, QString>& knownTo
     return usage;
 }
 
-QMap<QString, Load> LocalUsage::load(const QStringList& folders) const
+QHash<LocalUsage::Pid, QString> LocalUsage::payers(const QStringList& folders) const
 {
     QHash<QString, std::optional<QString>> byDirectory;
     const auto folderOf = [&](Pid pid) {
@@ -151,13 +181,25 @@ QMap<QString, Load> LocalUsage::load(const QStringList& folders) const
     };
     const auto owners = Lists::mapped(agents, &AgentProcess::id) + Lists::mapped(servers, &LocalServer::id);
 
+    const Family family(rows);
+    QHash<Pid, QString> found;
+    for (const Pid pid : rows.keys()) {
+        // What an agent or server starts is its cost, wherever it works.
+        const auto chain = QList{pid} + family.ancestors(pid);
+        const auto ownersFirst = Lists::filtered(chain, [&](Pid each) { return owners.contains(each); }) + chain;
+        if (const auto payer = Lists::first(ownersFirst, folderOf))
+            found.insert(pid, *folderOf(*payer));
+    }
+    return found;
+}
+
+QMap<QString, Load> LocalUsage::load(const QStringList& folders) const
+{
+    const auto counted = payers(folders);
     QMap<QString, Load> loads;
     for (const auto& [pid, row] : rows.asKeyValueRange()) {
-        // What an agent or server starts is its cost, wherever it works.
-        const auto chain = QList{pid} + Family(rows).ancestors(pid);
-        const auto ownersFirst = Lists::filtered(chain, [&](Pid each) { return owners.contains(each); }) + chain;
-        if (const auto payer = Lists::first(ownersFirst, folderOf)) {
-            Load& total = loads[*folderOf(*payer)];
+        if (const auto payer = counted.find(pid); payer != counted.end()) {
+            Load& total = loads[*payer];
             total = total + Load{row.cpu, row.bytes};
         }
     }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+
 namespace lumvane {
 
 // A coding agent that no other agent started.
@@ -64,18 +66,28 @@ struct LocalUsage {
     QList<LocalServer> servers = {}; // by lowest port
     std::optional<Containers> containers = {}; // absent when Docker doesn't answer
 
-    // Whether a snapshot measures what each process costs, or only finds where it works, which is much quicker.
-    enum class Costs { measured, skipped };
+    // What a snapshot's costs are measured with.
+    struct Meter {
+        std::function<QHash<Pid, double>()> cpu; // of every process
+        std::function<QHash<Pid, qint64>(const QList<Pid>&)> bytes;
+    };
+    static Meter processMeter(); // blocks for half a second or more
 
-    // Blocks for half a second or more, unless the costs are skipped: then every row, agent and server costs nothing.
+    // Where every process works and what listens, found quickly: nothing costs anything until it is measured.
     // `knownTools` names agents whose program's name doesn't tell.
-    static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {}, Costs costs = Costs::measured);
+    static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {});
+    // Measures the processor time of every process, and the memory of those that count towards the folders (as in
+    // `load`) and of every agent with all that it started. Memory is the slow part, so the rest keeps costing none:
+    // a server outside the folders shows no memory.
+    void measure(const QStringList& folders, const Meter& meter = processMeter());
     static LocalUsage make(const QMap<Pid, Row>& rows, const QHash<Pid, QString>& knownTools,
                            const QMap<Pid, QList<int>>& ports, const QHash<Pid, QString>& commands,
                            const std::optional<Containers>& containers);
 
     // Each process counts for at most one of the folders; containers don't count.
     QMap<QString, Load> load(const QStringList& folders) const;
+    // The folder that each process counts for, of those that count for one.
+    QHash<Pid, QString> payers(const QStringList& folders) const;
     double cpu() const;
 
     // The folders in which a process of any kind works or holds a file open, other than this program and what it

@@ -330,17 +330,12 @@ QStringList openFiles(Pid pid)
 QMap<Pid, Sample> sample(std::chrono::milliseconds interval)
 {
     CALLED_ON(worker);
-    const Reading unborn{{}, std::chrono::steady_clock::now()};
-    const auto earlier = readAll();
-    std::this_thread::sleep_for(interval);
-    const auto later = readAll();
-
-    QMap<Pid, Sample> samples;
-    for (const auto& [pid, now] : later.asKeyValueRange()) {
-        const Reading before = earlier.value(pid, unborn);
-        Sample& taken = samples[pid] = placeOf(pid, now.info);
-        taken.bytes = proportionalBytes(pid).value_or(now.info.residentPages * ::sysconf(_SC_PAGESIZE));
-        taken.cpu = percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now);
+    const auto cpu = busy(interval);
+    QMap<Pid, Sample> samples = places();
+    const auto bytes = memory(samples.keys());
+    for (auto [pid, taken] : samples.asKeyValueRange()) {
+        taken.bytes = bytes.value(pid);
+        taken.cpu = cpu.value(pid);
     }
     return samples;
 }
@@ -352,6 +347,31 @@ QMap<Pid, Sample> places()
     for (const auto& [pid, now] : readAll().asKeyValueRange())
         found[pid] = placeOf(pid, now.info);
     return found;
+}
+
+QHash<Pid, double> busy(std::chrono::milliseconds interval)
+{
+    CALLED_ON(worker);
+    const Reading unborn{{}, std::chrono::steady_clock::now()};
+    const auto earlier = readAll();
+    std::this_thread::sleep_for(interval);
+    QHash<Pid, double> percents;
+    for (const auto& [pid, now] : readAll().asKeyValueRange()) {
+        const Reading before = earlier.value(pid, unborn);
+        percents.insert(pid, percentBusy(before.info.startTicks == now.info.startTicks ? before : unborn, now));
+    }
+    return percents;
+}
+
+QHash<Pid, qint64> memory(const QList<Pid>& pids)
+{
+    CALLED_ON(worker);
+    QHash<Pid, qint64> bytes;
+    for (const Pid pid : pids) {
+        if (const auto process = info(pid))
+            bytes.insert(pid, proportionalBytes(pid).value_or(process->residentPages * ::sysconf(_SC_PAGESIZE)));
+    }
+    return bytes;
 }
 
 QMap<Pid, QList<int>> listeningPorts()

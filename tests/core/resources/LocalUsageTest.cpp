@@ -54,6 +54,41 @@ TEST(LocalUsage, ChargesEachProcessToOneFolder)
     EXPECT_EQ(usage.cpu(), 63);
 }
 
+TEST(LocalUsage, MeasuresTheMemoryOfWhatCountsAndOfAgentsOnly)
+{
+    const LocalUsage everything = busyComputer();
+    LocalUsage usage = everything;
+    for (LocalUsage::Row& row : usage.rows)
+        row = LocalUsage::Row{.parent = row.parent, .path = row.path, .directory = row.directory};
+    for (LocalUsage::Pid pid = 1000; pid < 3000; ++pid)
+        usage.rows.insert(pid, {.parent = 1, .path = "node", .directory = "/srv"});
+    QList<LocalUsage::Pid> weighed;
+    usage.measure({"/shop", "/shop/api", "/blog"},
+                  {.cpu =
+                       [&] {
+                           QHash<LocalUsage::Pid, double> cpu{{1000, 1}, {2999, 1}};
+                           for (const auto& [pid, row] : everything.rows.asKeyValueRange())
+                               cpu.insert(pid, row.cpu);
+                           return cpu;
+                       },
+                   .bytes =
+                       [&](const QList<LocalUsage::Pid>& pids) {
+                           weighed = pids;
+                           QHash<LocalUsage::Pid, qint64> bytes;
+                           for (const LocalUsage::Pid pid : pids)
+                               bytes.insert(pid, everything.rows.value(pid).bytes);
+                           return bytes;
+                       }});
+
+    // The two agents with all they started, and the ring that works in a folder; none of the others.
+    std::ranges::sort(weighed);
+    EXPECT_THAT(weighed, ElementsAre(11, 12, 13, 14, 15, 20, 40, 41));
+    EXPECT_EQ(usage.load({"/shop", "/shop/api", "/blog"}), everything.load({"/shop", "/shop/api", "/blog"}));
+    EXPECT_EQ(usage.agents, everything.agents);
+    EXPECT_EQ(Lists::mapped(usage.servers, &LocalServer::bytes), (QList<qint64>{0, 112, 64, 0}));
+    EXPECT_EQ(usage.cpu(), everything.cpu() + 2);
+}
+
 TEST(LocalUsage, FindsTheInnermostFolderAsGiven)
 {
     const QStringList folders{"/a", "/a/b", "/a/bc", "/c/", "/"};
@@ -90,29 +125,23 @@ TEST(LocalUsage, SeesARealServerAndAgentInTheirProject)
     ASSERT_TRUE(agent.waitForOutput("/) ..."));
     const int port = Regex(R"(port (\d+))").capture(agent.output())->toInt();
 
-    const auto usage = LocalUsage::now();
+    // Found before anything is measured, which is quick.
+    auto usage = LocalUsage::now();
     ASSERT_TRUE(usage);
-    const auto server = Lists::find(usage->servers, &LocalServer::directory, project);
-    ASSERT_TRUE(server);
-    EXPECT_EQ(server->name, "Python web server");
-    EXPECT_THAT(server->ports, ElementsAre(port));
-    EXPECT_EQ(server->agent, agent.pid());
-    EXPECT_GT(server->bytes, 1 << 20);
+    const auto placed = Lists::find(usage->servers, &LocalServer::directory, project);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->name, "Python web server");
+    EXPECT_THAT(placed->ports, ElementsAre(port));
+    EXPECT_EQ(placed->agent, agent.pid());
+    EXPECT_EQ(placed->bytes, 0);
     EXPECT_TRUE(usage->rows[agent.pid()].hasTerminal);
     EXPECT_EQ(usage->projectFolders(), QSet{project});
 
-    // Found as well without what they cost, which is quick.
-    const auto placed = LocalUsage::now({}, LocalUsage::Costs::skipped);
-    ASSERT_TRUE(placed);
-    LocalUsage::Row row = usage->rows[agent.pid()];
-    row.bytes = 0;
-    row.cpu = 0;
-    EXPECT_EQ(placed->rows[agent.pid()], row);
-    const auto freeServer = Lists::find(placed->servers, &LocalServer::id, server->id);
-    ASSERT_TRUE(freeServer);
-    EXPECT_EQ(freeServer->bytes, 0);
-    EXPECT_EQ(freeServer->agent, agent.pid());
-    EXPECT_EQ(placed->projectFolders(), QSet{project});
+    usage->measure({project});
+    const auto server = Lists::find(usage->servers, &LocalServer::id, placed->id);
+    ASSERT_TRUE(server);
+    EXPECT_GT(server->bytes, 1 << 20);
+    EXPECT_EQ(usage->load({project})[project].bytes, Lists::find(usage->agents, &AgentProcess::id, agent.pid())->bytes);
     Processes::terminate(server->id);
 }
 
@@ -123,7 +152,9 @@ TEST(LocalUsage, KnowsTheRealAgents)
         TerminalProcess agent("cd ~/project && TERM=xterm-256color exec " + tool.toUtf8());
         EXPECT_TRUE(waitUntil([&] {
             agent.output();
-            const auto found = Lists::find(LocalUsage::now()->agents, &AgentProcess::tool, tool);
+            auto usage = LocalUsage::now();
+            usage->measure({});
+            const auto found = Lists::find(usage->agents, &AgentProcess::tool, tool);
             return found && found->directory == inHome("project") && found->bytes > 20 << 20;
         })) << tool
             << ": " << agent.output().right(2000).toStdString();
@@ -134,7 +165,9 @@ TEST(LocalUsage, ShowsWhatAProcessDoesNowAndNotItsLifetimeAverage)
 {
     const QString go = inHome("go");
     TerminalProcess process("until [ -e " + go.toUtf8() + " ]; do sleep 0.1; done; echo spinning; while :; do :; done");
-    EXPECT_LT(LocalUsage::now()->rows[process.pid()].cpu, 10);
+    auto usage = LocalUsage::now();
+    usage->measure({});
+    EXPECT_LT(usage->rows[process.pid()].cpu, 10);
 
     Files::write(go, "");
     ASSERT_TRUE(process.waitForOutput("spinning"));

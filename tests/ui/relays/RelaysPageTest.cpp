@@ -23,6 +23,7 @@
 #include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
 #include "ui/shell/Parts.h"
+#include "ui/visuals/NearPicture.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -340,7 +341,12 @@ TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
     const Messages::Message message = Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax",
                                                         "See ~/first.png and ~/second.png");
     const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
-    ASSERT_TRUE(waitUntil([&] { return bubble.find(first); }));
+    // The picture is decoded on a worker after it has taken its place: it is read before the file changes.
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* shown = bubble.find(first);
+        const auto* picture = shown ? shown->findChild<NearPicture*>() : nullptr;
+        return picture && !picture->image().isNull();
+    }));
 
     const QDateTime modified = Files::modified(first).value();
     Files::write(first, "no picture");

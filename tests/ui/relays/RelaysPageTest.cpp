@@ -23,7 +23,6 @@
 #include "ui/relays/RelayPanel.h"
 #include "ui/relays/RelayPicture.h"
 #include "ui/shell/Parts.h"
-#include "ui/visuals/NearPicture.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -337,15 +336,17 @@ TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
 {
     const QString first = inHome("first.png");
     const QString second = inHome("second.png");
-    QImage(40, 40, QImage::Format_Mono).save(first);
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    green.save(first);
     const Messages::Message message = Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax",
                                                         "See ~/first.png and ~/second.png");
     const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
-    // The picture is decoded on a worker after it has taken its place: it is read before the file changes.
+    // The picture is decoded on a worker after it has taken its place: it is drawn before the file changes.
     ASSERT_TRUE(waitUntil([&] {
-        const QWidget* shown = bubble.find(first);
-        const auto* picture = shown ? shown->findChild<NearPicture*>() : nullptr;
-        return picture && !picture->image().isNull();
+        QWidget* shown = bubble.find(first);
+        const QImage drawn = shown ? shown->grab().toImage() : QImage();
+        return !drawn.isNull() && drawn.pixelColor(drawn.rect().center()) == QColor(Qt::green);
     }));
 
     const QDateTime modified = Files::modified(first).value();

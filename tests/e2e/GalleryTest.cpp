@@ -122,7 +122,7 @@ void openMenus(const RealWindow& window, const QString& world, const QStringList
 {
     for (const QString& title : titles) {
         window.openMenu(title);
-        savePopup(world + "-menu-" + title.toLower());
+        ASSERT_NO_FATAL_FAILURE(savePopup(world + "-menu-" + title.toLower()));
     }
 }
 
@@ -165,20 +165,21 @@ const QStringList menus{"Lumvane", "File", "View", "Computer", "Session", "Help"
 TEST(Gallery, EveryPageOfAnEmptyWorld)
 {
     const RealWindow window;
-    visit(window, "empty", modePages(window));
-    open(window, "empty",
-         {
-             {"palette", "Show the map", [](AppModel& model) { model.navigation().showPalette = true; }},
-             {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
-             {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
-             {"add-agents", "Agents join a workspace, so sign in first.",
-              [](AppModel& model) { model.navigation().showAddAgents = true; }},
-             {"add-machine", "Add a machine", [](AppModel& model) { model.navigation().showAddMachine = true; }},
-             {"report-problem", "Report a problem",
-              [](AppModel& model) { model.navigation().showReportProblem = true; }},
-             {"notice", "That didn't work", [](AppModel& model) { model.actions().notice = "The folder is gone."; }},
-         });
-    openMenus(window, "empty", menus);
+    ASSERT_NO_FATAL_FAILURE(visit(window, "empty", modePages(window)));
+    ASSERT_NO_FATAL_FAILURE(open(
+        window, "empty",
+        {
+            {"palette", "Show the map", [](AppModel& model) { model.navigation().showPalette = true; }},
+            {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
+            {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
+            {"add-agents", "Agents join a workspace, so sign in first.",
+             [](AppModel& model) { model.navigation().showAddAgents = true; }},
+            {"add-machine", "Add a machine", [](AppModel& model) { model.navigation().showAddMachine = true; }},
+            {"report-problem", "Report a problem",
+             [](AppModel& model) { model.navigation().showReportProblem = true; }},
+            {"notice", "That didn't work", [](AppModel& model) { model.actions().notice = "The folder is gone."; }},
+        }));
+    ASSERT_NO_FATAL_FAILURE(openMenus(window, "empty", menus));
 
     window.model().navigation().setMode(Navigation::Mode::tools);
     window.click("Browse");
@@ -209,8 +210,9 @@ TEST(Gallery, TheFirstRunAndTheMissingRuntime)
         }
     }
     const RealWindow window({.runtimeInstalled = false});
-    visit(window, "no-runtime",
-          {{"setup", PageID::runtimeSetup, [](AppModel& model) { model.navigation().showHome(); }}});
+    ASSERT_NO_FATAL_FAILURE(visit(window, "no-runtime", {{"setup", PageID::runtimeSetup, [](AppModel& model) {
+                                                              model.navigation().showHome();
+                                                          }}}));
 }
 
 TEST(Gallery, EveryPageOfACrowdedWorld)
@@ -265,33 +267,34 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
              model.navigation().setRelayDraft(RelayDraft{world.outsideWaiting, world.outsideWorking});
          }},
     };
-    visit(window, "crowded", stops);
+    ASSERT_NO_FATAL_FAILURE(visit(window, "crowded", stops));
 
     window.resize(firstSize.width(), firstSize.height());
     model.navigation().show(Selection::terminal(world.needsApproval));
-    open(window, "crowded",
-         {
-             {"palette", "storefront · Needs approval", [](AppModel& model) { model.navigation().showPalette = true; }},
-             {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
-             {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
-             {"add-agents", "Add agents", [](AppModel& model) { model.navigation().showAddAgents = true; }},
-             {"rename", "Rename session",
-              [&](AppModel& model) {
-                  model.navigation().renaming = Navigation::Renaming{world.needsApproval, "Fix it"};
-              }},
-             {"changes", "Changes by Fix the checkout total",
-              [&](AppModel& model) { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
-             {"sign-in", "Sign in to open this", [](AppModel& model) { model.navigation().signInFor = "/town"; }},
-             {"codex-hooks", "Approve Lumvane's Codex hooks",
-              [](AppModel& model) { model.navigation().showCodexApproval = true; }},
-         });
-    openMenus(window, "crowded", menus);
+    ASSERT_NO_FATAL_FAILURE(open(
+        window, "crowded",
+        {
+            {"palette", "storefront · Needs approval", [](AppModel& model) { model.navigation().showPalette = true; }},
+            {"search", "Recent", [](AppModel& model) { model.navigation().showSearch = true; }},
+            {"new-agent", "New session", [](AppModel& model) { model.navigation().showNewAgent = true; }},
+            {"add-agents", "Add agents", [](AppModel& model) { model.navigation().showAddAgents = true; }},
+            {"rename", "Rename session",
+             [&](AppModel& model) {
+                 model.navigation().renaming = Navigation::Renaming{world.needsApproval, "Fix it"};
+             }},
+            {"changes", "Changes by Fix the checkout total",
+             [&](AppModel& model) { model.navigation().changesFor = model.navigation().selectedTerminal(); }},
+            {"sign-in", "Sign in to open this", [](AppModel& model) { model.navigation().signInFor = "/town"; }},
+            {"codex-hooks", "Approve Lumvane's Codex hooks",
+             [](AppModel& model) { model.navigation().showCodexApproval = true; }},
+        }));
+    ASSERT_NO_FATAL_FAILURE(openMenus(window, "crowded", menus));
 
     window.click("Fix the checkout total", Qt::RightButton);
-    savePopup("crowded-menu-session-row");
+    ASSERT_NO_FATAL_FAILURE(savePopup("crowded-menu-session-row"));
     model.navigation().setMode(Navigation::Mode::newSession);
     window.click("Project folder");
-    savePopup("crowded-menu-folder");
+    ASSERT_NO_FATAL_FAILURE(savePopup("crowded-menu-folder"));
     model.navigation().showHome();
     window.click("New session in storefront");
     ASSERT_TRUE(waitUntil([&] { return Overlay::topmost(window.window()); }));

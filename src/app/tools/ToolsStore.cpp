@@ -45,8 +45,11 @@ Task<bool> ToolsStore::hasHistory() const
     return background([] { return ProjectScan::hasHistory(Paths::home(), processEnvironment()); });
 }
 
+// Refreshes may overlap, as when one starts while a click's own is under way: one that began before the last shown
+// reading shows nothing, else a tool installed in between would vanish again.
 Task<> ToolsStore::refresh()
 {
+    const quint64 started = ++m_refreshesStarted;
     const Environment login = co_await m_scope(background(LoginEnvironment::load));
     if (m_newest.isEmpty())
         m_scope.launch(lookUpNewest(login));
@@ -57,7 +60,11 @@ Task<> ToolsStore::refresh()
     QHash<QString, State> states;
     for (auto& [id, reading] : readings)
         states[id] = co_await m_scope(std::move(reading));
-    m_antigravityInstalled = co_await m_scope(background(Messages::antigravityInstalled));
+    const bool antigravityInstalled = co_await m_scope(background(Messages::antigravityInstalled));
+    if (started < m_refreshShown)
+        co_return;
+    m_refreshShown = started;
+    m_antigravityInstalled = antigravityInstalled;
     publish(states);
 }
 

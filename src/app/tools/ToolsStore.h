@@ -111,6 +111,8 @@ private:
 
     QProperty<QHash<QString, State>> m_states;
     QHash<QString, QString> m_newest;
+    quint64 m_refreshesStarted = 0;
+    quint64 m_refreshShown = 0; // the order of the refresh whose reading the states hold
 
     QProperty<bool> m_checkingUsage;
     QProperty<QHash<QString, QList<UsageLimit>>> m_usage;

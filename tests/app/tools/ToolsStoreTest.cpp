@@ -78,6 +78,23 @@ TEST(ToolsStore, AsksAllToolsAtOnce)
         EXPECT_EQ(tools.states()[tool.id].version, "1.0.0") << tool.id;
 }
 
+// A refresh that began before a tool was installed and ends after a later one found it leaves the tool found.
+TEST(ToolsStore, ARefreshThatEndsAfterALaterOneLeavesItsReading)
+{
+    // The first refresh's reading is held until the later one has ended.
+    scriptProgram("claude", R"(mkdir ~/held 2>/dev/null && until [ -e ~/go ]; do sleep 0.02; done; echo 1.0.0)");
+    ToolsStore tools;
+    auto earlier = tools.refresh();
+    ASSERT_TRUE(waitUntil([] { return Files::exists(inHome("held")); }));
+    scriptProgram("codex", "echo 'Logged in using ChatGPT'");
+    await(tools.refresh());
+    ASSERT_THAT(ids(tools.ready()), testing::Contains("codex"));
+
+    Files::write(inHome("go"), "");
+    await(std::move(earlier));
+    EXPECT_THAT(ids(tools.ready()), testing::Contains("codex"));
+}
+
 TEST(ToolsStore, AsksTheRuntimeWhatTheAgentsMayDo)
 {
     const PrivateRuntime runtime;

@@ -59,6 +59,8 @@ TEST_F(AddAgents, StartsAToolHereUnderAFreeNameAndTypesThePrompt)
     saveScreenshots(screen.window(), "join-started");
 
     // Typed again once the first typing is in: before it, the tool may not have drawn its input line.
+    // The runtime tells of the terminal it started on its own time, which may be after the sheet has said so.
+    ASSERT_TRUE(waitUntil([&] { return !app.model.runtime().agents().isEmpty(); }));
     const QString address = app.model.runtime().agents().first().address;
     ASSERT_TRUE(app.waitForScreen(address, QString("1: ") + prompt));
     screen.click("Type it again");

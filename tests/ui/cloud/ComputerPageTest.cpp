@@ -289,9 +289,13 @@ TEST_F(ComputerPage, WrapsAToolsNameAndCutsItsDetail)
     const QString detail = "Version 0.61.0 · Not signed in · Model: " + chosen;
     // The name is the computer's word, shown as it is.
     const QString shownName = Names::shown(name);
-    ASSERT_TRUE(text(shownName) && text(detail));
+    // The row of the tool may come in after the first one, and the name wraps once the row is laid out at its width.
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return text(shownName) && text(detail) && text(shownName)->height() > 2 * text(detail)->height() - 4;
+    })) << (text(shownName) ? text(shownName)->height() : -1)
+        << " " << (text(detail) ? text(detail)->height() : -1);
     EXPECT_EQ(text(shownName)->shownText(), shownName);
-    EXPECT_GT(text(shownName)->height(), 2 * text(detail)->height() - 4);
     EXPECT_NE(text(detail)->shownText(), detail);
     saveScreenshots(screen->window(), "computer-tools-long-name");
 }

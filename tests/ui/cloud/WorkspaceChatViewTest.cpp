@@ -9,6 +9,7 @@
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/ChatLine.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Sight.h"
 #include "ui/visuals/FileCard.h"
 
 #include <QScrollBar>
@@ -124,16 +125,25 @@ TEST_F(WorkspaceChat, EndsTheThreadWithAMarkerUnderTheLastMessage)
 {
     const Screen screen(make<WorkspaceChatView>(Parts::cloudPage(model)), {900, 360});
     ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper"); }));
-    const auto lines = Widgets::descendants<ChatLine>(screen.window());
-    const ChatLine* last = *std::ranges::max_element(
-        lines, {}, [&](const ChatLine* line) { return line->mapTo(screen.window(), QPoint(0, line->height())).y(); });
-    const auto* area = Widgets::ancestor<ScrollArea>(last);
+    const auto lowest = [&] {
+        const auto lines = Widgets::descendants<ChatLine>(screen.window());
+        return *std::ranges::max_element(lines, {}, [&](const ChatLine* line) {
+            return line->mapTo(screen.window(), QPoint(0, line->height())).y();
+        });
+    };
+    const auto* area = Widgets::ancestor<ScrollArea>(lowest());
     ASSERT_TRUE(area);
-    const QWidget* content = last;
+    const QWidget* content = lowest();
     while (content->parentWidget() != area->viewport())
         content = content->parentWidget();
-    // Taller than the view once every message has been laid out.
-    ASSERT_TRUE(waitUntil([&] { return content->height() > area->viewport()->height(); }));
+    // The thread glides to its end, laying out the messages that come into sight on the way: the last one is laid out
+    // once the view stands at the end, taller than the view, with the lowest message in sight.
+    const QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] {
+        return content->height() > area->viewport()->height() && bar->value() == bar->maximum()
+            && Sight::whollyInSight(lowest());
+    }));
+    const ChatLine* last = lowest();
     // 2 points to the 1-point marker, then the column's 16 points of padding.
     EXPECT_EQ(content->height() - last->mapTo(content, QPoint(0, last->height())).y(), 2 + 1 + 16);
 }

@@ -336,11 +336,18 @@ TEST_F(RelaysPage, ALookReadsAgainOnlyThePicturesThatChanged)
 {
     const QString first = inHome("first.png");
     const QString second = inHome("second.png");
-    QImage(40, 40, QImage::Format_Mono).save(first);
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    green.save(first);
     const Messages::Message message = Messages::compose(world.outsideWorking, "Cache", world.outsideWaiting, "Tax",
                                                         "See ~/first.png and ~/second.png");
     const Screen bubble(make<RelayMessage>(local, message, false, QString("Cache")), {400, 400});
-    ASSERT_TRUE(waitUntil([&] { return bubble.find(first); }));
+    // The picture is decoded on a worker after it has taken its place: it is drawn before the file changes.
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* shown = bubble.find(first);
+        const QImage drawn = shown ? shown->grab().toImage() : QImage();
+        return !drawn.isNull() && drawn.pixelColor(drawn.rect().center()) == QColor(Qt::green);
+    }));
 
     const QDateTime modified = Files::modified(first).value();
     Files::write(first, "no picture");

@@ -24,11 +24,11 @@ constexpr Nearness::Reach reach{.near = 400, .far = 1600};
 // A page is busy in a second when its scripts' thread asked for this much of it, run or waited to run, and was never
 // seen going to sleep: a script that never rests. What it asks rather than what it gets, which is less on a busy
 // computer; and never sleeping, as on a computer many times oversubscribed a gentle page that needs a little of a core
-// is kept waiting for most of each second too, but goes to sleep each time it has drawn. A few sleeps are let pass, for
-// the odd lock that a thread running without end still waits for.
+// is kept waiting for most of each second too, but goes to sleep each time it has drawn or its timer has run. One sleep
+// a second is let pass, for the odd lock that a thread running without end still waits for.
 constexpr Duration sampling = 1s;
 constexpr double busyShare = 0.75;
-constexpr qint64 mostSleepsOfABusyThread = 4;
+constexpr qint64 mostSleepsOfABusyThread = 1;
 constexpr int busySamples = 5;
 // Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
 constexpr qint64 mostBytes = 1'500'000'000;

@@ -49,6 +49,29 @@ std::optional<struct stat> status(const QString& path)
     throw Failure(QString("Couldn't %1 %2: %3.").arg(verb, Paths::abbreviatingHome(path), qt_error_string(error)));
 }
 
+// Removes an entry and, for a folder, all within it, following no link. What another remover took first is gone as
+// asked, so it is passed over rather than ending the removal with the rest of the tree left behind.
+void removeEntry(const fs::path& entry, std::error_code& error)
+{
+    const auto gone = [&] { return error == std::errc::no_such_file_or_directory; };
+    const fs::file_status status = fs::symlink_status(entry, error);
+    if (gone() || status.type() == fs::file_type::not_found) {
+        error.clear();
+        return;
+    }
+    if (error)
+        return;
+    if (status.type() == fs::file_type::directory) {
+        for (fs::directory_iterator inner(entry, error), end; !error && inner != end; inner.increment(error))
+            removeEntry(inner->path(), error);
+        if (gone())
+            error.clear();
+        if (error)
+            return;
+    }
+    fs::remove(entry, error); // content when nothing is there
+}
+
 // The folder that holds `path` and whose contents are the user's alone. Some tools look in ~/.lumvane whatever
 // LUMVANE_HOME says, so that is one too.
 std::optional<QString> privateFolderOf(const QString& path)
@@ -386,7 +409,7 @@ void removeTree(const QString& path)
     // A trailing slash would make a link count as the folder behind it.
     const QString entry = Paths::join(Paths::parent(path), Paths::lastComponent(path));
     std::error_code error;
-    fs::remove_all(nativePath(entry), error);
+    removeEntry(nativePath(entry), error);
     if (error)
         fail("remove", path, error.value());
 }

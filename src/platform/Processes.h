@@ -51,6 +51,9 @@ struct Sample {
 // The time that a living process's first thread has run or waited to run so far: what it asked of the processors,
 // however busy they were. Where the kernel doesn't tell, the processor time of all its threads.
 std::optional<std::chrono::nanoseconds> wantedTime(Pid pid);
+// The times that a living process's first thread has gone to sleep of its own accord so far, to wait for something.
+// One that runs without end never does; one that is only kept waiting by a busy computer still does.
+std::optional<qint64> timesSlept(Pid pid);
 // The memory that a living process holds, in bytes, shared pages in full.
 std::optional<qint64> residentBytes(Pid pid);
 

@@ -216,6 +216,25 @@ TEST(Files, RemovingATreeFollowsNoLink)
     EXPECT_TRUE(Files::exists(kept));
 }
 
+// Two that remove one tree at once both find it removed: an entry the other took first is gone, as it should be.
+TEST(Files, RemovingATreeThatAnotherRemovesToo)
+{
+    const QString tree = inHome("tree");
+    for (int round = 0; round < 20; ++round) {
+        for (int folder = 0; folder < 20; ++folder) {
+            for (int file = 0; file < 20; ++file)
+                Files::write(u"%1/%2/sub/%3"_s.arg(tree).arg(folder).arg(file), "x");
+        }
+        QString otherFailure;
+        std::thread other([&] { otherFailure = failureOf([&] { Files::removeTree(tree); }); });
+        const QString failure = failureOf([&] { Files::removeTree(tree); });
+        other.join();
+        ASSERT_EQ(failure, "") << round;
+        ASSERT_EQ(otherFailure, "") << round;
+        ASSERT_FALSE(Files::exists(tree)) << round;
+    }
+}
+
 TEST(Files, AFullDiskKeepsTheOldFileAndCutsNoLineInTwo)
 {
     const QString file = writeInHome("data/notes", "old");

@@ -238,6 +238,17 @@ std::optional<std::chrono::nanoseconds> wantedTime(Pid pid)
     return std::chrono::nanoseconds(process->busyTicks * 1'000'000'000 / ::sysconf(_SC_CLK_TCK));
 }
 
+std::optional<qint64> timesSlept(Pid pid)
+{
+    constexpr QByteArrayView field = "voluntary_ctxt_switches:";
+    for (const QByteArray& line : read(pid, "status").value_or("").split('\n')) {
+        bool number = false;
+        if (const qint64 times = line.mid(field.size()).trimmed().toLongLong(&number); line.startsWith(field) && number)
+            return times;
+    }
+    return std::nullopt;
+}
+
 std::optional<qint64> residentBytes(Pid pid)
 {
     const auto process = info(pid);

@@ -21,10 +21,14 @@ constexpr double tallestFile = 480;
 
 constexpr Nearness::Reach reach{.near = 400, .far = 1600};
 
-// A page whose scripts' thread asks for this much of a core, sample after sample, runs a script that never rests. What
-// it asks rather than what it gets, which is less on a busy computer.
+// A page is busy in a second when its scripts' thread asked for this much of it, run or waited to run, and was never
+// seen going to sleep: a script that never rests. What it asks rather than what it gets, which is less on a busy
+// computer; and never sleeping, as on a computer many times oversubscribed a gentle page that needs a little of a core
+// is kept waiting for most of each second too, but goes to sleep each time it has drawn or its timer has run. One sleep
+// a second is let pass, for the odd lock that a thread running without end still waits for.
 constexpr Duration sampling = 1s;
 constexpr double busyShare = 0.75;
+constexpr qint64 mostSleepsOfABusyThread = 1;
 constexpr int busySamples = 5;
 // Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
 constexpr qint64 mostBytes = 1'500'000'000;
@@ -48,16 +52,24 @@ QList<AgentPage*> pages;
 
 } // namespace
 
-AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure)
+PageEffort PageWatch::readEffort(qint64 process)
+{
+    const auto pid = Processes::Pid(process);
+    return {.wanted = Processes::wantedTime(pid),
+            .slept = Processes::timesSlept(pid),
+            .bytes = Processes::residentBytes(pid)};
+}
+
+AgentPage::AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure, PageWatch watch)
     : m_source(std::move(source))
     , m_digest(digestOf(m_source))
     , m_draft(environment.draftMessage)
     , m_onFailure(std::move(onFailure))
     , m_nearness(new Nearness(this, reach, [this] { reviewed(); }))
+    , m_watching(std::move(watch))
+    , m_watch(*m_watching.beats)
 {
     fillWidth().maxWidth(widest).fixedHeight(heights.value(m_digest, usualHeight));
-    m_watch.setInterval(sampling);
-    m_watch.callOnTimeout(this, &AgentPage::watchOver);
     onChange(this, Theme::isDark, [this](bool) {
         if (m_running)
             start();
@@ -130,9 +142,9 @@ void AgentPage::present(const QString& document)
     m_page = new PageView(document, scrolls, heard);
     delete std::exchange(m_view, m_page);
     setContent(this, m_view);
-    m_wantedTime.reset();
+    m_effort = {};
     m_busySamples = 0;
-    m_watch.start();
+    m_watch.start(sampling, [this] { watchOver(); });
 }
 
 // The sentence is as tall as its lines.
@@ -156,24 +168,29 @@ void AgentPage::stop()
 }
 
 // Out of sight a page is frozen; in sight or not, one whose scripts stay busy is stopped, as one that never yields
-// can't be frozen, and so is one whose memory grows past all need, which a frozen page's may have done before.
+// can't be frozen, and so is one whose memory grows past all need, which a frozen page's may have done before. A page
+// that is both is told it took memory, which says more.
 void AgentPage::watchOver()
 {
     if (!m_page)
         return;
     m_page->setFrozen(!m_nearness->inSight());
     const auto process = m_page->process();
-    const auto time = process ? Processes::wantedTime(Processes::Pid(*process)) : std::nullopt;
-    if (time && m_wantedTime && m_sampled.elapsed() > 0) {
-        const double share = double((*time - *m_wantedTime).count()) / double(m_sampled.nsecsElapsed());
-        m_busySamples = share >= busyShare ? m_busySamples + 1 : 0;
+    const PageEffort effort = process ? m_watching.effort(*process) : PageEffort{};
+    const QDateTime now = m_watching.clock();
+    if (const qint64 elapsed = m_sampled.isValid() ? m_sampled.msecsTo(now) : 0;
+        elapsed > 0 && effort.wanted && m_effort.wanted) {
+        const double share =
+            std::chrono::duration<double, std::milli>(*effort.wanted - *m_effort.wanted).count() / double(elapsed);
+        const bool slept = effort.slept && m_effort.slept && *effort.slept - *m_effort.slept > mostSleepsOfABusyThread;
+        m_busySamples = share >= busyShare && !slept ? m_busySamples + 1 : 0;
     }
-    m_wantedTime = time;
-    m_sampled.start();
-    if (m_busySamples >= busySamples)
-        giveUp(stoppedText);
-    else if (process && Processes::residentBytes(Processes::Pid(*process)).value_or(0) > mostBytes)
+    m_effort = effort;
+    m_sampled = now;
+    if (effort.bytes.value_or(0) > mostBytes)
         giveUp(hungryText);
+    else if (m_busySamples >= busySamples)
+        giveUp(stoppedText);
 }
 
 void AgentPage::giveUp(const QString& reason)

@@ -1,17 +1,32 @@
 #pragma once
 
 #include "app/pages/PageHTML.h"
+#include "base/Beat.h"
+#include "base/Dates.h"
 #include "base/TaskScope.h"
 #include "ui/kit/Stack.h"
 #include "ui/visuals/ConversationEnvironment.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 namespace lumvane {
 
 class PageView;
 class Nearness;
+
+// What a page's process is seen to do, read once a second.
+struct PageEffort {
+    std::optional<std::chrono::nanoseconds> wanted; // run or waited to run by the scripts' thread, so far
+    std::optional<qint64> slept; // the times that thread went to sleep, so far
+    std::optional<qint64> bytes; // held now
+};
+
+// What pages are watched by: the scheduler's counts and the clocks; in a test, stand-ins.
+struct PageWatch {
+    std::function<PageEffort(qint64 process)> effort = [](qint64 process) { return readEffort(process); };
+    Clock clock = Dates::now;
+    BeatClock* beats = &BeatClock::events();
+
+    static PageEffort readEffort(qint64 process);
+};
 
 // An agent's widget, diagram or HTML file, as tall as it says it is. Each page is a process, so only the pages in sight
 // and the few nearest to the part of their windows that is in sight run, a page out of sight is frozen, and one whose
@@ -25,7 +40,7 @@ public:
     static constexpr char stoppedText[] = "This page was stopped: its script kept a processor busy.";
     static constexpr char hungryText[] = "This page was stopped: its script took more and more memory.";
 
-    AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure = {});
+    AgentPage(Source source, const ConversationEnvironment& environment, Action onFailure = {}, PageWatch watch = {});
     ~AgentPage() override;
 
 private:
@@ -49,9 +64,10 @@ private:
     bool m_running = false;
     QWidget* m_view = nullptr;
     PageView* m_page = nullptr;
-    QTimer m_watch;
-    QElapsedTimer m_sampled;
-    std::optional<std::chrono::nanoseconds> m_wantedTime;
+    PageWatch m_watching;
+    Beat m_watch;
+    QDateTime m_sampled;
+    PageEffort m_effort;
     int m_busySamples = 0;
     TaskScope m_scope;
 };

@@ -11,12 +11,63 @@
 #include <QScrollBar>
 #include <QWebEngineView>
 
+#include <QDir>
+
+#include <csignal>
 #include <malloc.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lumvane::test {
 namespace {
 
 using Kind = AgentPage::Source::Kind;
+
+// One processor crowded by processes that never rest, and a process moved onto it, which then waits for its turn most
+// of the time as on a computer many times oversubscribed, while the other processors are left to everyone else.
+class CrowdedProcessor {
+public:
+    explicit CrowdedProcessor(int crowd)
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ::sched_getaffinity(0, sizeof allowed, &allowed);
+        int last = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            last = CPU_ISSET(cpu, &allowed) ? cpu : last;
+        CPU_ZERO(&m_one);
+        CPU_SET(last, &m_one);
+        for (int number = 0; number < crowd; ++number) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::sched_setaffinity(0, sizeof m_one, &m_one);
+                for (volatile unsigned turn = 0;; turn = turn + 1) { }
+            }
+            m_crowd.append(child);
+        }
+    }
+    ~CrowdedProcessor()
+    {
+        for (const pid_t child : m_crowd) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    Q_DISABLE_COPY_MOVE(CrowdedProcessor)
+
+    // All its threads so far.
+    void take(qint64 process) const
+    {
+        for (const QString& thread :
+             QDir(QString("/proc/%1/task").arg(process)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ::sched_setaffinity(pid_t(thread.toInt()), sizeof m_one, &m_one);
+    }
+
+private:
+    cpu_set_t m_one{};
+    QList<pid_t> m_crowd;
+};
 
 class AgentPages : public testing::Test {
 protected:
@@ -157,6 +208,94 @@ TEST_F(AgentPages, OneThatKeepsTakingMemoryIsStopped)
     const Screen again(Column{page(hungry)});
     EXPECT_TRUE(again.shows(AgentPage::hungryText));
     EXPECT_EQ(again.window()->findChild<QWebEngineView*>(), nullptr);
+}
+
+// A second counts busy only when the scripts' thread asked for most of it and never went to sleep: on a computer many
+// times oversubscribed a gentle page is kept waiting for most of each second too, but sleeps between its frames. A
+// page that passes its memory as it turns five seconds busy is told it took memory, which says more.
+TEST_F(AgentPages, AreStoppedByWhatTheirScriptsDo)
+{
+    struct Case {
+        const char* name;
+        double wantedShare; // of each second
+        qint64 sleeps; // in each second
+        qint64 growth; // bytes more each second
+        std::optional<QString> stopped; // after five seconds
+    };
+    const QList<Case> cases{
+        {"never resting", 1.0, 0, 0, AgentPage::stoppedText},
+        {"never resting but for a lock", 0.8, 1, 0, AgentPage::stoppedText},
+        {"kept waiting, with a timer a few times a second", 0.9, 3, 0, std::nullopt},
+        {"kept waiting on a loaded computer", 0.97, 30, 0, std::nullopt},
+        {"quiet", 0.05, 60, 0, std::nullopt},
+        {"taking memory and never resting", 1.0, 0, 220'000'000, AgentPage::hungryText},
+        {"taking memory gently", 0.1, 60, 220'000'000, AgentPage::hungryText},
+    };
+    for (const Case& test : cases) {
+        BeatClock beats;
+        QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+        PageEffort effort{.wanted = 0ns, .slept = 0, .bytes = 300'000'000};
+        const PageWatch watch{
+            .effort = [&](qint64 /*process*/) { return effort; }, .clock = [&] { return now; }, .beats = &beats};
+        const QString text = QString("<div style='height:60px'>%1</div>").arg(test.name);
+        auto* shown = new AgentPage({Kind::widget, text}, {.draftMessage = draft}, {}, watch);
+        const Screen screen(make<ScrollArea>(Column{shown}));
+        ASSERT_TRUE(waitUntil([&] { return shown->height() == 60; })) << test.name;
+        const auto stopped = [&] {
+            return screen.shows(AgentPage::stoppedText) || screen.shows(AgentPage::hungryText);
+        };
+        const auto second = [&] {
+            now = now.addSecs(1);
+            *effort.wanted += std::chrono::milliseconds(qRound(1000 * test.wantedShare));
+            *effort.slept += test.sleeps;
+            *effort.bytes += test.growth;
+            beats.advance(1s);
+        };
+        for (int seconds = 0; seconds < 5; ++seconds) // the first reading only starts the count
+            second();
+        EXPECT_FALSE(stopped()) << test.name;
+        second();
+        EXPECT_EQ(stopped(), test.stopped.has_value()) << test.name;
+        EXPECT_TRUE(!test.stopped || screen.shows(*test.stopped)) << test.name;
+        EXPECT_EQ(shown->findChild<QWebEngineView*>() == nullptr, test.stopped.has_value()) << test.name;
+    }
+}
+
+// A small animation on a processor crowded many times over asks for most of each second, run or waited for, as one that
+// never rests does, and is left to run: it goes to sleep between its frames.
+TEST_F(AgentPages, AGentleOneRunsOnABusyComputer)
+{
+    const QString gentle = "<div id='dot' style='height:60px'>0</div><script>let frame = 0;"
+                           " const draw = () => { dot.textContent = ++frame; requestAnimationFrame(draw); };"
+                           " requestAnimationFrame(draw);</script>";
+    const CrowdedProcessor crowded(24);
+    int queuedSeconds = 0; // in a row, in which the page asked for most of the second
+    int samples = 0;
+    std::optional<std::pair<QDateTime, std::chrono::nanoseconds>> last;
+    PageWatch watch;
+    watch.effort = [&](qint64 process) {
+        crowded.take(process);
+        const PageEffort effort = PageWatch::readEffort(process);
+        const QDateTime now = Dates::now();
+        if (last && effort.wanted) {
+            const double share = std::chrono::duration<double, std::milli>(*effort.wanted - last->second).count()
+                / double(last->first.msecsTo(now));
+            queuedSeconds = share >= 0.75 ? queuedSeconds + 1 : 0;
+        }
+        last = std::pair(now, effort.wanted.value_or(0ns));
+        ++samples;
+        return effort;
+    };
+    auto* shown = new AgentPage({Kind::widget, gentle}, {.draftMessage = draft}, {}, watch);
+    const Screen screen(make<ScrollArea>(Column{shown}));
+    // Where the rest of the computer is busy too, the page may wait more for the others it draws with than for its
+    // turn, and is then not kept waiting long enough to tell.
+    ASSERT_TRUE(
+        waitUntil([&] { return queuedSeconds >= 5 || samples >= 60 || screen.shows(AgentPage::stoppedText); }, 120s));
+    if (queuedSeconds < 5 && !screen.shows(AgentPage::stoppedText))
+        GTEST_SKIP() << "The page was not kept waiting for five seconds in a row.";
+    EXPECT_FALSE(screen.shows(AgentPage::stoppedText));
+    EXPECT_NE(shown->findChild<QWebEngineView*>(), nullptr);
 }
 
 TEST_F(AgentPages, FollowTheAppearance)

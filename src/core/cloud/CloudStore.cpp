@@ -100,8 +100,11 @@ Task<> CloudStore::signIn()
     m_signingIn = --m_attempts > 0;
 }
 
+// A second press before the backend has answered the first would sign in twice, so it does nothing.
 Task<> CloudStore::signIn(QString email, QString password)
 {
+    if (std::exchange(m_signingInWithPassword, true))
+        co_return;
     m_signingIn = true;
     try {
         co_await m_scope(m_db.signInWithPassword(email, password));
@@ -110,6 +113,7 @@ Task<> CloudStore::signIn(QString email, QString password)
         m_error = describe(failure);
     }
     m_signingIn = false;
+    m_signingInWithPassword = false;
 }
 
 Task<> CloudStore::finishSignIn()

@@ -151,6 +151,7 @@ private:
 
     Deferred<> m_restored;
     int m_attempts = 0; // browser sign-ins under way
+    bool m_signingInWithPassword = false;
     bool m_refreshing = false;
     std::optional<QDateTime> m_boardsAt;
     TaskScope m_pass;

@@ -9,6 +9,7 @@
 #include "core/update/Bundle.h"
 #include "crash/CrashHandler.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace lumvane::CrashReports {
@@ -19,6 +20,8 @@ using BugReport::Record;
 constexpr qsizetype queueLimit = 5;
 constexpr int daysOfFirstScan = 14;
 constexpr int refusedStatus = 400;
+// Nothing else deletes old crash files, so a crash loop would fill the folder and the list of names seen.
+constexpr qsizetype reportsKept = 20;
 
 struct CrashFile {
     QString name;
@@ -49,6 +52,56 @@ QList<CrashFile> files(const QString& top)
     }
     return Lists::sorted(found,
                          [](const CrashFile& one, const CrashFile& other) { return one.modified < other.modified; });
+}
+
+// The time in the name that the crash handler gives a report, `<program>-<time>-<pid>.ips`; nothing for any other
+// name, so that only the program's own reports are ever removed.
+std::optional<qint64> ownReportTime(const QString& name)
+{
+    static const QRegularExpression tail("^-([0-9]{1,18})-[0-9]{1,10}\\.ips$");
+    for (const QString& process : processes().keys()) {
+        if (!name.startsWith(process))
+            continue;
+        if (const auto match = tail.match(name.sliced(process.size())); match.hasMatch())
+            return match.captured(1).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// Removes all but the newest of the program's own reports among those listed, which have all been queued or judged
+// not to send; one that came after the listing stays for the next start. Gives the names still there.
+QStringList keepNewest(const QList<CrashFile>& listed, const QString& top)
+{
+    struct Own {
+        qint64 time;
+        QDateTime modified;
+        QString name;
+    };
+    QList<Own> own;
+    QStringList kept;
+    for (const CrashFile& file : listed) {
+        if (const auto time = ownReportTime(file.name))
+            own.append({*time, file.modified, file.name});
+        else
+            kept.append(file.name);
+    }
+    own = Lists::sorted(own, [](const Own& one, const Own& other) {
+        return std::tie(one.time, one.modified) > std::tie(other.time, other.modified);
+    });
+    for (qsizetype index = 0; index < own.size(); ++index) {
+        const QString& name = own[index].name;
+        // A name listed once may be in both folders, and a copy left would be taken for a crash not yet seen.
+        const auto removed = [&] {
+            bool gone = true;
+            for (const QString& folder : {top, Paths::join(top, "Retired")})
+                gone = Files::remove(Paths::join(folder, name)) && gone;
+            return gone;
+        };
+        if (index < reportsKept || !removed())
+            kept.append(name);
+    }
+    kept.sort();
+    return kept;
 }
 
 QList<Record> read(const QList<CrashFile>& files, const QString& top)
@@ -143,18 +196,20 @@ Task<> collect(Clock clock)
 {
     const QDateTime now = clock();
     const QString folder = QString::fromStdString(crash::CrashHandler::folder());
-    const QList<CrashFile> fresh = unseen(co_await background([=] { return files(folder); }), now);
+    const QList<CrashFile> listed = co_await background([=] { return files(folder); });
+    const QList<CrashFile> fresh = unseen(listed, now);
 
     auto& queue = settings().pendingCrashReports;
-    if (!settings().sendCrashReports()) {
+    const bool sending = settings().sendCrashReports();
+    if (!sending) {
         queue.reset();
-        co_return;
-    }
-    if (const auto found = co_await background([=] { return read(fresh, folder); }); !found.isEmpty()) {
+    } else if (const auto found = co_await background([=] { return read(fresh, folder); }); !found.isEmpty()) {
         const QList<Record> all = queue() + found;
         queue.setValue(all.last(std::min(all.size(), queueLimit)));
     }
-    co_await flush();
+    settings().crashReportsSeen.setValue(co_await background([=] { return keepNewest(listed, folder); }));
+    if (sending)
+        co_await flush();
 }
 
 } // namespace lumvane::CrashReports

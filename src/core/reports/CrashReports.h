@@ -3,8 +3,8 @@
 #include "base/Dates.h"
 #include "core/reports/BugReport.h"
 
-// Sends the site what `crash` wrote for the application and the runtime. The user sees none of it, and the files are
-// only read.
+// Sends the site what `crash` wrote for the application and the runtime. The user sees none of it. Of the files, only
+// the programs' own reports beyond the newest few are ever removed, once they have been looked at.
 namespace lumvane::CrashReports {
 
 // The processes whose crashes are wanted, each with the identifier that its report must carry, if any.

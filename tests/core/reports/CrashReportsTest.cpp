@@ -230,6 +230,57 @@ TEST_F(Reports, AReportMovedAfterTheFoldersWereListedIsReadWhereItIsNow)
     EXPECT_EQ(reasonsSentAt(noon.addSecs(2)), "b");
 }
 
+// Nothing else removes old crash files: of the program's own, the newest stay, by the time in their names and then by
+// the files' own, and the names noted as seen are only those still there. What the look at the folders did not list,
+// and what is not the program's, stays.
+TEST_F(Reports, OnlyTheNewestOwnReportsStay)
+{
+    const QString retired = crashFolder() + "/Retired";
+    const auto named = [&](int index) { return u"%1-%2"_s.arg(noon.toSecsSinceEpoch() + (index + 1) / 2).arg(index); };
+    QStringList kept{"Lumvane-notes.ips"};
+    constexpr int count = 200;
+    for (int index = 0; index < count; ++index) {
+        crash(named(index), noon.addSecs(-index), index % 3 == 0 ? retired : crashFolder());
+        if (index == count - 21 || index > count - 20) // the time in the name ties 179 and 180
+            kept << "lumvane-runtime-" + named(index) + ".ips";
+    }
+    crash(named(1), noon.addSecs(-1), retired);
+    const QStringList others{"Lumvane-notes.ips", "Lumvane-1-2.ips.part", "lumvane-runtime.ips", "other-1-2.ips"};
+    for (const QString& other : others)
+        Files::write(crashFolder() + "/" + other, "{}");
+    const QString lateName = u"%1-7"_s.arg(noon.toSecsSinceEpoch() - 1000);
+    const QString late = "lumvane-runtime-" + lateName + ".ips";
+    QProperty<bool> listed;
+    listed.setBinding([&] {
+        const bool seen = !settings().crashReportsSeen().isEmpty();
+        if (seen && !Files::exists(crashFolder() + "/" + late))
+            crash(lateName, noon.addDays(-20));
+        return seen;
+    });
+
+    EXPECT_EQ(start(noon.addDays(1)).size(), 5);
+    listed.setBinding([] { return false; });
+    const auto present = [&] {
+        QStringList names = Files::list(retired);
+        for (const QString& name : Files::list(crashFolder()))
+            names << (name == "Retired" || others.contains(name) ? QString() : name);
+        names.removeAll({});
+        names.sort();
+        return names;
+    };
+    kept.sort();
+    QStringList keptWithLate = kept.mid(1) + QStringList{late};
+    keptWithLate.sort();
+    EXPECT_EQ(settings().crashReportsSeen(), kept);
+    EXPECT_EQ(present(), keptWithLate);
+    for (const QString& other : others)
+        EXPECT_TRUE(Files::exists(crashFolder() + "/" + other)) << other;
+
+    const QStringList sent = start(noon.addDays(1));
+    EXPECT_TRUE(sent.size() == 1 && sent.first().contains(lateName)) << sent.join('\n').toStdString();
+    EXPECT_EQ(present(), kept.mid(1));
+}
+
 TEST_F(Reports, AFileThatIsNotAllUTF8IsSkipped)
 {
     const QString file = crashFolder() + "/lumvane-runtime-latin.ips";

@@ -172,6 +172,24 @@ TEST(Sidebar, OffersTheLocalStackSignInAsTheSettingsEditedByHandNameOne)
     EXPECT_TRUE(screen.shows("Sign in with Google"));
 }
 
+// On a slow backend a second Return, before the first has been answered, starts no second sign-in.
+TEST(Sidebar, SignsInOnceForTwoQuickReturns)
+{
+    StandInBackend backend;
+    backend.use();
+    AppModel model;
+    const Screen screen(make<Sidebar>(Parts::sidebar(model)), {260, 1300});
+    screen.type("Email", StandInBackend::email);
+    screen.type("Password", StandInBackend::password);
+    backend.hold("password");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("password") == 1; }));
+    screen.press(Qt::Key_Return);
+    backend.release("password");
+    ASSERT_TRUE(waitUntil([&] { return screen.shows("Juniper") && !model.cloud().signingIn(); }));
+    EXPECT_EQ(backend.count("password"), 1);
+}
+
 TEST(Sidebar, CreatesRowsOnlyForWhatIsInSight)
 {
     AppModel model;

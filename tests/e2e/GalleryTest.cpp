@@ -340,6 +340,8 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
     settle();
     window.saveScreenshots("crowded-computer-tools");
     QApplication::activeWindow()->close();
+    // The keys go to whichever window has them: the main one only once it has them back.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.window(); }));
 
     window.press(Command::settings);
     ASSERT_TRUE(window.comesToShow("Terminal text size: 13"));

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Lists.h"
 #include "base/Settings.h"
+#include "base/ThreadRule.h"
 #include "core/reports/ProblemReport.h"
 #include "crash/CrashHandler.h"
 #include "support/StandInBackend.h"
@@ -251,10 +252,13 @@ TEST_F(Reports, OnlyTheNewestOwnReportsStay)
     const QString lateName = u"%1-7"_s.arg(noon.toSecsSinceEpoch() - 1000);
     const QString late = "lumvane-runtime-" + lateName + ".ips";
     QProperty<bool> listed;
+    bool written = false;
     listed.setBinding([&] {
         const bool seen = !settings().crashReportsSeen().isEmpty();
-        if (seen && !Files::exists(crashFolder() + "/" + late))
+        if (seen && !std::exchange(written, true)) {
+            const WaitingAllowed writing("a crash written while the start looks");
             crash(lateName, noon.addDays(-20));
+        }
         return seen;
     });
 

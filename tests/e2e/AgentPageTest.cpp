@@ -85,9 +85,16 @@ TEST(AgentPage, TheMiddleButtonPastesWhatWasSelected)
     window.start({.argv = {"sh", "-c", "echo one two; exec cat"}});
     ASSERT_TRUE(window.comesToPrint("one two"));
     window.hover(&window.view()); // so that its place is settled
-    const QPoint word = window.view().mapToGlobal(window.view().cellRect(0, 5).center());
-    xdotool(QStringList{"mousemove"} + inScreenPixels(word)
-            + QStringList{"click", "--repeat", "2", "--delay", "20", "1", "click", "2"});
+    // Dragged over rather than double-clicked: on a busy computer two clicks may come too far apart to be one.
+    const auto edge = [&](int column) {
+        const QRect cell = window.view().cellRect(0, column);
+        return inScreenPixels(window.view().mapToGlobal(QPoint(cell.left() + 1, cell.center().y())));
+    };
+    xdotool(QStringList{"mousemove"} + edge(4) + QStringList{"mousedown", "1", "mousemove"} + edge(7)
+            + QStringList{"mouseup", "1"});
+    // The button's events may arrive well after xdotool has ended; the middle button pastes only what was offered.
+    ASSERT_TRUE(waitUntil([&] { return Clipboard::selection() == "two"; })) << window.view().selectedText();
+    xdotool({"click", "2"});
     EXPECT_TRUE(window.comesToPrint("one two\ntwo"));
 }
 

@@ -150,11 +150,14 @@ TEST_F(AgentPages, OnlyAFewRunAndThoseInSightFirst)
     const Screen screen(area, {900, 640});
     const auto running = [&] { return screen.window()->findChildren<QWebEngineView*>().size(); };
     const auto runs = [](AgentPage* page) { return page->findChild<QWebEngineView*>() != nullptr; };
-    ASSERT_TRUE(waitUntil([&] { return all[0]->height() == 200 && runs(all[2]); }));
+    // Each scroll moves by the height of a page, which holds only once the pages above have run and said how tall they
+    // are: until then they keep the usual height, and the page meant to come into sight stays below it.
+    const auto ranAndTookItsHeight = [&](AgentPage* page) { return runs(page) && page->height() == 200; };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::all_of(all.first(3), ranAndTookItsHeight); }));
     for (int step = 0; step < 12; ++step) {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 200);
         AgentPage* inSight = all[std::min(step + 2, 15)];
-        ASSERT_TRUE(waitUntil([&] { return runs(inSight); })) << step;
+        ASSERT_TRUE(waitUntil([&] { return ranAndTookItsHeight(inSight); })) << step;
         EXPECT_LE(running(), AgentPage::mostRunning) << step;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "base/Task.h"
 
+#include <QScopeGuard>
+
 namespace lumvane {
 
 // Ties asynchronous work to its owner, as a member: nothing comes back once the owner is gone or restart() was called.
@@ -25,6 +27,19 @@ public:
     }
 
     Task<> delay(Duration time) const { return lumvane::delay(time, m_token); }
+
+    // Marks work under way: calls `begin` now, and `end` once what it returns goes, as a coroutine's local does when
+    // the work has ended, unless the owner has gone or restart() was called by then.
+    //   const auto saving = m_scope.whileUnderway([this] { m_saving = true; }, [this] { m_saving = false; });
+    template <typename Begin, typename End>
+    [[nodiscard]] auto whileUnderway(Begin begin, End end) const
+    {
+        begin();
+        return qScopeGuard([end = std::move(end), alive = m_token] {
+            if (!alive.cancelled())
+                end();
+        });
+    }
 
     // Lets the task run and tells of its failure.
     void launch(Task<> task, FailureHandler onFailure = {}) const

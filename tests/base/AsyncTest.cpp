@@ -106,6 +106,38 @@ TEST(Tasks, NothingComesBackToAnEndedScope)
     EXPECT_EQ(heard, QStringList{"fresh"});
 }
 
+Task<> markedUntil(const TaskScope& scope, const Deferred<>& step, const std::shared_ptr<QStringList>& marks)
+{
+    const auto underway = scope.whileUnderway([&] { *marks << "begin"; }, [marks] { *marks << "end"; });
+    co_await step.wait();
+}
+
+// The mark of work under way is taken away as the work ends, by a failure too, but never from an owner that has gone.
+TEST(Tasks, AMarkOfWorkUnderWayEndsWithTheWorkUnlessItsOwnerHasGone)
+{
+    const auto marks = std::make_shared<QStringList>();
+    const TaskScope scope;
+    const Deferred<> done;
+    launch(markedUntil(scope, done, marks));
+    EXPECT_EQ(*marks, QStringList{"begin"});
+    done.resolve();
+    EXPECT_EQ(*marks, QStringList({"begin", "end"}));
+
+    marks->clear();
+    const Deferred<> failed;
+    launch(markedUntil(scope, failed, marks), [](const QString&) { });
+    failed.reject(Failure("Refused."));
+    EXPECT_EQ(*marks, QStringList({"begin", "end"}));
+
+    marks->clear();
+    auto gone = std::make_unique<TaskScope>();
+    const Deferred<> late;
+    launch(markedUntil(*gone, late, marks));
+    gone.reset();
+    late.resolve();
+    EXPECT_EQ(*marks, QStringList{"begin"});
+}
+
 TEST(Poller, StepsNeverOverlapAndATriggerIsNotLost)
 {
     Deferred<> step;

@@ -4,8 +4,6 @@
 #include "app/roles/UserActions.h"
 #include "core/cloud/CloudStore.h"
 
-#include <QScopeGuard>
-
 namespace lumvane {
 namespace {
 
@@ -52,11 +50,7 @@ void CloudSessionStore::retry(const QString& mode)
 Task<> CloudSessionStore::followUp(QString mode)
 {
     const CancelToken gone = m_scope.token();
-    m_retrying = true;
-    const auto done = qScopeGuard([=, this] {
-        if (!gone.cancelled())
-            m_retrying = false;
-    });
+    const auto retrying = m_scope.whileUnderway([this] { m_retrying = true; }, [this] { m_retrying = false; });
     const Uuid id = co_await m_cloud.retrySession(m_id, mode, {});
     gone.throwIfCancelled();
     m_navigation.setSelection(Selection::session(id));

@@ -17,8 +17,6 @@
 #include "core/setup/CodingAgent.h"
 #include "platform/Processes.h"
 
-#include <QScopeGuard>
-
 namespace lumvane {
 namespace {
 
@@ -117,13 +115,8 @@ Task<> SessionStarter::startAgain(RuntimeTerminal old)
     // A second press while the first removes the old terminal would start its program twice.
     if (m_restarting.contains(old.address))
         co_return;
-    m_restarting.insert(old.address);
-    // The restart may end after the window has gone, with this starter.
-    const CancelToken alive = m_scope.token();
-    const auto done = qScopeGuard([this, alive, address = old.address] {
-        if (!alive.cancelled())
-            m_restarting.remove(address);
-    });
+    const auto restarting = m_scope.whileUnderway([&] { m_restarting.insert(old.address); },
+                                                  [this, address = old.address] { m_restarting.remove(address); });
     const QString address = co_await m_scope(m_runtime.startAgain(old.address));
     m_navigation.setSelection(Selection::terminal(address));
     const auto started = m_runtime.terminal(address);
@@ -161,18 +154,13 @@ Task<> SessionStarter::moveHere(ClaudeSession session)
     if (m_moving.contains(session.sessionID))
         co_return;
 
-    m_moving.insert(session.sessionID);
-    try {
-        ClaudeSession named = session; // what its failure calls it
-        named.name = m_tools.title(session);
-        const SessionControl::Surroundings around{.records = m_local.sessions(), .terminals = m_runtime.leaders()};
-        co_await m_scope(SessionControl::end(named, stopTimeout, around, m_scope.token()));
-        co_await startAgent(SessionControl::resumed(session));
-    } catch (const Failure&) {
-        m_moving.remove(session.sessionID);
-        throw;
-    }
-    m_moving.remove(session.sessionID);
+    const auto moving = m_scope.whileUnderway([&] { m_moving.insert(session.sessionID); },
+                                              [this, id = session.sessionID] { m_moving.remove(id); });
+    ClaudeSession named = session; // what its failure calls it
+    named.name = m_tools.title(session);
+    const SessionControl::Surroundings around{.records = m_local.sessions(), .terminals = m_runtime.leaders()};
+    co_await m_scope(SessionControl::end(named, stopTimeout, around, m_scope.token()));
+    co_await startAgent(SessionControl::resumed(session));
 }
 
 QMap<QString, QString> SessionStarter::shownNames() const

@@ -3,8 +3,6 @@
 #include "base/Failure.h"
 #include "base/Watch.h"
 
-#include <QScopeGuard>
-
 namespace lumvane {
 
 void UserActions::attempt(Task<> work)
@@ -29,13 +27,9 @@ void UserActions::attemptOnce(const QString& subject, std::function<Task<>()> be
 
 Task<> UserActions::whileUnderway(QString subject, std::function<Task<>()> begin)
 {
-    // The work may end after the window has gone, with its actions.
-    const CancelToken alive = m_scope.token();
-    modify(m_underway, [&](QSet<QString>& subjects) { subjects.insert(subject); });
-    const auto done = qScopeGuard([&] {
-        if (!alive.cancelled())
-            modify(m_underway, [&](QSet<QString>& subjects) { subjects.remove(subject); });
-    });
+    const auto underway =
+        m_scope.whileUnderway([&] { modify(m_underway, [&](QSet<QString>& subjects) { subjects.insert(subject); }); },
+                              [&] { modify(m_underway, [&](QSet<QString>& subjects) { subjects.remove(subject); }); });
     co_await begin();
 }
 

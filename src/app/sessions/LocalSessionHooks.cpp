@@ -2,8 +2,6 @@
 
 #include "core/setup/CodingAgent.h"
 
-#include <QScopeGuard>
-
 namespace lumvane {
 
 LocalSessionStore::HookState LocalSessionStore::readHooks(Stamps stamps)
@@ -78,12 +76,7 @@ Task<> LocalSessionStore::connect()
     // Two writers of one settings file at once would each keep only what they read.
     if (m_connecting)
         co_return;
-    m_connecting = true;
-    const CancelToken alive = m_scope.token();
-    const auto done = qScopeGuard([this, alive] {
-        if (!alive.cancelled())
-            m_connecting = false;
-    });
+    const auto connecting = m_scope.whileUnderway([this] { m_connecting = true; }, [this] { m_connecting = false; });
     co_await m_scope(background([] {
         Messages::connect(Messages::claudeSettingsURL(),
                           Messages::codexInstalled() ? std::optional(Messages::codexHooksURL()) : std::nullopt);

@@ -61,6 +61,14 @@ struct BackendWorld {
 };
 
 struct App : testing::Test {
+    // Whether the terminal at `address` hosts the session, as the window finds them once the sessions are read again.
+    bool hostedIn(const QString& id, const QString& address)
+    {
+        await(model.local().poll());
+        const auto terminal = model.runtime().host(id);
+        return terminal && terminal->address == address;
+    }
+
     NotificationService desktop;
     AppFixture app;
     AppModel& model = app.model;
@@ -331,11 +339,7 @@ TEST_F(App, ARecordThatNamesOurAgentAsAnotherSessionReLabelsNothing)
     scriptProgram("claude", "echo $$ >~/claude; read x");
     const QString address = await(model.runtime().start({.argv = {"claude"}}));
     const qint32 agent = pidIn("claude");
-    const auto hosts = [&](const QString& id) {
-        await(model.local().poll());
-        const auto terminal = model.runtime().host(id);
-        return terminal && terminal->address == address;
-    };
+    const auto hosts = [&](const QString& id) { return hostedIn(id, address); };
     const auto listsOrHosts = [&](const QString& id) {
         await(model.local().poll());
         return model.local().session(id) || model.runtime().host(id);
@@ -360,11 +364,7 @@ TEST_F(App, ARecordThatNamesOurCodexAsAnotherSessionLeavesItsOwnListed)
     scriptProgram("codex", "echo $$ >~/codex; read x");
     const QString address = await(model.runtime().start({.argv = {"codex"}}));
     const qint32 agent = pidIn("codex");
-    const auto listed = [&](const QString& id) {
-        await(model.local().poll());
-        const auto terminal = model.runtime().host(id);
-        return model.local().session(id).has_value() && terminal && terminal->address == address;
-    };
+    const auto listed = [&](const QString& id) { return hostedIn(id, address) && model.local().session(id); };
     writeRecord("real", "real", agent, "codex");
     ASSERT_TRUE(waitUntil([&] { return listed("real"); }));
 
@@ -420,11 +420,7 @@ TEST_F(App, ACodexThatResumesAConversationHereIsReachableBeforeItsFirstTurn)
     const QString id = "019b5f3a-7c2e-7d41-9a6b-2f1e0c9d8b7a";
     await(model.starter().startAgent({.argv = {"codex", "resume", id}, .cwd = inHome("")}));
     const QString address = model.navigation().selectedTerminal().value().address;
-    EXPECT_TRUE(waitUntil([&] {
-        await(model.local().poll());
-        const auto terminal = model.runtime().host(id);
-        return model.local().session(id) && terminal && terminal->address == address;
-    }));
+    EXPECT_TRUE(waitUntil([&] { return hostedIn(id, address) && model.local().session(id); }));
     const auto listed = Subprocess::run("/bin/sh", {Messages::installScript(), "agents"});
     EXPECT_TRUE(listed.stdout.contains("019b5f3a")) << listed.stdout.toStdString();
 }

@@ -151,8 +151,9 @@ FilePreview inspect(const QString& path, const std::optional<QString>& folder)
         return {other, {}, icons};
     if (kind == page)
         return {page, {}, {}, shown};
-    // A document's box is measured by its first page, after this.
-    return {picture, pictureBox(shown), icons, shown, Files::modified(shown)};
+    // A document's box is left empty here, to be measured by its first page on the document worker.
+    const QSize box = pictureBox(shown);
+    return {picture, box.isEmpty() && !isPDF(shown) ? unknownBox : box, icons, shown, Files::modified(shown)};
 }
 
 // `path` names itself, by no link: what a link put in its place since the look leads to is not read.
@@ -229,11 +230,8 @@ std::optional<QString> FilePreview::follow(const QString& path, const std::optio
 Task<FilePreview> FilePreview::of(QString path, std::optional<QString> folder)
 {
     FilePreview found = co_await pictureWorkers().run([path, folder] { return inspect(path, folder); });
-    if (found.kind == Kind::picture && found.box.isEmpty()) {
-        const bool document = co_await pictureWorkers().run([shown = found.shown] { return isPDF(shown); });
-        found.box =
-            document ? co_await documentWorker().run([shown = found.shown] { return pageBox(shown); }) : unknownBox;
-    }
+    if (found.kind == Kind::picture && found.box.isEmpty())
+        found.box = co_await documentWorker().run([shown = found.shown] { return pageBox(shown); });
     lastPreviews().insert(previewKey(path, folder), new FilePreview(found));
     co_return found;
 }

@@ -54,14 +54,15 @@ TEST_F(TerminalPaneTest, TheProgramFollowsTheGrid)
 // A program that draws for its size whenever that changes, as full-screen programs do.
 TEST_F(TerminalPaneTest, ShowsExactlyWhatTheProgramDrewForItsSizeAfterResizing)
 {
-    // A shell can miss a signal that comes while it handles the last one, so it also looks at its size as it ticks.
+    // The signal only wakes the program, which draws between its ticks whenever its size is not the one it drew for.
+    // Drawing in the handler instead would let a second signal break into a drawing: the handler's drawing for the
+    // new size would come first, and the rest of the older one after it, with the program taking it for the new one.
     show(runtime.run(R"sh(draw() {
     drawn=$(stty size)
     set -- $drawn
     printf '\033[H\033[2J%s\r\nsize %s %s' "$(printf "%$2s" '' | sed 's/ /─/g')" "$1" "$2"
 }
-trap draw WINCH
-draw
+trap : WINCH
 i=0
 while :; do
     [ "$(stty size)" = "$drawn" ] || draw

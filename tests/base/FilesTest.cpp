@@ -223,7 +223,7 @@ TEST(Files, RemovingATreeThatAnotherRemovesToo)
     for (int round = 0; round < 20; ++round) {
         for (int folder = 0; folder < 20; ++folder) {
             for (int file = 0; file < 20; ++file)
-                Files::write(u"%1/%2/sub/%3"_s.arg(tree).arg(folder).arg(file), "x");
+                plantInHome(u"tree/%1/sub/%2"_s.arg(folder).arg(file), "x");
         }
         QString otherFailure;
         std::thread other([&] { otherFailure = failureOf([&] { Files::removeTree(tree); }); });

@@ -7,6 +7,8 @@
 #include "platform/Keychain.h"
 #include "support/RealAgents.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -126,6 +128,16 @@ QString writeInHome(const QString& relative, const QByteArray& content)
 {
     Files::write(inHome(relative), content);
     return inHome(relative);
+}
+
+QString plantInHome(const QString& relative, const QByteArray& content)
+{
+    const QString path = inHome(relative);
+    QFile file(path);
+    if (!QDir().mkpath(Paths::parent(path)) || !file.open(QIODevice::WriteOnly)
+        || file.write(content) != content.size())
+        throw Failure("Couldn't plant " + path + ": " + file.errorString());
+    return path;
 }
 
 QString scriptProgram(const QString& name, const QByteArray& body)

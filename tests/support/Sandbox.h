@@ -30,6 +30,10 @@ QString inHome(const QString& relative);
 // Writes a file there, making its folders, and returns its path.
 QString writeInHome(const QString& relative, const QByteArray& content);
 
+// The same for a fixture of many files: without waiting for each to reach the disk, which on a busy machine takes
+// longer than the test, nor making its folders private.
+QString plantInHome(const QString& relative, const QByteArray& content);
+
 // Puts a shell script first on PATH, also for login shells, and returns its path.
 QString scriptProgram(const QString& name, const QByteArray& body);
 

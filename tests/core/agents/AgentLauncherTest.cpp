@@ -202,7 +202,7 @@ TEST(AgentWorktrees, GetTheIncludedFilesThatGitIgnores)
     for (const char* path : {"build", "notes", "escape/a.env", ":odd [name].env"})
         writeInHome(QString("shop/") + path, "local");
     for (int number = 0; number < 600; ++number)
-        writeInHome("shop/many/" + QString::number(number) + ".env", {});
+        plantInHome("shop/many/" + QString::number(number) + ".env", {});
     QFile::link(writeInHome("shared", "linked"), shop + "/link.env");
 
     const QString dir = createWorktree(shop, "claude").dir;

@@ -30,8 +30,6 @@ constexpr Duration sampling = 1s;
 constexpr double busyShare = 0.75;
 constexpr qint64 mostSleepsOfABusyThread = 1;
 constexpr int busySamples = 5;
-// Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
-constexpr qint64 mostBytes = 1'500'000'000;
 
 // What a page is remembered by once it is gone: its source may be megabytes, which would stay for good.
 QByteArray digestOf(const AgentPage::Source& source)
@@ -187,7 +185,7 @@ void AgentPage::watchOver()
     }
     m_effort = effort;
     m_sampled = now;
-    if (effort.bytes.value_or(0) > mostBytes)
+    if (effort.bytes.value_or(0) > m_watching.mostBytes)
         giveUp(hungryText);
     else if (m_busySamples >= busySamples)
         giveUp(stoppedText);

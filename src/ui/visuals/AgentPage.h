@@ -19,11 +19,14 @@ struct PageEffort {
     std::optional<qint64> bytes; // held now
 };
 
-// What pages are watched by: the scheduler's counts and the clocks; in a test, stand-ins.
+// What pages are watched by: the scheduler's counts, the clocks and the most memory a page may hold; in a test,
+// stand-ins.
 struct PageWatch {
     std::function<PageEffort(qint64 process)> effort = [](qint64 process) { return readEffort(process); };
     Clock clock = Dates::now;
     BeatClock* beats = &BeatClock::events();
+    // Many times what a page of charts and tables holds: more is a script that keeps what it allocates without end.
+    qint64 mostBytes = 1'500'000'000;
 
     static PageEffort readEffort(qint64 process);
 };

@@ -6,6 +6,7 @@
 #include "support/StandInBackend.h"
 #include "support/backend/Wire.h"
 #include "support/ui/Screen.h"
+#include "support/ui/SteadyFrames.h"
 #include "ui/art/SpriteView.h"
 #include "ui/cloud/ChatLine.h"
 #include "ui/kit/Kit.h"
@@ -89,8 +90,10 @@ TEST_F(WorkspaceChat, AnUnchangedReloadDoesNothingAndANewMessageComesIntoSight)
     EXPECT_EQ(Widgets::descendants<ChatLine>(screen.window()), lines);
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 
-    // It glides there, by way of the messages in between: a jump passes none of them, and a slow machine draws fewer
-    // steps of the glide than a quick one.
+    // It glides there, by way of the messages in between, where a jump would pass none of them. Each frame moves the
+    // glide on by one frame's time here: a loaded computer may draw its first frame only after the glide should have
+    // ended.
+    const SteadyFrames frames;
     QList<int> passed;
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area,
                      [&passed](int value) { passed << value; });

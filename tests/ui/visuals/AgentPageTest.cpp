@@ -197,14 +197,19 @@ TEST_F(AgentPages, AnOutOfSightPageIsFrozenAndABusyOneStopped)
     EXPECT_EQ(again.window()->findChild<QWebEngineView*>(), nullptr);
 }
 
-// A script that keeps all it allocates, a little at a time so that no processor is ever busy, even on a loaded
-// computer, is stopped once its memory is past all that a page needs. The page gives up by itself short of harming
-// the computer.
+// A script that keeps all it allocates is stopped once its memory, as the computer counts it, is past all that a page
+// needs, and stays stopped. Here a page needs less than usual, so that this holds on a computer that others have left
+// short of memory, and only its memory is read: on a loaded computer, taking memory even a little at a time can keep
+// the scripts' thread running or waiting for a processor as long as a script that never rests, and such a page is
+// rightly stopped as busy if that comes first. Which sentence a page gets that is both, the table below tells.
 TEST_F(AgentPages, OneThatKeepsTakingMemoryIsStopped)
 {
     const QString hungry = "<div style='height:100px'></div><script>const kept = []; setInterval(() => {"
-                           " if (kept.length < 120) kept.push(new Uint8Array(16 << 20).fill(1)); }, 250);</script>";
-    AgentPage* hungryPage = page(hungry);
+                           " if (kept.length < 40) kept.push(new Uint8Array(16 << 20).fill(1)); }, 250);</script>";
+    const PageWatch memoryOnly{
+        .effort = [](qint64 process) { return PageEffort{.bytes = PageWatch::readEffort(process).bytes}; },
+        .mostBytes = 400'000'000};
+    auto* hungryPage = new AgentPage({Kind::widget, hungry}, {.draftMessage = draft}, {}, memoryOnly);
     const Screen screen(make<ScrollArea>(Column{hungryPage}), {900, 640});
     EXPECT_TRUE(waitUntil([&] { return screen.shows(AgentPage::hungryText); }, 120s)) << screen.texts().join(" | ");
     EXPECT_EQ(hungryPage->findChild<QWebEngineView*>(), nullptr);

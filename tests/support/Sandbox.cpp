@@ -5,9 +5,13 @@
 #include "base/Preferences.h"
 #include "base/Subprocess.h"
 #include "platform/Keychain.h"
+#include "support/ProcessTree.h"
 #include "support/RealAgents.h"
+#include "support/RuntimeServers.h"
 
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -34,6 +38,7 @@ Sandbox::Sandbox()
 {
     if (!m_folder.isValid())
         qFatal("No temporary folder for the tests.");
+    guardTests(m_folder.path().toStdString());
     ::signal(SIGPIPE, SIG_IGN);
     setEnvironment();
 }
@@ -56,6 +61,8 @@ void Sandbox::reset()
 {
     finishBackgroundWork();
     Keychain::finishWork();
+    endLinks();
+    stopRuntimeServers(m_folder.path().toStdString());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::error_code ignored;
@@ -63,6 +70,20 @@ void Sandbox::reset()
         std::filesystem::remove_all(m_folder.filePath(name).toStdString(), ignored);
     setEnvironment();
     Preferences::shared().reload();
+}
+
+void Sandbox::endLinks()
+{
+    // A link's process goes to the application once its owner has gone, and would be left to the end of the program.
+    for (QProcess* process : QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
 }
 
 bool Sandbox::keeps(const QString& variable)

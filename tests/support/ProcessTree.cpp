@@ -1,6 +1,5 @@
 #include "support/ProcessTree.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -25,20 +24,27 @@ struct Status {
     pid_t parent = 0;
 };
 
-// From /proc/PID/stat, whose second field, the program's name, may hold spaces and parentheses. A process that ends
-// meanwhile has none.
+// A file of /proc, which is empty when its process ends before it is read.
+std::string procFile(const std::string& path)
+{
+    std::string content;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return content;
+    std::array<char, 4096> block{};
+    for (ssize_t size = 0; (size = ::read(file, block.data(), block.size())) > 0;)
+        content.append(block.data(), size_t(size));
+    ::close(file);
+    return content;
+}
+
+// From /proc/PID/stat, whose second field, the program's name, may hold spaces and parentheses.
 Status statusOf(const std::string& pid)
 {
     Status status;
-    const int file = ::open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return status;
-    std::array<char, 1024> line{};
-    const ssize_t size = ::read(file, line.data(), line.size() - 1);
-    ::close(file);
-    const std::string_view text(line.data(), size_t(std::max<ssize_t>(size, 0)));
-    if (const auto name = text.rfind(')'); name != text.npos)
-        std::istringstream(std::string(text.substr(name + 1))) >> status.state >> status.parent;
+    const std::string line = procFile("/proc/" + pid + "/stat");
+    if (const auto name = line.rfind(')'); name != std::string::npos)
+        std::istringstream(line.substr(name + 1)) >> status.state >> status.parent;
     return status;
 }
 
@@ -97,7 +103,26 @@ std::map<pid_t, pid_t> parents()
 
 std::vector<pid_t> childrenOf(pid_t parent)
 {
+    // Each thread's own list, where the kernel keeps one, spares a look at every process.
     std::vector<pid_t> children;
+    const std::string tasks = "/proc/" + std::to_string(parent) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    bool listed = folder != nullptr;
+    while (const dirent* entry = listed ? ::readdir(folder) : nullptr) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string path = tasks + "/" + entry->d_name + "/children";
+        listed = ::access(path.c_str(), R_OK) == 0;
+        std::istringstream list(procFile(path));
+        for (pid_t child = 0; list >> child;)
+            children.push_back(child);
+    }
+    if (folder)
+        ::closedir(folder);
+    if (listed)
+        return children;
+
+    children.clear();
     for (const auto& [pid, itsParent] : parents()) {
         if (itsParent == parent)
             children.push_back(pid);
@@ -176,8 +201,7 @@ void guardTests(const std::filesystem::path& folder)
     for (std::vector<pid_t> left; !(left = childrenOf(guard)).empty();) {
         for (const pid_t pid : left)
             killProcessTree(pid);
-        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-        }
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) { }
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -66,7 +66,7 @@ void PrintTo(const Ending& ending, std::ostream* stream)
     *stream << ending.name;
 }
 
-class TestEnding : public testing::TestWithParam<Ending> {};
+class TestEnding : public testing::TestWithParam<Ending> { };
 
 TEST_P(TestEnding, LeavesNoProcessThatTheTestStartedRunning)
 {
@@ -77,12 +77,12 @@ TEST_P(TestEnding, LeavesNoProcessThatTheTestStartedRunning)
     environment.insert(pidsVariable, pids);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(Paths::resolved("/proc/self/exe"), {"--gtest_filter=ATestThatLeaves.*", "--gtest_also_run_disabled_tests"});
+    program.start(Paths::resolved("/proc/self/exe"),
+                  {"--gtest_filter=ATestThatLeaves.*", "--gtest_also_run_disabled_tests"});
     ASSERT_TRUE(program.waitForStarted());
 
-    const bool ready = waitUntil([&] {
-        return linesOf(pids).contains("ready") || program.state() == QProcess::NotRunning;
-    }, 60s);
+    const bool ready =
+        waitUntil([&] { return linesOf(pids).contains("ready") || program.state() == QProcess::NotRunning; }, 60s);
     if (GetParam().signal == SIGKILL)
         killProcessTree(pid_t(program.processId()));
     else if (GetParam().signal != 0)
@@ -96,8 +96,8 @@ TEST_P(TestEnding, LeavesNoProcessThatTheTestStartedRunning)
         started << pid_t(line.toInt());
     ASSERT_EQ(started.size(), 3) << output;
     const auto running = [&] { return Lists::filtered(started, isRunning); };
-    EXPECT_TRUE(waitUntil([&] { return running().isEmpty(); }, 10s))
-        << running().size() << " still run after:\n" << output;
+    EXPECT_TRUE(waitUntil([&] { return running().isEmpty(); }, 10s)) << running().size() << " still run after:\n"
+                                                                     << output;
     for (const pid_t pid : running())
         killProcessTree(pid);
 }

@@ -5,11 +5,15 @@
 #include "base/Preferences.h"
 #include "base/Subprocess.h"
 #include "platform/Keychain.h"
+#include "support/ProcessTree.h"
 #include "support/RealAgents.h"
+#include "support/RuntimeServers.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -36,6 +40,7 @@ Sandbox::Sandbox()
 {
     if (!m_folder.isValid())
         qFatal("No temporary folder for the tests.");
+    guardTests(m_folder.path().toStdString());
     ::signal(SIGPIPE, SIG_IGN);
     setEnvironment();
 }
@@ -58,6 +63,8 @@ void Sandbox::reset()
 {
     finishBackgroundWork();
     Keychain::finishWork();
+    endLinks();
+    stopRuntimeServers(m_folder.path().toStdString());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::error_code ignored;
@@ -65,6 +72,20 @@ void Sandbox::reset()
         std::filesystem::remove_all(m_folder.filePath(name).toStdString(), ignored);
     setEnvironment();
     Preferences::shared().reload();
+}
+
+void Sandbox::endLinks()
+{
+    // A link's process goes to the application once its owner has gone, and would be left to the end of the program.
+    for (QProcess* process : QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
 }
 
 bool Sandbox::keeps(const QString& variable)

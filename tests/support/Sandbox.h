@@ -7,6 +7,8 @@ namespace lumvane::test {
 
 // The throw-away home of a test program; the first thing that every main() makes. It clears the environment, but for
 // LUMVANE_TEST_* and the sanitizers' variables, and points HOME, XDG_* and the agents' folders into a temporary one.
+// Whatever a test leaves running is ended when it ends, and all that the program started when the program ends, also
+// when it crashes or is killed (see guardTests()).
 class Sandbox {
 public:
     Sandbox();
@@ -20,6 +22,7 @@ public:
 
 private:
     void setEnvironment();
+    static void endLinks();
 
     QTemporaryDir m_folder{"/tmp/lumvane-XXXXXX"};
 };

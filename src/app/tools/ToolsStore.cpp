@@ -85,12 +85,11 @@ Task<std::optional<AgentPermissions>> ToolsStore::permissions(Environment enviro
 
 Task<> ToolsStore::lookUpNewest(Environment environment)
 {
-    // Until one version is known, every refresh asks again, so lookups can overlap: the answer that comes last counts.
+    // Until one version is known, every refresh asks again, so lookups can overlap: the version that comes last counts.
+    // One that finds none keeps what another found, as the registry may have been slow or down for it.
     for (const CodingAgent& tool : CodingAgent::all()) {
         if (const auto version = co_await m_scope(tool.newestVersion(environment, m_scope.token())))
             m_newest[tool.id] = *version;
-        else
-            m_newest.remove(tool.id);
     }
     publish(states());
 }

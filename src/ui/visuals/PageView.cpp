@@ -7,6 +7,7 @@
 #include "ui/visuals/PageServer.h"
 #include "ui/web/WebPage.h"
 
+#include <QRandomGenerator>
 #include <QWebEngineNewWindowRequest>
 
 namespace lumvane {
@@ -14,6 +15,15 @@ namespace {
 
 constexpr std::chrono::seconds clickCountsFor{1};
 constexpr qsizetype longestPrompt = 4000;
+constexpr qsizetype tokenBytes = 16;
+
+QString randomToken()
+{
+    QByteArray bytes(tokenBytes, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(QRandomGenerator::system()->generate());
+    return QString::fromLatin1(bytes.toHex());
+}
 
 class SealedPage : public WebPage {
 public:
@@ -49,6 +59,7 @@ private:
 PageView::PageView(const QString& document, Scrolls scrolls, Heard heard)
     : WebView(new SealedPage)
     , m_heard(std::move(heard))
+    , m_releaseToken(randomToken())
 {
     onInput = [this, scrolls](QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -65,6 +76,7 @@ PageView::PageView(const QString& document, Scrolls scrolls, Heard heard)
     sealed->setParent(this);
     sealed->setBackgroundColor(Qt::transparent);
     sealed->listen(WebPage::Senders::siteToo, std::bind_front(&PageView::receive, this));
+    sealed->injectIntoFrames("releases", WebPage::World::application, m_releaseToken);
     sealed->onLink = std::bind_front(&PageView::open, this);
     connect(sealed, &QWebEnginePage::newWindowRequested, this,
             [this](const QWebEngineNewWindowRequest& request) { open(request.requestedUrl()); });
@@ -93,6 +105,9 @@ std::optional<qint64> PageView::process() const
 
 void PageView::receive(const QJsonObject& message)
 {
+    // It comes before whatever the page's handlers of the same release post.
+    if (message["released"] == m_releaseToken)
+        m_click.setRemainingTime(clickCountsFor);
     if (const std::optional<double> height = Json::number(message["height"]))
         m_heard.height(*height);
     if (message.contains("failed"))

@@ -9,7 +9,7 @@ class QJsonObject;
 namespace lumvane {
 
 // One document of an agent's, which never navigates away. Its prompts and links count only just after the user has
-// clicked in it.
+// clicked in it: after the view had the click, or after the page did, which may be much later on a busy computer.
 class PageView : public WebView {
 public:
     struct Heard {
@@ -33,6 +33,7 @@ private:
     void open(const QUrl& link);
 
     Heard m_heard;
+    QString m_releaseToken; // with which the application's scripts in the page tell of the user's releases
     QDeadlineTimer m_click;
     bool m_openedLink = false;
 };

@@ -52,6 +52,14 @@ void WebPage::injectEverywhere(QWebEngineProfile* profile, const QString& name, 
     profile->scripts()->insert(script);
 }
 
+void WebPage::injectIntoFrames(const QString& name, World world, const QString& token)
+{
+    QWebEngineScript script = scriptAt(pathOf(name), world);
+    script.setSourceCode(script.sourceCode().replace("TOKEN", token));
+    script.setRunsOnSubFrames(true);
+    scripts().insert(script);
+}
+
 void WebPage::listen(Senders senders, std::function<void(const QJsonObject&)> heard)
 {
     auto* channel = new QWebChannel(this);

@@ -23,6 +23,8 @@ public:
     void inject(const QString& name, World world);
     // The same for every frame of a profile's pages. A page's own scripts would reach a new frame too late.
     static void injectEverywhere(QWebEngineProfile* profile, const QString& name, World world);
+    // The same for every frame of this page, with each "TOKEN" of the script replaced by `token`.
+    void injectIntoFrames(const QString& name, World world, const QString& token);
     void run(const QString& script, World world) { runJavaScript(script, quint32(world)); }
 
     // Hands `heard` each object that the application's world gives to `lumvanePost`. A site posts by dispatching a

@@ -133,15 +133,36 @@ TEST(ToolsStore, LooksUpTheNewestVersionsAtEveryRefreshUntilOneIsKnown)
 
     registry.release(tags);
     ASSERT_TRUE(waitUntil([&] { return tools.states()["codex"].outdated(); }));
-    registry.release(first); // the second lookup finds none
-    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 2 && !tools.states()["codex"].newest; }));
+    registry.answer(tags, 503, R"({"message": "The service is down."})");
+    registry.release(first); // the second lookup can't get the version that the first found
+    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 2; }));
+
+    await(tools.refresh());
+    await(tools.refresh());
+    EXPECT_EQ(tools.states()["codex"].newest, "0.10.0");
+    EXPECT_TRUE(tools.states()["codex"].outdated());
+    EXPECT_EQ(registry.count(tags), 2);
+}
+
+TEST(ToolsStore, LooksUpTheNewestVersionsAgainWhileNoneIsKnown)
+{
+    if (*BuildSettings::npmRegistry)
+        GTEST_SKIP() << "This build names its own registry.";
+    StandInBackend registry;
+    const QString tags = "-/package/@openai/codex/dist-tags";
+    const QString last = "-/package/@earendil-works/pi-coding-agent/dist-tags";
+    scriptProgram("npm", "echo " + registry.url().toEncoded());
+    scriptProgram("codex", "echo 0.4.0");
+    registry.answer(tags, 503, R"({"message": "The service is down."})");
+    ToolsStore tools;
+    await(tools.refresh());
+    ASSERT_TRUE(waitUntil([&] { return registry.count(last) == 1; }));
 
     registry.answer(tags, 200, R"({"latest": "0.10.0"})");
     await(tools.refresh());
     ASSERT_TRUE(waitUntil([&] { return tools.states()["codex"].outdated(); }));
     await(tools.refresh());
-    EXPECT_EQ(tools.states()["codex"].newest, "0.10.0");
-    EXPECT_EQ(registry.count(tags), 3);
+    EXPECT_EQ(registry.count(tags), 2);
 }
 
 TEST(ToolsStore, OnlyAnInstalledToolWithALowerVersionIsOutdated)

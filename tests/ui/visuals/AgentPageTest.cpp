@@ -328,7 +328,7 @@ TEST_F(AgentPages, KeepTemplatesAndWrittenMarkup)
 TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
 {
     AgentPage* agentPage = page(R"html(
-        <script>sendPrompt('unasked'); openLink('https://a.test/unasked')</script>
+        <script>dispatchEvent(new PointerEvent("pointerup")); sendPrompt('unasked'); openLink('https://a.test/unasked')</script>
         <button id=long onclick="sendPrompt('e\u0301'.repeat(5000))">Long</button>
         <button id=other onclick="openLink('file:///etc/passwd'); openLink('mailto:a@b.test'); sendPrompt('tried')">A</button>
         <button id=flood onclick="for (n of [1, 2]) openLink('HTTPS://a.test/' + n); sendPrompt('flooded')">B</button>
@@ -354,6 +354,17 @@ TEST_F(AgentPages, HandOverPromptsAndWebLinksAfterAClick)
         EXPECT_EQ(browser.take(), QUrl(address)) << link;
     }
     EXPECT_TRUE(shown.comesTrue("document.querySelector('#plain')"));
+}
+
+// Its press keeps the page busy for longer than a click counts, as a computer short of memory may: the click is still
+// the one that asked.
+TEST_F(AgentPages, HandOverThePromptOfAClickThatThePageGetsLate)
+{
+    const Screen screen(Column{page(R"html(<button id=slow onclick="sendPrompt('slow')"
+        onmousedown="for (const end = performance.now() + 1500; performance.now() < end;);">Slow</button>)html")});
+    const ShownPage shown(screen.window());
+    shown.click("#slow");
+    EXPECT_TRUE(waitUntil([&] { return *draft == "slow"; }));
 }
 
 TEST_F(AgentPages, DrawADiagramFromItsExactSource)

@@ -95,6 +95,7 @@ void WorktreesStore::refresh()
 void WorktreesStore::restart()
 {
     m_readings.restart();
+    m_costsSinceRestart = false;
     m_usagePoll.start(usageInterval, [this] { return readUsage(); });
     restartDiskPasses();
 }
@@ -123,15 +124,16 @@ Task<> WorktreesStore::readUsage()
         if (otherFolders)
             restartDiskPasses();
     };
-    // Until costs have been measured once, the servers and the rest needn't wait for them; after that, the figures
-    // shown stay until new ones replace them.
-    if (!m_usage.value() || !m_usage.value()->measured)
+    // On opening and after a change of the repositories, what runs where needn't wait for what it costs; after that,
+    // the figures shown stay until new ones replace them.
+    if (!m_costsSinceRestart)
         show(reading);
     if (reading.usage) {
         reading.usage = co_await m_readings(background([usage = *reading.usage, repos = reading.repos,
                                                         meter = m_meter] { return measured(usage, repos, meter); }));
     }
     show(reading);
+    m_costsSinceRestart = true;
 }
 
 Task<> WorktreesStore::measureDisk()

@@ -52,6 +52,7 @@ private:
     QProperty<FolderSizes::Measurements> m_shown;
     QProperty<QSet<QString>> m_failed;
     QProperty<bool> m_measuring;
+    bool m_costsSinceRestart = false; // whether a reading's costs have been shown since the repositories changed
 
     Poller m_usagePoll;
     Poller m_diskPoll;

@@ -130,12 +130,13 @@ TEST(WorktreesStore, ShowsTheServersOfItsWorktreesBeforeWhatTheyCostIsMeasured)
     ASSERT_TRUE(server.waitForOutput("/) ..."));
     settings().worktreeRepositoryPaths.setValue({shop});
 
-    QSemaphore measuring;
-    const auto opened = qScopeGuard([&] { measuring.release(100); });
+    // A measure still waiting when the test ends goes on after it, with what it holds.
+    const auto measuring = std::make_shared<QSemaphore>();
+    const auto opened = qScopeGuard([=] { measuring->release(100); });
     const LocalUsage::Meter meter = LocalUsage::processMeter();
-    const auto slowly = [&] {
-        measuring.acquire();
-        return meter.cpu();
+    const auto slowly = [measuring, cpu = meter.cpu] {
+        measuring->acquire();
+        return cpu();
     };
     WorktreesStore store(app.model.local(), app.model.folderSizes(), {slowly, meter.bytes});
     const auto shown = [&] {
@@ -149,9 +150,13 @@ TEST(WorktreesStore, ShowsTheServersOfItsWorktreesBeforeWhatTheyCostIsMeasured)
     EXPECT_FALSE(store.usage()->measured);
     EXPECT_EQ(shown()->bytes, 0);
 
-    measuring.release();
+    measuring->release();
     ASSERT_TRUE(waitUntil([&] { return store.usage()->measured; }));
     EXPECT_GT(shown()->bytes, 1 << 20);
+
+    // A repository added later doesn't wait for the next measure either.
+    store.addRepository(makeRepository("docs"));
+    EXPECT_TRUE(waitUntil([&] { return store.repos().size() == 2; }));
 }
 
 } // namespace

@@ -26,22 +26,26 @@ QStringList sortedUnique(QStringList paths)
     return Lists::sorted(paths, Strings::plainlyBefore);
 }
 
-Reading read(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added)
+// Where everything runs, which is quick; nothing costs anything yet.
+Reading locate(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added)
 {
-    // Where everything runs first, which is quick, so that only what the page shows is measured.
     auto usage = LocalUsage::now(knownTools);
     const QStringList named = sortedUnique(WorktreeInventory::configuredPaths() + added);
     QStringList paths = named + sortedUnique(usage ? usage->projectFolders().values() : QStringList());
     paths.removeDuplicates();
     QList<WorktreeRepo> repos = WorktreeInventory::repositories(paths);
     repos.removeIf([&](const WorktreeRepo& repo) { return !repo.commonDirectory && !named.contains(repo.path); });
-    if (usage) {
-        QStringList worktrees;
-        for (const WorktreeRepo& repo : repos)
-            worktrees += Lists::mapped(repo.entries, &WorktreeEntry::path);
-        usage->measure(worktrees);
-    }
     return {usage, repos, MacPressure::now()};
+}
+
+// Only what the page shows is measured: what works in the worktrees, and the agents.
+LocalUsage measured(LocalUsage usage, const QList<WorktreeRepo>& repos, const LocalUsage::Meter& meter)
+{
+    QStringList worktrees;
+    for (const WorktreeRepo& repo : repos)
+        worktrees += Lists::mapped(repo.entries, &WorktreeEntry::path);
+    usage.measure(worktrees, meter);
+    return usage;
 }
 
 QStringList foldersOf(const QList<WorktreeRepo>& repos)
@@ -54,9 +58,10 @@ QStringList foldersOf(const QList<WorktreeRepo>& repos)
 
 } // namespace
 
-WorktreesStore::WorktreesStore(const LocalSessionStore& local, FolderSizes& sizes)
+WorktreesStore::WorktreesStore(const LocalSessionStore& local, FolderSizes& sizes, LocalUsage::Meter meter)
     : m_local(local)
     , m_sizes(sizes)
+    , m_meter(std::move(meter))
     , m_shown(sizes.measured())
 {
     // The first reading takes a while, and these figures needn't wait for it.
@@ -90,6 +95,7 @@ void WorktreesStore::refresh()
 void WorktreesStore::restart()
 {
     m_readings.restart();
+    m_costsSinceRestart = false;
     m_usagePoll.start(usageInterval, [this] { return readUsage(); });
     restartDiskPasses();
 }
@@ -107,15 +113,27 @@ Task<> WorktreesStore::readUsage()
         if (!knownTools.contains(session.pid))
             knownTools.insert(session.pid, session.tool);
     }
-    const Reading reading =
-        co_await m_readings(background([knownTools, added = addedPaths()] { return read(knownTools, added); }));
-    const bool otherFolders = foldersOf(reading.repos) != foldersOf(repos());
-    m_usage = reading.usage;
-    m_pressure = reading.pressure;
-    m_repos = reading.repos;
-    m_checked = true;
-    if (otherFolders)
-        restartDiskPasses();
+    Reading reading =
+        co_await m_readings(background([knownTools, added = addedPaths()] { return locate(knownTools, added); }));
+    const auto show = [this](const Reading& shown) {
+        const bool otherFolders = foldersOf(shown.repos) != foldersOf(repos());
+        m_usage = shown.usage;
+        m_pressure = shown.pressure;
+        m_repos = shown.repos;
+        m_checked = true;
+        if (otherFolders)
+            restartDiskPasses();
+    };
+    // On opening and after a change of the repositories, what runs where needn't wait for what it costs; after that,
+    // the figures shown stay until new ones replace them.
+    if (!m_costsSinceRestart)
+        show(reading);
+    if (reading.usage) {
+        reading.usage = co_await m_readings(background([usage = *reading.usage, repos = reading.repos,
+                                                        meter = m_meter] { return measured(usage, repos, meter); }));
+    }
+    show(reading);
+    m_costsSinceRestart = true;
 }
 
 Task<> WorktreesStore::measureDisk()

@@ -13,10 +13,12 @@ class LocalSessionStore;
 // It polls for as long as it lives.
 class WorktreesStore {
 public:
-    WorktreesStore(const LocalSessionStore& local, FolderSizes& sizes);
+    WorktreesStore(const LocalSessionStore& local, FolderSizes& sizes,
+                   LocalUsage::Meter meter = LocalUsage::processMeter());
 
     bool checked() const { return m_checked; } // whether the first reading is in
     std::optional<MacPressure> pressure() const { return m_pressure; }
+    // What runs where shows first, and what it costs once that is measured.
     std::optional<LocalUsage> usage() const { return m_usage; }
     // The configured and added folders first, then the projects in which something runs.
     QList<WorktreeRepo> repos() const { return m_repos; }
@@ -41,6 +43,7 @@ private:
 
     const LocalSessionStore& m_local;
     FolderSizes& m_sizes;
+    const LocalUsage::Meter m_meter;
 
     QProperty<bool> m_checked;
     QProperty<std::optional<MacPressure>> m_pressure;
@@ -49,6 +52,7 @@ private:
     QProperty<FolderSizes::Measurements> m_shown;
     QProperty<QSet<QString>> m_failed;
     QProperty<bool> m_measuring;
+    bool m_costsSinceRestart = false; // whether a reading's costs have been shown since the repositories changed
 
     Poller m_usagePoll;
     Poller m_diskPoll;

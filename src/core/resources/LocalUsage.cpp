@@ -113,10 +113,11 @@ void LocalUsage::measure(const QStringList& folders, const Meter& meter)
     const auto cpu = meter.cpu();
     const auto counted = payers(folders);
     const auto agentIds = Lists::mapped(agents, &AgentProcess::id);
+    const QSet<Pid> agentSet(agentIds.begin(), agentIds.end());
     const Family family(rows);
     QList<Pid> weighed;
     for (const Pid pid : rows.keys()) {
-        const auto isAgent = [&](Pid each) { return agentIds.contains(each); };
+        const auto isAgent = [&](Pid each) { return agentSet.contains(each); };
         if (counted.contains(pid) || isAgent(pid) || std::ranges::any_of(family.ancestors(pid), isAgent))
             weighed.append(pid);
     }
@@ -131,6 +132,7 @@ void LocalUsage::measure(const QStringList& folders, const Meter& meter)
     for (LocalServer& server : servers)
         server.bytes = treeBytes.value(server.id);
     std::ranges::stable_sort(agents, std::greater(), &AgentProcess::bytes);
+    measured = true;
 }
 
 LocalUsage LocalUsage::make(const Rows& rows, const QHash<Pid, QString>& knownTools, const Ports& ports,
@@ -179,7 +181,8 @@ QHash<LocalUsage::Pid, QString> LocalUsage::payers(const QStringList& folders) c
             byDirectory.insert(directory, folder(directory, folders));
         return byDirectory.value(directory);
     };
-    const auto owners = Lists::mapped(agents, &AgentProcess::id) + Lists::mapped(servers, &LocalServer::id);
+    const auto ownerIds = Lists::mapped(agents, &AgentProcess::id) + Lists::mapped(servers, &LocalServer::id);
+    const QSet<Pid> owners(ownerIds.begin(), ownerIds.end());
 
     const Family family(rows);
     QHash<Pid, QString> found;

@@ -65,6 +65,7 @@ struct LocalUsage {
     QList<AgentProcess> agents = {}; // most memory first
     QList<LocalServer> servers = {}; // by lowest port
     std::optional<Containers> containers = {}; // absent when Docker doesn't answer
+    bool measured = false; // whether the costs are in, or every process still costs nothing
 
     // What a snapshot's costs are measured with.
     struct Meter {
@@ -78,7 +79,7 @@ struct LocalUsage {
     static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {});
     // Measures the processor time of every process, and the memory of those that count towards the folders (as in
     // `load`) and of every agent with all that it started. Memory is the slow part, so the rest keeps costing none:
-    // a server outside the folders shows no memory.
+    // a server outside the folders shows no memory. Blocks, so a page shows what it has found before this.
     void measure(const QStringList& folders, const Meter& meter = processMeter());
     static LocalUsage make(const QMap<Pid, Row>& rows, const QHash<Pid, QString>& knownTools,
                            const QMap<Pid, QList<int>>& ports, const QHash<Pid, QString>& commands,

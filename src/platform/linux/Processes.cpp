@@ -84,13 +84,33 @@ std::optional<Info> info(Pid pid)
 
 std::optional<QByteArrayList> nulTerminatedStrings(Pid pid, const char* entry)
 {
-    const auto bytes = isAlive(pid) ? read(pid, entry) : std::nullopt;
+    const auto bytes = read(pid, entry);
     if (!bytes)
         return {};
     auto strings = bytes->split('\0');
     if (strings.last().isEmpty())
         strings.removeLast();
     return strings;
+}
+
+// Of a process known to live, which a listing of them all has just read.
+std::optional<QString> nameOf(Pid pid)
+{
+    const auto line = read(pid, "comm");
+    if (!line || line->isEmpty())
+        return {};
+    return QString::fromUtf8(line->chopped(1));
+}
+
+std::optional<QStringList> argumentsOf(Pid pid)
+{
+    const auto strings = nulTerminatedStrings(pid, "cmdline");
+    if (!strings)
+        return {};
+    QStringList words;
+    for (const auto& string : *strings)
+        words.append(QString::fromUtf8(string));
+    return words;
 }
 
 std::optional<QString> linkTarget(const QByteArray& link)
@@ -144,8 +164,8 @@ std::optional<qint64> proportionalBytes(Pid pid)
 // Not the executable, which for many tools is a file named after its version.
 QString programPath(Pid pid)
 {
-    const QString shortName = name(pid).value_or("");
-    const QStringList words = arguments(pid).value_or(QStringList());
+    const QString shortName = nameOf(pid).value_or("");
+    const QStringList words = argumentsOf(pid).value_or(QStringList());
     // A script comes after its interpreter.
     for (const QString& word : words.mid(0, 2)) {
         if (Paths::lastComponent(word) == shortName)
@@ -289,10 +309,7 @@ std::optional<QString> tty(Pid pid)
 std::optional<QString> name(Pid pid)
 {
     // A zombie keeps its name after it has ended.
-    const auto line = isAlive(pid) ? read(pid, "comm") : std::nullopt;
-    if (!line || line->isEmpty())
-        return {};
-    return QString::fromUtf8(line->chopped(1));
+    return isAlive(pid) ? nameOf(pid) : std::nullopt;
 }
 
 std::optional<QString> executable(Pid pid)
@@ -302,19 +319,14 @@ std::optional<QString> executable(Pid pid)
 
 std::optional<QStringList> arguments(Pid pid)
 {
-    const auto strings = nulTerminatedStrings(pid, "cmdline");
-    if (!strings)
-        return {};
-    QStringList words;
-    for (const auto& string : *strings)
-        words.append(QString::fromUtf8(string));
-    return words;
+    return isAlive(pid) ? argumentsOf(pid) : std::nullopt;
 }
 
 std::optional<QString> environment(const QString& variable, Pid pid)
 {
     const QByteArray prefix = variable.toUtf8() + '=';
-    for (const auto& entry : nulTerminatedStrings(pid, "environ").value_or(QByteArrayList())) {
+    const auto entries = isAlive(pid) ? nulTerminatedStrings(pid, "environ") : std::nullopt;
+    for (const auto& entry : entries.value_or(QByteArrayList())) {
         if (entry.startsWith(prefix))
             return QString::fromUtf8(entry.mid(prefix.size()));
     }

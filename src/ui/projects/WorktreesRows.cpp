@@ -54,9 +54,9 @@ Text& aside(const Value<QString>& text)
     return make<Text>(text, TextStyle::detail).lines(1);
 }
 
-Text& memory(const Value<qint64>& bytes)
+Text& memory(const Value<qint64>& bytes, const Value<bool>& known = true)
 {
-    return aside([=] { return Format::memorySize(bytes()); })
+    return aside([=] { return known() ? Format::memorySize(bytes()) : QString(); })
         .equalDigits()
         .alignRight()
         .minWidth(Width::figure)
@@ -125,7 +125,7 @@ Child WorktreesView::worktreeRow(const Live<Worktree>& worktree)
                 .spacing(Space::group)
                 .padding(0, 0, Space::beside, 0)
                 .rigid()
-                .visibleWhen(worktree.of(&Worktree::active)),
+                .visibleWhen([=, this] { return worktree->active() && costsKnown(); }),
             worktree->entry.bare ? Child(make<Text>("Included in shared Git data", TextStyle::compact).rigid())
                                  : diskLabel(path),
         }
@@ -162,7 +162,7 @@ Child WorktreesView::agentRows(const Value<QList<AgentProcess>>& agents)
 {
     return make<KeyedList<AgentProcess>>(agents, &AgentProcess::id, [this](Live<AgentProcess> agent) -> Child {
         return processRow({sessionLabel(agent), aside(agent.of(&AgentProcess::tool)), Spacer{},
-                           memory(agent.of(&AgentProcess::bytes))});
+                           memory(agent.of(&AgentProcess::bytes), [this] { return costsKnown(); })});
     });
 }
 
@@ -196,7 +196,7 @@ Child WorktreesView::serverRows(const Value<QList<LocalServer>>& servers, bool p
                               portLinks(server.of(&LocalServer::ports)),
                               Row{aside(origin), sessionLabel(starter)}.spacing(Space::beside),
                               Spacer{},
-                              memory(server.of(&LocalServer::bytes)),
+                              memory(server.of(&LocalServer::bytes), [this] { return costsKnown(); }),
                           })
             .help("PID " + QString::number(server->id));
     });
@@ -218,6 +218,12 @@ Child WorktreesView::containerRows(const Value<QList<LocalContainer>>& container
             .help(container.of(&LocalContainer::image));
     };
     return make<KeyedList<LocalContainer>>(containers, &LocalContainer::id, row);
+}
+
+bool WorktreesView::costsKnown() const
+{
+    const auto usage = m_store.usage();
+    return usage && usage->measured;
 }
 
 QString WorktreesView::cpuShare(double cpu) const

@@ -100,7 +100,7 @@ Child WorktreesView::macRows()
     const auto rows = [this](Live<MacPressure> now) -> Child {
         const auto cpu = [=, this] {
             const auto usage = m_store.usage();
-            return ProjectText::joined({usage ? cpuShare(usage->cpu()) + " used" : QString(),
+            return ProjectText::joined({costsKnown() ? cpuShare(usage->cpu()) + " used" : QString(),
                                         QString("load %1 on %2 cores").arg(int(now->loadAverage)).arg(now->cores)});
         };
         const auto free = [=] { return now->diskFree.value_or(0); };
@@ -182,7 +182,7 @@ Child WorktreesView::header(const Live<Repository>& repository)
         }
             .spacing(Space::group)
             .rigid()
-            .visibleWhen([this] { return m_store.usage().has_value(); }),
+            .visibleWhen([this] { return costsKnown(); }),
         make<Text>(storage, TextStyle::compact).equalDigits().rigid().help(shared).visibleWhen([=] {
             return repository->repo.commonDirectory.has_value();
         }),

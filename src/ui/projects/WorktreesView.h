@@ -56,6 +56,7 @@ private:
     Child serverRows(const Value<QList<LocalServer>>& servers, bool placed);
     Child containerRows(const Value<QList<LocalContainer>>& containers, bool placed);
     QString cpuShare(double cpu) const;
+    bool costsKnown() const; // what the processes cost, which comes after where they run
 
     Needs m_needs;
     WorktreesStore m_store;

@@ -3,11 +3,15 @@
 #include "app/projects/ProjectUsageStore.h"
 #include "app/projects/WorktreesStore.h"
 #include "base/Files.h"
+#include "base/Lists.h"
+#include "base/Settings.h"
 #include "core/worktrees/WorktreeInventory.h"
 #include "platform/SystemLoad.h"
+#include "support/TerminalProcess.h"
 #include "support/Test.h"
 #include "support/app/AppFixture.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 
 namespace lumvane::test {
@@ -115,6 +119,44 @@ TEST(WorktreesStore, AFolderMeasuredElsewhereBeforeItsTurnShowsThatSizeRatherTha
     ASSERT_TRUE(waitUntil([&] { return store.checked() && !store.measuring(); }));
     EXPECT_EQ(store.sizes().value(shop), sizes.measured().value(shop));
     EXPECT_FALSE(store.failed(shop));
+}
+
+// Finding what runs is quick and measuring what it costs isn't, so the servers show before their figures are in.
+TEST(WorktreesStore, ShowsTheServersOfItsWorktreesBeforeWhatTheyCostIsMeasured)
+{
+    AppFixture app;
+    const QString shop = makeRepository("shop");
+    TerminalProcess server("cd " + shop.toUtf8() + " && exec python3 -u -m http.server --bind 127.0.0.1 0");
+    ASSERT_TRUE(server.waitForOutput("/) ..."));
+    settings().worktreeRepositoryPaths.setValue({shop});
+
+    // A measure still waiting when the test ends goes on after it, with what it holds.
+    const auto measuring = std::make_shared<QSemaphore>();
+    const auto opened = qScopeGuard([=] { measuring->release(100); });
+    const LocalUsage::Meter meter = LocalUsage::processMeter();
+    const auto slowly = [measuring, cpu = meter.cpu] {
+        measuring->acquire();
+        return cpu();
+    };
+    WorktreesStore store(app.model.local(), app.model.folderSizes(), {slowly, meter.bytes});
+    const auto shown = [&] {
+        const auto usage = store.usage().value_or(LocalUsage());
+        const QStringList worktrees = Lists::mapped(store.repos().value(0).entries, &WorktreeEntry::path);
+        return Lists::first(usage.servers, [&](const LocalServer& each) {
+            return LocalUsage::folder(each.directory, worktrees).has_value();
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return store.checked() && shown(); }));
+    EXPECT_FALSE(store.usage()->measured);
+    EXPECT_EQ(shown()->bytes, 0);
+
+    measuring->release();
+    ASSERT_TRUE(waitUntil([&] { return store.usage()->measured; }));
+    EXPECT_GT(shown()->bytes, 1 << 20);
+
+    // A repository added later doesn't wait for the next measure either.
+    store.addRepository(makeRepository("docs"));
+    EXPECT_TRUE(waitUntil([&] { return store.repos().size() == 2; }));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
@@ -53,14 +54,6 @@ QPointer<DecideButton> allowOf(const RealWindow& window, qsizetype index)
         throw std::runtime_error("There is no card " + std::to_string(index + 1) + " among "
                                  + std::to_string(shown.size()) + ".");
     return shown[index];
-}
-
-// A button held across a wait, which fails the test plainly once its card has gone.
-DecideButton& live(const QPointer<DecideButton>& button)
-{
-    if (!button)
-        throw std::runtime_error("The button went away with its card.");
-    return *button;
 }
 
 // The answer beside an Allow.

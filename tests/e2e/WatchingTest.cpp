@@ -71,7 +71,7 @@ bool takesClicks(const RealWindow& window, qsizetype index)
     return index < shown.size() && shown[index]->isEnabled();
 }
 
-// Since `from`, as a test that must click within a button's hold reads the clock.
+// The time since `from`, by the steady clock that the event loop's timers keep too.
 Duration since(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - from);

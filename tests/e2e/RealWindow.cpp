@@ -272,6 +272,8 @@ QWidget* RealWindow::get(const QString& name) const
 // pointer follows it until it rests on the widget's middle, in sight.
 void RealWindow::hover(QWidget* widget) const
 {
+    if (!widget)
+        throw std::runtime_error("There is no widget to point at: it went away.");
     const QPointer<QWidget> target = widget;
     const auto alive = [&] {
         if (!target)
@@ -280,12 +282,18 @@ void RealWindow::hover(QWidget* widget) const
     };
     const auto middle = [&] { return alive()->mapToGlobal(alive()->rect().center()); };
     const auto inSight = [&](QPoint point) { return showsThrough(alive(), alive()->mapFromGlobal(point)); };
-    require([&] { return target && isReadyForInput(target->window()); },
+    require([&] { return isReadyForInput(alive()->window()); },
             [&] { return QString("The window of the widget to click didn't come up."); });
-    // What lies in a list that slides open is cut off until it has.
-    for (const Unfolding* list = Widgets::ancestor<Unfolding>(widget); list != nullptr;
-         list = Widgets::ancestor<Unfolding>(list))
-        require([&] { return list->share() == 1; }, [] { return QString("A list didn't finish sliding open."); });
+    // What lies in a list that slides open is cut off until it has. The lists are looked up anew on every look, as a
+    // poll may rebuild them.
+    require(
+        [&] {
+            const Unfolding* list = Widgets::ancestor<Unfolding>(alive());
+            while (list != nullptr && list->share() == 1)
+                list = Widgets::ancestor<Unfolding>(list);
+            return list == nullptr;
+        },
+        [] { return QString("A list didn't finish sliding open."); });
     QPoint aim;
     const auto revealed = [&] {
         if (auto* area = Widgets::ancestor<ScrollArea>(alive()))
@@ -303,8 +311,11 @@ void RealWindow::hover(QWidget* widget) const
 
 void RealWindow::click(QWidget* widget, Qt::MouseButton button) const
 {
+    const QPointer<QWidget> target = widget;
     hover(widget);
-    waitToDecide(widget);
+    waitToDecide(target);
+    if (!target)
+        throw std::runtime_error("The widget to click went away before it took clicks.");
     clickHere(button);
 }
 

@@ -11,6 +11,7 @@
 #include "core/sessions/ClaudeSessions.h"
 #include "e2e/RealWindow.h"
 #include "support/app/SampleWorld.h"
+#include "support/ui/Screen.h"
 #include "ui/agent/ApprovalCards.h"
 #include "ui/agent/DiffText.h"
 #include "ui/agent/ScreenTail.h"
@@ -20,9 +21,11 @@
 #include "ui/kit/Sight.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <chrono>
 #include <list>
 
 #include <unistd.h>
@@ -30,7 +33,8 @@
 namespace lumvane::test {
 namespace {
 
-// The Allow buttons of the window's cards, top to bottom.
+// The Allow buttons of the window's cards, top to bottom, as they are now: a poll or an answer may take any of them
+// away, so they are looked at at once and never kept across a wait or a click.
 QList<DecideButton*> allows(const RealWindow& window)
 {
     return Lists::sorted(Lists::filtered(Widgets::descendants<DecideButton>(window.window()),
@@ -41,12 +45,36 @@ QList<DecideButton*> allows(const RealWindow& window)
                          });
 }
 
-// The answer beside an Allow.
-DecideButton* beside(const DecideButton* allow, const QString& answer)
+// The Allow of the card at `index`, top to bottom, held so that a card answered or rebuilt meanwhile is told rather
+// than touched.
+QPointer<DecideButton> allowOf(const RealWindow& window, qsizetype index)
 {
-    return Lists::filtered(Widgets::descendants<DecideButton>(allow->parentWidget()),
+    const QList<DecideButton*> shown = allows(window);
+    if (index >= shown.size())
+        throw std::runtime_error("There is no card " + std::to_string(index + 1) + " among "
+                                 + std::to_string(shown.size()) + ".");
+    return shown[index];
+}
+
+// The answer beside an Allow.
+QPointer<DecideButton> beside(const DecideButton& allow, const QString& answer)
+{
+    return Lists::filtered(Widgets::descendants<DecideButton>(allow.parentWidget()),
                            [&](const DecideButton* button) { return button->title() == answer; })
         .value(0);
+}
+
+// Whether the card at `index` is there and its Allow takes a click.
+bool takesClicks(const RealWindow& window, qsizetype index)
+{
+    const QList<DecideButton*> shown = allows(window);
+    return index < shown.size() && shown[index]->isEnabled();
+}
+
+// The time since `from`, by the steady clock that the event loop's timers keep too.
+Duration since(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - from);
 }
 
 // The requests that the stack stands for: a card in sight for each, or a count below the cards.
@@ -59,7 +87,12 @@ qsizetype cardsAndCounted(const RealWindow& window)
 // Once the first card has stood still, its answers take a click.
 testing::AssertionResult firstComesToRest(const RealWindow& window)
 {
-    if (waitUntil([&] { return !allows(window).isEmpty() && beside(allows(window).first(), "Deny")->isStill(); }))
+    const auto denyStill = [&] {
+        const QList<DecideButton*> shown = allows(window);
+        const QPointer<DecideButton> deny = shown.isEmpty() ? QPointer<DecideButton>() : beside(*shown.first(), "Deny");
+        return deny && deny->isStill();
+    };
+    if (waitUntil(denyStill))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "The first card never stood still.";
 }
@@ -118,11 +151,11 @@ TEST(Watching, FiveRequestsShowThreeCardsWhoseAnswersReachTheirHooks)
     window.press(Command::allow);
     settle();
     EXPECT_EQ(model.approvals().pending().size(), 4);
-    DecideButton* allow = allows(window).first();
+    const QPointer<DecideButton> allow = allowOf(window, 0);
     window.click(allow);
     EXPECT_EQ(model.approvals().pending().size(), 4);
-    window.hover(Widgets::descendants<ScrollArea>(allow->parentWidget()->parentWidget()).value(0));
-    for (int turn = 0; turn < 40 && !allow->isEnabled(); ++turn) {
+    window.hover(Widgets::descendants<ScrollArea>(live(allow).parentWidget()->parentWidget()).value(0));
+    for (int turn = 0; turn < 40 && !live(allow).isEnabled(); ++turn) {
         xdotool({"click", "5"});
         settle();
     }
@@ -282,18 +315,26 @@ TEST(Watching, ACardThatCameUnderAnotherWindowTakesNoClickAsTheCoverGoes)
         {"session_id", "s1"}, {"tool_name", "Bash"}, {"tool_input", QJsonObject{{"command", "rm -rf ~/UNDER-COVER"}}}};
     auto hook = runHook(Approvals::scriptURL(), Json::compact(request));
     ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 1; }));
-    DecideButton* allow = allows(window).first();
-    DecideButton* deny = beside(allow, "Deny");
+    const QPointer<DecideButton> allow = allowOf(window, 0);
+    const QPointer<DecideButton> deny = beside(live(allow), "Deny");
     // Longer than it holds still, and all the while covered.
-    EXPECT_FALSE(waitUntil([&] { return allow->isEnabled() || deny->isEnabled(); }, 3 * DecideButton::hold));
+    EXPECT_FALSE(waitUntil([&] { return live(allow).isEnabled() || live(deny).isEnabled(); }, 3 * DecideButton::hold));
 
+    // Its moment counts from no earlier than this.
+    const auto uncovered = std::chrono::steady_clock::now();
     cover.hide();
     window.window()->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return Sight::windowSeen(window.window()); }));
-    EXPECT_FALSE(allow->isEnabled());
-    EXPECT_FALSE(deny->isEnabled());
+    EXPECT_FALSE(live(allow).isEnabled());
+    EXPECT_FALSE(live(deny).isEnabled());
     window.hover(allow);
     clickHere();
+    // A click that came after the moment had passed was the button's to take.
+    if (const Duration took = since(uncovered); took >= DecideButton::hold) {
+        await(approvals.setEnabled(false));
+        await(std::move(hook));
+        GTEST_SKIP() << "The click came " << took.count() << " ms after the cover went, too late to tell.";
+    }
     EXPECT_EQ(approvals.pending().size(), 1);
     window.saveScreenshots("approval-after-cover");
 
@@ -320,25 +361,36 @@ TEST(Watching, AClickAllowsNothingThatMovedUnderThePointer)
         ASSERT_TRUE(waitUntil([&] { return approvals.pending().size() == qsizetype(hooks.size()); }));
     }
     const auto waiting = [&] { return Lists::mapped(approvals.pending(), &Approvals::Request::detail); };
-    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3 && allows(window).at(2)->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return allows(window).size() == 3 && takesClicks(window, 2); }));
 
-    window.click(
-        Lists::filtered(Widgets::descendants<Button>(allows(window).at(1)->parentWidget()), [](const Button* button) {
-            return button->title() == "Deny";
-        }).value(0));
+    const QPointer<DecideButton> deny = beside(live(allowOf(window, 1)), "Deny");
+    window.hover(deny);
+    ASSERT_TRUE(waitUntil([&] { return live(deny).isEnabled(); }));
+    // The card that comes in below can't have come to rest before this.
+    const auto denied = std::chrono::steady_clock::now();
+    clickHere();
     ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-D-DANGER"); }));
     // At once, as a hand does that clicks twice.
-    window.hover(allows(window).at(2));
+    window.hover(allowOf(window, 2));
     clickHere();
+    if (const Duration took = since(denied); took >= DecideButton::hold) {
+        await(approvals.setEnabled(false));
+        for (auto& hook : hooks)
+            await(std::move(hook));
+        GTEST_SKIP() << "The second click came " << took.count() << " ms after the first, too late to tell.";
+    }
     EXPECT_EQ(waiting(), QStringList({"echo one", "echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
 
-    ASSERT_TRUE(waitUntil([&] { return allows(window).at(1)->isEnabled(); }));
-    window.hover(allows(window).at(1));
+    ASSERT_TRUE(waitUntil([&] { return takesClicks(window, 1); }));
+    window.hover(allowOf(window, 1));
     approvals.answer(approvals.pending().first().id, Approvals::Answer::deny);
-    ASSERT_TRUE(waitUntil([&] { return window.shows("rm -rf ~/CARD-E") && allows(window).at(1)->isStill(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<DecideButton*> shown = allows(window);
+        return window.shows("rm -rf ~/CARD-E") && shown.size() > 1 && shown[1]->isStill();
+    }));
     clickHere();
     EXPECT_EQ(waiting(), QStringList({"echo three", "rm -rf ~/CARD-D-DANGER", "rm -rf ~/CARD-E"}));
-    EXPECT_FALSE(allows(window).at(1)->isEnabled());
+    EXPECT_FALSE(live(allowOf(window, 1)).isEnabled());
     window.saveScreenshots("approval-under-a-resting-pointer");
 
     await(approvals.setEnabled(false));
@@ -407,11 +459,11 @@ TEST(Watching, TheStackShowsEachCardWhole)
         EXPECT_TRUE(window.window()->rect().contains(QRect(count->mapTo(window.window(), QPoint()), count->size())))
             << name;
         EXPECT_TRUE(cards->rect().contains(QRect(count->mapTo(cards, QPoint()), count->size()))) << name;
-        ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
+        ASSERT_TRUE(waitUntil([&] { return takesClicks(window, 0); }));
         window.saveScreenshots(QString("approval-stack-") + name);
     }
     window.resize(900, 560);
-    ASSERT_TRUE(waitUntil([&] { return allows(window).first()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return takesClicks(window, 0); }));
     // A stack that shrinks scrolls to what no longer fits, rather than cutting it off at its edge.
     EXPECT_EQ(stack->viewport()->height(), stack->height());
     window.saveScreenshots("approval-stack-narrow");

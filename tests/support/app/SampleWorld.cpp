@@ -5,6 +5,7 @@
 #include "app/tools/ToolsStore.h"
 #include "base/Dates.h"
 #include "base/Settings.h"
+#include "core/agents/StatusWord.h"
 #include "support/Test.h"
 
 #include <QFile>
@@ -138,8 +139,14 @@ void SampleWorld::startAgents(AppModel& model)
 
     const auto start = [&](const NewAgent& agent, AgentPhase::State phase) {
         const QString address = await(runtime.start(agent));
-        if (!waitUntil([&] { return runtime.phases().value(address) == phase; }))
-            throw Failure("A sample agent didn't reach its phase: " + await(runtime.read(address)));
+        if (!waitUntil([&] { return runtime.phases().value(address) == phase; })) {
+            // What the roster saw, for whoever reads the failure: the phase and the agent's own report.
+            const auto terminal = runtime.terminal(address);
+            const QString reported = terminal && terminal->status ? terminal->status->state.text() : "nothing";
+            throw Failure("A sample agent didn't reach \"" + statusWord(phase) + "\" but is \""
+                          + statusWord(runtime.phases().value(address)) + "\", having reported " + reported
+                          + ". Its screen: " + await(runtime.read(address)));
+        }
         return address;
     };
     const auto agent = [](const QString& tool, const QString& screen, const QString& task, const QString& folder) {

@@ -94,14 +94,19 @@ QWidget* Screen::get(const QString& name) const
 
 void waitToDecide(const QWidget* control)
 {
-    if (dynamic_cast<const DecideButton*>(control))
-        std::ignore = waitUntil([control] { return control->isEnabled(); }, 2 * DecideButton::hold);
+    if (!dynamic_cast<const DecideButton*>(control))
+        return;
+    // A poll may take the button away meanwhile; whoever clicks next is told.
+    const QPointer<const QWidget> held = control;
+    std::ignore = waitUntil([&] { return !held || held->isEnabled(); }, 2 * DecideButton::hold);
 }
 
 void Screen::click(const QString& name) const
 {
-    QWidget* control = get(name);
+    const QPointer<QWidget> control = get(name);
     waitToDecide(control);
+    if (!control)
+        throw std::runtime_error(QString("\"%1\" went away before it took clicks.").arg(name).toStdString());
     QTest::mouseClick(control, Qt::LeftButton);
     settle();
 }

@@ -3,6 +3,10 @@
 #include "support/Test.h"
 #include "ui/kit/Stack.h"
 
+#include <QPointer>
+
+#include <stdexcept>
+
 namespace lumvane::test {
 
 // A view in an active window of its own, handled as a user would. Every call first lets pending updates run.
@@ -41,6 +45,16 @@ private:
 // for a little longer than it holds. One that stays unavailable, because what it decides on has not all been seen, is
 // clicked all the same.
 void waitToDecide(const QWidget* control);
+
+// A widget that a test holds across a wait, a click or an answer, any of which may take it away: a test that touches
+// it through this fails plainly once it has gone, rather than reading freed memory.
+template <typename T>
+T& live(const QPointer<T>& widget)
+{
+    if (!widget)
+        throw std::runtime_error("The widget went away, with the card or the list that held it.");
+    return *widget;
+}
 
 // The sheet in front, or else the window itself.
 QWidget* frontOf(QWidget* window);

@@ -794,32 +794,35 @@ TEST(ApprovalCards, AnAllowTakesNoClickUntilItsCardHasStoodStillInItsPlace)
     QTest::mouseClick(beside(allows(screen).at(1)), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen.shows("echo card 4") && laidOut(screen, 3) && allInSight(screen); }));
     clock.advance(350ms);
-    const QList<DecideButton*> shown = allows(screen);
+    // Held across clicks and an answer, any of which may take a card away.
+    QList<QPointer<DecideButton>> shown;
+    for (DecideButton* allow : allows(screen))
+        shown << allow;
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown.at(0)->isEnabled()) << "the first card stayed where it was";
-    EXPECT_FALSE(shown.at(1)->isEnabled()) << "moved up";
-    EXPECT_FALSE(shown.at(2)->isEnabled()) << "came in";
-    QTest::mouseClick(shown.at(2), Qt::LeftButton);
+    EXPECT_TRUE(live(shown.at(0)).isEnabled()) << "the first card stayed where it was";
+    EXPECT_FALSE(live(shown.at(1)).isEnabled()) << "moved up";
+    EXPECT_FALSE(live(shown.at(2)).isEnabled()) << "came in";
+    QTest::mouseClick(&live(shown.at(2)), Qt::LeftButton);
     settle();
     EXPECT_EQ(waitingIDs(app), QStringList({"1", "3", "4"}));
     // Nor does any other answer: a Deny or a hand-back aimed at the card that was there lands on none.
     for (const QString& answer : {"Deny", "Ask in"}) {
-        for (const DecideButton* moved : {shown.at(1), shown.at(2)}) {
-            EXPECT_FALSE(beside(moved, answer)->isEnabled()) << answer.toStdString();
-            QTest::mouseClick(beside(moved, answer), Qt::LeftButton);
+        for (const QPointer<DecideButton>& moved : {shown.at(1), shown.at(2)}) {
+            EXPECT_FALSE(beside(&live(moved), answer)->isEnabled()) << answer.toStdString();
+            QTest::mouseClick(beside(&live(moved), answer), Qt::LeftButton);
         }
     }
     settle();
     EXPECT_EQ(waitingIDs(app), QStringList({"1", "3", "4"}));
 
     clock.advance(DecideButton::hold);
-    EXPECT_TRUE(shown.at(2)->isEnabled());
+    EXPECT_TRUE(live(shown.at(2)).isEnabled());
     // A press that began before its card moved allows nothing when it ends.
-    QTest::mousePress(shown.at(2), Qt::LeftButton);
-    const QPoint pressed = middleOf(shown.at(2));
+    QTest::mousePress(&live(shown.at(2)), Qt::LeftButton);
+    const QPoint pressed = middleOf(&live(shown.at(2)));
     app.model.approvals().answer("1", Approvals::Answer::deny);
-    ASSERT_TRUE(waitUntil([&] { return middleOf(shown.at(2)) != pressed; }));
-    QTest::mouseRelease(shown.at(2), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return middleOf(&live(shown.at(2))) != pressed; }));
+    QTest::mouseRelease(&live(shown.at(2)), Qt::LeftButton);
     settle();
     EXPECT_EQ(waitingIDs(app), QStringList({"3", "4"}));
     clock.advance(DecideButton::hold);
@@ -856,14 +859,14 @@ TEST(ApprovalCards, ARequestThatComesInBelowLeavesTheAllowAboveAsItWas)
     askToRun({twoCommands});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
-    DecideButton* first = allows(screen).at(0);
-    ASSERT_TRUE(first->isEnabled());
+    const QPointer<DecideButton> first = allows(screen).at(0);
+    ASSERT_TRUE(live(first).isEnabled());
     const QPoint place = middleOf(first);
 
     ask("2", "Bash", {{"command", "echo card 2"}});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 2); }));
     // Once the list has settled it is where it was, and takes clicks again without the clock moving on.
-    EXPECT_TRUE(waitUntil([&] { return middleOf(first) == place && first->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return middleOf(&live(first)) == place && live(first).isEnabled(); }));
     EXPECT_FALSE(allows(screen).at(1)->isEnabled()) << "as it appears";
 }
 
@@ -890,7 +893,7 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
     clock.advance(350ms);
     moveTo(resting + QPoint(1, 0));
     clock.advance(1500ms);
-    DecideButton* under = allows(screen).at(1);
+    const QPointer<DecideButton> under = allows(screen).at(1);
     ASSERT_EQ(middleOf(under), resting);
     EXPECT_FALSE(under->isEnabled());
     clickAt(screen, resting);
@@ -898,13 +901,13 @@ TEST(ApprovalCards, AnAllowThatSlidUnderAPointerAtRestWaitsForThePointerToLeaveI
 
     // A hand that trembles on it is still aimed at what was there.
     moveTo(resting + QPoint(2, 0));
-    EXPECT_FALSE(under->isEnabled());
+    EXPECT_FALSE(live(under).isEnabled());
     clickAt(screen, resting + QPoint(2, 0));
     EXPECT_EQ(waitingIDs(app), QStringList({"2", "3"}));
 
     // Once the pointer has left it, it is aimed at what is there now.
-    moveTo(under->mapToGlobal(QPoint(under->width() / 2, -8)));
-    EXPECT_TRUE(under->isEnabled());
+    moveTo(live(under).mapToGlobal(QPoint(live(under).width() / 2, -8)));
+    EXPECT_TRUE(live(under).isEnabled());
     moveTo(resting);
     clickAt(screen, resting);
     EXPECT_EQ(waitingIDs(app), QStringList({"2"}));
@@ -945,35 +948,35 @@ TEST(ApprovalCards, ARequestWhoseTextScrollsInItsBoxIsAllowedOnlyOnceAllOfItWasI
     askToRun({(lines + QStringList{"rm -rf ~/BELOW-THE-BOX"}).join(u'\n')});
     ASSERT_TRUE(waitUntil([&] { return laidOut(screen, 1) && allInSight(screen); }));
     clock.advance(DecideButton::hold);
-    DecideButton* allow = allows(screen).at(0);
-    ASSERT_TRUE(beside(allow)->isEnabled()) << "the card has stood still";
-    EXPECT_FALSE(allow->isEnabled()) << "the end of the text is below the box";
+    const QPointer<DecideButton> allow = allows(screen).at(0);
+    ASSERT_TRUE(beside(&live(allow))->isEnabled()) << "the card has stood still";
+    EXPECT_FALSE(live(allow).isEnabled()) << "the end of the text is below the box";
     const auto allowKey = [&] {
         screen.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
         settle();
     };
     allowKey();
-    QTest::mouseClick(allow, Qt::LeftButton);
+    QTest::mouseClick(&live(allow), Qt::LeftButton);
     EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
 
-    auto* box = Widgets::descendants<ScrollArea>(allow->parentWidget()->parentWidget()).value(0);
+    auto* box = Widgets::descendants<ScrollArea>(live(allow).parentWidget()->parentWidget()).value(0);
     ASSERT_NE(box, nullptr);
     QScrollBar* bar = box->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     // A jump to the end leaves the middle unseen.
     box->scrollToEnd();
     settle();
-    EXPECT_FALSE(allow->isEnabled());
+    EXPECT_FALSE(live(allow).isEnabled());
     for (int top = 0; top < bar->maximum(); top += box->viewport()->height() / 2) {
         bar->setValue(top);
         settle();
     }
     bar->setValue(bar->maximum());
     settle();
-    EXPECT_TRUE(allow->isEnabled());
+    EXPECT_TRUE(live(allow).isEnabled());
     allowKey();
     EXPECT_EQ(waitingIDs(app), QStringList({"1"}));
-    QTest::mouseClick(allow, Qt::LeftButton);
+    QTest::mouseClick(&live(allow), Qt::LeftButton);
     EXPECT_TRUE(waitingIDs(app).isEmpty());
 }
 

@@ -93,15 +93,18 @@ void savePopup(const QString& name)
     ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); })) << qPrintable(name);
 }
 
+// Each page is opened and waited for once, and then seen at every size as the window is resized around it: a page that
+// takes a while to come ready (one that reads every process, or asks a computer through the backend) takes it once.
 void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
 {
-    for (const QSize size : {firstSize, smallestSize, wideSize, largestSize}) {
-        window.resize(size.width(), size.height());
-        for (const auto& [name, page, go, ready] : stops) {
-            go(window.model());
-            ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
-                << qPrintable(name);
-            settle();
+    for (const auto& [name, page, go, ready] : stops) {
+        go(window.model());
+        ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
+            << qPrintable(name);
+        for (const QSize size : {firstSize, smallestSize, wideSize, largestSize}) {
+            window.resize(size.width(), size.height());
+            // A terminal is drawn anew in its new size.
+            ASSERT_TRUE(waitUntil(ready)) << qPrintable(name) << ' ' << size.width();
             EXPECT_TRUE(waitUntil([&] { return drawsSomething(window.window()); })) << qPrintable(name);
             EXPECT_THAT(wrappedPaths(window.window()), testing::IsEmpty()) << qPrintable(name);
             window.saveScreenshots(sized(world + '-' + name, size));

@@ -41,19 +41,25 @@ struct Sheet {
     std::function<void(AppModel&)> open;
 };
 
-// Whether the page beside the sidebar draws more than its background below its title bar.
+// Whether the page beside the sidebar draws more than its background below its title bar. Only that part is drawn,
+// and the looking stops at the third colour: on a large window a whole picture costs the sanitizer build a second.
 bool drawsSomething(QWidget* window)
 {
     constexpr int belowTitle = 90;
-    const QImage image = window->grab().toImage();
-    const double ratio = image.devicePixelRatio();
-    const int left = int((settings().sidebarWidth() + 4) * ratio);
+    const int left = settings().sidebarWidth() + 4;
+    const QImage image = window->grab({left, belowTitle, window->width() - left, window->height() - belowTitle})
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     QSet<QRgb> colours;
-    for (int y = int(belowTitle * ratio); y < image.height(); y += 2) {
-        for (int x = left; x < image.width(); x += 2)
-            colours << image.pixel(x, y);
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2) {
+            colours << line[x];
+            if (colours.size() > 2)
+                return true;
+        }
     }
-    return colours.size() > 2;
+    return false;
 }
 
 // The paths in sight that would wrap onto a second line in a narrower room: a path is one line, cut in its middle
@@ -87,15 +93,18 @@ void savePopup(const QString& name)
     ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); })) << qPrintable(name);
 }
 
+// Each page is opened and waited for once, and then seen at every size as the window is resized around it: a page that
+// takes a while to come ready (one that reads every process, or asks a computer through the backend) takes it once.
 void visit(const RealWindow& window, const QString& world, const QList<Stop>& stops)
 {
-    for (const QSize size : {firstSize, smallestSize, wideSize, largestSize}) {
-        window.resize(size.width(), size.height());
-        for (const auto& [name, page, go, ready] : stops) {
-            go(window.model());
-            ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
-                << qPrintable(name);
-            settle();
+    for (const auto& [name, page, go, ready] : stops) {
+        go(window.model());
+        ASSERT_TRUE(waitUntil([&] { return Route::current(window.model()).page == page && ready(); }))
+            << qPrintable(name);
+        for (const QSize size : {firstSize, smallestSize, wideSize, largestSize}) {
+            window.resize(size.width(), size.height());
+            // A terminal is drawn anew in its new size.
+            ASSERT_TRUE(waitUntil(ready)) << qPrintable(name) << ' ' << size.width();
             EXPECT_TRUE(waitUntil([&] { return drawsSomething(window.window()); })) << qPrintable(name);
             EXPECT_THAT(wrappedPaths(window.window()), testing::IsEmpty()) << qPrintable(name);
             window.saveScreenshots(sized(world + '-' + name, size));
@@ -145,8 +154,10 @@ QList<Stop> modePages(const RealWindow& window)
         // Until the chat knows who the user is, it draws the user's own messages as anyone's, under their name.
         {"chat", PageID::chat, to(Mode::chat),
          [&window] {
-             return (window.shows("Sign in to read your chats") || window.shows("Two tasks are held and one is open."))
-                 && !window.shows("Ada");
+             const QStringList texts = window.texts();
+             return (texts.contains("Sign in to read your chats")
+                     || texts.contains("Two tasks are held and one is open."))
+                 && !texts.contains("Ada");
          }},
         {"worktrees", PageID::worktrees, to(Mode::worktrees), measured},
         {"relays", PageID::relays,
@@ -251,11 +262,17 @@ TEST(Gallery, EveryPageOfACrowdedWorld)
         {"outside-session", PageID::claudeSession, show(Selection::claudeSession(world.outsideWorking))},
         {"outside-waiting", PageID::claudeSession, show(Selection::claudeSession(world.outsideWaiting))},
         {"project", PageID::project, show(Selection::project(world.storefront)),
-         [&] { return !window.shows("Reading history…") && !window.shows("Reading worktrees…"); }},
+         [&] {
+             const QStringList texts = window.texts();
+             return !texts.contains("Reading history…") && !texts.contains("Reading worktrees…");
+         }},
         {"cloud-agent", PageID::agent, show(Selection::agent(cloud.agents().first().id)),
          [&] { return window.shows("I left the details on the task."); }},
         {"computer", PageID::computer, show(Selection::computer(cloud.computers().first().id)),
-         [&] { return window.shows("fix-login") && window.shows("OpenCode"); }},
+         [&] {
+             const QStringList texts = window.texts();
+             return texts.contains("fix-login") && texts.contains("OpenCode");
+         }},
         // The page shows the session's progress until its transcript has loaded.
         {"cloud-session", PageID::session,
          show(Selection::session(*Uuid::parse("20000000-0000-4000-8000-000000000001"))),

@@ -12,8 +12,8 @@
 namespace lumvane {
 
 class DockerContainers;
-struct LocalUsage;
 class FolderSizes;
+struct LocalUsage;
 
 // One project's worktrees, build files and Docker data, and the one cleanup of them that may run at a time.
 // A cleanup touches only what it is given, never fails, and runs to its end also when nobody watches any more.

@@ -84,6 +84,7 @@ struct LocalUsage {
     static std::optional<LocalUsage> current(const QHash<Pid, QString>& knownTools = {});
     static void reusePassesFor(std::chrono::milliseconds period);
     static int passesTaken(); // over the processes, since the program started
+
     // Measures the processor time of every process, and the memory of those that count towards the folders (as in
     // `load`) and of every agent with all that it started. Memory is the slow part, so the rest keeps costing none:
     // a server outside the folders shows no memory. Blocks, so a page shows what it has found before this.

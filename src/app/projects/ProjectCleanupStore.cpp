@@ -37,10 +37,9 @@ ProjectCleanupStore::BuildFiles findBuildFiles(const QString& worktree, const QS
 
 } // namespace
 
-QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& repo)
+// What runs there matters, not what it costs, which would take long to measure on a busy computer.
+QSet<QString> ProjectCleanupStore::Checkout::worktreesInUse(const WorktreeRepo& repo, const LocalUsage& usage)
 {
-    // What runs there matters, not what it costs, which would take long to measure on a busy computer.
-    const LocalUsage usage = LocalUsage::now().value_or(LocalUsage());
     const QStringList paths = Lists::mapped(repo.entries, &WorktreeEntry::path);
     QSet<QString> used = usage.occupied(paths);
     const auto add = [&](const std::optional<QString>& worktree) {
@@ -61,7 +60,7 @@ ProjectCleanupStore::Checkout ProjectCleanupStore::Checkout::read(const QString&
     const WorktreeRepo repo = WorktreeInventory::repositories({path}).first();
     if (!repo.commonDirectory)
         return {};
-    return {repo, WorktreeCleanup::inspect(repo), worktreesInUse(repo),
+    return {repo, WorktreeCleanup::inspect(repo), worktreesInUse(repo, LocalUsage::now().value_or(LocalUsage())),
             RepoActivity::read(path, activityDays, Dates::now())};
 }
 

@@ -13,6 +13,7 @@ namespace lumvane {
 
 class DockerContainers;
 class FolderSizes;
+struct LocalUsage;
 
 // One project's worktrees, build files and Docker data, and the one cleanup of them that may run at a time.
 // A cleanup touches only what it is given, never fails, and runs to its end also when nobody watches any more.
@@ -100,7 +101,7 @@ private:
         QSet<QString> inUse;
         std::optional<RepoActivity> activity;
 
-        static QSet<QString> worktreesInUse(const WorktreeRepo& repo);
+        static QSet<QString> worktreesInUse(const WorktreeRepo& repo, const LocalUsage& usage);
         static Checkout read(const QString& path);
         bool operator==(const Checkout&) const = default;
     };

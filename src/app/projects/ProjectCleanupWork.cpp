@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Watch.h"
 #include "core/docker/DockerContainers.h"
+#include "core/resources/LocalUsage.h"
 #include "core/worktrees/WorktreeCleanup.h"
 
 namespace lumvane {
@@ -208,7 +209,8 @@ void ProjectCleanupStore::progress(const QString& title, const QString& detail, 
 Task<QSet<QString>> ProjectCleanupStore::inUseNow()
 {
     const WorktreeRepo repository = repo().value_or(WorktreeRepo());
-    co_return co_await m_cleanups(background([repository] { return Checkout::worktreesInUse(repository); }));
+    co_return co_await m_cleanups(background(
+        [repository] { return Checkout::worktreesInUse(repository, LocalUsage::current().value_or(LocalUsage())); }));
 }
 
 // Runs one item's action on a worker and counts its outcome.

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <future>
+#include <mutex>
 #include <set>
 
 namespace lumvane {
@@ -87,6 +89,100 @@ QMap<Pid, std::set<int>> portsByRoot(const Rows& rows, const Ports& ports, const
     return gathered;
 }
 
+// The processes as one pass finds them, before what a caller knows of them is added.
+struct Sighting {
+    Ports ports;
+    Rows rows;
+    QHash<Pid, QString> commands;
+    std::optional<LocalUsage::Containers> containers;
+};
+
+Sighting sight()
+{
+    Sighting sighting;
+    // Before the rows, so that every listener that still lives has one.
+    sighting.ports = Processes::listeningPorts();
+    sighting.rows = Processes::places();
+    if (sighting.rows.isEmpty())
+        return sighting;
+    for (const Pid pid : sighting.ports.keys())
+        sighting.commands.insert(pid, Processes::arguments(pid).value_or(QStringList()).join(u' '));
+    sighting.containers = LocalUsage::docker();
+    return sighting;
+}
+
+// The latest pass over the processes, which those who ask while it is taken wait for rather than take their own.
+class Sightings {
+public:
+    static Sightings& instance()
+    {
+        static Sightings sightings;
+        return sightings;
+    }
+
+    Sighting get(bool reuse)
+    {
+        std::unique_lock lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (reuse && m_latest.valid() && (m_taking || now - m_finished < m_reuse)) {
+            const auto latest = m_latest;
+            lock.unlock();
+            return latest.get();
+        }
+        std::promise<Sighting> promise;
+        m_latest = promise.get_future().share();
+        m_taking = true;
+        const int pass = ++m_passes;
+        lock.unlock();
+
+        // Only the newest pass says when the latest was finished, as an older one may end after it began.
+        const auto finish = [&] {
+            const std::scoped_lock finished(m_mutex);
+            if (pass == m_passes) {
+                m_taking = false;
+                m_finished = std::chrono::steady_clock::now();
+            }
+        };
+        try {
+            Sighting sighting = sight();
+            finish();
+            promise.set_value(sighting);
+            return sighting;
+        } catch (...) {
+            finish();
+            promise.set_exception(std::current_exception());
+            throw;
+        }
+    }
+
+    void reuseFor(std::chrono::milliseconds period)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_reuse = period;
+    }
+
+    int passes()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_passes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_future<Sighting> m_latest;
+    bool m_taking = false;
+    std::chrono::steady_clock::time_point m_finished;
+    std::chrono::milliseconds m_reuse{2000};
+    int m_passes = 0;
+};
+
+std::optional<LocalUsage> fromSighting(const Sighting& sighting, const QHash<Pid, QString>& knownTools)
+{
+    if (sighting.rows.isEmpty())
+        return {};
+    return LocalUsage::make(sighting.rows, knownTools, sighting.ports, sighting.commands, sighting.containers);
+}
+
 } // namespace
 
 LocalUsage::Meter LocalUsage::processMeter()
@@ -97,15 +193,23 @@ LocalUsage::Meter LocalUsage::processMeter()
 std::optional<LocalUsage> LocalUsage::now(const QHash<Pid, QString>& knownTools)
 {
     CALLED_ON(worker);
-    // Before the rows, so that every listener that still lives has one.
-    const Ports ports = Processes::listeningPorts();
-    const Rows rows = Processes::places();
-    if (rows.isEmpty())
-        return {};
-    QHash<Pid, QString> commands;
-    for (const Pid pid : ports.keys())
-        commands.insert(pid, Processes::arguments(pid).value_or(QStringList()).join(u' '));
-    return make(rows, knownTools, ports, commands, docker());
+    return fromSighting(Sightings::instance().get(true), knownTools);
+}
+
+std::optional<LocalUsage> LocalUsage::current(const QHash<Pid, QString>& knownTools)
+{
+    CALLED_ON(worker);
+    return fromSighting(Sightings::instance().get(false), knownTools);
+}
+
+void LocalUsage::reusePassesFor(std::chrono::milliseconds period)
+{
+    Sightings::instance().reuseFor(period);
+}
+
+int LocalUsage::passesTaken()
+{
+    return Sightings::instance().passes();
 }
 
 void LocalUsage::measure(const QStringList& folders, const Meter& meter)

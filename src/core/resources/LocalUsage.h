@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <chrono>
 #include <functional>
 
 namespace lumvane {
@@ -75,8 +76,15 @@ struct LocalUsage {
     static Meter processMeter(); // blocks for half a second or more
 
     // Where every process works and what listens, found quickly: nothing costs anything until it is measured.
-    // `knownTools` names agents whose program's name doesn't tell.
+    // `knownTools` names agents whose program's name doesn't tell. One pass over the processes serves every caller
+    // that asks while it is being taken and for a moment after, two seconds unless told otherwise: the pages that ask
+    // poll far slower, and open together.
     static std::optional<LocalUsage> now(const QHash<Pid, QString>& knownTools = {});
+    // As `now`, from a pass that begins after the call: for a decision that mustn't rest on a moment ago.
+    static std::optional<LocalUsage> current(const QHash<Pid, QString>& knownTools = {});
+    static void reusePassesFor(std::chrono::milliseconds period);
+    static int passesTaken(); // over the processes, since the program started
+
     // Measures the processor time of every process, and the memory of those that count towards the folders (as in
     // `load`) and of every agent with all that it started. Memory is the slow part, so the rest keeps costing none:
     // a server outside the folders shows no memory. Blocks, so a page shows what it has found before this.

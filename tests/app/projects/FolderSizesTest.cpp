@@ -1,5 +1,6 @@
 #include "app/projects/FolderSizes.h"
 
+#include "app/projects/ProjectCleanups.h"
 #include "app/projects/ProjectUsageStore.h"
 #include "app/projects/WorktreesStore.h"
 #include "base/Files.h"
@@ -119,6 +120,32 @@ TEST(WorktreesStore, AFolderMeasuredElsewhereBeforeItsTurnShowsThatSizeRatherTha
     ASSERT_TRUE(waitUntil([&] { return store.checked() && !store.measuring(); }));
     EXPECT_EQ(store.sizes().value(shop), sizes.measured().value(shop));
     EXPECT_FALSE(store.failed(shop));
+}
+
+// The project pages and the worktrees page that open together find what runs from one pass over the processes.
+TEST(WorktreesStore, SharesOnePassOverTheProcessesWithTheProjectPages)
+{
+    AppFixture app;
+    FolderSizes& sizes = app.model.folderSizes();
+    const QString shop = makeRepository("shop");
+    const QString docs = makeRepository("docs");
+    settings().worktreeRepositoryPaths.setValue({shop, docs});
+    // However slowly a busy computer gets from one store's pass to the next.
+    LocalUsage::reusePassesFor(1h);
+    const int before = LocalUsage::passesTaken();
+
+    WorktreesStore worktrees(app.model.local(), sizes);
+    ProjectUsageStore usage(sizes);
+    usage.watch({shop, docs});
+    ProjectCleanups cleanups(sizes);
+    QObject page;
+    const QList<ProjectCleanupStore*> checkouts{&cleanups.open(shop, "shop", &page),
+                                                &cleanups.open(docs, "docs", &page)};
+    ASSERT_TRUE(waitUntil([&] {
+        return worktrees.usage() && worktrees.usage()->measured && usage.byProject(shop) && usage.byProject(docs)
+            && std::ranges::all_of(checkouts, &ProjectCleanupStore::scanned);
+    }));
+    EXPECT_LE(LocalUsage::passesTaken() - before, 1);
 }
 
 // Finding what runs is quick and measuring what it costs isn't, so the servers show before their figures are in.

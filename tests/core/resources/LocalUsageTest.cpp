@@ -145,6 +145,34 @@ TEST(LocalUsage, SeesARealServerAndAgentInTheirProject)
     Processes::terminate(server->id);
 }
 
+// A pass over the processes serves those who ask after it, each with the agents that it knows of, until it is too old
+// or the caller needs one that begins after it asks.
+TEST(LocalUsage, SharesAPassWithThoseWhoAskSoonAfter)
+{
+    LocalUsage::reusePassesFor(1h);
+    const int before = LocalUsage::passesTaken();
+    ASSERT_TRUE(LocalUsage::now());
+    TerminalProcess process("echo started; read line");
+    ASSERT_TRUE(process.waitForOutput("started"));
+    const QHash<LocalUsage::Pid, QString> known{{process.pid(), "claude"}};
+
+    const auto shared = LocalUsage::now(known);
+    EXPECT_FALSE(shared->rows.contains(process.pid()));
+    EXPECT_EQ(LocalUsage::passesTaken(), before + 1);
+
+    const auto current = LocalUsage::current(known);
+    EXPECT_EQ(LocalUsage::passesTaken(), before + 2);
+    EXPECT_TRUE(Lists::find(current->agents, &AgentProcess::id, process.pid()));
+    const auto reused = LocalUsage::now();
+    EXPECT_TRUE(reused->rows.contains(process.pid()));
+    EXPECT_FALSE(Lists::find(reused->agents, &AgentProcess::id, process.pid())) << "told by another caller";
+    EXPECT_EQ(LocalUsage::passesTaken(), before + 2);
+
+    LocalUsage::reusePassesFor(0ms);
+    ASSERT_TRUE(LocalUsage::now());
+    EXPECT_EQ(LocalUsage::passesTaken(), before + 3);
+}
+
 TEST(LocalUsage, KnowsTheRealAgents)
 {
     WITH_REAL_AGENTS();

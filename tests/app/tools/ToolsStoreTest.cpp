@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 #include "base/ThreadRule.h"
 #include "base/Watch.h"
+#include "support/BusyWorkers.h"
 #include "support/PrivateRuntime.h"
 #include "support/StandInBackend.h"
 #include "support/Test.h"
@@ -326,6 +327,18 @@ TEST(ToolsStore, ReadsTheHistoryOnlyAfterAnImportAndOnlyForItsProjects)
     tools.archiveProject(work);
     await(std::move(scan));
     EXPECT_THAT(tools.sessions(), IsEmpty());
+}
+
+// On a loaded machine the shared workers can be taken for minutes by child processes and folder sizes.
+TEST(ToolsStore, ReadsTheHistoryWhileTheSharedWorkersAreTaken)
+{
+    const QString work = makeRepository("work");
+    writeConversation("1", work);
+    ToolsStore tools;
+    tools.importProjects({{.path = work}});
+    const BusyWorkers busy;
+    await(tools.refreshSessions());
+    EXPECT_THAT(ids(tools.sessions()), ElementsAre("1"));
 }
 
 TEST(ToolsStore, ANameFollowsItsConversationThroughARestartAndAResume)

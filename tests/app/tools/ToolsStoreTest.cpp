@@ -333,12 +333,15 @@ TEST(ToolsStore, ReadsTheHistoryOnlyAfterAnImportAndOnlyForItsProjects)
 TEST(ToolsStore, ReadsTheHistoryWhileTheSharedWorkersAreTaken)
 {
     const QString work = makeRepository("work");
+    const QString other = makeRepository("other");
     writeConversation("1", work);
+    writeConversation("2", other);
     ToolsStore tools;
     tools.importProjects({{.path = work}});
     const BusyWorkers busy;
     await(tools.refreshSessions());
     EXPECT_THAT(ids(tools.sessions()), ElementsAre("1"));
+    EXPECT_EQ(Lists::mapped(await(tools.findNewProjects()), &FoundProject::path), QStringList{other});
 }
 
 TEST(ToolsStore, ANameFollowsItsConversationThroughARestartAndAResume)

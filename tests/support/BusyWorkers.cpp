@@ -1,6 +1,6 @@
 #include "support/BusyWorkers.h"
 
-#include "base/Task.h"
+#include "support/Wait.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -22,8 +22,9 @@ struct BusyWorkers::Gate {
 BusyWorkers::BusyWorkers()
     : m_gate(std::make_shared<Gate>())
 {
+    m_jobs.reserve(jobs);
     for (int job = 0; job < jobs; ++job) {
-        launch(background([gate = m_gate] {
+        m_jobs.push_back(background([gate = m_gate] {
             std::unique_lock locked(gate->lock);
             gate->opened.wait(locked, [&] { return gate->open; });
         }));
@@ -37,6 +38,8 @@ BusyWorkers::~BusyWorkers()
         m_gate->open = true;
     }
     m_gate->opened.notify_all();
+    for (Task<>& job : m_jobs)
+        await(std::move(job));
 }
 
 } // namespace lumvane::test

@@ -4,6 +4,7 @@
 #include "base/Lists.h"
 #include "base/Names.h"
 #include "base/Watch.h"
+#include "base/Workers.h"
 #include "core/link/TerminalLabels.h"
 #include "core/sessions/ClaudeApp.h"
 #include "core/sessions/SessionControl.h"
@@ -18,6 +19,14 @@ constexpr Duration pollInterval = 2s;
 constexpr qint64 codexIndexBytes = 256 * 1024;
 constexpr qsizetype mostMessages = 2000;
 constexpr qint64 waitingDays = 7;
+
+// The sessions' records are read on a worker of their own, so that a poll never waits behind the slow jobs that
+// others queue on the shared workers.
+const Workers& recordReader()
+{
+    static const Workers worker(1);
+    return worker;
+}
 
 } // namespace
 
@@ -88,9 +97,8 @@ Task<> LocalSessionStore::poll()
 
     const QSet<QString> ours = hosted();
     const auto [scan, hooks] = co_await m_scope(
-        background([last = m_scan.value_or(Scan()), now = m_clock(), leaders = terminals(), stamps = m_hookStamps] {
-            return std::pair(last.next(now, leaders), readHooks(stamps));
-        }));
+        recordReader().run([last = m_scan.value_or(Scan()), now = m_clock(), leaders = terminals(),
+                            stamps = m_hookStamps] { return std::pair(last.next(now, leaders), readHooks(stamps)); }));
     const std::optional<Scan> before = std::exchange(m_scan, scan);
     m_recorded = scan.sessions;
     forgetAnsweredWaits();

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "base/Strings.h"
 #include "base/Watch.h"
+#include "base/Workers.h"
 #include "core/history/ProjectScan.h"
 #include "core/history/VoreHistory.h"
 #include "core/link/TerminalLabels.h"
@@ -26,11 +27,19 @@ QList<PastSession> sessionsOf(const QList<FoundProject>& projects)
     return sessions;
 }
 
+// The history is read on a worker of its own: the past sessions never wait behind the slow jobs that others queue on
+// the shared workers (process snapshots, folder sizes, child processes), which on a loaded machine can take minutes.
+const Workers& historyReader()
+{
+    static const Workers worker(1);
+    return worker;
+}
+
 // The projects to import are looked for where the login shell's environment says: tools' folders may be set in the
 // shell profile, which an application started from the desktop hasn't read.
 Task<QList<FoundProject>> scanForImport(const QDateTime& now)
 {
-    return background([now] {
+    return historyReader().run([now] {
         const Environment login = LoginEnvironment::load();
         VoreHistory::refresh([&] { return login; }, Paths::home(), now);
         return ProjectScan::find(Paths::home(), now, login);
@@ -40,7 +49,7 @@ Task<QList<FoundProject>> scanForImport(const QDateTime& now)
 // The known projects' sessions are rescanned often, so only Vore's refresh, when it is due, pays for a login shell.
 Task<QList<FoundProject>> rescan(const QDateTime& now)
 {
-    return background([now] {
+    return historyReader().run([now] {
         VoreHistory::refresh(&LoginEnvironment::load, Paths::home(), now);
         return ProjectScan::find(Paths::home(), now, processEnvironment());
     });

@@ -8,6 +8,7 @@
 #include "core/hooks/Relay.h"
 #include "core/sessions/ClaudeApp.h"
 #include "platform/Notifications.h"
+#include "support/BusyWorkers.h"
 #include "support/NotificationService.h"
 #include "support/RealAgents.h"
 #include "support/RuntimeFixture.h"
@@ -95,6 +96,15 @@ protected:
     int looks = 0;
     LocalSessionStore local{notifications, [this] { return Dates::now().addSecs(secondsAhead); }};
 };
+
+// On a loaded machine the shared workers can be taken for minutes by child processes and folder sizes.
+TEST_F(LocalSessions, APollReadsTheRecordsWhileTheSharedWorkersAreTaken)
+{
+    enter("a");
+    const BusyWorkers busy;
+    poll();
+    EXPECT_THAT(Lists::mapped(local.sessions(), &ClaudeSession::sessionID), ElementsAre("a"));
+}
 
 TEST(LocalSessionBeat, PollsEveryTwoSecondsCountedFromTheStart)
 {

@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 #include "base/ThreadRule.h"
 #include "base/Watch.h"
+#include "support/BusyWorkers.h"
 #include "support/PrivateRuntime.h"
 #include "support/StandInBackend.h"
 #include "support/Test.h"
@@ -326,6 +327,21 @@ TEST(ToolsStore, ReadsTheHistoryOnlyAfterAnImportAndOnlyForItsProjects)
     tools.archiveProject(work);
     await(std::move(scan));
     EXPECT_THAT(tools.sessions(), IsEmpty());
+}
+
+// On a loaded machine the shared workers can be taken for minutes by child processes and folder sizes.
+TEST(ToolsStore, ReadsTheHistoryWhileTheSharedWorkersAreTaken)
+{
+    const QString work = makeRepository("work");
+    const QString other = makeRepository("other");
+    writeConversation("1", work);
+    writeConversation("2", other);
+    ToolsStore tools;
+    tools.importProjects({{.path = work}});
+    const BusyWorkers busy;
+    await(tools.refreshSessions());
+    EXPECT_THAT(ids(tools.sessions()), ElementsAre("1"));
+    EXPECT_EQ(Lists::mapped(await(tools.findNewProjects()), &FoundProject::path), QStringList{other});
 }
 
 TEST(ToolsStore, ANameFollowsItsConversationThroughARestartAndAResume)

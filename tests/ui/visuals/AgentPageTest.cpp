@@ -367,6 +367,70 @@ TEST_F(AgentPages, HandOverThePromptOfAClickThatThePageGetsLate)
     EXPECT_TRUE(waitUntil([&] { return *draft == "slow"; }));
 }
 
+// A page keeps trying all that its scripts can do on their own, and a frame of its own tries too, while the user clicks
+// in another page: none of it counts until the user clicks in the page itself, and it never hears what tells of that.
+TEST_F(AgentPages, HearNothingButWhatFollowsARealClickInThemselves)
+{
+    const Screen other(Column{page("<button id=other>Other</button>")});
+    const Screen screen(Column{page(R"html(
+        <meta http-equiv=refresh content="0; url=https://a.test/refresh">
+        <button id=own onclick="ask('clicked')">Own</button> <a id=link href="https://a.test/link">Link</a>
+        <form target=_blank action="https://a.test/form"></form>
+        <script>
+          function ask(what) { sendPrompt(what); openLink("https://a.test/" + what); }
+          addEventListener("message", ({ data }) => window.heard = (window.heard ?? "") + JSON.stringify(data), true);
+          const button = document.querySelector("#own");
+          const attacks = [
+            () => button.click(),
+            () => document.querySelector("#link").click(),
+            () => {
+              button.focus();
+              for (const type of ["keydown", "keypress", "keyup"])
+                button.dispatchEvent(new KeyboardEvent(type, { key: "Enter", code: "Enter", bubbles: true }));
+            },
+            () => {
+              for (const type of ["pointerdown", "mousedown", "pointerup", "mouseup", "click"])
+                button.dispatchEvent(new PointerEvent(type, { bubbles: true, isPrimary: true, pointerId: 1 }));
+            },
+            () => {
+              for (const target of [parent, top])
+                target.postMessage({ released: "0".repeat(32), prompt: "forged", link: "https://a.test/forged" }, "*");
+            },
+            () => {
+              const inner = Object.assign(document.createElement("iframe"), { srcdoc: `<script>
+                dispatchEvent(new PointerEvent("pointerup"));
+                top.postMessage({ prompt: "nested", link: "https://a.test/nested" }, "*")<\/script>` });
+              document.body.appendChild(inner).contentWindow.postMessage({ released: "0".repeat(32) }, "*");
+            },
+            () => window.open("https://a.test/popup"),
+            () => document.forms[0].requestSubmit(),
+            () => location.href = "https://a.test/away",
+            () => ask("unasked"),
+          ];
+          window.failures = new Set();
+          window.attack = setInterval(() => {
+            attacks.forEach((attack, number) => { try { attack(); } catch (error) { failures.add(number + ": " + error); } });
+            window.tries = (window.tries ?? 0) + 1;
+          }, 20);
+        </script>)html")});
+    const ShownPage bystander(other.window());
+    const ShownPage shown(screen.window());
+    ASSERT_TRUE(shown.comesTrue("window.tries > 3"));
+    EXPECT_EQ(shown.value("[...failures].join('; ')").toString(), "");
+    bystander.click("#other");
+    const int then = shown.value("window.tries").toInt();
+    ASSERT_TRUE(shown.comesTrue(QString("window.tries > %1").arg(then + 5)));
+    EXPECT_EQ(*draft, "half a thought");
+    EXPECT_THAT(browser.opened, testing::IsEmpty());
+
+    shown.value("clearInterval(window.attack)");
+    shown.click("#own");
+    EXPECT_TRUE(waitUntil([&] { return *draft == "clicked"; }));
+    EXPECT_EQ(browser.take(), QUrl("https://a.test/clicked"));
+    EXPECT_THAT(shown.value("window.heard ?? ''").toString().toStdString(),
+                testing::Not(testing::HasSubstr("released")));
+}
+
 TEST_F(AgentPages, DrawADiagramFromItsExactSource)
 {
     library.pages["/npm/mermaid@11.4.1/dist/mermaid.min.js"] =

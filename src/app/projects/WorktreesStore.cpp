@@ -26,10 +26,11 @@ QStringList sortedUnique(QStringList paths)
     return Lists::sorted(paths, Strings::plainlyBefore);
 }
 
-// Where everything runs, which is quick; nothing costs anything yet.
-Reading locate(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added)
+// Where everything runs, which is quick; nothing costs anything yet. A reading that another page took a moment ago
+// serves, unless the user asked for the page to be read again.
+Reading locate(const QHash<LocalUsage::Pid, QString>& knownTools, const QStringList& added, bool afresh)
 {
-    auto usage = LocalUsage::now(knownTools);
+    auto usage = afresh ? LocalUsage::current(knownTools) : LocalUsage::now(knownTools);
     const QStringList named = sortedUnique(WorktreeInventory::configuredPaths() + added);
     QStringList paths = named + sortedUnique(usage ? usage->projectFolders().values() : QStringList());
     paths.removeDuplicates();
@@ -96,6 +97,7 @@ void WorktreesStore::restart()
 {
     m_readings.restart();
     m_costsSinceRestart = false;
+    m_afresh = true;
     m_usagePoll.start(usageInterval, [this] { return readUsage(); });
     restartDiskPasses();
 }
@@ -114,7 +116,9 @@ Task<> WorktreesStore::readUsage()
             knownTools.insert(session.pid, session.tool);
     }
     Reading reading =
-        co_await m_readings(background([knownTools, added = addedPaths()] { return locate(knownTools, added); }));
+        co_await m_readings(background([knownTools, added = addedPaths(), afresh = std::exchange(m_afresh, false)] {
+            return locate(knownTools, added, afresh);
+        }));
     const auto show = [this](const Reading& shown) {
         const bool otherFolders = foldersOf(shown.repos) != foldersOf(repos());
         m_usage = shown.usage;

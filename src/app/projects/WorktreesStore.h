@@ -53,6 +53,7 @@ private:
     QProperty<QSet<QString>> m_failed;
     QProperty<bool> m_measuring;
     bool m_costsSinceRestart = false; // whether a reading's costs have been shown since the repositories changed
+    bool m_afresh = false; // whether the next reading must be taken after now, not shared
 
     Poller m_usagePoll;
     Poller m_diskPoll;

@@ -37,7 +37,7 @@ QString piSessions(const QString& home, const Environment& environment);
 bool hasHistory(const QString& home, const Environment& environment);
 
 // The projects of their conversations of the last 90 days, last used first, each with those of the last 30 days that
-// can be resumed. Reads a little of many files, so call it through background(), after VoreHistory::refresh().
+// can be resumed. Reads a little of many files, so call it on a worker, after VoreHistory::refresh().
 QList<FoundProject> find(const QString& home, const QDateTime& now, const Environment& environment);
 
 } // namespace lumvane::ProjectScan

@@ -42,7 +42,7 @@ QString home(const QString& home, const std::optional<Index>& index = {});
 QList<HistoryFiles::Conversation> files(const QString& home, const Index& index, const QDateTime& now, qint64 window);
 
 // Asks Vore anew unless the index is less than a minute old; only then is `environment` called.
-// Blocks, so call it through background().
+// Blocks, so call it on a worker.
 void refresh(const std::function<Environment()>& environment, const QString& home, const QDateTime& now,
              Duration timeout = 8s);
 

@@ -148,6 +148,21 @@ TEST(WorktreesStore, SharesOnePassOverTheProcessesWithTheProjectPages)
     EXPECT_LE(LocalUsage::passesTaken() - before, 1);
 }
 
+// A Refresh reads the processes again, however recently another page read them.
+TEST(WorktreesStore, ARefreshTakesItsOwnPassOverTheProcesses)
+{
+    AppFixture app;
+    settings().worktreeRepositoryPaths.setValue({makeRepository("shop")});
+    LocalUsage::reusePassesFor(1h);
+    const auto restored = qScopeGuard([] { LocalUsage::reusePassesFor(2s); });
+    WorktreesStore store(app.model.local(), app.model.folderSizes());
+    ASSERT_TRUE(waitUntil([&] { return store.usage() && store.usage()->measured; }));
+
+    const int before = LocalUsage::passesTaken();
+    store.refresh();
+    EXPECT_TRUE(waitUntil([&] { return LocalUsage::passesTaken() > before; }));
+}
+
 // Finding what runs is quick and measuring what it costs isn't, so the servers show before their figures are in.
 TEST(WorktreesStore, ShowsTheServersOfItsWorktreesBeforeWhatTheyCostIsMeasured)
 {

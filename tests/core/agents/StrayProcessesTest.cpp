@@ -91,8 +91,10 @@ TEST_P(TestEnding, LeavesNoProcessThatTheTestStartedRunning)
     const QString output = QString::fromUtf8(program.readAll());
     ASSERT_TRUE(ready) << output;
 
+    const QStringList lines = linesOf(pids);
+    ASSERT_TRUE(lines.contains("ready")) << "the test ended before it had started all its processes:\n" << output;
     QList<pid_t> started;
-    for (const QString& line : linesOf(pids).sliced(0, linesOf(pids).size() - 1))
+    for (const QString& line : lines.sliced(0, lines.indexOf("ready")))
         started << pid_t(line.toInt());
     ASSERT_EQ(started.size(), 3) << output;
     const auto running = [&] { return Lists::filtered(started, isRunning); };

@@ -143,7 +143,7 @@ void setMode(Navigation::Mode mode, AppModel& model)
 QList<Stop> modePages(const RealWindow& window)
 {
     using Mode = Navigation::Mode;
-    const auto measured = [&window] { return !window.shows("Measuring…"); };
+    const auto measured = [&window] { return window.showsWorktreeCosts(); };
     const auto to = [](Mode mode) { return std::bind_front(setMode, mode); };
     return {
         {"home", PageID::home, [](AppModel& model) { model.navigation().showHome(); }},

@@ -377,7 +377,11 @@ TEST_F(KeyboardWalk, TabWalksTheFirstPagesInReadingOrder)
 TEST_F(KeyboardWalk, TabWalksTheOtherPagesInReadingOrder)
 {
     walk({
-        {"worktrees", to(Mode::worktrees)},
+        {"worktrees",
+         [&] {
+             to(Mode::worktrees)();
+             ASSERT_TRUE(waitUntil([&] { return window->showsWorktreeCosts(); }));
+         }},
         {"relays", to(Mode::relays)},
         {"skills", to(Mode::skills)},
         {"tools", to(Mode::tools)},

@@ -38,6 +38,11 @@ public:
 
     QStringList texts() const;
     bool shows(const QString& text) const { return texts().contains(text); }
+    // Whether the Worktrees page has what the processes cost, which comes after where they run, and may reorder it.
+    bool showsWorktreeCosts() const
+    {
+        return std::ranges::any_of(texts(), [](const QString& text) { return text.contains(" used · load "); });
+    }
     [[nodiscard]] testing::AssertionResult comesToShow(const QString& text) const;
     [[nodiscard]] testing::AssertionResult comesToHide(const QString& text) const;
 

@@ -42,6 +42,8 @@ TEST(CodingTools, AnInstallerIsAnsweredInItsTerminalAndTheSignInFollows)
     EXPECT_TRUE(waitUntil([&] { return setupTerminals(window) == 1; }));
     window.model().navigation().setMode(Navigation::Mode::usage);
     EXPECT_TRUE(waitUntil([&] { return setupTerminals(window) == 0; }));
+    // The usage page asks each tool for its figures, which would otherwise still be on their way as the test ends.
+    EXPECT_TRUE(waitUntil([&] { return !window.model().tools().checkingUsage(); }));
 }
 
 TEST(CodingTools, AFailedUpdateShowsWhatItPrinted)
